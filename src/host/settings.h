@@ -1,0 +1,33 @@
+// Host settings from the environment (see README.md):
+//   PIGSKIN_HOME        the program's folder: data, "save\", "SNAPSHOT\" (default: the executable's folder)
+//   PIGSKIN_DISC        a folder that stands for the title disc in a CD-ROM drive
+//   PIGSKIN_DISC_LABEL  that disc's volume label (default: the folder's name)
+//   PIGSKIN_CLOCK       real | virtual
+//   PIGSKIN_FRAMES      end the run cleanly after N presented frames
+//   PIGSKIN_DUMP        a folder: presented frames are written there as image files
+//   PIGSKIN_MSGBOX      ok | cancel | retry | yes | no: the answer of every message box
+//   PIGSKIN_LOG         1: diagnostic reports go to standard error
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct HostSettings {
+    std::string home;       // absolute, without a trailing separator
+    std::string disc;       // empty: no disc in the drive
+    std::string disc_label;
+    bool virtual_clock = false;
+    uint32_t frames = 0;    // 0: run until the program ends
+    std::string dump;
+    int msgbox_answer = 0;  // 0: the default policy, else a HOST_ID* answer
+    bool log = false;
+};
+
+// Reads the environment; argv0 locates the executable's folder.  On a bad
+// value writes a message to *error and returns false (the program then exits
+// with code 2).  Applies the clock, logging and message-box settings.
+bool HOST_settingsload(const char* argv0, std::string* error);
+
+const HostSettings& HOST_settings();
+// Replaces the settings (tests); applies them as HOST_settingsload does.
+void HOST_setsettings(const HostSettings& settings);

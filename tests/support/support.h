@@ -1,0 +1,22 @@
+// Shared helpers for the test programs: temporary folders and fixture files.
+// Tests may use POSIX through these helpers; the game code never does.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// A fresh, empty folder under the system's temporary folder.
+std::filesystem::path make_temp_dir(const std::string& name);
+
+void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> read_file(const std::filesystem::path& path);
+
+// Little-endian appenders for fixture writers.
+void put_le16(std::vector<uint8_t>& out, uint32_t value);
+void put_le32(std::vector<uint8_t>& out, uint32_t value);
+
+} // namespace support
