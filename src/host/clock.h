@@ -1,7 +1,14 @@
 // The host clock: a 32-bit millisecond count that wraps, as the tick-count
 // and multimedia-time services give it.  Real by default; in virtual mode the
 // time moves only when the program sleeps or waits, by the time it waits, so
-// runs are deterministic and fast.
+// runs are deterministic and fast.  The clock starts in the mode that
+// PIGSKIN_CLOCK names ("virtual", else real), so every program, test programs
+// included, runs in the configured time before it loads its settings.
+//
+// Virtual time is one count for the whole process: a thread that sleeps or
+// times out moves it on by its own time, whatever other threads do meanwhile.
+// A run is deterministic as far as its threads hand over to each other in a
+// fixed order.
 #pragma once
 
 #include <cstdint>
@@ -30,3 +37,20 @@ void HOST_clocksetvirtual(bool on, uint32_t start_ms = 0);
 
 // Moves the virtual clock on by ms without sleeping (tests).
 void HOST_clockadvance(uint32_t ms);
+
+// One turn of a loop that waits for the clock itself to move (a frame wait
+// that yields until a tick has passed): yields, and in virtual time also moves
+// the clock on by 1 ms, since a yield alone would never end such a loop.
+void HOST_clockspin();
+
+// ---- for the host's own waits ------------------------------------------------
+// A wait with a time-out of ms (neither 0 nor HOST_INFINITE) really blocks for
+// HOST_waitslice(ms): all of ms in real time, at most HOST_VIRTUAL_GRACE_MS in
+// virtual time, so that other threads get a short real chance to satisfy it.
+// When it was not satisfied, HOST_waitexpired(ms) moves the virtual clock on by
+// the whole ms (and does nothing in real time), so the time-out costs virtual
+// time as if the wait had lasted, without the real wait.  A wait that is
+// satisfied does not move the virtual clock.
+constexpr uint32_t HOST_VIRTUAL_GRACE_MS = 2;
+uint32_t HOST_waitslice(uint32_t ms);
+void HOST_waitexpired(uint32_t ms);

@@ -10,24 +10,34 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct HostSettings {
-    std::string home;       // absolute, without a trailing separator
-    std::string disc;       // empty: no disc in the drive
+    std::string home; // absolute, without a trailing separator
+    std::string disc; // empty: no disc in the drive
     std::string disc_label;
     bool virtual_clock = false;
-    uint32_t frames = 0;    // 0: run until the program ends
+    uint32_t frames = 0; // 0: run until the program ends
     std::string dump;
-    int msgbox_answer = 0;  // 0: the default policy, else a HOST_ID* answer
+    int msgbox_answer = 0; // 0: the default policy, else a HOST_ID* answer
     bool log = false;
 };
 
 // Reads the environment; argv0 locates the executable's folder.  On a bad
 // value writes a message to *error and returns false (the program then exits
-// with code 2).  Applies the clock, logging and message-box settings.
+// with code 2) and applies nothing.  Applies the clock, logging and
+// message-box settings.
 bool HOST_settingsload(const char* argv0, std::string* error);
 
+// The parsing of HOST_settingsload over any source of values (tests): lookup
+// gives a variable's value or null when it is unset; an empty value counts as
+// unset.  Folders must exist (PIGSKIN_DUMP is created when missing) and are
+// made absolute.  Every bad value adds one line to *error.
+using HostSettingLookup = std::function<const char*(const char* name)>;
+bool HOST_settingsparse(const char* argv0, const HostSettingLookup& lookup, HostSettings* out, std::string* error);
+
+// The settings in force: the defaults (home empty) until they are loaded or set.
 const HostSettings& HOST_settings();
 // Replaces the settings (tests); applies them as HOST_settingsload does.
 void HOST_setsettings(const HostSettings& settings);

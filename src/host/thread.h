@@ -3,6 +3,8 @@
 // synchronisation services; the platform layer (THRD_, EVT_, CS_) sits on top.
 #pragma once
 
+#include "host/clock.h" // HOST_INFINITE
+
 #include <cstdint>
 #include <mutex>
 
@@ -23,15 +25,21 @@ enum HostPriority : int {
 };
 
 // Creates a thread; when suspended it does not run before HOST_threadresume.
-// stack_size 0 takes the default.  Null when the thread cannot be created.
+// stack_size 0 takes the default; other sizes are recorded, but a thread never
+// gets less than the default stack (the small stacks of the original would
+// overflow under the sanitizers).  Null when the thread cannot be created.
 HostThread* HOST_threadcreate(HostThreadRoutine routine, void* arg, uint32_t stack_size, bool suspended);
+// Starts a thread created suspended; on a running thread it takes back one
+// HOST_threadsuspend, as HOST_threadunsuspend does.
 void HOST_threadresume(HostThread* thread);
 void HOST_threadsetpriority(HostThread* thread, int priority);
 int HOST_threadpriority(HostThread* thread);
 uint32_t HOST_threadid(HostThread* thread);
 
 // The calling thread's identifier (never 0) and handle.  A thread that the
-// host did not create (the program's first thread) gets a handle on first use.
+// host did not create (the program's first thread) gets a handle on first use;
+// such a handle stays valid for the whole run.  Never close the handle of
+// HOST_currentthread: it is the creator's.
 uint32_t HOST_currentthreadid();
 HostThread* HOST_currentthread();
 
@@ -40,11 +48,17 @@ bool HOST_threadwait(HostThread* thread, uint32_t ms);
 bool HOST_threadended(HostThread* thread, uint32_t* exit_code);
 
 // Ends the calling thread with the exit code (ExitThread).  Only for threads
-// the host created; the routine's remaining frames are unwound.
+// the host created; the routine's remaining frames are unwound (a private
+// exception that the thread's start routine catches).  On another thread the
+// exception goes up to whoever catches it, and ends the program if nobody does.
 [[noreturn]] void HOST_threadexit(uint32_t exit_code);
 
-// Releases the handle; a running thread goes on detached.
+// Releases the handle; a running thread goes on detached.  Handles of threads
+// the host did not create are kept and this does nothing.
 void HOST_threadclose(HostThread* thread);
+
+// Whether a thread with that identifier runs now (has not ended).
+bool HOST_threadexists(uint32_t thread_id);
 
 // Cooperative suspension: a suspend takes effect when the suspended thread
 // next passes HOST_suspendgate, never while it is elsewhere (so never while it
@@ -52,6 +66,8 @@ void HOST_threadclose(HostThread* thread);
 void HOST_threadsuspend(HostThread* thread);
 void HOST_threadunsuspend(HostThread* thread);
 void HOST_suspendgate();
+// Whether the thread is held at its suspend gate now (tests).
+bool HOST_threadatgate(HostThread* thread);
 
 // Last error word of the calling thread.
 uint32_t HOST_lasterror();
@@ -65,6 +81,7 @@ struct HostThreadMsg {
     intptr_t lparam;
 };
 
+// Every thread the host knows has a queue from its start to its end.
 // Posts to the thread with that identifier; false when it has no queue.
 bool HOST_threadpost(uint32_t thread_id, uint32_t message, uintptr_t wparam, intptr_t lparam);
 // Takes the calling thread's oldest message; false when there is none.
@@ -86,10 +103,14 @@ void HOST_eventreset(HostEvent* event);
 // for an auto-reset event) and leaves the event clear: a later wait blocks.
 void HOST_eventpulse(HostEvent* event);
 // HOST_WAIT_OBJECT_0 when signalled within ms, else HOST_WAIT_TIMEOUT.  In
-// virtual mode a wait that times out moves the clock on by ms.
+// virtual mode a wait that times out moves the clock on by ms (after a short
+// real grace, see HOST_waitslice).  HOST_WAIT_FAILED for a null event.
 uint32_t HOST_eventwait(HostEvent* event, uint32_t ms);
 // HOST_WAIT_OBJECT_0 + index of the first signalled event, or HOST_WAIT_TIMEOUT.
+// Waiters are served in the order they began to wait.
 uint32_t HOST_eventwaitany(uint32_t count, HostEvent* const* events, uint32_t ms);
+// The number of threads waiting on the event now (tests).
+uint32_t HOST_eventwaiters(HostEvent* event);
 
 // ---- recursive locks (critical sections) ---------------------------------
 

@@ -1,0 +1,25 @@
+// The kinds of save file: their chunk layouts and the image slot each loads into.
+#pragma once
+
+#include "platform/save.h"
+
+#include <cstdint>
+
+enum : uint32_t {
+    FE_KIND_SEASON = 0,
+    FE_KIND_FRANCHISE = 1,
+    FE_KIND_DRAFT = 2,
+    FE_KIND_TOURNAMENT = 3,
+    FE_KIND_SETTINGS = 4,
+    FE_KIND_PROFILE = 5,
+    FE_KIND_REPLAY = 6,
+    FE_KIND_SAVEDGAME = 7,
+    FE_KIND_CUSTOMTEAM = 8,
+    FE_FILEKINDS = 9,
+};
+
+// The layout of each kind (seasons, drafts and tournaments share one).
+extern const SaveFileDescriptor* const FE_chunksets[FE_FILEKINDS];
+// The image slot of each kind, -1 while it has none; seasons, drafts and
+// tournaments share the league slot.
+extern int16_t FE_saveslots[FE_FILEKINDS];

@@ -1,0 +1,25 @@
+// The game set-up words and game conditions that the front end fills in for
+// the next game, and the quit prompt of the on-field modes.
+#pragma once
+
+#include <cstdint>
+
+struct GameSetup {
+    uint16_t teams[2];      // team numbers of the next game
+    uint16_t kind;          // 1 season, 5 tournament, 6 fantasy league, 11 practice, ...
+    uint16_t quarterlength; // seconds
+    uint16_t viewer;        // 1: the on-field game starts the free-camera viewer
+    uint8_t sides[16];      // per controller slot, 0-4
+    uint8_t hposts;         // 1: H-shaped goalposts
+};
+
+struct GameConditions {
+    uint16_t stadium; // 0-39
+};
+
+extern GameSetup GAME_setup;
+extern GameConditions GAME_conditions;
+
+// Answers a quit request (AppState 4): asks the user and sets AppState to 3
+// (quit) or 2 (go on).  The result is not used.
+uint16_t PAUSE_check();

@@ -1,0 +1,115 @@
+// The host clock: real milliseconds from a steady clock, or virtual time that
+// only sleeps and timed-out waits move.
+#include "host/clock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+bool clock_envisvirtual()
+{
+    const char* value = std::getenv("PIGSKIN_CLOCK");
+    if (!value) return false;
+    std::string_view text(value);
+    constexpr std::string_view wanted = "virtual";
+    return std::equal(text.begin(), text.end(), wanted.begin(), wanted.end(),
+                      [](char a, char b) { return (a | 0x20) == b; });
+}
+
+struct ClockState {
+    explicit ClockState(bool is_virtual) : is_virtual(is_virtual) {}
+
+    std::atomic<bool> is_virtual;
+    std::atomic<uint64_t> virtual_ms{0}; // kept wide so the performance counter never wraps
+    const SteadyClock::time_point base = SteadyClock::now();
+};
+
+ClockState& clock_state()
+{
+    static ClockState state(clock_envisvirtual());
+    return state;
+}
+
+uint64_t clock_realmicros()
+{
+    auto elapsed = SteadyClock::now() - clock_state().base;
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+}
+
+} // namespace
+
+uint32_t HOST_tickcount()
+{
+    ClockState& clock = clock_state();
+    if (clock.is_virtual) return static_cast<uint32_t>(clock.virtual_ms.load());
+    return static_cast<uint32_t>(clock_realmicros() / 1000);
+}
+
+void HOST_sleep(uint32_t ms)
+{
+    ClockState& clock = clock_state();
+    if (ms == 0 || clock.is_virtual) {
+        if (clock.is_virtual) clock.virtual_ms += ms;
+        std::this_thread::yield();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void HOST_yield()
+{
+    std::this_thread::yield();
+}
+
+uint64_t HOST_perfcount()
+{
+    ClockState& clock = clock_state();
+    if (clock.is_virtual) return clock.virtual_ms.load() * 1000;
+    return clock_realmicros();
+}
+
+uint64_t HOST_perffrequency()
+{
+    return 1000000;
+}
+
+bool HOST_clockisvirtual()
+{
+    return clock_state().is_virtual;
+}
+
+void HOST_clocksetvirtual(bool on, uint32_t start_ms)
+{
+    ClockState& clock = clock_state();
+    if (on) clock.virtual_ms = start_ms;
+    clock.is_virtual = on;
+}
+
+void HOST_clockadvance(uint32_t ms)
+{
+    ClockState& clock = clock_state();
+    if (clock.is_virtual) clock.virtual_ms += ms;
+}
+
+void HOST_clockspin()
+{
+    HOST_clockadvance(1);
+    std::this_thread::yield();
+}
+
+uint32_t HOST_waitslice(uint32_t ms)
+{
+    return clock_state().is_virtual ? std::min(ms, HOST_VIRTUAL_GRACE_MS) : ms;
+}
+
+void HOST_waitexpired(uint32_t ms)
+{
+    HOST_clockadvance(ms);
+}

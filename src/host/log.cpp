@@ -1,0 +1,47 @@
+// Diagnostic output: standard error when logging is on, a capture list for tests.
+#include "host/log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+std::mutex g_loglock;
+bool g_logging = false;
+bool g_capturing = false;
+std::vector<std::string> g_taken;
+
+} // namespace
+
+void HOST_log(const char* text)
+{
+    if (!text) return;
+    std::lock_guard<std::mutex> hold(g_loglock);
+    if (g_capturing) g_taken.emplace_back(text);
+    if (g_logging) {
+        std::fputs(text, stderr);
+        std::fflush(stderr);
+    }
+}
+
+void HOST_setlogging(bool on)
+{
+    std::lock_guard<std::mutex> hold(g_loglock);
+    g_logging = on;
+}
+
+void HOST_logcapture(bool on)
+{
+    std::lock_guard<std::mutex> hold(g_loglock);
+    g_capturing = on;
+    g_taken.clear();
+}
+
+// Hands over the texts kept since capture started or since the last call.
+std::vector<std::string> HOST_logtaken()
+{
+    std::lock_guard<std::mutex> hold(g_loglock);
+    std::vector<std::string> taken;
+    taken.swap(g_taken);
+    return taken;
+}

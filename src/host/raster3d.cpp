@@ -1,0 +1,531 @@
+// The rasterizer's set-up: primitives into triangles, lines and points,
+// culling, exact coverage with the top-left rule, the mip-map level of each
+// triangle, and the attribute planes from which the span routines start.
+#include "host/raster3d_internal.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <bit>
+#include <cmath>
+
+namespace {
+
+constexpr int64_t kSub = 16;             // vertex positions snap to 1/16 pixel
+constexpr float kLimit = 4194304.0f;     // 2^22 pixels: farther corners drop the primitive
+constexpr int kValues = 11;              // z, rhw, u, v, r, g, b, a, specular r, g, b
+
+int64_t floordiv(int64_t a, int64_t b) // b > 0
+{
+    int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+RasterChannel channel(uint32_t mask)
+{
+    if (mask == 0) return RasterChannel{0, 0, 0, 8};
+    uint32_t bits = std::min(static_cast<uint32_t>(std::popcount(mask)), 8u);
+    return RasterChannel{mask, static_cast<uint32_t>(std::countr_zero(mask)), bits, 8 - bits};
+}
+
+bool alphacompare(uint32_t func, uint32_t value, uint32_t reference)
+{
+    switch (func) {
+    case HOST_D3DCMP_NEVER:
+        return false;
+    case HOST_D3DCMP_LESS:
+        return value < reference;
+    case HOST_D3DCMP_EQUAL:
+        return value == reference;
+    case HOST_D3DCMP_LESSEQUAL:
+        return value <= reference;
+    case HOST_D3DCMP_GREATER:
+        return value > reference;
+    case HOST_D3DCMP_NOTEQUAL:
+        return value != reference;
+    case HOST_D3DCMP_GREATEREQUAL:
+        return value >= reference;
+    default:
+        return true;
+    }
+}
+
+// Everything one draw call needs besides the vertices.
+struct Setup {
+    RasterContext c;
+    HostRect clip;
+    bool ztest;
+    int blendkind;
+};
+
+void prepare(Setup& s, const HostRasterTarget& target, const HostRasterState& state)
+{
+    RasterContext& c = s.c;
+    c = RasterContext{};
+    c.target = &target;
+    c.state = &state;
+    c.red = channel(target.redmask);
+    c.green = channel(target.greenmask);
+    c.blue = channel(target.bluemask);
+    c.alpha = channel(target.alphamask);
+    for (uint32_t a = 0; a < 256; ++a)
+        c.alphapass[a] = !state.alphatest || alphacompare(state.alphafunc, a << 16, state.alpharef);
+    c.alphatest = state.alphatest;
+    c.zwrite = state.zwrite;
+    c.zfunc = state.zfunc;
+    c.specular = state.specular;
+    c.keyed = state.colorkey && state.texture && state.texture->keyed;
+    c.texalpha = state.texture && state.texture->hasalpha;
+    c.textureblend = state.textureblend;
+    c.srcblend = state.srcblend;
+    c.destblend = state.destblend;
+    c.addressu = state.addressu;
+    c.addressv = state.addressv;
+    c.bordercolor = state.bordercolor;
+
+    s.clip.left = std::max(state.clip.left, 0);
+    s.clip.top = std::max(state.clip.top, 0);
+    s.clip.right = std::min(state.clip.right, static_cast<int32_t>(target.width));
+    s.clip.bottom = std::min(state.clip.bottom, static_cast<int32_t>(target.height));
+    s.ztest = state.zenable && target.zbuffer != nullptr;
+    if (!state.blend || (state.srcblend == HOST_D3DBLEND_ONE && state.destblend == HOST_D3DBLEND_ZERO))
+        s.blendkind = 0;
+    else if (state.srcblend == HOST_D3DBLEND_SRCALPHA && state.destblend == HOST_D3DBLEND_INVSRCALPHA)
+        s.blendkind = 1;
+    else
+        s.blendkind = 2;
+}
+
+int filterkind(uint32_t filter)
+{
+    switch (filter) {
+    case HOST_D3DFILTER_LINEAR:
+    case HOST_D3DFILTER_MIPLINEAR:
+    case HOST_D3DFILTER_LINEARMIPLINEAR:
+        return RASTER_TEXBILINEAR;
+    default:
+        return RASTER_TEXPOINT;
+    }
+}
+
+// Points the context at one mip-map level (and its neighbour for a mix).
+void uselevels(RasterContext& c, const HostRasterTexture& t, uint32_t level, bool mixnext, uint32_t mix)
+{
+    c.texels0 = t.texels[level];
+    c.width0 = static_cast<int32_t>(t.width[level]);
+    c.height0 = static_cast<int32_t>(t.height[level]);
+    c.texels1 = nullptr;
+    if (mixnext && level + 1 < t.levels && mix > 0) {
+        c.texels1 = t.texels[level + 1];
+        c.width1 = static_cast<int32_t>(t.width[level + 1]);
+        c.height1 = static_cast<int32_t>(t.height[level + 1]);
+        c.mipmix = mix;
+    }
+}
+
+// Chooses filter and level(s) for a triangle from its texel-to-pixel area
+// ratio; returns the filter kind.
+int choosetexture(Setup& s, const HostTLVertex* const* v, double screenarea)
+{
+    const HostRasterState& state = *s.c.state;
+    const HostRasterTexture& t = *state.texture;
+    double du1 = static_cast<double>(v[1]->u) - v[0]->u, dv1 = static_cast<double>(v[1]->v) - v[0]->v;
+    double du2 = static_cast<double>(v[2]->u) - v[0]->u, dv2 = static_cast<double>(v[2]->v) - v[0]->v;
+    double texarea = std::fabs(du1 * dv2 - du2 * dv1) * t.width[0] * t.height[0];
+    double lod = -1.0;
+    if (texarea > 0.0 && screenarea > 0.0 && std::isfinite(texarea))
+        lod = 0.5 * std::log2(texarea / screenarea) + state.lodbias;
+    if (!(lod > 0.0)) {
+        uselevels(s.c, t, 0, false, 0);
+        return filterkind(state.magfilter);
+    }
+    double top = t.levels - 1;
+    switch (state.minfilter) {
+    case HOST_D3DFILTER_MIPNEAREST:
+    case HOST_D3DFILTER_MIPLINEAR:
+        uselevels(s.c, t, static_cast<uint32_t>(std::min(std::floor(lod + 0.5), top)), false, 0);
+        break;
+    case HOST_D3DFILTER_LINEARMIPNEAREST:
+    case HOST_D3DFILTER_LINEARMIPLINEAR: {
+        double level = std::min(std::floor(lod), top);
+        auto mix = static_cast<uint32_t>((lod - level) * 256.0);
+        uselevels(s.c, t, static_cast<uint32_t>(level), true, std::min(mix, 256u));
+        break;
+    }
+    default:
+        uselevels(s.c, t, 0, false, 0);
+        break;
+    }
+    return filterkind(state.minfilter);
+}
+
+// The values a vertex gives its attributes.  colour is the vertex whose
+// colours count (the first one of a flat-shaded triangle).
+void vertexvalues(const Setup& s, const HostTLVertex& v, const HostTLVertex& colour, bool perspective,
+                  double out[kValues])
+{
+    double z = std::isfinite(v.z) ? std::clamp(static_cast<double>(v.z), 0.0, 1.0) : 0.0;
+    out[0] = z * 65535.0 + 0.5;
+    double rhw = perspective ? v.rhw : 1.0;
+    out[1] = rhw;
+    out[2] = static_cast<double>(v.u) * s.c.width0 * 256.0 * rhw;
+    out[3] = static_cast<double>(v.v) * s.c.height0 * 256.0 * rhw;
+    uint32_t d = colour.color;
+    uint32_t sp = colour.specular;
+    out[4] = (d >> 16) & 255;
+    out[5] = (d >> 8) & 255;
+    out[6] = d & 255;
+    out[7] = d >> 24;
+    out[8] = (sp >> 16) & 255;
+    out[9] = (sp >> 8) & 255;
+    out[10] = sp & 255;
+}
+
+// Attribute planes over a triangle: value = v0 + dx (x - x0) + dy (y - y0).
+struct Planes {
+    double x0, y0;
+    double v0[kValues];
+    double dx[kValues];
+    double dy[kValues];
+};
+
+float finite(double value)
+{
+    return std::isfinite(value) ? static_cast<float>(std::clamp(value, -3.0e38, 3.0e38)) : 0.0f;
+}
+
+int32_t fixedstep(double value)
+{
+    double scaled = value * 65536.0;
+    if (!(scaled > -2147483647.0)) return -2147483647;
+    if (!(scaled < 2147483647.0)) return 2147483647;
+    return static_cast<int32_t>(std::lround(scaled));
+}
+
+// A colour's start value: rounded, and raised by 1/64 so that the errors of
+// stepping along a span (at most 1/128 over 1024 pixels) never take it below
+// the true value.
+int32_t colourstart(double value)
+{
+    value = value > 0.0 ? std::min(value, 255.49) : 0.0;
+    return static_cast<int32_t>(value * 65536.0 + 32768.0 + 1024.0);
+}
+
+uint32_t depthstart(double value)
+{
+    value = value > 0.0 ? std::min(value, 65535.99) : 0.0;
+    return static_cast<uint32_t>(value * 65536.0);
+}
+
+RasterAttrs startat(const Planes& p, double x, double y)
+{
+    double fx = x - p.x0;
+    double fy = y - p.y0;
+    double v[kValues];
+    for (int k = 0; k < kValues; ++k)
+        v[k] = p.v0[k] + p.dx[k] * fx + p.dy[k] * fy;
+    return RasterAttrs{depthstart(v[0]),  finite(v[1]),      finite(v[2]),      finite(v[3]),
+                       colourstart(v[4]), colourstart(v[5]), colourstart(v[6]), colourstart(v[7]),
+                       colourstart(v[8]), colourstart(v[9]), colourstart(v[10])};
+}
+
+RasterAttrs stepof(const Planes& p)
+{
+    const double* d = p.dx;
+    return RasterAttrs{static_cast<uint32_t>(fixedstep(d[0])),
+                       finite(d[1]),
+                       finite(d[2]),
+                       finite(d[3]),
+                       fixedstep(d[4]),
+                       fixedstep(d[5]),
+                       fixedstep(d[6]),
+                       fixedstep(d[7]),
+                       fixedstep(d[8]),
+                       fixedstep(d[9]),
+                       fixedstep(d[10])};
+}
+
+bool usable(const HostTLVertex& v, float centre, int64_t* fx, int64_t* fy)
+{
+    float x = v.x - centre;
+    float y = v.y - centre;
+    if (!(std::fabs(x) < kLimit) || !(std::fabs(y) < kLimit)) return false;
+    *fx = std::llround(static_cast<double>(x) * kSub);
+    *fy = std::llround(static_cast<double>(y) * kSub);
+    return true;
+}
+
+bool perspectiveusable(const HostTLVertex* const* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!(v[i]->rhw > 0.0f) || !std::isfinite(v[i]->rhw)) return false;
+    return true;
+}
+
+// One edge of a triangle: pixel x of row y is inside when a x + k(y) >= 0,
+// k(y) = b y + c (all in 1/256 pixel^2, the bias of the top-left rule in c).
+// Walked down the rows, it bounds x from the left (a > 0) as ceil(-k / a),
+// from the right (a < 0) as floor(k / -a), or takes or drops whole rows
+// (a = 0), exactly, with a quotient and remainder stepped by addition.
+struct EdgeWalk {
+    int64_t a, b, c;
+    int64_t d;     // the divisor, |a|
+    int64_t q, r;  // the current quotient and remainder, 0 <= r < d
+    int64_t qs, rs; // their steps per row
+    int64_t k;     // k(y) for a = 0
+
+    void start(int64_t y)
+    {
+        k = b * y + c;
+        if (a == 0) return;
+        d = a > 0 ? a : -a;
+        int64_t n = a > 0 ? -k : k;
+        int64_t step = a > 0 ? -b : b;
+        q = floordiv(n, d);
+        r = n - q * d;
+        qs = floordiv(step, d);
+        rs = step - qs * d;
+    }
+    void next()
+    {
+        k += b;
+        if (a == 0) return;
+        q += qs;
+        r += rs;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
+    }
+    // Narrows [left, right] to this edge's side on the current row.
+    void bound(int64_t* left, int64_t* right) const
+    {
+        if (a > 0)
+            *left = std::max(*left, q + (r != 0 ? 1 : 0));
+        else if (a < 0)
+            *right = std::min(*right, q);
+        else if (k < 0)
+            *right = *left - 1;
+    }
+};
+
+// How the triangle's texel indices reach the texture; the range of the
+// indices follows from the corners, since perspective-correct coordinates
+// inside a triangle are weighted means of the corners'.
+int addressing(const RasterContext& c, const HostTLVertex* const* v, int filter)
+{
+    auto axis = [&](uint32_t mode, int32_t size, float HostTLVertex::*coord, bool* clampable, bool* maskable) {
+        double lo = 1e300, hi = -1e300;
+        for (int i = 0; i < 3; ++i) {
+            double t = static_cast<double>(v[i]->*coord) * size;
+            lo = std::min(lo, t);
+            hi = std::max(hi, t);
+        }
+        if (filter == RASTER_TEXBILINEAR) {
+            lo = std::floor(lo - 0.5);
+            hi = std::floor(hi - 0.5) + 1.0;
+        } else {
+            lo = std::floor(lo);
+            hi = std::floor(hi);
+        }
+        bool inside = lo >= 0.0 && hi <= size - 1.0; // false for values that are not numbers
+        *clampable = mode == HOST_D3DTADDRESS_CLAMP || inside;
+        *maskable = (mode == HOST_D3DTADDRESS_WRAP || inside) && (size & (size - 1)) == 0;
+    };
+    bool cu, mu, cv, mv;
+    axis(c.addressu, c.width0, &HostTLVertex::u, &cu, &mu);
+    axis(c.addressv, c.height0, &HostTLVertex::v, &cv, &mv);
+    if (cu && cv) return RASTER_ADDRCLAMP;
+    if (mu && mv) return RASTER_ADDRMASK;
+    return RASTER_ADDRMODES;
+}
+
+void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const HostTLVertex* v2,
+              const HostTLVertex* flat)
+{
+    const HostRasterState& state = *s.c.state;
+    const HostTLVertex* v[3] = {v0, v1, v2};
+    int64_t fx[3], fy[3];
+    for (int i = 0; i < 3; ++i)
+        if (!usable(*v[i], state.pixelcentre, &fx[i], &fy[i])) return;
+    int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
+    if (area == 0) return;
+    // With y downwards a positive area runs clockwise on the screen.
+    if ((state.cull == HOST_D3DCULL_CW && area > 0) || (state.cull == HOST_D3DCULL_CCW && area < 0)) return;
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        std::swap(fx[1], fx[2]);
+        std::swap(fy[1], fy[2]);
+        area = -area;
+    }
+
+    int64_t top = std::max<int64_t>(floordiv(std::min({fy[0], fy[1], fy[2]}) + kSub - 1, kSub), s.clip.top);
+    int64_t bottom = std::min<int64_t>(floordiv(std::max({fy[0], fy[1], fy[2]}), kSub), s.clip.bottom - 1);
+    if (top > bottom || s.clip.left >= s.clip.right) return;
+
+    EdgeWalk edges[3];
+    for (int i = 0; i < 3; ++i) {
+        int j = (i + 1) % 3;
+        int64_t a = fy[i] - fy[j];
+        int64_t b = fx[j] - fx[i];
+        bool topleft = a > 0 || (a == 0 && b > 0);
+        edges[i] = EdgeWalk{a * kSub, b * kSub, fx[i] * fy[j] - fx[j] * fy[i] - (topleft ? 0 : 1), 0, 0, 0, 0, 0, 0};
+        edges[i].start(top);
+    }
+
+    int filter = RASTER_TEXNONE;
+    int addressmode = RASTER_ADDRMODES;
+    double pixelarea = static_cast<double>(area) / (kSub * kSub);
+    if (state.texture) {
+        filter = choosetexture(s, v, pixelarea);
+        addressmode = addressing(s.c, v, filter);
+    }
+    bool perspective = filter != RASTER_TEXNONE && state.perspective && perspectiveusable(v, 3);
+    const HostTLVertex* colour[3] = {v[0], v[1], v[2]};
+    if (state.shade == HOST_D3DSHADE_FLAT) colour[0] = colour[1] = colour[2] = flat;
+    double values[3][kValues];
+    for (int i = 0; i < 3; ++i)
+        vertexvalues(s, *v[i], *colour[i], perspective, values[i]);
+
+    Planes planes;
+    planes.x0 = static_cast<double>(fx[0]) / kSub;
+    planes.y0 = static_cast<double>(fy[0]) / kSub;
+    double x1 = static_cast<double>(fx[1]) / kSub - planes.x0, y1 = static_cast<double>(fy[1]) / kSub - planes.y0;
+    double x2 = static_cast<double>(fx[2]) / kSub - planes.x0, y2 = static_cast<double>(fy[2]) / kSub - planes.y0;
+    for (int k = 0; k < kValues; ++k) {
+        double f1 = values[1][k] - values[0][k];
+        double f2 = values[2][k] - values[0][k];
+        planes.v0[k] = values[0][k];
+        planes.dx[k] = (f1 * y2 - f2 * y1) / pixelarea;
+        planes.dy[k] = (f2 * x1 - f1 * x2) / pixelarea;
+    }
+    RasterAttrs step = stepof(planes);
+    RasterSpanFn spanfn = RASTER_spanroutine(s.c, filter, addressmode, s.ztest, s.blendkind);
+
+    for (int64_t y = top; y <= bottom; ++y) {
+        int64_t left = s.clip.left;
+        int64_t right = s.clip.right - 1;
+        for (EdgeWalk& e : edges) {
+            e.bound(&left, &right);
+            e.next();
+        }
+        if (left > right) continue;
+        spanfn(s.c, static_cast<int32_t>(y), static_cast<int32_t>(left), static_cast<int32_t>(right + 1),
+               startat(planes, static_cast<double>(left), static_cast<double>(y)), step);
+    }
+}
+
+// Draws one pixel with the attributes given.
+void plot(const Setup& s, RasterSpanFn spanfn, int64_t x, int64_t y, const double values[kValues])
+{
+    if (x < s.clip.left || x >= s.clip.right || y < s.clip.top || y >= s.clip.bottom) return;
+    Planes planes{};
+    std::copy(values, values + kValues, planes.v0);
+    spanfn(s.c, static_cast<int32_t>(y), static_cast<int32_t>(x), static_cast<int32_t>(x + 1), startat(planes, 0, 0),
+           stepof(planes));
+}
+
+int pointtexture(Setup& s)
+{
+    if (!s.c.state->texture) return RASTER_TEXNONE;
+    uselevels(s.c, *s.c.state->texture, 0, false, 0);
+    return filterkind(s.c.state->magfilter);
+}
+
+void point(Setup& s, const HostTLVertex* v)
+{
+    int64_t fx, fy;
+    if (!usable(*v, s.c.state->pixelcentre, &fx, &fy)) return;
+    int filter = pointtexture(s);
+    double values[kValues];
+    vertexvalues(s, *v, *v, false, values);
+    plot(s, RASTER_spanroutine(s.c, filter, RASTER_ADDRMODES, s.ztest, s.blendkind), floordiv(fx + kSub / 2, kSub),
+         floordiv(fy + kSub / 2, kSub), values);
+}
+
+// A line steps along its major axis one pixel at a time, from the pixel of
+// its first end towards that of its second, which it draws only with
+// lastpixel.
+void line(Setup& s, const HostTLVertex* a, const HostTLVertex* b, const HostTLVertex* flat)
+{
+    const HostRasterState& state = *s.c.state;
+    int64_t ax, ay, bx, by;
+    if (!usable(*a, state.pixelcentre, &ax, &ay) || !usable(*b, state.pixelcentre, &bx, &by)) return;
+    int filter = pointtexture(s);
+    const HostTLVertex* v[2] = {a, b};
+    bool perspective = filter != RASTER_TEXNONE && state.perspective && perspectiveusable(v, 2);
+    const HostTLVertex* ca = state.shade == HOST_D3DSHADE_FLAT ? flat : a;
+    const HostTLVertex* cb = state.shade == HOST_D3DSHADE_FLAT ? flat : b;
+    double va[kValues], vb[kValues];
+    vertexvalues(s, *a, *ca, perspective, va);
+    vertexvalues(s, *b, *cb, perspective, vb);
+    RasterSpanFn spanfn = RASTER_spanroutine(s.c, filter, RASTER_ADDRMODES, s.ztest, s.blendkind);
+
+    bool xmajor = std::llabs(bx - ax) >= std::llabs(by - ay);
+    int64_t from = floordiv((xmajor ? ax : ay) + kSub / 2, kSub);
+    int64_t to = floordiv((xmajor ? bx : by) + kSub / 2, kSub);
+    int64_t length = (xmajor ? bx - ax : by - ay);
+    if (length == 0) {
+        if (state.lastpixel) plot(s, spanfn, from, floordiv((xmajor ? ay : ax) + kSub / 2, kSub), va);
+        return;
+    }
+    int64_t dir = to >= from ? 1 : -1;
+    int64_t count = (to - from) * dir + (state.lastpixel ? 1 : 0);
+    for (int64_t i = 0; i < count; ++i) {
+        int64_t major = from + i * dir;
+        double t = std::clamp((static_cast<double>(major * kSub) - (xmajor ? ax : ay)) / length, 0.0, 1.0);
+        double minor = (xmajor ? ay + t * (by - ay) : ax + t * (bx - ax)) / kSub;
+        auto minorpixel = static_cast<int64_t>(std::floor(minor + 0.5));
+        double values[kValues];
+        for (int k = 0; k < kValues; ++k)
+            values[k] = va[k] + t * (vb[k] - va[k]);
+        if (xmajor)
+            plot(s, spanfn, major, minorpixel, values);
+        else
+            plot(s, spanfn, minorpixel, major, values);
+    }
+}
+
+} // namespace
+
+void HOST_rasterdraw(const HostRasterTarget& target, const HostRasterState& state, uint32_t primitive,
+                     const HostTLVertex* vertices, uint32_t count)
+{
+    if (!target.pixels || !vertices) return;
+    Setup s;
+    prepare(s, target, state);
+    if (s.clip.left >= s.clip.right || s.clip.top >= s.clip.bottom) return;
+    const HostTLVertex* v = vertices;
+    switch (primitive) {
+    case HOST_D3DPT_POINTLIST:
+        for (uint32_t i = 0; i < count; ++i)
+            point(s, &v[i]);
+        break;
+    case HOST_D3DPT_LINELIST:
+        for (uint32_t i = 0; i + 1 < count; i += 2)
+            line(s, &v[i], &v[i + 1], &v[i]);
+        break;
+    case HOST_D3DPT_LINESTRIP:
+        for (uint32_t i = 0; i + 1 < count; ++i)
+            line(s, &v[i], &v[i + 1], &v[i]);
+        break;
+    case HOST_D3DPT_TRIANGLELIST:
+        for (uint32_t i = 0; i + 2 < count; i += 3)
+            triangle(s, &v[i], &v[i + 1], &v[i + 2], &v[i]);
+        break;
+    case HOST_D3DPT_TRIANGLESTRIP:
+        // Every other triangle is taken in reverse order, so that all face the same way.
+        for (uint32_t i = 0; i + 2 < count; ++i) {
+            if (i % 2 == 0)
+                triangle(s, &v[i], &v[i + 1], &v[i + 2], &v[i]);
+            else
+                triangle(s, &v[i + 1], &v[i], &v[i + 2], &v[i]);
+        }
+        break;
+    case HOST_D3DPT_TRIANGLEFAN:
+        for (uint32_t i = 1; i + 1 < count; ++i)
+            triangle(s, &v[0], &v[i], &v[i + 1], &v[i]);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,75 @@
+// What the two halves of the rasterizer share: the set-up (primitives,
+// coverage, attribute planes) hands spans of pixels to the span routines
+// (texturing, tests, blending, output), one routine per combination of the
+// costly features.  Not for callers.
+#pragma once
+
+#include "host/raster3d.h"
+
+#include <cstdint>
+
+// Attributes at a pixel, and their steps from one pixel to the next.  z is
+// 16.16 in 0..65535; u and v are in 1/256 texels of the triangle's mip-map
+// level, multiplied by rhw when the texture is sampled perspective-correct;
+// colours are 16.16 in 0..255.  Start values carry a small bias, so that the
+// integer part stays in range along a span without clamping.
+struct RasterAttrs {
+    uint32_t z;
+    float rhw;
+    float u;
+    float v;
+    int32_t r, g, b, a;
+    int32_t sr, sg, sb; // specular
+};
+
+// A channel of the target's pixels: value >> drop << shift, within mask.
+struct RasterChannel {
+    uint32_t mask;
+    uint32_t shift;
+    uint32_t bits;
+    uint32_t drop; // 8 - bits
+};
+
+// One draw call's constants and the current triangle's texture levels.
+struct RasterContext {
+    const HostRasterTarget* target;
+    const HostRasterState* state;
+    RasterChannel red, green, blue, alpha;
+    bool alphapass[256]; // the alpha test's answer for each alpha
+    bool zwrite;
+    uint32_t zfunc;
+    bool specular;
+    bool keyed; // the colour key is honoured for this texture
+    bool texalpha;
+    uint32_t textureblend;
+    uint32_t srcblend, destblend;
+    // Texture level(s) of the current triangle: level 0 is sampled with
+    // coordinates as given, level 1 (when texels1 is set) with coordinates
+    // halved, mixed by mipmix / 256.
+    const uint32_t* texels0;
+    int32_t width0, height0;
+    const uint32_t* texels1;
+    int32_t width1, height1;
+    uint32_t mipmix;
+    uint32_t addressu, addressv;
+    uint32_t bordercolor;
+    bool alphatest;
+};
+
+using RasterSpanFn = void (*)(const RasterContext& c, int32_t y, int32_t x0, int32_t x1, RasterAttrs at,
+                              const RasterAttrs& step);
+
+enum : int { RASTER_TEXNONE = 0, RASTER_TEXPOINT = 1, RASTER_TEXBILINEAR = 2 };
+
+// How a triangle's texel indices are brought into the texture: clamped (the
+// clamp mode, or any mode when every index of the triangle lies inside),
+// masked (wrapping a power-of-two size), or by the addressing modes.
+enum : int { RASTER_ADDRCLAMP = 0, RASTER_ADDRMASK = 1, RASTER_ADDRMODES = 2 };
+
+// The span routine for the context's target, a texture filter (RASTER_TEX*)
+// and addressing (RASTER_ADDR*), with or without the Z test, and a blend
+// kind (0 none, 1 source alpha over, 2 any other).
+RasterSpanFn RASTER_spanroutine(const RasterContext& c, int filter, int addressing, bool ztest, int blend);
+// The same routine for the cases the fast routines serve (bit for bit the
+// same results), or null.
+RasterSpanFn RASTER_fastspanroutine(const RasterContext& c, int filter, int addressing, bool ztest, int blend);

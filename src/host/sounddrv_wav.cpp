@@ -1,0 +1,126 @@
+// The sound driver's output sinks: the output spec and the 16-bit PCM WAV file.
+#include "host/sounddrv_internal.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kHeaderBytes = 44;
+constexpr uint32_t kRiffSizeOffset = 4;
+constexpr uint32_t kDataSizeOffset = 40;
+// Data beyond this would overflow the header's 32-bit sizes.
+constexpr uint32_t kMaxDataBytes = 0xFFFFFFFFu - kHeaderBytes;
+
+struct WavSink {
+    FILE* file = nullptr;
+    std::string path;
+    int32_t rate = 0;
+    int32_t channels = 0;
+    uint32_t dataBytes = 0;
+    uint32_t unsynced = 0; // bytes written since the header was last brought up to date
+};
+
+WavSink g_wav;
+
+void put16(uint8_t* at, uint32_t v)
+{
+    at[0] = static_cast<uint8_t>(v);
+    at[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void put32(uint8_t* at, uint32_t v)
+{
+    put16(at, v & 0xFFFF);
+    put16(at + 2, v >> 16);
+}
+
+void writeheader()
+{
+    uint8_t h[kHeaderBytes] = {};
+    uint32_t blockAlign = 2 * static_cast<uint32_t>(g_wav.channels);
+    std::memcpy(h, "RIFF", 4);
+    put32(h + kRiffSizeOffset, 36 + g_wav.dataBytes);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    put32(h + 16, 16);
+    put16(h + 20, 1); // PCM
+    put16(h + 22, static_cast<uint32_t>(g_wav.channels));
+    put32(h + 24, static_cast<uint32_t>(g_wav.rate));
+    put32(h + 28, static_cast<uint32_t>(g_wav.rate) * blockAlign);
+    put16(h + 32, blockAlign);
+    put16(h + 34, 16);
+    std::memcpy(h + 36, "data", 4);
+    put32(h + kDataSizeOffset, g_wav.dataBytes);
+    std::fseek(g_wav.file, 0, SEEK_SET);
+    std::fwrite(h, 1, sizeof h, g_wav.file);
+    std::fseek(g_wav.file, 0, SEEK_END);
+}
+
+} // namespace
+
+bool SNDDRV_parseoutput(const char* spec, SndOutputSpec* out, std::string* error)
+{
+    *out = SndOutputSpec{};
+    if (!spec || !*spec || std::strcmp(spec, "null") == 0) return true;
+    if (std::strncmp(spec, "wav:", 4) == 0 && spec[4]) {
+        out->wav = true;
+        out->path = spec + 4;
+        return true;
+    }
+    *error = std::string("PIGSKIN_AUDIO: \"") + spec + "\" is neither null nor wav:FILE; no sound is written";
+    return false;
+}
+
+bool SNDDRV_wavopen(const std::string& path, int32_t rate, int32_t channels)
+{
+    if (g_wav.file && g_wav.path == path && g_wav.rate == rate && g_wav.channels == channels) return true;
+    SNDDRV_wavclose();
+    g_wav.file = std::fopen(path.c_str(), "w+b");
+    if (!g_wav.file) return false;
+    g_wav.path = path;
+    g_wav.rate = rate;
+    g_wav.channels = channels;
+    g_wav.dataBytes = 0;
+    g_wav.unsynced = 0;
+    writeheader();
+    return true;
+}
+
+void SNDDRV_wavwrite(const uint8_t* data, int32_t frames, int32_t format)
+{
+    if (!g_wav.file || frames <= 0) return;
+    bool eight = format == 1 || format == 2;
+    int32_t samples = frames * g_wav.channels;
+    uint32_t bytes = 2 * static_cast<uint32_t>(samples);
+    if (bytes > kMaxDataBytes - g_wav.dataBytes) return; // the file is full
+    std::vector<uint8_t> out(bytes);
+    for (int32_t i = 0; i < samples; ++i) {
+        int32_t v = eight ? (data[i] - 128) * 256 : static_cast<int16_t>(data[2 * i] | data[2 * i + 1] << 8);
+        put16(&out[2 * static_cast<size_t>(i)], static_cast<uint32_t>(v) & 0xFFFF);
+    }
+    std::fwrite(out.data(), 1, out.size(), g_wav.file);
+    g_wav.dataBytes += bytes;
+    g_wav.unsynced += bytes;
+    // Keep the header close to the data, so that a program that is killed
+    // leaves a file that plays.
+    if (g_wav.unsynced >= static_cast<uint32_t>(g_wav.rate) * 2 * static_cast<uint32_t>(g_wav.channels)) {
+        SNDDRV_wavfinish();
+    }
+}
+
+void SNDDRV_wavfinish()
+{
+    if (!g_wav.file) return;
+    writeheader();
+    std::fflush(g_wav.file);
+    g_wav.unsynced = 0;
+}
+
+void SNDDRV_wavclose()
+{
+    if (!g_wav.file) return;
+    SNDDRV_wavfinish();
+    std::fclose(g_wav.file);
+    g_wav = WavSink{};
+}

@@ -1,0 +1,13 @@
+// The application shell's own state, shared between its files.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// The code of the quit message: 1 once a fatal error has been met.
+extern std::atomic<int> APP_exitcode;
+// Set by the game thread right before its last message to the window: it ends
+// at once after it.  Without it the window thread waits for the game thread
+// only a while, since the game may be stuck anywhere (after a fatal error on
+// another thread, say).
+extern std::atomic<bool> APP_gameleaving;

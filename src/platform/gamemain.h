@@ -1,0 +1,42 @@
+// Game main: the game thread's start-up, the mode loop and the shutdown, and
+// the mode slots through which the screens hand over to each other.
+#pragma once
+
+#include <cstdint>
+
+// A mode does one frame of one kind of screen; it is given the number of
+// controller slots in use.  Its result is not used.
+using ModeRoutine = intptr_t (*)(int32_t slots);
+
+struct ModeRecord {
+    int32_t args[9];  // arguments 0-7 of a loading transition, ended by -1 at index count
+    void* scratch;    // the store header while the store opens
+    ModeRoutine mode; // the current mode; null ends the mode loop
+    int32_t count;    // arguments in use
+    ModeRoutine next; // installed when a loading transition ends
+    uint16_t storeopen;
+};
+
+extern ModeRecord GAME_moderecord;
+
+// 24 MB of physical memory or more raise heap 0 from 9 MB to 14 MB.
+constexpr uint64_t GAME_LARGEMEMORY = 0x1800000;
+constexpr uint32_t GAME_TASKS = 16;      // task records, the list head included
+constexpr uint32_t GAME_TICKRATE = 100;  // timer ticks a second
+constexpr uint32_t GAME_SPLASHMS = 3000; // each splash screen is held this long
+constexpr uint32_t GAME_PRESSONLY = 0xC080000;
+constexpr uint32_t GAME_MENUFLAGS = 22;
+constexpr uint32_t GAME_ARCREQUESTS = 32;
+
+// The body of the game thread; returns after shutdown.
+void GAME_main();
+// Brings up the files: FILE_, the disc file system and the install-folder roots.
+void GAME_startfiles();
+// Shows eight pictures from first on in two rows of four; flag 1 also calls
+// the display hook first.
+void GAME_splash(int32_t first, int32_t ignored, int32_t flag);
+// Opens the saved-data store and the images of the front end's file kinds.
+void GAME_openstore();
+// The mode that ends a loading transition: ends the argument list and
+// installs the mode the transition was for.
+intptr_t LOAD_finishmode(int32_t slots);

@@ -1,0 +1,329 @@
+// Heap 0: creation, best-fit allocation, freeing with merges and shrinking.
+#include "platform/crash.h"
+#include "platform/heapint.h"
+
+#include <cstdlib>
+#include <cstring>
+
+HeapConfig MEM_config = {nullptr, MEM_DEFAULT_SIZE, MEM_DEFAULT_DESCRIPTORS, MEM_DEFAULT_ALIGNMENT};
+HeapRecord MEM_heap0;
+
+namespace {
+
+constexpr uint16_t STACK_BOTTOM = 0xFFFF;
+constexpr uint32_t MEMPC_KEY = 1;
+
+uint64_t roundup(uint64_t n, uint32_t alignment)
+{
+    return (n + alignment - 1) / alignment * alignment;
+}
+
+HeapBlock& block(int32_t index)
+{
+    return MEM_heap0.table[index];
+}
+
+void clearblock(HeapBlock& b)
+{
+    b.address = 0xFFFFFFFFu;
+    b.size = 0;
+    b.flags = 0;
+    b.next = b.prev = b.freenext = b.freeprev = -1;
+}
+
+// -1 when only the bottom entry is left.
+int32_t takedescriptor()
+{
+    HeapRecord& h = MEM_heap0;
+    uint16_t index = h.stack[h.stacktop];
+    if (index == STACK_BOTTOM) return -1;
+    h.stacktop--;
+    return index;
+}
+
+void releasedescriptor(int32_t index)
+{
+    HeapRecord& h = MEM_heap0;
+    h.stack[++h.stacktop] = static_cast<uint16_t>(index);
+    clearblock(block(index));
+}
+
+void unlinkfree(int32_t index)
+{
+    HeapRecord& h = MEM_heap0;
+    HeapBlock& b = block(index);
+    if (b.freeprev >= 0)
+        block(b.freeprev).freenext = b.freenext;
+    else
+        h.freehead = b.freenext;
+    if (b.freenext >= 0)
+        block(b.freenext).freeprev = b.freeprev;
+    else
+        h.freetail = b.freeprev;
+    b.freenext = b.freeprev = -1;
+}
+
+// Before the first block at least as large, so among equal sizes the newest
+// comes first and the first fit found is the best fit.
+void insertfree(int32_t index)
+{
+    HeapRecord& h = MEM_heap0;
+    HeapBlock& b = block(index);
+    int32_t at = h.freehead;
+    while (at >= 0 && block(at).size < b.size)
+        at = block(at).freenext;
+    if (at < 0) {
+        b.freeprev = h.freetail;
+        b.freenext = -1;
+        if (h.freetail >= 0)
+            block(h.freetail).freenext = index;
+        else
+            h.freehead = index;
+        h.freetail = index;
+        return;
+    }
+    b.freenext = at;
+    b.freeprev = block(at).freeprev;
+    if (b.freeprev >= 0)
+        block(b.freeprev).freenext = index;
+    else
+        h.freehead = index;
+    block(at).freeprev = index;
+}
+
+void writebackpointer(int32_t index)
+{
+    uint32_t value = static_cast<uint32_t>(index);
+    std::memcpy(MEM_heap0.arena + block(index).address, &value, sizeof value);
+}
+
+// The descriptor of a block handed out, or -1 when p is not one.
+int32_t descriptorof(const void* p)
+{
+    const HeapRecord& h = MEM_heap0;
+    const uint8_t* data = static_cast<const uint8_t*>(p);
+    if (data < h.arena + h.slot || data > h.arena + h.arenasize) return -1;
+    uint32_t index;
+    std::memcpy(&index, data - h.slot, sizeof index);
+    if (index >= h.count) return -1;
+    const HeapBlock& b = h.table[index];
+    if (b.flags != MEM_BLOCKUSED || h.arena + b.address + h.slot != data) return -1;
+    return static_cast<int32_t>(index);
+}
+
+// The first block goes over the whole arena; descriptors come off the stack
+// from the top, count - 1 first.
+void resetheap()
+{
+    HeapRecord& h = MEM_heap0;
+    HeapBlock& first = h.table[0];
+    first.address = 0;
+    first.size = h.arenasize;
+    first.flags = MEM_BLOCKFREE;
+    first.next = first.prev = first.freenext = first.freeprev = -1;
+    h.freehead = h.freetail = h.addrhead = 0;
+    h.stack[0] = STACK_BOTTOM;
+    for (uint32_t i = 1; i < h.count; i++)
+        h.stack[i] = static_cast<uint16_t>(i);
+    h.stacktop = h.count - 1u;
+}
+
+bool createheap(const HeapConfig& config)
+{
+    HeapRecord& h = MEM_heap0;
+    h.count = config.descriptors;
+    h.alignment = config.alignment < 4 ? 4 : config.alignment;
+    h.slot = h.alignment;
+    if (h.count == 0 || (h.alignment & (h.alignment - 1)) != 0) return false;
+    uint8_t* base = static_cast<uint8_t*>(config.base);
+    h.owned = nullptr;
+    if (!base) {
+        h.owned = std::malloc(config.size);
+        if (!h.owned) return false;
+        base = static_cast<uint8_t*>(h.owned);
+    }
+    uint8_t* end = base + config.size;
+    uintptr_t aligned = static_cast<uintptr_t>(roundup(reinterpret_cast<uintptr_t>(base), h.alignment));
+    base = reinterpret_cast<uint8_t*>(aligned);
+    h.stack = reinterpret_cast<uint16_t*>(base);
+    uint64_t tablestart = roundup(uint64_t{h.count} * 2, 4);
+    uint64_t arenastart = roundup(tablestart + uint64_t{h.count} * sizeof(HeapBlock), h.alignment);
+    if (base + arenastart + h.slot > end) {
+        std::free(h.owned);
+        h.owned = nullptr;
+        return false;
+    }
+    h.table = reinterpret_cast<HeapBlock*>(base + tablestart);
+    h.arena = base + arenastart;
+    h.arenasize = static_cast<uint32_t>((end - h.arena) / h.alignment * h.alignment);
+    resetheap();
+    h.deferred[0] = h.deferred[1] = 0;
+    h.current = 0;
+    h.live = true;
+    return true;
+}
+
+void destroycleanup(CleanupRecord*)
+{
+    MEM_destroy();
+}
+
+} // namespace
+
+std::recursive_mutex& MEM_lock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+void MEM_init(const HeapConfig* config)
+{
+    std::lock_guard<std::recursive_mutex> guard(MEM_lock());
+    if (MEM_heap0.live) MEM_destroy();
+    if (!createheap(config ? *config : MEM_config)) {
+        MEM_heap0.live = false;
+        return;
+    }
+    CLEAN_add(MEMPC_KEY, destroycleanup);
+}
+
+void MEM_destroy()
+{
+    CLEAN_remove(MEMPC_KEY);
+    std::lock_guard<std::recursive_mutex> guard(MEM_lock());
+    HeapRecord& h = MEM_heap0;
+    if (!h.live) return;
+    h.live = false;
+    std::free(h.owned);
+    h.owned = nullptr;
+    h.deferred[0] = h.deferred[1] = 0;
+    h.current = 0;
+}
+
+void MEM_shutdown()
+{
+    MEM_destroy();
+}
+
+void* MEM_alloc(uint32_t heap, uint32_t bytes)
+{
+    if (heap != 0) return nullptr;
+    std::lock_guard<std::recursive_mutex> guard(MEM_lock());
+    HeapRecord& h = MEM_heap0;
+    if (!h.live) return nullptr;
+    uint64_t need = roundup(bytes, h.alignment) + h.slot;
+    if (need > h.arenasize) return nullptr;
+    int32_t found = h.freehead;
+    while (found >= 0 && block(found).size < need)
+        found = block(found).freenext;
+    if (found < 0) return nullptr;
+
+    HeapBlock& b = block(found);
+    if (b.size > need) {
+        int32_t split = takedescriptor();
+        if (split < 0) return nullptr;
+        HeapBlock& s = block(split);
+        s.address = b.address + static_cast<uint32_t>(need);
+        s.size = b.size - static_cast<uint32_t>(need);
+        s.flags = MEM_BLOCKFREE;
+        s.next = b.next;
+        s.prev = found;
+        s.freenext = s.freeprev = -1;
+        if (b.next >= 0) block(b.next).prev = split;
+        b.next = split;
+        b.size = static_cast<uint32_t>(need);
+        insertfree(split);
+    }
+    unlinkfree(found);
+    b.flags = MEM_BLOCKUSED;
+    writebackpointer(found);
+    return h.arena + b.address + h.slot;
+}
+
+int MEM_free(uint32_t heap, void* p)
+{
+    if (heap != 0 || !p) return 0;
+    std::lock_guard<std::recursive_mutex> guard(MEM_lock());
+    if (!MEM_heap0.live) return 0;
+    int32_t d = descriptorof(p);
+    if (d < 0) return 0; // not a block of this heap, or freed already
+    block(d).flags = MEM_BLOCKFREE;
+
+    int32_t prev = block(d).prev;
+    if (prev >= 0 && block(prev).flags == MEM_BLOCKFREE) {
+        unlinkfree(prev);
+        HeapBlock& p_ = block(prev);
+        p_.size += block(d).size;
+        p_.next = block(d).next;
+        if (p_.next >= 0) block(p_.next).prev = prev;
+        releasedescriptor(d);
+        d = prev;
+    }
+    int32_t next = block(d).next;
+    if (next >= 0 && block(next).flags == MEM_BLOCKFREE) {
+        unlinkfree(next);
+        HeapBlock& b = block(d);
+        b.size += block(next).size;
+        b.next = block(next).next;
+        if (b.next >= 0) block(b.next).prev = d;
+        releasedescriptor(next);
+    }
+    insertfree(d);
+    return 0;
+}
+
+// The new size is rounded like an allocation, and the tail is split off only
+// when it can stand as a block of its own, so block addresses stay aligned and
+// the next block's back pointer is never overwritten.
+void MEM_shrink(uint32_t heap, void* p, uint32_t bytes)
+{
+    if (heap != 0 || !p) return;
+    std::lock_guard<std::recursive_mutex> guard(MEM_lock());
+    HeapRecord& h = MEM_heap0;
+    if (!h.live) return;
+    int32_t d = descriptorof(p);
+    if (d < 0) return;
+    uint64_t keep = roundup(bytes, h.alignment) + h.slot;
+    HeapBlock& b = block(d);
+    if (keep >= b.size || b.size - keep < h.slot) return;
+    int32_t tail = takedescriptor();
+    if (tail < 0) return; // no descriptor: the block keeps its size
+    HeapBlock& s = block(tail);
+    s.address = b.address + static_cast<uint32_t>(keep);
+    s.size = b.size - static_cast<uint32_t>(keep);
+    s.flags = b.flags;
+    s.next = b.next;
+    s.prev = d;
+    s.freenext = s.freeprev = -1;
+    if (b.next >= 0) block(b.next).prev = tail;
+    b.next = tail;
+    b.size = static_cast<uint32_t>(keep);
+    writebackpointer(tail);
+    MEM_free(0, h.arena + s.address + h.slot);
+}
+
+uint32_t MEM_largest(uint32_t heap)
+{
+    if (heap != 0) return 0;
+    std::lock_guard<std::recursive_mutex> guard(MEM_lock());
+    const HeapRecord& h = MEM_heap0;
+    if (!h.live || h.freetail < 0) return 0;
+    return block(h.freetail).size - h.slot;
+}
+
+int MEM_fill(uint32_t heap, void* p, uint32_t bytes, uint8_t value)
+{
+    if (heap != 0 || !p) return 0;
+    std::lock_guard<std::recursive_mutex> guard(MEM_lock());
+    std::memset(p, value, bytes);
+    return 0;
+}
+
+uint32_t MEM_blocksize(const void* p)
+{
+    if (!p) return 0;
+    std::lock_guard<std::recursive_mutex> guard(MEM_lock());
+    if (!MEM_heap0.live) return 0;
+    int32_t d = descriptorof(p);
+    return d < 0 ? 0 : block(d).size;
+}

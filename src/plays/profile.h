@@ -1,0 +1,5 @@
+// User and playbook profiles.
+#pragma once
+
+// Loads up to four saved user profiles from the save folder.
+void PROF_loadall();

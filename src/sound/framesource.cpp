@@ -1,0 +1,173 @@
+// The frame codec's source stages: one-shot, fed and streamed fills handing
+// out decoded frames as 16-bit samples (integer set) or floats.  The codec has
+// no looped form.
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+#include "sound/kernels.h"
+
+namespace {
+
+template <bool Float>
+struct Frames {
+    using Sample = std::conditional_t<Float, float, int16_t>;
+
+    // Hands out up to n samples of the decoded frame, decoding the next frame
+    // when none are left.
+    static int32_t serve(FrameDecoderState* st, int32_t n, Sample*& out)
+    {
+        if (st->left <= 0) {
+            KERN_framedecode(st, Float ? 0 : 1);
+            st->left = FRAME_SAMPLES;
+        }
+        int32_t take = std::min(n, st->left);
+        const float* from = st->excitation + FRAME_HISTORY + (FRAME_SAMPLES - st->left);
+        if constexpr (Float)
+            std::memcpy(out, from, static_cast<size_t>(take) * sizeof(float));
+        else
+            KERN_frameto16(from, out, take);
+        st->left -= take;
+        out += take;
+        return take;
+    }
+
+    static void zero(Sample* out, int32_t n)
+    {
+        if (n > 0) std::memset(out, 0, static_cast<size_t>(n) * sizeof(Sample));
+    }
+
+    // A new buffer: a flag byte, then a stream header (flag not 0, the decoder
+    // restarts) or the continuing bits (flag 0, the decoder state is kept).
+    static void startbuffer(FrameDecoderState* st)
+    {
+        if (st->data[0] != 0)
+            KERN_framestart(st->data + 1, st);
+        else
+            KERN_bitstart(&st->reader, st->data + 1, nullptr);
+        st->position = 0;
+    }
+
+    static int32_t oneshot(SourceState* state, int32_t n, void* destination)
+    {
+        FrameDecoderState* st = &state->frame;
+        if (st->position >= st->total) return -1;
+        Sample* out = static_cast<Sample*>(destination);
+        int32_t real = std::min(n, st->total - st->position);
+        st->position += n;
+        for (int32_t wanted = real; wanted > 0;)
+            wanted -= serve(st, wanted, out);
+        zero(out, n - real);
+        return 1;
+    }
+
+    static int32_t position(SourceState* state) { return state->frame.position; }
+
+    static int32_t fed(SourceState* state, int32_t n, void* destination)
+    {
+        FrameDecoderState* st = &state->frame;
+        if (!st->data) return -1;
+        Sample* out = static_cast<Sample*>(destination);
+        int32_t wanted = n;
+        while (wanted > 0) {
+            if (st->position >= st->count) {
+                int32_t answer = refillCallback ? refillCallback(&st->data, &st->count) : 1;
+                // An empty buffer counts as nothing now, so a fill always ends.
+                if (answer != 0 || !st->data || st->count <= 0) {
+                    zero(out, wanted);
+                    st->position = 0;
+                    st->count = 0;
+                    return 1;
+                }
+                startbuffer(st);
+            }
+            int32_t take = serve(st, std::min(wanted, st->count - st->position), out);
+            st->position += take;
+            wanted -= take;
+        }
+        return 1;
+    }
+
+    static int32_t streamed(SourceState* state, int32_t n, void* destination)
+    {
+        FrameDecoderState* st = &state->frame;
+        if (st->pending > 0 && st->stream) st->stream->consumed(st->stream, st->pending);
+        st->pending = 0;
+        Sample* out = static_cast<Sample*>(destination);
+        int32_t wanted = n;
+        while (wanted > 0) {
+            if (st->position >= st->count) {
+                if (!st->stream || st->stream->nextBuffer(st->stream, &st->data, &st->count) != 0 || !st->data ||
+                    st->count <= 0) {
+                    if (st->pending > 0) zero(out, wanted);
+                    st->position = 0;
+                    st->count = 0;
+                    break;
+                }
+                startbuffer(st);
+            }
+            int32_t take = serve(st, std::min(wanted, st->count - st->position), out);
+            st->position += take;
+            st->pending += take;
+            wanted -= take;
+        }
+        return st->pending;
+    }
+
+    static void clear(FrameDecoderState* st) { std::memset(st, 0, sizeof *st); }
+
+    static int32_t setuponeshot(int32_t, SourceState* state, const uint8_t* data, int32_t count, int32_t, int32_t,
+                                KernelFill* fillSlot, KernelPosition* positionSlot)
+    {
+        FrameDecoderState* st = &state->frame;
+        clear(st);
+        if (data) {
+            KERN_framestart(data, st);
+            st->total = std::max(count, 0);
+        }
+        *fillSlot = oneshot;
+        *positionSlot = position;
+        return sizeof *st;
+    }
+
+    static int32_t setupfed(int32_t, SourceState* state, const uint8_t*, int32_t, int32_t, int32_t,
+                            KernelFill* fillSlot, KernelPosition* positionSlot)
+    {
+        FrameDecoderState* st = &state->frame;
+        clear(st);
+        st->data = KERN_fedmarker;
+        *fillSlot = fed;
+        *positionSlot = nullptr;
+        return sizeof *st;
+    }
+
+    static int32_t setupstreamed(int32_t channel, SourceState* state, const uint8_t*, int32_t, int32_t, int32_t,
+                                 KernelFill* fillSlot, KernelPosition* positionSlot)
+    {
+        FrameDecoderState* st = &state->frame;
+        clear(st);
+        st->stream = channel >= 0 && channel < KERN_CHANNELS ? KERN_streams[channel] : nullptr;
+        *fillSlot = streamed;
+        *positionSlot = nullptr;
+        return sizeof *st;
+    }
+};
+
+template <bool Float>
+void allsetups(KernelSourceSetup out[4])
+{
+    out[0] = Frames<Float>::setuponeshot;
+    out[1] = nullptr; // the codec has no looped form
+    out[2] = Frames<Float>::setupfed;
+    out[3] = Frames<Float>::setupstreamed;
+}
+
+} // namespace
+
+void KERN_framesetups(int32_t floatKernels, KernelSourceSetup out[4])
+{
+    if (floatKernels)
+        allsetups<true>(out);
+    else
+        allsetups<false>(out);
+}

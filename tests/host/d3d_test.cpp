@@ -1,0 +1,312 @@
+// Helpers of the display stand-in's tests (see d3d_test.h).
+#include "d3d_test.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace d3dtest {
+
+namespace {
+
+std::filesystem::path goldenpath(const std::string& name)
+{
+    return std::filesystem::path(__FILE__).parent_path() / "golden" / (name + ".ppm");
+}
+
+bool readppm(const std::filesystem::path& path, uint32_t* width, uint32_t* height, std::vector<uint32_t>* rgb)
+{
+    std::ifstream in(path);
+    std::string magic;
+    uint32_t maxval = 0;
+    if (!(in >> magic) || magic != "P3") return false;
+    // Comments run from '#' to the end of their line.
+    auto next = [&in](uint32_t* value) {
+        while (in >> std::ws && in.peek() == '#')
+            in.ignore(1 << 20, '\n');
+        return static_cast<bool>(in >> *value);
+    };
+    if (!next(width) || !next(height) || !next(&maxval) || maxval != 255) return false;
+    rgb->assign(size_t{*width} * *height, 0);
+    for (uint32_t& pixel : *rgb) {
+        uint32_t r, g, b;
+        if (!next(&r) || !next(&g) || !next(&b)) return false;
+        pixel = r << 16 | g << 8 | b;
+    }
+    return true;
+}
+
+void writeppm(const std::filesystem::path& path, const std::string& name, const std::vector<uint32_t>& rgb,
+              uint32_t width, uint32_t height)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::trunc);
+    out << "P3\n# " << name << ": written by the display stand-in's tests (PIGSKIN_UPDATE_GOLDEN=1)\n"
+        << width << ' ' << height << "\n255\n";
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            uint32_t p = rgb[size_t{y} * width + x];
+            out << (p >> 16 & 255) << ' ' << (p >> 8 & 255) << ' ' << (p & 255) << (x + 1 < width ? "  " : "\n");
+        }
+    }
+}
+
+} // namespace
+
+void resetmachine()
+{
+    HOST_ddresetmachine();
+    HostDisplayDevice primary = HOST_displaydevicedefault();
+    for (uint32_t bits : {8u, 16u}) {
+        primary.modes.push_back(HostDisplayMode{64, 48, bits});
+        primary.modes.push_back(HostDisplayMode{128, 96, bits});
+    }
+    HOST_ddsetprimary(primary);
+    HOST_framereset();
+}
+
+void Display::open(uint32_t w, uint32_t h, bool zbuffer)
+{
+    width = w;
+    height = h;
+    ASSERT_EQ(HOST_ddcreate(nullptr, &dd, nullptr), HOST_DD_OK);
+    ASSERT_EQ(HOST_ddsetcooperativelevel(dd, nullptr, HOST_DDSCL_EXCLUSIVE | HOST_DDSCL_FULLSCREEN), HOST_DD_OK);
+    ASSERT_EQ(HOST_ddqueryd3d(dd, &d3d), HOST_DD_OK);
+    ASSERT_EQ(HOST_ddsetdisplaymode(dd, w, h, 16, 0, 0), HOST_DD_OK);
+    HostDDSurfaceDesc desc;
+    desc.flags = HOST_DDSD_CAPS | HOST_DDSD_BACKBUFFERCOUNT;
+    desc.backbuffercount = 1;
+    desc.caps = HOST_DDSCAPS_PRIMARYSURFACE | HOST_DDSCAPS_FLIP | HOST_DDSCAPS_COMPLEX | HOST_DDSCAPS_3DDEVICE |
+                HOST_DDSCAPS_VIDEOMEMORY;
+    ASSERT_EQ(HOST_ddcreatesurface(dd, &desc, &primary, nullptr), HOST_DD_OK);
+    ASSERT_EQ(HOST_surfacegetattached(primary, HOST_DDSCAPS_BACKBUFFER, &back), HOST_DD_OK);
+    if (zbuffer) {
+        HostDDSurfaceDesc zdesc;
+        zdesc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_ZBUFFERBITDEPTH;
+        zdesc.width = w;
+        zdesc.height = h;
+        zdesc.zbufferdepth = 16;
+        zdesc.caps = HOST_DDSCAPS_ZBUFFER | HOST_DDSCAPS_VIDEOMEMORY;
+        ASSERT_EQ(HOST_ddcreatesurface(dd, &zdesc, &z, nullptr), HOST_DD_OK);
+        ASSERT_EQ(HOST_surfaceaddattached(back, z), HOST_DD_OK);
+    }
+    ASSERT_EQ(HOST_d3dcreatedevice(d3d, HOST_IID_D3DHALDEVICE, back, &device), HOST_D3D_OK);
+    ASSERT_EQ(HOST_d3dcreateviewport(d3d, &viewport, nullptr), HOST_D3D_OK);
+    ASSERT_EQ(HOST_d3ddeviceaddviewport(device, viewport), HOST_D3D_OK);
+    HostD3DViewport2 data;
+    data.width = w;
+    data.height = h;
+    data.clipwidth = static_cast<float>(w);
+    data.clipheight = static_cast<float>(h);
+    ASSERT_EQ(HOST_d3dviewportsetviewport2(viewport, &data), HOST_D3D_OK);
+    ASSERT_EQ(HOST_d3ddevicesetcurrentviewport(device, viewport), HOST_D3D_OK);
+    ASSERT_EQ(HOST_d3dbeginscene(device), HOST_D3D_OK);
+    // Plain drawing unless a test asks for more.
+    state(HOST_D3DRS_CULLMODE, HOST_D3DCULL_NONE);
+    colorfill(0);
+    if (zbuffer) depthfill();
+}
+
+void Display::close()
+{
+    // In the order the game releases them.
+    if (viewport) HOST_dxrelease(viewport);
+    if (device) HOST_dxrelease(device);
+    if (z) HOST_dxrelease(z);
+    if (d3d) HOST_dxrelease(d3d);
+    if (back) HOST_dxrelease(back);
+    if (primary) HOST_dxrelease(primary);
+    if (dd) {
+        HOST_ddrestoredisplaymode(dd);
+        EXPECT_EQ(HOST_dxrelease(dd), 0u);
+    }
+    dd = nullptr;
+    d3d = nullptr;
+    primary = back = z = nullptr;
+    device = nullptr;
+    viewport = nullptr;
+}
+
+void Display::state(uint32_t which, uint32_t value)
+{
+    EXPECT_EQ(HOST_d3dsetrenderstate(device, which, value), HOST_D3D_OK);
+}
+
+void Display::colorfill(uint32_t pixel)
+{
+    HostDDBltFX fx;
+    fx.fillcolor = pixel;
+    EXPECT_EQ(HOST_surfaceblt(back, nullptr, nullptr, nullptr, HOST_DDBLT_COLORFILL | HOST_DDBLT_WAIT, &fx),
+              HOST_DD_OK);
+}
+
+void Display::depthfill(uint32_t value)
+{
+    HostDDBltFX fx;
+    fx.filldepth = value;
+    EXPECT_EQ(HOST_surfaceblt(z, nullptr, nullptr, nullptr, HOST_DDBLT_DEPTHFILL | HOST_DDBLT_WAIT, &fx), HOST_DD_OK);
+}
+
+HostResult Display::draw(uint32_t primitive, const std::vector<HostTLVertex>& vertices)
+{
+    return HOST_d3ddrawprimitive(device, primitive, HOST_D3DVT_TLVERTEX, vertices.data(),
+                                 static_cast<uint32_t>(vertices.size()), 0);
+}
+
+namespace {
+
+uint16_t readsurface(HostDDSurface* surface, uint32_t x, uint32_t y)
+{
+    HostDDSurfaceDesc desc;
+    if (HOST_surfacelock(surface, nullptr, &desc, HOST_DDLOCK_WAIT | HOST_DDLOCK_READONLY) != HOST_DD_OK) {
+        ADD_FAILURE() << "lock failed";
+        return 0;
+    }
+    uint16_t value = 0;
+    if (x < desc.width && y < desc.height)
+        std::memcpy(&value, static_cast<uint8_t*>(desc.surface) + ptrdiff_t(y) * desc.pitch + 2 * x, 2);
+    HOST_surfaceunlock(surface, nullptr);
+    return value;
+}
+
+} // namespace
+
+uint16_t Display::pixel(uint32_t x, uint32_t y)
+{
+    return readsurface(back, x, y);
+}
+
+uint16_t Display::depth(uint32_t x, uint32_t y)
+{
+    return readsurface(z, x, y);
+}
+
+std::vector<uint16_t> Display::pixels()
+{
+    std::vector<uint16_t> out(size_t{width} * height);
+    HostDDSurfaceDesc desc;
+    if (HOST_surfacelock(back, nullptr, &desc, HOST_DDLOCK_WAIT | HOST_DDLOCK_READONLY) != HOST_DD_OK) {
+        ADD_FAILURE() << "lock failed";
+        return out;
+    }
+    for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(&out[size_t{y} * width], static_cast<uint8_t*>(desc.surface) + ptrdiff_t(y) * desc.pitch,
+                    2 * width);
+    HOST_surfaceunlock(back, nullptr);
+    return out;
+}
+
+HostResult Display::flip()
+{
+    return HOST_surfaceflip(primary, nullptr, HOST_DDFLIP_WAIT);
+}
+
+HostTLVertex vertex(float x, float y, uint32_t color, float z, float u, float v, float rhw)
+{
+    return HostTLVertex{x, y, z, rhw, color, 0, u, v};
+}
+
+std::vector<HostTLVertex> quad(float x0, float y0, float x1, float y1, uint32_t color, float z, float u0, float v0,
+                               float u1, float v1)
+{
+    HostTLVertex a = vertex(x0, y0, color, z, u0, v0);
+    HostTLVertex b = vertex(x1, y0, color, z, u1, v0);
+    HostTLVertex c = vertex(x1, y1, color, z, u1, v1);
+    HostTLVertex d = vertex(x0, y1, color, z, u0, v1);
+    return {a, b, c, a, c, d};
+}
+
+uint32_t rgb565(uint16_t pixel)
+{
+    uint32_t r = pixel >> 11, g = (pixel >> 5) & 63, b = pixel & 31;
+    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
+uint16_t to565(uint32_t rgb)
+{
+    return static_cast<uint16_t>(((rgb >> 19) & 31) << 11 | ((rgb >> 10) & 63) << 5 | ((rgb >> 3) & 31));
+}
+
+HostDDPixelFormat format565()
+{
+    return HostDDPixelFormat{HOST_DDPF_RGB, 16, 0xF800, 0x07E0, 0x001F, 0};
+}
+
+HostDDPixelFormat format1555()
+{
+    return HostDDPixelFormat{HOST_DDPF_RGB | HOST_DDPF_ALPHAPIXELS, 16, 0x7C00, 0x03E0, 0x001F, 0x8000};
+}
+
+HostDDPixelFormat format4444()
+{
+    return HostDDPixelFormat{HOST_DDPF_RGB | HOST_DDPF_ALPHAPIXELS, 16, 0x0F00, 0x00F0, 0x000F, 0xF000};
+}
+
+HostDDPixelFormat formatp8()
+{
+    return HostDDPixelFormat{HOST_DDPF_PALETTEINDEXED8, 8, 0, 0, 0, 0};
+}
+
+void Texture::make(Display& display, uint32_t w, uint32_t h, const HostDDPixelFormat& format,
+                   const std::vector<uint16_t>& texels)
+{
+    HostDDSurfaceDesc desc;
+    desc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_PIXELFORMAT;
+    desc.width = w;
+    desc.height = h;
+    desc.format = format;
+    desc.caps = HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_VIDEOMEMORY;
+    ASSERT_EQ(HOST_ddcreatesurface(display.dd, &desc, &surface, nullptr), HOST_DD_OK);
+    HostDDSurfaceDesc locked;
+    ASSERT_EQ(HOST_surfacelock(surface, nullptr, &locked, HOST_DDLOCK_WAIT), HOST_DD_OK);
+    uint32_t bytes = format.bits / 8;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            uint16_t t = texels[size_t{y} * w + x];
+            std::memcpy(static_cast<uint8_t*>(locked.surface) + ptrdiff_t(y) * locked.pitch + x * bytes, &t, bytes);
+        }
+    ASSERT_EQ(HOST_surfaceunlock(surface, nullptr), HOST_DD_OK);
+    ASSERT_EQ(HOST_d3dtexturegethandle(surface, display.device, &handle), HOST_D3D_OK);
+    display.state(HOST_D3DRS_TEXTUREHANDLE, handle);
+}
+
+void Texture::close()
+{
+    if (palette) HOST_dxrelease(palette);
+    if (surface) HOST_dxrelease(surface);
+    palette = nullptr;
+    surface = nullptr;
+    handle = 0;
+}
+
+void expectgolden(const std::string& name, const std::vector<uint32_t>& rgb, uint32_t width, uint32_t height)
+{
+    auto path = goldenpath(name);
+    const char* update = std::getenv("PIGSKIN_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        writeppm(path, name, rgb, width, height);
+        std::cout << "golden image written: " << path << "\n";
+        return;
+    }
+    uint32_t w = 0, h = 0;
+    std::vector<uint32_t> golden;
+    ASSERT_TRUE(readppm(path, &w, &h, &golden)) << "no readable golden image " << path
+                                                << " (PIGSKIN_UPDATE_GOLDEN=1 writes it)";
+    ASSERT_EQ(w, width) << name;
+    ASSERT_EQ(h, height) << name;
+    uint32_t differ = 0;
+    std::ostringstream first;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            uint32_t want = golden[size_t{y} * width + x];
+            uint32_t got = rgb[size_t{y} * width + x];
+            if (want != got && differ++ < 8)
+                first << " (" << x << "," << y << ") " << std::hex << got << " != " << want << std::dec;
+        }
+    EXPECT_EQ(differ, 0u) << name << ": pixels differ from the golden image:" << first.str();
+}
+
+} // namespace d3dtest

@@ -1,0 +1,57 @@
+// Helpers of the file-layer tests: a temporary folder mounted as drive T:
+// that the fixture removes again.
+#pragma once
+
+#include "host/hostfs.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace filetest {
+
+constexpr char kDrive = 'T';
+constexpr uint32_t kDriveNumber = kDrive - 64;
+
+class DriveT : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HOST_fsreset();
+        dir = support::make_temp_dir("files");
+        HostDriveInfo t;
+        t.letter = kDrive;
+        t.root = dir.string();
+        t.label = "TESTVOL";
+        t.sector_size = 512;
+        ASSERT_TRUE(HOST_fsadddrive(t));
+        ASSERT_TRUE(HOST_fssetcurrentdir("T:\\"));
+    }
+    void TearDown() override
+    {
+        HOST_fsreset();
+        std::filesystem::remove_all(dir);
+    }
+    // A host file under the drive's folder.
+    void put(const std::string& relative, const std::vector<uint8_t>& bytes) const
+    {
+        support::write_file(dir / relative, bytes);
+    }
+    std::vector<uint8_t> get(const std::string& relative) const { return support::read_file(dir / relative); }
+
+    std::filesystem::path dir;
+};
+
+// count bytes 0, 1, 2, ... wrapping at 251 so that pieces are told apart.
+inline std::vector<uint8_t> pattern(size_t count)
+{
+    std::vector<uint8_t> bytes(count);
+    for (size_t i = 0; i < count; i++)
+        bytes[i] = static_cast<uint8_t>(i % 251);
+    return bytes;
+}
+
+} // namespace filetest
