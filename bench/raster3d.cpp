@@ -94,7 +94,7 @@ struct Scene {
                     float rhw = 1.0f / (1.0f + 0.25f * static_cast<float>(j));
                     uint32_t colour = 0xFF000000u | static_cast<uint32_t>((cx * 37 + i * 90) & 255) << 16 |
                                       static_cast<uint32_t>((cy * 53 + j * 70) & 255) << 8 | 0xC0u;
-                    return HostTLVertex{x,    y, 0.0f, rhw, colour, 0, x / 256.0f, y / 256.0f};
+                    return HostTLVertex{x, y, 0.0f, rhw, colour, 0, x / 256.0f, y / 256.0f};
                 };
                 HostTLVertex a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
                 batch.insert(batch.end(), {a, b, c, a, c, d});

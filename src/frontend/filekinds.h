@@ -23,3 +23,12 @@ extern const SaveFileDescriptor* const FE_chunksets[FE_FILEKINDS];
 // The image slot of each kind, -1 while it has none; seasons, drafts and
 // tournaments share the league slot.
 extern int16_t FE_saveslots[FE_FILEKINDS];
+
+// The kind of a listed file: 4 for "KRVK99 SETTINGS", otherwise by the first
+// three characters after the '.'; -1 for anything else.
+int32_t FE_filekind(const SaveFileEntry* entry);
+// The kind of the session's list entry, reading the list first when needed.
+int32_t FE_filekindat(DeviceSession* session, int32_t index);
+// Loads that entry as a file of its kind into the kind's slot: 0 loaded,
+// 2 refused, 4 failed (the slot then holds a fresh image).
+int32_t FE_loadfile(DeviceSession* session, int32_t index);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct Viewport;
+struct DeviceSession;
 
 // The front-end mode routine: the first mode game main installs.
 intptr_t FE_mode(int32_t slots);
@@ -14,6 +15,21 @@ void FE_stubhook();
 int32_t FE_stubpassint(int32_t value);
 // Loads the team-select pictures from the picture archive once.
 void FE_preloadteampics(ArchiveHandle archive);
+// The busy overlay of the file screens (one at a time) and one front-end
+// frame: controller poll, frame render and task list.
+void FE_openoverlay();
+void FE_closeoverlay();
+void FE_frame();
+// The user settings in the "USET" chunk of the settings image: back to the
+// built-in defaults, read into the live settings, applied to the game; and
+// the entered codes of the "CODE" chunk cleared.
+void FE_resetsettings();
+void FE_loadsettings();
+void FE_applysettings();
+void FE_clearcodes();
+// Stores the live settings into the settings image and writes it as the file
+// "KRVK99 SETTINGS" (boxes only when interactive); the result is not relied on.
+int32_t FE_savesettings(DeviceSession* session, int32_t interactive);
 // The menu behaviour flags (bit 1: the cursor wraps; bit 2: left and right on
 // a plain item give no event).
 void UI_setmenuflags(uint32_t flags);

@@ -3,7 +3,7 @@
 // draw call; batches are drawn when they run out and when the frame needs order.
 #include "graphics/display.h"
 #include "graphics/renderint.h"
-#include "graphics/texbackend.h"
+#include "graphics/texpage.h"
 #include "platform/heap.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // view rectangle and the clip test.
 #include "graphics/d3d.h"
 #include "graphics/renderint.h"
-#include "graphics/texbackend.h"
+#include "graphics/texpage.h"
 
 RenderDevice RENDER_device = {};
 uint32_t RENDER_alloworigin = 1;
@@ -91,6 +91,8 @@ uint32_t RENDER_init(uint32_t index)
 uint32_t RENDER_initwith(const DisplayOps* ops)
 {
     RenderDevice& device = RENDER_device;
+    // A device that is up already is taken down first, so nothing it holds is lost.
+    if (device.lock) RENDER_shutdown();
     device.lock = CS_take();
     CS_enter(device.lock);
 

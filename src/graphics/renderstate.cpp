@@ -1,7 +1,7 @@
 // The render-state cache: the state vector draw code asks for, the one last
 // sent to the back end, the defaults, state lists and the texture-stage shifts.
 #include "graphics/renderint.h"
-#include "graphics/texbackend.h"
+#include "graphics/texpage.h"
 
 #include <bit>
 #include <cstring>

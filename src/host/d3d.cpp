@@ -36,8 +36,8 @@ void defaultstates(HostD3DDevice& d, bool zbuffer)
     s[HOST_D3DRS_ZENABLE] = zbuffer ? 1 : 0;
     s[HOST_D3DRS_FILLMODE] = 3; // solid
     s[HOST_D3DRS_SHADEMODE] = HOST_D3DSHADE_GOURAUD;
-    s[12] = 13;          // ROP2: copy pen
-    s[13] = 0xFFFFFFFF;  // plane mask
+    s[12] = 13;         // ROP2: copy pen
+    s[13] = 0xFFFFFFFF; // plane mask
     s[HOST_D3DRS_ZWRITEENABLE] = 1;
     s[HOST_D3DRS_LASTPIXEL] = 1;
     s[HOST_D3DRS_TEXTUREMAG] = HOST_D3DFILTER_NEAREST;

@@ -6,9 +6,9 @@
 #include "host/raster3d.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -136,8 +136,8 @@ HostResult HOST_d3ddrawprimitive(HostD3DDevice* device, uint32_t primitive, uint
                                  const HostTLVertex* vertices, uint32_t count, uint32_t)
 {
     if (!device) return HOST_DDERR_INVALIDOBJECT;
-    if (vertextype != HOST_D3DVT_TLVERTEX || primitive < HOST_D3DPT_POINTLIST ||
-        primitive > HOST_D3DPT_TRIANGLEFAN || (count && !vertices))
+    if (vertextype != HOST_D3DVT_TLVERTEX || primitive < HOST_D3DPT_POINTLIST || primitive > HOST_D3DPT_TRIANGLEFAN ||
+        (count && !vertices))
         return HOST_DDERR_INVALIDPARAMS;
     DDrawLock lock(DDRAW_mutex());
     if (!device->current || !device->current->dataset) return HOST_D3DERR_NOCURRENTVIEWPORT;

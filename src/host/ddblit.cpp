@@ -37,11 +37,13 @@ void writepixel(uint8_t* p, uint32_t bytes, uint32_t value)
 void fill(HostDDSurface& s, const HostRect& r, uint32_t value)
 {
     uint32_t bytes = DDRAW_bytesperpixel(s.format);
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        uint8_t* row = s.pixels + static_cast<ptrdiff_t>(y) * s.pitch;
-        for (int32_t x = r.left; x < r.right; ++x)
-            writepixel(row + static_cast<ptrdiff_t>(x) * bytes, bytes, value);
-    }
+    // One row is filled pixel by pixel, the others are copies of it.
+    size_t rowbytes = static_cast<size_t>(r.right - r.left) * bytes;
+    uint8_t* first = s.pixels + static_cast<ptrdiff_t>(r.top) * s.pitch + static_cast<ptrdiff_t>(r.left) * bytes;
+    for (int32_t x = r.left; x < r.right; ++x)
+        writepixel(first + static_cast<ptrdiff_t>(x - r.left) * bytes, bytes, value);
+    for (int32_t y = r.top + 1; y < r.bottom; ++y)
+        std::memcpy(first + static_cast<ptrdiff_t>(y - r.top) * s.pitch, first, rowbytes);
     DDRAW_touch(&s);
 }
 
@@ -57,7 +59,8 @@ void copy(HostDDSurface& dst, const HostRect& dr, const HostDDSurface& src, cons
     std::vector<uint8_t> source(static_cast<size_t>(sw) * sh * bytes);
     for (int32_t y = 0; y < sh; ++y)
         std::memcpy(&source[static_cast<size_t>(y) * sw * bytes],
-                    src.pixels + static_cast<ptrdiff_t>(sr.top + y) * src.pitch + static_cast<ptrdiff_t>(sr.left) * bytes,
+                    src.pixels + static_cast<ptrdiff_t>(sr.top + y) * src.pitch +
+                        static_cast<ptrdiff_t>(sr.left) * bytes,
                     static_cast<size_t>(sw) * bytes);
     for (int32_t y = 0; y < dh; ++y) {
         int32_t sy = static_cast<int32_t>(static_cast<int64_t>(y) * sh / dh);

@@ -27,8 +27,8 @@ struct Machine {
 HostD3DDeviceDesc fulldesc()
 {
     HostD3DPrimCaps caps;
-    caps.misc = HOST_D3DPMISCCAPS_MASKZ | HOST_D3DPMISCCAPS_CULLNONE | HOST_D3DPMISCCAPS_CULLCW |
-                HOST_D3DPMISCCAPS_CULLCCW;
+    caps.misc =
+        HOST_D3DPMISCCAPS_MASKZ | HOST_D3DPMISCCAPS_CULLNONE | HOST_D3DPMISCCAPS_CULLCW | HOST_D3DPMISCCAPS_CULLCCW;
     caps.raster = HOST_D3DPRASTERCAPS_ZTEST | HOST_D3DPRASTERCAPS_SUBPIXEL | HOST_D3DPRASTERCAPS_MIPMAPLODBIAS;
     caps.zcmp = HOST_D3DPCMPCAPS_ALL;
     caps.srcblend = HOST_D3DPBLENDCAPS_ALL;
@@ -195,8 +195,7 @@ bool DDRAW_sameformat(const HostDDPixelFormat& a, const HostDDPixelFormat& b)
 {
     if (a.bits != b.bits) return false;
     // Palettised formats may carry the RGB flag as well (the display's do).
-    if ((a.flags | b.flags) & HOST_DDPF_PALETTEINDEXED8)
-        return (a.flags & b.flags & HOST_DDPF_PALETTEINDEXED8) != 0;
+    if ((a.flags | b.flags) & HOST_DDPF_PALETTEINDEXED8) return (a.flags & b.flags & HOST_DDPF_PALETTEINDEXED8) != 0;
     constexpr uint32_t kinds = HOST_DDPF_RGB | HOST_DDPF_ALPHAPIXELS | HOST_DDPF_ZBUFFER;
     if ((a.flags & kinds) != (b.flags & kinds)) return false;
     if (a.flags & HOST_DDPF_ZBUFFER) return true;

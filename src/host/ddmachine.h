@@ -22,14 +22,14 @@ struct HostDisplayMode {
 struct HostDisplayDevice {
     std::string driver = "display"; // the primary display driver's name
     std::string description = "Primary Display Driver";
-    HostGuid guid{};                // reported as null for the primary display driver
-    bool hardware3d = true;         // has 3D hardware (HOST_DDCAPS_3D and the hardware device)
+    HostGuid guid{};                                // reported as null for the primary display driver
+    bool hardware3d = true;                         // has 3D hardware (HOST_DDCAPS_3D and the hardware device)
     uint32_t zbufferdepths = HOST_DDBD_16;          // of the hardware
     uint32_t emulationzbufferdepths = HOST_DDBD_16; // of the emulation
     uint32_t videomemory = 8u << 20;
     std::vector<HostDisplayMode> modes;
-    HostDDPixelFormat format16; // the pixel format of the 16-bit modes (5-6-5 at start)
-    HostD3DDeviceDesc hardware; // the hardware device's description
+    HostDDPixelFormat format16;  // the pixel format of the 16-bit modes (5-6-5 at start)
+    HostD3DDeviceDesc hardware;  // the hardware device's description
     HostD3DDeviceDesc emulation; // the RGB and ramp emulation devices' description
     // Texture formats of the devices: 5-6-5, 1-5-5-5, 4-4-4-4 and, with
     // palettised textures, 8-bit palettised.
@@ -60,8 +60,8 @@ void HOST_ddinjectlost();
 
 // Calls that can be made to fail.
 enum HostDDFault : int {
-    HOST_DDFAULT_FLIP,          // flips and blits onto a primary surface
-    HOST_DDFAULT_BLT,           // every other blit and fill
+    HOST_DDFAULT_FLIP, // flips and blits onto a primary surface
+    HOST_DDFAULT_BLT,  // every other blit and fill
     HOST_DDFAULT_LOCK,
     HOST_DDFAULT_RESTORE,
     HOST_DDFAULT_CREATESURFACE,

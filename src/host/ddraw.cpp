@@ -39,8 +39,7 @@ bool matches(const HostDDSurfaceDesc* filter, const HostDDSurfaceDesc& mode)
     if ((filter->flags & HOST_DDSD_WIDTH) && filter->width != mode.width) return false;
     if ((filter->flags & HOST_DDSD_HEIGHT) && filter->height != mode.height) return false;
     if ((filter->flags & HOST_DDSD_PIXELFORMAT) && filter->format.bits != mode.format.bits) return false;
-    if ((filter->flags & HOST_DDSD_REFRESHRATE) && filter->refreshrate != 0 &&
-        filter->refreshrate != mode.refreshrate)
+    if ((filter->flags & HOST_DDSD_REFRESHRATE) && filter->refreshrate != 0 && filter->refreshrate != mode.refreshrate)
         return false;
     return true;
 }
@@ -251,8 +250,8 @@ HostResult HOST_ddgetavailablevidmem(HostDirectDraw* dd, uint32_t, uint32_t* tot
 
 // ---- palettes and clippers ----
 
-HostResult HOST_ddcreatepalette(HostDirectDraw* dd, uint32_t caps, const HostPaletteEntry* entries,
-                                HostDDPalette** out, void* outer)
+HostResult HOST_ddcreatepalette(HostDirectDraw* dd, uint32_t caps, const HostPaletteEntry* entries, HostDDPalette** out,
+                                void* outer)
 {
     if (!out) return HOST_DDERR_INVALIDPARAMS;
     *out = nullptr;
@@ -307,14 +306,57 @@ HostResult HOST_clippersethwnd(HostDDClipper* clipper, uint32_t, HostWindow* win
     return HOST_DD_OK;
 }
 
-void DDRAW_releasepalette(HostDDPalette* palette)
+uint32_t DDRAW_releasepalette(HostDDPalette* palette)
 {
-    if (palette && --palette->refs == 0) delete palette;
+    if (!palette || palette->refs == 0) return 0;
+    uint32_t refs = --palette->refs;
+    if (refs == 0) {
+        // Released more often than handed out: the surfaces lose it.
+        for (HostDDSurface* user : palette->users)
+            user->palette = nullptr;
+        delete palette;
+    }
+    return refs;
 }
 
-void DDRAW_releaseclipper(HostDDClipper* clipper)
+uint32_t DDRAW_releaseclipper(HostDDClipper* clipper)
 {
-    if (clipper && --clipper->refs == 0) delete clipper;
+    if (!clipper || clipper->refs == 0) return 0;
+    uint32_t refs = --clipper->refs;
+    if (refs == 0) {
+        for (HostDDSurface* user : clipper->users)
+            user->clipper = nullptr;
+        delete clipper;
+    }
+    return refs;
+}
+
+void DDRAW_setpalette(HostDDSurface* surface, HostDDPalette* palette)
+{
+    if (palette) {
+        ++palette->refs;
+        palette->users.push_back(surface);
+    }
+    if (HostDDPalette* old = surface->palette) {
+        surface->palette = nullptr;
+        old->users.erase(std::find(old->users.begin(), old->users.end(), surface));
+        DDRAW_releasepalette(old);
+    }
+    surface->palette = palette;
+}
+
+void DDRAW_setclipper(HostDDSurface* surface, HostDDClipper* clipper)
+{
+    if (clipper) {
+        ++clipper->refs;
+        clipper->users.push_back(surface);
+    }
+    if (HostDDClipper* old = surface->clipper) {
+        surface->clipper = nullptr;
+        old->users.erase(std::find(old->users.begin(), old->users.end(), surface));
+        DDRAW_releaseclipper(old);
+    }
+    surface->clipper = clipper;
 }
 
 // ---- references ----
@@ -349,19 +391,13 @@ uint32_t HOST_dxrelease(HostDirectDraw* object)
 uint32_t HOST_dxrelease(HostDDPalette* object)
 {
     DDrawLock lock(DDRAW_mutex());
-    if (!object) return 0;
-    uint32_t refs = object->refs - 1;
-    DDRAW_releasepalette(object);
-    return refs;
+    return DDRAW_releasepalette(object);
 }
 
 uint32_t HOST_dxrelease(HostDDClipper* object)
 {
     DDrawLock lock(DDRAW_mutex());
-    if (!object) return 0;
-    uint32_t refs = object->refs - 1;
-    DDRAW_releaseclipper(object);
-    return refs;
+    return DDRAW_releaseclipper(object);
 }
 
 // ---- the Direct3D interface's share of the object ----

@@ -152,19 +152,18 @@ constexpr uint32_t HOST_DDBD_24 = 0x200;
 constexpr uint32_t HOST_DDBD_32 = 0x100;
 
 struct HostDDCaps {
-    uint32_t caps = 0;           // HOST_DDCAPS_*
-    uint32_t zbufferdepths = 0;  // HOST_DDBD_*
-    uint32_t videomemory = 0;    // bytes in all
+    uint32_t caps = 0;          // HOST_DDCAPS_*
+    uint32_t zbufferdepths = 0; // HOST_DDBD_*
+    uint32_t videomemory = 0;   // bytes in all
     uint32_t videomemoryfree = 0;
-    uint32_t surfacecaps = 0;    // HOST_DDSCAPS_* the device can make
+    uint32_t surfacecaps = 0; // HOST_DDSCAPS_* the device can make
 };
 
 // ---- the DirectDraw object ---------------------------------------------------------------
 
 // Enumerates the display devices: the primary display driver first with a
 // null identifier, then the others.  The callback returns true to go on.
-using HostDDEnumCallback = bool (*)(const HostGuid* guid, const char* description, const char* driver,
-                                    void* context);
+using HostDDEnumCallback = bool (*)(const HostGuid* guid, const char* description, const char* driver, void* context);
 HostResult HOST_ddenumerate(HostDDEnumCallback callback, void* context);
 
 // Identifier pointers with a meaning of their own: the primary display driver
@@ -231,8 +230,8 @@ constexpr uint32_t HOST_DDPCAPS_8BIT = 0x4;
 constexpr uint32_t HOST_DDPCAPS_ALLOW256 = 0x40;
 
 // A palette of 256 entries (16 with HOST_DDPCAPS_4BIT) taken from entries.
-HostResult HOST_ddcreatepalette(HostDirectDraw* dd, uint32_t caps, const HostPaletteEntry* entries,
-                                HostDDPalette** out, void* outer);
+HostResult HOST_ddcreatepalette(HostDirectDraw* dd, uint32_t caps, const HostPaletteEntry* entries, HostDDPalette** out,
+                                void* outer);
 // Entries first .. first + count - 1; a range outside the palette is refused.
 HostResult HOST_palettesetentries(HostDDPalette* palette, uint32_t flags, uint32_t first, uint32_t count,
                                   const HostPaletteEntry* entries);

@@ -15,9 +15,9 @@
 // holds the exclusive level, the video memory in use.
 struct DDrawDevice {
     HostDisplayDevice info;
-    HostDisplayMode mode{};   // the current mode
-    bool modeset = false;     // a program set it; otherwise the desktop's
-    uint64_t modeserial = 0;  // changes with every change of mode
+    HostDisplayMode mode{};  // the current mode
+    bool modeset = false;    // a program set it; otherwise the desktop's
+    uint64_t modeserial = 0; // changes with every change of mode
     HostDirectDraw* exclusive = nullptr;
     uint32_t videomemoryused = 0;
 };
@@ -41,40 +41,48 @@ struct HostDDPalette {
     uint32_t caps = 0;
     uint32_t count = 256;
     HostPaletteEntry entries[256] = {};
-    uint32_t version = 0; // changes with the entries
+    uint32_t version = 0;              // changes with the entries
+    std::vector<HostDDSurface*> users; // surfaces it is attached to (each holds a reference)
 };
 
 struct HostDDClipper {
     uint32_t refs = 1;
     HostWindow* window = nullptr;
+    std::vector<HostDDSurface*> users;
 };
 
+// A surface lives while it has references, or while it belongs to a chain
+// (the back buffers of a flip chain, the levels of a mip-map chain), which
+// holds its members without counting: releasing a member more often than it
+// was handed out does not take it from its chain.
 struct HostDDSurface {
     uint32_t refs = 1;
-    uint32_t serial = 0;           // unique; a texture's handle
-    HostDirectDraw* dd = nullptr;  // null once its DirectDraw object has gone
+    bool chainheld = false;
+    uint32_t serial = 0;          // unique; a texture's handle
+    HostDirectDraw* dd = nullptr; // null once its DirectDraw object has gone
     std::shared_ptr<DDrawDevice> device;
     uint32_t caps = 0;
     uint32_t width = 0;
     uint32_t height = 0;
     HostDDPixelFormat format;
-    std::vector<uint8_t> memory;   // the surface's own pixels
-    uint8_t* pixels = nullptr;     // its own or the caller's
+    std::vector<uint8_t> memory; // the surface's own pixels
+    uint8_t* pixels = nullptr;   // its own or the caller's
     int32_t pitch = 0;
     bool clientmemory = false;
-    uint32_t videomemory = 0;      // bytes counted against the device
-    uint64_t modeserial = 0;       // the mode a primary surface was made in
+    uint32_t videomemory = 0; // bytes counted against the device
+    uint64_t modeserial = 0;  // the mode a primary surface was made in
     bool lost = false;
     bool locked = false;
     bool lockreadonly = false;
     int32_t pagelocks = 0;
     HostDDPalette* palette = nullptr;
     HostDDClipper* clipper = nullptr;
-    std::vector<HostDDSurface*> attached; // a reference held on each
-    bool implicit = false;         // made with the surface it is attached to (back buffer, mip-map level)
+    std::vector<HostDDSurface*> attached; // chain members, and attachments holding a reference
+    std::vector<HostDDSurface*> holders;  // the surfaces this one is attached to
+    bool implicit = false;                // made with the surface it is attached to (back buffer, mip-map level)
     bool haskey = false;
     HostDDColorKey key;
-    uint32_t version = 0;          // changes with the pixels
+    uint32_t version = 0; // changes with the pixels
     // The texels as the rasterizer reads them, and what they were made from.
     std::vector<uint32_t> decoded;
     uint32_t decodedversion = 0;
@@ -118,9 +126,15 @@ void DDRAW_touch(HostDDSurface* surface);
 HostDDSurface* DDRAW_attached(HostDDSurface* surface, uint32_t caps);
 // Hands a primary surface's pixels to the frame sink.
 void DDRAW_present(HostDDSurface* primary);
-void DDRAW_destroysurface(HostDDSurface* surface);
-void DDRAW_releasepalette(HostDDPalette* palette);
-void DDRAW_releaseclipper(HostDDClipper* clipper);
+// One reference less; the count left.  A surface without references is
+// left alone.
+uint32_t DDRAW_releasesurface(HostDDSurface* surface);
+uint32_t DDRAW_releasepalette(HostDDPalette* palette);
+uint32_t DDRAW_releaseclipper(HostDDClipper* clipper);
+// Attaches (or with null detaches) a surface's palette and clipper,
+// keeping the references and the users lists right.
+void DDRAW_setpalette(HostDDSurface* surface, HostDDPalette* palette);
+void DDRAW_setclipper(HostDDSurface* surface, HostDDClipper* clipper);
 
 // ---- Direct3D (d3d.cpp, d3ddraw.cpp) ----
 

@@ -64,6 +64,17 @@ HostDDSurface* makesurface(HostDirectDraw* dd, const Plan& plan, bool video)
     return s;
 }
 
+// Makes member a chain member after previous: held by the chain, with no
+// reference counted.
+void joinchain(HostDDSurface* previous, HostDDSurface* member)
+{
+    member->implicit = true;
+    member->chainheld = true;
+    member->refs = 0;
+    previous->attached.push_back(member);
+    member->holders.push_back(previous);
+}
+
 uint32_t planbytes(const Plan& plan)
 {
     uint32_t rowbytes = plan.width * DDRAW_bytesperpixel(plan.format);
@@ -104,8 +115,8 @@ HostResult createprimary(HostDirectDraw* dd, const HostDDSurfaceDesc& desc, Host
     }
     Plan plan{desc.caps, device.mode.width, device.mode.height, DDRAW_modeformat(device, device.mode.bits)};
     bool video = false;
-    HostResult result = placement(dd, desc.caps & ~HOST_DDSCAPS_SYSTEMMEMORY, uint64_t{planbytes(plan)} * (backs + 1),
-                                  &video);
+    HostResult result =
+        placement(dd, desc.caps & ~HOST_DDSCAPS_SYSTEMMEMORY, uint64_t{planbytes(plan)} * (backs + 1), &video);
     if (HOST_failed(result)) return result;
     if (backs) plan.caps |= HOST_DDSCAPS_FRONTBUFFER;
     HostDDSurface* front = makesurface(dd, plan, video);
@@ -115,8 +126,7 @@ HostResult createprimary(HostDirectDraw* dd, const HostDDSurfaceDesc& desc, Host
         back.caps = (desc.caps & ~(HOST_DDSCAPS_PRIMARYSURFACE | HOST_DDSCAPS_FRONTBUFFER)) |
                     (i == 0 ? HOST_DDSCAPS_BACKBUFFER : 0);
         HostDDSurface* s = makesurface(dd, back, video);
-        s->implicit = true;
-        previous->attached.push_back(s);
+        joinchain(previous, s);
         previous = s;
     }
     *out = front;
@@ -199,8 +209,7 @@ HostResult createplain(HostDirectDraw* dd, const HostDDSurfaceDesc& desc, HostDD
         level.width = std::max(level.width / 2, 1u);
         level.height = std::max(level.height / 2, 1u);
         HostDDSurface* s = makesurface(dd, level, video);
-        s->implicit = true;
-        previous->attached.push_back(s);
+        joinchain(previous, s);
         previous = s;
     }
     if (desc.flags & HOST_DDSD_CKSRCBLT) {
@@ -211,11 +220,31 @@ HostResult createplain(HostDirectDraw* dd, const HostDDSurfaceDesc& desc, HostDD
     return HOST_DD_OK;
 }
 
-uint32_t releasesurface(HostDDSurface* s)
+void erase(std::vector<HostDDSurface*>& list, HostDDSurface* s)
 {
-    uint32_t refs = --s->refs;
-    if (refs == 0) DDRAW_destroysurface(s);
-    return refs;
+    list.erase(std::remove(list.begin(), list.end(), s), list.end());
+}
+
+void destroysurface(HostDDSurface* s)
+{
+    if (s->dd) erase(s->dd->surfaces, s);
+    if (s->videomemory) s->device->videomemoryused -= s->videomemory;
+    serials().erase(s->serial);
+    for (HostDDSurface* holder : s->holders)
+        erase(holder->attached, s);
+    std::vector<HostDDSurface*> attached = std::move(s->attached);
+    for (HostDDSurface* a : attached) {
+        erase(a->holders, s);
+        if (a->chainheld) {
+            a->chainheld = false;
+            if (a->refs == 0) destroysurface(a);
+        } else {
+            DDRAW_releasesurface(a);
+        }
+    }
+    DDRAW_setpalette(s, nullptr);
+    DDRAW_setclipper(s, nullptr);
+    delete s;
 }
 
 void restorechain(HostDDSurface* s)
@@ -266,19 +295,12 @@ HostDDSurface* DDRAW_attached(HostDDSurface* surface, uint32_t caps)
     return nullptr;
 }
 
-void DDRAW_destroysurface(HostDDSurface* s)
+uint32_t DDRAW_releasesurface(HostDDSurface* s)
 {
-    if (s->dd) {
-        auto& list = s->dd->surfaces;
-        list.erase(std::remove(list.begin(), list.end(), s), list.end());
-    }
-    if (s->videomemory) s->device->videomemoryused -= s->videomemory;
-    serials().erase(s->serial);
-    for (HostDDSurface* a : s->attached)
-        releasesurface(a);
-    DDRAW_releasepalette(s->palette);
-    DDRAW_releaseclipper(s->clipper);
-    delete s;
+    if (s->refs == 0) return 0;
+    uint32_t refs = --s->refs;
+    if (refs == 0 && !s->chainheld) destroysurface(s);
+    return refs;
 }
 
 HostResult HOST_ddcreatesurface(HostDirectDraw* dd, const HostDDSurfaceDesc* desc, HostDDSurface** out, void* outer)
@@ -316,10 +338,10 @@ HostResult HOST_surfaceaddattached(HostDDSurface* surface, HostDDSurface* attach
     if (!(attached->caps & HOST_DDSCAPS_ZBUFFER) || (surface->caps & HOST_DDSCAPS_ZBUFFER))
         return HOST_DDERR_CANNOTATTACHSURFACE;
     if (DDRAW_attached(surface, HOST_DDSCAPS_ZBUFFER)) return HOST_DDERR_SURFACEALREADYATTACHED;
-    if (attached->width != surface->width || attached->height != surface->height)
-        return HOST_DDERR_CANNOTATTACHSURFACE;
+    if (attached->width != surface->width || attached->height != surface->height) return HOST_DDERR_CANNOTATTACHSURFACE;
     ++attached->refs;
     surface->attached.push_back(attached);
+    attached->holders.push_back(surface);
     return HOST_DD_OK;
 }
 
@@ -330,7 +352,8 @@ HostResult HOST_surfacedeleteattached(HostDDSurface* surface, uint32_t, HostDDSu
     auto found = std::find(surface->attached.begin(), surface->attached.end(), attached);
     if (found == surface->attached.end() || attached->implicit) return HOST_DDERR_SURFACENOTATTACHED;
     surface->attached.erase(found);
-    releasesurface(attached);
+    erase(attached->holders, surface);
+    DDRAW_releasesurface(attached);
     return HOST_DD_OK;
 }
 
@@ -360,7 +383,8 @@ HostResult HOST_surfacegetdesc(HostDDSurface* surface, HostDDSurfaceDesc* out)
     }
     if (surface->caps & HOST_DDSCAPS_MIPMAP) {
         uint32_t count = 1;
-        for (HostDDSurface* s = DDRAW_attached(surface, HOST_DDSCAPS_MIPMAP); s; s = DDRAW_attached(s, HOST_DDSCAPS_MIPMAP))
+        for (HostDDSurface* s = DDRAW_attached(surface, HOST_DDSCAPS_MIPMAP); s;
+             s = DDRAW_attached(s, HOST_DDSCAPS_MIPMAP))
             ++count;
         out->flags |= HOST_DDSD_MIPMAPCOUNT;
         out->mipmapcount = count;
@@ -474,8 +498,7 @@ HostResult HOST_surfacerestore(HostDDSurface* surface)
     HostResult injected;
     if (DDRAW_fault(HOST_DDFAULT_RESTORE, &injected)) return injected;
     if (!surface->lost) return HOST_DD_OK;
-    if ((surface->caps & kChainCaps) && surface->modeserial != surface->device->modeserial)
-        return HOST_DDERR_WRONGMODE;
+    if ((surface->caps & kChainCaps) && surface->modeserial != surface->device->modeserial) return HOST_DDERR_WRONGMODE;
     if ((surface->caps & HOST_DDSCAPS_FLIP) && surface->device->exclusive != surface->dd)
         return HOST_DDERR_NOEXCLUSIVEMODE;
     restorechain(surface);
@@ -498,9 +521,7 @@ HostResult HOST_surfacesetpalette(HostDDSurface* surface, HostDDPalette* palette
     if (!surface) return HOST_DDERR_INVALIDOBJECT;
     DDrawLock lock(DDRAW_mutex());
     if (palette && !(surface->format.flags & HOST_DDPF_PALETTEINDEXED8)) return HOST_DDERR_NOTPALETTIZED;
-    if (palette) ++palette->refs;
-    DDRAW_releasepalette(surface->palette);
-    surface->palette = palette;
+    if (palette != surface->palette) DDRAW_setpalette(surface, palette);
     DDRAW_touch(surface);
     return HOST_DD_OK;
 }
@@ -521,9 +542,7 @@ HostResult HOST_surfacesetclipper(HostDDSurface* surface, HostDDClipper* clipper
 {
     if (!surface) return HOST_DDERR_INVALIDOBJECT;
     DDrawLock lock(DDRAW_mutex());
-    if (clipper) ++clipper->refs;
-    DDRAW_releaseclipper(surface->clipper);
-    surface->clipper = clipper;
+    if (clipper != surface->clipper) DDRAW_setclipper(surface, clipper);
     return HOST_DD_OK;
 }
 
@@ -553,5 +572,5 @@ uint32_t HOST_dxaddref(HostDDSurface* object)
 uint32_t HOST_dxrelease(HostDDSurface* object)
 {
     DDrawLock lock(DDRAW_mutex());
-    return object ? releasesurface(object) : 0;
+    return object ? DDRAW_releasesurface(object) : 0;
 }

@@ -15,11 +15,11 @@ struct HostFrame {
     uint32_t number = 0; // 1 for the first frame presented; 0: none yet
     uint32_t width = 0;
     uint32_t height = 0;
-    uint32_t bits = 0;   // 8 (palettised) or 16
+    uint32_t bits = 0; // 8 (palettised) or 16
     uint32_t redmask = 0;
     uint32_t greenmask = 0;
     uint32_t bluemask = 0;
-    std::vector<uint8_t> pixels;      // rows top to bottom, width * bits / 8 bytes each, no gaps
+    std::vector<uint8_t> pixels;         // rows top to bottom, width * bits / 8 bytes each, no gaps
     std::array<uint32_t, 256> palette{}; // 0x00RRGGBB, for 8-bit frames
 };
 

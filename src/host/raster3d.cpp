@@ -4,15 +4,15 @@
 #include "host/raster3d_internal.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
-constexpr int64_t kSub = 16;             // vertex positions snap to 1/16 pixel
-constexpr float kLimit = 4194304.0f;     // 2^22 pixels: farther corners drop the primitive
-constexpr int kValues = 11;              // z, rhw, u, v, r, g, b, a, specular r, g, b
+constexpr int64_t kSub = 16;         // vertex positions snap to 1/16 pixel
+constexpr float kLimit = 4194304.0f; // 2^22 pixels: farther corners drop the primitive
+constexpr int kValues = 11;          // z, rhw, u, v, r, g, b, a, specular r, g, b
 
 int64_t floordiv(int64_t a, int64_t b) // b > 0
 {
@@ -67,8 +67,10 @@ void prepare(Setup& s, const HostRasterTarget& target, const HostRasterState& st
     c.green = channel(target.greenmask);
     c.blue = channel(target.bluemask);
     c.alpha = channel(target.alphamask);
-    for (uint32_t a = 0; a < 256; ++a)
-        c.alphapass[a] = !state.alphatest || alphacompare(state.alphafunc, a << 16, state.alpharef);
+    if (state.alphatest) {
+        for (uint32_t a = 0; a < 256; ++a)
+            c.alphapass[a] = alphacompare(state.alphafunc, a << 16, state.alpharef);
+    }
     c.alphatest = state.alphatest;
     c.zwrite = state.zwrite;
     c.zfunc = state.zfunc;
@@ -204,10 +206,10 @@ int32_t fixedstep(double value)
 // A colour's start value: rounded, and raised by 1/64 so that the errors of
 // stepping along a span (at most 1/128 over 1024 pixels) never take it below
 // the true value.
-int32_t colourstart(double value)
+uint32_t colourstart(double value)
 {
     value = value > 0.0 ? std::min(value, 255.49) : 0.0;
-    return static_cast<int32_t>(value * 65536.0 + 32768.0 + 1024.0);
+    return static_cast<uint32_t>(value * 65536.0 + 32768.0 + 1024.0);
 }
 
 uint32_t depthstart(double value)
@@ -216,32 +218,38 @@ uint32_t depthstart(double value)
     return static_cast<uint32_t>(value * 65536.0);
 }
 
-RasterAttrs startat(const Planes& p, double x, double y)
+// The attributes at pixel (x, y); only those the span uses are worked out
+// (the texture's with a texture, the specular colour with specular on).
+RasterAttrs startat(const Planes& p, double x, double y, bool textured, bool specular)
 {
     double fx = x - p.x0;
     double fy = y - p.y0;
-    double v[kValues];
-    for (int k = 0; k < kValues; ++k)
-        v[k] = p.v0[k] + p.dx[k] * fx + p.dy[k] * fy;
-    return RasterAttrs{depthstart(v[0]),  finite(v[1]),      finite(v[2]),      finite(v[3]),
-                       colourstart(v[4]), colourstart(v[5]), colourstart(v[6]), colourstart(v[7]),
-                       colourstart(v[8]), colourstart(v[9]), colourstart(v[10])};
+    auto at = [&](int k) { return p.v0[k] + p.dx[k] * fx + p.dy[k] * fy; };
+    RasterAttrs a{};
+    a.z = depthstart(at(0));
+    if (textured) {
+        a.rhw = finite(at(1));
+        a.u = finite(at(2));
+        a.v = finite(at(3));
+    }
+    a.r = colourstart(at(4));
+    a.g = colourstart(at(5));
+    a.b = colourstart(at(6));
+    a.a = colourstart(at(7));
+    if (specular) {
+        a.sr = colourstart(at(8));
+        a.sg = colourstart(at(9));
+        a.sb = colourstart(at(10));
+    }
+    return a;
 }
 
 RasterAttrs stepof(const Planes& p)
 {
     const double* d = p.dx;
-    return RasterAttrs{static_cast<uint32_t>(fixedstep(d[0])),
-                       finite(d[1]),
-                       finite(d[2]),
-                       finite(d[3]),
-                       fixedstep(d[4]),
-                       fixedstep(d[5]),
-                       fixedstep(d[6]),
-                       fixedstep(d[7]),
-                       fixedstep(d[8]),
-                       fixedstep(d[9]),
-                       fixedstep(d[10])};
+    auto fixed = [&](int k) { return static_cast<uint32_t>(fixedstep(d[k])); };
+    return RasterAttrs{fixed(0), finite(d[1]), finite(d[2]), finite(d[3]), fixed(4), fixed(5),
+                       fixed(6), fixed(7),     fixed(8),     fixed(9),     fixed(10)};
 }
 
 bool usable(const HostTLVertex& v, float centre, int64_t* fx, int64_t* fy)
@@ -268,10 +276,10 @@ bool perspectiveusable(const HostTLVertex* const* v, int n)
 // (a = 0), exactly, with a quotient and remainder stepped by addition.
 struct EdgeWalk {
     int64_t a, b, c;
-    int64_t d;     // the divisor, |a|
-    int64_t q, r;  // the current quotient and remainder, 0 <= r < d
+    int64_t d;      // the divisor, |a|
+    int64_t q, r;   // the current quotient and remainder, 0 <= r < d
     int64_t qs, rs; // their steps per row
-    int64_t k;     // k(y) for a = 0
+    int64_t k;      // k(y) for a = 0
 
     void start(int64_t y)
     {
@@ -410,7 +418,9 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
         }
         if (left > right) continue;
         spanfn(s.c, static_cast<int32_t>(y), static_cast<int32_t>(left), static_cast<int32_t>(right + 1),
-               startat(planes, static_cast<double>(left), static_cast<double>(y)), step);
+               startat(planes, static_cast<double>(left), static_cast<double>(y), filter != RASTER_TEXNONE,
+                       state.specular),
+               step);
     }
 }
 
@@ -420,8 +430,8 @@ void plot(const Setup& s, RasterSpanFn spanfn, int64_t x, int64_t y, const doubl
     if (x < s.clip.left || x >= s.clip.right || y < s.clip.top || y >= s.clip.bottom) return;
     Planes planes{};
     std::copy(values, values + kValues, planes.v0);
-    spanfn(s.c, static_cast<int32_t>(y), static_cast<int32_t>(x), static_cast<int32_t>(x + 1), startat(planes, 0, 0),
-           stepof(planes));
+    spanfn(s.c, static_cast<int32_t>(y), static_cast<int32_t>(x), static_cast<int32_t>(x + 1),
+           startat(planes, 0, 0, true, true), stepof(planes));
 }
 
 int pointtexture(Setup& s)
@@ -470,7 +480,12 @@ void line(Setup& s, const HostTLVertex* a, const HostTLVertex* b, const HostTLVe
     }
     int64_t dir = to >= from ? 1 : -1;
     int64_t count = (to - from) * dir + (state.lastpixel ? 1 : 0);
-    for (int64_t i = 0; i < count; ++i) {
+    // Only the steps whose pixels can lie inside the clip rectangle.
+    int64_t lo = xmajor ? s.clip.left : s.clip.top;
+    int64_t hi = (xmajor ? s.clip.right : s.clip.bottom) - 1;
+    int64_t first = dir > 0 ? std::max<int64_t>(0, lo - from) : std::max<int64_t>(0, from - hi);
+    int64_t last = dir > 0 ? std::min(count - 1, hi - from) : std::min(count - 1, from - lo);
+    for (int64_t i = first; i <= last; ++i) {
         int64_t major = from + i * dir;
         double t = std::clamp((static_cast<double>(major * kSub) - (xmajor ? ax : ay)) / length, 0.0, 1.0);
         double minor = (xmajor ? ay + t * (by - ay) : ax + t * (bx - ax)) / kSub;
@@ -485,12 +500,25 @@ void line(Setup& s, const HostTLVertex* a, const HostTLVertex* b, const HostTLVe
     }
 }
 
+// A texture the span routines can read: levels with texels and sizes up to
+// 65536 (so that coordinates in 1/256 texels fit 32 bits).
+bool readable(const HostRasterTexture& t)
+{
+    if (t.levels == 0 || t.levels > HOST_RASTER_MAXLEVELS) return false;
+    for (uint32_t i = 0; i < t.levels; ++i)
+        if (!t.texels[i] || t.width[i] == 0 || t.height[i] == 0 || t.width[i] > 65536 || t.height[i] > 65536)
+            return false;
+    return true;
+}
+
 } // namespace
 
-void HOST_rasterdraw(const HostRasterTarget& target, const HostRasterState& state, uint32_t primitive,
+void HOST_rasterdraw(const HostRasterTarget& target, const HostRasterState& givenstate, uint32_t primitive,
                      const HostTLVertex* vertices, uint32_t count)
 {
     if (!target.pixels || !vertices) return;
+    HostRasterState state = givenstate;
+    if (state.texture && !readable(*state.texture)) state.texture = nullptr;
     Setup s;
     prepare(s, target, state);
     if (s.clip.left >= s.clip.right || s.clip.top >= s.clip.bottom) return;

@@ -67,6 +67,7 @@ struct HostRasterState {
     float lodbias = 0.0f;
     bool perspective = true;
     bool colorkey = false; // honour the texture's colour key
+    bool general = false;  // tests: only the general span routines (the fast ones must draw the same)
 };
 
 // Draws count vertices as the primitive type (HOST_D3DPT_*).  Triangles with

@@ -81,9 +81,18 @@ FAST_INLINE __m128i sample(const Fast& f, int32_t su, int32_t sv, uint32_t* alph
         int32_t iv = sv >> 8;
         auto fu = static_cast<uint32_t>(su & 255);
         auto fv = static_cast<uint32_t>(sv & 255);
-        __m128i top = mix(widen(fetch<ADDR>(f, iu, iv)), widen(fetch<ADDR>(f, iu + 1, iv)), fu);
-        __m128i bottom = mix(widen(fetch<ADDR>(f, iu, iv + 1)), widen(fetch<ADDR>(f, iu + 1, iv + 1)), fu);
-        __m128i t = mix(top, bottom, fv);
+        // The top and bottom pairs side by side: lanes 0-3 the top row, 4-7 the bottom.
+        __m128i zero = _mm_setzero_si128();
+        __m128i left =
+            _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(fetch<ADDR>(f, iu, iv))),
+                                                 _mm_cvtsi32_si128(static_cast<int>(fetch<ADDR>(f, iu, iv + 1)))),
+                              zero);
+        __m128i right =
+            _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(fetch<ADDR>(f, iu + 1, iv))),
+                                                 _mm_cvtsi32_si128(static_cast<int>(fetch<ADDR>(f, iu + 1, iv + 1)))),
+                              zero);
+        __m128i rows = mix(left, right, fu);
+        __m128i t = mix(rows, _mm_srli_si128(rows, 8), fv);
         *alpha = static_cast<uint32_t>(_mm_extract_epi16(t, 3));
         return t;
     }
@@ -96,7 +105,8 @@ FAST_INLINE __m128i coordinates(__m128 uv)
 {
     uv = _mm_min_ps(_mm_max_ps(uv, _mm_set1_ps(-1073741824.0f)), _mm_set1_ps(1073741824.0f));
     __m128i t = _mm_cvttps_epi32(uv);
-    if constexpr (ADDR != RASTER_ADDRCLAMP) t = _mm_add_epi32(t, _mm_castps_si128(_mm_cmplt_ps(uv, _mm_cvtepi32_ps(t))));
+    if constexpr (ADDR != RASTER_ADDRCLAMP)
+        t = _mm_add_epi32(t, _mm_castps_si128(_mm_cmplt_ps(uv, _mm_cvtepi32_ps(t))));
     return t;
 }
 
@@ -132,10 +142,11 @@ void fastspan(const RasterContext& context, int32_t y, int32_t x0, int32_t x1, R
     uint32_t z = at.z;
     __m128 uvw = _mm_setr_ps(at.u, at.v, at.rhw, 0.0f);
     const __m128 duvw = _mm_setr_ps(step.u, step.v, step.rhw, 0.0f);
-    __m128i colour = _mm_setr_epi32(at.b, at.g, at.r, at.a);
-    const __m128i dcolour = _mm_setr_epi32(step.b, step.g, step.r, step.a);
-    __m128i specular = _mm_setr_epi32(at.sb, at.sg, at.sr, 0);
-    const __m128i dspecular = _mm_setr_epi32(step.sb, step.sg, step.sr, 0);
+    auto lane = [](uint32_t value) { return static_cast<int>(value); };
+    __m128i colour = _mm_setr_epi32(lane(at.b), lane(at.g), lane(at.r), lane(at.a));
+    const __m128i dcolour = _mm_setr_epi32(lane(step.b), lane(step.g), lane(step.r), lane(step.a));
+    __m128i specular = _mm_setr_epi32(lane(at.sb), lane(at.sg), lane(at.sr), 0);
+    const __m128i dspecular = _mm_setr_epi32(lane(step.sb), lane(step.sg), lane(step.sr), 0);
     const __m128i bytemask = _mm_set1_epi32(255);
     const __m128i ones = _mm_set1_epi16(1);
     const __m128i max255 = _mm_set1_epi16(255);
@@ -167,8 +178,8 @@ void fastspan(const RasterContext& context, int32_t y, int32_t x0, int32_t x1, R
             __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(uvwhere, uvwhere, _MM_SHUFFLE(2, 2, 2, 2)));
             __m128i st = coordinates<ADDR>(_mm_mul_ps(uvwhere, w));
             uint32_t texelalpha;
-            __m128i t = sample<FILTER, ADDR>(f, _mm_cvtsi128_si32(st), _mm_cvtsi128_si32(_mm_srli_si128(st, 4)),
-                                             &texelalpha);
+            __m128i t =
+                sample<FILTER, ADDR>(f, _mm_cvtsi128_si32(st), _mm_cvtsi128_si32(_mm_srli_si128(st, 4)), &texelalpha);
             if (f.keyed && texelalpha == 0) continue;
             __m128i factors = _mm_add_epi16(_mm_or_si128(vertex, alphalane), ones);
             out = _mm_srli_epi16(_mm_mullo_epi16(t, factors), 8);
@@ -185,9 +196,9 @@ void fastspan(const RasterContext& context, int32_t y, int32_t x0, int32_t x1, R
             uint16_t old;
             std::memcpy(&old, pixelat, 2);
             __m128i a = _mm_set1_epi16(static_cast<short>(alpha));
-            __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(out, a),
-                                                      _mm_mullo_epi16(destination(old), _mm_sub_epi16(max255, a))),
-                                        _mm_set1_epi16(128));
+            __m128i sum = _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(out, a), _mm_mullo_epi16(destination(old), _mm_sub_epi16(max255, a))),
+                _mm_set1_epi16(128));
             out = _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
         }
         auto argb = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));

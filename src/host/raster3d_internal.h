@@ -18,8 +18,8 @@ struct RasterAttrs {
     float rhw;
     float u;
     float v;
-    int32_t r, g, b, a;
-    int32_t sr, sg, sb; // specular
+    uint32_t r, g, b, a; // stepped with wrapping, so that no step can overflow
+    uint32_t sr, sg, sb; // specular
 };
 
 // A channel of the target's pixels: value >> drop << shift, within mask.
@@ -35,7 +35,7 @@ struct RasterContext {
     const HostRasterTarget* target;
     const HostRasterState* state;
     RasterChannel red, green, blue, alpha;
-    bool alphapass[256]; // the alpha test's answer for each alpha
+    bool alphapass[256]; // the alpha test's answer for each alpha (filled with the test on)
     bool zwrite;
     uint32_t zfunc;
     bool specular;

@@ -50,11 +50,10 @@ struct Constants {
 
     [[gnu::always_inline]] explicit Constants(const RasterContext& c)
         : texels0(c.texels0), width0(c.width0), height0(c.height0), texels1(c.texels1), width1(c.width1),
-          height1(c.height1), mipmix(c.mipmix), addressu(c.addressu), addressv(c.addressv),
-          bordercolor(c.bordercolor), textureblend(c.textureblend), texalpha(c.texalpha), keyed(c.keyed),
-          specular(c.specular), alphatest(c.alphatest), zwrite(c.zwrite), zanswers(compareanswers(c.zfunc)),
-          alphapass(c.alphapass), red(c.red), green(c.green), blue(c.blue), alpha(c.alpha), srcblend(c.srcblend),
-          destblend(c.destblend)
+          height1(c.height1), mipmix(c.mipmix), addressu(c.addressu), addressv(c.addressv), bordercolor(c.bordercolor),
+          textureblend(c.textureblend), texalpha(c.texalpha), keyed(c.keyed), specular(c.specular),
+          alphatest(c.alphatest), zwrite(c.zwrite), zanswers(compareanswers(c.zfunc)), alphapass(c.alphapass),
+          red(c.red), green(c.green), blue(c.blue), alpha(c.alpha), srcblend(c.srcblend), destblend(c.destblend)
     {
     }
 };
@@ -122,8 +121,8 @@ RASTER_INLINE uint32_t mix(uint32_t a, uint32_t b, uint32_t f)
 
 // su and sv: texel coordinates of the level in 1/256 texels.
 template <int FILTER, int ADDR>
-RASTER_INLINE uint32_t samplelevel(const Constants& c, const uint32_t* texels, int32_t width, int32_t height, int32_t su,
-                            int32_t sv)
+RASTER_INLINE uint32_t samplelevel(const Constants& c, const uint32_t* texels, int32_t width, int32_t height,
+                                   int32_t su, int32_t sv)
 {
     if constexpr (FILTER == RASTER_TEXPOINT) {
         int32_t x = address<ADDR>(c.addressu, su >> 8, width);
@@ -271,9 +270,9 @@ RASTER_INLINE Rgba blend(const Constants& c, const Rgba& s, uint32_t pixel)
     }
 }
 
-RASTER_INLINE uint32_t channel8(int32_t fixed)
+RASTER_INLINE uint32_t channel8(uint32_t fixed)
 {
-    return static_cast<uint32_t>(fixed >> 16) & 255;
+    return (fixed >> 16) & 255;
 }
 
 template <bool F565>
@@ -298,7 +297,7 @@ void span(const RasterContext& context, int32_t y, int32_t x0, int32_t x1, Raste
     for (int32_t x = x0; x < x1; ++x) {
         uint32_t z = at.z;
         float rhw = at.rhw, u = at.u, v = at.v;
-        int32_t r = at.r, g = at.g, b = at.b, a = at.a;
+        uint32_t r = at.r, g = at.g, b = at.b, a = at.a;
         at.z += step.z;
         at.rhw += step.rhw;
         at.u += step.u;
@@ -307,7 +306,7 @@ void span(const RasterContext& context, int32_t y, int32_t x0, int32_t x1, Raste
         at.g += step.g;
         at.b += step.b;
         at.a += step.a;
-        int32_t sr = 0, sg = 0, sb = 0;
+        uint32_t sr = 0, sg = 0, sb = 0;
         if (specular) {
             sr = at.sr;
             sg = at.sg;
@@ -392,7 +391,9 @@ RasterSpanFn byaddress(int addressing, bool ztest, int blendkind, bool f565)
 
 RasterSpanFn RASTER_spanroutine(const RasterContext& c, int filter, int addressing, bool ztest, int blendkind)
 {
-    if (RasterSpanFn fast = RASTER_fastspanroutine(c, filter, addressing, ztest, blendkind)) return fast;
+    if (!c.state->general) {
+        if (RasterSpanFn fast = RASTER_fastspanroutine(c, filter, addressing, ztest, blendkind)) return fast;
+    }
     bool f565 = c.red.mask == 0xF800 && c.green.mask == 0x07E0 && c.blue.mask == 0x001F && c.alpha.mask == 0;
     switch (filter) {
     case RASTER_TEXPOINT:

@@ -11,16 +11,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
 
 namespace {
 
-constexpr int32_t kChunkFrames = 1024;   // frames mixed per callback at most
-constexpr int32_t kLeadDivisor = 50;     // the thread keeps 1/50 s ahead of real time
-constexpr int32_t kCatchUpDivisor = 4;   // at most 1/4 s is produced in one pass; older time is dropped
-constexpr int32_t kThreadPeriodMs = 5;   // the thread's wake-up period
+constexpr int32_t kChunkFrames = 1024; // frames mixed per callback at most
+constexpr int32_t kLeadDivisor = 50;   // the thread keeps 1/50 s ahead of real time
+constexpr int32_t kCatchUpDivisor = 4; // at most 1/4 s is produced in one pass; older time is dropped
+constexpr int32_t kThreadPeriodMs = 5; // the thread's wake-up period
 constexpr int32_t kServeCatchUpSeconds = 1;
 
 struct Driver {
@@ -78,7 +79,7 @@ uint32_t produce(uint32_t frames, uint32_t gen)
     while (done < frames) {
         HostSndMix mix;
         HostSndTick tick;
-        int32_t n;
+        int32_t n, silence, frameBytes;
         {
             Driver& d = drv();
             std::lock_guard hold(d.lock);
@@ -86,8 +87,12 @@ uint32_t produce(uint32_t frames, uint32_t gen)
             mix = d.mix;
             tick = d.tick;
             n = std::min({static_cast<int32_t>(frames - done), d.untilTick, kChunkFrames});
+            silence = d.formatCode <= 2 ? 0x80 : 0;
+            frameBytes = d.frameBytes;
         }
         if (n > 0) {
+            // What the mixer leaves alone is silence.
+            std::memset(buffer, silence, static_cast<size_t>(n) * static_cast<size_t>(frameBytes));
             mix(buffer, n);
             Driver& d = drv();
             std::lock_guard hold(d.lock);
@@ -402,6 +407,6 @@ HostSoundDrvInfo HOST_sounddrvinfo()
 {
     Driver& d = drv();
     std::lock_guard hold(d.lock);
-    return HostSoundDrvInfo{d.started, d.format, d.rate, d.frameBytes, d.frames, d.ticks,
-                            d.starts,  d.stops,  d.startThread,     d.stopThread};
+    return HostSoundDrvInfo{d.started, d.format, d.rate,  d.frameBytes,  d.frames,
+                            d.ticks,   d.starts, d.stops, d.startThread, d.stopThread};
 }

@@ -1,6 +1,6 @@
 // Placeholder until the front end is built: the front-end mode only renders
 // frames and ends the program after a few seconds of them; the save-file
-// kinds have their chunk layouts so that the store can make their images.
+// kinds have their layouts so that the store can make their images.
 #include "frontend/frontend.h"
 #include "frontend/filekinds.h"
 #include "pending/trace.h"
@@ -18,41 +18,19 @@ constexpr uint32_t FE_PLACEHOLDERFRAMES = 300;
 
 uint32_t feframes = 0;
 
-constexpr SaveChunkSpec chunk(const char* tag, uint32_t size)
-{
-    return SaveChunkSpec{tag, size, 0, nullptr, nullptr, nullptr, 0};
-}
-
-const SaveChunkSpec SEASON_CHUNKS[] = {chunk("SEAS", 2944), chunk("STAT", 52368), chunk("ROST", 5208),
-                                       chunk("CREA", 6912), chunk("SINJ", 484),   chunk("DATE", 4)};
-const SaveChunkSpec FRANCHISE_CHUNKS[] = {chunk("FRAN", 7064), chunk("SEAS", 2944), chunk("STAT", 52368),
-                                          chunk("ROST", 5208), chunk("CREA", 6912), chunk("SINJ", 484),
-                                          chunk("DATE", 4)};
-const SaveChunkSpec SETTINGS_CHUNKS[] = {chunk("AREC", 252),  chunk("ROST", 5208), chunk("CREA", 6912),
-                                         chunk("USET", 6740), chunk("CODE", 184),  chunk("DATE", 4)};
-const SaveChunkSpec PROFILE_CHUNKS[] = {chunk("USPR", 3972)};
-const SaveChunkSpec REPLAY_CHUNKS[] = {chunk("IRSV", 117902), chunk("DATE", 4)};
-const SaveChunkSpec SAVEDGAME_CHUNKS[] = {chunk("SVGM", 23098), chunk("DATE", 4)};
-const SaveChunkSpec CUSTOMTEAM_CHUNKS[] = {chunk("CTEM", 5255), chunk("DATE", 4)};
-
-template <size_t N>
-constexpr SaveFileDescriptor layout(const SaveChunkSpec (&chunks)[N])
-{
-    return SaveFileDescriptor{0, N, nullptr, nullptr, chunks};
-}
-
-const SaveFileDescriptor SEASON = layout(SEASON_CHUNKS);
-const SaveFileDescriptor FRANCHISE = layout(FRANCHISE_CHUNKS);
-const SaveFileDescriptor SETTINGS = layout(SETTINGS_CHUNKS);
-const SaveFileDescriptor PROFILE = layout(PROFILE_CHUNKS);
-const SaveFileDescriptor REPLAY = layout(REPLAY_CHUNKS);
-const SaveFileDescriptor SAVEDGAME = layout(SAVEDGAME_CHUNKS);
-const SaveFileDescriptor CUSTOMTEAM = layout(CUSTOMTEAM_CHUNKS);
+// The franchise layout is the front end's own; the others are the store's.
+const SaveChunkSpec FRANCHISE_CHUNKS[] = {
+    {"FRAN", 7064, 0, nullptr, nullptr, nullptr, 0},  {"SEAS", 2944, 0, nullptr, nullptr, nullptr, 0},
+    {"STAT", 52368, 0, nullptr, nullptr, nullptr, 0}, {"ROST", 5208, 0, nullptr, nullptr, nullptr, 0},
+    {"CREA", 6912, 0, nullptr, nullptr, nullptr, 0},  {"SINJ", 484, 0, nullptr, nullptr, nullptr, 0},
+    {"DATE", 4, 0, nullptr, nullptr, nullptr, 0}};
+const SaveFileDescriptor FRANCHISE = {0, 7, nullptr, nullptr, FRANCHISE_CHUNKS};
 
 } // namespace
 
-const SaveFileDescriptor* const FE_chunksets[FE_FILEKINDS] = {&SEASON,  &FRANCHISE, &SEASON,    &SEASON,    &SETTINGS,
-                                                              &PROFILE, &REPLAY,    &SAVEDGAME, &CUSTOMTEAM};
+const SaveFileDescriptor* const FE_chunksets[FE_FILEKINDS] = {
+    &SAVE_seasonlayout,  &FRANCHISE,         &SAVE_seasonlayout,    &SAVE_seasonlayout,    &SAVE_settingslayout,
+    &SAVE_profilelayout, &SAVE_replaylayout, &SAVE_savedgamelayout, &SAVE_customteamlayout};
 int16_t FE_saveslots[FE_FILEKINDS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 intptr_t FE_mode(int32_t slots)

@@ -4,7 +4,7 @@
 
 #include "graphics/display.h"
 #include "graphics/render.h"
-#include "graphics/texture.h"
+#include "graphics/texpage.h"
 #include "host/thread.h"
 #include "platform/appint.h"
 #include "platform/crash.h"
@@ -26,7 +26,7 @@ const char* const CLASS_NAME = "KorvakPC";
 // say it is leaving: 2500 waits of 2 ms.
 constexpr uint32_t STUCK_WAITS = 2500;
 
-void* instance = nullptr;
+void* instance = nullptr; // the program's instance handle; the host has no use for it
 HostThread* gamethread = nullptr;
 std::atomic<uint32_t> gamethreadid{0};
 // Set while the window thread holds the pause lock; only the window thread
@@ -105,10 +105,10 @@ int WinMain(void* program, void*, const char*, int show)
         HOST_dispatchmessage(&msg);
     }
 
-    // The window goes first, so a late send to it fails at once instead of
-    // waiting for this thread.  Whatever ended the program, the game stops too
-    // (an error box or a late close ends it while the game runs), and it must
-    // not stay held at the pause lock.
+    // The window goes first (its WM_DESTROY was served already), so a late
+    // send to it fails at once instead of waiting for this thread.  Whatever
+    // ended the program, the game stops too (an error box or a late close end
+    // it while the game runs), and it must not stay held at the pause lock.
     if (HostWindow* window = APP_window.exchange(nullptr)) HOST_windowdestroy(window);
     AppState = APP_QUIT;
     if (pauseheld) {

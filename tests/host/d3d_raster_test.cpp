@@ -136,14 +136,10 @@ TEST_F(RasterTest, DepthCompareAndWrites)
     const uint16_t red = 0xF800, green = 0x07E0;
     const uint16_t half = 32768, threequarters = 49151;
     const Case cases[] = {
-        {HOST_D3DCMP_LESS, true, red, half},
-        {HOST_D3DCMP_ALWAYS, true, green, threequarters},
-        {HOST_D3DCMP_ALWAYS, false, green, half},
-        {HOST_D3DCMP_GREATER, true, green, threequarters},
-        {HOST_D3DCMP_GREATER, false, green, half},
-        {HOST_D3DCMP_NEVER, true, red, half},
-        {HOST_D3DCMP_EQUAL, true, red, half},
-        {HOST_D3DCMP_NOTEQUAL, true, green, threequarters},
+        {HOST_D3DCMP_LESS, true, red, half},       {HOST_D3DCMP_ALWAYS, true, green, threequarters},
+        {HOST_D3DCMP_ALWAYS, false, green, half},  {HOST_D3DCMP_GREATER, true, green, threequarters},
+        {HOST_D3DCMP_GREATER, false, green, half}, {HOST_D3DCMP_NEVER, true, red, half},
+        {HOST_D3DCMP_EQUAL, true, red, half},      {HOST_D3DCMP_NOTEQUAL, true, green, threequarters},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.func << " " << c.write);
@@ -159,8 +155,7 @@ TEST_F(RasterTest, DepthCompareAndWrites)
         EXPECT_EQ(display.pixel(20, 20), c.seen);
         EXPECT_EQ(display.depth(20, 20), c.depth);
         // Where the first quad was not, the buffer held the far value.
-        bool farpasses = c.func == HOST_D3DCMP_LESS || c.func == HOST_D3DCMP_ALWAYS ||
-                         c.func == HOST_D3DCMP_NOTEQUAL;
+        bool farpasses = c.func == HOST_D3DCMP_LESS || c.func == HOST_D3DCMP_ALWAYS || c.func == HOST_D3DCMP_NOTEQUAL;
         EXPECT_EQ(display.pixel(6, 6), farpasses ? green : 0);
     }
     // A later quad at 0.6 with "less": hidden behind 0.5, drawn over 0.75.
@@ -185,9 +180,9 @@ TEST_F(RasterTest, AlphaTestAgainstTheReference)
         bool low, mid, high; // alpha 0x40, 0x60, 0x80 drawn
     };
     const Case cases[] = {
-        {HOST_D3DCMP_GREATER, false, false, true},      {HOST_D3DCMP_GREATEREQUAL, false, true, true},
-        {HOST_D3DCMP_LESS, true, false, false},         {HOST_D3DCMP_EQUAL, false, true, false},
-        {HOST_D3DCMP_ALWAYS, true, true, true},         {HOST_D3DCMP_NEVER, false, false, false},
+        {HOST_D3DCMP_GREATER, false, false, true}, {HOST_D3DCMP_GREATEREQUAL, false, true, true},
+        {HOST_D3DCMP_LESS, true, false, false},    {HOST_D3DCMP_EQUAL, false, true, false},
+        {HOST_D3DCMP_ALWAYS, true, true, true},    {HOST_D3DCMP_NEVER, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.func);
@@ -254,8 +249,7 @@ TEST_F(RasterTest, CullingByWinding)
 {
     // Clockwise on the screen (y runs down), then counter-clockwise.
     std::vector<HostTLVertex> cw = {vertex(0, 0, 0xFFFFFFFF), vertex(20, 0, 0xFFFFFFFF), vertex(0, 20, 0xFFFFFFFF)};
-    std::vector<HostTLVertex> ccw = {vertex(30, 0, 0xFFFFFFFF), vertex(30, 20, 0xFFFFFFFF),
-                                     vertex(50, 0, 0xFFFFFFFF)};
+    std::vector<HostTLVertex> ccw = {vertex(30, 0, 0xFFFFFFFF), vertex(30, 20, 0xFFFFFFFF), vertex(50, 0, 0xFFFFFFFF)};
     for (uint32_t mode : {HOST_D3DCULL_NONE, HOST_D3DCULL_CW, HOST_D3DCULL_CCW}) {
         SCOPED_TRACE(mode);
         display.colorfill(0);
@@ -370,9 +364,9 @@ TEST_F(RasterTest, PalettisedTexturesWithAColourKey)
     HostPaletteEntry entries[256] = {};
     entries[0] = HostPaletteEntry{255, 0, 0, 0};
     entries[5] = HostPaletteEntry{0, 0, 255, 0};
-    ASSERT_EQ(HOST_ddcreatepalette(display.dd, HOST_DDPCAPS_8BIT | HOST_DDPCAPS_ALLOW256, entries, &texture.palette,
-                                   nullptr),
-              HOST_DD_OK);
+    ASSERT_EQ(
+        HOST_ddcreatepalette(display.dd, HOST_DDPCAPS_8BIT | HOST_DDPCAPS_ALLOW256, entries, &texture.palette, nullptr),
+        HOST_DD_OK);
     ASSERT_EQ(HOST_surfacesetpalette(texture.surface, texture.palette), HOST_DD_OK);
     HostDDColorKey key{0, 0};
     ASSERT_EQ(HOST_surfacesetcolorkey(texture.surface, HOST_DDCKEY_SRCBLT, &key), HOST_DD_OK);
@@ -498,10 +492,10 @@ TEST_F(RasterTest, ClippedToTheViewportAndTheSurface)
     data.width = 64;
     data.height = 48;
     HOST_d3dviewportsetviewport2(display.viewport, &data);
-    display.draw(HOST_D3DPT_TRIANGLELIST, {vertex(0, 0, 0xFFFFFFFF), vertex(1e30f, 0, 0xFFFFFFFF),
-                                           vertex(0, 40, 0xFFFFFFFF)});
-    display.draw(HOST_D3DPT_TRIANGLELIST, {vertex(0, 0, 0xFFFFFFFF), vertex(std::nanf(""), 0, 0xFFFFFFFF),
-                                           vertex(0, 40, 0xFFFFFFFF)});
+    display.draw(HOST_D3DPT_TRIANGLELIST,
+                 {vertex(0, 0, 0xFFFFFFFF), vertex(1e30f, 0, 0xFFFFFFFF), vertex(0, 40, 0xFFFFFFFF)});
+    display.draw(HOST_D3DPT_TRIANGLELIST,
+                 {vertex(0, 0, 0xFFFFFFFF), vertex(std::nanf(""), 0, 0xFFFFFFFF), vertex(0, 40, 0xFFFFFFFF)});
     EXPECT_EQ(display.pixel(1, 1), 0);
 }
 
@@ -537,6 +531,144 @@ TEST_F(RasterTest, DrawingNeedsPreTransformedVerticesAndAViewport)
     EXPECT_EQ(value, 1u);
     EXPECT_EQ(HOST_d3dsetrenderstate(display.device, 0, 1), HOST_DDERR_INVALIDPARAMS);
     EXPECT_EQ(HOST_d3dsetrenderstate(display.device, HOST_D3DRS_COUNT, 1), HOST_DDERR_INVALIDPARAMS);
+}
+
+} // namespace
+
+namespace {
+
+// The fast span routines against the general ones: random triangles with
+// random states of the kinds the fast routines serve must come out the same
+// to the bit, in colour and in depth.
+TEST(RasterPathsTest, FastAndGeneralRoutinesDrawTheSame)
+{
+    std::mt19937 random(99);
+    auto pick = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    const uint32_t sizes[] = {4, 8, 16, 6};
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        uint32_t tw = sizes[pick(4)], th = sizes[pick(4)];
+        std::vector<uint32_t> texels(size_t{tw} * th);
+        for (uint32_t& t : texels)
+            t = static_cast<uint32_t>(random()) | (pick(4) == 0 ? 0u : 0xFF000000u);
+        HostRasterTexture texture;
+        texture.levels = 1;
+        texture.texels[0] = texels.data();
+        texture.width[0] = tw;
+        texture.height[0] = th;
+        texture.hasalpha = pick(2) == 0;
+        texture.keyed = pick(2) == 0;
+
+        HostRasterState state;
+        state.clip = HostRect{0, 0, 48, 40};
+        state.cull = HOST_D3DCULL_NONE;
+        state.zenable = pick(2) == 0;
+        state.zwrite = pick(2) == 0;
+        state.zfunc = 1 + pick(8);
+        state.alphatest = pick(2) == 0;
+        state.alphafunc = 1 + pick(8);
+        state.alpharef = pick(256) << 16;
+        state.blend = pick(2) == 0;
+        state.srcblend = HOST_D3DBLEND_SRCALPHA;
+        state.destblend = HOST_D3DBLEND_INVSRCALPHA;
+        state.specular = pick(2) == 0;
+        state.shade = pick(3) == 0 ? HOST_D3DSHADE_FLAT : HOST_D3DSHADE_GOURAUD;
+        state.texture = pick(4) == 0 ? nullptr : &texture;
+        state.textureblend = pick(2) == 0 ? HOST_D3DTBLEND_MODULATE : HOST_D3DTBLEND_MODULATEALPHA;
+        state.addressu = state.addressv = pick(2) == 0 ? HOST_D3DTADDRESS_WRAP : HOST_D3DTADDRESS_CLAMP;
+        state.magfilter = state.minfilter = pick(2) == 0 ? HOST_D3DFILTER_NEAREST : HOST_D3DFILTER_LINEAR;
+        state.perspective = pick(4) != 0;
+        state.colorkey = pick(2) == 0;
+
+        std::vector<HostTLVertex> vertices;
+        for (int k = 0; k < 12; ++k)
+            vertices.push_back(HostTLVertex{real(-8, 56), real(-8, 48), real(0, 1), real(0.2f, 2.0f),
+                                            static_cast<uint32_t>(random()), static_cast<uint32_t>(random()),
+                                            real(-1.5f, 2.5f), real(-1.5f, 2.5f)});
+        // Triangles inside the texture too, to take the in-range addressing.
+        for (int k = 12; k < 18; ++k)
+            vertices.push_back(HostTLVertex{real(0, 48), real(0, 40), 0.5f, 1.0f, static_cast<uint32_t>(random()), 0,
+                                            real(0.1f, 0.9f), real(0.1f, 0.9f)});
+
+        std::vector<uint16_t> pixels[2], depths[2];
+        for (int path = 0; path < 2; ++path) {
+            pixels[path].assign(48 * 40, 0x1234);
+            depths[path].assign(48 * 40, 0x8000);
+            HostRasterTarget target;
+            target.pixels = reinterpret_cast<uint8_t*>(pixels[path].data());
+            target.pitch = 96;
+            target.width = 48;
+            target.height = 40;
+            target.zbuffer = reinterpret_cast<uint8_t*>(depths[path].data());
+            target.zpitch = 96;
+            state.general = path == 1;
+            HOST_rasterdraw(target, state, HOST_D3DPT_TRIANGLELIST, vertices.data(),
+                            static_cast<uint32_t>(vertices.size()));
+        }
+        ASSERT_EQ(pixels[0], pixels[1]);
+        ASSERT_EQ(depths[0], depths[1]);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Slivers, huge and tiny values, and values that are not numbers draw
+// something or nothing, but safely (the sanitizers watch).
+TEST(RasterPathsTest, HostileTrianglesDrawSafely)
+{
+    std::mt19937 random(7);
+    const float specials[] = {0.0f,      -0.0f,  1e-30f,  -1e-30f, 1e30f, -1e30f, std::nanf(""), INFINITY,
+                              -INFINITY, 4.0e6f, -4.0e6f, 0.5f,    32.0f, 1.0f,   2.0f};
+    auto value = [&](float lo, float hi) {
+        if (random() % 4 == 0) return specials[random() % (sizeof specials / sizeof specials[0])];
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    std::vector<uint32_t> texels(16, 0xFF808080);
+    HostRasterTexture texture;
+    texture.levels = 1;
+    texture.texels[0] = texels.data();
+    texture.width[0] = 4;
+    texture.height[0] = 4;
+    std::vector<uint16_t> pixels(64 * 48), depths(64 * 48);
+    HostRasterTarget target;
+    target.pixels = reinterpret_cast<uint8_t*>(pixels.data());
+    target.pitch = 128;
+    target.width = 64;
+    target.height = 48;
+    target.zbuffer = reinterpret_cast<uint8_t*>(depths.data());
+    target.zpitch = 128;
+    for (int round = 0; round < 400; ++round) {
+        HostRasterState state;
+        state.clip = HostRect{0, 0, 64, 48};
+        state.cull = HOST_D3DCULL_NONE;
+        state.zenable = true;
+        state.zfunc = HOST_D3DCMP_ALWAYS;
+        state.specular = true;
+        state.blend = round % 2 == 0;
+        state.srcblend = HOST_D3DBLEND_SRCALPHA;
+        state.destblend = round % 3 == 0 ? HOST_D3DBLEND_DESTCOLOR : HOST_D3DBLEND_INVSRCALPHA;
+        state.texture = round % 5 == 0 ? nullptr : &texture;
+        state.addressu = state.addressv = 1 + static_cast<uint32_t>(round % 4);
+        state.magfilter = state.minfilter = 1 + static_cast<uint32_t>(round % 6);
+        state.lodbias = value(-4, 4);
+        state.general = round % 7 == 0;
+        std::vector<HostTLVertex> v;
+        for (int k = 0; k < 3; ++k)
+            v.push_back(HostTLVertex{value(-10, 74), value(-10, 58), value(0, 1), value(0, 2),
+                                     static_cast<uint32_t>(random()), static_cast<uint32_t>(random()), value(-3, 3),
+                                     value(-3, 3)});
+        // A sliver along the first two corners.
+        if (round % 3 == 1) {
+            v[2].x = v[0].x + (v[1].x - v[0].x) * 0.5f + 0.01f;
+            v[2].y = v[0].y + (v[1].y - v[0].y) * 0.5f;
+        }
+        uint32_t primitive = HOST_D3DPT_POINTLIST + static_cast<uint32_t>(round % 6);
+        HOST_rasterdraw(target, state, primitive, v.data(), 3);
+    }
+    SUCCEED();
 }
 
 } // namespace

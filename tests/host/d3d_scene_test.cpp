@@ -114,9 +114,9 @@ TEST_F(SceneTest, FlatGouraudTexturedAlphaAndDepth)
     HostPaletteEntry entries[256] = {};
     entries[1] = HostPaletteEntry{250, 240, 40, 0};
     entries[2] = HostPaletteEntry{40, 60, 200, 0};
-    ASSERT_EQ(HOST_ddcreatepalette(display.dd, HOST_DDPCAPS_8BIT | HOST_DDPCAPS_ALLOW256, entries, &checker.palette,
-                                   nullptr),
-              HOST_DD_OK);
+    ASSERT_EQ(
+        HOST_ddcreatepalette(display.dd, HOST_DDPCAPS_8BIT | HOST_DDPCAPS_ALLOW256, entries, &checker.palette, nullptr),
+        HOST_DD_OK);
     HOST_surfacesetpalette(checker.surface, checker.palette);
     HostDDColorKey key{0, 0};
     HOST_surfacesetcolorkey(checker.surface, HOST_DDCKEY_SRCBLT, &key);

@@ -410,3 +410,74 @@ TEST_F(SurfaceTest, PageLocksAreCounted)
 }
 
 } // namespace
+
+namespace {
+
+// Callers that release an object until no reference is left (as the 2D
+// display does) must not leave the objects that hold it with a dangling one.
+TEST_F(SurfaceTest, ReleasingUntilNothingIsLeftIsSafe)
+{
+    display.open(64, 48);
+    HostPaletteEntry entries[256] = {};
+    HostDDPalette* palette = nullptr;
+    ASSERT_EQ(HOST_ddcreatepalette(display.dd, HOST_DDPCAPS_8BIT | HOST_DDPCAPS_ALLOW256, entries, &palette, nullptr),
+              HOST_DD_OK);
+    HostDDSurfaceDesc desc;
+    desc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_PIXELFORMAT;
+    desc.width = 8;
+    desc.height = 8;
+    desc.format = formatp8();
+    desc.caps = HOST_DDSCAPS_TEXTURE;
+    HostDDSurface* texture = nullptr;
+    ASSERT_EQ(HOST_ddcreatesurface(display.dd, &desc, &texture, nullptr), HOST_DD_OK);
+    ASSERT_EQ(HOST_surfacesetpalette(texture, palette), HOST_DD_OK);
+    while (HOST_dxrelease(palette) > 0) {}
+    HostDDPalette* none = nullptr;
+    EXPECT_EQ(HOST_surfacegetpalette(texture, &none), HOST_DDERR_NOPALETTEATTACHED);
+    HOST_dxrelease(texture);
+
+    // The Z-buffer goes from its back buffer; the back buffer stays in its chain.
+    while (HOST_dxrelease(display.z) > 0) {}
+    display.z = nullptr;
+    HostDDSurface* z = nullptr;
+    EXPECT_EQ(HOST_surfacegetattached(display.back, HOST_DDSCAPS_ZBUFFER, &z), HOST_DDERR_NOTFOUND);
+    EXPECT_EQ(display.draw(HOST_D3DPT_TRIANGLELIST, quad(0, 0, 8, 8, 0xFFFFFFFF)), HOST_D3D_OK);
+    HostDDSurface* back = display.back;
+    HOST_dxaddref(back);
+    while (HOST_dxrelease(back) > 0) {}
+    EXPECT_EQ(HOST_dxrelease(back), 0u); // once more: nothing to release
+    EXPECT_EQ(display.pixel(1, 1), 0xFFFF);
+    EXPECT_EQ(display.flip(), HOST_DD_OK);
+    display.back = nullptr; // released already; the device's reference went with the others
+}
+
+TEST_F(SurfaceTest, TexturesAreLostAndRestoredLikeOtherVideoMemory)
+{
+    display.open(64, 48);
+    Texture texture;
+    texture.make(display, 2, 2, format565(), {0xF800, 0xF800, 0xF800, 0xF800});
+    HostDDSurfaceDesc desc;
+    desc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_PIXELFORMAT;
+    desc.width = 2;
+    desc.height = 2;
+    desc.format = format565();
+    desc.caps = HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_SYSTEMMEMORY;
+    HostDDSurface* source = nullptr;
+    ASSERT_EQ(HOST_ddcreatesurface(display.dd, &desc, &source, nullptr), HOST_DD_OK);
+    HostDDBltFX fx;
+    fx.fillcolor = 0x001F;
+    HOST_surfaceblt(source, nullptr, nullptr, nullptr, HOST_DDBLT_COLORFILL, &fx);
+
+    HOST_ddinjectlost();
+    EXPECT_EQ(HOST_d3dtextureload(texture.surface, source), HOST_DDERR_SURFACELOST);
+    ASSERT_EQ(HOST_surfacerestore(display.primary), HOST_DD_OK);
+    ASSERT_EQ(HOST_surfacerestore(display.z), HOST_DD_OK);
+    ASSERT_EQ(HOST_surfacerestore(texture.surface), HOST_DD_OK);
+    ASSERT_EQ(HOST_d3dtextureload(texture.surface, source), HOST_D3D_OK);
+    display.depthfill(); // restored memory holds zeros
+    display.draw(HOST_D3DPT_TRIANGLELIST, quad(0, 0, 8, 8, 0xFFFFFFFF));
+    EXPECT_EQ(display.pixel(4, 4), 0x001F);
+    HOST_dxrelease(source);
+}
+
+} // namespace

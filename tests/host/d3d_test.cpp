@@ -293,8 +293,8 @@ void expectgolden(const std::string& name, const std::vector<uint32_t>& rgb, uin
     }
     uint32_t w = 0, h = 0;
     std::vector<uint32_t> golden;
-    ASSERT_TRUE(readppm(path, &w, &h, &golden)) << "no readable golden image " << path
-                                                << " (PIGSKIN_UPDATE_GOLDEN=1 writes it)";
+    ASSERT_TRUE(readppm(path, &w, &h, &golden))
+        << "no readable golden image " << path << " (PIGSKIN_UPDATE_GOLDEN=1 writes it)";
     ASSERT_EQ(w, width) << name;
     ASSERT_EQ(h, height) << name;
     uint32_t differ = 0;

@@ -51,11 +51,10 @@ struct Display {
     HostResult flip();
 };
 
-HostTLVertex vertex(float x, float y, uint32_t color, float z = 0.5f, float u = 0.0f, float v = 0.0f,
-                    float rhw = 1.0f);
+HostTLVertex vertex(float x, float y, uint32_t color, float z = 0.5f, float u = 0.0f, float v = 0.0f, float rhw = 1.0f);
 // Two triangles covering x0..x1 x y0..y1 (a triangle list of six vertices).
-std::vector<HostTLVertex> quad(float x0, float y0, float x1, float y1, uint32_t color, float z = 0.5f,
-                               float u0 = 0.0f, float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f);
+std::vector<HostTLVertex> quad(float x0, float y0, float x1, float y1, uint32_t color, float z = 0.5f, float u0 = 0.0f,
+                               float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f);
 
 // The 5-6-5 channels widened to 8 bits, as 0x00RRGGBB.
 uint32_t rgb565(uint16_t pixel);

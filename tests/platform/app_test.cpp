@@ -3,6 +3,8 @@
 // box, and a fatal error without a window.
 #include "apprun.h"
 
+#include "sound/engine.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -72,38 +74,38 @@ TEST_F(AppTest, WindowMessagesDriveTheAppState)
     }
     EXPECT_TRUE(alivebeforeclose);
     EXPECT_TRUE(goneafterclose);
-    // The game thread still left its loop and shut down in order.
-    EXPECT_EQ(count("FE_mode(0)"), 1u);
-    EXPECT_EQ(slice("SAVE_savesettingsfile"),
-              (Entries{"SAVE_savesettingsfile", "FE_stubhook", "DISC_shutdown", "DISP_shutdown"}));
+    // The game thread still left its loop and shut down.
+    EXPECT_EQ(only({"FE_mode("}).size(), 1u);
+    EXPECT_TRUE(shutdowndone());
 }
 
-// Messages that change nothing, and the two that reach other subsystems.
+// Messages that change nothing, the snapshot key, and the sound driver's stop
+// (which takes its pause hook away).
 TEST_F(AppTest, WindowProcedureServesItsMessages)
 {
     std::vector<intptr_t> results;
-    Entries inside;
+    bool hookremoved = false;
     ASSERT_EQ(run(10, at("FE_mode",
                          [&] {
-                             PENDING_mark("<");
                              results.push_back(send(HOST_WM_SETCURSOR));
                              results.push_back(send(APP_WM_ERRORBOX, 0)); // no text: nothing
                              results.push_back(send(APP_WM_LOCALHOST, 0, 0x10000));
                              results.push_back(send(HOST_WM_SYSKEYDOWN, 'C'));
                              results.push_back(send(HOST_WM_SYSKEYDOWN, 'X'));
-                             results.push_back(send(APP_WM_SOUNDDRIVER, 0, 1));
                              results.push_back(send(0x200)); // a mouse message
-                             PENDING_mark(">");
+                             APP_pausehook = SND_pausehook;
+                             results.push_back(send(APP_WM_SOUNDDRIVER, 0, 1));
+                             hookremoved = APP_pausehook.load() == nullptr;
                          })),
               0);
     EXPECT_EQ(results, (std::vector<intptr_t>{1, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(slice("<", ">"), (Entries{"<", "DISP_snapshotkey", "SND_driverstartstop(1)"}));
+    EXPECT_TRUE(hookremoved);
     EXPECT_TRUE(HOST_msgboxtaken().empty());
 }
 
 // A deactivation holds the game thread at its next pause check: the device
 // and the sound driver are let go (hook 0), and only after the reactivation
-// does the game take them back (hook 1) and go on.
+// does the game take them back (hook 1, then the device) and go on.
 TEST_F(AppTest, DeactivationHoldsTheGameThreadUntilReactivation)
 {
     // Once the game thread is past the steps before the lock, a user comes
@@ -117,7 +119,9 @@ TEST_F(AppTest, DeactivationHoldsTheGameThreadUntilReactivation)
         PENDING_mark("reactivating");
         HOST_injectactivate(true);
     });
-    AppPauseRoutine hook = [](int32_t resumed) { PENDING_mark(resumed ? "hook 1" : "hook 0"); };
+    AppPauseRoutine hook = [](int32_t resumed) {
+        PENDING_mark((resumed ? "hook 1, device " : "hook 0, device ") + std::to_string(RENDER_device.state));
+    };
     auto deactivate = at("FE_preloadteampics", [hook] {
         APP_pausehook = hook;
         send(HOST_WM_ACTIVATE, 0);
@@ -125,13 +129,15 @@ TEST_F(AppTest, DeactivationHoldsTheGameThreadUntilReactivation)
     int code = run(12, [&](const std::string& entry) {
         deactivate(entry);
         if (entry == "LOAD_suspend") atlock = true;
+        if (entry == "LOAD_resume") PENDING_mark("device " + std::to_string(RENDER_device.state));
     });
     atlock = true; // whatever happened, the helper ends
     reactivator.join();
     ASSERT_EQ(code, 0);
-    EXPECT_EQ(slice("hook 0", "OBJ_destroy"), (Entries{"hook 0", "LOAD_suspend", "reactivating", "hook 1",
-                                                       "TEX_restorepages", "LOAD_resume", "DISP_hook(0)"}));
-    EXPECT_EQ(count("hook 0"), 1u);
+    const std::string released = std::to_string(RENDER_SUSPENDED);
+    EXPECT_EQ(only({"hook", "LOAD_", "reactivating", "device"}),
+              (Entries{"hook 0, device " + released, "LOAD_suspend", "reactivating", "hook 1, device " + released,
+                       "LOAD_resume", "device " + std::to_string(RENDER_READY)}));
 }
 
 // The error box shows the sender's text and ends the program through the
@@ -146,8 +152,8 @@ TEST_F(AppTest, ErrorBoxShowsItsTextAndEndsTheProgram)
                         })),
               0);
     EXPECT_EQ(HOST_msgboxtaken(), std::vector<std::string>{"FYI Korvak PC: THE DISC IS GONE"});
-    EXPECT_LT(count("FE_mode(0)"), 300u);
-    EXPECT_EQ(count("DISP_shutdown"), 1u);
+    EXPECT_LT(only({"FE_mode("}).size(), 300u);
+    EXPECT_TRUE(shutdowndone());
 }
 
 // A fatal error on a thread other than the game thread shows its box there
@@ -159,8 +165,8 @@ TEST_F(AppTest, FatalErrorOnAnotherThreadEndsTheProgram)
     // loop test.
     ASSERT_EQ(run(0, at("FE_mode", [] { std::thread([] { APP_fatal("Worker %d failed.\n", 7); }).join(); })), 1);
     EXPECT_EQ(HOST_msgboxtaken(), std::vector<std::string>{"Fatal Error: Worker 7 failed.\n"});
-    EXPECT_EQ(count("FE_mode(0)"), 1u);
-    EXPECT_EQ(count("DISP_shutdown"), 1u);
+    EXPECT_EQ(only({"FE_mode("}).size(), 1u);
+    EXPECT_TRUE(shutdowndone());
     EXPECT_EQ(APP_gamethreadid(), 0u);
 }
 

@@ -1,24 +1,29 @@
 // Runs the whole program in the test process: WinMain on the test's thread as
-// the window thread, the game thread behind it, under the virtual clock, with
-// the placeholder calls recorded.
+// the window thread, the game thread behind it, under the virtual clock, in a
+// program folder of its own, with the placeholder calls recorded.
 #pragma once
 
 #include "graphics/display.h"
+#include "graphics/render.h"
 #include "host/clock.h"
 #include "host/memory.h"
 #include "host/mmtimer.h"
 #include "host/settings.h"
 #include "host/window.h"
+#include "input/ctrl.h"
 #include "pending/trace.h"
 #include "platform/app.h"
+#include "platform/gamemain.h"
 #include "platform/heap.h"
 #include "platform/task.h"
 #include "platform/thrd.h"
 #include "platform/tick.h"
+#include "support/program_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +35,15 @@ protected:
     {
         wasvirtual = HOST_clockisvirtual();
         saved = HOST_settings();
+        workdir = std::filesystem::current_path();
+        // Every run of the test starts in the same program folder: a fresh one,
+        // or the one a derived fixture has set (given the start-up's archives).
+        if (saved.home.empty()) {
+            programfolder = support::make_program_folder("app");
+        } else {
+            programfolder = saved.home;
+            support::fill_program_folder(programfolder);
+        }
         HOST_clocksetvirtual(true, 1000);
         HOST_msgboxtaken();
         // The test's own thread, not the game thread, is the first user of the
@@ -39,17 +53,11 @@ protected:
 
     void TearDown() override
     {
-        PENDING_taken();
-        DISP_refusestart = false;
-        HOST_timefailsetevent(false);
-        HOST_setphysicalmemory(0);
-        // A run that ended through a fatal error left the services up that
-        // shutdown would have taken down.
-        TASK_shutdown();
-        MEM_destroy();
-        TICK_stop();
+        endrun();
         HOST_setsettings(saved);
         HOST_clocksetvirtual(wasvirtual, 0);
+        // The program makes its folder the current directory.
+        std::filesystem::current_path(workdir);
     }
 
     // Runs the program to its end with PIGSKIN_FRAMES = frames (0: no limit);
@@ -57,13 +65,31 @@ protected:
     int run(uint32_t frames, std::function<void(const std::string&)> observer = nullptr)
     {
         HostSettings settings = saved;
+        settings.home = programfolder.string();
         settings.frames = frames;
         settings.virtual_clock = true;
         HOST_setsettings(settings);
+        // What an earlier run in this process left behind.
+        GAME_moderecord = {};
+        CTRL_started = 0;
         PENDING_record(std::move(observer));
         int code = WinMain(nullptr, nullptr, "", APP_SW_SHOWDEFAULT);
         trace = PENDING_taken();
         return code;
+    }
+
+    // Takes down what a run that ended through a fatal error left up (the
+    // services shutdown would have stopped), and the test's switches.
+    void endrun()
+    {
+        PENDING_taken();
+        DISP_refusestart = false;
+        HOST_timefailsetevent(false);
+        HOST_setphysicalmemory(0);
+        DISP_shutdown();
+        TASK_shutdown();
+        MEM_destroy();
+        TICK_stop();
     }
 
     // Runs once, at the first entry that starts with prefix.
@@ -75,6 +101,19 @@ protected:
             *done = true;
             action();
         };
+    }
+
+    // The entries that start with one of the prefixes, in order.
+    std::vector<std::string> only(std::initializer_list<const char*> prefixes) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& entry : trace)
+            for (const char* prefix : prefixes)
+                if (entry.rfind(prefix, 0) == 0) {
+                    out.push_back(entry);
+                    break;
+                }
+        return out;
     }
 
     size_t count(const std::string& entry) const { return std::count(trace.begin(), trace.end(), entry); }
@@ -93,9 +132,18 @@ protected:
         return HOST_windowsend(APP_window, message, wparam, lparam);
     }
 
+    // Whether everything shutdown takes down is down.
+    static bool shutdowndone()
+    {
+        HeapStats stats;
+        return !MEM_stats(&stats) && TICK_rate == 0 && RENDER_device.state == RENDER_CLOSED;
+    }
+
     std::vector<std::string> trace;
+    std::filesystem::path programfolder;
 
 private:
     bool wasvirtual = false;
     HostSettings saved;
+    std::filesystem::path workdir;
 };

@@ -1,101 +1,209 @@
 // Game main as a whole program run: the start-up and shutdown orders, the
-// heap size by memory, the fatal starts, and the mode loop's hand-overs.
+// splash screens, the heap size by memory, the fatal starts, and the mode
+// loop's hand-overs.
 #include "apprun.h"
 
 #include "frontend/frontend.h"
-#include "platform/gamemain.h"
 #include "scene/frame.h"
 
 namespace {
 
 using Entries = std::vector<std::string>;
 
-// One splash screen as the placeholders see it: eight pictures in two rows of
-// four over a 640 x 480 display.
-Entries splash(int first, bool hookfirst)
-{
-    Entries out = {"VIEW_init(640,480)",    "VIEW_setbackground(root,0,0,0)", "VIEW_create(4,5)",
-                   "VIEW_setposition(0,0)", "VIEW_setsize(640,480)",          "OBJ_settypetable(front end)",
-                   "OBJ_createlayer(0,0)",  "VIEW_setdisplaylayer",           "PIC_openarchive(pix01.dat,2124)",
-                   "FE_preloadteampics(1)"};
-    for (int k = 0; k < 8; k++)
-        out.push_back("OBJ_create(picture " + std::to_string(first + k) + " at " + std::to_string(k % 4 * 160) + "," +
-                      std::to_string(k / 4 * 240) + ")");
-    if (hookfirst) out.push_back("DISP_hook(0)");
-    out.push_back("DISP_hook(0)");
-    out.insert(out.end(), 8, "OBJ_destroy");
-    out.insert(out.end(), {"PIC_closearchive", "OBJ_shutdown", "VIEW_destroy", "VIEW_shutdown"});
-    return out;
-}
+// One step of the start-up or the shutdown.  While a placeholder stands in for
+// the service, the step is seen as the call the placeholder notes; a service
+// built for real is seen through the state it leaves, looked at after every
+// noted call.  A real service without such a state cannot be seen here.
+struct Step {
+    const char* name;
+    const char* entry; // the start of the noted call, or null
+    int probe;         // a Watch probe, or NONE
+};
 
-Entries startup()
-{
-    Entries out = {"DISP_start",
-                   "[heap]",
-                   "[running]",
-                   "SND_probe",
-                   "[timer]",
-                   "DISC_init(30,1,12,12)",
-                   "DISC_createlist(30)",
-                   "DISC_addroot()",
-                   "DISC_listaddroot(0,0)",
-                   "DISC_addroot(rosters\\)",
-                   "DISC_listaddroot(0,1)",
-                   "FE_stubhook",
-                   "ARC_init(32)"};
-    for (const Entries& part : {splash(142, false), splash(134, true)})
-        out.insert(out.end(), part.begin(), part.end());
-    out.insert(out.end(),
-               {"SAVE_openstore(KV98,32)", "SAVE_createimage(SEAS)", "SAVE_createimage(AREC)", "SAVE_createimage(SVGM)",
-                "SAVE_createimage(IRSV)", "SAVE_createimage(CTEM)", "PROF_loadall", "UI_setmenuflags(22)", "CTRL_init",
-                "CTRL_setpressmask(0xC080000)", "ARC_init(32)", "SAVE_loadsettingsfile", "FE_stubpassint(0)"});
-    return out;
-}
+// In the order of game main's own lists: marks first seen at the same call come in
+// this order, since their order among themselves cannot be seen.
+enum Probe { NONE = -1, HEAP, RUNNING, DISPLAY, TIMER, STORE, INPUT, DISPLAYGONE, HEAPGONE, TIMERGONE, PROBES };
 
-const Entries SHUTDOWN = {"SAVE_savesettingsfile", "FE_stubhook", "DISC_shutdown", "DISP_shutdown"};
+const char* const PROBE_MARKS[PROBES] = {"[heap]",  "[running]",      "[display]",   "[timer]",     "[store]",
+                                         "[input]", "[display gone]", "[heap gone]", "[timer gone]"};
 
-// After a placeholder entry, marks the services built for real that have come
-// up by then.
-std::function<void(const std::string&)> statemarks()
-{
-    struct Seen {
-        bool heap = false, running = false, timer = false;
-    };
-    auto seen = std::make_shared<Seen>();
-    return [seen](const std::string&) {
+// Game main's start-up and shutdown, in order.
+const Step STARTUP[] = {
+    {"heap 0", nullptr, HEAP},
+    {"running", nullptr, RUNNING},
+    {"palette table", "PAL_init", NONE},
+    {"task list", "TASK_init", NONE},
+    {"display", "DISP_start", DISPLAY},
+    {"tick timer", nullptr, TIMER},
+    {"sound probe", "SND_probe", NONE},
+    {"file layers", "DISC_init", NONE},
+    {"front-end start-up hook", "FE_stubhook", NONE},
+    {"archive manager", "ARC_init", NONE},
+    {"first splash screen", "PIC_create(picture 142 ", NONE},
+    {"second splash screen", "PIC_create(picture 134 ", NONE},
+    {"saved-data store", "SAVE_openstore", STORE},
+    {"profiles", "PROF_loadall", NONE},
+    {"menu flags", "UI_setmenuflags(22)", NONE},
+    {"input", "CTRL_init", INPUT},
+    {"press-only mask", "CTRL_setpressmask(0xC080000)", NONE},
+    {"settings file", "SAVE_loadsettingsfile", NONE},
+    {"its hook", "FE_stubpassint(0)", NONE},
+    {"front-end mode", "FE_mode(", NONE},
+};
+
+const Step SHUTDOWN[] = {
+    {"settings file", "SAVE_savesettingsfile", NONE},
+    {"front-end shutdown hook", "FE_stubhook", NONE},
+    {"disc file system", "DISC_shutdown", NONE},
+    {"render core and input", "DISP_shutdown", DISPLAYGONE},
+    {"palette table", "PAL_shutdown", NONE},
+    {"heap 0", nullptr, HEAPGONE},
+    {"tick timer", nullptr, TIMERGONE},
+};
+
+// Watches the program's state from the game thread: each probe is latched the
+// first time it holds and marked before the noted call at which it was seen.
+class Watch {
+public:
+    std::function<void(const std::string&)> observer()
+    {
+        return [this](const std::string&) { look(notes++); };
+    }
+
+    // The trace with the marks merged in, "[probe]" before the call at which
+    // it was first seen; the marks seen after the run come last.
+    Entries merged(const Entries& trace)
+    {
+        look(trace.size());
+        Entries out;
+        for (size_t i = 0; i <= trace.size(); i++) {
+            for (int p = 0; p < PROBES; p++)
+                if (seenat[p] == i) out.push_back(PROBE_MARKS[p]);
+            if (i < trace.size()) out.push_back(trace[i]);
+        }
+        return out;
+    }
+
+private:
+    static constexpr size_t UNSEEN = SIZE_MAX;
+
+    void look(size_t at)
+    {
         HeapStats stats;
-        auto mark = [](bool& seen, bool now, const char* name) {
-            if (seen || !now) return;
-            seen = true;
-            PENDING_mark(name);
-        };
-        mark(seen->heap, MEM_stats(&stats), "[heap]");
-        mark(seen->running, AppState == APP_RUNNING, "[running]");
-        mark(seen->timer, TICK_rate == GAME_TICKRATE, "[timer]");
+        bool heap = MEM_stats(&stats);
+        bool now[PROBES] = {heap,
+                            AppState == APP_RUNNING,
+                            RENDER_device.state == RENDER_READY,
+                            TICK_rate == GAME_TICKRATE,
+                            GAME_moderecord.storeopen == 1,
+                            CTRL_started == 1,
+                            seenat[DISPLAY] != UNSEEN && RENDER_device.state == RENDER_CLOSED,
+                            seenat[HEAP] != UNSEEN && !heap,
+                            seenat[TIMER] != UNSEEN && TICK_rate == 0};
+        for (int p = 0; p < PROBES; p++)
+            if (seenat[p] == UNSEEN && now[p]) seenat[p] = at;
+    }
+
+    size_t notes = 0;
+    size_t seenat[PROBES] = {UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN};
+};
+
+// Walks the steps through the merged trace in order; the problems found.
+Entries checkorder(const Entries& merged, const std::vector<Step>& steps)
+{
+    auto matches = [](const Step& step, const std::string& item) {
+        if (step.probe != NONE && item == PROBE_MARKS[step.probe]) return true;
+        return step.entry && item.rfind(step.entry, 0) == 0;
     };
+    Entries problems;
+    size_t cursor = 0;
+    for (const Step& step : steps) {
+        auto from = [&](size_t start) {
+            return std::find_if(merged.begin() + static_cast<ptrdiff_t>(start), merged.end(),
+                                [&](const std::string& item) { return matches(step, item); });
+        };
+        auto found = from(cursor);
+        if (found != merged.end()) {
+            cursor = static_cast<size_t>(found - merged.begin()) + 1;
+        } else if (from(0) != merged.end()) {
+            problems.push_back(std::string(step.name) + ": out of order");
+        } else if (step.probe != NONE) {
+            problems.push_back(std::string(step.name) + ": never seen");
+        }
+    }
+    return problems;
 }
 
-} // namespace
+// One splash screen as the placeholders see it: eight pictures in two rows of
+// four over the 640 x 480 display.
+Entries splash(int first)
+{
+    Entries out = {"PIC_openarchive(pix01.dat,2124)", "FE_preloadteampics(1)"};
+    for (int k = 0; k < 8; k++)
+        out.push_back("PIC_create(picture " + std::to_string(first + k) + " at " + std::to_string(k % 4 * 160) + "," +
+                      std::to_string(k / 4 * 240) + ")");
+    out.insert(out.end(), 8, "PIC_destroy");
+    out.push_back("PIC_closearchive");
+    return out;
+}
 
 class GameMainTest : public AppRunTest {};
+
+} // namespace
 
 // A 20-frame run: eight frames of splash screens, twelve of the front end,
 // then shutdown in order and a clean exit.
 TEST_F(GameMainTest, StartsUpAndShutsDownInOrder)
 {
-    ASSERT_EQ(run(20, statemarks()), 0);
+    Watch watch;
+    ASSERT_EQ(run(20, watch.observer()), 0);
+    Entries merged = watch.merged(trace);
 
-    Entries expected = startup();
-    expected.insert(expected.end(), 12, "FE_mode(0)");
-    expected.insert(expected.end(), SHUTDOWN.begin(), SHUTDOWN.end());
-    EXPECT_EQ(trace, expected);
-
-    HeapStats stats;
-    EXPECT_FALSE(MEM_stats(&stats)) << "heap 0 outlived the run";
-    EXPECT_EQ(TICK_rate, 0u) << "the tick timer outlived the run";
+    std::vector<Step> steps(std::begin(STARTUP), std::end(STARTUP));
+    steps.insert(steps.end(), std::begin(SHUTDOWN), std::end(SHUTDOWN));
+    EXPECT_EQ(checkorder(merged, steps), Entries{}) << ::testing::PrintToString(merged);
+    EXPECT_EQ(only({"FE_mode("}).size(), 12u);
+    EXPECT_TRUE(shutdowndone());
     EXPECT_EQ(AppState, APP_QUIT);
     EXPECT_EQ(APP_gamethreadid(), 0u);
     EXPECT_EQ(HOST_mainwindow(), nullptr);
+}
+
+// The checker itself: a step met before its predecessor, or a real service
+// that never showed its state, is reported.
+TEST(GameMainOrder, CheckerFindsDisorderAndMissingSteps)
+{
+    std::vector<Step> steps = {{"a", "A", NONE}, {"b", "B", NONE}, {"heap", nullptr, HEAP}, {"c", "C", NONE}};
+    EXPECT_EQ(checkorder({"A", "[heap]", "B", "C"}, steps), Entries{"heap: out of order"});
+    EXPECT_EQ(checkorder({"B", "A", "[heap]", "C"}, steps), Entries{"b: out of order"});
+    EXPECT_EQ(checkorder({"A", "B", "C"}, steps), Entries{"heap: never seen"});
+    EXPECT_EQ(checkorder({"A", "[heap]", "C"}, steps), Entries{}); // b is real and unseen
+}
+
+TEST_F(GameMainTest, SplashScreensShowEightPicturesEach)
+{
+    // The screen's one viewport while the pictures are made.
+    std::vector<std::string> views;
+    auto look = [&views] {
+        const Viewport* view = VIEW_root.next;
+        views.push_back(view ? "priority " + std::to_string(view->priority) + " at " + std::to_string(view->x) + "," +
+                                   std::to_string(view->y) + " size " + std::to_string(view->width) + "x" +
+                                   std::to_string(view->height) + (view->next ? " and more" : "")
+                             : "none");
+    };
+    ASSERT_EQ(run(20,
+                  [&](const std::string& entry) {
+                      if (entry.rfind("PIC_create(picture 142 ", 0) == 0 ||
+                          entry.rfind("PIC_create(picture 134 ", 0) == 0)
+                          look();
+                  }),
+              0);
+    Entries expected = splash(142);
+    Entries more = splash(134);
+    expected.insert(expected.end(), more.begin(), more.end());
+    EXPECT_EQ(only({"PIC_", "FE_preloadteampics"}), expected);
+    EXPECT_EQ(views, Entries(2, "priority 4 at 0,0 size 640x480"));
+    EXPECT_EQ(VIEW_root.next, nullptr) << "a splash viewport was left behind";
 }
 
 // Without a frame limit the front end's placeholder ends the run by leaving
@@ -103,8 +211,8 @@ TEST_F(GameMainTest, StartsUpAndShutsDownInOrder)
 TEST_F(GameMainTest, AnEmptyModeSlotEndsTheRun)
 {
     ASSERT_EQ(run(0), 0);
-    EXPECT_EQ(count("FE_mode(0)"), 300u);
-    EXPECT_EQ(slice("SAVE_savesettingsfile"), SHUTDOWN);
+    EXPECT_EQ(only({"FE_mode("}).size(), 300u);
+    EXPECT_TRUE(shutdowndone());
 }
 
 TEST_F(GameMainTest, HeapSizeFollowsPhysicalMemory)
@@ -118,7 +226,7 @@ TEST_F(GameMainTest, HeapSizeFollowsPhysicalMemory)
         SCOPED_TRACE(c.memory);
         HOST_setphysicalmemory(c.memory);
         uint32_t arena = 0;
-        ASSERT_EQ(run(1, at("DISP_start",
+        ASSERT_EQ(run(1, at("FE_stubhook",
                             [&arena] {
                                 HeapStats stats;
                                 if (MEM_stats(&stats)) arena = stats.arena;
@@ -131,33 +239,31 @@ TEST_F(GameMainTest, HeapSizeFollowsPhysicalMemory)
 }
 
 // A display or a timer that refuses ends the start-up with its fatal text:
-// the box, no further start-up and no shutdown, and the window thread ends
-// the program with exit code 1.
+// the box, nothing after the failed step and no shutdown, and the window
+// thread ends the program with exit code 1.
 TEST_F(GameMainTest, RefusedDisplayOrTimerIsFatal)
 {
     struct Case {
         const char* what;
         bool display, timer;
         const char* text;
-        const char* last; // the last placeholder reached before the fatal error
+        uint32_t devicestate; // the display as the failed start-up left it
     };
-    for (Case c : {Case{"display", true, false, "Unable to Initialize Hardware.\n", "DISP_start"},
-                   Case{"timer", false, true, "MM Timer failed - try restarting.\n", "DISP_start"}}) {
+    for (Case c : {Case{"display", true, false, "Unable to Initialize Hardware.\n", RENDER_CLOSED},
+                   Case{"timer", false, true, "MM Timer failed - try restarting.\n", RENDER_READY}}) {
         SCOPED_TRACE(c.what);
         DISP_refusestart = c.display;
         HOST_timefailsetevent(c.timer);
         EXPECT_EQ(run(0), 1);
         EXPECT_EQ(HOST_msgboxtaken(), std::vector<std::string>{std::string("Fatal Error: ") + c.text});
-        ASSERT_FALSE(trace.empty());
-        EXPECT_EQ(trace.back(), c.last);
-        EXPECT_EQ(count("SND_probe"), 0u);
-        EXPECT_EQ(count("DISP_shutdown"), 0u);
+        EXPECT_EQ(RENDER_device.state, c.devicestate);
+        EXPECT_EQ(TICK_rate, 0u);
+        EXPECT_EQ(count("FE_stubhook"), 0u) << "the start-up went on";
+        HeapStats stats;
+        EXPECT_TRUE(MEM_stats(&stats)) << "the shutdown ran";
         EXPECT_EQ(AppState, APP_QUIT);
         EXPECT_EQ(APP_gamethreadid(), 0u);
-        DISP_refusestart = false;
-        HOST_timefailsetevent(false);
-        TASK_shutdown();
-        MEM_destroy();
+        endrun();
     }
 }
 
@@ -167,22 +273,19 @@ TEST_F(GameMainTest, ClearedModeSlotEndsTheLoopAfterTheTaskRun)
 {
     static int calls;
     calls = 0;
-    auto task = [](Task*) { PENDING_mark("task"); };
-    static TaskRoutine taskroutine;
-    taskroutine = task;
     ModeRoutine mode = [](int32_t slots) -> intptr_t {
         int n = ++calls;
-        PENDING_mark("mode " + std::to_string(n) + " with " + std::to_string(slots));
+        PENDING_mark("mode " + std::to_string(n) + (slots == CTRL_slotcount ? "" : ", wrong slot count"));
         VIEW_frameticks = 1;
         TASK_tick();
-        if (n == 1) TASK_add(taskroutine, 1, 0);
+        if (n == 1) TASK_add([](Task*) { PENDING_mark("task"); }, 1, 0);
         if (n == 3) GAME_moderecord.mode = nullptr;
         return 0;
     };
     ASSERT_EQ(run(0, at("FE_mode", [mode] { GAME_moderecord.mode = mode; })), 0);
-    Entries expected = {"mode 1 with 0", "mode 2 with 0", "task", "mode 3 with 0", "task"};
-    expected.insert(expected.end(), SHUTDOWN.begin(), SHUTDOWN.end());
-    EXPECT_EQ(slice("mode 1 with 0"), expected);
+    EXPECT_EQ(only({"mode", "task"}), (Entries{"mode 1", "mode 2", "task", "mode 3", "task"}));
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(shutdowndone());
 }
 
 // AppState 5 after a mode call puts the front-end mode back before the next
@@ -196,8 +299,10 @@ TEST_F(GameMainTest, ReturnToFrontEndReinstallsTheFrontEndMode)
     };
     // Frames 1-8 are the splash screens, 9-12 the front end's.
     ASSERT_EQ(run(12, at("FE_mode", [mode] { GAME_moderecord.mode = mode; })), 0);
-    EXPECT_EQ(slice("FE_mode(0)", "SAVE_savesettingsfile"),
-              (Entries{"FE_mode(0)", "other mode", "FE_mode(0)", "FE_mode(0)", "FE_mode(0)"}));
+    Entries seen = only({"FE_mode", "other mode"});
+    for (std::string& entry : seen)
+        entry = entry.substr(0, entry.find('(')); // the slot count does not matter here
+    EXPECT_EQ(seen, (Entries{"FE_mode", "other mode", "FE_mode", "FE_mode", "FE_mode"}));
     EXPECT_EQ(AppState, APP_QUIT);
 }
 

@@ -1,0 +1,526 @@
+// The input script: its parser, its timed playback on the input machine, and
+// the host's key names.
+#include "host/inputscript.h"
+
+#include "host/clock.h"
+#include "host/inputmachine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct KeyName {
+    uint8_t code;
+    const char* name;
+};
+
+// The host's key names with their DirectInput key codes; the first name of a
+// code is its own, the later ones are aliases.
+const KeyName KEYNAMES[] = {
+    {1, "ESCAPE"},
+    {2, "1"},
+    {3, "2"},
+    {4, "3"},
+    {5, "4"},
+    {6, "5"},
+    {7, "6"},
+    {8, "7"},
+    {9, "8"},
+    {10, "9"},
+    {11, "0"},
+    {12, "MINUS"},
+    {13, "EQUALS"},
+    {14, "BACK"},
+    {15, "TAB"},
+    {16, "Q"},
+    {17, "W"},
+    {18, "E"},
+    {19, "R"},
+    {20, "T"},
+    {21, "Y"},
+    {22, "U"},
+    {23, "I"},
+    {24, "O"},
+    {25, "P"},
+    {26, "LBRACKET"},
+    {27, "RBRACKET"},
+    {28, "RETURN"},
+    {29, "LCONTROL"},
+    {30, "A"},
+    {31, "S"},
+    {32, "D"},
+    {33, "F"},
+    {34, "G"},
+    {35, "H"},
+    {36, "J"},
+    {37, "K"},
+    {38, "L"},
+    {39, "SEMICOLON"},
+    {40, "APOSTROPHE"},
+    {41, "GRAVE"},
+    {42, "LSHIFT"},
+    {43, "BACKSLASH"},
+    {44, "Z"},
+    {45, "X"},
+    {46, "C"},
+    {47, "V"},
+    {48, "B"},
+    {49, "N"},
+    {50, "M"},
+    {51, "COMMA"},
+    {52, "PERIOD"},
+    {53, "SLASH"},
+    {54, "RSHIFT"},
+    {55, "MULTIPLY"},
+    {56, "LMENU"},
+    {57, "SPACE"},
+    {58, "CAPITAL"},
+    {59, "F1"},
+    {60, "F2"},
+    {61, "F3"},
+    {62, "F4"},
+    {63, "F5"},
+    {64, "F6"},
+    {65, "F7"},
+    {66, "F8"},
+    {67, "F9"},
+    {68, "F10"},
+    {69, "NUMLOCK"},
+    {70, "SCROLL"},
+    {71, "NUMPAD7"},
+    {72, "NUMPAD8"},
+    {73, "NUMPAD9"},
+    {74, "SUBTRACT"},
+    {75, "NUMPAD4"},
+    {76, "NUMPAD5"},
+    {77, "NUMPAD6"},
+    {78, "ADD"},
+    {79, "NUMPAD1"},
+    {80, "NUMPAD2"},
+    {81, "NUMPAD3"},
+    {82, "NUMPAD0"},
+    {83, "DECIMAL"},
+    {87, "F11"},
+    {88, "F12"},
+    {100, "F13"},
+    {101, "F14"},
+    {102, "F15"},
+    {112, "KANA"},
+    {121, "CONVERT"},
+    {123, "NOCONVERT"},
+    {125, "YEN"},
+    {141, "NUMPADEQUALS"},
+    {144, "CIRCUMFLEX"},
+    {145, "AT"},
+    {146, "COLON"},
+    {147, "UNDERLINE"},
+    {148, "KANJI"},
+    {149, "STOP"},
+    {150, "AX"},
+    {151, "UNLABELED"},
+    {156, "NUMPADENTER"},
+    {157, "RCONTROL"},
+    {179, "NUMPADCOMMA"},
+    {181, "DIVIDE"},
+    {183, "SYSRQ"},
+    {184, "RMENU"},
+    {199, "HOME"},
+    {200, "UP"},
+    {201, "PRIOR"},
+    {203, "LEFT"},
+    {205, "RIGHT"},
+    {207, "END"},
+    {208, "DOWN"},
+    {209, "NEXT"},
+    {210, "INSERT"},
+    {211, "DELETE"},
+    {219, "LWIN"},
+    {220, "RWIN"},
+    {221, "APPS"},
+    // aliases
+    {1, "ESC"},
+    {14, "BACKSPACE"},
+    {28, "ENTER"},
+    {29, "LCTRL"},
+    {56, "LALT"},
+    {58, "CAPSLOCK"},
+    {157, "RCTRL"},
+    {184, "RALT"},
+    {201, "PGUP"},
+    {209, "PGDN"},
+};
+
+const char* const AXISNAMES[HOST_AXES] = {"x", "y", "z", "rx", "ry", "rz", "slider0", "slider1"};
+
+enum class Action { KeyDown, KeyUp, Move, ButtonDown, ButtonUp, Axis, Unplug, Plug, Lose };
+
+struct Event {
+    uint32_t ms;
+    int device;
+    Action action;
+    int32_t a, b, c;
+};
+
+struct Script {
+    std::mutex lock;
+    std::vector<Event> events; // in playing order
+    size_t next = 0;
+    uint32_t start = 0;
+    bool envpending = true;
+};
+
+Script& script()
+{
+    static Script& s = *new Script;
+    return s;
+}
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A whole decimal number within [low, high].
+bool number(const std::string& word, int64_t low, int64_t high, int64_t* out)
+{
+    if (word.empty() || word.size() > 12) return false;
+    size_t i = word[0] == '-' || word[0] == '+' ? 1 : 0;
+    if (i == word.size()) return false;
+    for (size_t k = i; k < word.size(); k++)
+        if (!std::isdigit(static_cast<unsigned char>(word[k]))) return false;
+    int64_t value = std::strtoll(word.c_str(), nullptr, 10);
+    if (value < low || value > high) return false;
+    *out = value;
+    return true;
+}
+
+// The axis with that (lower-case) name, or -1.
+int axisnumber(const std::string& name)
+{
+    for (int i = 0; i < HOST_AXES; i++)
+        if (name == AXISNAMES[i]) return i;
+    return -1;
+}
+
+// The words of a line, each with the offset at which it starts.
+struct Word {
+    std::string text;
+    size_t at;
+};
+
+std::vector<Word> words(const std::string& line)
+{
+    std::vector<Word> out;
+    size_t i = 0;
+    while (true) {
+        i = line.find_first_not_of(" \t\r", i);
+        if (i == std::string::npos) break;
+        size_t end = line.find_first_of(" \t\r", i);
+        if (end == std::string::npos) end = line.size();
+        out.push_back(Word{line.substr(i, end - i), i});
+        i = end;
+    }
+    return out;
+}
+
+struct Parser {
+    std::vector<HostInputDeviceSpec> devices;
+    std::vector<Event> events;
+    std::string fault;
+
+    int find(const std::string& id) const
+    {
+        for (size_t i = 0; i < devices.size(); i++)
+            if (lower(devices[i].id) == lower(id)) return static_cast<int>(i);
+        return -1;
+    }
+
+    bool fail(const std::string& text)
+    {
+        fault = text;
+        return false;
+    }
+
+    bool device(const std::string& line, const std::vector<Word>& w)
+    {
+        if (w.size() < 3) return fail("a device needs an id and a kind");
+        if (find(w[1].text) >= 0) return fail("device " + w[1].text + " is named twice");
+        HostInputDeviceSpec spec;
+        if (!HOST_inputspec(lower(w[2].text), w[1].text, &spec)) return fail("unknown device kind " + w[2].text);
+        bool controller = spec.type == HOST_DIDEVTYPE_JOYSTICK;
+        for (size_t i = 3; i < w.size(); i++) {
+            std::string option = lower(w[i].text);
+            bool last = i + 1 == w.size();
+            int64_t n = 0;
+            if (option == "name") {
+                if (last) return fail("a name needs a text");
+                size_t end = line.find_last_not_of(" \t\r");
+                spec.product = line.substr(w[i + 1].at, end + 1 - w[i + 1].at);
+                if (spec.product.size() > 259) return fail("the name is longer than 259 characters");
+                break;
+            }
+            if (option == "ff") {
+                spec.forcefeedback = true;
+            } else if (option == "polled") {
+                spec.polled = true;
+            } else if (option == "unplugged") {
+                spec.attached = false;
+            } else if (option == "buttons") {
+                int64_t most = spec.type == HOST_DIDEVTYPE_MOUSE ? 4 : controller ? HOST_INPUT_BUTTONS : 255;
+                if (last || !number(w[++i].text, 0, most, &n))
+                    return fail("buttons needs a number from 0 to " + std::to_string(most));
+                spec.buttons = static_cast<uint32_t>(n);
+            } else if (option == "subtype") {
+                if (last || !number(w[++i].text, 0, 255, &n)) return fail("subtype needs a number from 0 to 255");
+                spec.subtype = static_cast<uint8_t>(n);
+            } else if (option == "axes") {
+                if (last) return fail("axes needs a list");
+                if (!controller) return fail("only a joystick or gamepad has axes to list");
+                spec.axes = 0;
+                std::istringstream list(lower(w[++i].text));
+                for (std::string axis; std::getline(list, axis, ',');) {
+                    int n = axisnumber(axis);
+                    if (n < 0) return fail("unknown axis " + axis);
+                    spec.axes |= 1u << n;
+                }
+            } else {
+                return fail("unknown device option " + w[i].text);
+            }
+        }
+        devices.push_back(spec);
+        return true;
+    }
+
+    bool button(const HostInputDeviceSpec& spec, const std::vector<Word>& w, Event* e)
+    {
+        int64_t n = 0;
+        if (spec.buttons == 0) return fail(spec.id + " has no buttons");
+        if (w.size() != 4 || !number(w[3].text, 1, spec.buttons, &n))
+            return fail(spec.id + " has buttons 1 to " + std::to_string(spec.buttons));
+        e->a = static_cast<int32_t>(n - 1);
+        return true;
+    }
+
+    bool event(const std::vector<Word>& w, uint32_t ms)
+    {
+        if (w.size() < 3) return fail("an event needs a device and an action");
+        int index = find(w[1].text);
+        if (index < 0) return fail("no device " + w[1].text);
+        const HostInputDeviceSpec& spec = devices[static_cast<size_t>(index)];
+        std::string action = lower(w[2].text);
+        bool press = action == "down" || action == "up";
+        Event e{ms, index, Action::Lose, 0, 0, 0};
+        int64_t n = 0;
+        if (action == "unplug" || action == "plug" || action == "lose") {
+            if (w.size() != 3) return fail(action + " takes no arguments");
+            e.action = action == "unplug" ? Action::Unplug : action == "plug" ? Action::Plug : Action::Lose;
+        } else if (spec.type == HOST_DIDEVTYPE_KEYBOARD && press) {
+            int code = w.size() == 4 ? HOST_inputkeycode(w[3].text) : -1;
+            if (code < 0) return fail(action + " needs a key name");
+            e.action = action == "down" ? Action::KeyDown : Action::KeyUp;
+            e.a = code;
+        } else if ((spec.type == HOST_DIDEVTYPE_MOUSE || spec.type == HOST_DIDEVTYPE_JOYSTICK) && press) {
+            if (!button(spec, w, &e)) return false;
+            e.action = action == "down" ? Action::ButtonDown : Action::ButtonUp;
+        } else if (spec.type == HOST_DIDEVTYPE_MOUSE && action == "move") {
+            if (w.size() < 5 || w.size() > 6) return fail("move needs dx, dy and maybe a wheel step");
+            int32_t* out[3] = {&e.a, &e.b, &e.c};
+            for (size_t i = 3; i < w.size(); i++) {
+                if (!number(w[i].text, -1000000, 1000000, &n)) return fail("a move is from -1000000 to 1000000");
+                *out[i - 3] = static_cast<int32_t>(n);
+            }
+            e.action = Action::Move;
+        } else if (spec.type == HOST_DIDEVTYPE_JOYSTICK && action == "axis") {
+            if (w.size() != 5) return fail("axis needs a name and a deflection");
+            e.a = axisnumber(lower(w[3].text));
+            if (e.a < 0) return fail("unknown axis " + w[3].text);
+            if (!(spec.axes >> e.a & 1)) return fail(spec.id + " has no axis " + lower(w[3].text));
+            if (!number(w[4].text, -HOST_AXIS_FULL, HOST_AXIS_FULL, &n))
+                return fail("a deflection is from -10000 to 10000");
+            e.b = static_cast<int32_t>(n);
+            e.action = Action::Axis;
+        } else {
+            return fail(spec.id + " cannot " + w[2].text);
+        }
+        events.push_back(e);
+        return true;
+    }
+
+    void defaultdevices()
+    {
+        HostInputDeviceSpec keyboard, mouse;
+        HOST_inputspec("keyboard", "keyboard", &keyboard);
+        HOST_inputspec("mouse", "mouse", &mouse);
+        devices = {keyboard, mouse};
+    }
+
+    bool line(const std::string& text)
+    {
+        std::vector<Word> w = words(text);
+        if (w.empty() || w[0].text[0] == '#') return true;
+        if (lower(w[0].text) == "device") {
+            if (!events.empty()) return fail("devices come before the events");
+            return device(text, w);
+        }
+        int64_t ms = 0;
+        bool digits = std::isdigit(static_cast<unsigned char>(w[0].text[0]));
+        if (!digits || !number(w[0].text, 0, INT32_MAX, &ms))
+            return fail("a line starts with \"device\" or a time in milliseconds");
+        if (devices.empty()) defaultdevices();
+        return event(w, static_cast<uint32_t>(ms));
+    }
+
+    bool parse(const std::string& text)
+    {
+        std::istringstream in(text);
+        int lineno = 0;
+        for (std::string each; std::getline(in, each);) {
+            lineno++;
+            if (!line(each)) {
+                fault = "line " + std::to_string(lineno) + ": " + fault;
+                return false;
+            }
+        }
+        if (devices.empty()) defaultdevices();
+        std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.ms < y.ms; });
+        return true;
+    }
+};
+
+void play(const Event& e)
+{
+    switch (e.action) {
+    case Action::KeyDown:
+    case Action::KeyUp:
+        HOST_inputkey(e.device, static_cast<uint32_t>(e.a), e.action == Action::KeyDown);
+        break;
+    case Action::Move:
+        HOST_inputmove(e.device, e.a, e.b, e.c);
+        break;
+    case Action::ButtonDown:
+    case Action::ButtonUp:
+        HOST_inputbutton(e.device, static_cast<uint32_t>(e.a), e.action == Action::ButtonDown);
+        break;
+    case Action::Axis:
+        HOST_inputaxis(e.device, static_cast<HostInputAxis>(e.a), e.b);
+        break;
+    case Action::Unplug:
+    case Action::Plug:
+        HOST_inputplug(e.device, e.action == Action::Plug);
+        break;
+    case Action::Lose:
+        HOST_inputlose(e.device);
+        break;
+    }
+}
+
+} // namespace
+
+bool HOST_inputscriptparse(const std::string& text, std::string* error)
+{
+    Parser parser;
+    if (!parser.parse(text)) {
+        if (error) *error = parser.fault;
+        return false;
+    }
+    Script& s = script();
+    std::lock_guard<std::mutex> hold(s.lock);
+    HOST_inputsetdevices(parser.devices);
+    s.events = std::move(parser.events);
+    s.next = 0;
+    s.start = HOST_tickcount();
+    s.envpending = false;
+    return true;
+}
+
+bool HOST_inputscriptload(const std::string& path, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string fault;
+    if (!HOST_inputscriptparse(text.str(), &fault)) {
+        if (error) *error = path + ": " + fault;
+        return false;
+    }
+    return true;
+}
+
+void HOST_inputscriptclear()
+{
+    Script& s = script();
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.events.clear();
+    s.next = 0;
+    s.envpending = true;
+}
+
+void HOST_inputscriptrun()
+{
+    Script& s = script();
+    std::lock_guard<std::mutex> hold(s.lock);
+    uint32_t elapsed = HOST_tickcount() - s.start;
+    while (s.next < s.events.size() && s.events[s.next].ms <= elapsed)
+        play(s.events[s.next++]);
+}
+
+size_t HOST_inputscriptpending()
+{
+    Script& s = script();
+    std::lock_guard<std::mutex> hold(s.lock);
+    return s.events.size() - s.next;
+}
+
+void HOST_inputstart()
+{
+    {
+        Script& s = script();
+        std::lock_guard<std::mutex> hold(s.lock);
+        if (!s.envpending) return;
+        s.envpending = false;
+    }
+    const char* path = std::getenv("PIGSKIN_INPUT");
+    if (!path || !*path) return;
+    std::string error;
+    if (!HOST_inputscriptload(path, &error)) std::fprintf(stderr, "PIGSKIN_INPUT: %s\n", error.c_str());
+}
+
+int HOST_inputkeycode(const std::string& name)
+{
+    if (name.size() > 1 && name[0] == '#') {
+        int64_t code = 0;
+        if (!number(name.substr(1), 0, 255, &code) || name[1] == '-' || name[1] == '+') return -1;
+        return static_cast<int>(code);
+    }
+    std::string key = upper(name);
+    for (const KeyName& entry : KEYNAMES)
+        if (key == entry.name) return entry.code;
+    return -1;
+}
+
+const char* HOST_inputkeyname(uint32_t code)
+{
+    for (const KeyName& entry : KEYNAMES)
+        if (entry.code == code) return entry.name;
+    return nullptr;
+}

@@ -1,0 +1,71 @@
+// Scripted input for the headless host: a plain-text file, named by the
+// environment variable PIGSKIN_INPUT, that lists the attached devices and
+// timed events (keys, mouse moves and buttons, joystick axes and buttons,
+// devices plugged in and out).  The events play on the input machine
+// (inputmachine.h) as the host clock reaches them.
+//
+// The format, one item a line; words are separated by blanks, letter case is
+// free except in product names, and a line whose first word starts with '#'
+// is a comment.  Device lines come before the events:
+//
+//   device <id> <kind> [buttons <n>] [axes <list>] [subtype <n>] [ff] [polled] [unplugged] [name <text>]
+//       An attached device, in enumeration order.  <kind> is keyboard,
+//       mouse, joystick, gamepad or other.  <list> names axes with commas:
+//       x,y,z,rx,ry,rz,slider0,slider1.  "name" takes the rest of the line as
+//       the product name (default: "Keyboard", "Mouse", "Joystick",
+//       "Gamepad", "Device").  Defaults: a joystick has x, y and slider0 and 4
+//       buttons, a gamepad x and y and 8 buttons, a mouse 3 buttons.  Without
+//       any device line the machine has a keyboard with id "keyboard" and a
+//       mouse with id "mouse".
+//
+//   <ms> <id> <action> [arguments]
+//       An event, <ms> milliseconds of the host clock after input starts (the
+//       first DirectInput start after the script was read).  Events may come
+//       in any order; events of the same time play in the order written.
+//       keyboard:          down <key> | up <key>
+//       mouse:             move <dx> <dy> [<dwheel>] | down <button> | up <button>
+//       joystick, gamepad: axis <axis> <deflection> | down <button> | up <button>
+//       any device:        unplug | plug | lose
+//       <key> is a host key name (HOST_inputkeycode: ESCAPE, RETURN, SPACE,
+//       A..Z, 0..9, F1..F15, LEFT, RIGHT, UP, DOWN, NUMPAD0..NUMPAD9,
+//       LSHIFT, RCONTROL, PRIOR, NEXT, ...) or '#' and a key code 0..255.
+//       Buttons count from 1.  A deflection goes from -10000 (one end of the
+//       axis) through 0 (the middle) to 10000 (the other end).  "lose" takes
+//       the device away from the program once ("input lost").
+//
+// Example:
+//   device keys keyboard
+//   device pad1 gamepad buttons 10 name Gravis GamePad Pro
+//   100 keys down RETURN
+//   250 keys up RETURN
+//   300 pad1 axis x -10000
+//   900 pad1 unplug
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Reads a script: its devices (when it names any) replace the machine's, its
+// events replace the pending ones, and its clock starts now.  On a bad line
+// nothing changes and *error names the line and the fault.
+bool HOST_inputscriptparse(const std::string& text, std::string* error);
+// The same from a file.
+bool HOST_inputscriptload(const std::string& path, std::string* error);
+// Drops the pending events; the next DirectInput start reads PIGSKIN_INPUT.
+void HOST_inputscriptclear();
+// Plays every event that is due by the host clock.
+void HOST_inputscriptrun();
+// Events not played yet.
+size_t HOST_inputscriptpending();
+
+// At each DirectInput start: the first one after a clear reads the script
+// that PIGSKIN_INPUT names, when it is set.  A script that cannot be read is
+// reported on standard error and the machine goes on without it.
+void HOST_inputstart();
+
+// The key code of a host key name (any letter case), or of "#<code>"; -1
+// when the name is unknown.
+int HOST_inputkeycode(const std::string& name);
+// The host name of a key code; null when the code has none.
+const char* HOST_inputkeyname(uint32_t code);

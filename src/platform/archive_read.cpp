@@ -1,0 +1,234 @@
+// Reading archive entries: the checked synchronous reads with their reopen,
+// retry and RETRY/CANCEL rule, the expansion of packed entries piece by
+// piece, and the background reads with their completion and read notices.
+#include "platform/archive_internal.h"
+
+#include "platform/disc.h"
+#include "platform/fileop.h"
+#include "platform/heap.h"
+#include "platform/lz.h"
+#include "platform/report.h"
+#include "platform/thrd.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The one-shot notice that the next background read takes.
+int32_t ARC_noticekind = ARC_NOTIFYNONE;
+int32_t* ARC_noticecounter = nullptr;
+
+// Reads exactly count bytes at position, which must lie inside the file.
+bool ARC_tryread(ArchiveSlot* slot, uint64_t position, void* buffer, uint32_t count)
+{
+    if (position + count > static_cast<uint64_t>(std::max<int64_t>(slot->filesize, 0))) return false;
+    if (count == 0) return true;
+    int32_t got =
+        FILE_readsync(slot->file, static_cast<int32_t>(position), buffer, static_cast<int32_t>(count), ARC_PRIORITY);
+    return got == static_cast<int32_t>(count);
+}
+
+void ARC_reopen(ArchiveSlot* slot)
+{
+    ARC_spinreads(); // background reads use the handle until they are done
+    FILE_closesync(slot->file, ARC_PRIORITY);
+    slot->file = ARC_openfile(slot->name, ARC_READONLY);
+    slot->filesize = FILE_sizesync(slot->file, ARC_PRIORITY);
+}
+
+// A read that fails is tried once more on the file opened again (a disc may
+// have been changed); when it still fails the user is asked, and asked again
+// after every RETRY that fails, until it works or the user cancels.
+template <typename Attempt>
+void ARC_persist(ArchiveSlot* slot, Attempt attempt)
+{
+    if (attempt()) return;
+    for (;;) {
+        ARC_reopen(slot);
+        if (attempt()) return;
+        if (DISC_errorbox(HOST_DRIVE_CDROM, DISC_READFAILED) != DISC_RETRY) DISC_endprogram("");
+    }
+}
+
+// Expands a packed entry from the file, one piece at a time through the work
+// buffer, into destination; the output position reached, or LZ_ERROR.
+int32_t ARC_expandfile(ArchiveSlot* slot, const uint8_t* direntry, uint8_t* destination, uint8_t* work)
+{
+    uint64_t position = ARC_field(direntry, ARC_ENTRY_OFFSET);
+    uint32_t packed = ARC_field(direntry, ARC_ENTRY_PACKED) & ARC_PACKEDMASK;
+    auto size = static_cast<int32_t>(ARC_field(direntry, ARC_ENTRY_SIZE));
+    int32_t output = 0;
+    while (packed > 0) {
+        uint32_t piece = std::min(packed, ARC_WORKBYTES);
+        if (!ARC_tryread(slot, position, work, piece)) return LZ_ERROR;
+        position += piece;
+        output = LZ_decodebits(destination, work, output, LZ_WINDOW, static_cast<int>(piece * 8), size);
+        if (output < 0) return LZ_ERROR;
+        packed -= piece;
+    }
+    slot->position = static_cast<int32_t>(position);
+    return output;
+}
+
+// Expands a packed entry into destination, which holds its whole size.
+bool ARC_readpacked(ArchiveSlot* slot, const uint8_t* direntry, uint8_t* destination)
+{
+    auto* work = static_cast<uint8_t*>(MEM_alloc(0, ARC_WORKBYTES));
+    if (!work) return false;
+    auto size = static_cast<int32_t>(ARC_field(direntry, ARC_ENTRY_SIZE));
+    // Packed data that stop short of the size they claim are as unreadable
+    // as a short read.
+    ARC_persist(slot, [&] { return ARC_expandfile(slot, direntry, destination, work) == size; });
+    MEM_free(0, work);
+    return true;
+}
+
+void ARC_applynotice(int32_t kind, int32_t* counter)
+{
+    if (!counter) return;
+    if (kind == ARC_NOTIFYADD) std::atomic_ref<int32_t>(*counter).fetch_add(1);
+    if (kind == ARC_NOTIFYCLEAR) std::atomic_ref<int32_t>(*counter).store(0);
+}
+
+// Ends a background read: the entry's flags, the read slot, the counter.
+void ARC_finishread(ArchiveSlot* slot, ArchiveReadSlot* read, int32_t entry)
+{
+    ARC_applynotice(read->notifykind, read->notify);
+    ARC_flagsof(slot, entry).fetch_and(uint8_t(~ARC_READING), std::memory_order_release);
+    read->entry.store(ARC_NOSLOTENTRY, std::memory_order_release);
+}
+
+// On the FILE_ device thread (or at once when the read had already ended).
+void ARC_readdone(uint32_t id, int32_t status, void* user)
+{
+    auto* read = static_cast<ArchiveReadSlot*>(user);
+    int32_t moved = FILE_completeop(id);
+    ArchiveSlot* slot = &ARC_slots[read->handle];
+    int32_t entry = read->entry.load(std::memory_order_acquire);
+    const uint8_t* direntry = ARC_direntry(slot, entry);
+    uint8_t* destination = slot->loaded[entry];
+    uint32_t size = ARC_field(direntry, ARC_ENTRY_SIZE);
+
+    bool whole = status == FILE_DONE && moved == read->count;
+    if (ARC_ispacked(direntry)) {
+        if (whole) whole = ARC_expandmemory(direntry, read->buffer, destination) == static_cast<int32_t>(size);
+        MEM_free(0, read->buffer);
+    }
+    if (!whole) {
+        // Nobody waits here to be asked: the entry is given as zeros rather
+        // than as whatever its memory held.
+        APP_report("ARC_readdone - ENTRY %d OF %s COULD NOT BE READ\n", entry, slot->name);
+        std::memset(destination, 0, size);
+    }
+    slot->position += std::max(moved, 0);
+    ARC_finishread(slot, read, entry);
+    ARC_pending.fetch_sub(1, std::memory_order_release);
+}
+
+// Takes a free read slot for the entry, waiting while all 16 are busy.
+ArchiveReadSlot* ARC_takereadslot(int32_t entry)
+{
+    for (;;) {
+        for (ArchiveReadSlot& read : ARC_readslots) {
+            int32_t expected = ARC_NOSLOTENTRY;
+            if (read.entry.compare_exchange_strong(expected, entry, std::memory_order_acq_rel)) return &read;
+        }
+        THRD_sleep(0);
+    }
+}
+
+} // namespace
+
+void ARC_readdirectory(ArchiveSlot* slot)
+{
+    ARC_persist(slot, [&] { return ARC_tryread(slot, 0, slot->directory, slot->directorybytes); });
+}
+
+bool ARC_readentry(ArchiveSlot* slot, int32_t entry, uint8_t* destination, uint32_t count)
+{
+    const uint8_t* direntry = ARC_direntry(slot, entry);
+    if (!direntry || !destination) return false;
+    uint32_t size = ARC_field(direntry, ARC_ENTRY_SIZE);
+    if (!ARC_ispacked(direntry)) {
+        uint64_t offset = ARC_field(direntry, ARC_ENTRY_OFFSET);
+        ARC_persist(slot, [&] { return ARC_tryread(slot, offset, destination, count); });
+        slot->position = static_cast<int32_t>(offset + count);
+        return true;
+    }
+    if (size > ARC_PACKEDMASK) return false;
+    if (count >= size) return ARC_readpacked(slot, direntry, destination);
+    // Fewer bytes than the entry expands to: expand it whole, then keep the head.
+    auto* whole = static_cast<uint8_t*>(MEM_alloc(0, size));
+    if (!whole) return false;
+    bool read = ARC_readpacked(slot, direntry, whole);
+    if (read) std::memcpy(destination, whole, count);
+    MEM_free(0, whole);
+    return read;
+}
+
+int32_t ARC_expandmemory(const uint8_t* direntry, const uint8_t* packed, uint8_t* destination)
+{
+    uint32_t left = ARC_field(direntry, ARC_ENTRY_PACKED) & ARC_PACKEDMASK;
+    auto size = static_cast<int32_t>(ARC_field(direntry, ARC_ENTRY_SIZE));
+    int32_t output = 0;
+    for (; left > 0; packed += ARC_WORKBYTES) {
+        uint32_t piece = std::min(left, ARC_WORKBYTES);
+        output = LZ_decodebits(destination, packed, output, LZ_WINDOW, static_cast<int>(piece * 8), size);
+        if (output < 0) return LZ_ERROR;
+        left -= piece;
+    }
+    return output;
+}
+
+void ARC_startread(ArchiveSlot* slot, int32_t entry)
+{
+    const uint8_t* direntry = ARC_direntry(slot, entry);
+    uint64_t offset = ARC_field(direntry, ARC_ENTRY_OFFSET);
+    uint32_t bytes = ARC_storedbytes(direntry);
+    bool packed = ARC_ispacked(direntry);
+    // The read must lie inside the file: checked here, where the user can be
+    // asked, not on the device thread.
+    ARC_persist(slot, [&] { return offset + bytes <= static_cast<uint64_t>(std::max<int64_t>(slot->filesize, 0)); });
+
+    ArchiveReadSlot* read = ARC_takereadslot(entry);
+    read->handle = static_cast<ArchiveHandle>(slot - ARC_slots);
+    read->notifykind = ARC_noticekind;
+    read->notify = ARC_noticecounter;
+    ARC_setreadnotify(ARC_NOTIFYNONE, nullptr);
+    read->count = static_cast<int32_t>(bytes);
+    read->buffer = packed ? static_cast<uint8_t*>(MEM_alloc(0, std::max(bytes, 1u))) : slot->loaded[entry];
+    ARC_flagsof(slot, entry).fetch_or(ARC_READING);
+
+    uint32_t id = 0;
+    if (read->buffer) {
+        slot->position = static_cast<int32_t>(offset);
+        ARC_pending.fetch_add(1, std::memory_order_acq_rel);
+        id = FILE_read(slot->file, static_cast<int32_t>(offset), read->buffer, read->count, ARC_BGPRIORITY, read);
+    }
+    if (id == 0) {
+        // No memory for the packed bytes, or no FILE_ operation free: the
+        // entry is read now instead.
+        if (read->buffer) ARC_pending.fetch_sub(1, std::memory_order_acq_rel);
+        if (packed) MEM_free(0, read->buffer);
+        if (!ARC_readentry(slot, entry, slot->loaded[entry], ARC_field(direntry, ARC_ENTRY_SIZE)))
+            std::memset(slot->loaded[entry], 0, ARC_field(direntry, ARC_ENTRY_SIZE));
+        ARC_finishread(slot, read, entry);
+        return;
+    }
+    slot->readop = id;
+    FILE_callbackop(id, ARC_readdone);
+}
+
+void ARC_setreadnotify(int32_t kind, int32_t* counter)
+{
+    ARC_noticekind = kind;
+    ARC_noticecounter = counter;
+}
+
+int32_t ARC_waitreads(int32_t flag)
+{
+    if (flag != 0) return ARC_pending.load(std::memory_order_acquire);
+    ARC_spinreads();
+    return 0;
+}

@@ -1,0 +1,255 @@
+// Tests of device sessions and the settings file: polling the change stamp,
+// counting files by kind, closing, stepping past an unusable device, the
+// settings load and save with the front end's steps, and a whole program
+// run that writes the settings file and reads it back on the next run.
+#include "apprun.h"
+#include "frontend/filekinds.h"
+#include "savetest.h"
+#include "support/save_writer.h"
+
+#include <cstring>
+
+namespace {
+
+using Entries = std::vector<std::string>;
+using savetest::SaveFolder;
+
+const Entries DEFAULTS = {"RECORD_resetalltime", "FE_resetsettings", "FE_loadsettings", "FE_applysettings",
+                          "FE_clearcodes"};
+
+class Sessions : public SaveFolder {
+protected:
+    void SetUp() override
+    {
+        SaveFolder::SetUp();
+        slot = SAVE_createimage(&SAVE_settingslayout);
+        keptslot = FE_saveslots[FE_KIND_SETTINGS];
+        FE_saveslots[FE_KIND_SETTINGS] = slot;
+    }
+    void TearDown() override
+    {
+        PENDING_taken();
+        FE_saveslots[FE_KIND_SETTINGS] = keptslot;
+        SaveFolder::TearDown();
+    }
+    int16_t slot = -1;
+    int16_t keptslot = -1;
+};
+
+} // namespace
+
+TEST_F(Sessions, TheStampIsPolledFirstAndThenEveryFifteenthCall)
+{
+    setfree(1 << 20);
+    DeviceSession session = {};
+    SAVE_opendevice(&session, 0);
+    EXPECT_EQ(session.flags, SAVE_SESSIONOPEN | SAVE_SESSIONLIST);
+    EXPECT_EQ(session.polls, 15);
+    EXPECT_EQ(session.status, SAVE_USABLE);
+    EXPECT_EQ(session.stamp, SAVE_USABLE);
+
+    setfree(1024);
+    EXPECT_EQ(SAVE_pollchange(&session), 1) << "the first poll reads the stamp";
+    setfree(1 << 20);
+    for (int call = 1; call < 15; call++)
+        EXPECT_EQ(SAVE_pollchange(&session), 0) << call;
+    EXPECT_EQ(SAVE_pollchange(&session), 1) << "the 15th call reads it again";
+    EXPECT_EQ(session.stamp, SAVE_USABLE);
+    SAVE_closedevice(&session);
+    EXPECT_EQ(session.flags, 0);
+}
+
+TEST_F(Sessions, FilesAreCountedByKind)
+{
+    put("KRVK99 SETTINGS", {1});
+    put("OLD.STG0", {1});
+    put("KRVK99 WK 3.SEA0", {1});
+    put("notes.txt", {1});
+    DeviceSession session = {};
+    SAVE_opendevice(&session, 0);
+    EXPECT_EQ(session.filecount, 4);
+    EXPECT_EQ(SAVE_countfiles(&session, 9), 4);
+    EXPECT_EQ(SAVE_countfiles(&session, FE_KIND_SETTINGS), 2);
+    EXPECT_EQ(SAVE_countfiles(&session, FE_KIND_SEASON), 1);
+    EXPECT_EQ(SAVE_countfiles(&session, FE_KIND_REPLAY), 0);
+    EXPECT_EQ(SAVE_hassettings(&session), 1);
+    // In name order, ignoring case.
+    std::vector<int32_t> settings;
+    for (int32_t i = 0; i < 4; i++)
+        settings.push_back(SAVE_issettings(&session, i));
+    EXPECT_EQ(settings, (std::vector<int32_t>{1, 0, 0, 1}));
+    SAVE_closedevice(&session);
+
+    // Kind 9 takes the session's count as it is; other kinds read the list.
+    DeviceSession fresh = {};
+    EXPECT_EQ(SAVE_countfiles(&fresh, 9), 0);
+    EXPECT_EQ(fresh.flags, 0);
+    EXPECT_EQ(SAVE_countfiles(&fresh, FE_KIND_SETTINGS), 2);
+    EXPECT_EQ(fresh.flags, SAVE_SESSIONLIST);
+    SAVE_closedevice(&fresh);
+}
+
+TEST_F(Sessions, AnEmptyListHasNoSettingsAndClosingWithoutAListFreesNothing)
+{
+    put("KRVK99 SETTINGS", {1});
+    ASSERT_EQ(SAVE_listfiles(), 1); // a list that belongs to someone else
+    std::filesystem::remove(savedir() / "KRVK99 SETTINGS");
+    DeviceSession session = {};
+    session.flags = SAVE_SESSIONOPEN | SAVE_SESSIONREINSERTED | SAVE_SESSIONINTERACTIVE;
+    SAVE_closedevice(&session);
+    EXPECT_EQ(session.flags, SAVE_SESSIONINTERACTIVE);
+    EXPECT_NE(SAVE_fileentry(0), nullptr) << "the store's list was not freed";
+
+    SAVE_opendevice(&session, 0);
+    EXPECT_EQ(SAVE_countfiles(&session, FE_KIND_SETTINGS), 0);
+    EXPECT_EQ(SAVE_hassettings(&session), 0);
+    SAVE_closedevice(&session);
+}
+
+TEST_F(Sessions, AFullDeviceLeavesTheSessionOpenWithoutAList)
+{
+    put("KRVK99 SETTINGS", {1});
+    setfree(100);
+    DeviceSession session = {};
+    SAVE_opendevice(&session, 0);
+    EXPECT_EQ(session.flags, SAVE_SESSIONOPEN);
+    EXPECT_EQ(session.status, SAVE_FULL);
+    EXPECT_EQ(session.filecount, 0);
+    EXPECT_EQ(session.device, 1) << "the other device was looked at";
+    EXPECT_EQ(SAVE_openedbefore, 1);
+
+    setfree(1 << 20);
+    SAVE_switchdevice(&session, 0);
+    EXPECT_EQ(session.device, 0);
+    EXPECT_EQ(session.status, SAVE_USABLE);
+    EXPECT_EQ(session.filecount, 1);
+    SAVE_stepdevice(&session, 1);
+    EXPECT_EQ(session.device, 1);
+    EXPECT_EQ(session.flags, SAVE_SESSIONOPEN | SAVE_SESSIONLIST);
+    SAVE_closedevice(&session);
+
+    char name[17];
+    SAVE_devicename(3, name);
+    EXPECT_STREQ(name, "CONTROLLER PAK 4");
+}
+
+TEST_F(Sessions, AnInteractiveOpenShowsTheBusyOverlay)
+{
+    PENDING_record();
+    DeviceSession session = {};
+    SAVE_opendevice(&session, 1);
+    SAVE_closedevice(&session);
+    EXPECT_EQ(PENDING_taken(), (Entries{"FE_openoverlay", "FE_frame", "FE_closeoverlay", "FE_frame", "FE_frame"}));
+    EXPECT_EQ(session.flags, SAVE_SESSIONINTERACTIVE);
+}
+
+TEST_F(Sessions, WithoutASettingsFileTheDefaultsApply)
+{
+    put("TEAM.TEM0", {1});
+    PENDING_record();
+    EXPECT_EQ(SAVE_loadsettingsfile(), 0);
+    EXPECT_EQ(PENDING_taken(), DEFAULTS);
+    EXPECT_EQ(SAVE_openedbefore, 0);
+    EXPECT_EQ(SAVE_fileentry(0), nullptr) << "the list went with the session";
+}
+
+TEST_F(Sessions, TheFirstSettingsFileIsLoaded)
+{
+    std::vector<uint8_t> uset(6740);
+    for (size_t i = 0; i < uset.size(); i++)
+        uset[i] = static_cast<uint8_t>(i);
+    support::SaveImage file = support::make_save(support::save_chunks(
+        {{"AREC", 252}, {"ROST", 5208}, {"CREA", 6912}, {"USET", 6740}, {"CODE", 184}, {"DATE", 4}}, 5));
+    std::copy(uset.begin(), uset.end(), file.bytes.begin() + file.chunk_at[3] + 12);
+    support::put_le32_at(file.bytes, file.chunk_at[3] + 8, support::byte_sum(uset.data(), uset.size()));
+    support::reseal_save(file.bytes);
+    put("A.SEA0", {1});
+    put("B.STG0", file.bytes);
+    put("C.STG0", {1});
+
+    PENDING_record();
+    SAVE_loadsettingsfile();
+    EXPECT_EQ(PENDING_taken(), (Entries{"FE_loadfile(1)", "FE_loadsettings", "FE_applysettings"}));
+    std::vector<uint8_t> back(6740);
+    EXPECT_EQ(SAVE_readchunk("USET", back.data(), FE_saveslots[FE_KIND_SETTINGS]), -1);
+    EXPECT_EQ(back, uset);
+}
+
+TEST_F(Sessions, TheSettingsAreWrittenOnlyToAUsableDevice)
+{
+    setfree(4000);
+    SAVE_savesettingsfile();
+    EXPECT_EQ(names(savedir()), std::vector<std::string>{});
+
+    setfree(1 << 20);
+    PENDING_record();
+    SAVE_savesettingsfile();
+    EXPECT_EQ(PENDING_taken(), Entries{"FE_savesettings(0)"});
+    EXPECT_EQ(names(savedir()), std::vector<std::string>{"KRVK99 SETTINGS"});
+    std::vector<uint8_t> written = get("KRVK99 SETTINGS");
+    EXPECT_EQ(written, std::vector<uint8_t>(SAVE_image(slot), SAVE_image(slot) + 19384));
+    EXPECT_EQ(SAVE_openedbefore, 0);
+}
+
+namespace {
+
+// Whole program runs with a program folder of their own.
+class SettingsRun : public AppRunTest {
+protected:
+    void SetUp() override
+    {
+        original = HOST_settings();
+        home = support::make_temp_dir("settingsrun");
+        HostSettings settings = original;
+        settings.home = home.string();
+        HOST_setsettings(settings);
+        HOST_setcommandline(nullptr);
+        HOST_fsreset();
+        AppRunTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AppRunTest::TearDown();
+        HOST_setsettings(original);
+        HOST_fsreset();
+        std::filesystem::remove_all(home);
+    }
+
+    HostSettings original;
+    std::filesystem::path home;
+};
+
+std::vector<uint8_t> marks()
+{
+    std::vector<uint8_t> bytes(6740);
+    for (size_t i = 0; i < bytes.size(); i++)
+        bytes[i] = static_cast<uint8_t>(i * 13 + 1);
+    return bytes;
+}
+
+} // namespace
+
+// The first run finds no settings file, applies the defaults and writes one
+// at shutdown; the second run loads it back.
+TEST_F(SettingsRun, TheSettingsFileIsWrittenAtShutdownAndReadOnTheNextStart)
+{
+    ASSERT_EQ(run(12, at("FE_mode", [] { SAVE_writechunk("USET", marks().data(), FE_saveslots[FE_KIND_SETTINGS]); })),
+              0);
+    EXPECT_EQ(slice("RECORD_resetalltime", "FE_stubpassint(0)"), DEFAULTS);
+    EXPECT_EQ(count("FE_savesettings(0)"), 1u);
+    std::vector<uint8_t> file = support::read_file(home / "save" / "KRVK99 SETTINGS");
+    ASSERT_EQ(file.size(), 19384u);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "KV98");
+
+    std::vector<uint8_t> loaded;
+    ASSERT_EQ(run(12, at("FE_mode",
+                         [&loaded] {
+                             loaded.resize(6740);
+                             SAVE_readchunk("USET", loaded.data(), FE_saveslots[FE_KIND_SETTINGS]);
+                         })),
+              0);
+    EXPECT_EQ(count("RECORD_resetalltime"), 0u);
+    EXPECT_EQ(slice("FE_loadfile(0)", "FE_stubpassint(0)"),
+              (Entries{"FE_loadfile(0)", "FE_loadsettings", "FE_applysettings"}));
+    EXPECT_EQ(loaded, marks());
+}
