@@ -3,6 +3,10 @@
 // texture-stage shifts.
 #include "render_fixture.h"
 
+#include "graphics/displaykind.h"
+#include "graphics/texpage.h"
+#include "support/image_fixtures.h"
+
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -94,19 +98,32 @@ TEST_F(RenderStateTest, ATexturePageSetsTheScaleStates)
     EXPECT_EQ(RENDER_current.values[RS_USCALE], f(3.0f)) << "no page: the scales stay";
     EXPECT_EQ(RENDER_current.values[RS_VSCALE], f(3.0f));
 
+    // A real page: software textures need no device.
+    const uint8_t savedkind = DISP_kind;
+    DISP_kind = 4;
+    ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
+    const PixelFormat source = support::image_format("a8 r8 g8 b8");
+    Texture* texture = TEX_create(64, 32, 1, &source);
+    ASSERT_NE(texture, nullptr);
+    const uint32_t page = texture->page;
     uint32_t width = 0, height = 0;
-    ASSERT_EQ(TEX_pagesize(5, &width, &height), 1u);
-    RENDER_setstate(RS_TEXTURE, 5);
-    EXPECT_EQ(RENDER_current.values[RS_TEXTURE], 5u);
+    ASSERT_EQ(TEX_pagesize(page, &width, &height), 1u);
+
+    RENDER_setstate(RS_TEXTURE, page);
+    EXPECT_EQ(RENDER_current.values[RS_TEXTURE], page);
     EXPECT_EQ(RENDER_current.values[RS_USCALE], f(1.0f / static_cast<float>(width)));
     EXPECT_EQ(RENDER_current.values[RS_VSCALE], f(1.0f / static_cast<float>(height)));
     EXPECT_EQ(RENDER_current.hash, xorof(RENDER_current));
     // Another stage's page is not the drawn one and scales nothing.
     RENDER_setstate(RS_USCALE, f(3.0f));
-    RENDER_setstate(RS_TEXTURE + 1, 7);
+    RENDER_setstate(RS_TEXTURE + 1, page);
     EXPECT_EQ(RENDER_current.values[RS_USCALE], f(3.0f));
     RENDER_setstate(RENDER_STATES, 1); // beyond the vector: ignored
     EXPECT_EQ(RENDER_current.hash, xorof(RENDER_current));
+
+    TEX_free(texture);
+    TEX_shutdown();
+    DISP_kind = savedkind;
 }
 
 TEST_F(RenderStateTest, StateListsReplaceAppendAndFill)
