@@ -5,11 +5,11 @@
 #include <cstdint>
 
 struct HostCpuInfo {
-    char vendor[13];  // "GenuineIntel", "AuthenticAMD", ...
-    uint32_t family;  // 4 = 486, 5 = Pentium, 6 = Pentium Pro and later
+    char vendor[13]; // "GenuineIntel", "AuthenticAMD", ...
+    uint32_t family; // 4 = 486, 5 = Pentium, 6 = Pentium Pro and later
     uint32_t model;
     uint32_t stepping;
-    bool has_id;      // the identification instruction exists
+    bool has_id; // the identification instruction exists
     bool mmx;
     bool cyrix;
 };
