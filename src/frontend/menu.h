@@ -13,8 +13,8 @@ struct MessageBoxSpec {
 
 // The index of the chosen button (0, 1 or 2), or -1 when the box was left
 // without a choice.
-int32_t MENU_messagebox(MessageBoxSpec* spec);
+int32_t MENU_messagebox(MessageBoxSpec* desc);
 // Every line and label null, the flags 0.
-void MENU_clearmessagebox(MessageBoxSpec* spec);
+void MENU_clearmessagebox(MessageBoxSpec* desc);
 // 1 when the front end's control manager exists, else 0.
 int32_t UI_controlsexist();

@@ -18,7 +18,7 @@ struct HostDIDevice {
     uint32_t refs = 1;
     int index = -1;          // in the machine's device list
     uint32_t generation = 0; // of that list
-    HostInputDeviceSpec spec;
+    HostInputDeviceSpec desc;
     const HostDIDataFormat* format = nullptr;
     uint32_t cooplevel = HOST_DISCL_NONEXCLUSIVE | HOST_DISCL_BACKGROUND;
     bool acquired = false;
@@ -69,7 +69,7 @@ HostGuid productguid(uint8_t type, uint8_t subtype)
 
 bool iscontroller(const HostDIDevice* device)
 {
-    return device->spec.type == HOST_DIDEVTYPE_JOYSTICK;
+    return device->desc.type == HOST_DIDEVTYPE_JOYSTICK;
 }
 
 // The live state, or false when the device is gone: unplugged, or from an
@@ -141,7 +141,7 @@ void filljoystick(const HostDIDevice* device, const HostInputLive& live, HostDIJ
     int32_t* axes[HOST_AXES] = {&out->x,  &out->y,  &out->z,          &out->rx,
                                 &out->ry, &out->rz, &out->sliders[0], &out->sliders[1]};
     for (int i = 0; i < HOST_AXES; i++)
-        *axes[i] = device->spec.axes >> i & 1 ? axisvalue(device, i, live.axes[i]) : 0;
+        *axes[i] = device->desc.axes >> i & 1 ? axisvalue(device, i, live.axes[i]) : 0;
     for (uint32_t& pov : out->povs)
         pov = 0xFFFFFFFFu;
     std::memcpy(out->buttons, live.buttons, sizeof out->buttons);
@@ -152,11 +152,11 @@ void filljoystick(const HostDIDevice* device, const HostInputLive& live, HostDIJ
 bool propertyaxes(const HostDIDevice* device, const HostDIPropHeader* header, uint32_t* mask)
 {
     if (header->how == HOST_DIPH_DEVICE) {
-        *mask = device->spec.axes;
+        *mask = device->desc.axes;
         return header->obj == 0;
     }
     if (header->how != HOST_DIPH_BYOFFSET || header->obj % 4 != 0 || header->obj / 4 >= HOST_AXES) return false;
-    *mask = 1u << (header->obj / 4) & device->spec.axes;
+    *mask = 1u << (header->obj / 4) & device->desc.axes;
     return *mask != 0;
 }
 
@@ -206,18 +206,18 @@ HostResult HOST_dienumdevices(HostDirectInput* di, uint32_t devtype, HostDIEnumD
     std::vector<HostInputDeviceSpec> devices = HOST_inputdevices();
     uint32_t generation = HOST_inputgeneration();
     for (size_t i = 0; i < devices.size(); i++) {
-        const HostInputDeviceSpec& spec = devices[i];
-        if (devtype != 0 && spec.type != devtype) continue;
-        if (flags & HOST_DIEDFL_ATTACHEDONLY && !spec.attached) continue;
-        if (flags & HOST_DIEDFL_FORCEFEEDBACK && !spec.forcefeedback) continue;
+        const HostInputDeviceSpec& desc = devices[i];
+        if (devtype != 0 && desc.type != devtype) continue;
+        if (flags & HOST_DIEDFL_ATTACHEDONLY && !desc.attached) continue;
+        if (flags & HOST_DIEDFL_FORCEFEEDBACK && !desc.forcefeedback) continue;
         HostDIDeviceInstance instance{};
         instance.size = sizeof instance;
-        instance.instance = instanceguid(static_cast<int>(i), generation, spec.type);
-        instance.product = productguid(spec.type, spec.subtype);
-        instance.devtype = spec.type | uint32_t{spec.subtype} << 8;
-        std::snprintf(instance.instancename, sizeof instance.instancename, "%s", spec.product.c_str());
-        std::snprintf(instance.productname, sizeof instance.productname, "%s", spec.product.c_str());
-        if (spec.forcefeedback) instance.ffdriver = HOST_guid(0x50460000u, 0, 0x11D2, 0x8000000000000000ull);
+        instance.instance = instanceguid(static_cast<int>(i), generation, desc.type);
+        instance.product = productguid(desc.type, desc.subtype);
+        instance.devtype = desc.type | uint32_t{desc.subtype} << 8;
+        std::snprintf(instance.instancename, sizeof instance.instancename, "%s", desc.product.c_str());
+        std::snprintf(instance.productname, sizeof instance.productname, "%s", desc.product.c_str());
+        if (desc.forcefeedback) instance.ffdriver = HOST_guid(0x50460000u, 0, 0x11D2, 0x8000000000000000ull);
         if (callback(&instance, context) == HOST_DIENUM_STOP) break;
     }
     return HOST_DI_OK;
@@ -237,14 +237,14 @@ HostResult HOST_dicreatedevice(HostDirectInput* di, const HostGuid& instance, Ho
         auto* device = new HostDIDevice;
         device->index = static_cast<int>(i);
         device->generation = generation;
-        device->spec = devices[i];
+        device->desc = devices[i];
         for (int axis = 0; axis < HOST_AXES; axis++) {
             device->rangemin[axis] = 0;
             device->rangemax[axis] = 0xFFFF;
             device->deadzone[axis] = 0;
             device->saturation[axis] = HOST_AXIS_FULL;
         }
-        if (device->spec.type == HOST_DIDEVTYPE_MOUSE) device->axismode = HOST_DIPROPAXISMODE_REL;
+        if (device->desc.type == HOST_DIDEVTYPE_MOUSE) device->axismode = HOST_DIPROPAXISMODE_REL;
         Objects& o = objects();
         std::lock_guard<std::mutex> hold(o.lock);
         o.live++;
@@ -295,7 +295,7 @@ HostResult HOST_didevsetdataformat(HostDIDevice* device, const HostDIDataFormat*
 {
     if (!device || !format) return HOST_DIERR_INVALIDPARAM;
     if (device->acquired) return HOST_DIERR_ACQUIRED;
-    if (format->devtype != device->spec.type) return HOST_DIERR_INVALIDPARAM;
+    if (format->devtype != device->desc.type) return HOST_DIERR_INVALIDPARAM;
     device->format = format;
     return HOST_DI_OK;
 }
@@ -326,7 +326,7 @@ HostResult HOST_didevsetproperty(HostDIDevice* device, uint32_t property, const 
             device->buffersize = value;
             return HOST_DI_OK;
         }
-        if (device->spec.type == HOST_DIDEVTYPE_KEYBOARD || device->spec.type == HOST_DIDEVTYPE_DEVICE)
+        if (device->desc.type == HOST_DIDEVTYPE_KEYBOARD || device->desc.type == HOST_DIDEVTYPE_DEVICE)
             return HOST_DIERR_UNSUPPORTED;
         if (value > HOST_DIPROPAXISMODE_REL) return HOST_DIERR_INVALIDPARAM;
         device->axismode = value;
@@ -398,17 +398,17 @@ HostResult HOST_didevgetproperty(HostDIDevice* device, uint32_t property, HostDI
 HostResult HOST_didevgetcapabilities(HostDIDevice* device, HostDIDevCaps* caps)
 {
     if (!device || !caps || caps->size != HOST_DIDEVCAPS_SIZE) return HOST_DIERR_INVALIDPARAM;
-    const HostInputDeviceSpec& spec = device->spec;
+    const HostInputDeviceSpec& desc = device->desc;
     HostInputLive live;
     std::memset(caps, 0, sizeof *caps);
     caps->size = HOST_DIDEVCAPS_SIZE;
     if (readlive(device, &live, false)) caps->flags |= HOST_DIDC_ATTACHED;
-    if (spec.polled) caps->flags |= HOST_DIDC_POLLEDDEVICE;
-    if (spec.forcefeedback) caps->flags |= HOST_DIDC_FORCEFEEDBACK;
-    caps->devtype = spec.type | uint32_t{spec.subtype} << 8;
-    caps->axes = static_cast<uint32_t>(std::popcount(spec.axes));
-    caps->buttons = spec.buttons;
-    if (spec.forcefeedback) {
+    if (desc.polled) caps->flags |= HOST_DIDC_POLLEDDEVICE;
+    if (desc.forcefeedback) caps->flags |= HOST_DIDC_FORCEFEEDBACK;
+    caps->devtype = desc.type | uint32_t{desc.subtype} << 8;
+    caps->axes = static_cast<uint32_t>(std::popcount(desc.axes));
+    caps->buttons = desc.buttons;
+    if (desc.forcefeedback) {
         caps->ffsampleperiod = 1000;
         caps->ffminresolution = 1000;
         caps->ffdriverversion = 0x0100;
@@ -433,7 +433,7 @@ HostResult HOST_didevacquire(HostDIDevice* device)
     device->acquired = true;
     device->losses = live.losses;
     device->polled = live;
-    return device->spec.polled ? HOST_DI_POLLEDDEVICE : HOST_DI_OK;
+    return device->desc.polled ? HOST_DI_POLLEDDEVICE : HOST_DI_OK;
 }
 
 HostResult HOST_didevunacquire(HostDIDevice* device)
@@ -448,7 +448,7 @@ HostResult HOST_didevpoll(HostDIDevice* device)
 {
     if (!device) return HOST_DIERR_INVALIDPARAM;
     if (!device->acquired) return HOST_DIERR_NOTACQUIRED;
-    if (!device->spec.polled) return HOST_DI_NOEFFECT;
+    if (!device->desc.polled) return HOST_DI_NOEFFECT;
     HostInputLive live;
     if (!readacquired(device, &live, false)) return HOST_DIERR_INPUTLOST;
     device->polled = live;
@@ -459,11 +459,11 @@ HostResult HOST_didevgetdevicestate(HostDIDevice* device, uint32_t size, void* d
 {
     if (!device || !data || !device->format || size != device->format->datasize) return HOST_DIERR_INVALIDPARAM;
     if (!device->acquired) return HOST_DIERR_NOTACQUIRED;
-    bool mouse = device->spec.type == HOST_DIDEVTYPE_MOUSE;
+    bool mouse = device->desc.type == HOST_DIDEVTYPE_MOUSE;
     HostInputLive live;
     if (!readacquired(device, &live, mouse)) return HOST_DIERR_INPUTLOST;
-    if (device->spec.polled) live = device->polled;
-    switch (device->spec.type) {
+    if (device->desc.polled) live = device->polled;
+    switch (device->desc.type) {
     case HOST_DIDEVTYPE_KEYBOARD:
         fillkeyboard(live, static_cast<uint8_t*>(data));
         break;

@@ -12,7 +12,7 @@ namespace {
 constexpr size_t MAX_DEVICES = 64;
 
 struct Device {
-    HostInputDeviceSpec spec;
+    HostInputDeviceSpec desc;
     HostInputLive live;
 };
 
@@ -48,9 +48,9 @@ std::vector<HostInputDeviceSpec> defaultdevices()
 void install(Machine& m, const std::vector<HostInputDeviceSpec>& specs)
 {
     m.devices.clear();
-    for (const HostInputDeviceSpec& spec : specs) {
+    for (const HostInputDeviceSpec& desc : specs) {
         if (m.devices.size() == MAX_DEVICES) break;
-        m.devices.push_back(Device{spec, idle(spec.attached)});
+        m.devices.push_back(Device{desc, idle(desc.attached)});
     }
     m.generation++;
 }
@@ -66,48 +66,48 @@ void withdevice(int index, Body body)
     body(m.devices[static_cast<size_t>(index)]);
 }
 
-bool isgamecontroller(const HostInputDeviceSpec& spec)
+bool isgamecontroller(const HostInputDeviceSpec& desc)
 {
-    return spec.type == HOST_DIDEVTYPE_JOYSTICK;
+    return desc.type == HOST_DIDEVTYPE_JOYSTICK;
 }
 
 } // namespace
 
 bool HOST_inputspec(const std::string& kind, const std::string& id, HostInputDeviceSpec* out)
 {
-    HostInputDeviceSpec spec;
-    spec.id = id;
+    HostInputDeviceSpec desc;
+    desc.id = id;
     if (kind == "keyboard") {
-        spec.type = HOST_DIDEVTYPE_KEYBOARD;
-        spec.subtype = HOST_DIDEVTYPEKEYBOARD_PCENH;
-        spec.product = "Keyboard";
-        spec.buttons = 101;
+        desc.type = HOST_DIDEVTYPE_KEYBOARD;
+        desc.subtype = HOST_DIDEVTYPEKEYBOARD_PCENH;
+        desc.product = "Keyboard";
+        desc.buttons = 101;
     } else if (kind == "mouse") {
-        spec.type = HOST_DIDEVTYPE_MOUSE;
-        spec.subtype = HOST_DIDEVTYPEMOUSE_TRADITIONAL;
-        spec.product = "Mouse";
-        spec.axes = 1u << HOST_AXIS_X | 1u << HOST_AXIS_Y | 1u << HOST_AXIS_Z;
-        spec.buttons = 3;
+        desc.type = HOST_DIDEVTYPE_MOUSE;
+        desc.subtype = HOST_DIDEVTYPEMOUSE_TRADITIONAL;
+        desc.product = "Mouse";
+        desc.axes = 1u << HOST_AXIS_X | 1u << HOST_AXIS_Y | 1u << HOST_AXIS_Z;
+        desc.buttons = 3;
     } else if (kind == "joystick") {
-        spec.type = HOST_DIDEVTYPE_JOYSTICK;
-        spec.subtype = HOST_DIDEVTYPEJOYSTICK_TRADITIONAL;
-        spec.product = "Joystick";
-        spec.axes = 1u << HOST_AXIS_X | 1u << HOST_AXIS_Y | 1u << HOST_AXIS_SLIDER0;
-        spec.buttons = 4;
+        desc.type = HOST_DIDEVTYPE_JOYSTICK;
+        desc.subtype = HOST_DIDEVTYPEJOYSTICK_TRADITIONAL;
+        desc.product = "Joystick";
+        desc.axes = 1u << HOST_AXIS_X | 1u << HOST_AXIS_Y | 1u << HOST_AXIS_SLIDER0;
+        desc.buttons = 4;
     } else if (kind == "gamepad") {
-        spec.type = HOST_DIDEVTYPE_JOYSTICK;
-        spec.subtype = HOST_DIDEVTYPEJOYSTICK_GAMEPAD;
-        spec.product = "Gamepad";
-        spec.axes = 1u << HOST_AXIS_X | 1u << HOST_AXIS_Y;
-        spec.buttons = 8;
+        desc.type = HOST_DIDEVTYPE_JOYSTICK;
+        desc.subtype = HOST_DIDEVTYPEJOYSTICK_GAMEPAD;
+        desc.product = "Gamepad";
+        desc.axes = 1u << HOST_AXIS_X | 1u << HOST_AXIS_Y;
+        desc.buttons = 8;
     } else if (kind == "other") {
-        spec.type = HOST_DIDEVTYPE_DEVICE;
-        spec.subtype = 0;
-        spec.product = "Device";
+        desc.type = HOST_DIDEVTYPE_DEVICE;
+        desc.subtype = 0;
+        desc.product = "Device";
     } else {
         return false;
     }
-    *out = spec;
+    *out = desc;
     return true;
 }
 
@@ -133,7 +133,7 @@ std::vector<HostInputDeviceSpec> HOST_inputdevices()
     Machine& m = machine();
     std::lock_guard<std::mutex> hold(m.lock);
     for (const Device& device : m.devices)
-        out.push_back(device.spec);
+        out.push_back(device.desc);
     return out;
 }
 
@@ -143,14 +143,14 @@ int HOST_inputfind(const std::string& id)
     Machine& m = machine();
     std::lock_guard<std::mutex> hold(m.lock);
     for (size_t i = 0; i < m.devices.size(); i++)
-        if (m.devices[i].spec.id == id) return static_cast<int>(i);
+        if (m.devices[i].desc.id == id) return static_cast<int>(i);
     return -1;
 }
 
 void HOST_inputkey(int device, uint32_t code, bool down)
 {
     withdevice(device, [code, down](Device& d) {
-        if (d.spec.type != HOST_DIDEVTYPE_KEYBOARD || code >= HOST_INPUT_KEYS) return;
+        if (d.desc.type != HOST_DIDEVTYPE_KEYBOARD || code >= HOST_INPUT_KEYS) return;
         d.live.keys[code] = down ? 0x80 : 0;
     });
 }
@@ -158,9 +158,9 @@ void HOST_inputkey(int device, uint32_t code, bool down)
 void HOST_inputbutton(int device, uint32_t button, bool down)
 {
     withdevice(device, [button, down](Device& d) {
-        bool mouse = d.spec.type == HOST_DIDEVTYPE_MOUSE;
-        if (!mouse && !isgamecontroller(d.spec)) return;
-        if (button >= d.spec.buttons || button >= (mouse ? 4u : HOST_INPUT_BUTTONS)) return;
+        bool mouse = d.desc.type == HOST_DIDEVTYPE_MOUSE;
+        if (!mouse && !isgamecontroller(d.desc)) return;
+        if (button >= d.desc.buttons || button >= (mouse ? 4u : HOST_INPUT_BUTTONS)) return;
         d.live.buttons[button] = down ? 0x80 : 0;
     });
 }
@@ -168,7 +168,7 @@ void HOST_inputbutton(int device, uint32_t button, bool down)
 void HOST_inputmove(int device, int32_t dx, int32_t dy, int32_t dz)
 {
     withdevice(device, [dx, dy, dz](Device& d) {
-        if (d.spec.type != HOST_DIDEVTYPE_MOUSE) return;
+        if (d.desc.type != HOST_DIDEVTYPE_MOUSE) return;
         // Saturating, so that a script of huge moves cannot overflow.
         auto add = [](int32_t& total, int32_t delta) {
             int64_t sum = int64_t{total} + delta;
@@ -183,7 +183,7 @@ void HOST_inputmove(int device, int32_t dx, int32_t dy, int32_t dz)
 void HOST_inputaxis(int device, HostInputAxis axis, int32_t deflection)
 {
     withdevice(device, [axis, deflection](Device& d) {
-        if (!isgamecontroller(d.spec) || axis >= HOST_AXES || !(d.spec.axes >> axis & 1)) return;
+        if (!isgamecontroller(d.desc) || axis >= HOST_AXES || !(d.desc.axes >> axis & 1)) return;
         d.live.axes[axis] = std::clamp(deflection, -HOST_AXIS_FULL, HOST_AXIS_FULL);
     });
 }
@@ -198,7 +198,7 @@ void HOST_inputplug(int device, bool attached)
             d.live.losses = losses;
         }
         d.live.attached = attached;
-        d.spec.attached = attached;
+        d.desc.attached = attached;
     });
 }
 

@@ -261,9 +261,9 @@ struct Parser {
     {
         if (w.size() < 3) return fail("a device needs an id and a kind");
         if (find(w[1].text) >= 0) return fail("device " + w[1].text + " is named twice");
-        HostInputDeviceSpec spec;
-        if (!HOST_inputspec(lower(w[2].text), w[1].text, &spec)) return fail("unknown device kind " + w[2].text);
-        bool controller = spec.type == HOST_DIDEVTYPE_JOYSTICK;
+        HostInputDeviceSpec desc;
+        if (!HOST_inputspec(lower(w[2].text), w[1].text, &desc)) return fail("unknown device kind " + w[2].text);
+        bool controller = desc.type == HOST_DIDEVTYPE_JOYSTICK;
         for (size_t i = 3; i < w.size(); i++) {
             std::string option = lower(w[i].text);
             bool last = i + 1 == w.size();
@@ -271,48 +271,48 @@ struct Parser {
             if (option == "name") {
                 if (last) return fail("a name needs a text");
                 size_t end = line.find_last_not_of(" \t\r");
-                spec.product = line.substr(w[i + 1].at, end + 1 - w[i + 1].at);
-                if (spec.product.size() > 259) return fail("the name is longer than 259 characters");
+                desc.product = line.substr(w[i + 1].at, end + 1 - w[i + 1].at);
+                if (desc.product.size() > 259) return fail("the name is longer than 259 characters");
                 break;
             }
             if (option == "ff") {
-                spec.forcefeedback = true;
+                desc.forcefeedback = true;
             } else if (option == "polled") {
-                spec.polled = true;
+                desc.polled = true;
             } else if (option == "unplugged") {
-                spec.attached = false;
+                desc.attached = false;
             } else if (option == "buttons") {
-                int64_t most = spec.type == HOST_DIDEVTYPE_MOUSE ? 4 : controller ? HOST_INPUT_BUTTONS : 255;
+                int64_t most = desc.type == HOST_DIDEVTYPE_MOUSE ? 4 : controller ? HOST_INPUT_BUTTONS : 255;
                 if (last || !number(w[++i].text, 0, most, &n))
                     return fail("buttons needs a number from 0 to " + std::to_string(most));
-                spec.buttons = static_cast<uint32_t>(n);
+                desc.buttons = static_cast<uint32_t>(n);
             } else if (option == "subtype") {
                 if (last || !number(w[++i].text, 0, 255, &n)) return fail("subtype needs a number from 0 to 255");
-                spec.subtype = static_cast<uint8_t>(n);
+                desc.subtype = static_cast<uint8_t>(n);
             } else if (option == "axes") {
                 if (last) return fail("axes needs a list");
                 if (!controller) return fail("only a joystick or gamepad has axes to list");
-                spec.axes = 0;
+                desc.axes = 0;
                 std::istringstream list(lower(w[++i].text));
                 for (std::string axis; std::getline(list, axis, ',');) {
                     int n = axisnumber(axis);
                     if (n < 0) return fail("unknown axis " + axis);
-                    spec.axes |= 1u << n;
+                    desc.axes |= 1u << n;
                 }
             } else {
                 return fail("unknown device option " + w[i].text);
             }
         }
-        devices.push_back(spec);
+        devices.push_back(desc);
         return true;
     }
 
-    bool button(const HostInputDeviceSpec& spec, const std::vector<Word>& w, Event* e)
+    bool button(const HostInputDeviceSpec& desc, const std::vector<Word>& w, Event* e)
     {
         int64_t n = 0;
-        if (spec.buttons == 0) return fail(spec.id + " has no buttons");
-        if (w.size() != 4 || !number(w[3].text, 1, spec.buttons, &n))
-            return fail(spec.id + " has buttons 1 to " + std::to_string(spec.buttons));
+        if (desc.buttons == 0) return fail(desc.id + " has no buttons");
+        if (w.size() != 4 || !number(w[3].text, 1, desc.buttons, &n))
+            return fail(desc.id + " has buttons 1 to " + std::to_string(desc.buttons));
         e->a = static_cast<int32_t>(n - 1);
         return true;
     }
@@ -322,7 +322,7 @@ struct Parser {
         if (w.size() < 3) return fail("an event needs a device and an action");
         int index = find(w[1].text);
         if (index < 0) return fail("no device " + w[1].text);
-        const HostInputDeviceSpec& spec = devices[static_cast<size_t>(index)];
+        const HostInputDeviceSpec& desc = devices[static_cast<size_t>(index)];
         std::string action = lower(w[2].text);
         bool press = action == "down" || action == "up";
         Event e{ms, index, Action::Lose, 0, 0, 0};
@@ -330,15 +330,15 @@ struct Parser {
         if (action == "unplug" || action == "plug" || action == "lose") {
             if (w.size() != 3) return fail(action + " takes no arguments");
             e.action = action == "unplug" ? Action::Unplug : action == "plug" ? Action::Plug : Action::Lose;
-        } else if (spec.type == HOST_DIDEVTYPE_KEYBOARD && press) {
+        } else if (desc.type == HOST_DIDEVTYPE_KEYBOARD && press) {
             int code = w.size() == 4 ? HOST_inputkeycode(w[3].text) : -1;
             if (code < 0) return fail(action + " needs a key name");
             e.action = action == "down" ? Action::KeyDown : Action::KeyUp;
             e.a = code;
-        } else if ((spec.type == HOST_DIDEVTYPE_MOUSE || spec.type == HOST_DIDEVTYPE_JOYSTICK) && press) {
-            if (!button(spec, w, &e)) return false;
+        } else if ((desc.type == HOST_DIDEVTYPE_MOUSE || desc.type == HOST_DIDEVTYPE_JOYSTICK) && press) {
+            if (!button(desc, w, &e)) return false;
             e.action = action == "down" ? Action::ButtonDown : Action::ButtonUp;
-        } else if (spec.type == HOST_DIDEVTYPE_MOUSE && action == "move") {
+        } else if (desc.type == HOST_DIDEVTYPE_MOUSE && action == "move") {
             if (w.size() < 5 || w.size() > 6) return fail("move needs dx, dy and maybe a wheel step");
             int32_t* out[3] = {&e.a, &e.b, &e.c};
             for (size_t i = 3; i < w.size(); i++) {
@@ -346,17 +346,17 @@ struct Parser {
                 *out[i - 3] = static_cast<int32_t>(n);
             }
             e.action = Action::Move;
-        } else if (spec.type == HOST_DIDEVTYPE_JOYSTICK && action == "axis") {
+        } else if (desc.type == HOST_DIDEVTYPE_JOYSTICK && action == "axis") {
             if (w.size() != 5) return fail("axis needs a name and a deflection");
             e.a = axisnumber(lower(w[3].text));
             if (e.a < 0) return fail("unknown axis " + w[3].text);
-            if (!(spec.axes >> e.a & 1)) return fail(spec.id + " has no axis " + lower(w[3].text));
+            if (!(desc.axes >> e.a & 1)) return fail(desc.id + " has no axis " + lower(w[3].text));
             if (!number(w[4].text, -HOST_AXIS_FULL, HOST_AXIS_FULL, &n))
                 return fail("a deflection is from -10000 to 10000");
             e.b = static_cast<int32_t>(n);
             e.action = Action::Axis;
         } else {
-            return fail(spec.id + " cannot " + w[2].text);
+            return fail(desc.id + " cannot " + w[2].text);
         }
         events.push_back(e);
         return true;

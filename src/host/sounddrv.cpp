@@ -222,19 +222,19 @@ int32_t drv_start(uint32_t format, void*)
     d.untilTick = tickinterval(d);
     d.startMs = HOST_tickcount();
 
-    SndOutputSpec spec;
+    SndOutputSpec desc;
     std::string error;
     const char* text = d.outputOverride ? d.outputSpec.c_str() : std::getenv("PIGSKIN_AUDIO");
-    if (!SNDDRV_parseoutput(text, &spec, &error) && !d.warned) {
+    if (!SNDDRV_parseoutput(text, &desc, &error) && !d.warned) {
         std::fprintf(stderr, "%s\n", error.c_str());
         d.warned = true;
     }
-    d.wav = spec.wav && SNDDRV_wavopen(spec.path, rate, d.channels);
-    if (spec.wav && !d.wav && !d.warned) {
-        std::fprintf(stderr, "PIGSKIN_AUDIO: cannot write \"%s\"; no sound is written\n", spec.path.c_str());
+    d.wav = desc.wav && SNDDRV_wavopen(desc.path, rate, d.channels);
+    if (desc.wav && !d.wav && !d.warned) {
+        std::fprintf(stderr, "PIGSKIN_AUDIO: cannot write \"%s\"; no sound is written\n", desc.path.c_str());
         d.warned = true;
     }
-    if (!spec.wav) SNDDRV_wavclose();
+    if (!desc.wav) SNDDRV_wavclose();
 
     d.running = d.pacing;
     if (d.running == HOST_SNDDRV_AUTO) d.running = HOST_clockisvirtual() ? HOST_SNDDRV_SERVE : HOST_SNDDRV_THREAD;
@@ -359,12 +359,12 @@ void HOST_sounddrvsetpacing(HostSndPacing pacing)
     d.pacing = pacing;
 }
 
-void HOST_sounddrvsetoutput(const char* spec)
+void HOST_sounddrvsetoutput(const char* desc)
 {
     Driver& d = drv();
     std::lock_guard hold(d.lock);
-    d.outputOverride = spec != nullptr;
-    d.outputSpec = spec ? spec : "";
+    d.outputOverride = desc != nullptr;
+    d.outputSpec = desc ? desc : "";
     d.warned = false;
 }
 

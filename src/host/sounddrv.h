@@ -67,7 +67,7 @@ enum HostSndPacing : int32_t {
 // Takes effect at the next start.
 void HOST_sounddrvsetpacing(HostSndPacing pacing);
 // Overrides PIGSKIN_AUDIO from the next start on; null goes back to it.
-void HOST_sounddrvsetoutput(const char* spec);
+void HOST_sounddrvsetoutput(const char* desc);
 // The caps answer from now on (HOST_SNDDRV_CAPS restores it).
 void HOST_sounddrvsetcaps(int32_t caps);
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-// The sink named by an output spec ("null", "wav:FILE"); false with a message
-// for a spec it does not know.
+// The sink named by an output setting ("null", "wav:FILE"); false with a message
+// for a setting it does not know.
 struct SndOutputSpec {
     bool wav = false;
     std::string path;
 };
-bool SNDDRV_parseoutput(const char* spec, SndOutputSpec* out, std::string* error);
+bool SNDDRV_parseoutput(const char* desc, SndOutputSpec* out, std::string* error);
 
 // The WAV sink: one open file at a time.  Opening the same file with the same
 // rate and channel count again goes on appending (a pause or a restart keeps

@@ -1,4 +1,4 @@
-// The sound driver's output sinks: the output spec and the 16-bit PCM WAV file.
+// The sound driver's output sinks: the output setting and the 16-bit PCM WAV file.
 #include "host/sounddrv_internal.h"
 
 #include <cstdio>
@@ -59,16 +59,16 @@ void writeheader()
 
 } // namespace
 
-bool SNDDRV_parseoutput(const char* spec, SndOutputSpec* out, std::string* error)
+bool SNDDRV_parseoutput(const char* desc, SndOutputSpec* out, std::string* error)
 {
     *out = SndOutputSpec{};
-    if (!spec || !*spec || std::strcmp(spec, "null") == 0) return true;
-    if (std::strncmp(spec, "wav:", 4) == 0 && spec[4]) {
+    if (!desc || !*desc || std::strcmp(desc, "null") == 0) return true;
+    if (std::strncmp(desc, "wav:", 4) == 0 && desc[4]) {
         out->wav = true;
-        out->path = spec + 4;
+        out->path = desc + 4;
         return true;
     }
-    *error = std::string("PIGSKIN_AUDIO: \"") + spec + "\" is neither null nor wav:FILE; no sound is written";
+    *error = std::string("PIGSKIN_AUDIO: \"") + desc + "\" is neither null nor wav:FILE; no sound is written";
     return false;
 }
 

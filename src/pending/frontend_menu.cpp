@@ -3,15 +3,15 @@
 #include "frontend/menu.h"
 #include "pending/trace.h"
 
-int32_t MENU_messagebox(MessageBoxSpec* spec)
+int32_t MENU_messagebox(MessageBoxSpec* desc)
 {
-    PENDING_note("MENU_messagebox(%s)", spec && spec->lines[0] ? spec->lines[0] : "");
+    PENDING_note("MENU_messagebox(%s)", desc && desc->lines[0] ? desc->lines[0] : "");
     return -1;
 }
 
-void MENU_clearmessagebox(MessageBoxSpec* spec)
+void MENU_clearmessagebox(MessageBoxSpec* desc)
 {
-    *spec = MessageBoxSpec{};
+    *desc = MessageBoxSpec{};
 }
 
 int32_t UI_controlsexist()

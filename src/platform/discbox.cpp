@@ -46,15 +46,15 @@ uint32_t DISC_boxthread(void* text)
 int32_t DISC_gamebox(const char* text)
 {
     char* upper = DISC_heapcopy(text);
-    MessageBoxSpec spec;
-    MENU_clearmessagebox(&spec);
+    MessageBoxSpec desc;
+    MENU_clearmessagebox(&desc);
     if (upper)
         for (char* c = upper; *c; c++)
             *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-    spec.lines[0] = upper ? upper : text;
-    spec.buttons[0] = "RETRY";
-    spec.buttons[1] = "CANCEL";
-    int32_t chosen = MENU_messagebox(&spec);
+    desc.lines[0] = upper ? upper : text;
+    desc.buttons[0] = "RETRY";
+    desc.buttons[1] = "CANCEL";
+    int32_t chosen = MENU_messagebox(&desc);
     MEM_free(0, upper);
     if (chosen == 0) return DISC_RETRY;
     if (chosen == 1) return DISC_CANCEL;

@@ -37,7 +37,7 @@ struct SaveChunkSpec {
     const char* tag; // four characters
     uint32_t size;   // bytes of the chunk's data
     uint32_t packedsize;
-    void (*init)(const SaveChunkSpec* spec); // called once the chunk exists in a new image
+    void (*init)(const SaveChunkSpec* desc); // called once the chunk exists in a new image
     void (*pack)(const void* data, void* destination);
     void (*unpack)(void* destination, const void* source);
     uint32_t reserved;

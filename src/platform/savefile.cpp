@@ -86,20 +86,20 @@ bool SAVE_unpackform(const SaveFileDescriptor* layout, const std::vector<uint8_t
     uint32_t from = SAVE_IMAGEHEADER;
     uint32_t to = SAVE_IMAGEHEADER;
     for (uint32_t i = 0; i < layout->chunkcount; i++) {
-        const SaveChunkSpec& spec = layout->chunks[i];
-        uint32_t packed = spec.packedsize != 0 ? spec.packedsize : spec.size;
+        const SaveChunkSpec& desc = layout->chunks[i];
+        uint32_t packed = desc.packedsize != 0 ? desc.packedsize : desc.size;
         const uint8_t* chunk = form.data() + from;
-        if (std::strncmp(reinterpret_cast<const char*>(chunk), spec.tag, 4) != 0 ||
+        if (std::strncmp(reinterpret_cast<const char*>(chunk), desc.tag, 4) != 0 ||
             SAVE_get32(chunk + SAVE_CHUNKLENGTHAT) != packed + SAVE_CHUNKHEADER)
             return false;
         uint8_t* data = image->data() + to + SAVE_CHUNKHEADER;
-        if (spec.unpack != nullptr)
-            spec.unpack(data, chunk + SAVE_CHUNKHEADER);
+        if (desc.unpack != nullptr)
+            desc.unpack(data, chunk + SAVE_CHUNKHEADER);
         else
-            std::memcpy(data, chunk + SAVE_CHUNKHEADER, std::min(packed, spec.size));
-        SAVE_makechunk(image->data() + to, spec.tag, spec.size + SAVE_CHUNKHEADER);
+            std::memcpy(data, chunk + SAVE_CHUNKHEADER, std::min(packed, desc.size));
+        SAVE_makechunk(image->data() + to, desc.tag, desc.size + SAVE_CHUNKHEADER);
         from += packed + SAVE_CHUNKHEADER;
-        to += spec.size + SAVE_CHUNKHEADER;
+        to += desc.size + SAVE_CHUNKHEADER;
     }
     return true;
 }
@@ -113,18 +113,18 @@ std::vector<uint8_t> SAVE_packform(const SaveFileDescriptor* layout, const uint8
     SAVE_put32(form.data() + SAVE_LENGTHAT, static_cast<uint32_t>(form.size()));
     uint32_t at = SAVE_IMAGEHEADER;
     for (uint32_t i = 0; i < layout->chunkcount; i++) {
-        const SaveChunkSpec& spec = layout->chunks[i];
-        uint32_t packed = spec.packedsize != 0 ? spec.packedsize : spec.size;
+        const SaveChunkSpec& desc = layout->chunks[i];
+        uint32_t packed = desc.packedsize != 0 ? desc.packedsize : desc.size;
         uint8_t* chunk = form.data() + at;
-        uint32_t found = SAVE_findchunk(image, spec.tag);
+        uint32_t found = SAVE_findchunk(image, desc.tag);
         if (found != 0) {
             const uint8_t* data = image + found + SAVE_CHUNKHEADER;
-            if (spec.pack != nullptr)
-                spec.pack(data, chunk + SAVE_CHUNKHEADER);
+            if (desc.pack != nullptr)
+                desc.pack(data, chunk + SAVE_CHUNKHEADER);
             else
-                std::memcpy(chunk + SAVE_CHUNKHEADER, data, std::min(packed, spec.size));
+                std::memcpy(chunk + SAVE_CHUNKHEADER, data, std::min(packed, desc.size));
         }
-        SAVE_makechunk(chunk, spec.tag, packed + SAVE_CHUNKHEADER);
+        SAVE_makechunk(chunk, desc.tag, packed + SAVE_CHUNKHEADER);
         at += packed + SAVE_CHUNKHEADER;
     }
     return form;

@@ -76,8 +76,8 @@ uint32_t SAVE_packedsize(const SaveFileDescriptor* layout)
 {
     uint32_t size = SAVE_IMAGEHEADER;
     for (uint32_t i = 0; i < layout->chunkcount; i++) {
-        const SaveChunkSpec& spec = layout->chunks[i];
-        size += (spec.packedsize != 0 ? spec.packedsize : spec.size) + SAVE_CHUNKHEADER;
+        const SaveChunkSpec& desc = layout->chunks[i];
+        size += (desc.packedsize != 0 ? desc.packedsize : desc.size) + SAVE_CHUNKHEADER;
     }
     return size;
 }
@@ -101,9 +101,9 @@ int16_t SAVE_createimage(const SaveFileDescriptor* layout)
     SAVE_put32(image + SAVE_SUMAT, 0); // the bytes after the header are all zero
     SAVE_makechunk(image + SAVE_IMAGEHEADER, SAVE_FREETAG, size - SAVE_IMAGEHEADER);
     for (uint32_t i = 0; i < layout->chunkcount; i++) {
-        const SaveChunkSpec& spec = layout->chunks[i];
-        SAVE_addchunk(spec.tag, spec.size, slot);
-        if (spec.init != nullptr) spec.init(&spec);
+        const SaveChunkSpec& desc = layout->chunks[i];
+        SAVE_addchunk(desc.tag, desc.size, slot);
+        if (desc.init != nullptr) desc.init(&desc);
     }
     SAVE_store.slots[slot].changed = 0;
     return slot;

@@ -28,22 +28,22 @@ using support::FontSpec;
 // a light left column that counts as empty unless kerning is strict.
 FontSpec test_font()
 {
-    FontSpec spec;
-    spec.widths[' ' - 32] = 3;
-    spec.widths['A' - 32] = 5;
-    spec.widths['B' - 32] = 5;
-    spec.widths['1' - 32] = 5;
-    spec.widths['C' - 32] = 7;
-    spec.widths['E' - 32] = 5;
-    spec.widths[127 - 32] = 4;
-    spec.glyphs['A'] = {"####.", "####.", "###..", "##..."};
-    spec.glyphs['B'] = {"..###", ".####", "#####", "#####"};
-    spec.glyphs['1'] = {"..###", ".####", "#####", "#####"};
-    spec.glyphs['C'] = {"#######", "#######", "#######", "#######"};
-    spec.glyphs['E'] = {"5####", "5####", "5####", "5####"};
+    FontSpec desc;
+    desc.widths[' ' - 32] = 3;
+    desc.widths['A' - 32] = 5;
+    desc.widths['B' - 32] = 5;
+    desc.widths['1' - 32] = 5;
+    desc.widths['C' - 32] = 7;
+    desc.widths['E' - 32] = 5;
+    desc.widths[127 - 32] = 4;
+    desc.glyphs['A'] = {"####.", "####.", "###..", "##..."};
+    desc.glyphs['B'] = {"..###", ".####", "#####", "#####"};
+    desc.glyphs['1'] = {"..###", ".####", "#####", "#####"};
+    desc.glyphs['C'] = {"#######", "#######", "#######", "#######"};
+    desc.glyphs['E'] = {"5####", "5####", "5####", "5####"};
     for (uint32_t k = 0; k < 256; ++k)
-        spec.colours[k] = uint16_t(0x001F + k);
-    return spec;
+        desc.colours[k] = uint16_t(0x001F + k);
+    return desc;
 }
 
 class Fonts : public ::testing::Test {
@@ -67,9 +67,9 @@ protected:
         DISP_settings = saved;
     }
 
-    int32_t load(const FontSpec& spec)
+    int32_t load(const FontSpec& desc)
     {
-        entries.push_back(support::make_font(spec));
+        entries.push_back(support::make_font(desc));
         return FONT_loadbytes(-1, entries.back().data(), uint32_t(entries.back().size()));
     }
 
@@ -79,9 +79,9 @@ protected:
 
 TEST_F(Fonts, LoadsAsBuilt)
 {
-    FontSpec spec = test_font();
-    spec.lineheight = 4;
-    int32_t slot = load(spec);
+    FontSpec desc = test_font();
+    desc.lineheight = 4;
+    int32_t slot = load(desc);
     ASSERT_EQ(slot, 0);
     EXPECT_EQ(FONT_slots[0].flags, FONT_INUSE);
     EXPECT_EQ(FONT_lineheight(slot), 4);
@@ -118,8 +118,8 @@ TEST_F(Fonts, SixteenBitDisplayGetsItsOwnForm)
 
 TEST_F(Fonts, RejectsMalformedEntriesAndFullSlots)
 {
-    FontSpec spec = test_font();
-    std::vector<uint8_t> bytes = support::make_font(spec);
+    FontSpec desc = test_font();
+    std::vector<uint8_t> bytes = support::make_font(desc);
     EXPECT_EQ(FONT_loadbytes(1, bytes.data(), uint32_t(bytes.size() - 1)), -1); // sheet cut short
     EXPECT_EQ(FONT_loadbytes(1, bytes.data(), 100), -1);                        // no colour table
     std::vector<uint8_t> far = support::make_font(FontSpec{});
@@ -138,16 +138,16 @@ TEST_F(Fonts, RejectsMalformedEntriesAndFullSlots)
 
 TEST_F(Fonts, GlyphLookup)
 {
-    FontSpec spec = test_font();
-    int32_t slot = load(spec);
+    FontSpec desc = test_font();
+    int32_t slot = load(desc);
     EXPECT_EQ(FONT_glyph(slot, '!'), 0);
     EXPECT_EQ(FONT_glyph(slot, '~'), 93);
     EXPECT_EQ(FONT_glyph(slot, ' '), -1);
     EXPECT_EQ(FONT_glyph(slot, 127), -1);
     EXPECT_EQ(FONT_glyph(slot, 200), -1);
-    spec.glyphcount = 40; // glyphs for '!' to 'H' only
-    spec.glyphs = {};
-    int32_t small = load(spec);
+    desc.glyphcount = 40; // glyphs for '!' to 'H' only
+    desc.glyphs = {};
+    int32_t small = load(desc);
     EXPECT_EQ(FONT_glyph(small, 'H'), 39);
     EXPECT_EQ(FONT_glyph(small, 'I'), -1);
     EXPECT_EQ(FONT_kern('I' - 32, 'I' - 32, small), 0);
@@ -182,9 +182,9 @@ TEST_F(Fonts, TextWidths)
 
 TEST_F(Fonts, FixedSpacingAdvancesBySpace)
 {
-    FontSpec spec = test_font();
-    spec.spacing = 0;
-    int32_t slot = load(spec);
+    FontSpec desc = test_font();
+    desc.spacing = 0;
+    int32_t slot = load(desc);
     EXPECT_EQ(FONT_textwidth(slot, "CC"), 7); // 3 + 3 + the solid pair's -1
     EXPECT_EQ(FONT_advance(slot, 'C'), 3);
 }

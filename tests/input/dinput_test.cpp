@@ -11,7 +11,7 @@
 
 namespace {
 
-HostInputDeviceSpec spec(const std::string& kind, const std::string& id, const std::string& product = "")
+HostInputDeviceSpec desc(const std::string& kind, const std::string& id, const std::string& product = "")
 {
     HostInputDeviceSpec out;
     EXPECT_TRUE(HOST_inputspec(kind, id, &out));
@@ -93,11 +93,11 @@ TEST_F(DirectInputTest, CreateChecksVersionAggregationAndTheInjectedFailure)
 
 TEST_F(DirectInputTest, EnumerationFollowsTheMachineAndItsFilters)
 {
-    HostInputDeviceSpec pad = spec("gamepad", "pad", "Pad With Feel");
+    HostInputDeviceSpec pad = desc("gamepad", "pad", "Pad With Feel");
     pad.forcefeedback = true;
-    HostInputDeviceSpec gone = spec("joystick", "gone");
+    HostInputDeviceSpec gone = desc("joystick", "gone");
     gone.attached = false;
-    HOST_inputsetdevices({spec("mouse", "m"), spec("keyboard", "k"), pad, gone, spec("other", "tablet")});
+    HOST_inputsetdevices({desc("mouse", "m"), desc("keyboard", "k"), pad, gone, desc("other", "tablet")});
 
     std::vector<HostDIDeviceInstance> all = enumerate();
     ASSERT_EQ(all.size(), 4u) << "the unplugged joystick is left out";
@@ -132,7 +132,7 @@ TEST_F(DirectInputTest, EnumerationFollowsTheMachineAndItsFilters)
 
 TEST_F(DirectInputTest, DevicesAnswerForBothInterfacesAndReportTheirCapabilities)
 {
-    HostInputDeviceSpec stick = spec("joystick", "stick", "Flight");
+    HostInputDeviceSpec stick = desc("joystick", "stick", "Flight");
     stick.buttons = 6;
     stick.polled = true;
     stick.forcefeedback = true;
@@ -183,7 +183,7 @@ TEST_F(DirectInputTest, AcquiringNeedsADataFormat)
 // DirectInput's defaults.
 TEST_F(DirectInputTest, AxesMapOntoTheRangeOutsideTheDeadZone)
 {
-    HOST_inputsetdevices({spec("joystick", "stick", "Stick")});
+    HOST_inputsetdevices({desc("joystick", "stick", "Stick")});
     HostDIDevice* device = open("Stick", &HOST_c_dfDIJoystick);
     ASSERT_EQ(setrange(device, HOST_DIJOFS_X, -255, 255), HOST_DI_OK);
     ASSERT_EQ(setdword(device, HOST_DIPROP_DEADZONE, HOST_DIJOFS_X, HOST_DIPH_BYOFFSET, 2000), HOST_DI_OK);
@@ -211,7 +211,7 @@ TEST_F(DirectInputTest, AxesMapOntoTheRangeOutsideTheDeadZone)
 
 TEST_F(DirectInputTest, PropertiesAreCheckedAndReadBack)
 {
-    HOST_inputsetdevices({spec("gamepad", "pad", "Pad"), spec("mouse", "m")});
+    HOST_inputsetdevices({desc("gamepad", "pad", "Pad"), desc("mouse", "m")});
     HostDIDevice* pad = open("Pad", &HOST_c_dfDIJoystick);
     EXPECT_EQ(setrange(pad, HOST_DIJOFS_SLIDER0, -255, 255), HOST_DIERR_NOTFOUND) << "a pad has no slider";
     EXPECT_EQ(setrange(pad, HOST_DIJOFS_X, 10, 10), HOST_DIERR_INVALIDPARAM);
@@ -290,7 +290,7 @@ TEST_F(DirectInputTest, LostAndUnpluggedDevicesMustBeAcquiredAgain)
     ASSERT_EQ(HOST_didevgetdevicestate(keyboard, sizeof keys, keys), HOST_DI_OK);
     EXPECT_EQ(keys[30], 0) << "a device plugged in again holds nothing";
 
-    HOST_inputsetdevices({spec("keyboard", "k")});
+    HOST_inputsetdevices({desc("keyboard", "k")});
     EXPECT_EQ(HOST_didevgetdevicestate(keyboard, sizeof keys, keys), HOST_DIERR_INPUTLOST)
         << "a device of the former list is gone";
 }
@@ -313,9 +313,9 @@ TEST_F(DirectInputTest, ExclusiveAcquisitionKeepsOthersOut)
 
 TEST_F(DirectInputTest, APolledDeviceChangesOnlyWhenPolled)
 {
-    HostInputDeviceSpec stick = spec("joystick", "stick", "Polled");
+    HostInputDeviceSpec stick = desc("joystick", "stick", "Polled");
     stick.polled = true;
-    HostInputDeviceSpec plain = spec("gamepad", "pad", "Plain");
+    HostInputDeviceSpec plain = desc("gamepad", "pad", "Plain");
     HOST_inputsetdevices({stick, plain});
     HostDIDevice* polled = open("Polled", &HOST_c_dfDIJoystick);
     HostDIDevice* other = open("Plain", &HOST_c_dfDIJoystick);

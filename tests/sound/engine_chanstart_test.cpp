@@ -110,7 +110,7 @@ TEST_F(ChannelStartTest, BadSamplesAreRefusedAndFreeTheirVoice)
 {
     ASSERT_EQ(rig_.startResult(), 0);
     struct Case {
-        support::SoundSampleSpec spec;
+        support::SoundSampleSpec desc;
         int32_t result;
     };
     const Case cases[] = {
@@ -122,7 +122,7 @@ TEST_F(ChannelStartTest, BadSamplesAreRefusedAndFreeTheirVoice)
         {{.loopStart = 0, .loopEnd = 50, .compression = 9}, SND_BADFORMAT},
     };
     for (const Case& c : cases) {
-        auto sample = support::sound_sample(c.spec, support::sound_constant(100, 0));
+        auto sample = support::sound_sample(c.desc, support::sound_constant(100, 0));
         EXPECT_EQ(support::sound_play(sample), c.result);
         for (const SoundVoice& v : SND_voices)
             ASSERT_EQ(v.state, SND_VOICEFREE);

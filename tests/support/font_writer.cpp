@@ -17,32 +17,32 @@ uint8_t font_pixel(char c)
 
 } // namespace
 
-std::vector<uint8_t> make_font(const FontSpec& spec)
+std::vector<uint8_t> make_font(const FontSpec& desc)
 {
     std::vector<uint8_t> out;
     put_le16(out, 0);
-    put_le16(out, spec.glyphcount);
-    put_le16(out, spec.spacing);
-    put_le16(out, spec.lineheight);
-    put_le16(out, spec.cellwidth);
+    put_le16(out, desc.glyphcount);
+    put_le16(out, desc.spacing);
+    put_le16(out, desc.lineheight);
+    put_le16(out, desc.cellwidth);
     put_le16(out, 0);
-    for (int16_t width : spec.widths)
+    for (int16_t width : desc.widths)
         put_le16(out, uint16_t(width));
     out.resize(212, 0);
-    put_le32(out, spec.sheetoffset);
+    put_le32(out, desc.sheetoffset);
     out.resize(224, 0);
-    for (uint16_t colour : spec.colours)
+    for (uint16_t colour : desc.colours)
         put_le16(out, colour);
 
-    uint32_t rowpixels = uint32_t(spec.glyphcount) * spec.cellwidth;
-    std::vector<uint8_t> pixels(size_t(rowpixels) * spec.lineheight, 0);
-    for (const auto& [c, rows] : spec.glyphs) {
+    uint32_t rowpixels = uint32_t(desc.glyphcount) * desc.cellwidth;
+    std::vector<uint8_t> pixels(size_t(rowpixels) * desc.lineheight, 0);
+    for (const auto& [c, rows] : desc.glyphs) {
         uint32_t column = uint32_t(uint8_t(c)) - 33;
-        for (uint32_t row = 0; row < rows.size() && row < spec.lineheight; ++row)
-            for (uint32_t x = 0; x < rows[row].size() && x < spec.cellwidth; ++x)
-                pixels[row * rowpixels + column * spec.cellwidth + x] = font_pixel(rows[row][x]);
+        for (uint32_t row = 0; row < rows.size() && row < desc.lineheight; ++row)
+            for (uint32_t x = 0; x < rows[row].size() && x < desc.cellwidth; ++x)
+                pixels[row * rowpixels + column * desc.cellwidth + x] = font_pixel(rows[row][x]);
     }
-    out.resize(224 + size_t(spec.sheetoffset), 0);
+    out.resize(224 + size_t(desc.sheetoffset), 0);
     for (size_t i = 0; i < pixels.size(); i += 2) {
         uint8_t high = i + 1 < pixels.size() ? pixels[i + 1] : 0;
         out.push_back(uint8_t(pixels[i] | (high << 4)));

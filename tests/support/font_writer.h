@@ -23,6 +23,6 @@ struct FontSpec {
     std::map<char, std::vector<std::string>> glyphs;
 };
 
-std::vector<uint8_t> make_font(const FontSpec& spec);
+std::vector<uint8_t> make_font(const FontSpec& desc);
 
 } // namespace support

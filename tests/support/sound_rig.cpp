@@ -69,22 +69,22 @@ uint32_t SoundWindow::run(void* self)
     }
 }
 
-SoundSample sound_sample(const SoundSampleSpec& spec, const std::vector<int16_t>& samples)
+SoundSample sound_sample(const SoundSampleSpec& desc, const std::vector<int16_t>& samples)
 {
-    int32_t frames = static_cast<int32_t>(samples.size()) / spec.channels;
+    int32_t frames = static_cast<int32_t>(samples.size()) / desc.channels;
     std::vector<uint8_t> header;
     header.push_back(TAG_SAMPLEHEADER);
-    tag(header, 129, spec.bits, 1);
-    tag(header, 130, spec.channels, 1);
-    tag(header, 131, spec.compression, 1);
-    tag(header, 132, spec.rate, 4); // values of 1 to 3 bytes are signed
+    tag(header, 129, desc.bits, 1);
+    tag(header, 130, desc.channels, 1);
+    tag(header, 131, desc.compression, 1);
+    tag(header, 132, desc.rate, 4); // values of 1 to 3 bytes are signed
     tag(header, 133, frames, 4);
-    tag(header, 134, spec.loopStart, 4);
-    tag(header, 135, spec.loopEnd, 4);
+    tag(header, 134, desc.loopStart, 4);
+    tag(header, 135, desc.loopEnd, 4);
     size_t offsetAt = header.size() + 2;
     tag(header, 136, 0, 4);
-    tag(header, 145, spec.quality, 1);
-    tag(header, 146, spec.placement, 1);
+    tag(header, 145, desc.quality, 1);
+    tag(header, 146, desc.placement, 1);
     header.push_back(TAG_ENDPART);
     header.push_back(TAG_END);
     uint32_t offset = static_cast<uint32_t>(header.size());
@@ -92,7 +92,7 @@ SoundSample sound_sample(const SoundSampleSpec& spec, const std::vector<int16_t>
         header[offsetAt + static_cast<size_t>(i)] = static_cast<uint8_t>(offset >> (8 * (3 - i)));
     SoundSample out{header};
     for (int16_t s : samples) {
-        if (spec.bits == 8) {
+        if (desc.bits == 8) {
             out.bank.push_back(static_cast<uint8_t>(s >> 8));
         } else {
             out.bank.push_back(static_cast<uint8_t>(s));

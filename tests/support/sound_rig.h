@@ -50,7 +50,7 @@ struct SoundSampleSpec {
 };
 
 // A bank image with one sample header and the given 16-bit (or 8-bit) frames.
-SoundSample sound_sample(const SoundSampleSpec& spec, const std::vector<int16_t>& samples);
+SoundSample sound_sample(const SoundSampleSpec& desc, const std::vector<int16_t>& samples);
 // frames of a sine of freq Hz at rate, amplitude amp (16-bit mono).
 std::vector<int16_t> sound_sine(int32_t frames, double freq, int32_t rate, double amp);
 // frames of a constant value.
