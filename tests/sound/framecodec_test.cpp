@@ -323,7 +323,7 @@ FrameSpec randomframe(support::SoundNoise& noise, bool passThrough)
     return f;
 }
 
-// What a frame decodes to, computed from its specification: excitation with
+// What a frame decodes to, computed from its fields: excitation with
 // pitch prediction, then four segments through the direct-form filter.
 std::vector<double> reference(const FrameSpec& f, std::vector<double>& history, std::vector<double>& refl,
                               std::vector<double>& synth, const float* gains)
