@@ -279,23 +279,17 @@ HostResult HOST_d3dendscene(HostD3DDevice* device)
 
 uint32_t HOST_dxaddref(HostD3DDevice* object)
 {
-    DDrawLock lock(DDRAW_mutex());
-    return object ? ++object->refs : 0;
+    return DDRAW_addref(object);
 }
 
 uint32_t HOST_dxaddref(HostD3DViewport* object)
 {
-    DDrawLock lock(DDRAW_mutex());
-    return object ? ++object->refs : 0;
+    return DDRAW_addref(object);
 }
 
 uint32_t HOST_dxrelease(HostD3DDevice* object)
 {
-    DDrawLock lock(DDRAW_mutex());
-    if (!object) return 0;
-    uint32_t refs = --object->refs;
-    if (refs == 0) destroydevice(object);
-    return refs;
+    return DDRAW_release(object, destroydevice);
 }
 
 uint32_t HOST_dxrelease(HostD3DViewport* object)

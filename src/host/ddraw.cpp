@@ -363,29 +363,22 @@ void DDRAW_setclipper(HostDDSurface* surface, HostDDClipper* clipper)
 
 uint32_t HOST_dxaddref(HostDirectDraw* object)
 {
-    DDrawLock lock(DDRAW_mutex());
-    return object ? ++object->refs : 0;
+    return DDRAW_addref(object);
 }
 
 uint32_t HOST_dxaddref(HostDDPalette* object)
 {
-    DDrawLock lock(DDRAW_mutex());
-    return object ? ++object->refs : 0;
+    return DDRAW_addref(object);
 }
 
 uint32_t HOST_dxaddref(HostDDClipper* object)
 {
-    DDrawLock lock(DDRAW_mutex());
-    return object ? ++object->refs : 0;
+    return DDRAW_addref(object);
 }
 
 uint32_t HOST_dxrelease(HostDirectDraw* object)
 {
-    DDrawLock lock(DDRAW_mutex());
-    if (!object) return 0;
-    uint32_t refs = --object->refs;
-    if (refs == 0) destroydd(object);
-    return refs;
+    return DDRAW_release(object, destroydd);
 }
 
 uint32_t HOST_dxrelease(HostDDPalette* object)

@@ -96,6 +96,25 @@ struct HostDDSurface {
 std::recursive_mutex& DDRAW_mutex();
 using DDrawLock = std::lock_guard<std::recursive_mutex>;
 
+// AddRef of any counted object of the stand-in: the new count, 0 for null.
+template <typename T>
+uint32_t DDRAW_addref(T* object)
+{
+    DDrawLock lock(DDRAW_mutex());
+    return object ? ++object->refs : 0;
+}
+
+// Release of an object destroyed when its count reaches 0.
+template <typename T>
+uint32_t DDRAW_release(T* object, void (*destroy)(T* object))
+{
+    DDrawLock lock(DDRAW_mutex());
+    if (!object) return 0;
+    uint32_t refs = --object->refs;
+    if (refs == 0) destroy(object);
+    return refs;
+}
+
 // ---- the machine (ddmachine.cpp) ----
 
 std::vector<std::shared_ptr<DDrawDevice>> DDRAW_devices();

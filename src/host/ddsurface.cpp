@@ -565,8 +565,7 @@ HostResult HOST_surfacepageunlock(HostDDSurface* surface, uint32_t)
 
 uint32_t HOST_dxaddref(HostDDSurface* object)
 {
-    DDrawLock lock(DDRAW_mutex());
-    return object ? ++object->refs : 0;
+    return DDRAW_addref(object);
 }
 
 uint32_t HOST_dxrelease(HostDDSurface* object)

@@ -77,6 +77,26 @@ void unitresample(ResamplerState*, int32_t, void* source, void** output)
     *output = source;
 }
 
+// Steps n output frames through the prepared frames from *index at fraction
+// *f, then keeps the last frame read as history for the next call.
+template <typename S, int C>
+void interpolaterun(ResamplerState* state, int32_t n, const S* prepared, S* out, int64_t* index, uint32_t* f)
+{
+    int64_t lastB = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        const S* a = prepared + *index * C;
+        for (int32_t c = 0; c < C; ++c)
+            out[k * C + c] = interpolate<S>(a[c], a[C + c], *f, k == n - 1);
+        lastB = *index + 1;
+        *f += static_cast<uint32_t>(state->step);
+        *index += *f >> 16;
+        *f &= 0xFFFF;
+    }
+    for (int32_t c = 0; c < C; ++c)
+        slot<S>(state->history)[c] = prepared[lastB * C + c];
+    state->historyFlag = 1;
+}
+
 // Linear, step above 1.0.
 int32_t abovecount(ResamplerState* state, int32_t n)
 {
@@ -99,22 +119,9 @@ void aboveresample(ResamplerState* state, int32_t n, void* source, void** output
         for (int32_t c = 0; c < C; ++c)
             prepared[c] = slot<S>(state->history)[c];
     }
-    S* out = static_cast<S*>(*output);
     int64_t index = state->index;
     uint32_t f = state->fraction;
-    int64_t lastB = 0;
-    for (int32_t k = 0; k < n; ++k) {
-        const S* a = prepared + index * C;
-        for (int32_t c = 0; c < C; ++c)
-            out[k * C + c] = interpolate<S>(a[c], a[C + c], f, k == n - 1);
-        lastB = index + 1;
-        f += static_cast<uint32_t>(state->step);
-        index += f >> 16;
-        f &= 0xFFFF;
-    }
-    for (int32_t c = 0; c < C; ++c)
-        slot<S>(state->history)[c] = prepared[lastB * C + c];
-    state->historyFlag = 1;
+    interpolaterun<S, C>(state, n, prepared, static_cast<S*>(*output), &index, &f);
     state->index = state->skip;
     state->fraction = f;
 }
@@ -142,22 +149,9 @@ void belowresample(ResamplerState* state, int32_t n, void* source, void** output
         for (int32_t c = 0; c < C; ++c)
             prepared[c] = slot<S>(state->kept)[c];
     }
-    S* out = static_cast<S*>(*output);
     int64_t index = 0;
     uint32_t f = state->fraction;
-    int64_t lastB = 0;
-    for (int32_t k = 0; k < n; ++k) {
-        const S* a = prepared + index * C;
-        for (int32_t c = 0; c < C; ++c)
-            out[k * C + c] = interpolate<S>(a[c], a[C + c], f, k == n - 1);
-        lastB = index + 1;
-        f += static_cast<uint32_t>(state->step);
-        index += f >> 16;
-        f &= 0xFFFF;
-    }
-    for (int32_t c = 0; c < C; ++c)
-        slot<S>(state->history)[c] = prepared[lastB * C + c];
-    state->historyFlag = 1;
+    interpolaterun<S, C>(state, n, prepared, static_cast<S*>(*output), &index, &f);
     // The last step did not reach the next frame: that frame is still due.
     state->keptFlag = f >= static_cast<uint32_t>(state->step) ? 1 : 0;
     if (state->keptFlag) {
