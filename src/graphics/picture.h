@@ -178,6 +178,10 @@ void PIC_setpaletteoffset(DisplayObject* picture, uint32_t first);
 DisplayObject* PIC_hook(DisplayObject* picture);
 uint32_t PIC_reservecount(uint32_t count);
 
+// The image branch of PIC_create: the picture from its archive entry or, under
+// PIC_FROMMEMORY, from the create record's data.  A picture that cannot be read
+// is left without pieces.
+void PIC_load(DisplayObject* picture, PictureInstance* instance, const PictureCreate* create);
 // Makes the textures of an image from its pixels (pitch bytes a row) and its
 // 1-5-5-5 palette (16 or 256 entries; null at 16 bits), cut into pieces.
 void PIC_maketextures(PictureInstance* instance, const uint8_t* pixels, uint32_t pitch, const uint8_t* palette);

@@ -47,7 +47,7 @@ std::optional<std::string> lookup(const char* name)
 
 } // namespace
 
-int32_t HOST_regopenkey(HostRegKey root, const char* subkey, uint32_t, uint32_t, HostRegKey* out)
+uint32_t HOST_regopenkey(HostRegKey root, const char* subkey, uint32_t, uint32_t, HostRegKey* out)
 {
     if (!out) return HOST_ERROR_INVALID_HANDLE;
     *out = 0;
@@ -56,7 +56,7 @@ int32_t HOST_regopenkey(HostRegKey root, const char* subkey, uint32_t, uint32_t,
     return HOST_ERROR_SUCCESS;
 }
 
-int32_t HOST_regqueryvalue(HostRegKey key, const char* name, uint32_t* type, uint8_t* data, uint32_t* size)
+uint32_t HOST_regqueryvalue(HostRegKey key, const char* name, uint32_t* type, uint8_t* data, uint32_t* size)
 {
     if (key != kProgramKey) return HOST_ERROR_INVALID_HANDLE;
     if (!name) return HOST_ERROR_FILE_NOT_FOUND;
@@ -76,7 +76,7 @@ int32_t HOST_regqueryvalue(HostRegKey key, const char* name, uint32_t* type, uin
     return HOST_ERROR_SUCCESS;
 }
 
-int32_t HOST_regclosekey(HostRegKey key)
+uint32_t HOST_regclosekey(HostRegKey key)
 {
     return key == kProgramKey ? HOST_ERROR_SUCCESS : HOST_ERROR_INVALID_HANDLE;
 }

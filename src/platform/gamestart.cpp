@@ -35,7 +35,7 @@ constexpr uint16_t SPLASH_PRIORITY = 4;
 constexpr uint16_t SPLASH_BUCKETS = 5; // log2: 32 buckets
 constexpr uint32_t SPLASH_PICTURES = 8;
 constexpr uint32_t SPLASH_COLUMNS = 4;
-constexpr uint16_t SPLASH_PICTUREFLAGS = 3;
+constexpr int16_t SPLASH_DEPTH = 3; // ordering bucket of the pictures
 constexpr uint32_t PIX_DIRECTORY = 2124;
 
 // The images the store opens at start, in this order.
@@ -71,14 +71,17 @@ void GAME_splash(int32_t first, int32_t, int32_t flag)
     FE_preloadteampics(PIC_openarchive(0, "pix01.dat", PIX_DIRECTORY));
     MEM_flushdeferred();
 
+    // The record game main writes: the entry, then the bucket (3), x and y;
+    // the flags are 0, so the entries are read as plain pictures.
     DisplayObject* pictures[SPLASH_PICTURES];
     for (uint32_t k = 0; k < SPLASH_PICTURES; k++) {
         PictureCreate create = {};
         create.picture = first + static_cast<int32_t>(k);
-        create.flags = SPLASH_PICTUREFLAGS;
+        create.depth = SPLASH_DEPTH;
         create.x = static_cast<int16_t>(k % SPLASH_COLUMNS * (DISP_width() / SPLASH_COLUMNS));
         create.y = static_cast<int16_t>(k / SPLASH_COLUMNS * (DISP_height() / 2));
-        pictures[k] = OBJ_show(OBJ_create(layer, PIC_TYPE, &create));
+        pictures[k] = OBJ_create(layer, PIC_TYPE, &create);
+        PIC_show(pictures[k]);
     }
 
     if (flag == 1) DISP_hook(0);

@@ -4,11 +4,17 @@
 #include "apprun.h"
 
 #include "frontend/frontend.h"
+#include "graphics/object.h"
+#include "graphics/picture.h"
+#include "platform/archive.h"
 #include "scene/frame.h"
 
 namespace {
 
 using Entries = std::vector<std::string>;
+
+// The last entry of a 2124-byte directory.
+constexpr int32_t PIX_LASTENTRY = support::PIX01_DIRECTORY / 12 - 1;
 
 // One step of the start-up or the shutdown.  While a placeholder stands in for
 // the service, the step is seen as the call the placeholder notes; a service
@@ -39,8 +45,8 @@ const Step STARTUP[] = {
     {"file layers", "DISC_init", NONE},
     {"front-end start-up hook", "FE_stubhook", NONE},
     {"archive manager", "ARC_init", NONE},
-    {"first splash screen", "PIC_create(picture 142 ", NONE},
-    {"second splash screen", "PIC_create(picture 134 ", NONE},
+    {"first splash screen", "FE_preloadteampics(", NONE},
+    {"second splash screen", "FE_preloadteampics(", NONE},
     {"saved-data store", "SAVE_openstore", STORE},
     {"profiles", "PROF_loadall", NONE},
     {"menu flags", "UI_setmenuflags(22)", NONE},
@@ -134,19 +140,6 @@ Entries checkorder(const Entries& merged, const std::vector<Step>& steps)
     return problems;
 }
 
-// One splash screen as the placeholders see it: eight pictures in two rows of
-// four over the 640 x 480 display.
-Entries splash(int first)
-{
-    Entries out = {"PIC_openarchive(pix01.dat,2124)", "FE_preloadteampics(1)"};
-    for (int k = 0; k < 8; k++)
-        out.push_back("PIC_create(picture " + std::to_string(first + k) + " at " + std::to_string(k % 4 * 160) + "," +
-                      std::to_string(k / 4 * 240) + ")");
-    out.insert(out.end(), 8, "PIC_destroy");
-    out.push_back("PIC_closearchive");
-    return out;
-}
-
 class GameMainTest : public AppRunTest {};
 
 } // namespace
@@ -180,29 +173,38 @@ TEST(GameMainOrder, CheckerFindsDisorderAndMissingSteps)
     EXPECT_EQ(checkorder({"A", "[heap]", "C"}, steps), Entries{}); // b is real and unseen
 }
 
-TEST_F(GameMainTest, SplashScreensShowEightPicturesEach)
+// Each splash screen opens "pix01.dat" as the picture archive and hands it to
+// the team-select preloader, draws through one full-screen viewport on the
+// front-end object types, and leaves nothing of this behind.  What its
+// pictures show is the splash test's.
+TEST_F(GameMainTest, SplashScreensOpenThePictureArchiveAndCloseItAgain)
 {
-    // The screen's one viewport while the pictures are made.
-    std::vector<std::string> views;
-    auto look = [&views] {
-        const Viewport* view = VIEW_root.next;
-        views.push_back(view ? "priority " + std::to_string(view->priority) + " at " + std::to_string(view->x) + "," +
-                                   std::to_string(view->y) + " size " + std::to_string(view->width) + "x" +
-                                   std::to_string(view->height) + (view->next ? " and more" : "")
-                             : "none");
+    const uint32_t firstbytes = uint32_t(support::splash_entry(support::SPLASH_FIRST).size());
+    Entries seen;
+    auto look = [&](const std::string& entry) {
+        if (entry.rfind("FE_preloadteampics(", 0) == 0) {
+            ArchiveHandle handle = PIC_getarchive();
+            const Viewport* view = VIEW_root.next;
+            std::string text = entry == "FE_preloadteampics(" + std::to_string(handle) + ")" ? "preloader" : "?";
+            if (ARC_findbyname("pix01.dat") == handle) text += " pix01";
+            if (ARC_entrysize(handle, support::SPLASH_FIRST) == firstbytes) text += " pictures";
+            if (ARC_entrysize(handle, PIX_LASTENTRY) == 0 && ARC_entrysize(handle, PIX_LASTENTRY + 1) == 0)
+                text += " 177 entries";
+            if (OBJ_typetable == &OBJ_fetypetable) text += " front-end types";
+            if (view)
+                text += " priority " + std::to_string(view->priority) + " at " + std::to_string(view->x) + "," +
+                        std::to_string(view->y) + " size " + std::to_string(view->width) + "x" +
+                        std::to_string(view->height) + (view->next ? " and more" : "");
+            seen.push_back(text);
+        } else if (entry == "PROF_loadall") {
+            seen.push_back(std::string("after: ") + (ARC_findbyname("pix01.dat") == ARC_NONE ? "closed" : "open") +
+                           " selected " + std::to_string(PIC_getarchive()) + (VIEW_root.next ? " a viewport" : "") +
+                           (OBJ_typetable ? " object types" : ""));
+        }
     };
-    ASSERT_EQ(run(20,
-                  [&](const std::string& entry) {
-                      if (entry.rfind("PIC_create(picture 142 ", 0) == 0 ||
-                          entry.rfind("PIC_create(picture 134 ", 0) == 0)
-                          look();
-                  }),
-              0);
-    Entries expected = splash(142);
-    Entries more = splash(134);
-    expected.insert(expected.end(), more.begin(), more.end());
-    EXPECT_EQ(only({"PIC_", "FE_preloadteampics"}), expected);
-    EXPECT_EQ(views, Entries(2, "priority 4 at 0,0 size 640x480"));
+    ASSERT_EQ(run(20, look), 0);
+    const std::string screen = "preloader pix01 pictures 177 entries front-end types priority 4 at 0,0 size 640x480";
+    EXPECT_EQ(seen, (Entries{screen, screen, "after: closed selected 0"}));
     EXPECT_EQ(VIEW_root.next, nullptr) << "a splash viewport was left behind";
 }
 
@@ -328,9 +330,10 @@ TEST(LoadFinishMode, EndsTheArgumentListAndInstallsTheNextMode)
         modes.next = next;
         PENDING_record();
         EXPECT_EQ(LOAD_finishmode(2), reinterpret_cast<intptr_t>(next));
-        Entries expected = {"LOAD_capture(2)"};
-        expected.insert(expected.end(), c.hooks.begin(), c.hooks.end());
-        EXPECT_EQ(PENDING_taken(), expected);
+        // The screen capture before them is the loading screen's own (its tests).
+        Entries hooks = PENDING_taken();
+        std::erase_if(hooks, [](const std::string& entry) { return entry.rfind("FE_stubpassint(", 0) != 0; });
+        EXPECT_EQ(hooks, c.hooks);
         EXPECT_EQ(modes.args[c.count], -1);
         EXPECT_EQ(modes.count, 0);
         EXPECT_EQ(modes.mode, next);

@@ -3,13 +3,31 @@
 // add their archives here.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace support {
 
+// The splash pictures of "pix01.dat": entries 134 to 149 (two screens of
+// eight).  Each is SPLASH_WIDTH x SPLASH_HEIGHT pixels, its left half in
+// splash_colour(entry, 0) and its right half in splash_colour(entry, 1), at
+// 4, 8 or 16 bits per pixel by entry % 3; every other entry is empty.
+constexpr uint32_t PIX01_DIRECTORY = 2124;
+constexpr int32_t SPLASH_FIRST = 134;
+constexpr int32_t SPLASH_COUNT = 16;
+constexpr uint16_t SPLASH_WIDTH = 40;
+constexpr uint16_t SPLASH_HEIGHT = 30;
+
+// An opaque 1-5-5-5 colour, different for every entry and half.
+uint16_t splash_colour(int32_t entry, int half);
+// The picture entry of a splash picture.
+std::vector<uint8_t> splash_entry(int32_t entry);
+std::vector<uint8_t> pix01_archive();
+
 // Writes the archives into a folder: "holding.dat" (with the force-feedback
-// project of the game's effects).
+// project of the game's effects) and "pix01.dat" (above).
 void fill_program_folder(const std::filesystem::path& folder);
 // A fresh temporary folder filled as above.
 std::filesystem::path make_program_folder(const std::string& name);

@@ -1,0 +1,32 @@
+// The league records the matchup screen reads: season and fantasy-league
+// won/lost records, tournament totals and team season statistics.
+#pragma once
+
+#include <cstdint>
+
+// A team's won/lost record: won, lost and tied (u8) at bytes 0-2, points
+// scored (u16) at byte 7, points allowed (u16) at byte 9.
+constexpr uint32_t SEAS_RECORDBYTES = 13;
+constexpr uint32_t SEAS_WONAT = 0;
+constexpr uint32_t SEAS_LOSTAT = 1;
+constexpr uint32_t SEAS_TIEDAT = 2;
+constexpr uint32_t SEAS_SCOREDAT = 7;
+constexpr uint32_t SEAS_ALLOWEDAT = 9;
+
+// The week byte of the season record; 21 is the all-star game.
+constexpr uint8_t SEAS_ALLSTARWEEK = 21;
+uint8_t SEAS_week();
+// The active franchise record of the team, or null (none exists here).
+const void* SEAS_getfranchise(uint32_t team);
+// The record of a league slot in the season (or fantasy-league) record, or null.
+const uint8_t* SEAS_teamrecord(uint32_t slot);
+// The team's index in the fantasy league's team list in the low byte, 0xFF
+// when absent.
+uint32_t DRAFT_leagueslot(uint32_t team);
+
+// Tournament totals over the finished games of the bracket.
+enum : int32_t { TOUR_WINS = 0, TOUR_LOSSES = 1, TOUR_SCORED = 2, TOUR_ALLOWED = 3 };
+int32_t TOUR_entrytotal(uint32_t team, int32_t kind);
+
+// The team's 16-bit season statistic of that index.
+uint16_t STAT_teamseasonstat(uint32_t team, int32_t stat);

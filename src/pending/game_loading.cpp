@@ -1,0 +1,20 @@
+// Placeholder until the game flow is built: starting or resuming a game only
+// notes the call and goes back to the front end.
+#include "frontend/frontend.h"
+#include "game/start.h"
+#include "pending/trace.h"
+#include "platform/gamemain.h"
+
+intptr_t GAME_start(int32_t slots)
+{
+    PENDING_note("GAME_start(%d)", slots);
+    GAME_moderecord.mode = FE_mode;
+    return 0;
+}
+
+intptr_t GAME_resumemode(int32_t slots)
+{
+    PENDING_note("GAME_resumemode(%d)", slots);
+    GAME_moderecord.mode = FE_mode;
+    return 0;
+}

@@ -1,0 +1,193 @@
+// The loading screen's start, progress and stop, the choice of its layout,
+// and the return to the user's display mode when it ends.
+#include "frontend/frontend.h"
+#include "frontend/usersettings.h"
+#include "game/setup.h"
+#include "game/start.h"
+#include "graphics/display.h"
+#include "graphics/texpage.h"
+#include "host/clock.h"
+#include "input/pointer.h"
+#include "platform/app.h"
+#include "platform/gamemain.h"
+#include "platform/loadint.h"
+#include "platform/report.h"
+#include "scene/view.h"
+
+LoadScreen LOAD_screen;
+
+namespace {
+
+constexpr uint16_t PRACTICE = 11;
+constexpr uint32_t FRONTWIDTH = 640;
+constexpr uint32_t FRONTHEIGHT = 480;
+constexpr uint32_t DEPTH = 16;
+// Where the blink counter starts: the caption first switches after 136 units
+// over the matchup screen and after 91 units on the front end's screen.
+constexpr int8_t INGAMEBLINK = static_cast<int8_t>(166);
+constexpr int8_t FRONTBLINK = static_cast<int8_t>(211);
+
+uint16_t LOAD_getu16(const uint8_t* bytes)
+{
+    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+void LOAD_putu16(uint8_t* bytes, uint16_t value)
+{
+    bytes[0] = static_cast<uint8_t>(value);
+    bytes[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void LOAD_freetexture(Texture*& texture)
+{
+    if (texture) TEX_free(texture);
+    texture = nullptr;
+}
+
+void LOAD_freepictures()
+{
+    LoadScreen& s = LOAD_screen;
+    LOAD_freetexture(s.caption);
+    LOAD_freetexture(s.blinka);
+    LOAD_freetexture(s.blinkb);
+}
+
+// Ends the loading thread: any message ends its loop, and it signals the
+// handshake as it leaves.
+void LOAD_endthread()
+{
+    LoadScreen& s = LOAD_screen;
+    LOAD_suspendthread(1); // a held thread would never see the message
+    s.handshake = EVT_create();
+    if (HOST_threadpost(s.threadid, LOAD_STOPMESSAGE, 0, 0)) EVT_wait(s.handshake);
+    EVT_close(s.handshake);
+    s.handshake = nullptr;
+    HOST_threadwait(s.thread, HOST_INFINITE);
+    HOST_threadclose(s.thread);
+    s.thread = nullptr;
+    s.threadid = 0;
+}
+
+// Back to the user's screen size for whatever follows the front end, or to
+// 640 x 480 (stored as the user's) when that size cannot be set.
+void LOAD_restoremode()
+{
+    uint8_t* settings = FE_usersettings.bytes;
+    uint16_t width = LOAD_getu16(settings + USET_SCREENWIDTH);
+    uint16_t height = LOAD_getu16(settings + USET_SCREENHEIGHT);
+    if (width != DISP_width()) {
+        // Not while the program is inactive: the window thread holds the
+        // pause lock until it is active again.
+        APP_pausecheck();
+        if (!DISP_setmode(width, height, DEPTH)) {
+            DISP_setmode(FRONTWIDTH, FRONTHEIGHT, DEPTH);
+            LOAD_putu16(settings + USET_SCREENWIDTH, FRONTWIDTH);
+            LOAD_putu16(settings + USET_SCREENHEIGHT, FRONTHEIGHT);
+            LOAD_putu16(settings + USET_SCREENSIZE, 0xFFFF);
+        }
+    }
+    if (FE_viewports.main) VIEW_setsize(FE_viewports.main, DISP_width(), DISP_height());
+    if (FE_viewports.second) VIEW_setsize(FE_viewports.second, DISP_width(), DISP_height());
+    if (GAME_setup.kind == PRACTICE && MOUSE_contextmode() == MOUSE_LOADINGCONTEXT)
+        MOUSE_popcontext(MOUSE_LOADINGCONTEXT);
+    MOUSE_shutdown();
+    MOUSE_init();
+}
+
+} // namespace
+
+bool LOAD_ingamelayout()
+{
+    ModeRoutine mode = GAME_moderecord.mode;
+    bool game = mode == GAME_start || mode == GAME_resumemode || mode == LOAD_finishmode;
+    return game && GAME_setup.kind != PRACTICE;
+}
+
+void LOAD_freetiles()
+{
+    for (Texture*& tile : LOAD_screen.tiles)
+        LOAD_freetexture(tile);
+}
+
+void LOAD_start()
+{
+    LoadScreen& s = LOAD_screen;
+    if (s.thread) {
+        APP_report("LOAD_start - LOADING THREAD RUNS ALREADY\n");
+        return;
+    }
+    s.ingame = LOAD_ingamelayout();
+    int8_t blinkstart;
+    LOAD_freepictures(); // anything an unfinished earlier screen left
+    if (s.ingame) {
+        LOAD_setupgame();
+        blinkstart = INGAMEBLINK;
+    } else {
+        if (DISP_width() != FRONTWIDTH) DISP_setmode(FRONTWIDTH, FRONTHEIGHT, DEPTH);
+        LOAD_setupfront();
+        blinkstart = FRONTBLINK;
+    }
+    s.progress = 0;
+    s.blink = 0;
+    s.draws = 0;
+    LOAD_setblinkcounter(blinkstart, HOST_tickcount());
+
+    s.handshake = EVT_create();
+    s.thread = HOST_threadcreate(LOAD_thread, nullptr, 0, false);
+    if (!s.thread) {
+        APP_report("LOAD_start - NO LOADING THREAD\n");
+        LOAD_freepictures();
+    } else {
+        s.threadid = HOST_threadid(s.thread);
+        EVT_wait(s.handshake);
+    }
+    EVT_close(s.handshake);
+    s.handshake = nullptr;
+}
+
+void LOAD_step()
+{
+    LOAD_screen.progress += LOAD_STEP;
+}
+
+void LOAD_stop()
+{
+    LoadScreen& s = LOAD_screen;
+    if (s.thread) {
+        LOAD_endthread();
+        s.drawn = static_cast<uint8_t>(s.progress);
+        s.progress = 100;
+        LOAD_draw();
+        LOAD_freepictures();
+    }
+    if (GAME_moderecord.mode != FE_mode) LOAD_restoremode();
+}
+
+void LOAD_setblinkcounter(int8_t counter, uint32_t now)
+{
+    LoadScreen& s = LOAD_screen;
+    s.blinkcounter = counter;
+    s.blinkremainder = 0;
+    s.lasttick = now;
+}
+
+LoadStatus LOAD_status()
+{
+    const LoadScreen& s = LOAD_screen;
+    LoadStatus status = {};
+    status.running = s.thread != nullptr;
+    status.suspended = s.suspended;
+    status.ingame = s.ingame;
+    status.progress = s.progress;
+    status.drawnprogress = s.drawn;
+    status.blinkcounter = s.blinkcounter;
+    status.blinkremainder = s.blinkremainder;
+    status.blink = s.blink;
+    status.lasttick = s.lasttick;
+    status.draws = s.draws;
+    status.drawing = s.drawing;
+    status.barright = s.barright;
+    for (const Texture* tile : s.tiles)
+        if (tile) status.tiles++;
+    return status;
+}

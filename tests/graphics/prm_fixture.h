@@ -1,0 +1,188 @@
+// The prm tests' fixture: a drive with "holding.dat" holding the prim sets
+// under test, the front-end type table, a test font in every text style, and
+// an ordering table standing for the current viewport's, whose buckets the
+// tests read back after a draw.
+#pragma once
+
+#include "graphics/display.h"
+#include "graphics/font.h"
+#include "graphics/framepool.h"
+#include "graphics/objtypes.h"
+#include "graphics/ordertable.h"
+#include "graphics/palette.h"
+#include "graphics/picture.h"
+#include "graphics/prm.h"
+#include "host/cmdline.h"
+#include "host/log.h"
+#include "pending/trace.h"
+#include "platform/archive.h"
+#include "platform/disc.h"
+#include "platform/fileop.h"
+#include "platform/filetest.h"
+#include "platform/heap.h"
+#include "platform/rawfile.h"
+#include "scene/view.h"
+#include "support/archive_writer.h"
+#include "support/font_writer.h"
+#include "support/prim_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace prmtest {
+
+using support::PrimColour;
+using support::PrimDesc;
+using support::PrimStream;
+
+// A font whose every capital is a 7 x 6 block, 8 pixels wide.
+inline support::FontSpec blockfont()
+{
+    support::FontSpec desc;
+    desc.lineheight = 6;
+    desc.spacing = 1;
+    desc.widths[0] = 4;
+    for (char c = 'A'; c <= 'Z'; c++) {
+        desc.widths[c - 32] = 8;
+        desc.glyphs[c] = std::vector<std::string>(6, "#######.");
+    }
+    for (uint32_t k = 0; k < 256; ++k)
+        desc.colours[k] = static_cast<uint16_t>(0x8000 | (k & 15) * 0x0842);
+    return desc;
+}
+
+class PrmTest : public filetest::DriveT {
+protected:
+    void SetUp() override
+    {
+        DriveT::SetUp();
+        HeapConfig config = {nullptr, 4 << 20, 1024, 8};
+        MEM_init(&config);
+        PAL_init();
+        ASSERT_EQ(FILE_init(0, 0), 1);
+        HOST_setcommandline("pigskin3d.exe");
+        ASSERT_EQ(DISC_init(30, 1, 12, 12), 0);
+        ARC_init(32);
+        saveddisplay = DISP_settings;
+        DISP_settings.width = 640;
+        DISP_settings.height = 480;
+        OBJ_settypetable(&OBJ_fetypetable);
+        screen = OBJ_createlayer(0, 0, nullptr);
+        ASSERT_NE(RENDER_initpackets(), nullptr);
+        table = RENDER_createotable(1024, 4);
+        ASSERT_NE(table, nullptr);
+        view.table = table;
+        VIEW_current = &view;
+        FONT_kerning = 0;
+        fontbytes = support::make_font(blockfont());
+        font = FONT_loadbytes(-1, fontbytes.data(), static_cast<uint32_t>(fontbytes.size()));
+        ASSERT_GE(font, 0);
+        prmSetTextFonts(font, font, font, font);
+        prmSetGlobalPictures(nullptr);
+        PENDING_record();
+        HOST_logcapture(true);
+    }
+
+    void TearDown() override
+    {
+        HOST_logcapture(false);
+        HOST_logtaken();
+        PENDING_taken();
+        OBJ_shutdown();
+        prmSetGlobalStrings(nullptr);
+        prmSetGlobalPictures(nullptr);
+        prmFreePrims();
+        FONT_free(font);
+        VIEW_current = nullptr;
+        RENDER_destroyotable(table);
+        RENDER_freepackets();
+        DISP_settings = saveddisplay;
+        ARC_init(32);
+        DISC_shutdown();
+        FILE_shutdown();
+        rawshutdown();
+        PAL_shutdown();
+        EXPECT_EQ(MEM_check(), nullptr);
+        MEM_destroy();
+        HOST_setcommandline(nullptr);
+        DriveT::TearDown();
+    }
+
+    // Writes "holding.dat" with the main set as entry 59 and the alternate
+    // set as entry 62, opens it and loads the main set.
+    void load(const std::map<uint32_t, PrimDesc>& main, const std::map<uint32_t, PrimDesc>& alternate = {})
+    {
+        loadbytes(support::make_primset(main), support::make_primset(alternate));
+    }
+    void loadbytes(const std::vector<uint8_t>& main, const std::vector<uint8_t>& alternate)
+    {
+        std::vector<support::ArchiveMember> members(63);
+        members[59] = support::stored_member(main);
+        members[62] = support::stored_member(alternate);
+        put("holding.dat", support::make_archive(members).bytes);
+        archive = ARC_open("holding.dat", 63 * support::ARCHIVE_ENTRYBYTES);
+        ASSERT_NE(archive, ARC_NONE);
+        ASSERT_NE(prmLoadPrims(archive, 59), nullptr);
+    }
+
+    DisplayObject* create(uint16_t prim, int16_t depth = 100, const PrmStringTable* strings = nullptr)
+    {
+        PrmCreate record;
+        record.prim = prim;
+        record.depth = depth;
+        record.strings = strings;
+        DisplayObject* object = OBJ_create(screen, PRM_TYPE, &record);
+        if (!object) {
+            ADD_FAILURE() << "no prm object";
+            for (const std::string& said : HOST_logtaken())
+                ADD_FAILURE() << said;
+        }
+        return object;
+    }
+
+    // Runs the object's draw callback into the table, emptied first.
+    void draw(DisplayObject* object)
+    {
+        RENDER_resetbuckets(table);
+        RENDER_clearcallbacks(table);
+        RENDER_resetpackets();
+        RENDER_resetcallbacks();
+        PRM_drawcallback(object);
+    }
+
+    // The packets of a bucket in the order they were inserted.
+    std::vector<RenderPacket*> packets(uint32_t bucket)
+    {
+        std::vector<RenderPacket*> out;
+        for (RenderPacket* p = table->bucket[bucket]; p && p != RENDER_sentinel(); p = RENDER_nextpacket(p))
+            out.push_back(p);
+        std::reverse(out.begin(), out.end());
+        return out;
+    }
+
+    // The text pictures of an object's child layer, oldest first.
+    static std::vector<DisplayObject*> texts(DisplayObject* object)
+    {
+        std::vector<DisplayObject*> out;
+        for (DisplayObject* p = PRM_instance(object)->children->first; p; p = p->next)
+            out.insert(out.begin(), p);
+        return out;
+    }
+
+    // The reports made since the last look.
+    static std::vector<std::string> reports() { return HOST_logtaken(); }
+
+    OrderingTable* table = nullptr;
+    DisplayLayer* screen = nullptr;
+    Viewport view;
+    ArchiveHandle archive = ARC_NONE;
+    std::vector<uint8_t> fontbytes;
+    int32_t font = -1;
+    DisplaySettings saveddisplay = {};
+};
+
+} // namespace prmtest

@@ -1,0 +1,279 @@
+// Tests of the prm stack (destroying swaps the top object into the freed
+// place and tells the pointer), items, overrides and the key-100 rule, and
+// refusing prim sets whose offsets, blocks, item tables or streams do not fit.
+#include "prm_fixture.h"
+#include "support/picture_writer.h"
+
+namespace {
+
+using namespace prmtest;
+using support::bare_prim;
+using support::block_prim;
+
+using PrmStack = PrmTest;
+
+std::vector<std::string> moves(const std::vector<std::string>& trace)
+{
+    std::vector<std::string> out;
+    for (const std::string& entry : trace)
+        if (entry.rfind("MOUSE_prmmoved", 0) == 0) out.push_back(entry);
+    return out;
+}
+
+TEST_F(PrmStack, DestroyingMovesTheTopObjectIntoTheFreedPlace)
+{
+    load({{0, bare_prim(PrimStream())}});
+    DisplayObject* a = create(0);
+    DisplayObject* b = create(0);
+    DisplayObject* c = create(0);
+    ASSERT_EQ(prmGetStackCount(), 3);
+    EXPECT_EQ(PRM_instance(c)->stackindex, 2u);
+
+    OBJ_destroy(screen, a);
+    EXPECT_EQ(prmGetStackCount(), 2);
+    EXPECT_EQ(prmGetStackObject(0), PRM_instance(c));
+    EXPECT_EQ(PRM_instance(c)->stackindex, 0u);
+    EXPECT_EQ(prmGetStackObject(1), PRM_instance(b));
+    EXPECT_EQ(prmGetStackObject(2), nullptr);
+    EXPECT_EQ(moves(PENDING_taken()), (std::vector<std::string>{"MOUSE_prmmoved(0,-1)", "MOUSE_prmmoved(2,0)"}));
+
+    // The top object itself: nothing moves into its place.
+    PENDING_record();
+    OBJ_destroy(screen, b);
+    EXPECT_EQ(prmGetStackCount(), 1);
+    EXPECT_EQ(moves(PENDING_taken()), (std::vector<std::string>{"MOUSE_prmmoved(1,-1)"}));
+    PENDING_record();
+}
+
+TEST_F(PrmStack, AFullStackIsReportedAndNeverOverrun)
+{
+    OBJ_settypetable(&OBJ_gametypetable); // 40 prm objects
+    screen = OBJ_createlayer(0, 0, nullptr);
+    load({{0, bare_prim(PrimStream())}});
+    std::vector<DisplayObject*> made;
+    for (uint32_t i = 0; i < PRM_STACKSIZE; i++)
+        made.push_back(create(0));
+    EXPECT_TRUE(reports().empty());
+    DisplayObject* extra = create(0);
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"PRM_create - PRM STACK FULL\n"}));
+    EXPECT_EQ(prmGetStackCount(), 32);
+    draw(extra); // still drawn
+    PENDING_taken();
+    PENDING_record();
+    OBJ_destroy(screen, extra);
+    EXPECT_EQ(prmGetStackCount(), 32);
+    EXPECT_TRUE(moves(PENDING_taken()).empty());
+    PENDING_record();
+    EXPECT_EQ(prmGetStackObject(31), PRM_instance(made[31]));
+}
+
+TEST_F(PrmStack, SavingTheStackEmptiesItUntilRestored)
+{
+    const char* texts[1] = {"AB"};
+    PrmStringTable strings = {1, texts};
+    PrmPictureTable pictures = {};
+    load({{0, bare_prim(PrimStream().rect(0, {{1, 1, 1}}, 0, 0, 1, 1))}});
+    prmSetGlobalStrings(&strings);
+    prmSetGlobalPictures(&pictures);
+    DisplayObject* a = create(0);
+    PrmSavedStack* saved = prmSaveStack();
+    EXPECT_EQ(prmGetStackCount(), 0);
+    prmSetGlobalStrings(nullptr);
+    EXPECT_EQ(prmSetGlobalPictures(nullptr), &pictures);
+    prmRestoreStack(saved);
+    EXPECT_EQ(prmGetStackCount(), 1);
+    EXPECT_EQ(prmGetStackObject(0), PRM_instance(a));
+    EXPECT_EQ(prmGetSlotText(nullptr, 1), &texts[0]);
+    EXPECT_EQ(prmSetGlobalPictures(nullptr), &pictures);
+    draw(a);
+    EXPECT_EQ(packets(102).size(), 1u);
+}
+
+using PrmItems = PrmTest;
+
+TEST_F(PrmItems, KeysFrom100AreOnlyPlacedWhenTheirOverrideIsEnabled)
+{
+    DISP_settings.width = 800;
+    DISP_settings.height = 600;
+    load({{0, block_prim(PrimStream().subprim(0, 5, 30, 40), {5, 100, 101})}},
+         {{support::altindex(0), block_prim(PrimStream(), {100})}});
+    ASSERT_EQ(prmGetItemCount(0), 3);
+    EXPECT_EQ(prmItemKey(prmGetItems(0) + PRM_ITEMBYTES), 100);
+    DisplayObject* object = create(0);
+    PrmInstance* instance = PRM_instance(object);
+    object->x = 7;
+    object->y = 9;
+    const int32_t at = (69 << 16) | 87; // with the screen offset (80, 60)
+    EXPECT_EQ(prmGetItemPosition(instance, -1, 5), at);
+    EXPECT_EQ(prmGetItemPosition(instance, -1, 100), 0);
+    EXPECT_EQ(prmGetItemPosition(instance, -1, 102), 0) << "no such item";
+
+    PrimOverride record;
+    prmClearOverride(&record);
+    record.words[1] = PRM_OVERRIDEENABLED;
+    record.value = 77;
+    PrimOverride* item = prmSetOverrideByKey(&instance->head, 100, &record);
+    ASSERT_EQ(item, &instance->head.overrides[1]);
+    EXPECT_EQ(prmItemKey(item->item), 100) << "the item pointer is kept";
+    EXPECT_EQ(item->value, 77);
+    EXPECT_EQ(prmGetItemPosition(instance, -1, 100), at);
+    EXPECT_EQ(prmGetItemPosition(instance, -1, 101), 0);
+    EXPECT_EQ(prmSetOverrideByKey(&instance->head, 55, &record), nullptr);
+
+    // A sub-prim's items: its offsets are added.
+    SubPrim* sub = prmFindSubPrim(instance, 5);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(sub->itemcount, 1);
+    EXPECT_EQ(prmGetItemPosition(instance, 5, 100), 0);
+    prmSetOverride(sub, 0, &record);
+    EXPECT_EQ(prmGetItemPosition(instance, 5, 100), ((69 + 40) << 16) | (87 + 30));
+    prmSetOverride(sub, 1, &record); // out of range: ignored
+}
+
+TEST_F(PrmItems, APrimWithoutABlockHasAnEmptyItemTable)
+{
+    load({{0, bare_prim(PrimStream())}});
+    EXPECT_EQ(prmGetItemCount(0), 0);
+    EXPECT_EQ(prmGetItemCount(400), 0);
+    DisplayObject* object = create(0);
+    EXPECT_EQ(PRM_instance(object)->head.overrides, nullptr);
+    EXPECT_EQ(prmGetItemPosition(PRM_instance(object), -1, 3), 0 << 16);
+}
+
+using PrmRefusal = PrmTest;
+
+void put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; i++)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+TEST_F(PrmRefusal, PrimsThatDoNotFitTheirSetAreRefusedWithAReport)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> set;
+        uint16_t prim;
+        const char* report;
+    };
+    PrimStream good;
+    good.rect(0, {{1, 1, 1}}, 0, 0, 1, 1);
+    std::vector<Case> cases;
+    auto add = [&cases](const char* name, std::vector<uint8_t> set, uint16_t prim, const char* report) {
+        cases.push_back({name, std::move(set), prim, report});
+    };
+    std::vector<uint8_t> one = support::make_primset({{0, bare_prim(good)}});
+    add("a reference past the offset table", one, 4 * 9, "OUTSIDE ITS SET");
+    std::vector<uint8_t> far = one;
+    put32(far, 0, 5000);
+    add("an offset past the set", far, 0, "OUTSIDE ITS SET");
+    add("a stream without its end byte", support::make_primset({{1, {good.bytes(false), false, {}}}}), 4,
+        "BAD COMMAND STREAM");
+    std::vector<uint8_t> cut = good.bytes();
+    cut.resize(cut.size() - 4);
+    add("a rectangle cut short", support::make_primset({{1, {cut, false, {}}}}), 4, "BAD COMMAND STREAM");
+    PrimStream longtext;
+    longtext.raw({0x80, 0, 0, 0, 0, 200, 'A'});
+    add("an inline text longer than the set", support::make_primset({{1, {longtext.bytes(false), false, {}}}}), 4,
+        "BAD COMMAND STREAM");
+    std::vector<uint8_t> block = support::make_primset({{1, block_prim(good, {1, 2})}});
+    size_t start = block.size() - (12 + 6 + 20 + good.bytes().size());
+    std::vector<uint8_t> items = block;
+    items[start + 12 + 4] = 0xFF; // 255 items
+    add("an item table past the set", items, 4, "ITEM TABLE TOO LONG");
+    std::vector<uint8_t> stream = block;
+    put32(stream, start + 4, 100000);
+    add("a stream offset past the set", stream, 4, "BAD BLOCK");
+    std::vector<uint8_t> header(block.begin(), block.begin() + static_cast<ptrdiff_t>(start + 8));
+    add("a block header cut short", header, 4, "BAD BLOCK");
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadbytes(c.set, support::make_primset({}));
+        reports();
+        EXPECT_EQ(prmGetPrim(c.prim), nullptr);
+        std::vector<std::string> said = reports();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(c.report), std::string::npos) << said[0];
+        EXPECT_EQ(prmGetItemCount(c.prim), 0);
+        reports();
+        // An object of a refused prim exists and draws nothing.
+        DisplayObject* object = create(c.prim);
+        draw(object);
+        EXPECT_TRUE(texts(object).empty());
+        for (uint32_t bucket = 0; bucket < 1024; bucket++)
+            EXPECT_TRUE(packets(bucket).empty());
+        OBJ_destroy(screen, object);
+        prmFreePrims();
+        ARC_close(archive);
+    }
+}
+
+TEST_F(PrmRefusal, CommandLengthsCountEveryPart)
+{
+    struct Case {
+        std::vector<uint8_t> command;
+        uint32_t length;
+    };
+    const std::vector<Case> cases = {
+        {{0}, 1 + 3 + 8},
+        {{0x40}, 1 + 8},
+        {{1}, 1 + 6 + 8},
+        {{0x21}, 1 + 3 + 8},
+        {{0x61}, 1 + 8},
+        {{10}, 1 + 12 + 8},
+        {{0x6A}, 1 + 6 + 8},
+        {{29}, 1 + 12 + 16},
+        {{16}, 1 + 3 + 16},
+        {{12}, 7},
+        {{15}, 6},
+        {{30}, 10},
+        {{13}, 1},
+        {{31}, 1},
+        {{0x80, 0, 0, 0, 0, 3}, 1 + 4 + 1 + 3},
+        {{0x90, 0, 0, 0, 0, 0, 2}, 1 + 1 + 4 + 1 + 2},
+        {{0x84}, 1 + 4 + 1},
+        {{0x98}, 1 + 1 + 4 + 1},
+        {{0x8C}, 1 + 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = c.command;
+        bytes.resize(64, 0);
+        EXPECT_EQ(PRM_commandbytes(bytes.data(), 64), c.length) << "first byte " << int(c.command[0]);
+        EXPECT_EQ(PRM_commandbytes(bytes.data(), c.length - 1), 0u) << "cut short, first byte " << int(c.command[0]);
+    }
+    const uint8_t end = 255;
+    EXPECT_EQ(PRM_commandbytes(&end, 1), 0u);
+}
+
+} // namespace
+
+using PrmStrings = PrmTest;
+
+TEST_F(PrmStrings, DrawingRecoloursThePictureFromItsColourList)
+{
+    std::vector<uint8_t> entry = support::picture_entry(support::sample_picture(8, 8, 8));
+    PictureCreate create;
+    create.flags = PIC_FROMMEMORY;
+    create.data = entry.data();
+    create.datasize = static_cast<uint32_t>(entry.size());
+    DisplayObject* picture = OBJ_create(screen, PIC_TYPE, &create);
+    ASSERT_NE(picture, nullptr);
+    PaletteHandle palette = PIC_instance(picture)->palette;
+    ASSERT_GE(palette, 0);
+
+    uint16_t colours[16] = {};
+    colours[0] = 0x001F; // red in the low bits
+    colours[1] = 0x03E0;
+    colours[2] = 0x7C00;
+    PrmStringCreate record = {picture, {0, 0}, colours};
+    DisplayObject* recolour = OBJ_create(screen, PRM_STRINGTYPE, &record);
+    ASSERT_NE(recolour, nullptr);
+    OBJ_draw(recolour, table);
+    const auto* entries = static_cast<const uint32_t*>(PAL_get(palette)->entries);
+    EXPECT_EQ(entries[0] & 0x00FFFFFF, 0x00F80000u); // five bits widened by the palette
+    EXPECT_EQ(entries[1] & 0x00FFFFFF, 0x0000F800u);
+    EXPECT_EQ(entries[2] & 0x00FFFFFF, 0x000000F8u);
+    EXPECT_EQ(entries[3] & 0x00FFFFFF, 0u);
+}

@@ -1,0 +1,60 @@
+// Writes "loaddata.dat" for the loading-screen tests.
+#include "support/loaddata_writer.h"
+
+#include "support/archive_writer.h"
+#include "support/support.h"
+
+namespace support {
+
+uint16_t loaddata_tilecolour(uint32_t k)
+{
+    // Distinct, opaque, and none of them white, red or green.
+    static const uint16_t COLOURS[8] = {0x801F, 0x8C63, 0xA94A, 0xFFE0, 0xFC1F, 0x83FF, 0xC210, 0x9CE7};
+    return COLOURS[k % 8];
+}
+
+PictureData loaddata_solid(uint16_t width, uint16_t height, uint16_t colour, uint16_t bits, bool palette)
+{
+    PictureData picture;
+    picture.width = width;
+    picture.height = height;
+    picture.bits = bits;
+    uint32_t count = uint32_t(width) * height;
+    for (uint32_t i = 0; i < count; i++) {
+        if (bits == 16)
+            put_le16(picture.pixels, colour);
+        else
+            picture.pixels.push_back(1);
+    }
+    if (bits == 8 && palette) {
+        picture.palette.assign(256, 0x8000);
+        picture.palette[1] = colour;
+    }
+    return picture;
+}
+
+std::vector<uint8_t> make_loaddata(const std::map<uint32_t, std::vector<uint8_t>>& entries)
+{
+    std::vector<ArchiveMember> members(LOADDATA_ENTRIES);
+    for (const auto& [number, bytes] : entries)
+        if (number < LOADDATA_ENTRIES) members[number] = stored_member(bytes);
+    return make_archive(members).bytes;
+}
+
+std::map<uint32_t, std::vector<uint8_t>> loaddata_entries()
+{
+    std::map<uint32_t, std::vector<uint8_t>> entries;
+    for (uint32_t k = 0; k < 8; k++) {
+        entries[8 + k] = picture_entry(loaddata_solid(160, 240, loaddata_tilecolour(k)));
+        entries[16 + k] = picture_entry(loaddata_solid(16, 16, loaddata_tilecolour(k)));
+    }
+    entries[24] = picture_entry(loaddata_solid(52, 12, LOADDATA_BLINKA));
+    entries[25] = picture_entry(loaddata_solid(52, 12, LOADDATA_BLINKB));
+    entries[26] = picture_entry(loaddata_solid(96, 24, LOADDATA_BLINKA));
+    entries[27] = picture_entry(loaddata_solid(96, 24, LOADDATA_BLINKB));
+    entries[28] = picture_entry(loaddata_solid(246, 11, LOADDATA_CAPTION));
+    entries[29] = picture_entry(loaddata_solid(192, 24, LOADDATA_CAPTION));
+    return entries;
+}
+
+} // namespace support

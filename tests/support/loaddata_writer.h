@@ -1,0 +1,35 @@
+// Writes "loaddata.dat" for the loading-screen tests: 46 entries (a 552-byte
+// directory) of picture entries in solid colours at the numbers the loading
+// screen and the matchup screen read; the other entries are empty.
+#pragma once
+
+#include "support/picture_writer.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace support {
+
+constexpr uint32_t LOADDATA_ENTRIES = 46;
+
+// Solid 1-5-5-5 colours of the standard file.
+constexpr uint16_t LOADDATA_CAPTION = 0xFFFF; // white
+constexpr uint16_t LOADDATA_BLINKA = 0xFC00;  // red
+constexpr uint16_t LOADDATA_BLINKB = 0x83E0;  // green
+// Front-end tile k (entries 8..15) is this colour.
+uint16_t loaddata_tilecolour(uint32_t k);
+
+// A picture of one colour: 16 bits per pixel, or 8 bits whose every pixel is
+// index 1 of a palette (written after the rows when palette is true) whose
+// entry 1 is the colour.
+PictureData loaddata_solid(uint16_t width, uint16_t height, uint16_t colour, uint16_t bits = 16, bool palette = true);
+
+// The archive of the given entries (numbers below 46; the rest empty).
+std::vector<uint8_t> make_loaddata(const std::map<uint32_t, std::vector<uint8_t>>& entries);
+// Every picture the screens read: front-end tiles 8..15 (160 x 240), matchup
+// tiles 16..23 (small), blink pictures 24/25 (52 x 12) and 26/27 (96 x 24),
+// captions 28 (246 x 11) and 29 (192 x 24).
+std::map<uint32_t, std::vector<uint8_t>> loaddata_entries();
+
+} // namespace support
