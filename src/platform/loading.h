@@ -56,6 +56,9 @@ void LOAD_suspendthread(int32_t flag);
 // restore the texture pages, or restore the pages and let the thread go on.
 void LOAD_suspend();
 void LOAD_resume();
+// Tests: called with "LOAD_suspend" or "LOAD_resume" as each step begins, so
+// the pause handshake's order can be followed.
+extern void (*LOAD_stephook)(const char* step);
 // Draws the matchup screen into every display buffer when the in-game layout
 // applies; the value, or 0 for practice.
 int32_t LOAD_matchup(int32_t value);

@@ -4,7 +4,6 @@
 #include "graphics/display.h"
 #include "graphics/texpage.h"
 #include "host/clock.h"
-#include "pending/trace.h"
 #include "platform/crash.h"
 #include "platform/loadint.h"
 #include "scene/frame.h"
@@ -136,11 +135,11 @@ void LOAD_suspendthread(int32_t flag)
     LOAD_waitforgate(s.thread);
 }
 
-// Both steps also go into the call record: the pause handshake's tests follow
-// their order there.
+void (*LOAD_stephook)(const char* step) = nullptr;
+
 void LOAD_suspend()
 {
-    PENDING_note("LOAD_suspend");
+    if (LOAD_stephook) LOAD_stephook("LOAD_suspend");
     // The thread is held before the pages change under its draws.
     LOAD_suspendthread(0);
     TEX_restorepages();
@@ -148,7 +147,7 @@ void LOAD_suspend()
 
 void LOAD_resume()
 {
-    PENDING_note("LOAD_resume");
+    if (LOAD_stephook) LOAD_stephook("LOAD_resume");
     TEX_restorepages();
     LOAD_suspendthread(1);
 }

@@ -15,6 +15,7 @@
 #include "platform/app.h"
 #include "platform/gamemain.h"
 #include "platform/heap.h"
+#include "platform/loading.h"
 #include "platform/task.h"
 #include "platform/thrd.h"
 #include "platform/tick.h"
@@ -28,6 +29,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The loading screen's pause steps go into the call record beside the
+// placeholders, so the handshake's order shows there.
+inline void noteloadingstep(const char* step)
+{
+    PENDING_note("%s", step);
+}
 
 class AppRunTest : public ::testing::Test {
 protected:
@@ -49,11 +57,13 @@ protected:
         // The test's own thread, not the game thread, is the first user of the
         // thread layer in this test program (its tests rely on that).
         THRD_iscurrent(nullptr);
+        LOAD_stephook = noteloadingstep;
     }
 
     void TearDown() override
     {
         endrun();
+        LOAD_stephook = nullptr;
         HOST_setsettings(saved);
         HOST_clocksetvirtual(wasvirtual, 0);
         // The program makes its folder the current directory.

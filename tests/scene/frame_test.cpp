@@ -6,6 +6,7 @@
 #include "graphics/ordertable.h"
 #include "graphics/render_fixture.h"
 #include "platform/app.h"
+#include "platform/loading.h"
 #include "scene/frame.h"
 
 #include <atomic>
@@ -80,6 +81,11 @@ void markhook(int32_t resumed)
     PENDING_mark(resumed ? "hook 1" : "hook 0");
 }
 
+void noteloadingstep(const char* step)
+{
+    PENDING_note("%s", step);
+}
+
 class FrameTest : public RenderTest {
 protected:
     void SetUp() override
@@ -100,6 +106,7 @@ protected:
         DISP_settings.fixedstep = 1;
         DISP_settings.interval = 1;
         VIEW_tickstamp = DISP_gameticks;
+        LOAD_stephook = noteloadingstep;
         trace();
     }
 
@@ -108,6 +115,7 @@ protected:
         OBJ_shutdown();
         VIEW_shutdown();
         APP_pausehook = nullptr;
+        LOAD_stephook = nullptr;
         AppState = savedstate;
         DISP_settings = saveddisplay;
         RenderTest::TearDown();
