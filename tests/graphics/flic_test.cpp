@@ -565,10 +565,7 @@ protected:
         HeapConfig config = {nullptr, 4 << 20, 1024, 8};
         MEM_init(&config);
         PAL_init();
-        ASSERT_EQ(FILE_init(0, 0), 1);
-        HOST_setcommandline("pigskin3d.exe");
-        ASSERT_EQ(DISC_init(30, 1, 12, 12), 0);
-        ARC_init(32);
+        filetest::startarchives("pigskin3d.exe");
         HOST_msgboxtaken();
         savedkind = DISP_kind;
         DISP_kind = DISP_KIND_SOFTWARE;
@@ -581,14 +578,10 @@ protected:
         PIC_setarchive(savedarchive);
         TEX_shutdown();
         DISP_kind = savedkind;
-        ARC_init(32);
-        DISC_shutdown();
-        FILE_shutdown();
-        rawshutdown();
+        filetest::stoparchives();
         PAL_shutdown();
         EXPECT_EQ(MEM_check(), nullptr);
         MEM_destroy();
-        HOST_setcommandline(nullptr);
         HOST_msgboxscript({});
         HOST_msgboxtaken();
         DriveT::TearDown();

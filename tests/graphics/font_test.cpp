@@ -222,22 +222,15 @@ protected:
         DriveT::SetUp();
         HeapConfig config = {nullptr, 1 << 20, 256, 8};
         MEM_init(&config);
-        ASSERT_EQ(FILE_init(0, 0), 1);
         // No folder in the command line: the program folder stays the current
         // one, T:\, as the other tests of this program expect.
-        HOST_setcommandline("pigskin3d.exe");
-        ASSERT_EQ(DISC_init(30, 1, 12, 12), 0);
-        ARC_init(32);
+        filetest::startarchives("pigskin3d.exe");
         HOST_msgboxtaken();
     }
     void TearDown() override
     {
-        ARC_init(32);
-        DISC_shutdown();
-        FILE_shutdown();
-        rawshutdown();
+        filetest::stoparchives();
         MEM_destroy();
-        HOST_setcommandline(nullptr);
         HOST_msgboxscript({});
         HOST_msgboxtaken();
         DriveT::TearDown();

@@ -666,11 +666,8 @@ protected:
         HeapConfig config = {nullptr, 4 << 20, 1024, 8};
         MEM_init(&config);
         PAL_init();
-        ASSERT_EQ(FILE_init(0, 0), 1);
-        HOST_setcommandline("\"T:\\game\\pigskin3d.exe\"");
         std::filesystem::create_directories(dir / "game");
-        ASSERT_EQ(DISC_init(30, 1, 12, 12), 0);
-        ARC_init(32);
+        filetest::startarchives("\"T:\\game\\pigskin3d.exe\"");
         savedkind = DISP_kind;
         DISP_kind = DISP_KIND_SOFTWARE;
         ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
@@ -679,13 +676,9 @@ protected:
     {
         TEX_shutdown();
         DISP_kind = savedkind;
-        ARC_init(32);
-        DISC_shutdown();
-        FILE_shutdown();
-        rawshutdown();
+        filetest::stoparchives();
         PAL_shutdown();
         MEM_destroy();
-        HOST_setcommandline(nullptr);
         PIC_setarchive(0);
         DriveT::TearDown();
     }

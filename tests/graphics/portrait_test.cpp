@@ -35,10 +35,7 @@ protected:
         DriveT::SetUp();
         HeapConfig config = {nullptr, 2 << 20, 256, 8};
         MEM_init(&config);
-        ASSERT_EQ(FILE_init(0, 0), 1);
-        HOST_setcommandline("pigskin3d.exe");
-        ASSERT_EQ(DISC_init(30, 1, 12, 12), 0);
-        ARC_init(32);
+        filetest::startarchives("pigskin3d.exe");
         HOST_msgboxtaken();
         TASK_init(16);
         VIEW_frameticks = 1;
@@ -56,13 +53,9 @@ protected:
         GAME_moderecord.mode = savedmode;
         OBJ_shutdown();
         TASK_shutdown();
-        ARC_init(32);
-        DISC_shutdown();
-        FILE_shutdown();
-        rawshutdown();
+        filetest::stoparchives();
         EXPECT_EQ(MEM_check(), nullptr);
         MEM_destroy();
-        HOST_setcommandline(nullptr);
         HOST_msgboxscript({});
         HOST_msgboxtaken();
         DriveT::TearDown();

@@ -63,10 +63,7 @@ protected:
         HeapConfig config = {nullptr, 4 << 20, 1024, 8};
         MEM_init(&config);
         PAL_init();
-        ASSERT_EQ(FILE_init(0, 0), 1);
-        HOST_setcommandline("pigskin3d.exe");
-        ASSERT_EQ(DISC_init(30, 1, 12, 12), 0);
-        ARC_init(32);
+        filetest::startarchives("pigskin3d.exe");
         saveddisplay = DISP_settings;
         DISP_settings.width = 640;
         DISP_settings.height = 480;
@@ -101,14 +98,10 @@ protected:
         RENDER_destroyotable(table);
         RENDER_freepackets();
         DISP_settings = saveddisplay;
-        ARC_init(32);
-        DISC_shutdown();
-        FILE_shutdown();
-        rawshutdown();
+        filetest::stoparchives();
         PAL_shutdown();
         EXPECT_EQ(MEM_check(), nullptr);
         MEM_destroy();
-        HOST_setcommandline(nullptr);
         DriveT::TearDown();
     }
 

@@ -43,11 +43,8 @@ protected:
         HOST_inputreset();
         HeapConfig config = {nullptr, 4 << 20, 1024, 8};
         MEM_init(&config);
-        ASSERT_EQ(FILE_init(0, 0), 1);
-        HOST_setcommandline("\"T:\\game\\pigskin3d.exe\"");
         put("game/holding.dat", support::holding_archive(support::ff_project(support::ff_gameeffects())));
-        ASSERT_EQ(DISC_init(30, 1, 12, 12), 0);
-        ARC_init(32);
+        filetest::startarchives("\"T:\\game\\pigskin3d.exe\"");
         DISP_gameticks = 1000;
         CTRL_started = 0;
     }
@@ -56,12 +53,8 @@ protected:
         CTRL_devshutdown();
         EXPECT_EQ(HOST_diliveobjects(), 0u);
         EXPECT_EQ(HOST_ifliveprojects(), 0u);
-        ARC_init(32);
-        DISC_shutdown();
-        FILE_shutdown();
-        rawshutdown();
+        filetest::stoparchives();
         MEM_destroy();
-        HOST_setcommandline(nullptr);
         HOST_inputreset();
         DriveT::TearDown();
     }

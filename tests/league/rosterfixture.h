@@ -15,6 +15,7 @@
 #include "platform/archive.h"
 #include "platform/disc.h"
 #include "platform/fileop.h"
+#include "platform/filetest.h"
 #include "platform/heap.h"
 #include "platform/save.h"
 #include "support/roster_writer.h"
@@ -69,12 +70,8 @@ protected:
         PENDING_taken();
         FE_saveslot = -1;
         SAVE_freeall();
-        ARC_init(32);
-        DISC_shutdown();
-        FILE_shutdown();
-        rawshutdown();
+        filetest::stoparchives();
         MEM_destroy();
-        HOST_setcommandline(nullptr);
         EXPECT_TRUE(HOST_msgboxtaken().empty()); // nothing in here may ask the user
         HOST_fsreset();
         std::filesystem::remove_all(dir);

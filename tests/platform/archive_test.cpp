@@ -33,21 +33,14 @@ protected:
         DriveT::SetUp();
         HeapConfig config = {nullptr, 4 << 20, 1024, 8};
         MEM_init(&config);
-        ASSERT_EQ(FILE_init(0, 0), 1);
-        HOST_setcommandline("\"T:\\game\\pigskin3d.exe\"");
         std::filesystem::create_directories(dir / "game");
-        ASSERT_EQ(DISC_init(30, 1, 12, 12), 0);
-        ARC_init(32);
+        filetest::startarchives("\"T:\\game\\pigskin3d.exe\"");
         HOST_msgboxtaken();
     }
     void TearDown() override
     {
-        ARC_init(32); // closes whatever a test left open
-        DISC_shutdown();
-        FILE_shutdown();
-        rawshutdown();
+        filetest::stoparchives();
         MEM_destroy();
-        HOST_setcommandline(nullptr);
         HOST_msgboxscript({});
         HOST_msgboxtaken();
         DriveT::TearDown();

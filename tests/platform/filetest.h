@@ -2,7 +2,12 @@
 // that the fixture removes again.
 #pragma once
 
+#include "host/cmdline.h"
 #include "host/hostfs.h"
+#include "platform/archive.h"
+#include "platform/disc.h"
+#include "platform/fileop.h"
+#include "platform/rawfile.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +57,28 @@ inline std::vector<uint8_t> pattern(size_t count)
     for (size_t i = 0; i < count; i++)
         bytes[i] = static_cast<uint8_t>(i % 251);
     return bytes;
+}
+
+// What tests that read archives start on drive T: (heap 0 first): the file
+// layer, the disc roots of the command line's program folder and 32 archive
+// slots.
+inline void startarchives(const char* commandline)
+{
+    ASSERT_EQ(FILE_init(0, 0), 1);
+    HOST_setcommandline(commandline);
+    ASSERT_EQ(DISC_init(30, 1, 12, 12), 0);
+    ARC_init(32);
+}
+
+// Closes whatever archives a test left open, then the disc roots and the file
+// layer; heap 0 stays.
+inline void stoparchives()
+{
+    ARC_init(32);
+    DISC_shutdown();
+    FILE_shutdown();
+    rawshutdown();
+    HOST_setcommandline(nullptr);
 }
 
 } // namespace filetest

@@ -110,10 +110,7 @@ protected:
         HeapConfig config = {nullptr, 16 << 20, 4096, 8};
         MEM_init(&config);
         PAL_init();
-        ASSERT_EQ(FILE_init(0, 0), 1);
-        HOST_setcommandline("pigskin3d.exe");
-        ASSERT_EQ(DISC_init(30, 1, 12, 12), 0);
-        ARC_init(32);
+        filetest::startarchives("pigskin3d.exe");
         put("loaddata.dat", support::make_loaddata(support::loaddata_entries()));
 
         HOST_ddresetmachine();
@@ -153,13 +150,9 @@ protected:
         FE_usersettings = savedusersettings;
         PENDING_leaguereset();
         PAL_shutdown();
-        ARC_init(32);
-        DISC_shutdown();
-        FILE_shutdown();
-        rawshutdown();
+        filetest::stoparchives();
         EXPECT_EQ(MEM_check(), nullptr);
         MEM_destroy();
-        HOST_setcommandline(nullptr);
         HOST_setsettings(savedsettings);
         HOST_clocksetvirtual(wasvirtual, 0);
         DriveT::TearDown();
