@@ -106,13 +106,7 @@ int32_t BOX_advancephase(const BoxPrimInstance* box, uint32_t ticks)
 
 void BOX_create(DisplayObject* object, const void* parameters)
 {
-    object->flags = OBJ_VISIBLE;
-    object->collisionflags = 0;
-    object->scriptflags = 0;
-    object->spare = 0;
-    object->value = 0;
-    object->x = object->y = object->z = 0;
-    object->motion[0] = object->motion[1] = object->motion[2] = 0;
+    OBJ_resetrecord(object);
     BoxPrimInstance* box = BOX_instance(object);
     *box = parameters ? *static_cast<const BoxPrimInstance*>(parameters) : BoxPrimInstance{};
     box->phase = 0;

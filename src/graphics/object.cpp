@@ -135,6 +135,17 @@ void OBJ_destroyunlinked(DisplayObject* object)
     OBJ_release(nullptr, object);
 }
 
+void OBJ_resetrecord(DisplayObject* object)
+{
+    object->flags = OBJ_VISIBLE;
+    object->collisionflags = 0;
+    object->scriptflags = 0;
+    object->spare = 0;
+    object->value = 0;
+    object->x = object->y = object->z = 0;
+    object->motion[0] = object->motion[1] = object->motion[2] = 0;
+}
+
 DisplayObject* OBJ_show(DisplayObject* object)
 {
     if (object) object->flags |= OBJ_VISIBLE;

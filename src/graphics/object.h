@@ -110,6 +110,10 @@ void OBJ_unlink(DisplayLayer* layer, DisplayObject* object);
 void OBJ_destroy(DisplayLayer* layer, DisplayObject* object);
 void OBJ_destroyunlinked(DisplayObject* object);
 
+// What a screen-space type's create does to its object record first: the
+// flags group is set to visible, the value, position and motion words cleared.
+void OBJ_resetrecord(DisplayObject* object);
+
 DisplayObject* OBJ_show(DisplayObject* object);
 DisplayObject* OBJ_hide(DisplayObject* object);
 // Before-draw routine, each visible object's draw from front to back, then

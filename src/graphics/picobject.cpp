@@ -119,13 +119,7 @@ void PIC_create(DisplayObject* object, const void* parameters)
 {
     auto* instance = PIC_instance(object);
     std::memset(static_cast<void*>(instance), 0, sizeof *instance);
-    object->flags = OBJ_VISIBLE;
-    object->collisionflags = 0;
-    object->scriptflags = 0;
-    object->spare = 0;
-    object->value = 0;
-    object->x = object->y = object->z = 0;
-    object->motion[0] = object->motion[1] = object->motion[2] = 0;
+    OBJ_resetrecord(object);
 
     instance->palette = -1;
     instance->xscale = instance->yscale = 0x10000;
