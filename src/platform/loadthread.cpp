@@ -76,7 +76,6 @@ void LOAD_blinktime()
     LoadScreen& s = LOAD_screen;
     uint32_t now = HOST_tickcount();
     uint32_t elapsed = now - s.lasttick;
-    s.lasttick = now;
     uint32_t counter = static_cast<uint8_t>(s.blinkcounter) + elapsed / LOAD_UNITMS;
     uint32_t remainder = s.blinkremainder + elapsed % LOAD_UNITMS;
     if (remainder >= LOAD_UNITMS) {
@@ -86,6 +85,8 @@ void LOAD_blinktime()
     }
     s.blinkcounter = static_cast<int8_t>(static_cast<uint8_t>(counter));
     s.blinkremainder = static_cast<uint8_t>(remainder);
+    // The tick last: a watcher that sees it sees the counter counted up to it.
+    s.lasttick = now;
 }
 
 uint32_t LOAD_thread(void*)
