@@ -31,7 +31,18 @@ constexpr NamedValue kSwitch[] = {{"0", 0}, {"1", 1}};
 constexpr size_t kMaxLabel = 255;
 
 std::mutex g_mutex;
-HostSettings g_settings;
+// Until settings are set they say what the clock already is: a test program's
+// clock follows PIGSKIN_CLOCK without the other settings being loaded, and a
+// test that puts back the settings it found must not change the clock.
+HostSettings& settings_current()
+{
+    static HostSettings settings = [] {
+        HostSettings initial;
+        initial.virtual_clock = HOST_clockisvirtual();
+        return initial;
+    }();
+    return settings;
+}
 
 bool settings_sameword(std::string_view a, std::string_view b)
 {
@@ -210,14 +221,14 @@ bool HOST_settingsload(const char* argv0, std::string* error)
 
 const HostSettings& HOST_settings()
 {
-    return g_settings;
+    return settings_current();
 }
 
 void HOST_setsettings(const HostSettings& settings)
 {
     {
         std::lock_guard lock(g_mutex);
-        g_settings = settings;
+        settings_current() = settings;
     }
     settings_apply(settings);
 }

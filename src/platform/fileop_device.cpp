@@ -110,6 +110,7 @@ void stopdevice(FileDevice* device)
     }
     HOST_threadwait(device->thread.handle, HOST_INFINITE);
     HOST_threadclose(device->thread.handle);
+    device->thread.handle = nullptr;
 }
 
 void destroyqueues(FileDevice* device)
@@ -173,6 +174,7 @@ int FILE_init(uint32_t handles, uint32_t ops)
     for (uint32_t i = 0; i < FILE_DEVICES; i++) {
         FileDevice* device = new (&fs.devices[i]) FileDevice;
         device->running = 0;
+        device->thread = {};
         device->current = nullptr;
         device->ready = false;
     }
@@ -196,7 +198,9 @@ void FILE_shutdown()
     fs.stop = true;
     for (uint32_t i = 0; i < FILE_DEVICES; i++) {
         FileDevice* device = &fs.devices[i];
-        if (device->running) stopdevice(device);
+        // By its thread, not its running word: a thread that saw the stop
+        // may already have cleared that word and still be on its way out.
+        if (device->thread.handle) stopdevice(device);
         if (device->ready) destroyqueues(device);
         device->~FileDevice();
     }
