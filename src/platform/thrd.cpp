@@ -86,7 +86,8 @@ int thrd_create(HostThreadRoutine entry, void* arg, uint32_t stack_size, int32_t
 // is stopped).
 uint32_t thrd_tickstoms(uint32_t ticks)
 {
-    uint32_t rate = TICK_rate ? TICK_rate : 100;
+    uint32_t rate = TICK_rate.load();
+    if (rate == 0) rate = 100;
     uint64_t ms = static_cast<uint64_t>(ticks) * 1000 / rate;
     return ms >= HOST_INFINITE ? HOST_INFINITE - 1 : static_cast<uint32_t>(ms);
 }

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <mutex>
 
-uint32_t TICK_rate = 0;
+std::atomic<uint32_t> TICK_rate{0};
 
 namespace {
 

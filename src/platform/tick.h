@@ -3,10 +3,11 @@
 // secondary timer.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Ticks per second; 0 while the timer is stopped or broken.
-extern uint32_t TICK_rate;
+extern std::atomic<uint32_t> TICK_rate;
 
 // ---- the tick timer ----------------------------------------------------------
 
