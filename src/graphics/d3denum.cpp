@@ -3,6 +3,7 @@
 // preferred device named in the registry is honoured.
 #include "graphics/d3dint.h"
 #include "host/registry.h"
+#include "platform/bytes.h"
 #include "platform/heap.h"
 
 #include <cstring>
@@ -23,15 +24,6 @@ struct ModeContext {
     DisplayModeNode** head;
 };
 
-// ASCII letters compare without regard to case.
-bool D3D_sameignoringcase(const char* a, const char* b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    for (; *a && *b; a++, b++)
-        if (lower(*a) != lower(*b)) return false;
-    return *a == *b;
-}
-
 // A device whose driver differs from the registry's preferred one is left out.
 bool D3D_skipdevice(const char* driver)
 {
@@ -45,7 +37,7 @@ bool D3D_skipdevice(const char* driver)
     bool skip = false;
     if (HOST_regqueryvalue(key, "3D_DEVICE", nullptr, reinterpret_cast<uint8_t*>(value), &size) == HOST_ERROR_SUCCESS) {
         value[sizeof value - 1] = 0;
-        skip = value[0] && !D3D_sameignoringcase(value, driver);
+        skip = value[0] && !BYTES_iequal(value, driver);
     }
     HOST_regclosekey(key);
     return skip;

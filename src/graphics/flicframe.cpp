@@ -1,21 +1,12 @@
 // Opening FLC data and decoding one frame: the header, the frame's chunks
 // checked against the data window, and the streaming markers.
 #include "graphics/flic.h"
+#include "platform/bytes.h"
 #include "platform/heap.h"
 
 #include <cstring>
 
 namespace {
-
-uint32_t FLIC_le16(const uint8_t* p)
-{
-    return p[0] | static_cast<uint32_t>(p[1]) << 8;
-}
-
-uint32_t FLIC_le32(const uint8_t* p)
-{
-    return FLIC_le16(p) | FLIC_le16(p + 2) << 16;
-}
 
 // The animation cannot go on: it stays on what it shows.
 uint32_t FLIC_stop(FlicPlayer* player)
@@ -65,15 +56,15 @@ uint32_t FLIC_decodeframe(FlicPlayer* player)
     uint32_t offset = stream->offset;
     if (!window->data || offset > window->size || window->size - offset < FLIC_FRAMEBYTES) return FLIC_stop(player);
     const uint8_t* frame = window->data + offset;
-    uint32_t size = FLIC_le32(frame + FLIC_FRAMESIZE);
+    uint32_t size = BYTES_le32(frame + FLIC_FRAMESIZE);
     if (size < FLIC_FRAMEBYTES || size > window->size - offset) return FLIC_stop(player);
 
-    uint32_t chunks = FLIC_le16(frame + FLIC_FRAMECHUNKS);
+    uint32_t chunks = BYTES_le16(frame + FLIC_FRAMECHUNKS);
     uint32_t at = FLIC_FRAMEBYTES;
     for (uint32_t i = 0; i < chunks; ++i) {
         if (size - at < FLIC_CHUNKBYTES) return FLIC_stop(player);
-        uint32_t chunksize = FLIC_le32(frame + at);
-        uint32_t type = FLIC_le16(frame + at + 4);
+        uint32_t chunksize = BYTES_le32(frame + at);
+        uint32_t type = BYTES_le16(frame + at + 4);
         if (chunksize < FLIC_CHUNKBYTES || chunksize > size - at) return FLIC_stop(player);
         if (!FLIC_decodechunk(player, type, frame + at + FLIC_CHUNKBYTES, chunksize - FLIC_CHUNKBYTES))
             return FLIC_stop(player);
@@ -105,11 +96,11 @@ uint32_t FLIC_open(const uint8_t* data, uint32_t size, FlicPlayer* player)
     *stream->window = FlicWindow{data, size, 0};
     if (!data || size < FLIC_HEADERBYTES) return FLIC_stop(player);
 
-    player->framecount = static_cast<uint16_t>(FLIC_le16(data + FLIC_FRAMES));
-    stream->width = static_cast<uint16_t>(FLIC_le16(data + FLIC_WIDTH));
-    stream->height = static_cast<uint16_t>(FLIC_le16(data + FLIC_HEIGHT));
-    stream->frame1 = FLIC_le32(data + FLIC_FRAME1);
-    stream->frame2 = FLIC_le32(data + FLIC_FRAME2);
+    player->framecount = static_cast<uint16_t>(BYTES_le16(data + FLIC_FRAMES));
+    stream->width = static_cast<uint16_t>(BYTES_le16(data + FLIC_WIDTH));
+    stream->height = static_cast<uint16_t>(BYTES_le16(data + FLIC_HEIGHT));
+    stream->frame1 = BYTES_le32(data + FLIC_FRAME1);
+    stream->frame2 = BYTES_le32(data + FLIC_FRAME2);
     stream->offset = stream->frame1;
     stream->lastsize = 0;
     uint32_t bytes = uint32_t{stream->width} * stream->height;

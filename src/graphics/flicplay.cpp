@@ -2,6 +2,7 @@
 // frame step with its loop and end, streaming long animations through two
 // buffers, and freeing it all again.
 #include "graphics/flic.h"
+#include "platform/bytes.h"
 #include "platform/heap.h"
 
 #include <cstring>
@@ -147,7 +148,7 @@ void PIC_makeanimation(DisplayObject* picture, PictureInstance* instance, const 
     if (instance->flags & PIC_FROMMEMORY) {
         data = create->data;
         size = create->datasize;
-        if (data && size == 0) size = data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24;
+        if (data && size == 0) size = BYTES_le32(data);
         stream->nextentry = create->picture + 1;
     } else if (instance->flags & PIC_STREAMED) {
         data = FLIC_openstream(instance, stream, create->picture, &size);

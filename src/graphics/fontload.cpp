@@ -4,6 +4,7 @@
 
 #include "graphics/display.h"
 #include "graphics/image.h"
+#include "platform/bytes.h"
 #include "platform/heap.h"
 
 #include <cstring>
@@ -15,16 +16,6 @@ FontBounds FONT_bounds = {INT32_MAX, INT32_MAX, 0, 0};
 
 namespace {
 
-uint16_t FONT_le16(const uint8_t* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint32_t FONT_le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
 bool FONT_validslot(int32_t slot)
 {
     return slot >= 0 && slot < FONT_SLOTS;
@@ -35,9 +26,9 @@ bool FONT_validslot(int32_t slot)
 bool FONT_sheetfits(const uint8_t* bytes, uint32_t size)
 {
     if (size < FONT_HEADERBYTES) return false;
-    uint64_t pixels = uint64_t(FONT_le16(bytes + FONT_GLYPHCOUNT)) * FONT_le16(bytes + FONT_CELLWIDTH) *
-                      FONT_le16(bytes + FONT_LINEHEIGHT);
-    uint64_t start = uint64_t(FONT_COLOURTABLE) + FONT_le32(bytes + FONT_SHEETOFFSET);
+    uint64_t pixels = uint64_t(BYTES_le16(bytes + FONT_GLYPHCOUNT)) * BYTES_le16(bytes + FONT_CELLWIDTH) *
+                      BYTES_le16(bytes + FONT_LINEHEIGHT);
+    uint64_t start = uint64_t(FONT_COLOURTABLE) + BYTES_le32(bytes + FONT_SHEETOFFSET);
     return start + (pixels + 1) / 2 <= size;
 }
 
@@ -72,17 +63,17 @@ int32_t FONT_loadbytes(int32_t entry, uint8_t* bytes, uint32_t size)
     FontSlot& slot = FONT_slots[index];
     slot.entry = int16_t(entry);
     for (uint32_t i = 0; i < 5; ++i)
-        slot.header[i] = FONT_le16(bytes + FONT_GLYPHCOUNT + 2 * i);
+        slot.header[i] = BYTES_le16(bytes + FONT_GLYPHCOUNT + 2 * i);
     for (int32_t i = 0; i < FONT_WIDTHS; ++i)
-        slot.widths[i] = int16_t(FONT_le16(bytes + FONT_WIDTHTABLE + 2 * i));
-    slot.sheet = bytes + FONT_COLOURTABLE + FONT_le32(bytes + FONT_SHEETOFFSET);
+        slot.widths[i] = int16_t(BYTES_le16(bytes + FONT_WIDTHTABLE + 2 * i));
+    slot.sheet = bytes + FONT_COLOURTABLE + BYTES_le32(bytes + FONT_SHEETOFFSET);
     slot.colours = own;
     // The entry's table is rewritten as the display shows it, so it is kept
     // as 16-bit values the program owns from here on.
     uint8_t* table = bytes + FONT_COLOURTABLE;
     slot.displaycolours = reinterpret_cast<uint16_t*>(table);
     for (uint32_t k = 0; k < FONT_COLOURS; ++k) {
-        uint16_t e = FONT_le16(table + 2 * k);
+        uint16_t e = BYTES_le16(table + 2 * k);
         uint16_t colour = uint16_t(((e >> 10) & 0x1F) | ((e & 0x1F) << 10) | (e & 0x03E0));
         if (k % 16 != 0) colour |= 0x8000;
         own[k] = colour;

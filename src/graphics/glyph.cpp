@@ -2,17 +2,14 @@
 // drawing byte and bit glyphs into 4-bit buffers.
 #include "graphics/glyph.h"
 
+#include "platform/bytes.h"
+
 uint8_t prmTextColour = 0;
 
 namespace {
 
 constexpr uint32_t GLYPH_COUNTBYTES = 2;
 constexpr uint32_t GLYPH_OFFSETBYTES = 2;
-
-uint32_t GLYPH_le16(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0] | p[1] << 8);
-}
 
 // Writes a 4-bit value at (x, y) of a buffer whose rows are pitch bytes.
 void GLYPH_plot(uint8_t* buffer, int32_t pitch, int32_t x, int32_t y, uint32_t value)
@@ -79,7 +76,7 @@ void GLYPH_drawbits(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t
 uint32_t GLYPH_count(const GlyphSet* set)
 {
     if (!set || !set->bytes || set->size < GLYPH_COUNTBYTES) return 0;
-    const uint32_t count = GLYPH_le16(set->bytes);
+    const uint32_t count = BYTES_le16(set->bytes);
     if (GLYPH_COUNTBYTES + count * GLYPH_OFFSETBYTES > set->size) return 0;
     return count;
 }
@@ -89,7 +86,7 @@ bool GLYPH_get(const GlyphSet* set, int32_t index, Glyph* out)
     const uint32_t count = GLYPH_count(set);
     if (index < 0 || static_cast<uint32_t>(index) >= count) return false;
     const uint32_t table = GLYPH_COUNTBYTES + count * GLYPH_OFFSETBYTES;
-    const uint32_t offset = GLYPH_le16(set->bytes + GLYPH_COUNTBYTES + index * GLYPH_OFFSETBYTES);
+    const uint32_t offset = BYTES_le16(set->bytes + GLYPH_COUNTBYTES + index * GLYPH_OFFSETBYTES);
     if (table + offset > set->size) return false;
     return GLYPH_read(set->bytes + table + offset, set->size - table - offset, out);
 }

@@ -3,6 +3,7 @@
 // per-pixel path through 8-bit channels.
 #include "graphics/image.h"
 
+#include "platform/bytes.h"
 #include "platform/heap.h"
 
 #include <algorithm>
@@ -36,8 +37,7 @@ uint32_t cvt_read(const uint8_t* row, uint32_t x, uint32_t bits)
     }
     default: {
         const uint8_t* p = row + 4 * static_cast<size_t>(x);
-        return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-               static_cast<uint32_t>(p[3]) << 24;
+        return BYTES_le32(p);
     }
     }
 }

@@ -1,16 +1,12 @@
 // Picture entries: the header, packed entries and the cutting into texture pieces.
 #include "graphics/picture.h"
+#include "platform/bytes.h"
 #include "platform/lz.h"
 
 #include <cstddef>
 #include <utility>
 
 namespace {
-
-uint16_t PIC_le16(const uint8_t* p)
-{
-    return uint16_t(p[0] | p[1] << 8);
-}
 
 // A byte-form LZ token yields at most 127 bytes and takes at least one packed byte.
 constexpr uint64_t PIC_MAXRATIO = 127;
@@ -43,9 +39,9 @@ bool PIC_readentry(const uint8_t* data, uint32_t size, PictureEntry* entry)
 {
     if (data == nullptr || size < PIC_PIXELS) return false;
     PictureEntry e;
-    e.width = PIC_le16(data + PIC_WIDTH);
-    e.height = PIC_le16(data + PIC_HEIGHT);
-    e.bits = PIC_le16(data + PIC_BITS);
+    e.width = BYTES_le16(data + PIC_WIDTH);
+    e.height = BYTES_le16(data + PIC_HEIGHT);
+    e.bits = BYTES_le16(data + PIC_BITS);
     uint64_t need = PIC_entrybytes(e.width, e.height, e.bits);
     if (need == 0 || need > size) return false;
     e.pitch = e.bits == 4 ? e.width / 2u : e.width * (e.bits / 8u);
@@ -73,7 +69,8 @@ bool PIC_expand(const uint8_t* data, uint32_t size, std::vector<uint8_t>* expand
     if (room > PIC_MAXEXPANDED) room = PIC_MAXEXPANDED;
     std::vector<uint8_t> out(room, 0);
     int got = LZ_decodebytes(data + PIC_PACKEDSTART, int(packed), out.data(), int(room));
-    uint64_t need = PIC_entrybytes(PIC_le16(&out[PIC_WIDTH]), PIC_le16(&out[PIC_HEIGHT]), PIC_le16(&out[PIC_BITS]));
+    uint64_t need =
+        PIC_entrybytes(BYTES_le16(&out[PIC_WIDTH]), BYTES_le16(&out[PIC_HEIGHT]), BYTES_le16(&out[PIC_BITS]));
     if (need == 0 || need > most || need > PIC_MAXEXPANDED) return false;
     if (got == LZ_ERROR) {
         if (need <= room) return false; // the stream is damaged, not short of room
@@ -90,7 +87,7 @@ bool PIC_loadimage(const uint8_t* data, uint32_t size, uint16_t flags, PictureIm
 {
     image->expanded.clear();
     if (data == nullptr || size < PIC_PIXELS) return false;
-    if (PIC_checkpacking(flags) && PIC_le16(data + PIC_MARKER) == 0) {
+    if (PIC_checkpacking(flags) && BYTES_le16(data + PIC_MARKER) == 0) {
         if (!PIC_expand(data, size, &image->expanded)) return false;
         return PIC_readentry(image->expanded.data(), uint32_t(image->expanded.size()), &image->entry);
     }

@@ -4,6 +4,7 @@
 #include "graphics/objtypes.h"
 #include "graphics/picint.h"
 #include "graphics/texpage.h"
+#include "platform/bytes.h"
 #include "platform/heap.h"
 
 #include <cstring>
@@ -83,11 +84,10 @@ void PIC_maketext(PictureInstance* instance, const PictureCreate* create)
 uint32_t PIC_memorysize(const uint8_t* data, uint16_t flags)
 {
     if (!data) return 0;
-    uint16_t marker = uint16_t(data[PIC_MARKER] | data[PIC_MARKER + 1] << 8);
+    uint16_t marker = BYTES_le16(data + PIC_MARKER);
     if (marker == 0 && PIC_checkpacking(flags)) return 0;
-    uint64_t bytes = PIC_entrybytes(uint32_t(data[PIC_WIDTH] | data[PIC_WIDTH + 1] << 8),
-                                    uint32_t(data[PIC_HEIGHT] | data[PIC_HEIGHT + 1] << 8),
-                                    uint32_t(data[PIC_BITS] | data[PIC_BITS + 1] << 8));
+    uint64_t bytes =
+        PIC_entrybytes(BYTES_le16(data + PIC_WIDTH), BYTES_le16(data + PIC_HEIGHT), BYTES_le16(data + PIC_BITS));
     return bytes <= UINT32_MAX ? uint32_t(bytes) : 0;
 }
 

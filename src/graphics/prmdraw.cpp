@@ -112,13 +112,13 @@ void PRM_shapecommand(const SubPrim* prim, const uint8_t* command, int32_t left,
     }
     int32_t x[4], y[4];
     if (code < 16) {
-        int32_t l = PRM_readsigned16(p), t = PRM_readsigned16(p + 2);
-        int32_t r = PRM_readsigned16(p + 4), b = PRM_readsigned16(p + 6);
+        int32_t l = BYTES_les16(p), t = BYTES_les16(p + 2);
+        int32_t r = BYTES_les16(p + 4), b = BYTES_les16(p + 6);
         x[0] = l, y[0] = t, x[1] = r, y[1] = t, x[2] = r, y[2] = b, x[3] = l, y[3] = b;
     } else {
         for (int i = 0; i < 4; i++) {
-            x[i] = PRM_readsigned16(p + 4 * i);
-            y[i] = PRM_readsigned16(p + 4 * i + 2);
+            x[i] = BYTES_les16(p + 4 * i);
+            y[i] = BYTES_les16(p + 4 * i + 2);
         }
     }
     RenderPacket* packet = RENDER_allocpacket(PRM_regs.table, shape.packet);
@@ -167,8 +167,8 @@ void PRM_picturecommand(const PrmInstance* instance, const uint8_t* command, int
     DisplayObject* picture = table->pictures[index];
     if (instance->head.flags & PRM_PICTUREDEPTH) PIC_setdepth(picture, instance->head.depth);
     PicturePosition own = *PIC_getposition(picture);
-    int32_t x = left + PRM_readsigned16(command + 1);
-    int32_t y = top + PRM_readsigned16(command + 3);
+    int32_t x = left + BYTES_les16(command + 1);
+    int32_t y = top + BYTES_les16(command + 3);
     if (instance->head.flags & PRM_PICTURERELATIVE) x += own.x, y += own.y;
     PIC_setposition(picture, static_cast<int16_t>(x), static_cast<int16_t>(y));
     PIC_drawcallback(picture);

@@ -4,6 +4,7 @@
 
 #include "graphics/packet.h"
 #include "graphics/prm.h"
+#include "platform/bytes.h"
 
 #include <cstdint>
 
@@ -41,20 +42,6 @@ struct PrmRegisters {
     OrderingTable* table; // where the prim being run draws
 };
 extern PrmRegisters PRM_regs;
-
-inline uint16_t PRM_read16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-inline int16_t PRM_readsigned16(const uint8_t* p)
-{
-    return static_cast<int16_t>(PRM_read16(p));
-}
-inline uint32_t PRM_read32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
 
 // False (reported under who) when the reference, its block, its item table or
 // its command stream does not fit in its set.

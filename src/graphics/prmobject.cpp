@@ -115,8 +115,8 @@ void PRM_buildsubprims(PrmInstance* instance)
         sub.prim = static_cast<uint16_t>(PRM_ALTERNATE + 8 * command[1]);
         sub.reference = command[2];
         sub.flags = PRM_VISIBLE;
-        sub.x = PRM_readsigned16(command + 3);
-        sub.y = PRM_readsigned16(command + 5);
+        sub.x = BYTES_les16(command + 3);
+        sub.y = BYTES_les16(command + 5);
         sub.depth = head.depth;
         PrimView view;
         if (PRM_resolve(sub.prim, &view, "PRM_create")) {

@@ -128,7 +128,7 @@ bool PRM_resolve(uint16_t prim, PrimView* view, const char* who)
         APP_report("%s - PRIM %04X OUTSIDE ITS SET\n", who, prim);
         return false;
     }
-    uint32_t offset = PRM_read32(set.data + index * 4);
+    uint32_t offset = BYTES_le32(set.data + index * 4);
     if (offset >= set.size) {
         APP_report("%s - PRIM %04X OUTSIDE ITS SET\n", who, prim);
         return false;
@@ -138,15 +138,15 @@ bool PRM_resolve(uint16_t prim, PrimView* view, const char* who)
     view->data = data;
     const uint8_t* stream = data;
     uint32_t streamleft = left;
-    if (left >= 4 && PRM_read32(data) == PRM_TAG) {
-        uint32_t streamat = left >= PRM_BLOCKBYTES ? PRM_read32(data + PRM_BLOCKSTREAM) : left;
-        uint32_t itemsat = left >= PRM_BLOCKBYTES ? PRM_read32(data + PRM_BLOCKITEMS) : left;
+    if (left >= 4 && BYTES_le32(data) == PRM_TAG) {
+        uint32_t streamat = left >= PRM_BLOCKBYTES ? BYTES_le32(data + PRM_BLOCKSTREAM) : left;
+        uint32_t itemsat = left >= PRM_BLOCKBYTES ? BYTES_le32(data + PRM_BLOCKITEMS) : left;
         if (streamat >= left || itemsat >= left || left - itemsat < PRM_ITEMTABLESKIP + 2) {
             APP_report("%s - PRIM %04X BAD BLOCK\n", who, prim);
             return false;
         }
         const uint8_t* table = data + itemsat;
-        uint32_t count = PRM_read16(table + PRM_ITEMTABLESKIP);
+        uint32_t count = BYTES_le16(table + PRM_ITEMTABLESKIP);
         if (count * PRM_ITEMBYTES > left - itemsat - (PRM_ITEMTABLESKIP + 2)) {
             APP_report("%s - PRIM %04X ITEM TABLE TOO LONG\n", who, prim);
             return false;
@@ -224,10 +224,10 @@ const uint8_t* prmGetItems(uint16_t prim)
 
 uint16_t prmGetItemCount(uint16_t prim)
 {
-    return PRM_read16(prmGetItemTable(prim) + PRM_ITEMTABLESKIP);
+    return BYTES_le16(prmGetItemTable(prim) + PRM_ITEMTABLESKIP);
 }
 
 uint16_t prmItemKey(const uint8_t* item)
 {
-    return item ? PRM_read16(item) : 0;
+    return item ? BYTES_le16(item) : 0;
 }

@@ -102,8 +102,8 @@ void PRM_drawtext(PrmInstance* instance, const uint8_t* command)
     const uint8_t* p = command + 1;
     uint32_t colourset = 0;
     if (first & PRM_TEXTCOLOURSET) colourset = *p++;
-    PRM_regs.textx = PRM_regs.originx + instance->screenx + PRM_readsigned16(p);
-    PRM_regs.texty = PRM_regs.originy + instance->screeny + PRM_readsigned16(p + 2);
+    PRM_regs.textx = PRM_regs.originx + instance->screenx + BYTES_les16(p);
+    PRM_regs.texty = PRM_regs.originy + instance->screeny + BYTES_les16(p + 2);
     p += 4;
     switch (first & PRM_TEXTSOURCE) {
     case PRM_TEXTINLINE:

@@ -6,6 +6,7 @@
 #include "graphics/display.h"
 #include "graphics/displaykind.h"
 #include "host/hostfs.h"
+#include "platform/bytes.h"
 #include "platform/disc.h"
 
 #include <cstdio>
@@ -25,12 +26,6 @@ constexpr uint8_t TGA_TRUECOLOUR = 2;
 constexpr uint8_t TGA_TOPDOWN = 0x20;
 
 char SNAP_path[SNAP_NAMECHARS];
-
-void SNAP_putle16(uint8_t* at, uint32_t value)
-{
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
 
 bool SNAP_write(HostFile* file, const void* bytes, uint32_t count)
 {
@@ -80,8 +75,8 @@ uint32_t SNAP_writetga(const ImageDesc* image, const char* name)
     uint8_t header[SNAP_HEADERBYTES] = {};
     header[TGA_IDLENGTH] = static_cast<uint8_t>(sizeof SNAP_IDTEXT - 1);
     header[TGA_IMAGETYPE] = TGA_TRUECOLOUR;
-    SNAP_putle16(header + TGA_WIDTH, image->width);
-    SNAP_putle16(header + TGA_HEIGHT, image->height);
+    BYTES_putle16(header + TGA_WIDTH, image->width);
+    BYTES_putle16(header + TGA_HEIGHT, image->height);
     header[TGA_DEPTH] = 16;
     header[TGA_DESCRIPTOR] = TGA_TOPDOWN;
 

@@ -3,6 +3,8 @@
 // the add and read routines of each kind.
 #include "graphics/statrec.h"
 
+#include "platform/bytes.h"
+
 namespace {
 
 constexpr int32_t STAT_FIELDS = 12;
@@ -25,20 +27,9 @@ constexpr KindLayout STAT_LAYOUTS[STAT_KINDS] = {
     {{36, 37, 31, 30, 32, 33, 47, 29, 35, 34, 38, 39}, 47, Best::unsignedfield},
 };
 
-uint16_t get16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-void put16(uint8_t* p, uint16_t value)
-{
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-}
-
 uint16_t gamestat(const uint8_t* gameline, int32_t stat)
 {
-    return get16(gameline + 2 * stat);
+    return BYTES_le16(gameline + 2 * stat);
 }
 
 // The kind 2 best compares two signed values; kind 3 compares the signed
@@ -61,9 +52,9 @@ uint8_t* STAT_addkind(uint8_t* record, const uint8_t* gameline)
         uint8_t* field = record + STAT_FIELDSAT + 2 * f;
         uint16_t game = gamestat(gameline, stat);
         if (stat == layout.best) {
-            if (better(layout.compare, game, get16(field))) put16(field, game);
+            if (better(layout.compare, game, BYTES_le16(field))) BYTES_putle16(field, game);
         } else {
-            put16(field, static_cast<uint16_t>(get16(field) + game));
+            BYTES_putle16(field, static_cast<uint16_t>(BYTES_le16(field) + game));
         }
     }
     if (Kind == 0) record[STAT_EXTRAAT] = static_cast<uint8_t>(record[STAT_EXTRAAT] + gamestat(gameline, STAT_EXTRA));
@@ -76,7 +67,7 @@ uint16_t STAT_getkind(const uint8_t* record, int32_t stat)
     if (stat == 0) return record[STAT_GAMESAT];
     if (Kind == 0 && stat == STAT_EXTRA) return record[STAT_EXTRAAT];
     for (int32_t f = 0; f < STAT_FIELDS; f++)
-        if (STAT_LAYOUTS[Kind].stats[f] == stat) return get16(record + STAT_FIELDSAT + 2 * f);
+        if (STAT_LAYOUTS[Kind].stats[f] == stat) return BYTES_le16(record + STAT_FIELDSAT + 2 * f);
     return 0;
 }
 
@@ -87,12 +78,12 @@ const StatGetStat STAT_getstats[STAT_KINDS] = {STAT_getkind<0>, STAT_getkind<1>,
 
 uint8_t* STAT_addgame(uint8_t* record, const uint8_t* gameline)
 {
-    uint16_t kind = get16(record + STAT_KINDAT);
+    uint16_t kind = BYTES_le16(record + STAT_KINDAT);
     return kind < STAT_KINDS ? STAT_addgames[kind](record, gameline) : record;
 }
 
 uint16_t STAT_getstat(const uint8_t* record, int32_t stat)
 {
-    uint16_t kind = get16(record + STAT_KINDAT);
+    uint16_t kind = BYTES_le16(record + STAT_KINDAT);
     return kind < STAT_KINDS ? STAT_getstats[kind](record, stat) : 0;
 }

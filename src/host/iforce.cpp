@@ -1,6 +1,8 @@
 // The force-feedback library stand-in: reading and releasing effect projects.
 #include "host/iforce.h"
 
+#include "host/hostbytes.h"
+
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -17,16 +19,6 @@ namespace {
 
 std::atomic<uint32_t> liveprojects{0};
 
-uint32_t le16(const uint8_t* p)
-{
-    return p[0] | p[1] << 8;
-}
-
-uint32_t le32(const uint8_t* p)
-{
-    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
-}
-
 // Offsets in an effect record.
 constexpr uint32_t EFFECT_FIRST = 32;
 constexpr uint32_t EFFECT_COUNT = 34;
@@ -41,11 +33,11 @@ constexpr uint32_t PART_GAIN = 32;
 bool readpart(const uint8_t* record, HostIFPart* out)
 {
     std::memcpy(out->type.bytes, record + PART_TYPE, sizeof out->type.bytes);
-    out->magnitude = static_cast<int32_t>(le32(record + PART_MAGNITUDE));
-    out->duration = le32(record + PART_DURATION);
-    out->period = le32(record + PART_PERIOD);
-    out->direction = le32(record + PART_DIRECTION);
-    out->gain = le32(record + PART_GAIN);
+    out->magnitude = static_cast<int32_t>(HOST_le32(record + PART_MAGNITUDE));
+    out->duration = HOST_le32(record + PART_DURATION);
+    out->period = HOST_le32(record + PART_PERIOD);
+    out->direction = HOST_le32(record + PART_DIRECTION);
+    out->gain = HOST_le32(record + PART_GAIN);
     return out->magnitude >= -10000 && out->magnitude <= 10000 && out->direction < 36000 && out->gain <= 10000;
 }
 
@@ -56,9 +48,9 @@ HostIFProject* IFLoadProjectPointer(const void* data, HostDIDevice*)
     if (!data) return nullptr;
     const auto* block = static_cast<const uint8_t*>(data);
     if (std::memcmp(block, "IFRP", 4) != 0) return nullptr;
-    uint32_t length = le32(block + 4);
-    uint32_t effects = le16(block + 8);
-    uint32_t parts = le16(block + 10);
+    uint32_t length = HOST_le32(block + 4);
+    uint32_t effects = HOST_le16(block + 8);
+    uint32_t parts = HOST_le16(block + 10);
     if (effects > HOST_IFP_MAXEFFECTS || parts > HOST_IFP_MAXPARTS) return nullptr;
     uint32_t partbase = HOST_IFP_HEADER + HOST_IFP_EFFECT * effects;
     if (length < partbase + HOST_IFP_PART * parts) return nullptr;
@@ -67,8 +59,8 @@ HostIFProject* IFLoadProjectPointer(const void* data, HostDIDevice*)
     for (uint32_t e = 0; e < effects; e++) {
         const uint8_t* record = block + HOST_IFP_HEADER + HOST_IFP_EFFECT * e;
         const void* end = std::memchr(record, 0, HOST_IFP_NAME);
-        uint32_t first = le16(record + EFFECT_FIRST);
-        uint32_t count = le16(record + EFFECT_COUNT);
+        uint32_t first = HOST_le16(record + EFFECT_FIRST);
+        uint32_t count = HOST_le16(record + EFFECT_COUNT);
         bool fits = end && end != record && count >= 1 && count <= HOST_IFP_MAXEFFECTPARTS && first + count <= parts;
         HostIFProject::Effect effect{reinterpret_cast<const char*>(record), {}};
         for (uint32_t p = first; fits && p < first + count; p++) {

@@ -2,6 +2,7 @@
 // checks, the headers of the first video stream and its frame index.
 #include "host/media_avi.h"
 
+#include "host/hostbytes.h"
 #include "host/hostfs.h"
 #include "host/thread.h"
 
@@ -55,12 +56,12 @@ constexpr double AVI_MAXFRAMETIME = 1e10; // 100-ns units: 1000 seconds
 
 uint32_t avi_le16(const std::vector<uint8_t>& bytes, uint32_t at)
 {
-    return at + 2 <= bytes.size() ? static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8) : 0;
+    return at + 2 <= bytes.size() ? HOST_le16(bytes.data() + at) : 0;
 }
 
 uint32_t avi_le32(const std::vector<uint8_t>& bytes, uint32_t at)
 {
-    return at + 4 <= bytes.size() ? avi_le16(bytes, at) | avi_le16(bytes, at + 2) << 16 : 0;
+    return at + 4 <= bytes.size() ? HOST_le32(bytes.data() + at) : 0;
 }
 
 struct FrameEntry {

@@ -1,6 +1,8 @@
 // The sound driver's output sinks: the output setting and the 16-bit PCM WAV file.
 #include "host/sounddrv_internal.h"
 
+#include "host/hostbytes.h"
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -24,34 +26,22 @@ struct WavSink {
 
 WavSink g_wav;
 
-void put16(uint8_t* at, uint32_t v)
-{
-    at[0] = static_cast<uint8_t>(v);
-    at[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void put32(uint8_t* at, uint32_t v)
-{
-    put16(at, v & 0xFFFF);
-    put16(at + 2, v >> 16);
-}
-
 void writeheader()
 {
     uint8_t h[kHeaderBytes] = {};
     uint32_t blockAlign = 2 * static_cast<uint32_t>(g_wav.channels);
     std::memcpy(h, "RIFF", 4);
-    put32(h + kRiffSizeOffset, 36 + g_wav.dataBytes);
+    HOST_putle(h + kRiffSizeOffset, 36 + g_wav.dataBytes, 4);
     std::memcpy(h + 8, "WAVEfmt ", 8);
-    put32(h + 16, 16);
-    put16(h + 20, 1); // PCM
-    put16(h + 22, static_cast<uint32_t>(g_wav.channels));
-    put32(h + 24, static_cast<uint32_t>(g_wav.rate));
-    put32(h + 28, static_cast<uint32_t>(g_wav.rate) * blockAlign);
-    put16(h + 32, blockAlign);
-    put16(h + 34, 16);
+    HOST_putle(h + 16, 16, 4);
+    HOST_putle(h + 20, 1, 2); // PCM
+    HOST_putle(h + 22, static_cast<uint32_t>(g_wav.channels), 2);
+    HOST_putle(h + 24, static_cast<uint32_t>(g_wav.rate), 4);
+    HOST_putle(h + 28, static_cast<uint32_t>(g_wav.rate) * blockAlign, 4);
+    HOST_putle(h + 32, blockAlign, 2);
+    HOST_putle(h + 34, 16, 2);
     std::memcpy(h + 36, "data", 4);
-    put32(h + kDataSizeOffset, g_wav.dataBytes);
+    HOST_putle(h + kDataSizeOffset, g_wav.dataBytes, 4);
     std::fseek(g_wav.file, 0, SEEK_SET);
     std::fwrite(h, 1, sizeof h, g_wav.file);
     std::fseek(g_wav.file, 0, SEEK_END);
@@ -97,7 +87,7 @@ void SNDDRV_wavwrite(const uint8_t* data, int32_t frames, int32_t format)
     std::vector<uint8_t> out(bytes);
     for (int32_t i = 0; i < samples; ++i) {
         int32_t v = eight ? (data[i] - 128) * 256 : static_cast<int16_t>(data[2 * i] | data[2 * i + 1] << 8);
-        put16(&out[2 * static_cast<size_t>(i)], static_cast<uint32_t>(v) & 0xFFFF);
+        HOST_putle(&out[2 * static_cast<size_t>(i)], static_cast<uint32_t>(v) & 0xFFFF, 2);
     }
     std::fwrite(out.data(), 1, out.size(), g_wav.file);
     g_wav.dataBytes += bytes;

@@ -8,6 +8,7 @@
 #include "input/ff.h"
 #include "platform/app.h"
 #include "platform/archive.h"
+#include "platform/bytes.h"
 #include "platform/heap.h"
 
 #include <cstdio>
@@ -93,10 +94,8 @@ void dropdevice(InputDevice& device)
 // Whether a project's header and its stated length fit the bytes read.
 bool projectfits(const void* block, uint32_t size)
 {
-    if (size < HOST_IFP_HEADER) return false;
-    const auto* bytes = static_cast<const uint8_t*>(block);
-    uint32_t length = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t{bytes[7]} << 24;
-    return length <= size;
+    const ByteSpan bytes{static_cast<const uint8_t*>(block), size};
+    return size >= HOST_IFP_HEADER && BYTES_le32(bytes, 4) <= size;
 }
 
 // Reads the effect project into a heap block and hands it to the library.

@@ -2,6 +2,7 @@
 // that state out as readouts: the keyboard queries and the readout helpers.
 #include "input/ctrl.h"
 #include "input/device.h"
+#include "platform/bytes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -219,7 +220,7 @@ int32_t CTRL_reacquire(uint32_t index)
 
 int16_t CTRL_dataword(const uint8_t* data, uint32_t offset)
 {
-    return static_cast<int16_t>(data[offset] | data[offset + 1] << 8);
+    return BYTES_les16(data + offset);
 }
 
 void CTRL_setdataword(uint8_t* data, uint32_t offset, int32_t value)

@@ -3,6 +3,7 @@
 #include "input/keymap.h"
 
 #include "input/device.h"
+#include "platform/bytes.h"
 
 #include <cctype>
 #include <cstring>
@@ -169,17 +170,6 @@ void stickmap(uint32_t slot, KeyMap* map)
     if (caps.buttons < few) map->entries[caps.buttons + 7].output = CTRL_PAUSE;
 }
 
-uint32_t le32(const uint8_t* p)
-{
-    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
-}
-
-void putle32(uint8_t* p, uint32_t value)
-{
-    for (int i = 0; i < 4; i++)
-        p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 // Offsets in a stored entry.
 constexpr uint32_t ENTRY_SECTION = 0;
 constexpr uint32_t ENTRY_BIT = 4;
@@ -236,8 +226,8 @@ bool CTRL_keymapread(const uint8_t* bytes, uint32_t size, KeyMap* out)
     KeyMap map;
     for (uint32_t i = 0; i < CTRL_KEYMAPENTRIES; i++) {
         const uint8_t* stored = bytes + i * CTRL_KEYMAPENTRYBYTES;
-        KeyMapEntry entry{static_cast<int32_t>(le32(stored + ENTRY_SECTION)), le32(stored + ENTRY_BIT),
-                          le32(stored + ENTRY_OUTPUT)};
+        KeyMapEntry entry{static_cast<int32_t>(BYTES_le32(stored + ENTRY_SECTION)), BYTES_le32(stored + ENTRY_BIT),
+                          BYTES_le32(stored + ENTRY_OUTPUT)};
         if (entry.section != -1 && !CTRL_keymapentryvalid(entry)) return false;
         map.entries[i] = entry;
     }
@@ -249,9 +239,9 @@ void CTRL_keymapwrite(const KeyMap* map, uint8_t* out)
 {
     for (uint32_t i = 0; i < CTRL_KEYMAPENTRIES; i++) {
         uint8_t* stored = out + i * CTRL_KEYMAPENTRYBYTES;
-        putle32(stored + ENTRY_SECTION, static_cast<uint32_t>(map->entries[i].section));
-        putle32(stored + ENTRY_BIT, map->entries[i].bit);
-        putle32(stored + ENTRY_OUTPUT, map->entries[i].output);
+        BYTES_putle32(stored + ENTRY_SECTION, static_cast<uint32_t>(map->entries[i].section));
+        BYTES_putle32(stored + ENTRY_BIT, map->entries[i].bit);
+        BYTES_putle32(stored + ENTRY_OUTPUT, map->entries[i].output);
     }
 }
 

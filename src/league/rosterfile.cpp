@@ -2,6 +2,7 @@
 // is used, and the walk over every rost*.dat that finds files by date.
 #include "league/rosterint.h"
 #include "platform/archive.h"
+#include "platform/bytes.h"
 #include "platform/disc.h"
 #include "platform/fileop.h"
 #include "platform/heap.h"
@@ -38,11 +39,10 @@ const char* roster_checkextent(const char* name)
     if (got != static_cast<int32_t>(ROSTER_DIRECTORYBYTES)) return "SHORT DIRECTORY";
     for (uint32_t entry = 0; entry < ROSTER_DIRECTORYBYTES / ARC_ENTRYBYTES; entry++) {
         const uint8_t* field = directory + entry * ARC_ENTRYBYTES;
-        uint32_t bytes = ROSTER_le32(field + DIR_SIZE);
-        uint32_t packed = ROSTER_le32(field + DIR_PACKED) & DIR_PACKEDMASK;
+        uint32_t bytes = BYTES_le32(field + DIR_SIZE);
+        uint32_t packed = BYTES_le32(field + DIR_PACKED) & DIR_PACKEDMASK;
         if (packed != 0 && packed != bytes) bytes = packed;
-        if (uint64_t{ROSTER_le32(field + DIR_OFFSET)} + bytes > static_cast<uint64_t>(size))
-            return "ENTRY PAST THE END";
+        if (uint64_t{BYTES_le32(field + DIR_OFFSET)} + bytes > static_cast<uint64_t>(size)) return "ENTRY PAST THE END";
     }
     return nullptr;
 }
@@ -72,10 +72,10 @@ const char* roster_checkheader(ArchiveHandle archive, RosterFile* out)
     const uint8_t* header = ARC_getentry(archive, ROSTER_HEADERENTRY);
     if (!header) return "UNREADABLE HEADER";
     RosterHeader& h = out->header;
-    h.date = ROSTER_le32(header + ROSTERHDR_DATE);
-    h.players = ROSTER_le32(header + ROSTERHDR_PLAYERS);
-    h.freeagents = static_cast<uint16_t>(ROSTER_le16(header + ROSTERHDR_FREEAGENTS));
-    h.firstfreeagent = ROSTER_le32(header + ROSTERHDR_FIRSTFREEAGENT);
+    h.date = BYTES_le32(header + ROSTERHDR_DATE);
+    h.players = BYTES_le32(header + ROSTERHDR_PLAYERS);
+    h.freeagents = static_cast<uint16_t>(BYTES_le16(header + ROSTERHDR_FREEAGENTS));
+    h.firstfreeagent = BYTES_le32(header + ROSTERHDR_FIRSTFREEAGENT);
     ARC_release(archive, ROSTER_HEADERENTRY);
 
     if (uint64_t{h.players} * ROSTER_PLAYERBYTES > playerbytes) return "PLAYERS PAST ENTRY";
@@ -88,7 +88,7 @@ const char* roster_checkteams(const uint8_t* teams, const RosterFile* file)
     for (uint32_t team = 0; team < file->teamcount; team++) {
         const uint8_t* keys = teams + team * ROSTER_TEAMBYTES + TEAM_KEYS;
         for (uint32_t slot = 0; slot < ROSTER_SLOTS; slot++)
-            if (!roster_keyok(ROSTER_le16(keys + 2 * slot), file->header.players)) return "KEY PAST PLAYERS";
+            if (!roster_keyok(BYTES_le16(keys + 2 * slot), file->header.players)) return "KEY PAST PLAYERS";
     }
     return nullptr;
 }
@@ -112,13 +112,6 @@ const char* roster_check(ArchiveHandle archive, int32_t keep, RosterFile* out)
     return nullptr;
 }
 
-bool roster_samename(const char* a, const char* b)
-{
-    for (; *a && *b; a++, b++)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-    return *a == *b;
-}
-
 // Calls visit (name, date) for every usable roster file in the search roots.
 // The open file counts with the current roster date and is not opened again.
 template <typename Visit>
@@ -140,7 +133,7 @@ void roster_scan(const char* caller, Visit visit)
     for (int32_t i = 0; i < found; i++) {
         char* name = names[i];
         name[DISC_NAMECHARS - 1] = '\0';
-        if (open && roster_samename(name, state.names[state.name])) {
+        if (open && BYTES_iequal(name, state.names[state.name])) {
             visit(name, state.date);
             continue;
         }

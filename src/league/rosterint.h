@@ -3,6 +3,7 @@
 
 #include "league/roster.h"
 #include "platform/archive.h"
+#include "platform/bytes.h"
 
 #include <cstdint>
 
@@ -31,19 +32,3 @@ extern RosterState ROSTER_state;
 int32_t ROSTER_readfile(const char* name, int32_t keep, RosterFile* out);
 // Releases the entries and closes the archive of a kept file.
 void ROSTER_releasefile(RosterFile* file);
-
-inline uint32_t ROSTER_le16(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
-}
-
-inline uint32_t ROSTER_le32(const uint8_t* p)
-{
-    return ROSTER_le16(p) | ROSTER_le16(p + 2) << 16;
-}
-
-inline void ROSTER_putle32(uint8_t* p, uint32_t value)
-{
-    for (int i = 0; i < 4; i++)
-        p[i] = static_cast<uint8_t>(value >> (8 * i));
-}

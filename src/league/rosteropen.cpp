@@ -22,7 +22,7 @@ uint32_t roster_slotdate(int16_t saveslot)
 {
     uint8_t bytes[4];
     if (SAVE_readchunk(DATE_TAG, bytes, saveslot) != -1) return 0;
-    return ROSTER_le32(bytes);
+    return BYTES_le32(bytes);
 }
 
 // Team names are kept terminated, so no caller ever reads past a record.
@@ -66,7 +66,7 @@ int32_t ROSTER_open()
     ROSTER_useedits(0, saveslot);
 
     uint8_t bytes[4];
-    if (SAVE_readchunk(DATE_TAG, bytes, saveslot) == -1 && ROSTER_le32(bytes) != state.date) {
+    if (SAVE_readchunk(DATE_TAG, bytes, saveslot) == -1 && BYTES_le32(bytes) != state.date) {
         SAVE_clearchunk(EDITS_TAG, saveslot);
         DBG_print("Resetting Rosters!!\n");
         ROSTER_buildkeymaps();
@@ -108,7 +108,7 @@ int32_t ROSTER_selectbydate(int16_t saveslot, int32_t checkonly)
 int32_t ROSTER_savedate(int16_t saveslot)
 {
     uint8_t bytes[4];
-    ROSTER_putle32(bytes, ROSTER_state.date);
+    BYTES_putle32(bytes, ROSTER_state.date);
     return SAVE_writechunk(DATE_TAG, bytes, saveslot) == -1 ? 1 : 0;
 }
 

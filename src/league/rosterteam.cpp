@@ -107,7 +107,7 @@ uint32_t ROSTER_getteamplayers(uint32_t team, uint16_t* keys)
         source = edits + EDITS_KEYS + row * ROSTER_KEYBYTES;
     }
     for (uint32_t slot = 0; slot < ROSTER_SLOTS; slot++)
-        keys[slot] = static_cast<uint16_t>(ROSTER_le16(source + 2 * slot));
+        keys[slot] = static_cast<uint16_t>(BYTES_le16(source + 2 * slot));
     return ROSTER_KEYBYTES;
 }
 

@@ -3,6 +3,7 @@
 // accessors the other files use.
 #include "platform/archive_internal.h"
 
+#include "platform/bytes.h"
 #include "platform/fileop.h"
 #include "platform/heap.h"
 #include "platform/report.h"
@@ -112,8 +113,7 @@ const uint8_t* ARC_direntry(const ArchiveSlot* slot, int32_t entry)
 
 uint32_t ARC_field(const uint8_t* direntry, uint32_t field)
 {
-    const uint8_t* p = direntry + field;
-    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
+    return BYTES_le32(direntry + field);
 }
 
 bool ARC_ispacked(const uint8_t* direntry)

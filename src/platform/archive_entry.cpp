@@ -2,6 +2,7 @@
 // into the caller's memory, their state and flags, and pointer fix-ups.
 #include "platform/archive_internal.h"
 
+#include "platform/bytes.h"
 #include "platform/heap.h"
 #include "platform/report.h"
 
@@ -208,9 +209,6 @@ void ARC_fixpointers(uint8_t* records, uint32_t base, uint32_t stride, uint32_t 
 {
     for (uint32_t i = 0; i < count; i++) {
         uint8_t* field = records + offset + static_cast<size_t>(i) * stride;
-        uint32_t value = field[0] | field[1] << 8 | field[2] << 16 | uint32_t{field[3]} << 24;
-        value += base;
-        for (int b = 0; b < 4; b++)
-            field[b] = static_cast<uint8_t>(value >> (8 * b));
+        BYTES_putle32(field, BYTES_le32(field) + base);
     }
 }

@@ -21,19 +21,6 @@ constexpr uint32_t FORM2_DIRLENGTH = 12;
 constexpr uint32_t FORM2_ENTRIES = 16;
 constexpr uint32_t FORM2_FIELD = 4;
 
-int ilower(int c)
-{
-    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
-
-bool iequal(const char* a, const char* b)
-{
-    for (;; a++, b++) {
-        if (ilower(static_cast<unsigned char>(*a)) != ilower(static_cast<unsigned char>(*b))) return false;
-        if (*a == 0) return true;
-    }
-}
-
 // One entry of a directory walk.
 struct BigEntry {
     const char* name;
@@ -69,37 +56,6 @@ bool bigwalk(const uint8_t* base, uint32_t length, Visit visit, BigEntry* found)
 }
 
 } // namespace
-
-uint32_t getbe(const uint8_t* p, int n)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < std::min(n, 4); i++)
-        value = value << 8 | p[i];
-    return value;
-}
-
-uint32_t getle(const uint8_t* p, int n)
-{
-    uint32_t value = 0;
-    for (int i = std::min(n, 4) - 1; i >= 0; i--)
-        value = value << 8 | p[i];
-    return value;
-}
-
-uint8_t* putbe(uint8_t* p, uint32_t value, int n)
-{
-    n = std::min(n, 4);
-    for (int i = n - 1; i >= 0; i--)
-        *p++ = static_cast<uint8_t>(value >> (8 * i));
-    return p;
-}
-
-uint8_t* putle(uint8_t* p, uint32_t value, int n)
-{
-    for (int i = 0; i < std::min(n, 4); i++)
-        *p++ = static_cast<uint8_t>(value >> (8 * i));
-    return p;
-}
 
 int bigform(const uint8_t* base, uint32_t length)
 {
@@ -139,7 +95,8 @@ const char* bigfind(const uint8_t* base, uint32_t length, const char* name, int3
     BigEntry entry{nullptr, 0, 0};
     bigwalk(
         base, length,
-        [&](const BigEntry& e, int32_t n) { return name != nullptr ? iequal(e.name, name) : n == number; }, &entry);
+        [&](const BigEntry& e, int32_t n) { return name != nullptr ? BYTES_iequal(e.name, name) : n == number; },
+        &entry);
     if (offset != nullptr) *offset = entry.offset;
     if (size != nullptr) *size = entry.size;
     return entry.name;

@@ -1,18 +1,13 @@
 // BIG archive directories held in memory: the two directory forms, entry
-// lookup by name (ignoring case) or number, and the byte helpers they use.
+// lookup by name (ignoring case) or number.
 // Every routine takes the number of bytes held at base (the whole archive),
 // and reads nothing past them: an entry that runs past them, or whose data
 // lies outside them, ends the directory.
 #pragma once
 
-#include <cstdint>
+#include "platform/bytes.h" // getbe, getle, putbe, putle
 
-// The n-byte (1..4) value at p; n above 4 reads 4 bytes, n of 0 or less none.
-uint32_t getbe(const uint8_t* p, int n);
-uint32_t getle(const uint8_t* p, int n);
-// Stores the low n bytes of value and returns the address after them.
-uint8_t* putbe(uint8_t* p, uint32_t value, int n);
-uint8_t* putle(uint8_t* p, uint32_t value, int n);
+#include <cstdint>
 
 // 1: the 0xC0FB form, 2: the "BIGF" form, 0: neither.
 int bigform(const uint8_t* base, uint32_t length);

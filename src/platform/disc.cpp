@@ -3,6 +3,7 @@
 #include "platform/disc_internal.h"
 
 #include "host/cmdline.h"
+#include "platform/bytes.h"
 #include "platform/crash.h"
 #include "platform/fileop.h"
 #include "platform/heap.h"
@@ -24,17 +25,6 @@ void DISC_copyfolder(char* out, const char* text, size_t length)
     length = std::min<size_t>(length, DISC_FOLDERCHARS);
     std::memcpy(out, text, length);
     out[length] = 0;
-}
-
-bool DISC_sametext(const std::string& a, const char* b)
-{
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; i++) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 // The program folder from the command line: from its start (after one
@@ -75,7 +65,7 @@ int32_t DISC_lookforlabel(const char* label)
             result = DISC_NOLABEL;
             continue;
         }
-        if (DISC_sametext(found, label)) {
+        if (BYTES_iequal(found, label)) {
             std::memcpy(DISC_state.discroot, root, sizeof root);
             return 0;
         }

@@ -2,6 +2,7 @@
 // search over the search lists, and finding a name on a root or in a list.
 #include "platform/disc_internal.h"
 
+#include "platform/bytes.h"
 #include "platform/heap.h"
 
 #include <algorithm>
@@ -14,19 +15,6 @@ bool DISC_listvalid(int32_t list)
 {
     const DiscState& s = DISC_state;
     return s.lists && list >= 0 && static_cast<uint32_t>(list) < s.listcount && s.lists[list].inuse;
-}
-
-char DISC_lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-// Whether path begins with root, ignoring case.
-bool DISC_beginswith(const char* path, const char* root)
-{
-    for (; *root; root++, path++)
-        if (*path == 0 || DISC_lower(*path) != DISC_lower(*root)) return false;
-    return true;
 }
 
 // The names a directory search gives for the folder itself and its parent.
@@ -92,7 +80,7 @@ int32_t DISC_rootof(const char* path)
     for (uint32_t i = 0; i < s.rootcount; i++) {
         if (!s.roots[i].inuse) continue;
         const char* root = s.roots[i].path;
-        if (root[0] && DISC_beginswith(path, root)) return static_cast<int32_t>(i);
+        if (root[0] && BYTES_ibegins(path, root)) return static_cast<int32_t>(i);
     }
     return DISC_NOROOT;
 }

@@ -9,6 +9,7 @@
 #include "host/clock.h"
 #include "input/pointer.h"
 #include "platform/app.h"
+#include "platform/bytes.h"
 #include "platform/gamemain.h"
 #include "platform/loadint.h"
 #include "platform/report.h"
@@ -26,17 +27,6 @@ constexpr uint32_t DEPTH = 16;
 // over the matchup screen and after 91 units on the front end's screen.
 constexpr int8_t INGAMEBLINK = static_cast<int8_t>(166);
 constexpr int8_t FRONTBLINK = static_cast<int8_t>(211);
-
-uint16_t LOAD_getu16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-void LOAD_putu16(uint8_t* bytes, uint16_t value)
-{
-    bytes[0] = static_cast<uint8_t>(value);
-    bytes[1] = static_cast<uint8_t>(value >> 8);
-}
 
 void LOAD_freetexture(Texture*& texture)
 {
@@ -73,17 +63,17 @@ void LOAD_endthread()
 void LOAD_restoremode()
 {
     uint8_t* settings = FE_usersettings.bytes;
-    uint16_t width = LOAD_getu16(settings + USET_SCREENWIDTH);
-    uint16_t height = LOAD_getu16(settings + USET_SCREENHEIGHT);
+    uint16_t width = BYTES_le16(settings + USET_SCREENWIDTH);
+    uint16_t height = BYTES_le16(settings + USET_SCREENHEIGHT);
     if (width != DISP_width()) {
         // Not while the program is inactive: the window thread holds the
         // pause lock until it is active again.
         APP_pausecheck();
         if (!DISP_setmode(width, height, DEPTH)) {
             DISP_setmode(FRONTWIDTH, FRONTHEIGHT, DEPTH);
-            LOAD_putu16(settings + USET_SCREENWIDTH, FRONTWIDTH);
-            LOAD_putu16(settings + USET_SCREENHEIGHT, FRONTHEIGHT);
-            LOAD_putu16(settings + USET_SCREENSIZE, 0xFFFF);
+            BYTES_putle16(settings + USET_SCREENWIDTH, FRONTWIDTH);
+            BYTES_putle16(settings + USET_SCREENHEIGHT, FRONTHEIGHT);
+            BYTES_putle16(settings + USET_SCREENSIZE, 0xFFFF);
         }
     }
     if (FE_viewports.main) VIEW_setsize(FE_viewports.main, DISP_width(), DISP_height());

@@ -3,6 +3,7 @@
 #include "graphics/display.h"
 #include "graphics/render.h"
 #include "graphics/texpage.h"
+#include "platform/bytes.h"
 #include "platform/loadint.h"
 #include "platform/rand.h"
 #include "scene/frame.h"
@@ -39,11 +40,6 @@ const Layout INGAME = {28, 173, 254, 173, 254, 246, 24, 25, 103, 254, 0};
 
 constexpr const char* ARCHIVE = "loaddata.dat";
 
-uint16_t LOAD_u16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
 // The colours of an 8-bit entry: the 1-5-5-5 words after its rows, or a
 // grey ramp when the entry does not hold them.
 PaletteHandle LOAD_palette(const uint8_t* colours)
@@ -51,7 +47,7 @@ PaletteHandle LOAD_palette(const uint8_t* colours)
     uint16_t entries[PALETTEENTRIES];
     for (uint32_t i = 0; i < PALETTEENTRIES; i++) {
         auto level = static_cast<uint16_t>(i >> 3);
-        entries[i] = colours ? LOAD_u16(colours + 2 * i) : static_cast<uint16_t>(level << 10 | level << 5 | level);
+        entries[i] = colours ? BYTES_le16(colours + 2 * i) : static_cast<uint16_t>(level << 10 | level << 5 | level);
     }
     PaletteDesc desc = {0x7C00, 0x03E0, 0x001F, 0, PALETTEENTRIES, 16, entries};
     return PAL_create(&desc);
@@ -60,9 +56,9 @@ PaletteHandle LOAD_palette(const uint8_t* colours)
 Texture* LOAD_maketexture(const uint8_t* entry, uint32_t size)
 {
     if (size < LOAD_HEADERBYTES) return nullptr;
-    uint32_t width = LOAD_u16(entry + WIDTHAT);
-    uint32_t height = LOAD_u16(entry + HEIGHTAT);
-    uint32_t bits = LOAD_u16(entry + BITSAT);
+    uint32_t width = BYTES_le16(entry + WIDTHAT);
+    uint32_t height = BYTES_le16(entry + HEIGHTAT);
+    uint32_t bits = BYTES_le16(entry + BITSAT);
     if (bits != 8 && bits != 16) return nullptr;
     uint64_t rows = uint64_t{width} * height * bits / 8;
     if (LOAD_HEADERBYTES + rows > size) return nullptr;

@@ -3,6 +3,7 @@
 #include "game/setup.h"
 #include "league/season.h"
 #include "league/stats.h"
+#include "platform/bytes.h"
 #include "platform/loading.h"
 
 #include <cstdio>
@@ -86,11 +87,6 @@ struct SideSlots {
 };
 const SideSlots SIDES[2] = {{13, 15, 1, 2, 3, 4, 5, 6}, {14, 16, 7, 8, 9, 10, 11, 12}};
 
-uint16_t LOAD_u16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
 int32_t LOAD_pergame(int32_t total, int32_t games)
 {
     return games > 0 ? total / games : 0;
@@ -116,8 +112,8 @@ bool LOAD_leaguefigures(uint32_t team, uint16_t kind, Figures* out)
     out->lost = record[SEAS_LOSTAT];
     out->tied = record[SEAS_TIEDAT];
     int32_t games = out->won + out->lost + out->tied;
-    out->scored = LOAD_pergame(LOAD_u16(record + SEAS_SCOREDAT), games);
-    out->allowed = LOAD_pergame(LOAD_u16(record + SEAS_ALLOWEDAT), games);
+    out->scored = LOAD_pergame(BYTES_le16(record + SEAS_SCOREDAT), games);
+    out->allowed = LOAD_pergame(BYTES_le16(record + SEAS_ALLOWEDAT), games);
     LOAD_seasonstats(team, games, out);
     return true;
 }

@@ -2,6 +2,7 @@
 // replaces the slot's image), writing one through a temporary file that
 // replaces the old file, deleting one, and the packed file form.
 #include "host/hostfs_replace.h"
+#include "platform/bytes.h"
 #include "platform/saveint.h"
 
 #include <algorithm>
@@ -14,16 +15,6 @@ SaveWriteRoutine SAVE_writeroutine = HOST_filewrite;
 namespace {
 
 constexpr uint32_t SAVE_PIECE = 0x10000; // bytes moved by one system call
-
-bool SAVE_samename(const std::string& a, const char* b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; i++)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
 
 std::string SAVE_text(const char* text, size_t capacity)
 {
@@ -80,9 +71,9 @@ bool SAVE_unpackform(const SaveFileDescriptor* layout, const std::vector<uint8_t
                      std::vector<uint8_t>* image)
 {
     uint32_t formsize = SAVE_packedsize(layout);
-    if (got < SAVE_IMAGEHEADER || SAVE_get32(form.data() + SAVE_LENGTHAT) != formsize || formsize > got) return false;
+    if (got < SAVE_IMAGEHEADER || BYTES_le32(form.data() + SAVE_LENGTHAT) != formsize || formsize > got) return false;
     std::memcpy(image->data(), form.data(), SAVE_IMAGEHEADER);
-    SAVE_put32(image->data() + SAVE_LENGTHAT, static_cast<uint32_t>(image->size()));
+    BYTES_putle32(image->data() + SAVE_LENGTHAT, static_cast<uint32_t>(image->size()));
     uint32_t from = SAVE_IMAGEHEADER;
     uint32_t to = SAVE_IMAGEHEADER;
     for (uint32_t i = 0; i < layout->chunkcount; i++) {
@@ -90,7 +81,7 @@ bool SAVE_unpackform(const SaveFileDescriptor* layout, const std::vector<uint8_t
         uint32_t packed = desc.packedsize != 0 ? desc.packedsize : desc.size;
         const uint8_t* chunk = form.data() + from;
         if (std::strncmp(reinterpret_cast<const char*>(chunk), desc.tag, 4) != 0 ||
-            SAVE_get32(chunk + SAVE_CHUNKLENGTHAT) != packed + SAVE_CHUNKHEADER)
+            BYTES_le32(chunk + SAVE_CHUNKLENGTHAT) != packed + SAVE_CHUNKHEADER)
             return false;
         uint8_t* data = image->data() + to + SAVE_CHUNKHEADER;
         if (desc.unpack != nullptr)
@@ -110,7 +101,7 @@ std::vector<uint8_t> SAVE_packform(const SaveFileDescriptor* layout, const uint8
 {
     std::vector<uint8_t> form(SAVE_packedsize(layout), 0);
     std::memcpy(form.data(), image, SAVE_IMAGEHEADER);
-    SAVE_put32(form.data() + SAVE_LENGTHAT, static_cast<uint32_t>(form.size()));
+    BYTES_putle32(form.data() + SAVE_LENGTHAT, static_cast<uint32_t>(form.size()));
     uint32_t at = SAVE_IMAGEHEADER;
     for (uint32_t i = 0; i < layout->chunkcount; i++) {
         const SaveChunkSpec& desc = layout->chunks[i];
@@ -147,7 +138,7 @@ bool SAVE_validname(const char* name)
     std::string bare = name;
     while (!bare.empty() && (bare.back() == '.' || bare.back() == ' '))
         bare.pop_back();
-    return !SAVE_samename(bare, SAVE_TEMPNAME);
+    return !BYTES_iequal(bare, SAVE_TEMPNAME);
 }
 
 bool SAVE_folderpath(const char* name, std::string* path)
@@ -177,7 +168,7 @@ int32_t SAVE_readfile(const SaveFileEntry* entry, int16_t slot, const SaveFileDe
         image.assign(s->size, 0);
         if (!SAVE_unpackform(layout, file, static_cast<uint32_t>(got), &image)) return SAVE_FAILED;
     } else {
-        if (got < SAVE_IMAGEHEADER || SAVE_get32(file.data() + SAVE_LENGTHAT) != s->size || got < s->size)
+        if (got < SAVE_IMAGEHEADER || BYTES_le32(file.data() + SAVE_LENGTHAT) != s->size || got < s->size)
             return SAVE_FAILED;
         if (!SAVE_validchunks(file.data(), s->size)) return SAVE_FAILED;
         image.swap(file);
@@ -189,8 +180,8 @@ int32_t SAVE_readfile(const SaveFileEntry* entry, int16_t slot, const SaveFileDe
             return SAVE_FAILED;
         uint32_t sum = SAVE_checksum(image.data() + SAVE_IMAGEHEADER, s->size - SAVE_IMAGEHEADER);
         if (flags & SAVE_STORESUM)
-            SAVE_put32(image.data() + SAVE_SUMAT, sum);
-        else if (sum != SAVE_get32(image.data() + SAVE_SUMAT))
+            BYTES_putle32(image.data() + SAVE_SUMAT, sum);
+        else if (sum != BYTES_le32(image.data() + SAVE_SUMAT))
             return SAVE_FAILED;
     }
     std::memcpy(s->image, image.data(), s->size);
@@ -217,7 +208,7 @@ int32_t SAVE_writefile(const SaveWriteRequest* request, const SaveFileDescriptor
     if (s == nullptr || !SAVE_folderpath(SAVE_text(request->name, SAVE_REQUESTCHARS).c_str(), &path))
         return SAVE_FAILED;
     if (layout == nullptr) layout = s->layout;
-    SAVE_put32(s->image + SAVE_SUMAT, SAVE_checksum(s->image + SAVE_IMAGEHEADER, s->size - SAVE_IMAGEHEADER));
+    BYTES_putle32(s->image + SAVE_SUMAT, SAVE_checksum(s->image + SAVE_IMAGEHEADER, s->size - SAVE_IMAGEHEADER));
 
     std::vector<uint8_t> form;
     const uint8_t* bytes = s->image;

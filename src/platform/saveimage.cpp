@@ -26,13 +26,13 @@ bool SAVE_lookup(const char* tag, int16_t slot, Found* found)
     if (at == 0) return false;
     found->image = s->image;
     found->at = at;
-    found->length = SAVE_get32(s->image + at + SAVE_CHUNKLENGTHAT);
+    found->length = BYTES_le32(s->image + at + SAVE_CHUNKLENGTHAT);
     return true;
 }
 
 void SAVE_seal(const Found& found)
 {
-    SAVE_put32(found.image + found.at + SAVE_CHUNKSUMAT, SAVE_checksum(found.data(), found.bytes()));
+    BYTES_putle32(found.image + found.at + SAVE_CHUNKSUMAT, SAVE_checksum(found.data(), found.bytes()));
 }
 
 bool SAVE_sametag(const uint8_t* chunk, const char* tag)
@@ -97,8 +97,8 @@ int16_t SAVE_createimage(const SaveFileDescriptor* layout)
     SAVE_store.slots[slot] = SaveSlot{layout, image, size, 0};
 
     std::memcpy(image + SAVE_MAGICAT, SAVE_store.header, 4);
-    SAVE_put32(image + SAVE_LENGTHAT, size);
-    SAVE_put32(image + SAVE_SUMAT, 0); // the bytes after the header are all zero
+    BYTES_putle32(image + SAVE_LENGTHAT, size);
+    BYTES_putle32(image + SAVE_SUMAT, 0); // the bytes after the header are all zero
     SAVE_makechunk(image + SAVE_IMAGEHEADER, SAVE_FREETAG, size - SAVE_IMAGEHEADER);
     for (uint32_t i = 0; i < layout->chunkcount; i++) {
         const SaveChunkSpec& desc = layout->chunks[i];
@@ -154,18 +154,18 @@ void SAVE_makechunk(uint8_t* chunk, const char* tag, uint32_t length)
 {
     std::memset(chunk + SAVE_TAGAT, 0, 4);
     std::memcpy(chunk + SAVE_TAGAT, tag, strnlen(tag, 4));
-    SAVE_put32(chunk + SAVE_CHUNKLENGTHAT, length);
-    SAVE_put32(chunk + SAVE_CHUNKSUMAT, SAVE_checksum(chunk + SAVE_CHUNKHEADER, length - SAVE_CHUNKHEADER));
+    BYTES_putle32(chunk + SAVE_CHUNKLENGTHAT, length);
+    BYTES_putle32(chunk + SAVE_CHUNKSUMAT, SAVE_checksum(chunk + SAVE_CHUNKHEADER, length - SAVE_CHUNKHEADER));
 }
 
 // The walk ends where a further chunk could not fit; a chunk that would
 // leave the image ends it too, so even a damaged image is never overrun.
 uint32_t SAVE_findchunk(const uint8_t* image, const char* tag)
 {
-    uint32_t length = SAVE_get32(image + SAVE_LENGTHAT);
+    uint32_t length = BYTES_le32(image + SAVE_LENGTHAT);
     uint32_t at = SAVE_IMAGEHEADER;
     while (length >= SAVE_CHUNKHEADER && at < length - SAVE_CHUNKHEADER) {
-        uint32_t chunklength = SAVE_get32(image + at + SAVE_CHUNKLENGTHAT);
+        uint32_t chunklength = BYTES_le32(image + at + SAVE_CHUNKLENGTHAT);
         if (chunklength < SAVE_CHUNKHEADER || chunklength > length - at) return 0;
         if (SAVE_sametag(image + at, tag)) return at;
         at += chunklength;
@@ -178,7 +178,7 @@ bool SAVE_validchunks(const uint8_t* image, uint32_t length)
     if (length < SAVE_IMAGEHEADER) return false;
     uint32_t at = SAVE_IMAGEHEADER;
     while (length >= SAVE_CHUNKHEADER && at < length - SAVE_CHUNKHEADER) {
-        uint32_t chunklength = SAVE_get32(image + at + SAVE_CHUNKLENGTHAT);
+        uint32_t chunklength = BYTES_le32(image + at + SAVE_CHUNKLENGTHAT);
         if (chunklength < SAVE_CHUNKHEADER || chunklength > length - at) return false;
         at += chunklength;
     }
@@ -201,7 +201,7 @@ int32_t SAVE_readchunk(const char* tag, void* destination, int16_t slot)
 {
     Found found;
     if (!SAVE_lookup(tag, slot, &found)) return 0;
-    if (SAVE_checksum(found.data(), found.bytes()) != SAVE_get32(found.image + found.at + SAVE_CHUNKSUMAT)) {
+    if (SAVE_checksum(found.data(), found.bytes()) != BYTES_le32(found.image + found.at + SAVE_CHUNKSUMAT)) {
         // A damaged chunk gives zeros rather than half-valid data.
         std::memset(found.data(), 0, found.bytes());
         SAVE_seal(found);

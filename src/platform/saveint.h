@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/hostfs.h"
+#include "platform/bytes.h"
 #include "platform/save.h"
 
 #include <cstdint>
@@ -46,19 +47,6 @@ extern SaveStore SAVE_store;
 
 // The held slot, or null for a free slot or a number outside 0..5.
 SaveSlot* SAVE_slot(int16_t slot);
-
-inline uint32_t SAVE_get32(const uint8_t* p)
-{
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-inline void SAVE_put32(uint8_t* p, uint32_t value)
-{
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-    p[2] = static_cast<uint8_t>(value >> 16);
-    p[3] = static_cast<uint8_t>(value >> 24);
-}
 
 // Whether an image's chunks, walked as the chunk lookup walks them, all lie
 // inside its first length bytes (every chunk at least its header long).

@@ -1,6 +1,7 @@
 // STREAM_ streams as a whole: laying a stream out in the caller's block,
 // handles, filters, priorities and the greedy level, queueing requests, the
 // queries, and destroying a stream.
+#include "platform/bytes.h"
 #include "platform/report.h"
 #include "platform/streamint.h"
 #include "platform/tick.h"
@@ -85,8 +86,8 @@ int32_t STREAM_measure(const uint8_t* memory, uint32_t endtag)
     uint32_t at = 0;
     for (;;) {
         const uint8_t* p = memory + at;
-        uint32_t tag = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-        uint32_t size = p[4] | p[5] << 8 | p[6] << 16 | static_cast<uint32_t>(p[7]) << 24;
+        uint32_t tag = BYTES_le32(p);
+        uint32_t size = BYTES_le32(p + 4);
         if (size < STREAM_CHUNKHEADER || size > STREAM_MAXCHUNK) return static_cast<int32_t>(at);
         at += size;
         if (tag == endtag || at > 0x7FFFFFFF - STREAM_MAXCHUNK) return static_cast<int32_t>(at);

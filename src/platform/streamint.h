@@ -3,6 +3,7 @@
 // indexes, so that every record keeps its stated size on any build.
 #pragma once
 
+#include "platform/bytes.h"
 #include "platform/fileop.h"
 #include "platform/stream.h"
 #include "platform/thrd.h"
@@ -89,17 +90,12 @@ inline uint8_t* STREAM_at(StreamHeader* h, uint32_t offset)
 
 inline uint32_t STREAM_get32(StreamHeader* h, uint32_t offset)
 {
-    const uint8_t* p = STREAM_at(h, offset);
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return BYTES_le32(STREAM_at(h, offset));
 }
 
 inline void STREAM_put32(StreamHeader* h, uint32_t offset, uint32_t value)
 {
-    uint8_t* p = STREAM_at(h, offset);
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-    p[2] = static_cast<uint8_t>(value >> 16);
-    p[3] = static_cast<uint8_t>(value >> 24);
+    BYTES_putle32(STREAM_at(h, offset), value);
 }
 
 inline StreamRequest* STREAM_requests(StreamHeader* h)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/bytes.h"
 #include "sound/kernels.h"
 
 namespace {
@@ -94,7 +95,7 @@ struct Adpcm {
         for (int32_t c = 0; c < 2; ++c) {
             for (int32_t h = 0; h < 2; ++h) {
                 const uint8_t* p = st->data + 2 * (C == 1 ? h : 2 * c + h);
-                int16_t v = static_cast<int16_t>(p[0] | p[1] << 8);
+                int16_t v = BYTES_les16(p);
                 st->dec.history16[c][h] = v;
                 st->dec.historyF[c][h] = v;
             }

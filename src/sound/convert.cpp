@@ -1,6 +1,8 @@
 // Sample converters, output stages, clears and the stereo-to-mono sum.
 #include "sound/convert.h"
 
+#include "platform/bytes.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -15,7 +17,7 @@ void KERN_builds8table()
 void KERN_s16tofloat(int32_t count, const uint8_t* source, float* destination)
 {
     for (int32_t i = 0; i < count; ++i)
-        destination[i] = static_cast<int16_t>(source[2 * i] | source[2 * i + 1] << 8);
+        destination[i] = BYTES_les16(source + 2 * i);
 }
 
 void KERN_s8tofloat(int32_t count, const uint8_t* source, float* destination)

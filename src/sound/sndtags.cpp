@@ -1,6 +1,8 @@
 // The tag-list reader and the sample header read through it.
 #include "sound/tags.h"
 
+#include "platform/bytes.h"
+
 #include <cstddef>
 
 int32_t SND_tagnext(TagCursor* cursor, int32_t* tag, int32_t* value, const uint8_t** valueAddress)
@@ -23,7 +25,7 @@ int32_t SND_tagnext(TagCursor* cursor, int32_t* tag, int32_t* value, const uint8
         room--;
         if (length == 255) {
             if (room < 4) return 0;
-            length = static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+            length = BYTES_be32(p);
             p += 4;
             room -= 4;
         }

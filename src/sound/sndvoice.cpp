@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/bytes.h"
 #include "sound/driver.h"
 #include "sound/engine.h"
 
@@ -230,9 +231,8 @@ void SND_voicesegment(int32_t slot, int32_t n)
         }
         v.segment = static_cast<uint8_t>(n);
         const uint8_t* seg = v.envelope + static_cast<size_t>(n) * SND_SEGMENTBYTES;
-        int32_t duration =
-            static_cast<int32_t>(seg[0] | seg[1] << 8 | seg[2] << 16 | static_cast<uint32_t>(seg[3]) << 24);
-        int32_t level = static_cast<int32_t>(seg[4] | seg[5] << 8 | seg[6] << 16 | static_cast<uint32_t>(seg[7]) << 24);
+        auto duration = static_cast<int32_t>(BYTES_le32(seg));
+        auto level = static_cast<int32_t>(BYTES_le32(seg + 4));
         level = std::clamp(level, 0, 127);
         if (duration != 0) {
             v.envTicks = duration < 0 ? 0x7FFFFFFF : duration;

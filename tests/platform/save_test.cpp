@@ -19,9 +19,9 @@ using Chunks = std::vector<std::pair<std::string, uint32_t>>;
 Chunks walk(const uint8_t* image)
 {
     Chunks out;
-    uint32_t length = SAVE_get32(image + 4);
+    uint32_t length = BYTES_le32(image + 4);
     for (uint32_t at = 12; at < length - 12;) {
-        uint32_t chunk = SAVE_get32(image + at + 4);
+        uint32_t chunk = BYTES_le32(image + at + 4);
         out.emplace_back(std::string(reinterpret_cast<const char*>(image + at), 4), chunk);
         at += chunk;
     }
@@ -70,7 +70,7 @@ TEST_F(SaveImages, EveryLayoutHasItsSizeAndChunksAndNoFreeSpace)
         EXPECT_EQ(SAVE_slotsize(slot), c.size);
         const uint8_t* image = SAVE_image(slot);
         EXPECT_EQ(std::memcmp(image, "KV98", 4), 0);
-        EXPECT_EQ(SAVE_get32(image + 4), c.size);
+        EXPECT_EQ(BYTES_le32(image + 4), c.size);
         Chunks expected;
         for (const auto& [tag, size] : c.chunks)
             expected.emplace_back(tag, size + 12);
@@ -103,7 +103,7 @@ TEST_F(SaveImages, ChunkWritesSealAndMarkAndFileWritesClear)
         data[i] = static_cast<uint8_t>(i * 7);
     ASSERT_EQ(SAVE_writechunk("CTEM", data.data(), slot), -1);
     const uint8_t* chunk = SAVE_chunkdata("CTEM", slot) - 12;
-    EXPECT_EQ(SAVE_get32(chunk + 8), support::byte_sum(data.data(), data.size()));
+    EXPECT_EQ(BYTES_le32(chunk + 8), support::byte_sum(data.data(), data.size()));
     EXPECT_EQ(SAVE_changed(slot), 1);
 
     std::vector<uint8_t> back(5255);
@@ -147,7 +147,7 @@ TEST_F(SaveImages, ACorruptChunkReadsZerosOnceAndStaysZeros)
         SCOPED_TRACE(read);
         EXPECT_EQ(SAVE_readchunk("USPR", back.data(), slot), -1);
         EXPECT_EQ(back, std::vector<uint8_t>(3972, 0));
-        EXPECT_EQ(SAVE_get32(SAVE_chunkdata("USPR", slot) - 4), 0u) << "resealed as zeros";
+        EXPECT_EQ(BYTES_le32(SAVE_chunkdata("USPR", slot) - 4), 0u) << "resealed as zeros";
     }
 }
 
@@ -190,7 +190,7 @@ TEST_F(SaveImages, ReadFlagsChooseTheChecks)
         SAVE_readchunk("CTEM", team.data(), slot);
         if (c.result == SAVE_DONE) {
             EXPECT_EQ(team, std::vector<uint8_t>(file.bytes.begin() + 24, file.bytes.begin() + 24 + 5255));
-            EXPECT_EQ(SAVE_get32(SAVE_image(slot) + 8), (c.flags & 0x04) ? sum : get_le32_at(file.bytes, 8));
+            EXPECT_EQ(BYTES_le32(SAVE_image(slot) + 8), (c.flags & 0x04) ? sum : get_le32_at(file.bytes, 8));
         } else {
             EXPECT_EQ(team, std::vector<uint8_t>(5255, 0));
         }
