@@ -1,10 +1,11 @@
 // Processor classes from the identification words of leaf 1: the family in
 // bits 8-11 of the signature (the extended family is not read) and MMX in bit
 // 23 of the feature flags.  A processor without the identification
-// instruction answers zeros and so counts as an old one without MMX.
+// instruction answers zeros and so counts as an old one without MMX.  The
+// words come from the one processor probe, platform/cpuprobe.
 #include "raster/cpuclass.h"
 
-#include "host/cpu.h"
+#include "platform/cpuprobe.h"
 
 uint32_t RAST_soundclass = 0;
 uint32_t RAST_mmx = 0;
@@ -20,7 +21,7 @@ struct Processor {
 Processor CPU_read()
 {
     uint32_t words[4];
-    HOST_cpuid(1, words); // eax, ebx, edx, ecx
+    CPU_id(words, 1); // eax, ebx, edx, ecx
     return {(words[0] >> 8) & 0xF, (words[2] >> 23 & 1) != 0};
 }
 
