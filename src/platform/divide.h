@@ -38,10 +38,11 @@ constexpr uint32_t DIV_umod(uint32_t a, uint32_t b)
     return b == 0 ? 0 : a % b;
 }
 
-// A 64-bit dividend by a 32-bit divisor with a 32-bit quotient (the wide
-// product of a fixed-point multiply divided back down): an overflowing quotient
-// saturates like a division by zero.
-constexpr int32_t DIV_sdiv64(int64_t a, int32_t b)
+// A 64-bit dividend with a 32-bit quotient (the wide product of a fixed-point
+// multiply divided back down): an overflowing quotient saturates like a
+// division by zero.  The divisor may be wide too (a difference of two 32-bit
+// values), so that no caller truncates it first.
+constexpr int32_t DIV_sdiv64(int64_t a, int64_t b)
 {
     if (b == 0 || (a == INT64_MIN && b == -1)) return a == 0 ? 0 : a > 0 ? DIV_SATMAX : DIV_SATMIN;
     int64_t q = a / b;

@@ -169,7 +169,7 @@ void PROJ_clipx(ClippedVertex* end, int e, int32_t last)
     const int32_t target = x < 0 ? 0 : x > last ? last : x;
     if (target == x) return;
     const int32_t slope =
-        PROJ_divide((static_cast<int64_t>(end[1].y) - end[0].y) * 0x10000, static_cast<int64_t>(end[1].x) - end[0].x);
+        DIV_sdiv64((static_cast<int64_t>(end[1].y) - end[0].y) * 0x10000, static_cast<int64_t>(end[1].x) - end[0].x);
     end[e].y = PROJ_slide(end[e].y, static_cast<int64_t>(target) - x, slope);
     x = target;
 }
@@ -181,7 +181,7 @@ void PROJ_clipy(ClippedVertex* end, int e, int32_t last)
     const int32_t target = y < 0 ? 0 : y > last ? last : y;
     if (target == y) return;
     const int32_t slope =
-        PROJ_divide((static_cast<int64_t>(end[1].x) - end[0].x) * 0x10000, static_cast<int64_t>(end[1].y) - end[0].y);
+        DIV_sdiv64((static_cast<int64_t>(end[1].x) - end[0].x) * 0x10000, static_cast<int64_t>(end[1].y) - end[0].y);
     end[e].x = PROJ_slide(end[e].x, static_cast<int64_t>(target) - y, slope);
     y = target;
 }

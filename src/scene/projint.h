@@ -1,6 +1,7 @@
 // Shared by the projection files: the near planes and the fixed-point arithmetic of the projection.
 #pragma once
 
+#include "platform/divide.h"
 #include "scene/proj.h"
 #include "scene/view.h"
 
@@ -9,20 +10,10 @@
 extern int32_t PROJ_near; // 16.16
 extern float PROJ_nearf;
 
-// A 64-by-32-bit division whose quotient saturates, as an overflowing or zero division does under the
-// game's divide-fault filter: toward the dividend's sign, 0 for a zero dividend.
-inline int32_t PROJ_divide(int64_t dividend, int64_t divisor)
-{
-    if (divisor == 0) return dividend > 0 ? INT32_MAX : dividend < 0 ? INT32_MIN : 0;
-    const int64_t quotient = dividend / divisor;
-    if (quotient > INT32_MAX || quotient < INT32_MIN) return dividend >= 0 ? INT32_MAX : INT32_MIN;
-    return static_cast<int32_t>(quotient);
-}
-
 // focal / z in 16.16.
 inline int32_t PROJ_factor(uint16_t focal, int32_t z)
 {
-    return PROJ_divide(static_cast<int64_t>(focal) << 32, z);
+    return DIV_sdiv64(static_cast<int64_t>(focal) << 32, z);
 }
 
 // (value x k) >> 16 plus the centre; the 32-bit result wraps like the register it models.

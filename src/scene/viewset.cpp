@@ -1,6 +1,7 @@
 // Viewport settings: flags, layer, background, rectangle, focal length,
 // camera angles and position, and the camera callback.
 #include "graphics/render.h"
+#include "platform/divide.h"
 #include "scene/viewint.h"
 
 namespace {
@@ -107,9 +108,8 @@ void VIEW_setsize(Viewport* view, uint16_t width, uint16_t height)
 
 void VIEW_setfocal(Viewport* view, uint16_t focal)
 {
-    // Without a root size the focal length stays unscaled.
-    uint32_t rootwidth = VIEW_root.width;
-    uint32_t scaled = rootwidth ? uint32_t{focal} * view->width / rootwidth : focal;
+    // A root of no width gives the saturated quotient, as the game always got.
+    uint32_t scaled = DIV_udiv(uint32_t{focal} * view->width, VIEW_root.width);
     view->focal = static_cast<uint16_t>(scaled);
 }
 

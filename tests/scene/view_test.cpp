@@ -153,6 +153,21 @@ TEST_F(ViewTest, SizeSetsFocalLengthClipSizeAndScales)
     EXPECT_EQ(view->flags & VIEW_CLIPSIZE, 0);
 }
 
+TEST_F(ViewTest, FocalLengthOverARootOfNoWidthSaturates)
+{
+    Viewport* view = VIEW_create(2, 5);
+    VIEW_setsize(view, 320, 240);
+    const uint16_t rootwidth = VIEW_root.width;
+    VIEW_root.width = 0;
+    VIEW_setfocal(view, 1000);
+    EXPECT_EQ(view->focal, 0xFFFF) << "the saturated quotient, cut to 16 bits";
+    VIEW_setfocal(view, 0);
+    EXPECT_EQ(view->focal, 0) << "a zero dividend gives 0";
+    VIEW_root.width = rootwidth;
+    VIEW_setfocal(view, 1000);
+    EXPECT_EQ(view->focal, 500);
+}
+
 TEST_F(ViewTest, CameraPositionIsMirroredInAFlippedView)
 {
     Viewport* view = VIEW_create(2, 5);
