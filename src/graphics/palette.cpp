@@ -28,9 +28,10 @@ Palette* pal_find(PaletteHandle handle)
 
 uint32_t* pal_entries(PaletteHandle handle, uint32_t* count)
 {
+    // The count is set on every path: callers test only the entries.
     Palette* palette = pal_find(handle);
+    *count = palette ? palette->desc.count : 0;
     if (!palette) return nullptr;
-    *count = palette->desc.count;
     return static_cast<uint32_t*>(palette->desc.entries);
 }
 
