@@ -86,7 +86,7 @@ void SNDDRV_wavwrite(const uint8_t* data, int32_t frames, int32_t format)
     if (bytes > kMaxDataBytes - g_wav.dataBytes) return; // the file is full
     std::vector<uint8_t> out(bytes);
     for (int32_t i = 0; i < samples; ++i) {
-        int32_t v = eight ? (data[i] - 128) * 256 : static_cast<int16_t>(data[2 * i] | data[2 * i + 1] << 8);
+        int32_t v = eight ? (data[i] - 128) * 256 : static_cast<int16_t>(HOST_le16(data + 2 * i));
         HOST_putle(&out[2 * static_cast<size_t>(i)], static_cast<uint32_t>(v) & 0xFFFF, 2);
     }
     std::fwrite(out.data(), 1, out.size(), g_wav.file);

@@ -225,7 +225,5 @@ int16_t CTRL_dataword(const uint8_t* data, uint32_t offset)
 
 void CTRL_setdataword(uint8_t* data, uint32_t offset, int32_t value)
 {
-    int32_t word = std::clamp(value, -32768, 32767);
-    data[offset] = static_cast<uint8_t>(word);
-    data[offset + 1] = static_cast<uint8_t>(word >> 8);
+    BYTES_putle16(data + offset, static_cast<uint32_t>(std::clamp(value, -32768, 32767)));
 }

@@ -1,6 +1,8 @@
 // Jersey numbers by position, unique numbers within a team, and position groups.
 #include "league/rosterint.h"
 
+#include "platform/bytes.h"
+
 namespace {
 
 constexpr uint32_t JERSEY_LOW = 1;
@@ -128,7 +130,5 @@ uint16_t ROSTER_groupof(uint8_t position)
 
 void ROSTER_positiongroup(uint8_t* seasonrecord, uint8_t position)
 {
-    uint16_t group = ROSTER_groupof(position);
-    seasonrecord[0] = static_cast<uint8_t>(group);
-    seasonrecord[1] = static_cast<uint8_t>(group >> 8);
+    BYTES_putle16(seasonrecord, ROSTER_groupof(position));
 }

@@ -5,6 +5,7 @@
 #include "league/rosteredits.h"
 #include "league/stats.h"
 #include "pending/trace.h"
+#include "platform/bytes.h"
 #include "platform/save.h"
 
 #include <cstring>
@@ -63,7 +64,7 @@ void ROSTER_getsavedposition(uint16_t key, uint8_t* position)
     const EditsPlaceholder& p = placeholder;
     if (!p.savedpositions || !p.loaded || !p.copies) return;
     for (uint32_t i = 0; i < EDITS_ROWS * EDITS_SLOTS; i++) {
-        uint32_t stored = p.edits[EDITS_KEYS + 2 * i] | p.edits[EDITS_KEYS + 2 * i + 1] << 8;
+        uint32_t stored = BYTES_le16(p.edits + EDITS_KEYS + 2 * i);
         if (stored == key) {
             *position = p.edits[EDITS_POSITIONS + i];
             return;

@@ -1,6 +1,7 @@
 // LZ codec: the byte-stream and bit-stream decoders and the plain bit reader.
 #include "platform/lz.h"
 
+#include "platform/bytes.h"
 #include "platform/report.h"
 
 #include <algorithm>
@@ -129,7 +130,7 @@ int LZ_decodebytes(const uint8_t* packed, int packedsize, uint8_t* output, int o
             continue;
         }
         if (packedsize - in < 2) break;
-        uint32_t distance = packed[in] | packed[in + 1] << 8;
+        uint32_t distance = BYTES_le16(packed + in);
         in += 2;
         if (distance == 0 || distance > uint32_t(out) || k > outputsize - out) break;
         LZ_copymatch(output + out, distance, k);
