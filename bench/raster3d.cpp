@@ -5,6 +5,7 @@
 #include "host/d3d.h"
 #include "host/ddmachine.h"
 #include "host/ddsurface.h"
+#include "support/d3d_display.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,45 +21,16 @@ constexpr int kLayers = 4;
 constexpr int kCell = 32; // the screen is cut into cells of two triangles
 
 struct Scene {
-    HostDirectDraw* dd = nullptr;
-    HostDirect3D* d3d = nullptr;
-    HostDDSurface* primary = nullptr;
-    HostDDSurface* back = nullptr;
-    HostDDSurface* z = nullptr;
+    support::D3DDisplay display;
     HostDDSurface* texture = nullptr;
-    HostD3DDevice* device = nullptr;
-    HostD3DViewport* viewport = nullptr;
     std::vector<HostTLVertex> batch; // one layer's triangles
 
     bool open()
     {
         HOST_ddresetmachine();
-        if (HOST_ddcreate(nullptr, &dd, nullptr) != HOST_DD_OK) return false;
-        HOST_ddsetcooperativelevel(dd, nullptr, HOST_DDSCL_EXCLUSIVE | HOST_DDSCL_FULLSCREEN);
-        HOST_ddqueryd3d(dd, &d3d);
-        if (HOST_ddsetdisplaymode(dd, kWidth, kHeight, 16, 0, 0) != HOST_DD_OK) return false;
-        HostDDSurfaceDesc desc;
-        desc.flags = HOST_DDSD_CAPS | HOST_DDSD_BACKBUFFERCOUNT;
-        desc.backbuffercount = 1;
-        desc.caps = HOST_DDSCAPS_PRIMARYSURFACE | HOST_DDSCAPS_FLIP | HOST_DDSCAPS_COMPLEX | HOST_DDSCAPS_3DDEVICE;
-        if (HOST_ddcreatesurface(dd, &desc, &primary, nullptr) != HOST_DD_OK) return false;
-        HOST_surfacegetattached(primary, HOST_DDSCAPS_BACKBUFFER, &back);
-        HostDDSurfaceDesc zdesc;
-        zdesc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_ZBUFFERBITDEPTH;
-        zdesc.width = kWidth;
-        zdesc.height = kHeight;
-        zdesc.zbufferdepth = 16;
-        zdesc.caps = HOST_DDSCAPS_ZBUFFER;
-        if (HOST_ddcreatesurface(dd, &zdesc, &z, nullptr) != HOST_DD_OK) return false;
-        HOST_surfaceaddattached(back, z);
-        if (HOST_d3dcreatedevice(d3d, HOST_IID_D3DHALDEVICE, back, &device) != HOST_D3D_OK) return false;
-        HOST_d3dcreateviewport(d3d, &viewport, nullptr);
-        HOST_d3ddeviceaddviewport(device, viewport);
-        HostD3DViewport2 data;
-        data.width = kWidth;
-        data.height = kHeight;
-        HOST_d3dviewportsetviewport2(viewport, &data);
-        HOST_d3ddevicesetcurrentviewport(device, viewport);
+        if (support::d3d_open(&display, kWidth, kHeight, true)) return false;
+        HostDirectDraw* dd = display.dd;
+        HostD3DDevice* device = display.device;
 
         // A 256 x 256 texture page in 5-6-5 with a pattern of colours.
         HostDDSurfaceDesc tdesc;
@@ -104,14 +76,8 @@ struct Scene {
 
     void close()
     {
-        HOST_dxrelease(viewport);
-        HOST_dxrelease(device);
         HOST_dxrelease(texture);
-        HOST_dxrelease(z);
-        HOST_dxrelease(d3d);
-        HOST_dxrelease(back);
-        HOST_dxrelease(primary);
-        HOST_dxrelease(dd);
+        support::d3d_close(&display);
     }
 
     // Clears, then draws the layers back to front in batches of 256 vertices.
@@ -119,13 +85,13 @@ struct Scene {
     {
         HostDDBltFX fx;
         fx.filldepth = 0xFFFF;
-        HOST_surfaceblt(z, nullptr, nullptr, nullptr, HOST_DDBLT_DEPTHFILL | HOST_DDBLT_WAIT, &fx);
+        HOST_surfaceblt(display.z, nullptr, nullptr, nullptr, HOST_DDBLT_DEPTHFILL | HOST_DDBLT_WAIT, &fx);
         for (int layer = 0; layer < kLayers; ++layer) {
             float depth = 0.9f - 0.2f * static_cast<float>(layer);
             for (HostTLVertex& v : batch)
                 v.z = depth;
             for (size_t first = 0; first < batch.size(); first += 255)
-                HOST_d3ddrawprimitive(device, HOST_D3DPT_TRIANGLELIST, HOST_D3DVT_TLVERTEX, &batch[first],
+                HOST_d3ddrawprimitive(display.device, HOST_D3DPT_TRIANGLELIST, HOST_D3DVT_TLVERTEX, &batch[first],
                                       static_cast<uint32_t>(std::min<size_t>(255, batch.size() - first)), 0);
         }
     }
@@ -138,9 +104,9 @@ void run(benchmark::State& state, uint32_t filter, bool textured)
         state.SkipWithError("the display could not be set up");
         return;
     }
-    HOST_d3dsetrenderstate(scene.device, HOST_D3DRS_TEXTUREMAG, filter);
-    HOST_d3dsetrenderstate(scene.device, HOST_D3DRS_TEXTUREMIN, filter);
-    if (!textured) HOST_d3dsetrenderstate(scene.device, HOST_D3DRS_TEXTUREHANDLE, 0);
+    HOST_d3dsetrenderstate(scene.display.device, HOST_D3DRS_TEXTUREMAG, filter);
+    HOST_d3dsetrenderstate(scene.display.device, HOST_D3DRS_TEXTUREMIN, filter);
+    if (!textured) HOST_d3dsetrenderstate(scene.display.device, HOST_D3DRS_TEXTUREHANDLE, 0);
     for (auto _ : state) {
         scene.frame();
         benchmark::ClobberMemory();

@@ -233,8 +233,6 @@ const char** prmGetSlotText(DisplayObject* object, int32_t slot);
 // 0 with the own slot picture's position in xy[0], xy[1]; 1 (reported) when it has none.
 int32_t prmLStringGetPosition(DisplayObject* object, int32_t slot, int32_t* xy);
 DisplayObject* prmHook(DisplayObject* picture, int32_t count);
-// Notes whether the test-animation code was entered (nothing calls it).
-void prmTestAnimCheck();
 
 // ---- drawing ------------------------------------------------------------------------
 

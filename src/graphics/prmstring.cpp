@@ -1,6 +1,5 @@
 // Prm strings (display type 2): a picture whose first 16 palette entries are
 // set from a colour list every frame; and the prm layer's idle hooks.
-#include "frontend/codes.h"
 #include "graphics/objtypes.h"
 #include "graphics/palette.h"
 #include "graphics/picture.h"
@@ -13,9 +12,6 @@ const uint32_t PRM_stringinstancebytes = sizeof(PrmStringInstance);
 namespace {
 
 constexpr uint32_t PRM_STRINGCOLOURS = 16;
-
-// Set by prmTestAnimCheck; nothing reads it.
-int32_t PRM_testanim;
 
 } // namespace
 
@@ -39,9 +35,4 @@ void PRM_stringdraw(DisplayObject* object, OrderingTable*)
 DisplayObject* prmHook(DisplayObject* picture, int32_t)
 {
     return picture;
-}
-
-void prmTestAnimCheck()
-{
-    PRM_testanim = CODE_isentered("QUILBORD");
 }

@@ -215,15 +215,6 @@ HostResult HOST_d3dviewportsetviewport2(HostD3DViewport* viewport, const HostD3D
     return HOST_D3D_OK;
 }
 
-HostResult HOST_d3dviewportgetviewport2(HostD3DViewport* viewport, HostD3DViewport2* out)
-{
-    if (!viewport) return HOST_DDERR_INVALIDOBJECT;
-    if (!out) return HOST_DDERR_INVALIDPARAMS;
-    DDrawLock lock(DDRAW_mutex());
-    *out = viewport->data;
-    return HOST_D3D_OK;
-}
-
 HostResult HOST_d3ddevicesetcurrentviewport(HostD3DDevice* device, HostD3DViewport* viewport)
 {
     if (!device || !viewport) return HOST_DDERR_INVALIDOBJECT;

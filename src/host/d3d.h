@@ -165,7 +165,6 @@ HostResult HOST_d3ddeviceaddviewport(HostD3DDevice* device, HostD3DViewport* vie
 HostResult HOST_d3ddevicedeleteviewport(HostD3DDevice* device, HostD3DViewport* viewport);
 // Needs a viewport added to a device (HOST_D3DERR_VIEWPORTHASNODEVICE).
 HostResult HOST_d3dviewportsetviewport2(HostD3DViewport* viewport, const HostD3DViewport2* data);
-HostResult HOST_d3dviewportgetviewport2(HostD3DViewport* viewport, HostD3DViewport2* out);
 HostResult HOST_d3ddevicesetcurrentviewport(HostD3DDevice* device, HostD3DViewport* viewport);
 
 // ---- render states -------------------------------------------------------------------------------

@@ -345,18 +345,6 @@ HostResult HOST_surfaceaddattached(HostDDSurface* surface, HostDDSurface* attach
     return HOST_DD_OK;
 }
 
-HostResult HOST_surfacedeleteattached(HostDDSurface* surface, uint32_t, HostDDSurface* attached)
-{
-    if (!surface || !attached) return HOST_DDERR_INVALIDOBJECT;
-    DDrawLock lock(DDRAW_mutex());
-    auto found = std::find(surface->attached.begin(), surface->attached.end(), attached);
-    if (found == surface->attached.end() || attached->implicit) return HOST_DDERR_SURFACENOTATTACHED;
-    surface->attached.erase(found);
-    erase(attached->holders, surface);
-    DDRAW_releasesurface(attached);
-    return HOST_DD_OK;
-}
-
 HostResult HOST_surfacegetdesc(HostDDSurface* surface, HostDDSurfaceDesc* out)
 {
     if (!surface) return HOST_DDERR_INVALIDOBJECT;

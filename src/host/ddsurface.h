@@ -28,7 +28,6 @@ HostResult HOST_ddcreatesurface(HostDirectDraw* dd, const HostDDSurfaceDesc* des
 HostResult HOST_surfacegetattached(HostDDSurface* surface, uint32_t caps, HostDDSurface** out);
 // Attaches a Z-buffer to a surface; the surface holds a reference to it.
 HostResult HOST_surfaceaddattached(HostDDSurface* surface, HostDDSurface* attached);
-HostResult HOST_surfacedeleteattached(HostDDSurface* surface, uint32_t flags, HostDDSurface* attached);
 
 HostResult HOST_surfacegetdesc(HostDDSurface* surface, HostDDSurfaceDesc* out);
 HostResult HOST_surfacegetcaps(HostDDSurface* surface, uint32_t* caps);

@@ -25,11 +25,6 @@ HostResult HOST_samplegetpointer(HostMediaSample* sample, uint8_t** buffer)
     return HOST_S_OK;
 }
 
-int32_t HOST_samplegetsize(HostMediaSample* sample)
-{
-    return sample ? sample->size : 0;
-}
-
 int32_t HOST_samplegetactualdatalength(HostMediaSample* sample)
 {
     return sample ? sample->length : 0;

@@ -120,8 +120,7 @@ struct HostMediaType {
 struct HostMediaSample;
 
 HostResult HOST_samplegetpointer(HostMediaSample* sample, uint8_t** buffer);
-// The buffer's capacity, and the bytes of it that hold the frame.
-int32_t HOST_samplegetsize(HostMediaSample* sample);
+// The bytes of the buffer that hold the frame.
 int32_t HOST_samplegetactualdatalength(HostMediaSample* sample);
 // Stream time of the frame in 100-ns units, counted from the start of its
 // segment and divided by the rate; HOST_VFW_E_SAMPLE_TIME_NOT_SET without.

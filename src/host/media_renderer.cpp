@@ -104,11 +104,6 @@ uint32_t HOST_rendererrelease(HostBaseRenderer* renderer)
     return left;
 }
 
-HostGuid HOST_rendererclassid(HostBaseRenderer* renderer)
-{
-    return renderer->clsid;
-}
-
 HostFilterState HOST_rendererstate(HostBaseRenderer* renderer)
 {
     std::lock_guard guard(renderer->lock);

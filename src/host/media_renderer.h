@@ -48,7 +48,6 @@ void HOST_rendererdestroy(HostBaseRenderer* renderer);
 uint32_t HOST_rendereraddref(HostBaseRenderer* renderer);
 uint32_t HOST_rendererrelease(HostBaseRenderer* renderer);
 
-HostGuid HOST_rendererclassid(HostBaseRenderer* renderer);
 HostFilterState HOST_rendererstate(HostBaseRenderer* renderer);
 // The graph the renderer has joined, without a reference of its own; null
 // before it is added to a graph and after the graph is gone.

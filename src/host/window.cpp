@@ -173,27 +173,12 @@ void HOST_windowshow(HostWindow* window, bool visible)
     if (window) window->visible = visible;
 }
 
-bool HOST_windowvisible(HostWindow* window)
-{
-    WindowState& state = window_state();
-    std::lock_guard lock(state.mutex);
-    return window_alive(window) && window->visible;
-}
-
 void HOST_screensize(int* width, int* height)
 {
     WindowState& state = window_state();
     std::lock_guard lock(state.mutex);
     if (width) *width = state.screen_width;
     if (height) *height = state.screen_height;
-}
-
-void HOST_setscreensize(int width, int height)
-{
-    WindowState& state = window_state();
-    std::lock_guard lock(state.mutex);
-    state.screen_width = width;
-    state.screen_height = height;
 }
 
 bool HOST_windowpost(HostWindow* window, uint32_t message, uintptr_t wparam, intptr_t lparam)

@@ -54,10 +54,8 @@ HostWindow* HOST_windowcreate(const char* class_name, const char* title, int wid
 void HOST_windowdestroy(HostWindow* window);
 HostWindow* HOST_mainwindow();
 void HOST_windowshow(HostWindow* window, bool visible);
-bool HOST_windowvisible(HostWindow* window);
-// The size of the screen the window covers (1024 x 768 unless set).
+// The size of the screen the window covers: 1024 x 768.
 void HOST_screensize(int* width, int* height);
-void HOST_setscreensize(int width, int height);
 
 // Queues a message for the window thread; false when there is no window.
 bool HOST_windowpost(HostWindow* window, uint32_t message, uintptr_t wparam, intptr_t lparam);

@@ -92,7 +92,6 @@ int32_t CTRL_samereadout(const DeviceReadout* a, const DeviceReadout* b);
 // ORs the bit sections of from into into; each axis word keeps the larger
 // magnitude.
 void CTRL_mergereadout(DeviceReadout* into, const DeviceReadout* from);
-int32_t CTRL_reacquire(uint32_t device);
 
 // The loaded force-feedback project, or null.
 HostIFProject* CTRL_ffproject();

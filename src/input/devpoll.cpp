@@ -208,16 +208,6 @@ void CTRL_mergereadout(DeviceReadout* into, const DeviceReadout* from)
     }
 }
 
-int32_t CTRL_reacquire(uint32_t index)
-{
-    if (index >= CTRL_DEVICES) return 0;
-    InputDevice& device = CTRL_devices[index];
-    std::memset(device.state, 0, sizeof device.state);
-    CTRL_lastresult = HOST_didevacquire(device.device);
-    device.acquired = HOST_failed(CTRL_lastresult) ? 0 : 1;
-    return device.acquired;
-}
-
 int16_t CTRL_dataword(const uint8_t* data, uint32_t offset)
 {
     return BYTES_les16(data + offset);

@@ -16,8 +16,6 @@ constexpr uint32_t SEAS_ALLOWEDAT = 9;
 // The week byte of the season record; 21 is the all-star game.
 constexpr uint8_t SEAS_ALLSTARWEEK = 21;
 uint8_t SEAS_week();
-// The active franchise record of the team, or null (none exists here).
-const void* SEAS_getfranchise(uint32_t team);
 // The record of a league slot in the season (or fantasy-league) record, or null.
 const uint8_t* SEAS_teamrecord(uint32_t slot);
 // The team's index in the fantasy league's team list in the low byte, 0xFF

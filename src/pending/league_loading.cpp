@@ -17,11 +17,6 @@ uint8_t SEAS_week()
     return PENDING_league.week;
 }
 
-const void* SEAS_getfranchise(uint32_t)
-{
-    return nullptr;
-}
-
 const uint8_t* SEAS_teamrecord(uint32_t slot)
 {
     if (slot >= LeaguePlaceholderData::SLOTS || !PENDING_league.hasrecord[slot]) return nullptr;

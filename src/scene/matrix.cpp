@@ -262,19 +262,9 @@ void MTX_negaterow(int row)
 
 } // namespace
 
-void MTX_negaterow0()
-{
-    MTX_negaterow(0);
-}
-
 void MTX_negaterow1()
 {
     MTX_negaterow(1);
-}
-
-void MTX_negaterow2()
-{
-    MTX_negaterow(2);
 }
 
 Matrix* MTX_top()

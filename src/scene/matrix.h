@@ -78,9 +78,7 @@ void MTX_rotatevector(const FixVec* in, FixVec* out);
 void MTX_transformpoint16(const int16_t in[3], FixVec* out); // 4 x (in . R), no translation
 void MTX_tofloat();
 void MTX_tofixed();
-void MTX_negaterow0();
 void MTX_negaterow1();
-void MTX_negaterow2();
 Matrix* MTX_top();
 int32_t MTX_level(); // index of the top of stack A (0 after MTX_beginframe)
 

@@ -178,9 +178,6 @@ int32_t SND_chanstop(int32_t slot);
 void SND_driverpause();
 void SND_driverresume();
 bool SND_driverpaused();
-void SND_setpausehook(void (*routine)(int32_t flag));
-// SND_reverbset for group 0 with a new type and the other settings kept.
-int32_t SND_reverbtype(int32_t type);
 // A software channel's source position in frames (-1 when its source has none).
 int32_t SND_chanposition(int32_t slot);
 // A software channel's remaining time in hundredths of a second; -1 below 100 Hz.

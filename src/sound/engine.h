@@ -129,8 +129,6 @@ void SND_unlockall();
 // Tick functions, called in order at every tick before the voices are updated.
 void SND_addtick(SoundHook routine);
 void SND_removetick(SoundHook routine);
-// Installs (or, with null, removes) a fixed hook; slots SND_HOOK_BANKS..SND_HOOK_TRACK.
-void SND_sethook(int32_t slot, SoundHook routine);
 
 int32_t SND_setmaster(int32_t volume);
 

@@ -125,14 +125,6 @@ void SND_removetick(SoundHook routine)
     SND_unlock();
 }
 
-void SND_sethook(int32_t slot, SoundHook routine)
-{
-    if (slot < SND_HOOK_BANKS || slot >= SND_HOOKSLOTS) return;
-    SND_lock();
-    SND_engine.hooks[slot] = routine;
-    SND_unlock();
-}
-
 int32_t SND_setmaster(int32_t volume)
 {
     if (!SND_isstarted()) return SND_NOTSTARTED2;

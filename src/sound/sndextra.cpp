@@ -44,16 +44,6 @@ bool SND_driverpaused()
     return paused;
 }
 
-void SND_setpausehook(void (*routine)(int32_t flag))
-{
-    APP_pausehook = routine;
-}
-
-int32_t SND_reverbtype(int32_t type)
-{
-    return SND_reverbset(0, SND_reverb.level, type, SND_reverb.depth, SND_reverb.width);
-}
-
 int32_t SND_chanposition(int32_t slot)
 {
     if (!validslot(slot)) return SND_BADHANDLE;

@@ -9,6 +9,8 @@
 #include "platform/heap.h"
 #include "scene/frame.h"
 #include "scene/view.h"
+#include "support/heap_fixture.h"
+#include "support/screen_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +32,11 @@ class BoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HeapConfig config = {nullptr, 2 << 20, 512, 8};
-        MEM_init(&config);
+        support::heap_start(2 << 20, 512);
         OBJ_settypetable(&OBJ_fetypetable);
         layer = OBJ_createlayer(0, 0, nullptr);
-        ASSERT_NE(RENDER_initpackets(), nullptr);
-        RENDER_resetcallbacks();
-        table = RENDER_createotable(256, 5);
+        table = support::viewtable_open(&view, 256, 5);
         ASSERT_NE(table, nullptr);
-        view.table = table;
-        VIEW_current = &view;
         saved = DISP_settings;
         savedticks = VIEW_frameticks;
         screen(640, 480);
@@ -48,14 +45,11 @@ protected:
 
     void TearDown() override
     {
-        VIEW_current = nullptr;
         VIEW_frameticks = savedticks;
         DISP_settings = saved;
-        RENDER_destroyotable(table);
-        RENDER_freepackets();
+        support::viewtable_close(table);
         OBJ_shutdown();
-        EXPECT_EQ(MEM_check(), nullptr);
-        MEM_destroy();
+        support::heap_stop(true);
     }
 
     static void screen(uint32_t width, uint32_t height)

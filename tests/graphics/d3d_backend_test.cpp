@@ -15,6 +15,8 @@
 #include "platform/app.h"
 #include "platform/heap.h"
 #include "render_fixture.h"
+#include "support/display_rig.h"
+#include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,27 +30,18 @@ class D3DBackend : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wasvirtual = HOST_clockisvirtual();
-        HOST_clocksetvirtual(true, 1000);
-        HeapConfig config = {nullptr, 4 << 20, 1024, 8};
-        MEM_init(&config);
-        HOST_ddresetmachine();
-        HOST_framereset();
-        HOST_regsetvalue("3D_DEVICE", "");
+        clock.start();
+        support::heap_start();
+        support::display_machine_start();
         DISP_settings.present = 1;
         PENDING_record();
     }
     void TearDown() override
     {
-        RENDER_shutdown();
-        D3D_close();
-        HOST_ddresetmachine();
-        HOST_regsetvalue("3D_DEVICE", nullptr);
-        HOST_framereset();
+        support::display_machine_stop();
         PENDING_taken();
-        EXPECT_EQ(MEM_check(), nullptr);
-        MEM_destroy();
-        HOST_clocksetvirtual(wasvirtual, 0);
+        support::heap_stop(true);
+        clock.stop();
     }
     // The render device over the Direct3D back end, ready at the size given.
     void ready(uint32_t width = 640, uint32_t height = 480)
@@ -76,7 +69,7 @@ protected:
     }
 
 private:
-    bool wasvirtual = false;
+    support::VirtualClock clock;
 };
 
 TEST_F(D3DBackend, ModesAreAvailableOnlyWithA16BitDepthBuffer)
@@ -186,6 +179,18 @@ TEST_F(D3DBackend, TrianglesDrawnThroughTheRenderCoreReachTheFrameSink)
     RENDER_clear(RENDER_CLEAR_COLOUR, 0xFF000000u);
     RENDER_endframe();
     EXPECT_EQ(HOST_framergb(frame(), 50, 50), 0u);
+}
+
+TEST_F(D3DBackend, TheDisplaysRenderCallsOpenTheDeviceAndPresentAFrame)
+{
+    ASSERT_EQ(DISP_initrender(), 1u);
+    DisplayModeRequest request = {1, 640, 480, 16};
+    ASSERT_EQ(RENDER_setmode(&request), 1u);
+    RENDER_clear(RENDER_CLEAR_COLOUR, 0xFF00FF00u);
+    uint32_t before = HOST_framecount();
+    DISP_endframe();
+    ASSERT_EQ(HOST_framecount(), before + 1);
+    EXPECT_EQ(HOST_framergb(frame(), 5, 5), 0x00FF00u);
 }
 
 TEST_F(D3DBackend, StatesMapOntoDirect3DThroughTheCache)

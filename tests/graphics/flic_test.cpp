@@ -15,6 +15,7 @@
 #include "platform/heap.h"
 #include "platform/rawfile.h"
 #include "support/flc_writer.h"
+#include "support/heap_fixture.h"
 #include "support/image_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -308,21 +309,12 @@ FlcPixels part(const FlcPixels& frame, uint32_t width, const ImagePiece* piece)
     return out;
 }
 
-class FlicPictureTest : public support::GraphicsHeapTest {
+class FlicPictureTest : public support::SoftwarePagesTest {
 protected:
-    void SetUp() override
-    {
-        GraphicsHeapTest::SetUp();
-        savedkind = DISP_kind;
-        DISP_kind = DISP_KIND_SOFTWARE; // pages without a device: 8-8-8-8
-        ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
-    }
     void TearDown() override
     {
         picture.release();
-        TEX_shutdown();
-        DISP_kind = savedkind;
-        GraphicsHeapTest::TearDown();
+        SoftwarePagesTest::TearDown();
     }
 
     // Every piece shows its own part of the frame.
@@ -336,7 +328,6 @@ protected:
     }
 
     Animated picture;
-    uint8_t savedkind = 0;
 };
 
 TEST_F(FlicPictureTest, WideFrameIsTwoPiecesBothRefreshed)
@@ -562,11 +553,7 @@ protected:
     void SetUp() override
     {
         DriveT::SetUp();
-        HeapConfig config = {nullptr, 4 << 20, 1024, 8};
-        MEM_init(&config);
-        PAL_init();
-        filetest::startarchives("pigskin3d.exe");
-        HOST_msgboxtaken();
+        filetest::startheaparchives("pigskin3d.exe", true);
         savedkind = DISP_kind;
         DISP_kind = DISP_KIND_SOFTWARE;
         ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
@@ -578,12 +565,7 @@ protected:
         PIC_setarchive(savedarchive);
         TEX_shutdown();
         DISP_kind = savedkind;
-        filetest::stoparchives();
-        PAL_shutdown();
-        EXPECT_EQ(MEM_check(), nullptr);
-        MEM_destroy();
-        HOST_msgboxscript({});
-        HOST_msgboxtaken();
+        filetest::stopheaparchives(true, true);
         DriveT::TearDown();
     }
 

@@ -14,6 +14,7 @@
 #include "platform/rawfile.h"
 #include "support/archive_writer.h"
 #include "support/font_writer.h"
+#include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,7 @@ class Fonts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HeapConfig config = {nullptr, 1 << 20, 256, 8};
-        MEM_init(&config);
+        support::heap_start(1 << 20, 256);
         saved = DISP_settings;
         DISP_settings.width = 640;
         DISP_settings.depth = 32;
@@ -63,7 +63,7 @@ protected:
     {
         for (int32_t slot = 0; slot < FONT_SLOTS; ++slot)
             FONT_free(slot);
-        MEM_destroy();
+        support::heap_stop(false);
         DISP_settings = saved;
     }
 
@@ -76,6 +76,13 @@ protected:
     DisplaySettings saved = {};
     std::vector<std::vector<uint8_t>> entries;
 };
+
+// The text-entry widget's hook around a width measure gives its value back.
+TEST(FontHook, HandsItsValueBack)
+{
+    EXPECT_EQ(FONT_hook(1), 1);
+    EXPECT_EQ(FONT_hook(0), 0);
+}
 
 TEST_F(Fonts, LoadsAsBuilt)
 {
@@ -220,19 +227,13 @@ protected:
     void SetUp() override
     {
         DriveT::SetUp();
-        HeapConfig config = {nullptr, 1 << 20, 256, 8};
-        MEM_init(&config);
         // No folder in the command line: the program folder stays the current
         // one, T:\, as the other tests of this program expect.
-        filetest::startarchives("pigskin3d.exe");
-        HOST_msgboxtaken();
+        filetest::startheaparchives("pigskin3d.exe", false, 1 << 20, 256);
     }
     void TearDown() override
     {
-        filetest::stoparchives();
-        MEM_destroy();
-        HOST_msgboxscript({});
-        HOST_msgboxtaken();
+        filetest::stopheaparchives(false, false);
         DriveT::TearDown();
     }
 };

@@ -6,6 +6,7 @@
 #include "host/log.h"
 #include "onfield/coll.h"
 #include "platform/heap.h"
+#include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,7 @@ class ObjectTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HeapConfig config = {nullptr, 1 << 20, 512, 8};
-        MEM_init(&config);
+        support::heap_start(1 << 20, 512);
         events.clear();
         OBJ_settypetable(&table);
     }
@@ -76,8 +76,7 @@ protected:
     void TearDown() override
     {
         OBJ_shutdown();
-        EXPECT_EQ(MEM_check(), nullptr);
-        MEM_destroy();
+        support::heap_stop(true);
     }
 
     DisplayObject* make(DisplayLayer* layer, int32_t tag)

@@ -13,22 +13,17 @@
 
 namespace {
 
-class PackerTest : public support::GraphicsHeapTest {
+class PackerTest : public support::SoftwarePagesTest {
 protected:
     void SetUp() override
     {
-        GraphicsHeapTest::SetUp();
-        savedkind = DISP_kind;
-        DISP_kind = DISP_KIND_SOFTWARE; // pages without a device: 8-8-8-8
-        ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
+        SoftwarePagesTest::SetUp();
         source = support::image_format("a1 r5 g5 b5");
     }
     void TearDown() override
     {
         TEX_manager.squareonly = 0;
-        TEX_shutdown();
-        DISP_kind = savedkind;
-        GraphicsHeapTest::TearDown();
+        SoftwarePagesTest::TearDown();
     }
 
     uint32_t pages()
@@ -46,7 +41,6 @@ protected:
         return TEX_page(index);
     }
 
-    uint8_t savedkind = 0;
     PixelFormat source{};
 };
 

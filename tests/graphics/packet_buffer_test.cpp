@@ -3,6 +3,7 @@
 #include "graphics/framepool.h"
 #include "host/log.h"
 #include "platform/heap.h"
+#include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,7 @@ class PacketBufferTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HeapConfig config = {nullptr, 4 << 20, 1024, 8};
-        MEM_init(&config);
+        support::heap_start();
         ASSERT_NE(RENDER_initpackets(), nullptr);
         HOST_logcapture(true);
     }
@@ -25,7 +25,7 @@ protected:
     {
         HOST_logcapture(false);
         RENDER_freepackets();
-        MEM_destroy();
+        support::heap_stop(false);
     }
 };
 

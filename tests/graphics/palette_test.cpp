@@ -332,6 +332,16 @@ TEST_F(Palette8Heap, BlendTableAndDitherPairs)
     EXPECT_EQ(after.usedblocks, before.usedblocks);
 }
 
+// The drawing tables under their general name: the same 8-bit tables.
+TEST_F(Palette8Heap, BuildTablesMakesTheShadeAndBlendTables)
+{
+    std::vector<PaletteEntry8> p = palette8({{100, 100, 100, 0}, {50, 50, 50, 0}, {0, 0, 0, 0}}, {255, 0, 0, 0});
+    PAL_buildtables(p.data(), 1);
+    ASSERT_EQ(PAL_blendvalid, 1);
+    EXPECT_EQ(PAL_shadeindex[8][0], 1);
+    EXPECT_EQ(PAL_halfblend[0][2], 1);
+}
+
 TEST(Palette8, SetEntriesAndTheSystemPalette)
 {
     const Rgb8 colours[2] = {{1, 2, 3}, {250, 251, 252}};

@@ -21,8 +21,10 @@
 #include "support/archive_writer.h"
 #include "support/flc_writer.h"
 #include "support/font_writer.h"
+#include "support/heap_fixture.h"
 #include "support/image_fixtures.h"
 #include "support/picture_writer.h"
+#include "support/screen_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +73,8 @@ protected:
         ASSERT_TRUE(MEM_stats(&stats));
         usedblocks = stats.usedblocks;
         ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
-        ASSERT_NE(RENDER_initpackets(), nullptr);
-        table = RENDER_createotable(32, 14);
+        table = support::viewtable_open(&view, 32, 14);
         ASSERT_NE(table, nullptr);
-        view.table = table;
-        VIEW_current = &view;
         VIEW_frameticks = 1;
     }
 
@@ -84,9 +83,7 @@ protected:
         for (auto& picture : pictures)
             PIC_destroy(&picture->object);
         pictures.clear();
-        VIEW_current = nullptr;
-        RENDER_destroyotable(table);
-        RENDER_freepackets();
+        support::viewtable_close(table);
         TEX_shutdown();
         // The page and palette tables grow and stay grown: only what is left
         // beyond them is the pictures' (palettes, texture records, pieces).
@@ -663,11 +660,8 @@ protected:
     void SetUp() override
     {
         DriveT::SetUp();
-        HeapConfig config = {nullptr, 4 << 20, 1024, 8};
-        MEM_init(&config);
-        PAL_init();
         std::filesystem::create_directories(dir / "game");
-        filetest::startarchives("\"T:\\game\\pigskin3d.exe\"");
+        filetest::startheaparchives("\"T:\\game\\pigskin3d.exe\"", true);
         savedkind = DISP_kind;
         DISP_kind = DISP_KIND_SOFTWARE;
         ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
@@ -676,9 +670,7 @@ protected:
     {
         TEX_shutdown();
         DISP_kind = savedkind;
-        filetest::stoparchives();
-        PAL_shutdown();
-        MEM_destroy();
+        filetest::stopheaparchives(true, false);
         PIC_setarchive(0);
         DriveT::TearDown();
     }

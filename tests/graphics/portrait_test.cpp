@@ -18,6 +18,7 @@
 #include "platform/rawfile.h"
 #include "platform/task.h"
 #include "scene/frame.h"
+#include "support/heap_fixture.h"
 #include "support/picture_writer.h"
 #include "support/portrait_fixtures.h"
 
@@ -33,8 +34,7 @@ protected:
     void SetUp() override
     {
         DriveT::SetUp();
-        HeapConfig config = {nullptr, 2 << 20, 256, 8};
-        MEM_init(&config);
+        support::heap_start(2 << 20, 256);
         filetest::startarchives("pigskin3d.exe");
         HOST_msgboxtaken();
         TASK_init(16);
@@ -54,8 +54,7 @@ protected:
         OBJ_shutdown();
         TASK_shutdown();
         filetest::stoparchives();
-        EXPECT_EQ(MEM_check(), nullptr);
-        MEM_destroy();
+        support::heap_stop(true);
         HOST_msgboxscript({});
         HOST_msgboxtaken();
         DriveT::TearDown();

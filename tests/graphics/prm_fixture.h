@@ -24,7 +24,9 @@
 #include "scene/view.h"
 #include "support/archive_writer.h"
 #include "support/font_writer.h"
+#include "support/heap_fixture.h"
 #include "support/prim_writer.h"
+#include "support/screen_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -60,20 +62,14 @@ protected:
     void SetUp() override
     {
         DriveT::SetUp();
-        HeapConfig config = {nullptr, 4 << 20, 1024, 8};
-        MEM_init(&config);
-        PAL_init();
-        filetest::startarchives("pigskin3d.exe");
+        filetest::startheaparchives("pigskin3d.exe", true);
         saveddisplay = DISP_settings;
         DISP_settings.width = 640;
         DISP_settings.height = 480;
         OBJ_settypetable(&OBJ_fetypetable);
         screen = OBJ_createlayer(0, 0, nullptr);
-        ASSERT_NE(RENDER_initpackets(), nullptr);
-        table = RENDER_createotable(1024, 4);
+        table = support::viewtable_open(&view, 1024, 4);
         ASSERT_NE(table, nullptr);
-        view.table = table;
-        VIEW_current = &view;
         FONT_kerning = 0;
         fontbytes = support::make_font(blockfont());
         font = FONT_loadbytes(-1, fontbytes.data(), static_cast<uint32_t>(fontbytes.size()));
@@ -94,14 +90,9 @@ protected:
         prmSetGlobalPictures(nullptr);
         prmFreePrims();
         FONT_free(font);
-        VIEW_current = nullptr;
-        RENDER_destroyotable(table);
-        RENDER_freepackets();
+        support::viewtable_close(table);
         DISP_settings = saveddisplay;
-        filetest::stoparchives();
-        PAL_shutdown();
-        EXPECT_EQ(MEM_check(), nullptr);
-        MEM_destroy();
+        filetest::stopheaparchives(true, true);
         DriveT::TearDown();
     }
 

@@ -12,6 +12,7 @@
 #include "scene/frame.h"
 #include "support/golden.h"
 #include "support/picture_writer.h"
+#include "support/screen_fixtures.h"
 
 namespace {
 
@@ -105,13 +106,8 @@ TEST_F(PrmScreen, AComposedScreenMatchesItsGoldenImage)
     VIEW_init(&SCREEN);
     VIEW_setbackground(&VIEW_root, 0, 0, 0);
     OBJ_settypetable(&OBJ_fetypetable);
-    Viewport* view = VIEW_create(1, 10);
+    Viewport* view = support::screen_viewport(256, 192, 0);
     ASSERT_NE(view, nullptr);
-    VIEW_setposition(view, 0, 0);
-    VIEW_setsize(view, 256, 192);
-    RENDER_setlayer(view->table, 13, OT_ALWAYS | OT_CLEARCOLOUR | OT_CLEARDEPTH | OT_DEPTHWRITE, OT_LESS);
-    DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
-    VIEW_setdisplaylayer(view, layer);
 
     FONT_free(font);
     fontbytes = support::make_font(colourfont());
@@ -164,7 +160,7 @@ TEST_F(PrmScreen, AComposedScreenMatchesItsGoldenImage)
     record.prim = 0;
     record.depth = 100;
     record.strings = &owntable;
-    ASSERT_NE(OBJ_create(layer, PRM_TYPE, &record), nullptr);
+    ASSERT_NE(OBJ_create(view->layer, PRM_TYPE, &record), nullptr);
 
     VIEW_renderframe();
     VIEW_renderframe();

@@ -1,6 +1,7 @@
 // Tests of the prm layer: the command-stream table, colour reuse, sub-prims,
 // texts and their alignment, moving texts with their object, string slots,
 // the prm stack, item positions and overrides, and refusing bad prim sets.
+#include "graphics/prmint.h"
 #include "prm_fixture.h"
 
 #include <cstring>
@@ -219,6 +220,17 @@ TEST_F(PrmCommands, SubPrimsAreMadeAndDrawnInStreamOrder)
     draw(object);
     ASSERT_EQ(packets(42).size(), 3u);
     EXPECT_EQ(describe(colours(packets(42)[2])), describe({opaque(colour[2])}));
+}
+
+TEST_F(PrmCommands, AnotherAlternateSetReplacesTheFirst)
+{
+    load({{0, bare_prim(PrimStream())}}, {{0, bare_prim(PrimStream())}});
+    ASSERT_EQ(PRM_altset.entry, 62);
+    const uint8_t* alternate = prmLoadAltPrims(archive, 59);
+    ASSERT_NE(alternate, nullptr);
+    EXPECT_EQ(PRM_altset.data, alternate);
+    EXPECT_EQ(PRM_altset.entry, 59);
+    EXPECT_EQ(ARC_entrystate(archive, 62), 0u) << "the first alternate set is released";
 }
 
 TEST_F(PrmCommands, SubPrimLookupsAndPlacing)

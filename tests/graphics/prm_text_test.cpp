@@ -195,4 +195,51 @@ TEST_F(PrmTexts, NewGlobalStringsRebuildEveryStackedObject)
     }
 }
 
+// The single-slot and global-slot forms, and the object's tables and flags.
+TEST_F(PrmTexts, GlobalSlotsObjectTablesAndFlags)
+{
+    const char* own[2] = {"AB", "CD"};
+    const char* global[1] = {"GG"};
+    PrmStringTable owntable = {2, own};
+    PrmStringTable globaltable = {1, global};
+    load(
+        {{0,
+          bare_prim(
+              PrimStream().slottext(false, 0, 10, 20, 1).slottext(false, 0, 10, 40, 2).slottext(true, 0, 30, 60, 1))}});
+    prmSetGlobalStrings(&globaltable);
+    DisplayObject* object = create(0, 100, &owntable);
+    PrmInstance* instance = PRM_instance(object);
+    draw(object);
+    ASSERT_EQ(texts(object).size(), 3u);
+
+    DisplayObject* first = instance->ownpictures[1];
+    prmMoveSlot(object, 1, 2, 0);
+    EXPECT_EQ(std::string(own[1]), "AB");
+    EXPECT_EQ(instance->ownpictures[2], first);
+    EXPECT_EQ(instance->ownpictures[1], nullptr);
+
+    prmSetGlobalSlotColour(object, 1, 6);
+    EXPECT_EQ(instance->globalflags[1], PRM_SLOTPICTURE | PRM_SLOTCOLOURED | 6);
+    EXPECT_EQ(PIC_instance(instance->globalpictures[1])->colourset, 6);
+    prmReleaseGlobalSlot(object, 1);
+    EXPECT_EQ(instance->globalpictures[1], nullptr);
+
+    const char* other[1] = {"XY"};
+    PrmStringTable othertable = {1, other};
+    prmSetObjectStrings(object, &othertable);
+    EXPECT_EQ(instance->strings, &othertable);
+    EXPECT_EQ(instance->ownslots, 1u);
+    EXPECT_TRUE(texts(object).empty()) << "refreshed";
+    draw(object);
+    EXPECT_EQ(std::string(PIC_instance(instance->ownpictures[1])->text), "XY");
+
+    PrmPictureTable pictures = {0, nullptr};
+    EXPECT_EQ(prmSetObjectPictures(object, &pictures), instance);
+    EXPECT_EQ(instance->pictures, &pictures);
+    uint8_t flags = instance->head.flags;
+    prmSetFlags(object, 0x40);
+    EXPECT_EQ(instance->head.flags, flags | 0x40);
+    EXPECT_EQ(prmHook(object, 3), object);
+}
+
 } // namespace

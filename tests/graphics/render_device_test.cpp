@@ -270,6 +270,19 @@ TEST_F(RenderDeviceTest, ClipTestBoundary)
     EXPECT_EQ(RENDER_device.flags, 0x6u);
 }
 
+TEST_F(RenderDeviceTest, TheAppliedStatesAreWhatTheDeviceLastReceived)
+{
+    ready();
+    const StateRecord* applied = RENDER_appliedstates();
+    EXPECT_EQ(applied, &RENDER_applied);
+    for (uint32_t value : {0u, 1u}) {
+        RENDER_setstate(RS_DEPTHWRITE, value);
+        triangle(vertex(1, 1), vertex(5, 1), vertex(1, 5));
+        RENDER_flushall();
+        EXPECT_EQ(applied->values[RS_DEPTHWRITE], value);
+    }
+}
+
 TEST_F(RenderDeviceTest, ADepthClearTurnsDepthWritesOnFirst)
 {
     ready();

@@ -9,6 +9,8 @@
 #include "pending/trace.h"
 #include "platform/heap.h"
 #include "recording_ops.h"
+#include "support/display_rig.h"
+#include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +25,8 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wasvirtual = HOST_clockisvirtual();
-        HOST_clocksetvirtual(true, 1000);
-        HeapConfig config = {nullptr, 4 << 20, 1024, 8};
-        MEM_init(&config);
+        clock.start();
+        support::heap_start();
         recording_reset();
         TEX_refusebackend = false;
         TEX_tracehook = [](const char* call) { PENDING_mark(call); };
@@ -41,9 +41,8 @@ protected:
         TEX_tracehook = nullptr;
         DISP_settings.present = 1;
         PENDING_taken();
-        EXPECT_EQ(MEM_check(), nullptr);
-        MEM_destroy();
-        HOST_clocksetvirtual(wasvirtual, 0);
+        support::heap_stop(true);
+        clock.stop();
     }
 
     // The device calls since the last look.
@@ -66,7 +65,7 @@ protected:
     }
 
 private:
-    bool wasvirtual = false;
+    VirtualClock clock;
 };
 
 // A vertex at (x, y) at depth d, with colour and texels.

@@ -11,6 +11,8 @@
 #include "pending/trace.h"
 #include "platform/heap.h"
 #include "render_fixture.h"
+#include "support/display_rig.h"
+#include "support/heap_fixture.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -33,30 +35,24 @@ protected:
         t.sector_size = 512;
         ASSERT_TRUE(HOST_fsadddrive(t));
         ASSERT_TRUE(HOST_fssetcurrentdir("T:\\"));
-        wasvirtual = HOST_clockisvirtual();
-        HOST_clocksetvirtual(true, 1000);
-        HeapConfig config = {nullptr, 4 << 20, 1024, 8};
-        MEM_init(&config);
-        HOST_ddresetmachine();
-        HOST_framereset();
+        clock.start();
+        support::heap_start();
+        support::display_machine_start();
         PENDING_record();
     }
     void TearDown() override
     {
-        RENDER_shutdown();
-        D3D_close();
-        HOST_ddresetmachine();
-        HOST_framereset();
+        support::display_machine_stop();
         PENDING_taken();
-        MEM_destroy();
-        HOST_clocksetvirtual(wasvirtual, 0);
+        support::heap_stop(false);
+        clock.stop();
         HOST_fsreset();
         std::filesystem::remove_all(dir);
     }
     std::filesystem::path dir;
 
 private:
-    bool wasvirtual = false;
+    support::VirtualClock clock;
 };
 
 TEST_F(Snapshot, TheFirstFreeNumberIsTaken)

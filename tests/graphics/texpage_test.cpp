@@ -5,6 +5,7 @@
 #include "graphics/displaykind.h"
 #include "graphics/texpage.h"
 #include "host/ddmachine.h"
+#include "support/d3d_display.h"
 #include "support/image_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -31,29 +32,10 @@ protected:
         HostDisplayDevice device = HOST_displaydevicedefault();
         device.palettisedtextures = palettised;
         HOST_ddsetprimary(device);
-        ASSERT_EQ(HOST_ddcreate(nullptr, &dd, nullptr), HOST_DD_OK);
-        ASSERT_EQ(HOST_ddsetcooperativelevel(dd, nullptr, HOST_DDSCL_EXCLUSIVE | HOST_DDSCL_FULLSCREEN), HOST_DD_OK);
-        ASSERT_EQ(HOST_ddqueryd3d(dd, &d3d), HOST_DD_OK);
-        ASSERT_EQ(HOST_ddsetdisplaymode(dd, 640, 480, 16, 0, 0), HOST_DD_OK);
-        HostDDSurfaceDesc desc;
-        desc.flags = HOST_DDSD_CAPS | HOST_DDSD_BACKBUFFERCOUNT;
-        desc.backbuffercount = 1;
-        desc.caps = HOST_DDSCAPS_PRIMARYSURFACE | HOST_DDSCAPS_FLIP | HOST_DDSCAPS_COMPLEX | HOST_DDSCAPS_3DDEVICE |
-                    HOST_DDSCAPS_VIDEOMEMORY;
-        ASSERT_EQ(HOST_ddcreatesurface(dd, &desc, &primary, nullptr), HOST_DD_OK);
-        ASSERT_EQ(HOST_surfacegetattached(primary, HOST_DDSCAPS_BACKBUFFER, &back), HOST_DD_OK);
-        ASSERT_EQ(HOST_d3dcreatedevice(d3d, HOST_IID_D3DHALDEVICE, back, &device3d), HOST_D3D_OK);
-        ASSERT_EQ(HOST_d3dcreateviewport(d3d, &viewport, nullptr), HOST_D3D_OK);
-        ASSERT_EQ(HOST_d3ddeviceaddviewport(device3d, viewport), HOST_D3D_OK);
-        HostD3DViewport2 data;
-        data.width = 640;
-        data.height = 480;
-        data.clipwidth = 640.0f;
-        data.clipheight = 480.0f;
-        ASSERT_EQ(HOST_d3dviewportsetviewport2(viewport, &data), HOST_D3D_OK);
-        ASSERT_EQ(HOST_d3ddevicesetcurrentviewport(device3d, viewport), HOST_D3D_OK);
-        D3D_objects.directdraw2 = dd;
-        D3D_objects.device = device3d;
+        const char* failed = support::d3d_open(&display, 640, 480, false);
+        ASSERT_EQ(failed, nullptr) << failed;
+        D3D_objects.directdraw2 = display.dd;
+        D3D_objects.device = display.device;
         D3D_devicecaps = 0;
         ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
         ASSERT_EQ(TEX_startbackend(), 1u);
@@ -64,12 +46,7 @@ protected:
         TEX_shutdown();
         D3D_objects.directdraw2 = nullptr;
         D3D_objects.device = nullptr;
-        if (viewport) HOST_dxrelease(viewport);
-        if (device3d) HOST_dxrelease(device3d);
-        if (back) HOST_dxrelease(back);
-        if (primary) HOST_dxrelease(primary);
-        if (d3d) HOST_dxrelease(d3d);
-        if (dd) HOST_dxrelease(dd);
+        support::d3d_close(&display);
         HOST_ddresetmachine();
         DISP_kind = savedkind;
         GraphicsHeapTest::TearDown();
@@ -113,12 +90,7 @@ protected:
     }
 
     uint8_t savedkind = 0;
-    HostDirectDraw* dd = nullptr;
-    HostDirect3D* d3d = nullptr;
-    HostDDSurface* primary = nullptr;
-    HostDDSurface* back = nullptr;
-    HostD3DDevice* device3d = nullptr;
-    HostD3DViewport* viewport = nullptr;
+    support::D3DDisplay display;
 };
 
 std::vector<uint16_t> pattern(uint32_t w, uint32_t h, uint16_t seed)
@@ -394,12 +366,12 @@ TEST_F(TexPageTest, TexturesDrawTheSamePixelsAfterADeviceLoss)
 
     auto draw = [&](const Texture* texture) {
         HostDDBltFX fx;
-        HOST_surfaceblt(back, nullptr, nullptr, nullptr, HOST_DDBLT_COLORFILL | HOST_DDBLT_WAIT, &fx);
+        HOST_surfaceblt(display.back, nullptr, nullptr, nullptr, HOST_DDBLT_COLORFILL | HOST_DDBLT_WAIT, &fx);
         EXPECT_EQ(TEX_bindpage(texture->page), 1u);
-        HOST_d3dsetrenderstate(device3d, HOST_D3DRS_TEXTUREHANDLE, TEX_d3dhandle(texture->page));
-        HOST_d3dsetrenderstate(device3d, HOST_D3DRS_CULLMODE, HOST_D3DCULL_NONE);
-        HOST_d3dsetrenderstate(device3d, HOST_D3DRS_TEXTUREMAG, HOST_D3DFILTER_NEAREST);
-        HOST_d3dsetrenderstate(device3d, HOST_D3DRS_TEXTUREMIN, HOST_D3DFILTER_NEAREST);
+        HOST_d3dsetrenderstate(display.device, HOST_D3DRS_TEXTUREHANDLE, TEX_d3dhandle(texture->page));
+        HOST_d3dsetrenderstate(display.device, HOST_D3DRS_CULLMODE, HOST_D3DCULL_NONE);
+        HOST_d3dsetrenderstate(display.device, HOST_D3DRS_TEXTUREMAG, HOST_D3DFILTER_NEAREST);
+        HOST_d3dsetrenderstate(display.device, HOST_D3DRS_TEXTUREMIN, HOST_D3DFILTER_NEAREST);
         uint32_t w = 0, h = 0;
         TEX_pagesize(texture->page, &w, &h);
         float u0 = static_cast<float>(texture->x) / w, v0 = static_cast<float>(texture->y) / h;
@@ -411,10 +383,11 @@ TEST_F(TexPageTest, TexturesDrawTheSamePixelsAfterADeviceLoss)
             {0, s, 0.5f, 1, 0xFFFFFFFF, 0, u0, v1}, {s, 0, 0.5f, 1, 0xFFFFFFFF, 0, u1, v0},
             {s, s, 0.5f, 1, 0xFFFFFFFF, 0, u1, v1}, {0, s, 0.5f, 1, 0xFFFFFFFF, 0, u0, v1},
         };
-        EXPECT_EQ(HOST_d3ddrawprimitive(device3d, HOST_D3DPT_TRIANGLELIST, HOST_D3DVT_TLVERTEX, q, 6, 0), HOST_D3D_OK);
+        EXPECT_EQ(HOST_d3ddrawprimitive(display.device, HOST_D3DPT_TRIANGLELIST, HOST_D3DVT_TLVERTEX, q, 6, 0),
+                  HOST_D3D_OK);
         std::vector<uint16_t> out;
         HostDDSurfaceDesc locked;
-        EXPECT_EQ(HOST_surfacelock(back, nullptr, &locked, HOST_DDLOCK_WAIT), HOST_DD_OK);
+        EXPECT_EQ(HOST_surfacelock(display.back, nullptr, &locked, HOST_DDLOCK_WAIT), HOST_DD_OK);
         for (uint32_t y = 0; y < 64; ++y) {
             const auto* row = static_cast<const uint8_t*>(locked.surface) + static_cast<size_t>(y) * locked.pitch;
             for (uint32_t x = 0; x < 64; ++x) {
@@ -423,7 +396,7 @@ TEST_F(TexPageTest, TexturesDrawTheSamePixelsAfterADeviceLoss)
                 out.push_back(v);
             }
         }
-        HOST_surfaceunlock(back, locked.surface);
+        HOST_surfaceunlock(display.back, locked.surface);
         return out;
     };
 
@@ -434,7 +407,7 @@ TEST_F(TexPageTest, TexturesDrawTheSamePixelsAfterADeviceLoss)
     // Lost while the device is away: the render core releases the back end,
     // restores its surfaces and starts the back end again.
     HOST_ddinjectlost();
-    ASSERT_EQ(HOST_surfacerestore(primary), HOST_DD_OK);
+    ASSERT_EQ(HOST_surfacerestore(display.primary), HOST_DD_OK);
     TEX_releasebackend();
     ASSERT_EQ(TEX_startbackend(), 1u);
     TEX_restorepages();
@@ -444,7 +417,7 @@ TEST_F(TexPageTest, TexturesDrawTheSamePixelsAfterADeviceLoss)
     // Lost under pages that still have surfaces: the bind that meets the loss
     // restores the surface and the next one loads it again.
     HOST_ddinjectlost();
-    ASSERT_EQ(HOST_surfacerestore(primary), HOST_DD_OK);
+    ASSERT_EQ(HOST_surfacerestore(display.primary), HOST_DD_OK);
     TEX_page(t->page)->flags |= TEXP_DIRTY; // the game wrote into the page meanwhile
     EXPECT_EQ(TEX_bindpage(t->page), 1u);
     EXPECT_EQ(draw(t), before);

@@ -12,6 +12,8 @@
 #include "scene/matrix.h"
 #include "scene/view.h"
 #include "support/glyph_writer.h"
+#include "support/heap_fixture.h"
+#include "support/screen_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -241,8 +243,7 @@ class TextObjectTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HeapConfig config = {nullptr, 4 << 20, 1024, 8};
-        MEM_init(&config);
+        support::heap_start();
         PAL_init();
         savedkind = DISP_kind;
         DISP_kind = DISP_KIND_SOFTWARE; // pages without a device
@@ -257,15 +258,12 @@ protected:
 
     void TearDown() override
     {
-        if (table) RENDER_destroyotable(table);
-        RENDER_freepackets();
-        VIEW_current = nullptr;
+        support::viewtable_close(table);
         OBJ_shutdown();
         TEX_shutdown();
         DISP_kind = savedkind;
         PAL_shutdown();
-        EXPECT_EQ(MEM_check(), nullptr);
-        MEM_destroy();
+        support::heap_stop(true);
     }
 
     DisplayObject* label()
@@ -314,13 +312,9 @@ protected:
     // from depth away, and an ordering table to draw into.
     void viewat(int32_t depth)
     {
-        ASSERT_NE(RENDER_initpackets(), nullptr);
-        RENDER_resetcallbacks();
-        table = RENDER_createotable(2048, 14);
-        ASSERT_NE(table, nullptr);
         view = Viewport{nullptr, 320, 640, 480, 0, 0, 640, 480};
-        view.table = table;
-        VIEW_current = &view;
+        table = support::viewtable_open(&view, 2048, 14);
+        ASSERT_NE(table, nullptr);
         MTX_beginframe();
         const FixVec away = {0, 0, depth};
         MTX_translate(&away);
@@ -537,9 +531,8 @@ TEST_F(TextObjectTest, NothingIsDrawnAtOrBelowTheDepthLimit)
         EXPECT_EQ(draw(object).size(), c.packets) << c.depth;
         OBJ_destroy(layer, object);
         OBJ_destroy(layer, anchor);
-        RENDER_destroyotable(table);
+        support::viewtable_close(table);
         table = nullptr;
-        RENDER_freepackets();
     }
 }
 

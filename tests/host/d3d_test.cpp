@@ -21,39 +21,8 @@ void resetmachine()
 
 void Display::open(uint32_t w, uint32_t h, bool zbuffer)
 {
-    width = w;
-    height = h;
-    ASSERT_EQ(HOST_ddcreate(nullptr, &dd, nullptr), HOST_DD_OK);
-    ASSERT_EQ(HOST_ddsetcooperativelevel(dd, nullptr, HOST_DDSCL_EXCLUSIVE | HOST_DDSCL_FULLSCREEN), HOST_DD_OK);
-    ASSERT_EQ(HOST_ddqueryd3d(dd, &d3d), HOST_DD_OK);
-    ASSERT_EQ(HOST_ddsetdisplaymode(dd, w, h, 16, 0, 0), HOST_DD_OK);
-    HostDDSurfaceDesc desc;
-    desc.flags = HOST_DDSD_CAPS | HOST_DDSD_BACKBUFFERCOUNT;
-    desc.backbuffercount = 1;
-    desc.caps = HOST_DDSCAPS_PRIMARYSURFACE | HOST_DDSCAPS_FLIP | HOST_DDSCAPS_COMPLEX | HOST_DDSCAPS_3DDEVICE |
-                HOST_DDSCAPS_VIDEOMEMORY;
-    ASSERT_EQ(HOST_ddcreatesurface(dd, &desc, &primary, nullptr), HOST_DD_OK);
-    ASSERT_EQ(HOST_surfacegetattached(primary, HOST_DDSCAPS_BACKBUFFER, &back), HOST_DD_OK);
-    if (zbuffer) {
-        HostDDSurfaceDesc zdesc;
-        zdesc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_ZBUFFERBITDEPTH;
-        zdesc.width = w;
-        zdesc.height = h;
-        zdesc.zbufferdepth = 16;
-        zdesc.caps = HOST_DDSCAPS_ZBUFFER | HOST_DDSCAPS_VIDEOMEMORY;
-        ASSERT_EQ(HOST_ddcreatesurface(dd, &zdesc, &z, nullptr), HOST_DD_OK);
-        ASSERT_EQ(HOST_surfaceaddattached(back, z), HOST_DD_OK);
-    }
-    ASSERT_EQ(HOST_d3dcreatedevice(d3d, HOST_IID_D3DHALDEVICE, back, &device), HOST_D3D_OK);
-    ASSERT_EQ(HOST_d3dcreateviewport(d3d, &viewport, nullptr), HOST_D3D_OK);
-    ASSERT_EQ(HOST_d3ddeviceaddviewport(device, viewport), HOST_D3D_OK);
-    HostD3DViewport2 data;
-    data.width = w;
-    data.height = h;
-    data.clipwidth = static_cast<float>(w);
-    data.clipheight = static_cast<float>(h);
-    ASSERT_EQ(HOST_d3dviewportsetviewport2(viewport, &data), HOST_D3D_OK);
-    ASSERT_EQ(HOST_d3ddevicesetcurrentviewport(device, viewport), HOST_D3D_OK);
+    const char* failed = support::d3d_open(this, w, h, zbuffer);
+    ASSERT_EQ(failed, nullptr) << failed;
     ASSERT_EQ(HOST_d3dbeginscene(device), HOST_D3D_OK);
     // Plain drawing unless a test asks for more.
     state(HOST_D3DRS_CULLMODE, HOST_D3DCULL_NONE);
@@ -63,22 +32,7 @@ void Display::open(uint32_t w, uint32_t h, bool zbuffer)
 
 void Display::close()
 {
-    // In the order the game releases them.
-    if (viewport) HOST_dxrelease(viewport);
-    if (device) HOST_dxrelease(device);
-    if (z) HOST_dxrelease(z);
-    if (d3d) HOST_dxrelease(d3d);
-    if (back) HOST_dxrelease(back);
-    if (primary) HOST_dxrelease(primary);
-    if (dd) {
-        HOST_ddrestoredisplaymode(dd);
-        EXPECT_EQ(HOST_dxrelease(dd), 0u);
-    }
-    dd = nullptr;
-    d3d = nullptr;
-    primary = back = z = nullptr;
-    device = nullptr;
-    viewport = nullptr;
+    EXPECT_EQ(support::d3d_close(this), 0u);
 }
 
 void Display::state(uint32_t which, uint32_t value)

@@ -8,6 +8,7 @@
 #include "host/ddmachine.h"
 #include "host/ddsurface.h"
 #include "host/framesink.h"
+#include "support/d3d_display.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,9 @@ namespace d3dtest {
 // The machine as at start, plus small modes that keep the tests quick.
 void resetmachine();
 
-struct Display {
-    HostDirectDraw* dd = nullptr;
-    HostDirect3D* d3d = nullptr;
-    HostDDSurface* primary = nullptr;
-    HostDDSurface* back = nullptr;
-    HostDDSurface* z = nullptr;
-    HostD3DDevice* device = nullptr;
-    HostD3DViewport* viewport = nullptr;
-    uint32_t width = 0;
-    uint32_t height = 0;
-
-    // Exclusive full screen in the mode, a flip chain with one back buffer,
-    // a 16-bit Z-buffer (when zbuffer), the hardware device and a viewport
-    // over the whole screen; the device is in a scene.  Failures are test
+struct Display : support::D3DDisplay {
+    // The shared full-screen display (support/d3d_display.h) with the device
+    // in a scene, culling off and the buffers cleared.  Failures are test
     // failures.
     void open(uint32_t w, uint32_t h, bool zbuffer = true);
     void close();

@@ -16,6 +16,7 @@
 #include "platform/filetest.h"
 #include "platform/heap.h"
 #include "platform/rawfile.h"
+#include "support/heap_fixture.h"
 #include "support/input_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +42,7 @@ protected:
     {
         DriveT::SetUp();
         HOST_inputreset();
-        HeapConfig config = {nullptr, 4 << 20, 1024, 8};
-        MEM_init(&config);
+        support::heap_start();
         put("game/holding.dat", support::holding_archive(support::ff_project(support::ff_gameeffects())));
         filetest::startarchives("\"T:\\game\\pigskin3d.exe\"");
         DISP_gameticks = 1000;
@@ -54,7 +54,7 @@ protected:
         EXPECT_EQ(HOST_diliveobjects(), 0u);
         EXPECT_EQ(HOST_ifliveprojects(), 0u);
         filetest::stoparchives();
-        MEM_destroy();
+        support::heap_stop(false);
         HOST_inputreset();
         DriveT::TearDown();
     }

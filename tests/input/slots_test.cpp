@@ -113,6 +113,27 @@ TEST_F(SlotTest, PressOnlyBitsAreReportedOnceAndASecondPollInATickGivesNothing)
     EXPECT_EQ(CTRL_getbuttons(0), CTRL_PAUSE | CTRL_BUTTON2) << "the raw poll reads again";
 }
 
+// Reading the slots unfiltered: once a tick, the state cut to the reduced mask.
+TEST_F(SlotTest, PollSlotsReadsEachSlotOnceATick)
+{
+    start({device("keyboard", "keyboard"), device("mouse", "mouse")});
+    key(CTRL_KEY_RETURN, true);
+    tick();
+    EXPECT_EQ(CTRL_pollraw(), 2);
+    const ControllerButtons held = CTRL_getbuttons(0);
+    ASSERT_NE(held & CTRL_REDUCEMASK, 0u);
+    key(CTRL_KEY_RETURN, false);
+    CTRL_pollslots();
+    EXPECT_EQ(CTRL_getbuttons(0), held) << "already read at this tick";
+    tick();
+    CTRL_pollslots();
+    EXPECT_EQ(CTRL_getbuttons(0), 0u);
+    key(CTRL_KEY_RETURN, true);
+    tick();
+    CTRL_pollslots();
+    EXPECT_EQ(CTRL_getbuttons(0), held & CTRL_REDUCEMASK);
+}
+
 // The menus' poll: a held direction at ticks 0, 17, 34, ... with the delay
 // of 16; the other direction of a pair takes over and reports alone.
 TEST_F(SlotTest, HeldDirectionsRepeatEverySeventeenTicks)

@@ -18,6 +18,7 @@
 #include "platform/filetest.h"
 #include "platform/heap.h"
 #include "platform/save.h"
+#include "support/heap_fixture.h"
 #include "support/roster_writer.h"
 #include "support/support.h"
 
@@ -44,8 +45,7 @@ protected:
         t.label = "TESTVOL";
         ASSERT_TRUE(HOST_fsadddrive(t));
         ASSERT_TRUE(HOST_fssetcurrentdir("T:\\"));
-        HeapConfig config = {nullptr, 8 << 20, 2048, 8};
-        MEM_init(&config);
+        support::heap_start(8 << 20, 2048);
         ASSERT_EQ(FILE_init(0, 0), 1);
         HOST_setcommandline("\"T:\\game\\pigskin3d.exe\"");
         ASSERT_EQ(DISC_init(30, 1, 12, 12), 0);
@@ -71,7 +71,7 @@ protected:
         FE_saveslot = -1;
         SAVE_freeall();
         filetest::stoparchives();
-        MEM_destroy();
+        support::heap_stop(false);
         EXPECT_TRUE(HOST_msgboxtaken().empty()); // nothing in here may ask the user
         HOST_fsreset();
         std::filesystem::remove_all(dir);

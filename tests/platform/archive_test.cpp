@@ -10,6 +10,7 @@
 #include "platform/fileop.h"
 #include "platform/heap.h"
 #include "support/archive_writer.h"
+#include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,12 @@ protected:
     void SetUp() override
     {
         DriveT::SetUp();
-        HeapConfig config = {nullptr, 4 << 20, 1024, 8};
-        MEM_init(&config);
         std::filesystem::create_directories(dir / "game");
-        filetest::startarchives("\"T:\\game\\pigskin3d.exe\"");
-        HOST_msgboxtaken();
+        filetest::startheaparchives("\"T:\\game\\pigskin3d.exe\"", false);
     }
     void TearDown() override
     {
-        filetest::stoparchives();
-        MEM_destroy();
-        HOST_msgboxscript({});
-        HOST_msgboxtaken();
+        filetest::stopheaparchives(false, false);
         DriveT::TearDown();
     }
 
@@ -121,6 +116,41 @@ TEST_F(Archives, SecondGetKeepsThePointerAndReleaseReadsAgain)
     EXPECT_EQ(bytes(again, 3), (std::vector<uint8_t>{20, 21, 22}));
     EXPECT_EQ(bytes(ARC_getentry(archive, 1), 9000), support::archive_sample(9000, 4));
     ARC_close(archive);
+}
+
+TEST_F(Archives, PinFlagsAndPinnedBackgroundReads)
+{
+    write("a.dat", {support::stored_member({10, 11, 12}), support::stored_member({20, 21})});
+    ArchiveHandle archive = ARC_open("a.dat", 24);
+    ARC_pinflag(archive, 1);
+    EXPECT_EQ(ARC_entrystate(archive, 1), ARC_PINNED) << "pinned without loading";
+    ARC_unpinflag(archive, 1);
+    EXPECT_EQ(ARC_entrystate(archive, 1), 0u);
+
+    const uint8_t* pinned = ARC_pinentryasync(archive, 0);
+    ASSERT_NE(pinned, nullptr);
+    EXPECT_EQ(ARC_waitreads(0), 0);
+    EXPECT_EQ(ARC_entrystate(archive, 0), ARC_INMEMORY | ARC_PINNED);
+    EXPECT_EQ(bytes(pinned, 3), (std::vector<uint8_t>{10, 11, 12}));
+    ARC_release(archive, 0);
+    ARC_close(archive);
+}
+
+TEST_F(Archives, ATableSlotKeepsItsPointersInTheCallersArray)
+{
+    write("t.dat", {support::stored_member({1, 2})});
+    uint8_t* pointers[3] = {};
+    ArchiveHandle table = ARC_opentable("t.dat", pointers, 3);
+    ASSERT_NE(table, ARC_NONE);
+    EXPECT_TRUE(table & ARC_TABLE);
+    uint8_t mine[4] = {7, 8, 9, 10};
+    ARC_setentryptr(table, 2, mine);
+    EXPECT_EQ(pointers[2], mine);
+    ARC_setentryptr(table, 3, mine); // past the count: ignored
+    EXPECT_EQ(pointers[0], nullptr);
+    EXPECT_EQ(pointers[1], nullptr);
+    EXPECT_EQ(ARC_close(table), ArchiveHandle(table & ~ARC_TABLE));
+    EXPECT_EQ(ARC_opentable(nullptr, pointers, 3), ARC_NONE);
 }
 
 TEST_F(Archives, EntriesReadTheSameEveryWay)

@@ -7,6 +7,7 @@
 #include "platform/disc.h"
 #include "platform/fileop.h"
 #include "platform/heap.h"
+#include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ protected:
     void SetUp() override
     {
         DriveT::SetUp();
-        HeapConfig config = {nullptr, 1 << 20, 512, 8};
-        MEM_init(&config);
+        support::heap_start(1 << 20, 512);
         ASSERT_EQ(FILE_init(0, 0), 1);
         HOST_msgboxtaken();
     }
@@ -32,7 +32,7 @@ protected:
         DISC_shutdown();
         FILE_shutdown();
         rawshutdown();
-        MEM_destroy();
+        support::heap_stop(false);
         HOST_setcommandline(nullptr);
         HOST_msgboxscript({});
         HOST_msgboxtaken();
@@ -105,6 +105,16 @@ TEST_F(Disc, TitleDiscIsFoundByItsLabelInAnyCase)
     start("\"T:\\pigskin3d.exe\"");
     EXPECT_EQ(take(DISC_discroot()), "F:\\");
     std::filesystem::remove_all(disc);
+}
+
+TEST_F(Disc, TheBoxSwitchReadsBackWhatWasSet)
+{
+    uint8_t was = DISC_boxenabled();
+    DISC_setboxenabled(0);
+    EXPECT_EQ(DISC_boxenabled(), 0);
+    DISC_setboxenabled(1);
+    EXPECT_EQ(DISC_boxenabled(), 1);
+    DISC_setboxenabled(was);
 }
 
 TEST_F(Disc, LookupResultNamesTheLastDriveExamined)

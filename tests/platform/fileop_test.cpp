@@ -7,6 +7,7 @@
 #include "platform/fileop.h"
 #include "platform/heap.h"
 #include "support/big_writer.h"
+#include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,14 @@ protected:
     void SetUp() override
     {
         DriveT::SetUp();
-        HeapConfig config = {nullptr, 1 << 20, 256, 8};
-        MEM_init(&config);
+        support::heap_start(1 << 20, 256);
         ASSERT_EQ(FILE_init(0, 0), 1);
     }
     void TearDown() override
     {
         FILE_shutdown();
         rawshutdown();
-        MEM_destroy();
+        support::heap_stop(false);
         DriveT::TearDown();
     }
 };

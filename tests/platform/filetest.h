@@ -3,11 +3,14 @@
 #pragma once
 
 #include "host/cmdline.h"
+#include "graphics/palette.h"
 #include "host/hostfs.h"
+#include "host/window.h"
 #include "platform/archive.h"
 #include "platform/disc.h"
 #include "platform/fileop.h"
 #include "platform/rawfile.h"
+#include "support/heap_fixture.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +82,28 @@ inline void stoparchives()
     FILE_shutdown();
     rawshutdown();
     HOST_setcommandline(nullptr);
+}
+
+// Heap 0 (with the palette table when palettes), then the archives; the
+// message boxes of the start are taken.
+inline void startheaparchives(const char* commandline, bool palettes, uint32_t heapbytes = 4 << 20,
+                              uint16_t heapblocks = 1024)
+{
+    support::heap_start(heapbytes, heapblocks);
+    if (palettes) PAL_init();
+    startarchives(commandline);
+    HOST_msgboxtaken();
+}
+
+// The archives closed, the palette table and heap 0 gone (the heap checked
+// first when asked), and no message-box answers left over.
+inline void stopheaparchives(bool palettes, bool checkheap)
+{
+    stoparchives();
+    if (palettes) PAL_shutdown();
+    support::heap_stop(checkheap);
+    HOST_msgboxscript({});
+    HOST_msgboxtaken();
 }
 
 } // namespace filetest

@@ -166,6 +166,16 @@ TEST_F(HeapTest, AnyBlockSizeFitsTheDescriptorTable)
     EXPECT_STREQ(MEM_check(), nullptr);
 }
 
+TEST_F(HeapTest, ShutdownDestroysHeapZero)
+{
+    start(4096, 64);
+    ASSERT_NE(alloc(8), nullptr);
+    MEM_shutdown();
+    HeapStats s{};
+    EXPECT_FALSE(MEM_stats(&s));
+    EXPECT_EQ(MEM_alloc(0, 4), nullptr);
+}
+
 TEST_F(HeapTest, TooSmallABlockLeavesNoHeap)
 {
     HeapConfig config = {nullptr, 100, 64, 4};

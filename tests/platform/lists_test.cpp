@@ -2,6 +2,7 @@
 #include "platform/heap.h"
 #include "platform/llist.h"
 #include "platform/lqueue.h"
+#include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -315,11 +316,10 @@ class HeapLists : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HeapConfig config = {nullptr, 1 << 20, 256, 16};
-        MEM_init(&config);
+        support::heap_start(1 << 20, 256, 16);
         ASSERT_NE(MEM_alloc(0, 16), nullptr) << "heap 0 is not available";
     }
-    void TearDown() override { MEM_destroy(); }
+    void TearDown() override { support::heap_stop(false); }
 };
 
 TEST_F(HeapLists, AllocatedListAndFreeAll)

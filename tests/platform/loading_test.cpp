@@ -32,7 +32,10 @@
 #include "platform/rawfile.h"
 #include "scene/frame.h"
 #include "scene/view.h"
+#include "support/display_rig.h"
+#include "support/heap_fixture.h"
 #include "support/loaddata_writer.h"
+#include "support/ppm.h"
 
 #include <gtest/gtest.h>
 
@@ -104,18 +107,14 @@ protected:
     void SetUp() override
     {
         DriveT::SetUp();
-        wasvirtual = HOST_clockisvirtual();
         savedsettings = HOST_settings();
-        HOST_clocksetvirtual(true, 1000);
-        HeapConfig config = {nullptr, 16 << 20, 4096, 8};
-        MEM_init(&config);
+        clock.start();
+        support::heap_start(16 << 20, 4096);
         PAL_init();
         filetest::startarchives("pigskin3d.exe");
         put("loaddata.dat", support::make_loaddata(support::loaddata_entries()));
 
-        HOST_ddresetmachine();
-        HOST_framereset();
-        HOST_regsetvalue("3D_DEVICE", "");
+        support::display_machine_start();
         savedstate = AppState;
         saveddisplay = DISP_settings;
         savedsetup = GAME_setup;
@@ -139,10 +138,7 @@ protected:
         OBJ_shutdown();
         VIEW_shutdown();
         DISP_shutdown();
-        D3D_close();
-        HOST_ddresetmachine();
-        HOST_regsetvalue("3D_DEVICE", nullptr);
-        HOST_framereset();
+        support::display_machine_stop();
         AppState = savedstate;
         DISP_settings = saveddisplay;
         GAME_setup = savedsetup;
@@ -151,14 +147,13 @@ protected:
         PENDING_leaguereset();
         PAL_shutdown();
         filetest::stoparchives();
-        EXPECT_EQ(MEM_check(), nullptr);
-        MEM_destroy();
+        support::heap_stop(true);
         HOST_setsettings(savedsettings);
-        HOST_clocksetvirtual(wasvirtual, 0);
+        clock.stop();
         DriveT::TearDown();
     }
 
-    bool wasvirtual = false;
+    support::VirtualClock clock;
     HostSettings savedsettings;
     int32_t savedstate = 0;
     DisplaySettings saveddisplay = {};
@@ -556,21 +551,6 @@ TEST_F(LoadingTest, TheMatchupIsDrawnOnlyBeforeAGame)
 
 // ---- a headless load ---------------------------------------------------------------------------
 
-bool readppm(const std::filesystem::path& path, std::vector<uint32_t>* rgb)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    uint32_t width = 0, height = 0, maxval = 0;
-    if (!(in >> magic >> width >> height >> maxval) || magic != "P6" || width != 640 || height != 480) return false;
-    in.get();
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() != size_t{width} * height * 3) return false;
-    rgb->clear();
-    for (size_t i = 0; i < bytes.size(); i += 3)
-        rgb->push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
-    return true;
-}
-
 struct DumpCase {
     const char* name;
     bool ingame;
@@ -613,12 +593,14 @@ TEST_P(HeadlessLoad, TheDumpedFramesShowTheBarGrowingOverTheBackground)
     // along its middle row.
     const uint32_t white = rgbof(support::LOADDATA_CAPTION);
     std::vector<uint32_t> lengths;
-    std::vector<uint32_t> rgb;
+    support::PpmImage image;
     for (uint32_t n = 4; n <= frames; n++) {
         char name[32];
         std::snprintf(name, sizeof name, "frame%06u.ppm", n);
-        ASSERT_TRUE(readppm(dump / name, &rgb)) << name;
-        auto at = [&](uint32_t x, uint32_t y) { return rgb[size_t{y} * 640 + x]; };
+        ASSERT_TRUE(support::ppm_read(dump / name, support::PpmKind::binary, &image)) << name;
+        ASSERT_EQ(image.width, 640u) << name;
+        ASSERT_EQ(image.height, 480u) << name;
+        auto at = [&](uint32_t x, uint32_t y) { return image.rgb[size_t{y} * 640 + x]; };
         // The background stays behind the loading screen.
         EXPECT_TRUE(near(at(80, 120), rgbof(support::loaddata_tilecolour(0)))) << name;
         EXPECT_TRUE(near(at(560, 360), rgbof(support::loaddata_tilecolour(7)))) << name;

@@ -48,11 +48,30 @@ TEST_F(RawFile, HandlesAreNegativeAndValidated)
         EXPECT_EQ(rawdrive(bad), 0u) << bad;
         EXPECT_EQ(rawstopread(bad), 0) << bad;
         EXPECT_EQ(rawlock(bad), 0) << bad;
+        EXPECT_EQ(rawunlock(bad), 0) << bad;
     }
     EXPECT_EQ(rawclose(first), 1);
     EXPECT_EQ(rawclose(first), 0); // no longer in use
     EXPECT_EQ(rawread(first, buffer, 8), 0);
     EXPECT_EQ(rawclose(second), 1);
+}
+
+TEST_F(RawFile, UnlockLetsAnotherThreadTakeTheDriveLock)
+{
+    FileHandle handle = 0;
+    ASSERT_EQ(rawopen("T:\\data.bin", RAW_READ, 0, &handle), 1);
+    EXPECT_EQ(rawlock(handle), 1);
+    EXPECT_EQ(rawlock(handle), 1); // the lock is recursive for its holder
+    std::atomic<int> taken{0};
+    std::thread other([&] {
+        taken = rawlock(handle);
+        rawunlock(handle);
+    });
+    EXPECT_EQ(rawunlock(handle), 1);
+    EXPECT_EQ(rawunlock(handle), 1);
+    other.join();
+    EXPECT_EQ(taken.load(), 1);
+    EXPECT_EQ(rawclose(handle), 1);
 }
 
 TEST_F(RawFile, AFullTableRefusesAndAFailedOpenLeavesItsRecordFree)

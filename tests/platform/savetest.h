@@ -8,6 +8,7 @@
 #include "host/settings.h"
 #include "platform/heap.h"
 #include "platform/save.h"
+#include "support/heap_fixture.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -30,15 +31,14 @@ protected:
         HOST_setsettings(settings);
         HOST_setcommandline(nullptr);
         HOST_fsreset();
-        HeapConfig config = {nullptr, 4 << 20, 1024, 8};
-        MEM_init(&config);
+        support::heap_start();
         openstore();
     }
     void TearDown() override
     {
         SAVE_freeall();
         SAVE_freelist();
-        MEM_destroy();
+        support::heap_stop(false);
         HOST_setcommandline(nullptr);
         HOST_setsettings(saved);
         HOST_fsreset();

@@ -4,6 +4,7 @@
 #include "apprun.h"
 
 #include "host/framesink.h"
+#include "support/ppm.h"
 #include "support/support.h"
 
 #include <cstdio>
@@ -11,22 +12,6 @@
 #include <iterator>
 
 namespace {
-
-// A binary PPM as 0x00RRGGBB pixels.
-bool readppm(const std::filesystem::path& path, uint32_t* width, uint32_t* height, std::vector<uint32_t>* rgb)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    uint32_t maxval = 0;
-    if (!(in >> magic >> *width >> *height >> maxval) || magic != "P6" || maxval != 255) return false;
-    in.get();
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() != size_t{*width} * *height * 3) return false;
-    rgb->clear();
-    for (size_t i = 0; i < bytes.size(); i += 3)
-        rgb->push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
-    return true;
-}
 
 // Whether a dumped pixel shows a 1-5-5-5 colour: each channel within the
 // rounding of a 16-bit display.
@@ -86,12 +71,11 @@ TEST_F(SplashTest, DumpedFramesShowTheArchivesPictures)
     };
     for (Screen screen : {Screen{"frame000004.ppm", 142}, Screen{"frame000008.ppm", 134}}) {
         SCOPED_TRACE(screen.frame);
-        uint32_t width = 0, height = 0;
-        std::vector<uint32_t> rgb;
-        ASSERT_TRUE(readppm(dump / screen.frame, &width, &height, &rgb));
-        ASSERT_EQ(width, 640u);
-        ASSERT_EQ(height, 480u);
-        auto at = [&](uint32_t x, uint32_t y) { return rgb[size_t{y} * width + x]; };
+        support::PpmImage image;
+        ASSERT_TRUE(support::ppm_read(dump / screen.frame, support::PpmKind::binary, &image));
+        ASSERT_EQ(image.width, 640u);
+        ASSERT_EQ(image.height, 480u);
+        auto at = [&](uint32_t x, uint32_t y) { return image.rgb[size_t{y} * image.width + x]; };
         for (int32_t k = 0; k < 8; k++) {
             int32_t entry = screen.first + k;
             SCOPED_TRACE(entry);

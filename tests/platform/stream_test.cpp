@@ -8,6 +8,7 @@
 #include "platform/heap.h"
 #include "platform/stream.h"
 #include "platform/thrd.h"
+#include "support/heap_fixture.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -62,8 +63,7 @@ protected:
     void SetUp() override
     {
         DriveT::SetUp();
-        HeapConfig config = {nullptr, 1 << 20, 256, 8};
-        MEM_init(&config);
+        support::heap_start(1 << 20, 256);
         ASSERT_EQ(FILE_init(0, 0), 1);
         HOST_logcapture(true);
         HOST_logtaken();
@@ -75,7 +75,7 @@ protected:
         HOST_logcapture(false);
         FILE_shutdown();
         rawshutdown();
-        MEM_destroy();
+        support::heap_stop(false);
         DriveT::TearDown();
     }
     StreamTap* make(int32_t requests, int32_t filters, int32_t taps, uint32_t data)

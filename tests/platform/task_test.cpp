@@ -3,6 +3,7 @@
 #include "platform/heap.h"
 #include "platform/task.h"
 #include "scene/frame.h"
+#include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,7 @@ class TaskTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HeapConfig config = {nullptr, 256 * 1024, 256, 8};
-        MEM_init(&config);
+        support::heap_start(256 * 1024, 256);
         TASK_init(16);
         ran.clear();
         VIEW_frameticks = 1;
@@ -57,7 +57,7 @@ protected:
     void TearDown() override
     {
         TASK_shutdown();
-        MEM_destroy();
+        support::heap_stop(false);
         VIEW_frameticks = 1;
     }
 
@@ -135,6 +135,16 @@ TEST_F(TaskTest, InsertionFollowsTheFirstRecordWithAtLeastThePriority)
             TASK_add(routine, priority, 0);
         EXPECT_EQ(frame(), c.order) << c.name;
     }
+}
+
+TEST_F(TaskTest, SetRoutineReplacesWhatTheTaskRuns)
+{
+    Task* task = TASK_add(routinea, 1, 0);
+    EXPECT_EQ(frame(), "a");
+    EXPECT_EQ(TASK_setroutine(task, routineb), task);
+    EXPECT_EQ(frame(), "b");
+    EXPECT_EQ(TASK_findbyroutine(routineb), task);
+    EXPECT_EQ(TASK_findbyroutine(routinea), nullptr);
 }
 
 TEST_F(TaskTest, FindAndUserWords)

@@ -134,6 +134,51 @@ TEST(Evt, PollWaitAnyAndReset)
     EVT_setclose(manual);
 }
 
+// Ends itself through THRD_kill; the flag after it is never reached.
+std::atomic<int> g_afterkill{0};
+uint32_t killself(void*)
+{
+    THRD_kill(const_cast<ThreadRecord*>(THRD_ANY));
+    g_afterkill = 1;
+    return 0;
+}
+
+TEST(Thrd, KillEndsTheCallingThreadAndIgnoresRecordsWithoutAThread)
+{
+    ThreadRecord record = {};
+    ASSERT_EQ(THRD_start(killself, 0, 0, 0, &record), 1);
+    ASSERT_TRUE(HOST_threadwait(record.handle, HOST_INFINITE));
+    uint32_t code = 99;
+    EXPECT_TRUE(HOST_threadended(record.handle, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(g_afterkill.load(), 0);
+    HOST_threadclose(record.handle);
+    ThreadRecord empty = {};
+    THRD_kill(&empty);
+    THRD_kill(nullptr);
+    EXPECT_EQ(empty.handle, nullptr);
+}
+
+uint32_t waitevent(void* value)
+{
+    EVT_wait(static_cast<EventHandle>(value));
+    return 0;
+}
+
+TEST(Evt, PulseReleasesAWaiterAndLeavesTheEventReset)
+{
+    EventHandle event = EVT_createmanual();
+    ThreadRecord record = {};
+    ASSERT_EQ(THRD_startwith(waitevent, event, 0, 0, 0, &record), 1);
+    // A pulse with nobody waiting yet is lost: pulse until the waiter is gone.
+    while (!HOST_threadwait(record.handle, 1))
+        EVT_pulse(event);
+    HOST_threadclose(record.handle);
+    EXPECT_EQ(EVT_poll(event), 0) << "a pulse never leaves the event set";
+    EVT_pulse(nullptr);
+    EVT_close(event);
+}
+
 // Takes sections until the pool is empty, so the next take must refill it.
 std::vector<CriticalSection*> drain_pool()
 {
@@ -159,6 +204,15 @@ TEST(CsPool, RefillMapsOnePageOfNodes)
     CS_give(section); // a second give is ignored
     CS_give(nullptr);
     EXPECT_EQ(CS_freecount(), free_now);
+    for (CriticalSection* s : taken)
+        CS_give(s);
+}
+
+TEST(CsPool, PreallocMapsAPageBeforeTheFirstTake)
+{
+    std::vector<CriticalSection*> taken = drain_pool();
+    CS_prealloc();
+    EXPECT_EQ(CS_freecount(), HOST_pagesize() / 32);
     for (CriticalSection* s : taken)
         CS_give(s);
 }

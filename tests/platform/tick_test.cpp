@@ -215,6 +215,70 @@ TEST_F(TickTest, TickWaitRunsUntilTheTicksHavePassed)
     EXPECT_EQ(TICK_alarmdue(), 1);
 }
 
+// ---- tick hooks and the counter's marks --------------------------------------------
+
+std::atomic<uint32_t> hookruns{0};
+void countinghook()
+{
+    hookruns++;
+}
+void secondhook() {}
+void thirdhook() {}
+
+TEST_F(TickTest, HooksTakeTwoSlotsAndRunOnEveryTickUnlessHeld)
+{
+    TICK_clearhooks();
+    EXPECT_EQ(TICK_addhook(countinghook), 1);
+    EXPECT_EQ(TICK_addhook(countinghook), 1) << "a hook already there keeps its slot";
+    EXPECT_EQ(TICK_hookcount(), 1u);
+    EXPECT_EQ(TICK_addhook(secondhook), 1);
+    EXPECT_EQ(TICK_addhook(thirdhook), 0) << "both slots are taken";
+    TICK_removehook(countinghook);
+    EXPECT_EQ(TICK_hookcount(), 1u) << "the later hook moved down";
+    EXPECT_EQ(TICK_addhook(countinghook), 1);
+    EXPECT_EQ(TICK_hookcount(), 2u);
+
+    start();
+    hookruns = 0;
+    uint32_t a = TICK_count();
+    advance(100);
+    EXPECT_EQ(hookruns, TICK_count() - a);
+    EXPECT_EQ(hookruns, 10u);
+
+    // Held, the tick thread is not woken: neither count nor hooks move.
+    TICK_holdhooks();
+    a = TICK_count();
+    advance(50);
+    EXPECT_EQ(TICK_count(), a);
+    EXPECT_EQ(hookruns, 10u);
+    // One release too many leaves the count at 0, not wrapped.
+    TICK_releasehooks();
+    TICK_releasehooks();
+    advance(50);
+    EXPECT_GT(hookruns, 10u);
+
+    TICK_clearhooks();
+    EXPECT_EQ(TICK_hookcount(), 0u);
+}
+
+TEST_F(TickTest, ResetSinceAndDeltaMeasureFromTheirMarks)
+{
+    start();
+    advance(50);
+    TICK_setalarm(1000);
+    EXPECT_EQ(TICK_reset(), 0u);
+    EXPECT_EQ(TICK_count(), 0u);
+    EXPECT_EQ(TICK_alarmdue(), 1) << "the alarm went with the count";
+    advance(30);
+    uint32_t c = TICK_count();
+    ASSERT_GT(c, 1u);
+    EXPECT_EQ(TICK_since(1), c - 1);
+    EXPECT_EQ(TICK_delta(), c) << "from the reset";
+    EXPECT_EQ(TICK_delta(), 0u);
+    advance(20);
+    EXPECT_EQ(TICK_delta(), TICK_count() - c);
+}
+
 // ---- system tasks ----------------------------------------------------------------
 
 std::vector<uint32_t> lateness;

@@ -12,6 +12,7 @@
 #include "platform/task.h"
 #include "scene/febg.h"
 #include "scene/frame.h"
+#include "support/heap_fixture.h"
 #include "support/portrait_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,7 @@ class FebgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HeapConfig config = {nullptr, 1 << 20, 256, 8};
-        MEM_init(&config);
+        support::heap_start(1 << 20, 256);
         TASK_init(16);
         VIEW_frameticks = 1;
         savedticks = DISP_gameticks;
@@ -56,8 +56,7 @@ protected:
         FEBG_reset();
         OBJ_shutdown();
         TASK_shutdown();
-        EXPECT_EQ(MEM_check(), nullptr);
-        MEM_destroy();
+        support::heap_stop(true);
         DISP_gameticks = savedticks;
     }
 

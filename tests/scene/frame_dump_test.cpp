@@ -15,6 +15,10 @@
 #include "platform/app.h"
 #include "platform/heap.h"
 #include "scene/frame.h"
+#include "support/display_rig.h"
+#include "support/heap_fixture.h"
+#include "support/ppm.h"
+#include "support/screen_fixtures.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -71,22 +75,6 @@ DisplayObjectTypeTable quadtable()
 
 const DisplayObjectTypeTable QUADTABLE = quadtable();
 
-// A binary PPM as 0x00RRGGBB pixels.
-bool readppm(const std::filesystem::path& path, uint32_t* width, uint32_t* height, std::vector<uint32_t>* rgb)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    uint32_t maxval = 0;
-    if (!(in >> magic >> *width >> *height >> maxval) || magic != "P6" || maxval != 255) return false;
-    in.get();
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() != size_t{*width} * *height * 3) return false;
-    rgb->clear();
-    for (size_t i = 0; i < bytes.size(); i += 3)
-        rgb->push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
-    return true;
-}
-
 class FrameDumpTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -99,11 +87,8 @@ protected:
         settings.virtual_clock = true;
         HOST_setsettings(settings);
         HOST_clocksetvirtual(true, 1000);
-        HeapConfig config = {nullptr, 4 << 20, 1024, 8};
-        MEM_init(&config);
-        HOST_ddresetmachine();
-        HOST_framereset();
-        HOST_regsetvalue("3D_DEVICE", "");
+        support::heap_start();
+        support::display_machine_start();
         savedstate = AppState;
         saveddisplay = DISP_settings;
         AppState = APP_RUNNING;
@@ -116,16 +101,11 @@ protected:
     {
         OBJ_shutdown();
         VIEW_shutdown();
-        RENDER_shutdown();
-        D3D_close();
-        HOST_ddresetmachine();
-        HOST_regsetvalue("3D_DEVICE", nullptr);
-        HOST_framereset();
+        support::display_machine_stop();
         PENDING_taken();
         AppState = savedstate;
         DISP_settings = saveddisplay;
-        EXPECT_EQ(MEM_check(), nullptr);
-        MEM_destroy();
+        support::heap_stop(true);
         HOST_setsettings(saved);
         HOST_clocksetvirtual(wasvirtual, 0);
         std::filesystem::remove_all(dump);
@@ -151,25 +131,18 @@ TEST_F(FrameDumpTest, QuadsThroughAViewportAndAnOrderingTableReachTheDumpedFrame
 
     // A viewport over (0, 0) - (600, 440) whose top layer clears the screen to
     // the root's colour first.
-    Viewport* view = VIEW_create(1, 10);
-    ASSERT_NE(view, nullptr);
-    VIEW_setposition(view, 0, 0);
-    VIEW_setsize(view, 600, 440);
-    RENDER_setlayer(view->table, 13, OT_ALWAYS | OT_CLEARCOLOUR | OT_CLEARDEPTH | OT_DEPTHWRITE, OT_LESS);
-    DisplayLayer* layer = OBJ_createlayer(1, 0, nullptr);
-    VIEW_setdisplaylayer(view, layer);
+    ASSERT_NE(support::screen_viewport(600, 440, 1), nullptr);
 
     const uint32_t frames = 3;
     for (uint32_t i = 0; i < frames; i++)
         VIEW_renderframe();
     EXPECT_EQ(HOST_framecount(), frames);
 
-    uint32_t width = 0, height = 0;
-    std::vector<uint32_t> rgb;
-    ASSERT_TRUE(readppm(dump / "frame000003.ppm", &width, &height, &rgb));
-    ASSERT_EQ(width, 640u);
-    ASSERT_EQ(height, 480u);
-    auto at = [&](uint32_t x, uint32_t y) { return rgb[size_t{y} * width + x]; };
+    support::PpmImage image;
+    ASSERT_TRUE(support::ppm_read(dump / "frame000003.ppm", support::PpmKind::binary, &image));
+    ASSERT_EQ(image.width, 640u);
+    ASSERT_EQ(image.height, 480u);
+    auto at = [&](uint32_t x, uint32_t y) { return image.rgb[size_t{y} * image.width + x]; };
     const uint32_t RED = 0xFF0000, GREEN = 0x00FF00, BLUE = 0x0000FF, BACKGROUND = 0x000042;
     EXPECT_EQ(at(10, 10), BACKGROUND);
     EXPECT_EQ(at(150, 120), RED);

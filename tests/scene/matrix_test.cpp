@@ -265,6 +265,30 @@ TEST_F(MatrixTest, ScaleTransposeNegateAndVectors)
     EXPECT_EQ(MTX_packcolour(0x1F, 0x01, 0x02), 0x8000u | 2u << 10 | 1u << 5 | 0x1Fu);
 }
 
+// Loading a whole matrix into the top, and rotations into the light stack:
+// a light vector turns by the rotation rows alone.
+TEST_F(MatrixTest, LoadsReplaceTheTopsAndLightVectorsTurnWithoutTranslation)
+{
+    Matrix m = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
+    MTX_load(&m);
+    Matrix back = stored();
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(back.w[i], m.w[i]) << i;
+
+    const int32_t quarter[9] = {0, 0x10000, 0, -0x10000, 0, 0, 0, 0, 0x10000}; // a quarter turn about z
+    MTX_lighttop()->w[9] = 0x50000;
+    MTX_lightload(quarter);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(MTX_lighttop()->w[i], quarter[i]) << i;
+    EXPECT_EQ(MTX_lighttop()->w[9], 0x50000) << "the translation word is left alone";
+    const FixVec in = {0x10000, 0x20000, 0x30000};
+    FixVec out;
+    MTX_lightrotatevector(&in, &out);
+    EXPECT_EQ(out.x, -0x20000);
+    EXPECT_EQ(out.y, 0x10000);
+    EXPECT_EQ(out.z, 0x30000);
+}
+
 TEST_F(MatrixTest, MultiplyComposesRotationParts)
 {
     Matrix a, b, out;

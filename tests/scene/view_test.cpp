@@ -9,9 +9,11 @@
 #include "scene/matrix.h"
 #include "scene/proj.h"
 #include "scene/viewint.h"
+#include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -23,16 +25,14 @@ class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HeapConfig config = {nullptr, 4 << 20, 512, 8};
-        MEM_init(&config);
+        support::heap_start(4 << 20, 512);
         VIEW_init(&SCREEN);
     }
 
     void TearDown() override
     {
         VIEW_shutdown();
-        EXPECT_EQ(MEM_check(), nullptr);
-        MEM_destroy();
+        support::heap_stop(true);
     }
 
     static std::vector<uint16_t> priorities()
@@ -63,6 +63,26 @@ TEST_F(ViewTest, InitBuildsTheRootScreen)
     EXPECT_EQ(root.table->layers, 1u);
     EXPECT_NE(RENDER_packets.start, nullptr);
     EXPECT_EQ(freeviews(), 7u);
+}
+
+TEST_F(ViewTest, ApplyRectHandsTheViewportsRectangleToTheDevice)
+{
+    Viewport* view = VIEW_create(4, 5);
+    ASSERT_NE(view, nullptr);
+    VIEW_setposition(view, 10, 20);
+    VIEW_setsize(view, 100, 50);
+    VIEW_applyrect(view);
+    EXPECT_EQ(RENDER_device.view[0], 10.0f);
+    EXPECT_EQ(RENDER_device.view[1], 20.0f);
+    EXPECT_EQ(RENDER_device.view[2], static_cast<float>(view->right));
+    EXPECT_EQ(RENDER_device.view[3], static_cast<float>(view->bottom));
+    EXPECT_EQ(view->right, 110);
+    EXPECT_EQ(view->bottom, 70);
+
+    // The on-field set-up's call that does nothing.
+    Viewport before = *view;
+    VIEW_nop(view, 1, 2, 3);
+    EXPECT_EQ(std::memcmp(&before, view, sizeof before), 0);
 }
 
 TEST_F(ViewTest, TheListAscendsByPriorityInOrderOfArrival)

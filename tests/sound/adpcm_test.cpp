@@ -271,25 +271,6 @@ std::vector<uint8_t> withheader(const std::vector<uint8_t>& blocks, int16_t h1, 
     return out;
 }
 
-struct Buffers {
-    std::vector<std::pair<std::vector<uint8_t>*, int32_t>> queue;
-    int32_t calls = 0;
-};
-Buffers* g_buffers = nullptr;
-
-int32_t refill(const uint8_t** data, int32_t* count)
-{
-    ++g_buffers->calls;
-    if (g_buffers->queue.empty()) {
-        *data = nullptr;
-        return 1;
-    }
-    *data = g_buffers->queue.front().first->data();
-    *count = g_buffers->queue.front().second;
-    g_buffers->queue.erase(g_buffers->queue.begin());
-    return 0;
-}
-
 TEST_P(AdpcmSets, FedBuffersCarryTheirOwnHistory)
 {
     std::vector<uint8_t> a = support::sound_randomadpcm(3, 1, 31);
@@ -299,10 +280,10 @@ TEST_P(AdpcmSets, FedBuffersCarryTheirOwnHistory)
     std::vector<double> refB = decodeall(GetParam(), 1, b, 56, -50, 40);
     std::vector<uint8_t> bufA = withheader(a, 1200, -300);
     std::vector<uint8_t> bufB = withheader(b, -50, 40);
-    Buffers buffers;
+    support::SoundFeed buffers;
     buffers.queue = {{&bufA, 70}, {&bufB, 56}};
-    g_buffers = &buffers;
-    refillCallback = refill;
+    support::sound_feeding = &buffers;
+    refillCallback = support::sound_feed;
     AdpcmSource src(GetParam(), 1, KERN_MODE_FED, nullptr, 0);
     std::vector<double> got;
     EXPECT_EQ(src.run(60, &got), 1);
@@ -314,7 +295,7 @@ TEST_P(AdpcmSets, FedBuffersCarryTheirOwnHistory)
     EXPECT_EQ(got, join({slice(refB, 30, 55), std::vector<double>(14, 0.0)}));
     EXPECT_EQ(src.run(4, &got), -1);
     refillCallback = nullptr;
-    g_buffers = nullptr;
+    support::sound_feeding = nullptr;
 }
 
 int32_t g_answers = 0;
@@ -331,10 +312,10 @@ TEST_P(AdpcmSets, FedCallbackWithNothingNowGivesSilence)
     std::vector<uint8_t> a = support::sound_randomadpcm(1, 1, 51);
     std::vector<double> refA = decodeall(GetParam(), 1, a, 28, 5, 6);
     std::vector<uint8_t> bufA = withheader(a, 5, 6);
-    Buffers buffers;
+    support::SoundFeed buffers;
     buffers.queue = {{&bufA, 28}};
-    g_buffers = &buffers;
-    refillCallback = refill;
+    support::sound_feeding = &buffers;
+    refillCallback = support::sound_feed;
     AdpcmSource src(GetParam(), 1, KERN_MODE_FED, nullptr, 0);
     std::vector<double> got;
     EXPECT_EQ(src.run(28, &got), 1);
@@ -347,32 +328,15 @@ TEST_P(AdpcmSets, FedCallbackWithNothingNowGivesSilence)
     }
     EXPECT_EQ(g_answers, 3);
     refillCallback = nullptr;
-    g_buffers = nullptr;
+    support::sound_feeding = nullptr;
 }
-
-struct QueueStream : KernelStream {
-    std::vector<std::pair<std::vector<uint8_t>*, int32_t>> queue;
-    std::vector<int32_t> consumedReports;
-    QueueStream()
-    {
-        nextBuffer = [](KernelStream* s, const uint8_t** data, int32_t* frames) -> int32_t {
-            auto* self = static_cast<QueueStream*>(s);
-            if (self->queue.empty()) return 1;
-            *data = self->queue.front().first->data();
-            *frames = self->queue.front().second;
-            self->queue.erase(self->queue.begin());
-            return 0;
-        };
-        consumed = [](KernelStream* s, int32_t n) { static_cast<QueueStream*>(s)->consumedReports.push_back(n); };
-    }
-};
 
 TEST_P(AdpcmSets, StreamedCountsWhatItHandsOut)
 {
     std::vector<uint8_t> a = support::sound_randomadpcm(2, 2, 41);
     std::vector<double> refA = decodeall(GetParam(), 2, a, 56, 77, -77);
     std::vector<uint8_t> bufA = withheader(a, 77, -77);
-    QueueStream stream;
+    support::SoundStreamQueue stream;
     KERN_streams[5] = &stream;
     AdpcmSource src(GetParam(), 2, KERN_MODE_STREAMED, nullptr, 0, 0, 0, 5);
     std::vector<double> got;

@@ -570,22 +570,6 @@ TEST_P(FrameSets, IntegerSetClampsLoudFrames)
         EXPECT_EQ(got[0], 32767.0);
 }
 
-int32_t g_calls = 0;
-std::vector<std::pair<std::vector<uint8_t>*, int32_t>>* g_queue = nullptr;
-
-int32_t framerefill(const uint8_t** data, int32_t* count)
-{
-    ++g_calls;
-    if (g_queue->empty()) {
-        *data = nullptr;
-        return 1;
-    }
-    *data = g_queue->front().first->data();
-    *count = g_queue->front().second;
-    g_queue->erase(g_queue->begin());
-    return 0;
-}
-
 TEST_P(FrameSets, FedBuffersRestartOrContinueTheDecoder)
 {
     support::SoundNoise noise(9);
@@ -612,10 +596,10 @@ TEST_P(FrameSets, FedBuffersRestartOrContinueTheDecoder)
         ref.insert(ref.end(), st->excitation + FRAME_HISTORY, st->excitation + FRAME_HISTORY + FRAME_SAMPLES);
     }
 
-    std::vector<std::pair<std::vector<uint8_t>*, int32_t>> queue = {{&b1, 500}, {&b2, 364 + 432}};
-    g_queue = &queue;
-    g_calls = 0;
-    refillCallback = framerefill;
+    support::SoundFeed feed;
+    feed.queue = {{&b1, 500}, {&b2, 364 + 432}};
+    support::sound_feeding = &feed;
+    refillCallback = support::sound_feed;
     FrameSource src(GetParam(), KERN_MODE_FED, nullptr, 0);
     std::vector<double> got, all;
     while (all.size() < ref.size()) {
@@ -626,30 +610,13 @@ TEST_P(FrameSets, FedBuffersRestartOrContinueTheDecoder)
         double want = GetParam() ? ref[i] : std::clamp(std::nearbyint(ref[i]), -32768.0, 32767.0);
         ASSERT_NEAR(all[i], want, GetParam() ? 1e-3 : 1.0) << i;
     }
-    EXPECT_EQ(g_calls, 3); // the third answer left a null pointer
+    EXPECT_EQ(feed.calls, 3); // the third answer left a null pointer
     for (size_t i = ref.size(); i < all.size(); ++i)
         EXPECT_EQ(all[i], 0.0);
     EXPECT_EQ(src.run(10, &got), -1);
     refillCallback = nullptr;
-    g_queue = nullptr;
+    support::sound_feeding = nullptr;
 }
-
-struct FrameStream : KernelStream {
-    std::vector<std::pair<std::vector<uint8_t>*, int32_t>> queue;
-    std::vector<int32_t> reports;
-    FrameStream()
-    {
-        nextBuffer = [](KernelStream* s, const uint8_t** data, int32_t* count) -> int32_t {
-            auto* self = static_cast<FrameStream*>(s);
-            if (self->queue.empty()) return 1;
-            *data = self->queue.front().first->data();
-            *count = self->queue.front().second;
-            self->queue.erase(self->queue.begin());
-            return 0;
-        };
-        consumed = [](KernelStream* s, int32_t n) { static_cast<FrameStream*>(s)->reports.push_back(n); };
-    }
-};
 
 TEST_P(FrameSets, StreamedReturnsWhatItDelivered)
 {
@@ -661,7 +628,7 @@ TEST_P(FrameSets, StreamedReturnsWhatItDelivered)
     f.index[0] = 45;
     writeframe(w, f);
     std::vector<uint8_t> b = w.finish();
-    FrameStream stream;
+    support::SoundStreamQueue stream;
     KERN_streams[9] = &stream;
     FrameSource src(GetParam(), KERN_MODE_STREAMED, nullptr, 0, 9);
     std::vector<double> got;
@@ -672,7 +639,7 @@ TEST_P(FrameSets, StreamedReturnsWhatItDelivered)
     for (size_t i = 44; i < got.size(); ++i)
         EXPECT_EQ(got[i], 0.0);
     EXPECT_EQ(src.run(256, &got), 0);
-    EXPECT_EQ(stream.reports, (std::vector<int32_t>{256, 44}));
+    EXPECT_EQ(stream.consumedReports, (std::vector<int32_t>{256, 44}));
     KERN_streams[9] = nullptr;
 }
 

@@ -126,36 +126,15 @@ TEST_P(PcmSets, LoopOutsideTheSampleIsKeptInside)
     EXPECT_EQ(got, concat({frames(0, 5), frames(5, 5), frames(5, 5)}));
 }
 
-// The fed mode's supplier: hands out the queued buffers, then its final answer.
-struct Feeder {
-    std::vector<std::vector<uint8_t>*> queue;
-    int32_t calls = 0;
-    bool endWithNull = false;
-};
-Feeder* g_feeder = nullptr;
-
-int32_t feed(const uint8_t** data, int32_t* count)
-{
-    ++g_feeder->calls;
-    if (g_feeder->queue.empty()) {
-        if (g_feeder->endWithNull) *data = nullptr;
-        return 1;
-    }
-    std::vector<uint8_t>* next = g_feeder->queue.front();
-    g_feeder->queue.erase(g_feeder->queue.begin());
-    *data = next->data();
-    *count = static_cast<int32_t>(next->size() / 2);
-    return 0;
-}
-
 TEST_P(PcmSets, FedTakesBuffersFromTheCallback)
 {
     auto a = ramp16(30);
     auto b = ramp16(50);
-    Feeder feeder;
-    feeder.queue = {&a, &b};
-    g_feeder = &feeder;
-    refillCallback = feed;
+    support::SoundFeed feeder;
+    feeder.queue = {{&a, 30}, {&b, 50}};
+    feeder.endWithNull = false;
+    support::sound_feeding = &feeder;
+    refillCallback = support::sound_feed;
     PcmSource src(GetParam(), KERN_GROUP_PCM16MONO, KERN_MODE_FED, nullptr, 0);
     std::vector<int32_t> got;
     EXPECT_EQ(src.run(40, &got), 1);
@@ -173,7 +152,7 @@ TEST_P(PcmSets, FedTakesBuffersFromTheCallback)
     EXPECT_EQ(got, std::vector<int32_t>(5, 0));
     EXPECT_EQ(src.run(5, &got), -1);
     refillCallback = nullptr;
-    g_feeder = nullptr;
+    support::sound_feeding = nullptr;
 }
 
 TEST_P(PcmSets, FedWithoutAnswerIsSilence)
@@ -185,31 +164,9 @@ TEST_P(PcmSets, FedWithoutAnswerIsSilence)
     EXPECT_EQ(got, std::vector<int32_t>(64, 0));
 }
 
-// A stream of queued buffers that records what was reported as consumed.
-struct TestStream : KernelStream {
-    std::vector<std::vector<uint8_t>*> queue;
-    int32_t frameBytes = 2;
-    std::vector<int32_t> consumedReports;
-
-    TestStream()
-    {
-        nextBuffer = [](KernelStream* s, const uint8_t** data, int32_t* frames) -> int32_t {
-            auto* self = static_cast<TestStream*>(s);
-            if (self->queue.empty()) return 1;
-            *data = self->queue.front()->data();
-            *frames = static_cast<int32_t>(self->queue.front()->size()) / self->frameBytes;
-            self->queue.erase(self->queue.begin());
-            return 0;
-        };
-        consumed = [](KernelStream* s, int32_t frames) {
-            static_cast<TestStream*>(s)->consumedReports.push_back(frames);
-        };
-    }
-};
-
 TEST_P(PcmSets, StreamedReportsConsumptionOneFillLate)
 {
-    TestStream stream;
+    support::SoundStreamQueue stream;
     KERN_streams[3] = &stream;
     PcmSource src(GetParam(), KERN_GROUP_PCM16MONO, KERN_MODE_STREAMED, nullptr, 0, 0, 0, 3);
     std::vector<int32_t> got;
@@ -218,13 +175,13 @@ TEST_P(PcmSets, StreamedReportsConsumptionOneFillLate)
     EXPECT_EQ(got[0], GetParam() ? 0 : 0x1111);
 
     auto a = ramp16(100);
-    stream.queue = {&a};
+    stream.queue = {{&a, static_cast<int32_t>(a.size()) / 2}};
     EXPECT_EQ(src.run(256, &got), 100);
     EXPECT_EQ(got, concat({frames(0, 99), std::vector<int32_t>(156, 0)}));
     EXPECT_TRUE(stream.consumedReports.empty());
 
     auto b = ramp16(60);
-    stream.queue = {&b};
+    stream.queue = {{&b, static_cast<int32_t>(b.size()) / 2}};
     EXPECT_EQ(src.run(50, &got), 50);
     EXPECT_EQ(got, frames(0, 49));
     EXPECT_EQ(stream.consumedReports, (std::vector<int32_t>{100}));

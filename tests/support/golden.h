@@ -10,10 +10,6 @@
 namespace support {
 
 // Pixels are 0x00RRGGBB, rows top down.
-bool readppm(const std::filesystem::path& path, uint32_t* width, uint32_t* height, std::vector<uint32_t>* rgb);
-void writeppm(const std::filesystem::path& path, const std::string& name, const std::vector<uint32_t>& rgb,
-              uint32_t width, uint32_t height);
-
 // Compares the image with folder/name.ppm (a failure names the first differing
 // pixels), or writes it there under PIGSKIN_UPDATE_GOLDEN=1.
 void expectgolden(const std::filesystem::path& folder, const std::string& name, const std::vector<uint32_t>& rgb,

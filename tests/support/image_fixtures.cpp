@@ -1,14 +1,16 @@
 // Heap set-up and image builders for the graphics tests.
 #include "support/image_fixtures.h"
 
+#include "graphics/displaykind.h"
+#include "graphics/texpage.h"
 #include "platform/heap.h"
+#include "support/heap_fixture.h"
 
 namespace support {
 
 void GraphicsHeapTest::SetUp()
 {
-    HeapConfig config = {nullptr, 4 << 20, 1024, 8};
-    MEM_init(&config);
+    support::heap_start();
     ASSERT_EQ(MEM_check(), nullptr);
     PAL_init();
 }
@@ -16,8 +18,22 @@ void GraphicsHeapTest::SetUp()
 void GraphicsHeapTest::TearDown()
 {
     PAL_shutdown();
-    EXPECT_EQ(MEM_check(), nullptr);
-    MEM_destroy();
+    support::heap_stop(true);
+}
+
+void SoftwarePagesTest::SetUp()
+{
+    GraphicsHeapTest::SetUp();
+    savedkind = DISP_kind;
+    DISP_kind = DISP_KIND_SOFTWARE;
+    ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
+}
+
+void SoftwarePagesTest::TearDown()
+{
+    TEX_shutdown();
+    DISP_kind = savedkind;
+    GraphicsHeapTest::TearDown();
 }
 
 PixelFormat image_format(const char* name)

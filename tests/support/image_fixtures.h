@@ -20,6 +20,17 @@ protected:
     void TearDown() override;
 };
 
+// GraphicsHeapTest with texture pages in software (8-8-8-8, no device
+// needed); the display kind is given back at the end.
+class SoftwarePagesTest : public GraphicsHeapTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    uint8_t savedkind = 0;
+};
+
 // A masked format from its name; fails the test when the name is refused.
 PixelFormat image_format(const char* name);
 // A palettised format of bits per pixel over palette.

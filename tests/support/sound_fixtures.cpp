@@ -154,4 +154,32 @@ int32_t SoundNoise::range(int32_t lo, int32_t hi)
     return lo + static_cast<int32_t>(next() % static_cast<uint32_t>(hi - lo + 1));
 }
 
+SoundStreamQueue::SoundStreamQueue()
+{
+    nextBuffer = [](KernelStream* s, const uint8_t** data, int32_t* count) -> int32_t {
+        auto* self = static_cast<SoundStreamQueue*>(s);
+        if (self->queue.empty()) return 1;
+        *data = self->queue.front().first->data();
+        *count = self->queue.front().second;
+        self->queue.erase(self->queue.begin());
+        return 0;
+    };
+    consumed = [](KernelStream* s, int32_t n) { static_cast<SoundStreamQueue*>(s)->consumedReports.push_back(n); };
+}
+
+SoundFeed* sound_feeding = nullptr;
+
+int32_t sound_feed(const uint8_t** data, int32_t* count)
+{
+    ++sound_feeding->calls;
+    if (sound_feeding->queue.empty()) {
+        if (sound_feeding->endWithNull) *data = nullptr;
+        return 1;
+    }
+    *data = sound_feeding->queue.front().first->data();
+    *count = sound_feeding->queue.front().second;
+    sound_feeding->queue.erase(sound_feeding->queue.begin());
+    return 0;
+}
+
 } // namespace support

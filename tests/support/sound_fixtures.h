@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "sound/kernels.h"
@@ -61,6 +62,29 @@ int32_t sound_mix(MixKernelTables& t, SoundChannel& ch, int32_t n, int32_t offse
 // Renders frames through all active channels into out (16-bit stereo output
 // by the selected stage), block by block, clearing the mix buffer after each.
 void sound_render(MixKernelTables& t, SoundChannel* channels, int32_t count, int32_t frames, uint8_t* out);
+
+// Queued source buffers, each with its frame (or sample) count, handed out
+// one at a time in order.
+using SoundBufferQueue = std::vector<std::pair<std::vector<uint8_t>*, int32_t>>;
+
+// A kernel stream over a queue of buffers: nextBuffer hands them out (1 when
+// none is left), consumed records every report.
+struct SoundStreamQueue : KernelStream {
+    SoundBufferQueue queue;
+    std::vector<int32_t> consumedReports;
+    SoundStreamQueue();
+};
+
+// The fed mode's supplier: sound_feed (for refillCallback) hands out the
+// queue of the feed installed in sound_feeding, counting its calls; with
+// the queue empty it answers 1, leaving a null pointer when endWithNull.
+struct SoundFeed {
+    SoundBufferQueue queue;
+    int32_t calls = 0;
+    bool endWithNull = true;
+};
+extern SoundFeed* sound_feeding;
+int32_t sound_feed(const uint8_t** data, int32_t* count);
 
 // A fixed pseudo-random sequence for test material.
 struct SoundNoise {
