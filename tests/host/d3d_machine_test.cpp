@@ -191,12 +191,7 @@ TEST_F(MachineTest, CapabilitiesAndVideoMemory)
     EXPECT_EQ(free, total);
 
     // A texture in video memory takes its bytes.
-    HostDDSurfaceDesc desc;
-    desc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_PIXELFORMAT;
-    desc.width = 256;
-    desc.height = 256;
-    desc.format = format565();
-    desc.caps = HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_VIDEOMEMORY;
+    HostDDSurfaceDesc desc = texturedesc(256, 256, format565(), HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_VIDEOMEMORY);
     HostDDSurface* texture = nullptr;
     ASSERT_EQ(HOST_ddcreatesurface(dd, &desc, &texture, nullptr), HOST_DD_OK);
     HOST_ddgetavailablevidmem(dd, HOST_DDSCAPS_TEXTURE, &total, &free);
@@ -221,12 +216,7 @@ TEST_F(MachineTest, VideoMemoryRunsOut)
     HOST_ddsetprimary(small);
     HostDirectDraw* dd = nullptr;
     ASSERT_EQ(HOST_ddcreate(nullptr, &dd, nullptr), HOST_DD_OK);
-    HostDDSurfaceDesc desc;
-    desc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_PIXELFORMAT;
-    desc.width = 256;
-    desc.height = 256;
-    desc.format = format565();
-    desc.caps = HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_VIDEOMEMORY;
+    HostDDSurfaceDesc desc = texturedesc(256, 256, format565(), HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_VIDEOMEMORY);
     HostDDSurface* texture = nullptr;
     EXPECT_EQ(HOST_ddcreatesurface(dd, &desc, &texture, nullptr), HOST_DDERR_OUTOFVIDEOMEMORY);
     // Without a memory asked for, the surface goes to system memory.
@@ -326,12 +316,7 @@ TEST_F(MachineTest, TextureFormatsOfTheDevice)
             EXPECT_EQ(formats[3].format.flags, HOST_DDPF_PALETTEINDEXED8);
         }
         // A palettised texture in video memory needs the format.
-        HostDDSurfaceDesc desc;
-        desc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_PIXELFORMAT;
-        desc.width = 16;
-        desc.height = 16;
-        desc.format = formatp8();
-        desc.caps = HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_VIDEOMEMORY;
+        HostDDSurfaceDesc desc = texturedesc(16, 16, formatp8(), HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_VIDEOMEMORY);
         HostDDSurface* texture = nullptr;
         EXPECT_EQ(HOST_ddcreatesurface(display.dd, &desc, &texture, nullptr),
                   palettised ? HOST_DD_OK : HOST_DDERR_INVALIDPIXELFORMAT);
@@ -363,12 +348,8 @@ TEST_F(MachineTest, TextureSizeRulesOfTheDescription)
         HOST_ddsetprimary(device);
         HostDirectDraw* dd = nullptr;
         ASSERT_EQ(HOST_ddcreate(nullptr, &dd, nullptr), HOST_DD_OK);
-        HostDDSurfaceDesc desc;
-        desc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_PIXELFORMAT;
-        desc.width = c.width;
-        desc.height = c.height;
-        desc.format = format1555();
-        desc.caps = HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_VIDEOMEMORY;
+        HostDDSurfaceDesc desc =
+            texturedesc(c.width, c.height, format1555(), HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_VIDEOMEMORY);
         HostDDSurface* texture = nullptr;
         EXPECT_EQ(HOST_ddcreatesurface(dd, &desc, &texture, nullptr), c.result);
         if (texture) HOST_dxrelease(texture);

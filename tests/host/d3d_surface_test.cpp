@@ -220,12 +220,7 @@ TEST_F(SurfaceTest, SurfacesOutliveTheirDirectDrawObjectAsLostObjects)
 {
     HostDirectDraw* dd = nullptr;
     ASSERT_EQ(HOST_ddcreate(nullptr, &dd, nullptr), HOST_DD_OK);
-    HostDDSurfaceDesc desc;
-    desc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_PIXELFORMAT;
-    desc.width = 16;
-    desc.height = 16;
-    desc.format = format565();
-    desc.caps = HOST_DDSCAPS_TEXTURE;
+    HostDDSurfaceDesc desc = texturedesc(16, 16, format565(), HOST_DDSCAPS_TEXTURE);
     HostDDSurface* texture = nullptr;
     ASSERT_EQ(HOST_ddcreatesurface(dd, &desc, &texture, nullptr), HOST_DD_OK);
     EXPECT_EQ(HOST_dxrelease(dd), 0u);
@@ -237,12 +232,7 @@ TEST_F(SurfaceTest, SurfacesOutliveTheirDirectDrawObjectAsLostObjects)
 TEST_F(SurfaceTest, CallerMemoryBacksASystemMemorySurface)
 {
     display.open(64, 48);
-    HostDDSurfaceDesc desc;
-    desc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_PIXELFORMAT;
-    desc.width = 256;
-    desc.height = 256;
-    desc.format = format565();
-    desc.caps = HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_SYSTEMMEMORY;
+    HostDDSurfaceDesc desc = texturedesc(256, 256, format565(), HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_SYSTEMMEMORY);
     HostDDSurface* load = nullptr;
     ASSERT_EQ(HOST_ddcreatesurface(display.dd, &desc, &load, nullptr), HOST_DD_OK);
 
@@ -422,12 +412,7 @@ TEST_F(SurfaceTest, ReleasingUntilNothingIsLeftIsSafe)
     HostDDPalette* palette = nullptr;
     ASSERT_EQ(HOST_ddcreatepalette(display.dd, HOST_DDPCAPS_8BIT | HOST_DDPCAPS_ALLOW256, entries, &palette, nullptr),
               HOST_DD_OK);
-    HostDDSurfaceDesc desc;
-    desc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_PIXELFORMAT;
-    desc.width = 8;
-    desc.height = 8;
-    desc.format = formatp8();
-    desc.caps = HOST_DDSCAPS_TEXTURE;
+    HostDDSurfaceDesc desc = texturedesc(8, 8, formatp8(), HOST_DDSCAPS_TEXTURE);
     HostDDSurface* texture = nullptr;
     ASSERT_EQ(HOST_ddcreatesurface(display.dd, &desc, &texture, nullptr), HOST_DD_OK);
     ASSERT_EQ(HOST_surfacesetpalette(texture, palette), HOST_DD_OK);
@@ -456,12 +441,7 @@ TEST_F(SurfaceTest, TexturesAreLostAndRestoredLikeOtherVideoMemory)
     display.open(64, 48);
     Texture texture;
     texture.make(display, 2, 2, format565(), {0xF800, 0xF800, 0xF800, 0xF800});
-    HostDDSurfaceDesc desc;
-    desc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_PIXELFORMAT;
-    desc.width = 2;
-    desc.height = 2;
-    desc.format = format565();
-    desc.caps = HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_SYSTEMMEMORY;
+    HostDDSurfaceDesc desc = texturedesc(2, 2, format565(), HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_SYSTEMMEMORY);
     HostDDSurface* source = nullptr;
     ASSERT_EQ(HOST_ddcreatesurface(display.dd, &desc, &source, nullptr), HOST_DD_OK);
     HostDDBltFX fx;

@@ -155,15 +155,21 @@ HostDDPixelFormat formatp8()
     return HostDDPixelFormat{HOST_DDPF_PALETTEINDEXED8, 8, 0, 0, 0, 0};
 }
 
-void Texture::make(Display& display, uint32_t w, uint32_t h, const HostDDPixelFormat& format,
-                   const std::vector<uint16_t>& texels)
+HostDDSurfaceDesc texturedesc(uint32_t width, uint32_t height, const HostDDPixelFormat& format, uint32_t caps)
 {
     HostDDSurfaceDesc desc;
     desc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_PIXELFORMAT;
-    desc.width = w;
-    desc.height = h;
+    desc.width = width;
+    desc.height = height;
     desc.format = format;
-    desc.caps = HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_VIDEOMEMORY;
+    desc.caps = caps;
+    return desc;
+}
+
+void Texture::make(Display& display, uint32_t w, uint32_t h, const HostDDPixelFormat& format,
+                   const std::vector<uint16_t>& texels)
+{
+    HostDDSurfaceDesc desc = texturedesc(w, h, format, HOST_DDSCAPS_TEXTURE | HOST_DDSCAPS_VIDEOMEMORY);
     ASSERT_EQ(HOST_ddcreatesurface(display.dd, &desc, &surface, nullptr), HOST_DD_OK);
     HostDDSurfaceDesc locked;
     ASSERT_EQ(HOST_surfacelock(surface, nullptr, &locked, HOST_DDLOCK_WAIT), HOST_DD_OK);

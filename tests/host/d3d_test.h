@@ -63,6 +63,8 @@ struct Texture {
     ~Texture() { close(); }
 };
 
+// A texture surface's description: width x height in format, with caps.
+HostDDSurfaceDesc texturedesc(uint32_t width, uint32_t height, const HostDDPixelFormat& format, uint32_t caps);
 HostDDPixelFormat format565();
 HostDDPixelFormat format1555();
 HostDDPixelFormat format4444();

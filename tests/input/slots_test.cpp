@@ -126,10 +126,12 @@ TEST_F(SlotTest, PollSlotsReadsEachSlotOnceATick)
     CTRL_pollslots();
     EXPECT_EQ(CTRL_getbuttons(0), held) << "already read at this tick";
     tick();
+    CTRL_pollupdate(); // the devices' new state
     CTRL_pollslots();
     EXPECT_EQ(CTRL_getbuttons(0), 0u);
     key(CTRL_KEY_RETURN, true);
     tick();
+    CTRL_pollupdate();
     CTRL_pollslots();
     EXPECT_EQ(CTRL_getbuttons(0), held & CTRL_REDUCEMASK);
 }

@@ -242,20 +242,20 @@ TEST_F(TickTest, HooksTakeTwoSlotsAndRunOnEveryTickUnlessHeld)
     hookruns = 0;
     uint32_t a = TICK_count();
     advance(100);
-    EXPECT_EQ(hookruns, TICK_count() - a);
-    EXPECT_EQ(hookruns, 10u);
+    EXPECT_EQ(hookruns.load(), TICK_count() - a);
+    EXPECT_EQ(hookruns.load(), 10u);
 
     // Held, the tick thread is not woken: neither count nor hooks move.
     TICK_holdhooks();
     a = TICK_count();
     advance(50);
     EXPECT_EQ(TICK_count(), a);
-    EXPECT_EQ(hookruns, 10u);
+    EXPECT_EQ(hookruns.load(), 10u);
     // One release too many leaves the count at 0, not wrapped.
     TICK_releasehooks();
     TICK_releasehooks();
     advance(50);
-    EXPECT_GT(hookruns, 10u);
+    EXPECT_GT(hookruns.load(), 10u);
 
     TICK_clearhooks();
     EXPECT_EQ(TICK_hookcount(), 0u);

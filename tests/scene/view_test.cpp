@@ -80,9 +80,10 @@ TEST_F(ViewTest, ApplyRectHandsTheViewportsRectangleToTheDevice)
     EXPECT_EQ(view->bottom, 70);
 
     // The on-field set-up's call that does nothing.
-    Viewport before = *view;
+    std::vector<unsigned char> before(sizeof *view);
+    std::memcpy(before.data(), view, before.size());
     VIEW_nop(view, 1, 2, 3);
-    EXPECT_EQ(std::memcmp(&before, view, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(before.data(), view, before.size()), 0);
 }
 
 TEST_F(ViewTest, TheListAscendsByPriorityInOrderOfArrival)

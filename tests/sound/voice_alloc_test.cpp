@@ -215,70 +215,70 @@ TEST_F(VoiceTest, ReleaseJumpsToTheReleaseSegmentOrStops)
     VoiceHandle g = play(0);
     EXPECT_EQ(SND_voicerelease(g), 0);
     EXPECT_FALSE(plays(g));
+}
 
-    // ---- tick functions, the engine lock and the reverb level ---------------------------
+// ---- tick functions, the engine lock and the reverb level ---------------------------
 
-    std::atomic<int32_t> tickruns{0};
-    int32_t countingtick(int32_t)
-    {
-        tickruns++;
-        return 0;
-    }
-    int32_t othertick(int32_t)
-    {
-        return 0;
-    }
+std::atomic<int32_t> tickruns{0};
+int32_t countingtick(int32_t)
+{
+    tickruns++;
+    return 0;
+}
+int32_t othertick(int32_t)
+{
+    return 0;
+}
 
-    TEST_F(VoiceTest, TickFunctionsRunOnEveryTickUntilRemoved)
-    {
-        ASSERT_EQ(rig_.startResult(), 0);
-        const int32_t installed = SND_engine.tickCount;
-        SND_addtick(countingtick);
-        SND_addtick(othertick);
-        SND_addtick(nullptr); // not a routine: ignored
-        ASSERT_EQ(SND_engine.tickCount, installed + 2);
-        tickruns = 0;
-        uint32_t before = SND_engine.tickCounter;
-        HOST_sounddrvpumpticks(3);
-        EXPECT_GT(tickruns.load(), 0);
-        EXPECT_EQ(static_cast<uint32_t>(tickruns.load()), SND_engine.tickCounter - before);
-        SND_removetick(countingtick);
-        EXPECT_EQ(SND_engine.tickCount, installed + 1);
-        EXPECT_EQ(SND_engine.hooks[installed], othertick) << "the later function moved down";
-        int32_t runs = tickruns;
-        HOST_sounddrvpumpticks(2);
-        EXPECT_EQ(tickruns.load(), runs);
-        SND_removetick(othertick);
-        EXPECT_EQ(SND_engine.tickCount, installed);
-    }
+TEST_F(VoiceTest, TickFunctionsRunOnEveryTickUntilRemoved)
+{
+    ASSERT_EQ(rig_.startResult(), 0);
+    const int32_t installed = SND_engine.tickCount;
+    SND_addtick(countingtick);
+    SND_addtick(othertick);
+    SND_addtick(nullptr); // not a routine: ignored
+    ASSERT_EQ(SND_engine.tickCount, installed + 2);
+    tickruns = 0;
+    uint32_t before = SND_engine.tickCounter;
+    HOST_sounddrvpumpticks(3);
+    EXPECT_GT(tickruns.load(), 0);
+    EXPECT_EQ(static_cast<uint32_t>(tickruns.load()), SND_engine.tickCounter - before);
+    SND_removetick(countingtick);
+    EXPECT_EQ(SND_engine.tickCount, installed + 1);
+    EXPECT_EQ(SND_engine.hooks[installed], othertick) << "the later function moved down";
+    int32_t runs = tickruns;
+    HOST_sounddrvpumpticks(2);
+    EXPECT_EQ(tickruns.load(), runs);
+    SND_removetick(othertick);
+    EXPECT_EQ(SND_engine.tickCount, installed);
+}
 
-    TEST_F(VoiceTest, UnlockAllLeavesEveryNestedLevel)
-    {
-        ASSERT_EQ(rig_.startResult(), 0);
+TEST_F(VoiceTest, UnlockAllLeavesEveryNestedLevel)
+{
+    ASSERT_EQ(rig_.startResult(), 0);
+    SND_lock();
+    SND_lock();
+    EXPECT_EQ(SND_engine.nesting, 2);
+    SND_unlockall();
+    EXPECT_EQ(SND_engine.nesting, 0);
+    std::thread other([] {
         SND_lock();
-        SND_lock();
-        EXPECT_EQ(SND_engine.nesting, 2);
-        SND_unlockall();
-        EXPECT_EQ(SND_engine.nesting, 0);
-        std::thread other([] {
-            SND_lock();
-            SND_unlock();
-        });
-        other.join();
-    }
+        SND_unlock();
+    });
+    other.join();
+}
 
-    TEST_F(VoiceTest, ReverbLevelKeepsTheOtherSettings)
-    {
-        ASSERT_EQ(rig_.startResult(), 0);
-        ASSERT_EQ(SND_reverbset(0, 100, 10, 5, 6), 0);
-        EXPECT_EQ(SND_reverblevel(0, 50), 0);
-        EXPECT_EQ(SND_reverb.level, 50);
-        EXPECT_EQ(SND_reverb.type, 10);
-        EXPECT_EQ(SND_reverb.depth, 5);
-        EXPECT_EQ(SND_reverb.width, 6);
-        EXPECT_EQ(SND_reverblevel(1, 20), SND_BADHANDLE);
-        EXPECT_EQ(SND_reverb.level, 50);
-    }
+TEST_F(VoiceTest, ReverbLevelKeepsTheOtherSettings)
+{
+    ASSERT_EQ(rig_.startResult(), 0);
+    ASSERT_EQ(SND_reverbset(0, 100, 10, 5, 6), 0);
+    EXPECT_EQ(SND_reverblevel(0, 50), 0);
+    EXPECT_EQ(SND_reverb.level, 50);
+    EXPECT_EQ(SND_reverb.type, 10);
+    EXPECT_EQ(SND_reverb.depth, 5);
+    EXPECT_EQ(SND_reverb.width, 6);
+    EXPECT_EQ(SND_reverblevel(1, 20), SND_BADHANDLE);
+    EXPECT_EQ(SND_reverb.level, 50);
 }
 
 TEST(VoiceNotStarted, EveryOperationSaysTheEngineIsNotStarted)

@@ -15,7 +15,9 @@ void heap_start(uint32_t bytes, uint16_t blocks, uint16_t alignment)
 
 void heap_stop(bool check)
 {
-    if (check) EXPECT_EQ(MEM_check(), nullptr);
+    if (check) {
+        EXPECT_EQ(MEM_check(), nullptr);
+    }
     MEM_destroy();
 }
 
