@@ -1,8 +1,10 @@
 // clipplay: plays an uncompressed AVI clip through the clip library as a
 // caller of it would, reports the frames it took, and can write the last one
-// as a PPM picture.
+// as a PPM picture.  A clip it cannot play is refused with the reason.
 //
 //   clipplay CLIP.avi [FRAME.ppm]
+#include "clipplay.h"
+
 #include "clipshow/clipshow.h"
 #include "host/clock.h"
 #include "host/media.h"
@@ -12,10 +14,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
+
+constexpr int CLIPPLAY_REFUSED = 1;
+constexpr int CLIPPLAY_BADARGS = 2;
+
+const char clipplay_usage[] =
+    "usage: clipplay CLIP.avi [FRAME.ppm]\n"
+    "Plays an uncompressed AVI clip (RGB at 16, 24 or 32 bits per pixel, or palettised at 1, 4 or 8)\n"
+    "through the clip library as a program that uses it would, and prints how many frames it took.\n"
+    "With FRAME.ppm it also writes the last frame taken as a PPM picture.\n"
+    "The path may be at most 63 characters long, the library's limit.\n"
+    "Exit code: 0 when the clip played to its end, 1 when it was refused or did not reach its end,\n"
+    "2 for wrong arguments.\n";
 
 struct Player {
     ClipContext context; // first, so the callback finds the player
@@ -32,7 +47,7 @@ int32_t clipplay_onframe(ClipContext* context, uint8_t* frame)
 }
 
 // The library's format index for the clip's video, -1 when it has none.
-int32_t clipplay_format(const HostMediaType& type)
+int32_t clipplay_formatof(const HostMediaType& type)
 {
     const HostGuid* subtypes[] = {&HOST_MEDIASUBTYPE_RGB1,   &HOST_MEDIASUBTYPE_RGB4,   &HOST_MEDIASUBTYPE_RGB8,
                                   &HOST_MEDIASUBTYPE_RGB565, &HOST_MEDIASUBTYPE_RGB555, &HOST_MEDIASUBTYPE_RGB24,
@@ -43,92 +58,52 @@ int32_t clipplay_format(const HostMediaType& type)
     return -1;
 }
 
-// The colour of pixel x of a stored row, as 0x00RRGGBB.
-uint32_t clipplay_pixel(const HostMediaType& type, const uint8_t* row, int x)
+int clipplay_refuse(const std::string& sentence)
 {
-    auto scale = [](uint32_t value, uint32_t most) { return value * 255 / most; };
-    switch (type.bitcount) {
-    case 1:
-    case 4:
-    case 8: {
-        int per_byte = 8 / type.bitcount;
-        int shift = 8 - type.bitcount * (x % per_byte + 1);
-        uint32_t index = (row[x / per_byte] >> shift) & ((1u << type.bitcount) - 1);
-        return index < type.palettecount ? type.palette[index] : 0;
-    }
-    case 16: {
-        uint32_t value = row[2 * x] | row[2 * x + 1] << 8;
-        if (HOST_guidequal(type.subtype, HOST_MEDIASUBTYPE_RGB565))
-            return scale(value >> 11, 31) << 16 | scale((value >> 5) & 63, 63) << 8 | scale(value & 31, 31);
-        return scale((value >> 10) & 31, 31) << 16 | scale((value >> 5) & 31, 31) << 8 | scale(value & 31, 31);
-    }
-    default: {
-        const uint8_t* at = row + x * (type.bitcount / 8);
-        return static_cast<uint32_t>(at[2] << 16 | at[1] << 8 | at[0]);
-    }
-    }
-}
-
-// Writes a frame as it lies in the frame memory: the stored rows of the
-// clip, cut at the frame size.
-bool clipplay_writeppm(const char* name, const HostMediaType& type, const uint8_t* frame, size_t frame_size)
-{
-    int width = type.width;
-    int height = type.height < 0 ? -type.height : type.height;
-    size_t stride = (static_cast<size_t>(width) * type.bitcount + 31) / 32 * 4;
-    std::ofstream out(name, std::ios::binary);
-    out << "P6\n" << width << ' ' << height << "\n255\n";
-    for (int y = 0; y < height; ++y) {
-        int stored = type.height < 0 ? y : height - 1 - y; // rows are stored bottom-up unless the height is negative
-        const uint8_t* row = frame + stored * stride;
-        for (int x = 0; x < width; ++x) {
-            bool inside = static_cast<size_t>(stored) * stride + stride <= frame_size;
-            uint32_t colour = inside ? clipplay_pixel(type, row, x) : 0;
-            const char rgb[3] = {static_cast<char>(colour >> 16), static_cast<char>(colour >> 8),
-                                 static_cast<char>(colour)};
-            out.write(rgb, 3);
-        }
-    }
-    return static_cast<bool>(out);
+    std::fprintf(stderr, "clipplay: %s\n", sentence.c_str());
+    return CLIPPLAY_REFUSED;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(clipplay_usage, stdout);
+            return 0;
+        }
+        if (argv[i][0] == '-' && argv[i][1] != 0) {
+            std::fprintf(stderr, "clipplay: unknown option %s\n%s", argv[i], clipplay_usage);
+            return CLIPPLAY_BADARGS;
+        }
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: clipplay CLIP.avi [FRAME.ppm]\n");
-        return 2;
+        std::fputs(clipplay_usage, stderr);
+        return CLIPPLAY_BADARGS;
     }
+    const char* path = argv[1];
     HostAviFile* file = nullptr;
-    HostResult result = HOST_aviopen(argv[1], &file);
-    if (HOST_failed(result)) {
-        std::fprintf(stderr, "clipplay - CANNOT READ %s (0x%08X)\n", argv[1], static_cast<unsigned>(result));
-        return 1;
-    }
+    HostResult result = HOST_aviopen(path, &file);
+    if (HOST_failed(result)) return clipplay_refuse(CLIPPLAY_openrefusal(path, result));
     HostAviInfo info = HOST_aviinfo(file);
     HOST_aviclose(file);
-    int32_t format = clipplay_format(info.type);
-    const uint32_t bytes_per_pixel[] = {1, 1, 1, 2, 2, 3, 4};
-    if (format < 0 || info.type.width > 0xFFFF || std::abs(info.type.height) > 0xFFFF) {
-        std::fprintf(stderr, "clipplay - NO PLAYABLE VIDEO IN %s\n", argv[1]);
-        return 1;
-    }
+    int32_t format = clipplay_formatof(info.type);
+    if (format < 0 || info.type.width > 0xFFFF || std::abs(info.type.height) > 0xFFFF)
+        return clipplay_refuse(CLIPPLAY_openrefusal(path, HOST_VFW_E_UNSUPPORTED_STREAM));
 
     Player player{};
     ClipContext& context = player.context;
     context.width = static_cast<uint16_t>(info.type.width);
     context.height = static_cast<uint16_t>(std::abs(info.type.height));
     context.format = format;
+    const uint32_t bytes_per_pixel[] = {1, 1, 1, 2, 2, 3, 4};
     size_t frame_size = static_cast<size_t>(bytes_per_pixel[format]) * context.width * context.height;
     std::vector<uint8_t> memory(3 * frame_size);
     context.frame_memory = memory.data();
     context.frame_callback = clipplay_onframe;
-    result = dsPlayFile(argv[1], &context);
-    if (result <= 0) {
-        std::fprintf(stderr, "clipplay - CANNOT PLAY %s (0x%08X)\n", argv[1], static_cast<unsigned>(result));
-        return 1;
-    }
+    result = dsPlayFile(path, &context);
+    if (result <= 0) return clipplay_refuse(CLIPPLAY_playrefusal(path, result));
 
     // Take frames as a display loop would, until the end of the clip (or
     // long past the real time it should take).
@@ -142,14 +117,14 @@ int main(int argc, char** argv)
     }
     bool ended = player.ended;
     dsSetOperation(&context, CLIP_OP_CLOSE);
-    std::printf("%s: %ux%u, format %d, %u frames in the clip, %u taken%s\n", argv[1], context.width, context.height,
+    std::printf("%s: %ux%u, format %d, %u frames in the clip, %u taken%s\n", path, context.width, context.height,
                 format, info.frames, taken, ended ? "" : ", did not reach the end");
     if (argc == 3 && player.last) {
-        if (!clipplay_writeppm(argv[2], info.type, player.last, frame_size)) {
-            std::fprintf(stderr, "clipplay - CANNOT WRITE %s\n", argv[2]);
-            return 1;
+        if (!CLIPPLAY_writeppm(argv[2], info.type, player.last)) {
+            std::fprintf(stderr, "clipplay: %s: cannot write the picture\n", argv[2]);
+            return CLIPPLAY_REFUSED;
         }
         std::printf("last frame taken written to %s\n", argv[2]);
     }
-    return ended ? 0 : 1;
+    return ended ? 0 : CLIPPLAY_REFUSED;
 }

@@ -55,7 +55,10 @@ struct ClipContext {
     uint16_t width;                   /* frame width in pixels */
     uint16_t height;                  /* frame height in pixels */
     int32_t format;                   /* CLIP_FORMAT_* */
-    uint8_t* frame_memory;            /* three frames of bytes per pixel x width x height, one after the other */
+    uint8_t* frame_memory;            /* three frames of bytes per pixel x width x height, one after the other;
+                                         a frame holds the picture's rows from the top down, each packed (width x
+                                         the subtype's bits per pixel, in whole bytes), whatever row padding and
+                                         order the file stores; the rest of the frame is zero */
     void* renderer;                   /* set by dsPlayFile; null after a failure and after close */
     ClipFrameCallback frame_callback; /* set by the caller; may be null */
 };

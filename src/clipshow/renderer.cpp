@@ -3,12 +3,17 @@
 // caller takes the newest as its read slot.  The write slot never equals the
 // read slot once the caller holds a frame, so the frame the caller holds is
 // never written while it holds it.
+//
+// A frame reaches the caller as its picture: rows packed (width x bits per
+// pixel, rounded up to whole bytes) from the top row down, whatever padding
+// and row order the stored frame has.
 #include "clipshow/renderer.h"
 
 #include "host/clock.h"
 #include "host/thread.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -81,6 +86,9 @@ TripleBufferRenderer* TBR_create(ClipContext* context)
     renderer->context = context;
     renderer->frame_size = static_cast<size_t>(format->bytes_per_pixel) * context->width * context->height;
     renderer->callback_request = 0;
+    renderer->bits_per_pixel = format->bits_per_pixel;
+    renderer->video_width = context->width;
+    renderer->video_height = context->height;
     return renderer;
 }
 
@@ -108,7 +116,38 @@ HostResult TBR_checkmediatype(TripleBufferRenderer* renderer, const HostMediaTyp
     if (!type || !format || !HOST_guidequal(type->majortype, HOST_MEDIATYPE_VIDEO) ||
         !HOST_guidequal(type->subtype, format->subtype))
         return HOST_E_INVALIDARG;
+    // The type is checked as the input pin connects, before any sample
+    // flows; the streaming thread starts after it.
+    renderer->video_width = type->width;
+    renderer->video_height = type->height;
     return HOST_S_OK;
+}
+
+void TBR_copyframe(const TripleBufferRenderer* renderer, const uint8_t* sample, size_t length, uint8_t* slot)
+{
+    const uint64_t bits = renderer->bits_per_pixel;
+    const uint64_t video_width = static_cast<uint64_t>(std::max(0, renderer->video_width));
+    const uint64_t video_rows = static_cast<uint64_t>(std::abs(static_cast<int64_t>(renderer->video_height)));
+    const bool top_down = renderer->video_height < 0;
+    // Every stored row is padded to a multiple of 4 bytes, as in any bitmap.
+    const uint64_t stride = (video_width * bits + 31) / 32 * 4;
+    const uint64_t stored_row = (video_width * bits + 7) / 8;
+    const uint64_t frame_row = (static_cast<uint64_t>(renderer->context->width) * bits + 7) / 8;
+    const uint64_t rows = std::min<uint64_t>(video_rows, renderer->context->height);
+    const size_t row_bytes = static_cast<size_t>(std::min(stored_row, frame_row));
+
+    uint8_t* out = slot;
+    for (uint64_t y = 0; y < rows; ++y, out += frame_row) {
+        uint64_t stored = top_down ? y : video_rows - 1 - y;
+        uint64_t at = stored * stride;
+        size_t copied = at < length ? static_cast<size_t>(std::min<uint64_t>(row_bytes, length - at)) : 0;
+        if (copied > 0) std::memcpy(out, sample + at, copied);
+        std::memset(out + copied, 0, static_cast<size_t>(frame_row) - copied);
+    }
+    // Rows the video lacks, and the bytes the frame size counts beyond the
+    // packed rows of 1- and 4-bit pixels.
+    size_t used = static_cast<size_t>(out - slot);
+    std::memset(out, 0, renderer->frame_size - used);
 }
 
 HostResult TBR_rendersample(TripleBufferRenderer* renderer, HostMediaSample* sample)
@@ -116,15 +155,10 @@ HostResult TBR_rendersample(TripleBufferRenderer* renderer, HostMediaSample* sam
     HOST_rendereronrenderstart(renderer->base, sample);
     HostResult result = HOST_E_FAIL;
     if (renderer->frame_memory && renderer->pending < 2) {
-        // The sample may be shorter than a frame (fewer bits per pixel than
-        // counted, or a smaller video): the rest of the slot is cleared.
         uint8_t* buffer = nullptr;
         HOST_samplegetpointer(sample, &buffer);
         size_t length = buffer ? static_cast<size_t>(std::max(0, HOST_samplegetactualdatalength(sample))) : 0;
-        size_t copied = std::min(length, renderer->frame_size);
-        uint8_t* slot = renderer->frame_memory + renderer->write_slot * renderer->frame_size;
-        if (copied > 0) std::memcpy(slot, buffer, copied);
-        std::memset(slot + copied, 0, renderer->frame_size - copied);
+        TBR_copyframe(renderer, buffer, length, renderer->frame_memory + renderer->write_slot * renderer->frame_size);
         if (tbr_lockslots(renderer)) {
             ++renderer->pending;
             renderer->newest_slot = renderer->write_slot;

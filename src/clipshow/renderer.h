@@ -31,13 +31,19 @@ struct TripleBufferRenderer {
     int32_t read_slot;
     ClipContext* context;
     std::atomic<int32_t> pending; // frames published since the caller last took one
+    // The layout of the connected video, kept when its type is accepted
+    // (before the stream starts); the context's own size until then.
+    uint32_t bits_per_pixel;
+    int32_t video_width;
+    int32_t video_height; // below 0: stored rows run top-down
 };
 
 // ---- the library's shared values ---------------------------------------------------
 
 struct ClipFormat {
     HostGuid subtype;
-    uint32_t bytes_per_pixel;
+    uint32_t bytes_per_pixel; // counted in the frame size
+    uint32_t bits_per_pixel;  // of the subtype's pixels
 };
 
 // The format of a context's format index; null for an unknown one.
@@ -56,7 +62,12 @@ void TBR_destroy(TripleBufferRenderer* renderer);
 uint32_t TBR_addref(TripleBufferRenderer* renderer);
 uint32_t TBR_release(TripleBufferRenderer* renderer);
 
+// Accepting a type keeps its size for the copy of the samples.
 HostResult TBR_checkmediatype(TripleBufferRenderer* renderer, const HostMediaType* type);
+// Copies one stored frame (rows padded to 4 bytes, bottom-up unless the
+// height is negative) into a slot as packed rows from the top down; what
+// the sample lacks is cleared.
+void TBR_copyframe(const TripleBufferRenderer* renderer, const uint8_t* sample, size_t length, uint8_t* slot);
 HostResult TBR_rendersample(TripleBufferRenderer* renderer, HostMediaSample* sample);
 HostResult TBR_endofstream(TripleBufferRenderer* renderer);
 uint8_t* TBR_getframe(TripleBufferRenderer* renderer);

@@ -309,7 +309,9 @@ HostResult avi_indexframes(AviParse* parse)
     return HOST_S_OK;
 }
 
-HostResult avi_parse(HostAviFile* avi)
+// The walk of the top-level chunks: the header list with the streams' headers
+// and the place of the movie list.
+HostResult avi_parseheaders(HostAviFile* avi, AviParse* parse)
 {
     std::vector<uint8_t> riff(RIFF_HEADER);
     if (!avi_read(avi, 0, riff.data(), RIFF_HEADER) || avi_le32(riff, 0) != FOURCC_RIFF ||
@@ -317,33 +319,37 @@ HostResult avi_parse(HostAviFile* avi)
         return HOST_VFW_E_UNKNOWN_FILE_TYPE;
     uint64_t riff_end = std::min<uint64_t>(CHUNK_HEADER + static_cast<uint64_t>(avi_le32(riff, 4)), avi->size);
 
-    AviParse parse;
-    parse.avi = avi;
+    parse->avi = avi;
     Chunk chunk;
     for (uint64_t pos = RIFF_HEADER; avi_chunk(avi, pos, riff_end, &chunk); pos = chunk.next) {
         if (chunk.id != FOURCC_LIST) continue;
         uint32_t type = avi_listtype(avi, chunk);
-        if (type == FOURCC_HDRL && !parse.header) {
-            if (chunk.end > riff_end || !avi_parseheaderlist(&parse, chunk)) return HOST_VFW_E_INVALID_FILE_FORMAT;
-        } else if (type == FOURCC_MOVI && !parse.movie) {
-            parse.movie = true;
-            parse.movie_start = chunk.data + LIST_TYPE;
-            parse.movie_end = std::min(chunk.end, riff_end);
+        if (type == FOURCC_HDRL && !parse->header) {
+            if (chunk.end > riff_end || !avi_parseheaderlist(parse, chunk)) return HOST_VFW_E_INVALID_FILE_FORMAT;
+        } else if (type == FOURCC_MOVI && !parse->movie) {
+            parse->movie = true;
+            parse->movie_start = chunk.data + LIST_TYPE;
+            parse->movie_end = std::min(chunk.end, riff_end);
         }
     }
-    if (!parse.header || !parse.movie) return HOST_VFW_E_INVALID_FILE_FORMAT;
-    if (parse.video < 0) return HOST_VFW_E_CANNOT_RENDER;
-    HostResult result = avi_mediatype(parse, &avi->info.type);
+    if (!parse->header || !parse->movie) return HOST_VFW_E_INVALID_FILE_FORMAT;
+    if (parse->video < 0) return HOST_VFW_E_CANNOT_RENDER;
+    return HOST_S_OK;
+}
+
+HostResult avi_parse(HostAviFile* avi)
+{
+    AviParse parse;
+    HostResult result = avi_parseheaders(avi, &parse);
+    if (HOST_failed(result)) return result;
+    result = avi_mediatype(parse, &avi->info.type);
     if (HOST_failed(result)) return result;
     return avi_indexframes(&parse);
 }
 
-} // namespace
-
-HostResult HOST_aviopen(const char* name, HostAviFile** out)
+// Opens the file and reads it with parse; the file stays open only on success.
+HostResult avi_open(const char* name, HostAviFile** out, HostResult (*parse)(HostAviFile*, void*), void* data)
 {
-    if (!name || !out) return HOST_E_POINTER;
-    *out = nullptr;
     HostFile* file = HOST_fileopen(name, HOST_GENERIC_READ, HOST_SHARE_READ, HOST_OPEN_EXISTING, 0);
     if (!file) return HOST_resultfromerror(HOST_lasterror() ? HOST_lasterror() : HOST_ERROR_FILE_NOT_FOUND);
     auto* avi = new HostAviFile;
@@ -352,7 +358,7 @@ HostResult HOST_aviopen(const char* name, HostAviFile** out)
     HostResult result = HOST_resultfromerror(HOST_ERROR_GEN_FAILURE);
     if (HOST_filesize(file, &size) && size >= 0) {
         avi->size = static_cast<uint64_t>(size);
-        result = avi_parse(avi);
+        result = parse(avi, data);
     }
     if (HOST_failed(result)) {
         HOST_aviclose(avi);
@@ -360,6 +366,39 @@ HostResult HOST_aviopen(const char* name, HostAviFile** out)
     }
     *out = avi;
     return HOST_S_OK;
+}
+
+} // namespace
+
+HostResult HOST_aviopen(const char* name, HostAviFile** out)
+{
+    if (!name || !out) return HOST_E_POINTER;
+    *out = nullptr;
+    return avi_open(
+        name, out, [](HostAviFile* avi, void*) { return avi_parse(avi); }, nullptr);
+}
+
+HostResult HOST_aviprobe(const char* name, HostAviVideoHeader* out)
+{
+    if (!name || !out) return HOST_E_POINTER;
+    *out = HostAviVideoHeader{};
+    auto probe = [](HostAviFile* avi, void* data) {
+        AviParse parse;
+        HostResult result = avi_parseheaders(avi, &parse);
+        if (HOST_failed(result)) return result;
+        const std::vector<uint8_t>& format = parse.format;
+        if (format.size() < BMP_MINSIZE) return HOST_VFW_E_INVALID_FILE_FORMAT;
+        auto* header = static_cast<HostAviVideoHeader*>(data);
+        header->width = static_cast<int32_t>(avi_le32(format, BMP_WIDTH));
+        header->height = static_cast<int32_t>(avi_le32(format, BMP_HEIGHT));
+        header->bitcount = static_cast<uint16_t>(avi_le16(format, BMP_BITCOUNT));
+        header->compression = avi_le32(format, BMP_COMPRESSION);
+        return HOST_S_OK;
+    };
+    HostAviFile* avi = nullptr;
+    HostResult result = avi_open(name, &avi, probe, out);
+    HOST_aviclose(avi);
+    return result;
 }
 
 void HOST_aviclose(HostAviFile* file)

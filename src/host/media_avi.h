@@ -31,6 +31,19 @@ struct HostAviFile; // opaque
 HostResult HOST_aviopen(const char* name, HostAviFile** out);
 void HOST_aviclose(HostAviFile* file);
 
+// What a file's first video stream says of itself, read also when the
+// source cannot play it, so that a program can tell why.
+struct HostAviVideoHeader {
+    int32_t width;
+    int32_t height;
+    uint16_t bitcount;
+    uint32_t compression; // HOST_BI_*, or the four characters of a codec
+};
+
+// HOST_S_OK with the video stream's header, else the failure HOST_aviopen
+// gives for a file whose headers or video stream cannot be read.
+HostResult HOST_aviprobe(const char* name, HostAviVideoHeader* out);
+
 const HostAviInfo& HOST_aviinfo(const HostAviFile* file);
 // Reads frame chunk number frame into buffer; *length is its size (at most
 // capacity).  False when the frame does not exist or the file cannot be read.

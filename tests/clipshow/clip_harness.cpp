@@ -4,8 +4,6 @@
 
 #include "support/support.h"
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -13,13 +11,10 @@ namespace cliptest {
 
 namespace {
 
-// The library writes the frame memory on its streaming thread while the
-// test looks at it, so every look is an atomic load.  Numbered frames are
-// whole 32-bit words.
-uint32_t load_word(const uint8_t* at)
+// A little-endian word of a numbered frame.
+uint32_t word_at(const uint8_t* at)
 {
-    return std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(at)))
-        .load(std::memory_order_acquire);
+    return static_cast<uint32_t>(at[0] | at[1] << 8 | at[2] << 16) | static_cast<uint32_t>(at[3]) << 24;
 }
 
 } // namespace
@@ -29,10 +24,10 @@ support::AviClip numbered_clip(uint32_t frames, int32_t width, int32_t height)
     support::AviClip clip = support::avi_clip(support::AviFormat::rgb32, width, height);
     uint32_t pixels = static_cast<uint32_t>(width * height);
     for (uint32_t n = 0; n < frames; ++n) {
-        std::vector<uint8_t> frame;
+        std::vector<uint8_t> picture;
         for (uint32_t i = 0; i < pixels; ++i)
-            support::put_le32(frame, n << 16 | i);
-        clip.frames.push_back(std::move(frame));
+            support::put_le32(picture, n << 16 | i);
+        clip.frames.push_back(support::avi_storedframe(clip, picture));
     }
     return clip;
 }
@@ -109,39 +104,20 @@ int Harness::slot_of(const uint8_t* frame) const
     return -1;
 }
 
-std::vector<uint8_t> Harness::slot_bytes(int index)
+int Harness::number_at(const uint8_t* frame) const
 {
-    std::vector<uint8_t> bytes(frame_size_);
-    for (size_t i = 0; i < frame_size_; ++i)
-        bytes[i] = std::atomic_ref<uint8_t>(slot(index)[i]).load(std::memory_order_acquire);
-    return bytes;
-}
-
-int Harness::number_at(const uint8_t* frame)
-{
-    uint32_t first = load_word(frame);
+    uint32_t first = word_at(frame);
     if (first == 0xEEEEEEEEu) {
         bool marked = true;
         for (size_t i = 4; i < frame_size_ && marked; i += 4)
-            marked = load_word(frame + i) == 0xEEEEEEEEu;
+            marked = word_at(frame + i) == 0xEEEEEEEEu;
         return marked ? -1 : -2;
     }
     uint32_t number = first >> 16;
     for (size_t i = 0; i < frame_size_ / 4; ++i) {
-        if (load_word(frame + 4 * i) != (number << 16 | static_cast<uint32_t>(i))) return -2;
+        if (word_at(frame + 4 * i) != (number << 16 | static_cast<uint32_t>(i))) return -2;
     }
     return static_cast<int>(number);
-}
-
-bool Harness::wait_slot(int index, int number)
-{
-    return eventually([&] { return slot_number(index) == number; });
-}
-
-bool Harness::wait_slots_above(const std::vector<int>& slots, int floor)
-{
-    return eventually(
-        [&] { return std::all_of(slots.begin(), slots.end(), [&](int index) { return slot_number(index) > floor; }); });
 }
 
 int32_t Harness::on_frame(ClipContext* context, uint8_t* frame)

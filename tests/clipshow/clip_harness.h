@@ -1,7 +1,10 @@
 // A clip context for the tests of the clip library: fixture clips written to
 // a temporary folder, the caller's frame memory (filled with a marker byte so
-// that untouched bytes show), a counting frame callback, and waits on what
-// the streaming thread writes into the frame memory.
+// that untouched bytes show), a counting frame callback, and a wait for the
+// next frame.  The tests read the frame memory as a caller must: only a frame
+// that dsGetFrame handed over (until the next call) or the frame callback
+// received.  A slot the stream may be writing is never looked at, so a
+// thread checker sees the library's hand-over, not the tests' guesses.
 #pragma once
 
 #include "clipshow/clipshow.h"
@@ -16,8 +19,9 @@ namespace cliptest {
 
 constexpr uint8_t MARKER = 0xEE;
 
-// A numbered clip: 32-bit pixels, pixel i of frame n holding n << 16 | i, so
-// a slot tells which frame it holds and whether it is whole.
+// A numbered clip: 32-bit pixels, pixel i of picture n (counted from the top
+// left) holding n << 16 | i, so a frame tells which picture it is and
+// whether it is whole.
 support::AviClip numbered_clip(uint32_t frames, int32_t width = 4, int32_t height = 4);
 
 class Harness;
@@ -52,16 +56,10 @@ public:
     size_t frame_size() const { return frame_size_; }
     uint8_t* slot(int index) { return memory_.data() + index * frame_size_; }
     int slot_of(const uint8_t* frame) const;
-    std::vector<uint8_t> slot_bytes(int index);
 
-    // Frame number of a numbered frame; -1 while it holds only the marker,
-    // -2 when it is torn or holds anything else.
-    int number_at(const uint8_t* frame);
-    int slot_number(int index) { return number_at(slot(index)); }
-    // Waits until the slot holds the numbered frame; false when it gave up.
-    bool wait_slot(int index, int number);
-    // Waits until every slot in the list holds a numbered frame above floor.
-    bool wait_slots_above(const std::vector<int>& slots, int floor);
+    // Frame number of a numbered frame handed over; -1 while it holds only
+    // the marker, -2 when it is torn or holds anything else.
+    int number_at(const uint8_t* frame) const;
 
     int callbacks() const { return callbacks_; }
     uint8_t* callback_frame() const { return callback_frame_; }

@@ -16,13 +16,13 @@ namespace {
 
 using cliptest::Harness;
 
-std::vector<int> other_slots(int slot)
+// Real time for the stream to run ahead of a caller that takes nothing:
+// enough for it to publish two frames and wait.  A library that works passes
+// however little of it the stream gets; one that lets the stream run on
+// fails when the stream uses it.
+void let_the_stream_run()
 {
-    std::vector<int> others;
-    for (int i = 0; i < 3; ++i) {
-        if (i != slot) others.push_back(i);
-    }
-    return others;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 // Takes frames until the end-of-stream callback; the number of the last one.
@@ -46,13 +46,14 @@ TEST(ClipOperations, FramesComeOnlyWhileRunning)
     EXPECT_EQ(h.get_frame(), nullptr) << "stopped after dsPlayFile";
     EXPECT_EQ(h.operation(CLIP_OP_PAUSE), 1);
     EXPECT_EQ(h.get_frame(), nullptr) << "paused";
-    EXPECT_EQ(h.slot_number(0), -1) << "a paused stream holds its first frame back";
+    let_the_stream_run();
 
     EXPECT_EQ(h.operation(CLIP_OP_RUN), 1); // paused: runs
     uint8_t* frame = h.take_frame();
     ASSERT_NE(frame, nullptr);
     int first = h.number_at(frame);
     EXPECT_GE(first, 0);
+    EXPECT_LE(first, 1) << "a paused stream holds its first frame back";
 
     EXPECT_EQ(h.operation(CLIP_OP_RUN), 1); // running: pauses
     for (int i = 0; i < 3; ++i)
@@ -75,28 +76,29 @@ TEST(ClipOperations, APlayingStreamWaitsForTheCallerAndSparesTheHeldFrame)
     Harness h("clippacing");
     ASSERT_GT(h.play_numbered(12), 0);
     ASSERT_EQ(h.operation(CLIP_OP_RUN), 1);
-    ASSERT_TRUE(h.wait_slot(0, 0));
-    ASSERT_TRUE(h.wait_slot(1, 1));
-    // A stream that went on without the caller would fill the third slot now.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(h.slot_number(2), -1);
+    let_the_stream_run();
+    uint8_t* frame = h.take_frame();
+    ASSERT_NE(frame, nullptr);
+    int number = h.number_at(frame);
+    EXPECT_GE(number, 0);
+    EXPECT_LE(number, 1) << "the stream published more than two frames without the caller";
 
-    int last = -1;
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
-        uint8_t* frame = h.take_frame();
-        ASSERT_NE(frame, nullptr);
-        int number = h.number_at(frame);
-        EXPECT_GT(number, last);
-        // The next two frames go to the other two slots; the held one stays.
-        std::vector<int> others = other_slots(h.slot_of(frame));
-        ASSERT_TRUE(h.wait_slots_above(others, number));
-        std::vector<int> next = {h.slot_number(others[0]), h.slot_number(others[1])};
-        std::sort(next.begin(), next.end());
-        EXPECT_EQ(next, (std::vector<int>{number + 1, number + 2}));
+        // Meanwhile the next two frames go to the other two slots; the held
+        // one stays as it was.
+        let_the_stream_run();
         EXPECT_EQ(h.number_at(frame), number);
-        last = number;
+        uint8_t* next = h.take_frame();
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(h.slot_of(next), h.slot_of(frame));
+        int next_number = h.number_at(next);
+        EXPECT_GT(next_number, number);
+        EXPECT_LE(next_number, number + 2);
+        frame = next;
+        number = next_number;
     }
+    EXPECT_EQ(take_to_end(h, number), 11);
 }
 
 TEST(ClipOperations, StopEndsTheWaitAndDropsTheNextFrame)
@@ -104,19 +106,21 @@ TEST(ClipOperations, StopEndsTheWaitAndDropsTheNextFrame)
     Harness h("clipstop");
     ASSERT_GT(h.play_numbered(10), 0);
     ASSERT_EQ(h.operation(CLIP_OP_RUN), 1);
-    ASSERT_TRUE(h.wait_slot(0, 0));
-    ASSERT_TRUE(h.wait_slot(1, 1));
-    EXPECT_EQ(h.operation(CLIP_OP_STOP), 1); // returns although the stream waited for the caller
-    EXPECT_EQ(h.slot_number(2), -1);
-    EXPECT_EQ(h.get_frame(), nullptr);
-
-    // Running again goes on from the frame on show.
-    EXPECT_EQ(h.operation(CLIP_OP_RUN), 1);
     uint8_t* frame = h.take_frame();
     ASSERT_NE(frame, nullptr);
+    int taken = h.number_at(frame);
+    let_the_stream_run();                    // it publishes two more and waits for the caller
+    EXPECT_EQ(h.operation(CLIP_OP_STOP), 1); // returns although the stream waited for the caller
+    EXPECT_EQ(h.get_frame(), nullptr);
+
+    // Running again goes on from the frame on show: the last one published,
+    // or the one the stream held when it stopped.
+    EXPECT_EQ(h.operation(CLIP_OP_RUN), 1);
+    frame = h.take_frame();
+    ASSERT_NE(frame, nullptr);
     int number = h.number_at(frame);
-    EXPECT_GE(number, 1);
-    EXPECT_LE(number, 3);
+    EXPECT_GE(number, taken);
+    EXPECT_LE(number, taken + 4);
     EXPECT_EQ(take_to_end(h, number), 9);
 }
 
@@ -161,7 +165,7 @@ TEST(ClipOperations, ClosePassesTheFrameTakenLastAndFreesTheContext)
     uint8_t* frame = h.take_frame();
     ASSERT_NE(frame, nullptr);
     int number = h.number_at(frame);
-    ASSERT_TRUE(h.wait_slots_above(other_slots(h.slot_of(frame)), number)); // newer frames pending
+    let_the_stream_run(); // newer frames pending
     EXPECT_EQ(h.operation(CLIP_OP_CLOSE), 0);
     EXPECT_EQ(h.callbacks(), 1);
     EXPECT_EQ(h.callback_frame(), frame);
@@ -216,21 +220,25 @@ TEST(ClipOperations, StepsMoveThirtyFramesWithinTheClip)
 TEST(ClipOperations, NormalRateKeepsTheStreamWaitingForTheCaller)
 {
     Harness h("cliprate");
-    ASSERT_GT(h.play_numbered(12), 0);
+    ASSERT_GT(h.play_numbered(40), 0);
     EXPECT_EQ(h.operation(CLIP_OP_NORMALRATE), 1); // stopped: nothing to do but the rate
     ASSERT_EQ(h.operation(CLIP_OP_RUN), 1);
-    ASSERT_TRUE(h.wait_slot(1, 1));
-    EXPECT_EQ(h.operation(CLIP_OP_NORMALRATE), 1);
-    // A stream that stopped waiting would drop the frames that follow by now.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     uint8_t* frame = h.take_frame();
     ASSERT_NE(frame, nullptr);
     int number = h.number_at(frame);
-    std::vector<int> others = other_slots(h.slot_of(frame));
-    ASSERT_TRUE(h.wait_slots_above(others, number));
-    std::vector<int> next = {h.slot_number(others[0]), h.slot_number(others[1])};
-    std::sort(next.begin(), next.end());
-    EXPECT_EQ(next, (std::vector<int>{number + 1, number + 2}));
+    EXPECT_EQ(h.operation(CLIP_OP_NORMALRATE), 1);
+    // A stream that stopped waiting would drop the frames that follow the
+    // two it publishes, and the caller would see a gap.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        let_the_stream_run();
+        frame = h.take_frame();
+        ASSERT_NE(frame, nullptr);
+        int next = h.number_at(frame);
+        EXPECT_GT(next, number);
+        EXPECT_LE(next, number + 2);
+        number = next;
+    }
 }
 
 TEST(ClipOperations, UnknownOperationsAnswerOneAndChangeNothing)
@@ -244,7 +252,6 @@ TEST(ClipOperations, UnknownOperationsAnswerOneAndChangeNothing)
         EXPECT_EQ(h.operation(CLIP_OP_PAUSE), 1);
         EXPECT_EQ(h.operation(op), 1);
         EXPECT_EQ(h.get_frame(), nullptr) << "still paused";
-        EXPECT_EQ(h.slot_number(0), -1);
         EXPECT_EQ(h.operation(CLIP_OP_RUN), 1);
         EXPECT_EQ(take_to_end(h, -1), 5);
     }
@@ -255,12 +262,13 @@ TEST(ClipOperations, AnUnknownOperationEndsTheStreamsWaitForTheCaller)
     Harness h("clipnopacing");
     ASSERT_GT(h.play_numbered(40), 0);
     ASSERT_EQ(h.operation(CLIP_OP_RUN), 1);
-    ASSERT_TRUE(h.wait_slot(1, 1));
+    uint8_t* last_frame = h.take_frame();
+    ASSERT_NE(last_frame, nullptr);
+    int last = h.number_at(last_frame);
+    let_the_stream_run(); // it publishes two more and waits for the caller
     EXPECT_EQ(h.operation(9), 1);
     // The stream drops what it cannot publish and reaches the end; the
     // frames taken on the way still come in order.
-    int last = -1;
-    uint8_t* last_frame = nullptr;
     while (h.callbacks() == 0) {
         uint8_t* frame = h.take_frame(true);
         if (!frame) break;

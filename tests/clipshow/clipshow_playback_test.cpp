@@ -1,6 +1,6 @@
 // The clip library's interface: its exports, the frames of each pixel format
-// as they reach the caller's memory, and the files, paths and contexts it
-// refuses without leaving anything behind.
+// and row layout as they reach the caller's memory, and the files, paths and
+// contexts it refuses without leaving anything behind.
 #include "clip_harness.h"
 
 #include "clipshow/clipshow.h"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -36,30 +37,53 @@ struct DecodeCase {
     AviFormat layout;
     int32_t format;
     int32_t clip_width;
-    int32_t clip_height;
-    uint16_t width; // the context's frame
+    int32_t clip_height; // below 0: rows stored top-down
+    uint16_t width;      // the context's frame
     uint16_t height;
     bool sound = false;
+    uint32_t stored_rows = 0; // when not 0, each frame chunk holds only this many stored rows
 };
 
-// Plays six pattern frames and checks every frame taken against the one
-// written: the stored bytes, cut to the frame size or filled up with zeros.
+// The frame a caller should get for a picture of the clip: the picture's
+// packed rows from the top down, cut to the context's frame or filled up with
+// zeros, and zeros for the rows a short frame chunk lacks.
+std::vector<uint8_t> played_frame(const DecodeCase& row, const support::AviClip& clip,
+                                  const std::vector<uint8_t>& picture, size_t frame_size)
+{
+    const uint32_t video_row = support::avi_rowbytes(clip.width, clip.bitcount);
+    const uint32_t frame_row = support::avi_rowbytes(row.width, clip.bitcount);
+    const uint32_t video_rows = static_cast<uint32_t>(std::abs(clip.height));
+    std::vector<uint8_t> frame(frame_size, 0);
+    for (uint32_t y = 0; y < std::min<uint32_t>(video_rows, row.height); ++y) {
+        uint32_t stored = clip.height < 0 ? y : video_rows - 1 - y;
+        if (row.stored_rows != 0 && stored >= row.stored_rows) continue;
+        std::copy_n(picture.begin() + static_cast<ptrdiff_t>(y) * video_row, std::min(video_row, frame_row),
+                    frame.begin() + static_cast<ptrdiff_t>(y) * frame_row);
+    }
+    return frame;
+}
+
+// Plays six pictures and checks every frame taken, byte for byte, against
+// the picture written.
 void expect_decoded(const DecodeCase& row)
 {
     SCOPED_TRACE(row.name);
     Harness h("clipdecode");
     support::AviClip clip = support::avi_clip(row.layout, row.clip_width, row.clip_height);
     clip.sound_stream = row.sound;
-    for (uint32_t n = 0; n < 6; ++n)
-        clip.frames.push_back(support::avi_patternframe(clip, n));
+    std::vector<std::vector<uint8_t>> pictures;
+    for (uint32_t n = 0; n < 6; ++n) {
+        pictures.push_back(support::avi_patternpicture(clip, n));
+        clip.frames.push_back(support::avi_storedframe(clip, pictures.back()));
+        if (row.stored_rows != 0)
+            clip.frames.back().resize(static_cast<size_t>(row.stored_rows) *
+                                      support::avi_stride(clip.width, clip.bitcount));
+    }
     ASSERT_GT(h.play(h.write("clip.avi", clip), row.format, row.width, row.height), 0);
 
     std::vector<std::vector<uint8_t>> expected;
-    for (const std::vector<uint8_t>& frame : clip.frames) {
-        std::vector<uint8_t> bytes(h.frame_size(), 0);
-        std::copy_n(frame.begin(), std::min(frame.size(), bytes.size()), bytes.begin());
-        expected.push_back(bytes);
-    }
+    for (const std::vector<uint8_t>& picture : pictures)
+        expected.push_back(played_frame(row, clip, picture, h.frame_size()));
     ASSERT_EQ(h.operation(CLIP_OP_RUN), 1);
     int last = -1;
     uint8_t* last_frame = nullptr;
@@ -83,20 +107,48 @@ TEST(ClipShow, FramesOfEachFormatArriveAsWritten)
 {
     const DecodeCase table[] = {
         {"8-bit palettised", AviFormat::rgb8, CLIP_FORMAT_RGB8, 8, 4, 8, 4},
-        {"8-bit rows stored top-down", AviFormat::rgb8, CLIP_FORMAT_RGB8, 8, -4, 8, 4},
         {"16-bit 5-5-5", AviFormat::rgb555, CLIP_FORMAT_RGB555, 4, 4, 4, 4},
         {"16-bit 5-6-5", AviFormat::rgb565, CLIP_FORMAT_RGB565, 6, 3, 6, 3},
         {"24-bit", AviFormat::rgb24, CLIP_FORMAT_RGB24, 4, 2, 4, 2},
         {"32-bit", AviFormat::rgb32, CLIP_FORMAT_RGB32, 5, 3, 5, 3},
         {"32-bit beside a sound stream", AviFormat::rgb32, CLIP_FORMAT_RGB32, 4, 4, 4, 4, true},
-        // A byte counted for each pixel of 1- and 4-bit video: the sample is
-        // shorter than the frame, whose rest is cleared.
+        // 1- and 4-bit pixels stay packed: the frame size counts a byte for
+        // each, and the rest of the frame is cleared.
         {"1-bit", AviFormat::rgb1, CLIP_FORMAT_RGB1, 32, 2, 32, 2},
         {"4-bit", AviFormat::rgb4, CLIP_FORMAT_RGB4, 8, 2, 8, 2},
         // A video smaller than the context's frame fills the rest with zeros;
-        // a larger one is cut at the frame size.
+        // a larger one is cut to the frame's width and height.
         {"video smaller than the frame", AviFormat::rgb32, CLIP_FORMAT_RGB32, 4, 4, 8, 8},
         {"video larger than the frame", AviFormat::rgb24, CLIP_FORMAT_RGB24, 8, 8, 4, 4},
+        {"padded video smaller than the frame", AviFormat::rgb24, CLIP_FORMAT_RGB24, 5, -3, 8, 4},
+        {"padded video larger than the frame", AviFormat::rgb8, CLIP_FORMAT_RGB8, 33, 17, 30, 10},
+        // A frame chunk cut short: the stored rows it lacks come out black.
+        {"short frame chunks", AviFormat::rgb24, CLIP_FORMAT_RGB24, 5, 6, 5, 6, false, 4},
+        {"short frame chunks, top-down", AviFormat::rgb24, CLIP_FORMAT_RGB24, 5, -6, 5, 6, false, 4},
+    };
+    for (const DecodeCase& row : table)
+        expect_decoded(row);
+}
+
+// Stored rows are padded to 4 bytes and run bottom-up unless the height is
+// negative; the frame the caller gets is the picture, row by row.
+TEST(ClipShow, PaddedRowsInBothOrdersArriveAsThePicture)
+{
+    const DecodeCase table[] = {
+        {"24-bit 321x241", AviFormat::rgb24, CLIP_FORMAT_RGB24, 321, 241, 321, 241},
+        {"24-bit 5x3 top-down", AviFormat::rgb24, CLIP_FORMAT_RGB24, 5, -3, 5, 3},
+        {"32-bit 7x3", AviFormat::rgb32, CLIP_FORMAT_RGB32, 7, 3, 7, 3},
+        {"32-bit 7x3 top-down", AviFormat::rgb32, CLIP_FORMAT_RGB32, 7, -3, 7, 3},
+        {"16-bit 5-5-5 161x120", AviFormat::rgb555, CLIP_FORMAT_RGB555, 161, 120, 161, 120},
+        {"16-bit 5-5-5 3x5 top-down", AviFormat::rgb555, CLIP_FORMAT_RGB555, 3, -5, 3, 5},
+        {"16-bit 5-6-5 161x120", AviFormat::rgb565, CLIP_FORMAT_RGB565, 161, 120, 161, 120},
+        {"16-bit 5-6-5 7x3 top-down", AviFormat::rgb565, CLIP_FORMAT_RGB565, 7, -3, 7, 3},
+        {"8-bit 33x17", AviFormat::rgb8, CLIP_FORMAT_RGB8, 33, 17, 33, 17},
+        {"8-bit 33x17 top-down", AviFormat::rgb8, CLIP_FORMAT_RGB8, 33, -17, 33, 17},
+        {"4-bit 9x5", AviFormat::rgb4, CLIP_FORMAT_RGB4, 9, 5, 9, 5},
+        {"4-bit 9x5 top-down", AviFormat::rgb4, CLIP_FORMAT_RGB4, 9, -5, 9, 5},
+        {"1-bit 33x5", AviFormat::rgb1, CLIP_FORMAT_RGB1, 33, 5, 33, 5},
+        {"1-bit 33x5 top-down", AviFormat::rgb1, CLIP_FORMAT_RGB1, 33, -5, 33, 5},
     };
     for (const DecodeCase& row : table)
         expect_decoded(row);

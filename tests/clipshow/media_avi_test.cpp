@@ -126,7 +126,7 @@ TEST_F(MediaAvi, TheFramePeriodComesFromTheStreamRate)
     }
 }
 
-TEST_F(MediaAvi, LayoutsTheSourceCannotOfferAreRefused)
+TEST_F(MediaAvi, LayoutsTheSourceCannotOfferAreRefusedButTheirHeadersRead)
 {
     const struct {
         const char* name;
@@ -149,7 +149,21 @@ TEST_F(MediaAvi, LayoutsTheSourceCannotOfferAreRefused)
         HostAviFile* file = nullptr;
         EXPECT_EQ(open(clip, &file), HOST_VFW_E_UNSUPPORTED_STREAM);
         EXPECT_EQ(file, nullptr);
+        // The video's own header still says what it is.
+        HostAviVideoHeader header{};
+        ASSERT_EQ(HOST_aviprobe((dir / "clip.avi").string().c_str(), &header), HOST_S_OK);
+        EXPECT_EQ(header.compression, row.compression);
+        EXPECT_EQ(header.bitcount, row.bitcount);
+        EXPECT_EQ(header.width, 4);
+        EXPECT_EQ(header.height, 4);
     }
+    HostAviVideoHeader header{};
+    EXPECT_EQ(HOST_aviprobe((dir / "absent.avi").string().c_str(), &header), HOST_resultfromerror(2));
+    std::vector<uint8_t> bytes = support::avi_build(with_frames(support::avi_clip(AviFormat::rgb32, 4, 4), 1));
+    const std::string vids = "vids";
+    std::copy_n("auds", 4, std::search(bytes.begin(), bytes.end(), vids.begin(), vids.end()));
+    support::write_file(dir / "sound.avi", bytes);
+    EXPECT_EQ(HOST_aviprobe((dir / "sound.avi").string().c_str(), &header), HOST_VFW_E_CANNOT_RENDER);
 }
 
 TEST_F(MediaAvi, ACutFileOpensCleanlyOrNotAtAll)

@@ -4,6 +4,8 @@
 
 #include "support/support.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -119,6 +121,11 @@ uint32_t avi_framebytes(const AviClip& clip)
     return avi_stride(clip.width, clip.bitcount) * static_cast<uint32_t>(std::abs(clip.height));
 }
 
+uint32_t avi_rowbytes(int32_t width, uint16_t bitcount)
+{
+    return (static_cast<uint32_t>(width) * bitcount + 7) / 8;
+}
+
 AviClip avi_clip(AviFormat format, int32_t width, int32_t height)
 {
     AviClip clip;
@@ -160,6 +167,33 @@ std::vector<uint8_t> avi_patternframe(const AviClip& clip, uint32_t number)
     std::vector<uint8_t> frame(avi_framebytes(clip));
     for (size_t i = 0; i < frame.size(); ++i)
         frame[i] = static_cast<uint8_t>((number * 37 + 11) ^ (i * 13 + (i >> 8)));
+    return frame;
+}
+
+std::vector<uint8_t> avi_patternpicture(const AviClip& clip, uint32_t number)
+{
+    const uint32_t row_bytes = avi_rowbytes(clip.width, clip.bitcount);
+    const uint32_t rows = static_cast<uint32_t>(std::abs(clip.height));
+    std::vector<uint8_t> picture(static_cast<size_t>(row_bytes) * rows);
+    for (uint32_t y = 0; y < rows; ++y) {
+        for (uint32_t i = 0; i < row_bytes; ++i)
+            picture[static_cast<size_t>(y) * row_bytes + i] =
+                static_cast<uint8_t>(number * 71 + y * 29 + i * 7 + (y >> 3));
+    }
+    return picture;
+}
+
+std::vector<uint8_t> avi_storedframe(const AviClip& clip, const std::vector<uint8_t>& picture)
+{
+    const uint32_t row_bytes = avi_rowbytes(clip.width, clip.bitcount);
+    const uint32_t stride = avi_stride(clip.width, clip.bitcount);
+    const uint32_t rows = static_cast<uint32_t>(std::abs(clip.height));
+    std::vector<uint8_t> frame(avi_framebytes(clip), 0);
+    for (uint32_t y = 0; y < rows; ++y) {
+        uint32_t stored = clip.height < 0 ? y : rows - 1 - y;
+        std::copy_n(picture.begin() + static_cast<ptrdiff_t>(y) * row_bytes, row_bytes,
+                    frame.begin() + static_cast<ptrdiff_t>(stored) * stride);
+    }
     return frame;
 }
 

@@ -27,6 +27,8 @@ struct AviClip {
 // Bytes of a stored row (padded to 4 bytes) and of a whole frame.
 uint32_t avi_stride(int32_t width, uint16_t bitcount);
 uint32_t avi_framebytes(const AviClip& clip);
+// Bytes of a picture's row: the pixels packed, rounded up to whole bytes.
+uint32_t avi_rowbytes(int32_t width, uint16_t bitcount);
 
 // A clip of the given pixel layout and size with no frames; palettised
 // layouts get a grey ramp.
@@ -35,6 +37,14 @@ AviClip avi_clip(AviFormat format, int32_t width, int32_t height);
 // Frames whose every byte tells the frame apart: byte i of frame n is a
 // fixed mix of n and i.
 std::vector<uint8_t> avi_patternframe(const AviClip& clip, uint32_t number);
+
+// A picture as a player shows it: its rows from the top down, each packed
+// (avi_rowbytes), |height| rows.  Byte i of row y of picture n is a fixed
+// mix of n, y and i, so every row of every picture differs.
+std::vector<uint8_t> avi_patternpicture(const AviClip& clip, uint32_t number);
+// The stored frame of a picture: each row padded with zeros to 4 bytes,
+// bottom row first unless the clip's height is below 0.
+std::vector<uint8_t> avi_storedframe(const AviClip& clip, const std::vector<uint8_t>& picture);
 
 std::vector<uint8_t> avi_build(const AviClip& clip);
 void avi_write(const std::filesystem::path& path, const AviClip& clip);
