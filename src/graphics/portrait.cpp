@@ -5,8 +5,8 @@
 #include "frontend/frontend.h"
 #include "frontend/screen.h"
 #include "game/modes.h"
-#include "platform/gamemain.h"
 #include "platform/heap.h"
+#include "platform/mode.h"
 #include "platform/task.h"
 
 PortraitState PIC_portraits = {0, ARC_NONE, 0, 0, {}};

@@ -1,6 +1,7 @@
-// The application shell: the program entry and its window, the application
-// state that the window thread and the game thread share, the pause handshake
-// while the program is inactive, and the fatal-error path.
+// The application state that every layer reads: the state the window thread
+// and the game thread share, the program window, the pause handshake while the
+// program is inactive, and the fatal-error path.  The program entry and the
+// window procedure are the program's top (platform/app/winmain.h).
 #pragma once
 
 #include "host/window.h"
@@ -37,13 +38,6 @@ constexpr uint32_t APP_WM_LOCALHOST = 1025;     // named network events: not ser
 
 constexpr int APP_SW_SHOWDEFAULT = 10;
 constexpr uint32_t APP_FATAL_BYTES = 1024; // the fatal-error text buffer
-
-// The program entry: runs the window thread until the program ends; the exit
-// code (0, or 1 after a fatal error).
-int WinMain(void* instance, void* previous, const char* commandline, int show);
-// Opens the window and starts the game thread; 1 when both exist, else 0.
-int APP_start(int show);
-intptr_t APP_wndproc(HostWindow* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
 // The window's activation: inactive takes the pause lock (once), active
 // gives it back and sets AppState 2 whatever it was.

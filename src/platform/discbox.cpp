@@ -7,9 +7,9 @@
 #include "graphics/render.h"
 #include "host/thread.h"
 #include "platform/app.h"
+#include "platform/app/loading.h"
 #include "platform/crash.h"
 #include "platform/heap.h"
-#include "platform/loading.h"
 
 #include <cctype>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "graphics/d3dint.h"
 #include "graphics/displaykind.h"
 #include "graphics/texpage.h"
-#include "platform/loadint.h"
+#include "platform/app/loadint.h"
 
 namespace {
 

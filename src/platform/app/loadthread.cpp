@@ -4,8 +4,8 @@
 #include "graphics/display.h"
 #include "graphics/texpage.h"
 #include "host/clock.h"
+#include "platform/app/loadint.h"
 #include "platform/crash.h"
-#include "platform/loadint.h"
 #include "scene/frame.h"
 
 #include <chrono>

@@ -3,7 +3,7 @@
 #include "game/setup.h"
 #include "league/season.h"
 #include "league/stats.h"
-#include "platform/loading.h"
+#include "platform/app/loading.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 #include "graphics/display.h"
 #include "graphics/render.h"
 #include "graphics/texpage.h"
-#include "platform/loadint.h"
+#include "platform/app/loadint.h"
 #include "platform/rand.h"
 #include "scene/frame.h"
 #include "scene/view.h"
