@@ -1,6 +1,5 @@
 // Prm strings (display type 2): a picture whose first 16 palette entries are
 // set from a colour list every frame; and the prm layer's idle hooks.
-#include "frontend/codes.h"
 #include "graphics/objtypes.h"
 #include "graphics/palette.h"
 #include "graphics/picture.h"
@@ -9,12 +8,13 @@
 #include <cstring>
 
 const uint32_t PRM_stringinstancebytes = sizeof(PrmStringInstance);
+int32_t (*PRM_codehook)(const char* word) = nullptr;
 
 namespace {
 
 constexpr uint32_t PRM_STRINGCOLOURS = 16;
 
-// Set by prmTestAnimCheck; nothing reads it.
+// Set by PRM_testanimcheck; nothing reads it.
 int32_t PRM_testanim;
 
 } // namespace
@@ -41,7 +41,7 @@ DisplayObject* prmHook(DisplayObject* picture, int32_t)
     return picture;
 }
 
-void prmTestAnimCheck()
+void PRM_testanimcheck()
 {
-    PRM_testanim = CODE_isentered("QUILBORD");
+    PRM_testanim = PRM_codehook ? PRM_codehook("QUILBORD") : 0;
 }

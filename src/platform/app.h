@@ -19,6 +19,18 @@ enum : int32_t {
     APP_BACKTOFRONTEND = 5, // the mode loop reinstalls the front-end mode
 };
 
+// What the services hold while the program pauses or a system box is up; the
+// layers that own each step set it when their file is linked in (null: there
+// is nothing of that kind to hold).
+struct AppHolds {
+    void (*displaysuspend)(); // releases the display device to the mode
+    void (*displayresume)();  // takes the device back
+    void (*restorepages)();   // gives back the texture pages' surfaces
+    void (*loadsuspend)();    // restores the pages, then holds the loading screen's thread
+    void (*loadresume)();     // restores the pages once more and lets the thread go on
+};
+extern AppHolds APP_holds;
+
 // Written by both threads; each writer stores a whole value.
 extern std::atomic<int32_t> AppState;
 

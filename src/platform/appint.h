@@ -14,6 +14,12 @@ extern std::atomic<bool> APP_gameleaving;
 // The game thread's identifier, 0 while there is none (APP_gamethreadid).
 extern std::atomic<uint32_t> APP_gamethreadnum;
 
+// Runs one step of the holds when its owner set it.
+inline void APP_hold(void (*step)())
+{
+    if (step) step();
+}
+
 // The window thread gives back the pause lock if it holds it (at the end of
 // the program).
 void APP_releasepause();

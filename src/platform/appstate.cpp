@@ -3,10 +3,7 @@
 // inactive.
 #include "platform/app.h"
 
-#include "graphics/render.h"
-#include "graphics/texpage.h"
 #include "host/thread.h"
-#include "platform/app/loading.h"
 #include "platform/appint.h"
 #include "platform/mode.h"
 
@@ -17,6 +14,7 @@ std::atomic<int> APP_exitcode{0};
 std::atomic<bool> APP_gameleaving{false};
 std::atomic<uint32_t> APP_gamethreadnum{0};
 ModeRecord GAME_moderecord;
+constinit AppHolds APP_holds = {};
 
 namespace {
 
@@ -73,16 +71,16 @@ int APP_requestquit()
 void APP_pausecheck()
 {
     if (AppState != APP_INACTIVE) return;
-    RENDER_suspend();
+    APP_hold(APP_holds.displaysuspend);
     if (AppPauseRoutine hook = APP_pausehook) hook(0);
-    LOAD_suspend(); // restores the texture pages, then holds the loading thread
+    APP_hold(APP_holds.loadsuspend); // restores the texture pages, then holds the loading thread
     // Blocks while the window thread holds the lock, that is until reactivation.
     HOST_lockenter(&pauselock());
     HOST_lockleave(&pauselock());
     if (AppPauseRoutine hook = APP_pausehook) hook(1);
-    RENDER_resume();
-    TEX_restorepages();
-    LOAD_resume(); // restores the pages once more and lets the loading thread go on
+    APP_hold(APP_holds.displayresume);
+    APP_hold(APP_holds.restorepages);
+    APP_hold(APP_holds.loadresume); // restores the pages once more and lets the loading thread go on
 }
 
 uint32_t APP_gamethreadid()

@@ -4,9 +4,11 @@
 #include "graphics/display.h"
 #include "host/thread.h"
 #include "platform/app.h"
+#include "platform/app/discgamebox.h"
 #include "platform/app/gamemain.h"
 #include "platform/appint.h"
 #include "platform/crash.h"
+#include "platform/disc.h"
 #include "sound/engine.h"
 
 namespace {
@@ -71,6 +73,7 @@ int WinMain(void* program, void*, const char*, int show)
     APP_resetpause();
     destroyed = false;
     instance = program;
+    DISC_gameboxhook = DISC_gamebox;
 
     if (!APP_start(show)) APP_fatal("Application could not be started.\n");
 
