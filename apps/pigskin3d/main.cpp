@@ -1,6 +1,7 @@
 // The program pigskin3d: loads the host settings and hands over to WinMain.
 #include "host/settings.h"
 #include "platform/app.h"
+#include "platform/app/winmain.h"
 
 #include <cstdio>
 #include <string>

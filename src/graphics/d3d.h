@@ -4,10 +4,18 @@
 // surfaces, the render-state mapping, drawing, presenting and snapshots.
 #pragma once
 
+#include "graphics/image.h"
 #include "graphics/render.h"
 #include "host/d3d.h"
+#include "host/ddsurface.h"
 
 #include <cstdint>
+
+// The back buffer locked read-only as an image of the back-buffer format;
+// false when the lock failed or the format is not RGB.  Unlock with
+// D3D_unlockback.
+bool D3D_lockback(ImageDesc* image, HostDDSurfaceDesc* desc);
+void D3D_unlockback(const HostDDSurfaceDesc* desc);
 
 // The Direct3D back end's display-ops table.
 const DisplayOps* D3D_displayops();

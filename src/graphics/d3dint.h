@@ -30,8 +30,3 @@ extern uint32_t D3D_cache[HOST_D3DRS_COUNT];
 
 // Frees the mode list (heap 0).
 void D3D_freemodes();
-// The back buffer locked read-only as an image of the back-buffer format;
-// false when the lock failed or the format is not RGB.  Unlock with
-// D3D_unlockback.
-bool D3D_lockback(ImageDesc* image, HostDDSurfaceDesc* desc);
-void D3D_unlockback(const HostDDSurfaceDesc* desc);

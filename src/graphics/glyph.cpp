@@ -4,7 +4,7 @@
 
 #include "platform/bytes.h"
 
-uint8_t prmTextColour = 0;
+uint8_t GLYPH_textcolour = 0;
 
 namespace {
 
@@ -43,7 +43,7 @@ int32_t GLYPH_drawbytes(int32_t x, int32_t y, int32_t width, int32_t height, uin
     const uint8_t* pixel = glyph.pixels;
     for (int32_t row = 0; row < glyph.height; ++row) {
         for (int32_t column = 0; column < glyph.width; ++column, ++pixel) {
-            if (*pixel) GLYPH_plot(buffer, pitch, first + step * column, top + row, *pixel + prmTextColour);
+            if (*pixel) GLYPH_plot(buffer, pitch, first + step * column, top + row, *pixel + GLYPH_textcolour);
         }
     }
     return glyph.height;
@@ -66,7 +66,7 @@ void GLYPH_drawbits(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t
         for (int32_t column = 0; column < glyph->width; ++column) {
             const int32_t px = first + step * column;
             if (px < 0 || px >= width) continue;
-            if (bits[column >> 3] & (0x80 >> (column & 7))) GLYPH_plot(buffer, pitch, px, py, prmTextColour + 1u);
+            if (bits[column >> 3] & (0x80 >> (column & 7))) GLYPH_plot(buffer, pitch, px, py, GLYPH_textcolour + 1u);
         }
     }
 }
@@ -142,8 +142,8 @@ int32_t prmDrawByteGlyph(int32_t x, int32_t y, int32_t width, int32_t height, ui
     return GLYPH_drawbytes(x, y, width, height, buffer, set, glyph, 1);
 }
 
-int32_t prmDrawByteGlyphMirrored(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* buffer,
-                                 const GlyphSet* set, int32_t glyph)
+int32_t PRM_drawbyteglyphmirrored(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* buffer,
+                                  const GlyphSet* set, int32_t glyph)
 {
     return GLYPH_drawbytes(x, y, width, height, buffer, set, glyph, -1);
 }

@@ -39,7 +39,7 @@ constexpr int32_t GLYPH_GAPADVANCE = 2;
 
 // The current text colour of the prim layer: a 4-bit value that byte glyphs
 // add to their pixels and bit glyphs write (plus one).  Callers set it.
-extern uint8_t prmTextColour;
+extern uint8_t GLYPH_textcolour;
 
 // Glyphs in the set; 0 when the block is too short for its offset table.
 uint32_t GLYPH_count(const GlyphSet* set);
@@ -74,5 +74,5 @@ void prmDrawGlyph(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* 
 void prmDrawGlyphMirrored(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* buffer, const Glyph* glyph);
 // A byte glyph drawn from right to left, wholly inside or not at all; the
 // glyph's height, or 0 when the set has no such glyph.
-int32_t prmDrawByteGlyphMirrored(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* buffer,
-                                 const GlyphSet* set, int32_t glyph);
+int32_t PRM_drawbyteglyphmirrored(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* buffer,
+                                  const GlyphSet* set, int32_t glyph);

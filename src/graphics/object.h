@@ -84,6 +84,10 @@ extern DisplayObjectTypeTable OBJ_gametypetable;
 extern const DisplayObjectTypeTable* OBJ_typetable;
 extern DisplayLayer* OBJ_layers;
 extern DisplayLayer* OBJ_rootlayer;
+// The head of the on-field collision list (onfield/coll.h): display objects
+// linked through their collision records.  It is kept with the display-object
+// layer, which empties it whenever it switches or shuts down its type table.
+extern DisplayObject* COLL_listhead;
 
 // Destroys every layer and object, rebuilds every pool for the table, creates
 // the root layer and empties the collision list.

@@ -2,12 +2,12 @@
 // creating and destroying layers, and drawing and advancing a layer.
 #include "graphics/objint.h"
 #include "graphics/ordertable.h"
-#include "onfield/coll.h"
 #include "platform/report.h"
 
 const DisplayObjectTypeTable* OBJ_typetable = nullptr;
 DisplayLayer* OBJ_layers = nullptr;
 DisplayLayer* OBJ_rootlayer = nullptr;
+DisplayObject* COLL_listhead = nullptr;
 
 namespace {
 

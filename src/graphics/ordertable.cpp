@@ -1,7 +1,7 @@
 // Ordering tables: their layers and buckets, packet insertion by bucket and
 // key, draw callbacks, and the drawing of a table at the end of its fill.
 #include "graphics/ordertable.h"
-#include "game/fog.h"
+#include "graphics/fog.h"
 #include "graphics/render.h"
 #include "platform/heap.h"
 #include "platform/report.h"
@@ -11,6 +11,8 @@
 
 uint32_t RENDER_serialdepth = 1;
 uint32_t RENDER_depthkey = 0;
+
+FogSettings GAME_fog = {};
 
 namespace {
 

@@ -2,14 +2,12 @@
 // buffers, turned into pictures in the screen's object slots by a task per slot.
 #include "graphics/portrait.h"
 
-#include "frontend/frontend.h"
-#include "frontend/screen.h"
-#include "game/modes.h"
-#include "platform/gamemain.h"
 #include "platform/heap.h"
+#include "platform/mode.h"
 #include "platform/task.h"
 
 PortraitState PIC_portraits = {0, ARC_NONE, 0, 0, {}};
+constinit PicScreenHooks PIC_screenhooks = {};
 
 namespace {
 
@@ -66,7 +64,8 @@ void PIC_showportrait(uint32_t slot)
     create.data = s.buffer;
     create.datasize = ARC_entrysize(PIC_portraits.archive, s.loaded);
     create.depth = PIC_PORTRAITDEPTH;
-    create.flags = mode == GAME_frame || mode == GAME_finalmode ? PIC_PORTRAITGAMEFLAGS : PIC_PORTRAITFLAGS;
+    bool ingame = PIC_screenhooks.ingame && PIC_screenhooks.ingame(mode);
+    create.flags = ingame ? PIC_PORTRAITGAMEFLAGS : PIC_PORTRAITFLAGS;
     DisplayObject* picture = OBJ_createunlinked(PIC_TYPE, &create);
     if (picture) PIC_show(picture);
     *PIC_portraitobject(slot) = picture;
@@ -77,10 +76,8 @@ void PIC_showportrait(uint32_t slot)
 
 PrmPictureTable* PIC_portraittable()
 {
-    if (GAME_moderecord.mode == FE_mode || SCREEN_current()) {
-        PrmPictureTable* table = SCREEN_objects();
-        if (table && table->pictures && table->count > PIC_PORTRAITOBJECTSLOT + PIC_PORTRAITSLOTS - 1) return table;
-    }
+    PrmPictureTable* table = PIC_screenhooks.screentable ? PIC_screenhooks.screentable() : nullptr;
+    if (table && table->pictures && table->count > PIC_PORTRAITOBJECTSLOT + PIC_PORTRAITSLOTS - 1) return table;
     return &owntable;
 }
 

@@ -6,6 +6,7 @@
 #include "graphics/picture.h"
 #include "graphics/prm.h"
 #include "platform/archive.h"
+#include "platform/mode.h"
 
 #include <cstdint>
 
@@ -55,6 +56,20 @@ void PIC_loadportraitslot(int32_t entry, uint32_t slot);
 void PIC_closeportraits();
 // The per-frame task of a slot: turns a finished read into the shown picture.
 void PIC_portraittask(Task* task);
+// What the pictures ask of the layers above them; the front end and the game
+// flow set their parts from the files that hold the answers.  Null: no screen
+// manager runs, no game runs.
+struct PicScreenHooks {
+    // The running screen's object slots while the front end runs or a screen
+    // manager is active, else null.
+    PrmPictureTable* (*screentable)();
+    // Puts an entry of the selected archive into slot n of the running screen.
+    void (*addobject)(int32_t picture, uint32_t n, uint32_t flags);
+    // 1 while one of the game's on-field modes runs.
+    int32_t (*ingame)(ModeRoutine mode);
+};
+extern PicScreenHooks PIC_screenhooks;
+
 // The object-slot table the portraits go into: the running screen's while the
 // front end runs or a screen manager is active, otherwise one of their own.
 PrmPictureTable* PIC_portraittable();

@@ -14,7 +14,7 @@ PrimOverride* PRM_overridebykey(SubPrim* prim, int32_t key)
 {
     if (!prim) return nullptr;
     for (uint32_t i = 0; i < prim->itemcount; i++)
-        if (prmItemKey(prim->overrides[i].item) == key) return &prim->overrides[i];
+        if (PRM_itemkey(prim->overrides[i].item) == key) return &prim->overrides[i];
     return nullptr;
 }
 

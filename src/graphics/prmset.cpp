@@ -204,10 +204,10 @@ const uint8_t* prmGetPrim(uint16_t prim)
     return PRM_resolve(prim, &view, "prmGetPrim") ? view.stream : nullptr;
 }
 
-uint32_t prmGetPrimBytes(uint16_t prim)
+uint32_t PRM_primbytes(uint16_t prim)
 {
     PrimView view;
-    return PRM_resolve(prim, &view, "prmGetPrimBytes") ? view.streambytes : 0;
+    return PRM_resolve(prim, &view, "PRM_primbytes") ? view.streambytes : 0;
 }
 
 const uint8_t* prmGetItemTable(uint16_t prim)
@@ -222,12 +222,12 @@ const uint8_t* prmGetItems(uint16_t prim)
     return prmGetItemTable(prim) + PRM_ITEMTABLESKIP + 2;
 }
 
-uint16_t prmGetItemCount(uint16_t prim)
+uint16_t PRM_itemcount(uint16_t prim)
 {
     return BYTES_le16(prmGetItemTable(prim) + PRM_ITEMTABLESKIP);
 }
 
-uint16_t prmItemKey(const uint8_t* item)
+uint16_t PRM_itemkey(const uint8_t* item)
 {
     return item ? BYTES_le16(item) : 0;
 }

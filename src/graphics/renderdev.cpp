@@ -4,11 +4,21 @@
 #include "graphics/d3d.h"
 #include "graphics/renderint.h"
 #include "graphics/texpage.h"
+#include "platform/app.h"
 
 RenderDevice RENDER_device = {};
 uint32_t RENDER_alloworigin = 1;
 
 namespace {
+
+// The services release the device and the pages through these while the
+// program pauses or a system box is up.
+[[maybe_unused]] const bool holdsset = [] {
+    APP_holds.displaysuspend = [] { RENDER_suspend(); };
+    APP_holds.displayresume = [] { RENDER_resume(); };
+    APP_holds.restorepages = TEX_restorepages;
+    return true;
+}();
 
 // From ready down to the state the texture manager started in: 6 -> 5 -> 4 -> 3.
 void RENDER_releasetomode()

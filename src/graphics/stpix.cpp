@@ -2,8 +2,6 @@
 // "stpix.dat" and chosen through a fixed table of entry numbers.
 #include "graphics/portrait.h"
 
-#include "frontend/screen.h"
-
 const int32_t PIC_stpixentries[PIC_STPIXCOUNT] = {1,  0,  3,  2,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                                                   15, 14, 16, 17, 18, 19, 20, 21, 22, 23, 26, 24, 27, 25,
                                                   28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
@@ -63,6 +61,6 @@ void PIC_showstpix(uint32_t n, uint32_t slot, uint32_t flags)
     if (stpixsub == ARC_NONE) return;
     ArchiveHandle previous = PIC_getarchive();
     PIC_setarchive(stpixsub);
-    SCREEN_addobject(PIC_stpixentries[n], slot, flags);
+    if (PIC_screenhooks.addobject) PIC_screenhooks.addobject(PIC_stpixentries[n], slot, flags);
     PIC_setarchive(previous);
 }

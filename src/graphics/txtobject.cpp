@@ -85,7 +85,7 @@ void TXT_settext(DisplayObject* object, const char* string, uint8_t flags)
     text->height = TXT_HEIGHT;
 
     std::vector<uint8_t> buffer(width * TXT_HEIGHT / 2, 0);
-    prmTextColour = 0;
+    GLYPH_textcolour = 0;
     TXT_drawglyphs(string, font, offset, (width - used) / 2 + 2, width, buffer.data());
 
     text->texture = TEX_create(width, TXT_HEIGHT, TEX_OWNPOW2, &TXT_format);

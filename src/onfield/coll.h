@@ -2,8 +2,5 @@
 // their y word, linked through their collision links.
 #pragma once
 
-struct DisplayObject;
-
-// The head of the list; the display-object layer empties it whenever it
-// switches or shuts down its type table.
-extern DisplayObject* COLL_listhead;
+// The head of the list, COLL_listhead, is kept with the display-object layer.
+#include "graphics/object.h"

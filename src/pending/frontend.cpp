@@ -5,7 +5,7 @@
 #include "frontend/filekinds.h"
 #include "pending/trace.h"
 #include "platform/app.h"
-#include "platform/gamemain.h"
+#include "platform/mode.h"
 #include "platform/task.h"
 #include "scene/frame.h"
 

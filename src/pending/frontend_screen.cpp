@@ -1,9 +1,12 @@
 // Placeholder until the screen manager is built: no screen runs, and one
 // table of object slots (the front end's 16 + 80) stands for the running
 // screen's, so that pictures put into slots can be found there.
+#include "frontend/frontend.h"
 #include "frontend/screen.h"
 #include "graphics/picture.h"
+#include "graphics/portrait.h"
 #include "pending/trace.h"
+#include "platform/mode.h"
 
 namespace {
 
@@ -49,3 +52,16 @@ void SCREEN_addobject(int32_t picture, uint32_t n, uint32_t flags)
         PIC_show(object);
     }
 }
+
+namespace {
+
+// The pictures reach the running screen's object slots through these.
+[[maybe_unused]] const bool screenhooksset = [] {
+    PIC_screenhooks.screentable = []() -> PrmPictureTable* {
+        return GAME_moderecord.mode == FE_mode || SCREEN_current() ? SCREEN_objects() : nullptr;
+    };
+    PIC_screenhooks.addobject = SCREEN_addobject;
+    return true;
+}();
+
+} // namespace

@@ -3,7 +3,7 @@
 #include "frontend/frontend.h"
 #include "game/start.h"
 #include "pending/trace.h"
-#include "platform/gamemain.h"
+#include "platform/app/gamemain.h"
 
 intptr_t GAME_start(int32_t slots)
 {

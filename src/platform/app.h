@@ -1,6 +1,7 @@
-// The application shell: the program entry and its window, the application
-// state that the window thread and the game thread share, the pause handshake
-// while the program is inactive, and the fatal-error path.
+// The application state that every layer reads: the state the window thread
+// and the game thread share, the program window, the pause handshake while the
+// program is inactive, and the fatal-error path.  The program entry and the
+// window procedure are the program's top (platform/app/winmain.h).
 #pragma once
 
 #include "host/window.h"
@@ -17,6 +18,18 @@ enum : int32_t {
     APP_QUITREQUESTED = 4,  // a window close arrived while running; the user is asked
     APP_BACKTOFRONTEND = 5, // the mode loop reinstalls the front-end mode
 };
+
+// What the services hold while the program pauses or a system box is up; the
+// layers that own each step set it when their file is linked in (null: there
+// is nothing of that kind to hold).
+struct AppHolds {
+    void (*displaysuspend)(); // releases the display device to the mode
+    void (*displayresume)();  // takes the device back
+    void (*restorepages)();   // gives back the texture pages' surfaces
+    void (*loadsuspend)();    // restores the pages, then holds the loading screen's thread
+    void (*loadresume)();     // restores the pages once more and lets the thread go on
+};
+extern AppHolds APP_holds;
 
 // Written by both threads; each writer stores a whole value.
 extern std::atomic<int32_t> AppState;
@@ -37,13 +50,6 @@ constexpr uint32_t APP_WM_LOCALHOST = 1025;     // named network events: not ser
 
 constexpr int APP_SW_SHOWDEFAULT = 10;
 constexpr uint32_t APP_FATAL_BYTES = 1024; // the fatal-error text buffer
-
-// The program entry: runs the window thread until the program ends; the exit
-// code (0, or 1 after a fatal error).
-int WinMain(void* instance, void* previous, const char* commandline, int show);
-// Opens the window and starts the game thread; 1 when both exist, else 0.
-int APP_start(int show);
-intptr_t APP_wndproc(HostWindow* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
 // The window's activation: inactive takes the pause lock (once), active
 // gives it back and sets AppState 2 whatever it was.

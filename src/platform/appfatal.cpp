@@ -2,7 +2,6 @@
 // shows an error and ends.
 #include "platform/app.h"
 
-#include "graphics/render.h"
 #include "host/thread.h"
 #include "platform/appint.h"
 #include "platform/crash.h"
@@ -32,9 +31,9 @@ std::string errortext;
 uint32_t APP_fatalthread(void* text)
 {
     CRASH_enterthread();
-    RENDER_suspend();
+    APP_hold(APP_holds.displaysuspend);
     HOST_messagebox(static_cast<const char*>(text), "Fatal Error", FATAL_BOX);
-    RENDER_resume();
+    APP_hold(APP_holds.displayresume);
     HOST_windowshow(APP_window, true);
     return 1;
 }
@@ -88,12 +87,12 @@ void APP_fatal(const char* format, ...)
         return;
     }
 
-    RENDER_suspend();
+    APP_hold(APP_holds.displaysuspend);
     if (HostThread* box = HOST_threadcreate(APP_fatalthread, fataltext, 0, false)) {
         HOST_threadwait(box, HOST_INFINITE);
         HOST_threadclose(box);
     }
-    RENDER_resume();
+    APP_hold(APP_holds.displayresume);
     AppState = APP_QUIT;
     APP_gameleaving = true;
     HOST_windowsend(window, HOST_WM_DESTROY, text, 0);

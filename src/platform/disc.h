@@ -73,6 +73,12 @@ const char* DISC_errortext(uint32_t drivetype, int32_t code);
 // Asks RETRY or CANCEL: DISC_RETRY, DISC_CANCEL, or DISC_NOCHOICE.  An error
 // met while a box is already up ends the program with its text.
 int32_t DISC_errorbox(uint32_t drivetype, int32_t code);
+// The game's own RETRY/CANCEL box, set by the program's top: DISC_RETRY,
+// DISC_CANCEL or DISC_NOCHOICE, or DISC_NOGAMEBOX while the game cannot show
+// a box of its own.  The system box is shown instead of it then, and while
+// the hook is null.
+constexpr int32_t DISC_NOGAMEBOX = -1;
+extern int32_t (*DISC_gameboxhook)(const char* text);
 // Ends the program after a CANCEL, with the text in the fatal box ("" for
 // none); never returns to the caller.
 [[noreturn]] void DISC_endprogram(const char* text);

@@ -2,19 +2,13 @@
 // user, its texts, and the end of the program after a CANCEL.
 #include "platform/disc_internal.h"
 
-#include "frontend/menu.h"
-#include "graphics/prm.h"
-#include "graphics/render.h"
 #include "host/thread.h"
 #include "platform/app.h"
+#include "platform/appint.h"
 #include "platform/crash.h"
-#include "platform/heap.h"
-#include "platform/loading.h"
-
-#include <cctype>
-#include <cstring>
 
 std::atomic<uint8_t> DISC_boxup{0};
+int32_t (*DISC_gameboxhook)(const char* text) = nullptr;
 
 namespace {
 
@@ -42,37 +36,18 @@ uint32_t DISC_boxthread(void* text)
     return static_cast<uint32_t>(answer);
 }
 
-// The game's own modal box, with the text in capitals as its first line.
-int32_t DISC_gamebox(const char* text)
-{
-    char* upper = DISC_heapcopy(text);
-    MessageBoxSpec desc;
-    MENU_clearmessagebox(&desc);
-    if (upper)
-        for (char* c = upper; *c; c++)
-            *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-    desc.lines[0] = upper ? upper : text;
-    desc.buttons[0] = "RETRY";
-    desc.buttons[1] = "CANCEL";
-    int32_t chosen = MENU_messagebox(&desc);
-    MEM_free(0, upper);
-    if (chosen == 0) return DISC_RETRY;
-    if (chosen == 1) return DISC_CANCEL;
-    return DISC_NOCHOICE;
-}
-
 int32_t DISC_systembox(const char* text)
 {
-    LOAD_suspend();
-    RENDER_suspend();
+    APP_hold(APP_holds.loadsuspend);
+    APP_hold(APP_holds.displaysuspend);
     HostThread* box = HOST_threadcreate(DISC_boxthread, const_cast<char*>(text), 0, false);
     if (!box) DISC_endprogram(text);
     HOST_threadwait(box, HOST_INFINITE);
     uint32_t answer = DISC_NOCHOICE;
     HOST_threadended(box, &answer);
     HOST_threadclose(box);
-    RENDER_resume();
-    LOAD_resume();
+    APP_hold(APP_holds.displayresume);
+    APP_hold(APP_holds.loadresume);
     return static_cast<int32_t>(answer);
 }
 
@@ -114,7 +89,8 @@ int32_t DISC_errorbox(uint32_t drivetype, int32_t code)
     // A second error while the user is still asked about the first cannot be
     // asked about as well.
     if (kept) DISC_endprogram(text);
-    int32_t answer = prmPrimsLoaded() && UI_controlsexist() ? DISC_gamebox(text) : DISC_systembox(text);
+    int32_t answer = DISC_gameboxhook ? DISC_gameboxhook(text) : DISC_NOGAMEBOX;
+    if (answer == DISC_NOGAMEBOX) answer = DISC_systembox(text);
     DISC_boxup = kept;
     return answer;
 }

@@ -2,11 +2,13 @@
 // allocation for callers that cannot go on without memory.
 #include "platform/app.h"
 #include "platform/crash.h"
+#include "platform/framestate.h"
 #include "platform/heapint.h"
 #include "platform/report.h"
-#include "scene/frame.h"
 
 #include <cstddef>
+
+void (*MEM_drawsynchook)() = nullptr;
 
 namespace {
 
@@ -97,7 +99,7 @@ void MEM_flipdeferred()
 // held while it waits.
 void MEM_flushdeferred()
 {
-    VIEW_syncdraw();
+    if (MEM_drawsynchook) MEM_drawsynchook();
     std::lock_guard<std::recursive_mutex> guard(MEM_lock());
     MEM_flushqueue(0);
     MEM_flushqueue(1);

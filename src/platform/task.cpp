@@ -3,9 +3,11 @@
 
 #include "platform/app.h"
 #include "platform/crash.h"
+#include "platform/framestate.h"
 #include "platform/heap.h"
 #include "platform/report.h"
-#include "scene/frame.h"
+
+uint16_t VIEW_frameticks = 1;
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include "platform/tick.h"
 
 #include "host/clock.h"
+#include "host/handover.h"
 #include "host/mmtimer.h"
 #include "platform/crash.h"
 #include "platform/thrd.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <mutex>
 
 std::atomic<uint32_t> TICK_rate{0};
@@ -54,13 +54,13 @@ uint32_t alarmtick = 0;
 // after one the timer serves what came due and the tick thread counts it
 // before time moves on: the ticks then follow virtual time exactly.  The real
 // wait is bounded, so a tick thread that is gone cannot hold anyone.
+constexpr uint32_t SETTLE_MS = 2000;
+
 void settle()
 {
     if (!HOST_clockisvirtual()) return;
     HOST_timesettle();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (handled != wakes && std::chrono::steady_clock::now() < deadline)
-        HOST_yield();
+    HOST_yielduntil([](void*) { return handled == wakes; }, nullptr, SETTLE_MS);
 }
 
 void ticksleep(uint32_t ms)

@@ -12,7 +12,6 @@
 #include "platform/heap.h"
 #include "platform/tick.h"
 
-uint16_t VIEW_frameticks = 1;
 uint32_t VIEW_tickstamp = 1;
 uint32_t VIEW_frameparity = 0;
 
@@ -21,6 +20,12 @@ namespace {
 constexpr uint16_t VIEW_MAXTICKS = 15; // longer stalls do not move the game on further
 
 uint32_t scenemode = 1;
+
+// The heap's deferred frees wait for the frame being drawn through this.
+[[maybe_unused]] const bool synchookset = [] {
+    MEM_drawsynchook = VIEW_syncdraw;
+    return true;
+}();
 
 void VIEW_drawviewport(Viewport* view)
 {

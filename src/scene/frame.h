@@ -2,13 +2,13 @@
 // the frame, and the discarding of the frame's transient objects.
 #pragma once
 
+#include "platform/framestate.h"
 #include "scene/view.h"
 
 #include <cstdint>
 
-// The game ticks of the current frame (1..15) and the game tick counter at the
-// previous frame.
-extern uint16_t VIEW_frameticks;
+// The game tick counter at the previous frame; the frame's game ticks are
+// VIEW_frameticks (platform/framestate.h).
 extern uint32_t VIEW_tickstamp;
 // Its low byte changes with every frame render: readers compare it with a
 // copy to see that a new frame began.

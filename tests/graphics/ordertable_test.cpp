@@ -1,7 +1,7 @@
 // Ordering tables over the recording back end: bucket and key order, the
 // bucket clamp, packets drawn at once, pending clears, fog, depth states and
 // clipping per layer, and the draw callbacks.
-#include "game/fog.h"
+#include "graphics/fog.h"
 #include "graphics/ordertable.h"
 #include "host/log.h"
 #include "render_fixture.h"

@@ -98,8 +98,8 @@ TEST_F(PrmItems, KeysFrom100AreOnlyPlacedWhenTheirOverrideIsEnabled)
     DISP_settings.height = 600;
     load({{0, block_prim(PrimStream().subprim(0, 5, 30, 40), {5, 100, 101})}},
          {{support::altindex(0), block_prim(PrimStream(), {100})}});
-    ASSERT_EQ(prmGetItemCount(0), 3);
-    EXPECT_EQ(prmItemKey(prmGetItems(0) + PRM_ITEMBYTES), 100);
+    ASSERT_EQ(PRM_itemcount(0), 3);
+    EXPECT_EQ(PRM_itemkey(prmGetItems(0) + PRM_ITEMBYTES), 100);
     DisplayObject* object = create(0);
     PrmInstance* instance = PRM_instance(object);
     object->x = 7;
@@ -115,7 +115,7 @@ TEST_F(PrmItems, KeysFrom100AreOnlyPlacedWhenTheirOverrideIsEnabled)
     record.value = 77;
     PrimOverride* item = prmSetOverrideByKey(&instance->head, 100, &record);
     ASSERT_EQ(item, &instance->head.overrides[1]);
-    EXPECT_EQ(prmItemKey(item->item), 100) << "the item pointer is kept";
+    EXPECT_EQ(PRM_itemkey(item->item), 100) << "the item pointer is kept";
     EXPECT_EQ(item->value, 77);
     EXPECT_EQ(prmGetItemPosition(instance, -1, 100), at);
     EXPECT_EQ(prmGetItemPosition(instance, -1, 101), 0);
@@ -134,8 +134,8 @@ TEST_F(PrmItems, KeysFrom100AreOnlyPlacedWhenTheirOverrideIsEnabled)
 TEST_F(PrmItems, APrimWithoutABlockHasAnEmptyItemTable)
 {
     load({{0, bare_prim(PrimStream())}});
-    EXPECT_EQ(prmGetItemCount(0), 0);
-    EXPECT_EQ(prmGetItemCount(400), 0);
+    EXPECT_EQ(PRM_itemcount(0), 0);
+    EXPECT_EQ(PRM_itemcount(400), 0);
     DisplayObject* object = create(0);
     EXPECT_EQ(PRM_instance(object)->head.overrides, nullptr);
     EXPECT_EQ(prmGetItemPosition(PRM_instance(object), -1, 3), 0 << 16);
@@ -196,7 +196,7 @@ TEST_F(PrmRefusal, PrimsThatDoNotFitTheirSetAreRefusedWithAReport)
         std::vector<std::string> said = reports();
         ASSERT_EQ(said.size(), 1u);
         EXPECT_NE(said[0].find(c.report), std::string::npos) << said[0];
-        EXPECT_EQ(prmGetItemCount(c.prim), 0);
+        EXPECT_EQ(PRM_itemcount(c.prim), 0);
         reports();
         // An object of a refused prim exists and draws nothing.
         DisplayObject* object = create(c.prim);

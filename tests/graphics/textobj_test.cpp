@@ -146,7 +146,7 @@ TEST(GlyphSetTest, TextWidthsSumTheAdvances)
 
 class GlyphDrawTest : public ::testing::Test {
 protected:
-    void TearDown() override { prmTextColour = 0; }
+    void TearDown() override { GLYPH_textcolour = 0; }
 };
 
 TEST_F(GlyphDrawTest, ByteGlyphsAddTheTextColourWithTheEvenPixelHigh)
@@ -154,13 +154,13 @@ TEST_F(GlyphDrawTest, ByteGlyphsAddTheTextColourWithTheEvenPixelHigh)
     const auto bytes = support::make_glyph_set({{1, -2, {"12.", "3.4"}}}, GlyphKind::bytes);
     const GlyphSet set = setof(bytes);
     Buffer buffer(6, 4);
-    prmTextColour = 2;
+    GLYPH_textcolour = 2;
     EXPECT_EQ(prmDrawByteGlyph(2, 3, 6, 4, buffer.bytes.data(), &set, 0), 2);
     EXPECT_EQ(buffer.rows(), (std::vector<std::string>{"......", "...34.", "...5.6", "......"}));
     EXPECT_EQ(buffer.bytes[4], 0x03); // pixels 2, 3 of row 1
     EXPECT_EQ(buffer.bytes[5], 0x40); // pixels 4, 5: the even pixel in the high nibble
     // The sum keeps four bits: 1 + 15 is 0.
-    prmTextColour = 15;
+    GLYPH_textcolour = 15;
     Buffer wrap(6, 4);
     prmDrawByteGlyph(2, 3, 6, 4, wrap.bytes.data(), &set, 0);
     EXPECT_EQ(wrap.rows()[1], "....1.");
@@ -188,14 +188,14 @@ TEST_F(GlyphDrawTest, BitGlyphsClipPerPixelAndSpareTheBottomRows)
     ASSERT_TRUE(GLYPH_read(bytes.data(), static_cast<uint32_t>(bytes.size()), &glyph));
     EXPECT_EQ(glyph.width, 10);
     Buffer buffer(8, 7);
-    prmTextColour = 2;
+    GLYPH_textcolour = 2;
     prmDrawGlyph(0, 1, 8, 7, buffer.bytes.data(), &glyph);
     // Column -1 and rows from height - 4 = 3 on are cut.
     EXPECT_EQ(buffer.rows(), (std::vector<std::string>{".3.3.3.3", "33333333", "3.......", "........", "........",
                                                        "........", "........"}));
     // Mirrored: column i lands at x + x offset - i.
     Buffer mirrored(8, 7);
-    prmTextColour = 0;
+    GLYPH_textcolour = 0;
     prmDrawGlyphMirrored(6, 1, 8, 7, mirrored.bytes.data(), &glyph);
     EXPECT_EQ(mirrored.rows(), (std::vector<std::string>{".1.1.1..", "111111..", "....1...", "........", "........",
                                                          "........", "........"}));
@@ -211,10 +211,10 @@ TEST_F(GlyphDrawTest, MirroredByteGlyphsRunLeftFromTheirStart)
     const auto bytes = support::make_glyph_set({{0, 0, {"123"}}}, GlyphKind::bytes);
     const GlyphSet set = setof(bytes);
     Buffer buffer(6, 1);
-    EXPECT_EQ(prmDrawByteGlyphMirrored(3, 0, 6, 1, buffer.bytes.data(), &set, 0), 1);
+    EXPECT_EQ(PRM_drawbyteglyphmirrored(3, 0, 6, 1, buffer.bytes.data(), &set, 0), 1);
     EXPECT_EQ(buffer.rows()[0], ".321..");
     Buffer outside(6, 1);
-    prmDrawByteGlyphMirrored(1, 0, 6, 1, outside.bytes.data(), &set, 0);
+    PRM_drawbyteglyphmirrored(1, 0, 6, 1, outside.bytes.data(), &set, 0);
     EXPECT_EQ(outside.rows()[0], "......");
 }
 

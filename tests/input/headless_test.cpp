@@ -5,7 +5,7 @@
 #include "host/inputscript.h"
 #include "input/ctrl.h"
 #include "platform/apprun.h"
-#include "platform/gamemain.h"
+#include "platform/mode.h"
 #include "support/support.h"
 
 #include <cstdlib>

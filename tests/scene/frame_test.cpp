@@ -6,7 +6,7 @@
 #include "graphics/ordertable.h"
 #include "graphics/render_fixture.h"
 #include "platform/app.h"
-#include "platform/loading.h"
+#include "platform/app/loading.h"
 #include "scene/frame.h"
 
 #include <atomic>

@@ -4,7 +4,7 @@
 
 #include "graphics/packet.h"
 #include "host/thread.h"
-#include "platform/loading.h"
+#include "platform/app/loading.h"
 #include "platform/thrd.h"
 
 #include <atomic>

@@ -1,5 +1,5 @@
-// The game's fog conditions, chosen with the weather of a game and read by
-// the ordering tables for every fogged layer.
+// The fog conditions the ordering tables draw every fogged layer with; the
+// game chooses them with the weather of a game (none until it does).
 #pragma once
 
 #include <cstdint>

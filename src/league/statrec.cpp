@@ -1,7 +1,7 @@
 // The four kinds of player season stat records: which statistics each kind
 // holds in its twelve fields, which of them keep the season's best game, and
 // the add and read routines of each kind.
-#include "graphics/statrec.h"
+#include "league/statrec.h"
 
 #include "platform/bytes.h"
 

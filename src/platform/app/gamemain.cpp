@@ -1,6 +1,6 @@
 // Game main: the start-up of every service in its order, the mode loop, and
 // the shutdown in its order.
-#include "platform/gamemain.h"
+#include "platform/app/gamemain.h"
 
 #include "frontend/frontend.h"
 #include "game/setup.h"
@@ -22,8 +22,6 @@
 #include "sound/engine.h"
 
 #include <cstring>
-
-ModeRecord GAME_moderecord;
 
 namespace {
 

@@ -1,23 +1,9 @@
-// Game main: the game thread's start-up, the mode loop and the shutdown, and
-// the mode slots through which the screens hand over to each other.
+// Game main: the game thread's start-up, the mode loop and the shutdown.
 #pragma once
 
+#include "platform/mode.h"
+
 #include <cstdint>
-
-// A mode does one frame of one kind of screen; it is given the number of
-// controller slots in use.  Its result is not used.
-using ModeRoutine = intptr_t (*)(int32_t slots);
-
-struct ModeRecord {
-    int32_t args[9];  // arguments 0-7 of a loading transition, ended by -1 at index count
-    void* scratch;    // the store header while the store opens
-    ModeRoutine mode; // the current mode; null ends the mode loop
-    int32_t count;    // arguments in use
-    ModeRoutine next; // installed when a loading transition ends
-    uint16_t storeopen;
-};
-
-extern ModeRecord GAME_moderecord;
 
 // 24 MB of physical memory or more raise heap 0 from 9 MB to 14 MB.
 constexpr uint64_t GAME_LARGEMEMORY = 0x1800000;

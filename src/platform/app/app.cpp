@@ -1,22 +1,15 @@
-// The program entry, the window thread with its window procedure, the
-// application state and the pause handshake with the game thread.
-#include "platform/app.h"
+// The program entry and the window thread with its window procedure.
+#include "platform/app/winmain.h"
 
 #include "graphics/display.h"
-#include "graphics/render.h"
-#include "graphics/texpage.h"
 #include "host/thread.h"
+#include "platform/app.h"
+#include "platform/app/discgamebox.h"
+#include "platform/app/gamemain.h"
 #include "platform/appint.h"
 #include "platform/crash.h"
-#include "platform/gamemain.h"
-#include "platform/loading.h"
+#include "platform/disc.h"
 #include "sound/engine.h"
-
-std::atomic<int32_t> AppState{APP_STARTING};
-std::atomic<AppPauseRoutine> APP_pausehook{nullptr};
-std::atomic<HostWindow*> APP_window{nullptr};
-std::atomic<int> APP_exitcode{0};
-std::atomic<bool> APP_gameleaving{false};
 
 namespace {
 
@@ -28,21 +21,9 @@ constexpr uint32_t STUCK_WAITS = 2500;
 
 void* instance = nullptr; // the program's instance handle; the host has no use for it
 HostThread* gamethread = nullptr;
-std::atomic<uint32_t> gamethreadid{0};
-// Set while the window thread holds the pause lock; only the window thread
-// touches it.
-bool pauseheld = false;
 // WM_DESTROY is served once: it can come from game main, a fatal error and
 // the window's own destruction.
 bool destroyed = false;
-
-// Lives as long as the program: the game thread may still be on its way out
-// of the lock when WinMain returns.
-HostLock& pauselock()
-{
-    static HostLock& lock = *new HostLock;
-    return lock;
-}
 
 uint32_t APP_gamethread(void*)
 {
@@ -74,7 +55,7 @@ void APP_endgamethread()
     }
     HOST_threadclose(gamethread);
     gamethread = nullptr;
-    gamethreadid = 0;
+    APP_gamethreadnum = 0;
 }
 
 } // namespace
@@ -88,10 +69,11 @@ int WinMain(void* program, void*, const char*, int show)
     APP_exitcode = 0;
     APP_gameleaving = false;
     gamethread = nullptr;
-    gamethreadid = 0;
-    pauseheld = false;
+    APP_gamethreadnum = 0;
+    APP_resetpause();
     destroyed = false;
     instance = program;
+    DISC_gameboxhook = DISC_gamebox;
 
     if (!APP_start(show)) APP_fatal("Application could not be started.\n");
 
@@ -111,10 +93,7 @@ int WinMain(void* program, void*, const char*, int show)
     // it while the game runs), and it must not stay held at the pause lock.
     if (HostWindow* window = APP_window.exchange(nullptr)) HOST_windowdestroy(window);
     AppState = APP_QUIT;
-    if (pauseheld) {
-        HOST_lockleave(&pauselock());
-        pauseheld = false;
-    }
+    APP_releasepause();
     APP_endgamethread();
     return static_cast<int>(static_cast<intptr_t>(msg.wparam));
 }
@@ -132,7 +111,7 @@ int APP_start(int show)
     HostThread* thread = HOST_threadcreate(APP_gamethread, nullptr, 0, true);
     if (!thread) return 0;
     gamethread = thread;
-    gamethreadid = HOST_threadid(thread);
+    APP_gamethreadnum = HOST_threadid(thread);
     HOST_threadsetpriority(HOST_currentthread(), HOST_PRIORITY_LOWEST);
     HOST_threadsetpriority(thread, HOST_PRIORITY_NORMAL);
     HOST_threadresume(thread);
@@ -190,54 +169,4 @@ intptr_t APP_wndproc(HostWindow* window, uint32_t message, uintptr_t wparam, int
     default:
         return HOST_defwindowproc(window, message, wparam, lparam);
     }
-}
-
-void APP_activate(int32_t active)
-{
-    if (!active) {
-        if (!pauseheld) {
-            HOST_lockenter(&pauselock());
-            pauseheld = true;
-        }
-        AppState = APP_INACTIVE;
-    } else {
-        if (pauseheld) {
-            HOST_lockleave(&pauselock());
-            pauseheld = false;
-        }
-        AppState = APP_RUNNING;
-    }
-}
-
-int APP_requestquit()
-{
-    int32_t running = APP_RUNNING;
-    return AppState.compare_exchange_strong(running, APP_QUITREQUESTED) ? 1 : 0;
-}
-
-void APP_pausecheck()
-{
-    if (AppState != APP_INACTIVE) return;
-    RENDER_suspend();
-    if (AppPauseRoutine hook = APP_pausehook) hook(0);
-    LOAD_suspend(); // restores the texture pages, then holds the loading thread
-    // Blocks while the window thread holds the lock, that is until reactivation.
-    HOST_lockenter(&pauselock());
-    HOST_lockleave(&pauselock());
-    if (AppPauseRoutine hook = APP_pausehook) hook(1);
-    RENDER_resume();
-    TEX_restorepages();
-    LOAD_resume(); // restores the pages once more and lets the loading thread go on
-}
-
-uint32_t APP_gamethreadid()
-{
-    return gamethreadid;
-}
-
-bool APP_pauselockfree()
-{
-    if (!HOST_locktry(&pauselock())) return false;
-    HOST_lockleave(&pauselock());
-    return true;
 }

@@ -4,11 +4,12 @@
 #include "graphics/display.h"
 #include "graphics/texpage.h"
 #include "host/clock.h"
+#include "host/handover.h"
+#include "platform/app.h"
+#include "platform/app/loadint.h"
 #include "platform/crash.h"
-#include "platform/loadint.h"
 #include "scene/frame.h"
 
-#include <chrono>
 #include <mutex>
 
 namespace {
@@ -16,7 +17,15 @@ namespace {
 // How long a suspend waits for the thread to reach its gate.  The thread gets
 // there within a frame; the bound only keeps a caller that holds something
 // the thread waits for from waiting for ever.
-constexpr auto GATEWAIT = std::chrono::seconds(2);
+constexpr uint32_t GATEWAIT_MS = 2000;
+
+// The services hold the loading screen through these while the program
+// pauses or a system box is up.
+[[maybe_unused]] const bool holdsset = [] {
+    APP_holds.loadsuspend = LOAD_suspend;
+    APP_holds.loadresume = LOAD_resume;
+    return true;
+}();
 
 // Suspend and resume come from the game thread and from the disc threads.
 std::mutex& LOAD_controllock()
@@ -27,11 +36,11 @@ std::mutex& LOAD_controllock()
 
 void LOAD_waitforgate(HostThread* thread)
 {
-    auto start = std::chrono::steady_clock::now();
-    while (!HOST_threadatgate(thread) && !HOST_threadended(thread, nullptr)) {
-        if (std::chrono::steady_clock::now() - start > GATEWAIT) return;
-        HOST_yield();
-    }
+    auto there = [](void* held) {
+        auto* t = static_cast<HostThread*>(held);
+        return HOST_threadatgate(t) || HOST_threadended(t, nullptr);
+    };
+    HOST_yielduntil(there, thread, GATEWAIT_MS);
 }
 
 // The bar's right edge for the progress: the fraction is taken in 16.16

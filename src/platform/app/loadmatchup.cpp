@@ -7,7 +7,7 @@
 #include "graphics/object.h"
 #include "graphics/picture.h"
 #include "graphics/prm.h"
-#include "platform/loadint.h"
+#include "platform/app/loadint.h"
 #include "scene/frame.h"
 #include "scene/view.h"
 

@@ -1,17 +1,17 @@
 // The steps of game main's start-up that are routines of their own: the file
 // layers, the splash screens and the saved-data store; and the mode that ends
 // a loading transition.
-#include "platform/gamemain.h"
+#include "platform/app/gamemain.h"
 
 #include "frontend/filekinds.h"
 #include "frontend/frontend.h"
 #include "graphics/display.h"
 #include "graphics/object.h"
 #include "graphics/picture.h"
+#include "platform/app/loading.h"
 #include "platform/disc.h"
 #include "platform/fileop.h"
 #include "platform/heap.h"
-#include "platform/loading.h"
 #include "platform/save.h"
 #include "platform/task.h"
 #include "scene/frame.h"

@@ -1,6 +1,6 @@
 // Tests of the player season stat records: which statistic each kind keeps
 // in which field, sums that wrap, and the season bests that keep the maximum.
-#include "graphics/statrec.h"
+#include "league/statrec.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "host/clock.h"
 #include "input/pointer.h"
 #include "platform/app.h"
+#include "platform/app/gamemain.h"
+#include "platform/app/loadint.h"
 #include "platform/bytes.h"
-#include "platform/gamemain.h"
-#include "platform/loadint.h"
 #include "platform/report.h"
 #include "scene/view.h"
 

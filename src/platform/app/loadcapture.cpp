@@ -1,9 +1,9 @@
 // The capture of the screen now shown into the loading screen's tiles, as a
 // game ends.
-#include "graphics/d3dint.h"
+#include "graphics/d3d.h"
 #include "graphics/displaykind.h"
 #include "graphics/texpage.h"
-#include "platform/loadint.h"
+#include "platform/app/loadint.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "game/setup.h"
 #include "league/season.h"
 #include "league/stats.h"
+#include "platform/app/loading.h"
 #include "platform/bytes.h"
-#include "platform/loading.h"
 
 #include <cstdio>
 
