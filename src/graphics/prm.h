@@ -166,14 +166,14 @@ const uint8_t* prmGetPrimData(uint16_t prim);
 // The prim's command stream, or null when the reference or the prim is bad.
 const uint8_t* prmGetPrim(uint16_t prim);
 // The checked bytes of a prim's stream (end byte included); 0 with a null stream.
-uint32_t prmGetPrimBytes(uint16_t prim);
+uint32_t PRM_primbytes(uint16_t prim);
 // The item table (4 unread bytes, 16-bit count, items); an empty default for
 // a prim without a 'PCGP' block or with a bad one.
 const uint8_t* prmGetItemTable(uint16_t prim);
 const uint8_t* prmGetItems(uint16_t prim);
-uint16_t prmGetItemCount(uint16_t prim);
+uint16_t PRM_itemcount(uint16_t prim);
 // The key of an item (its first 16 bits).
-uint16_t prmItemKey(const uint8_t* item);
+uint16_t PRM_itemkey(const uint8_t* item);
 
 // ---- the prm stack and global tables --------------------------------------------------
 
