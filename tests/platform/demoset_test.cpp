@@ -2,7 +2,8 @@
 // archive search (program folder, rosters folder, title disc) and loaded by
 // the project's own readers: pictures, animations, fonts, prim sets, the
 // force-feedback project, loading-screen images, the roster file and the
-// screen pictures' sub-archive.
+// screen pictures' sub-archive.  Also the line a user sees when an archive
+// is missing.
 #include "devdata/demoset.h"
 #include "filetest.h"
 #include "graphics/flic.h"
@@ -10,6 +11,7 @@
 #include "graphics/picture.h"
 #include "graphics/prm.h"
 #include "host/iforce.h"
+#include "host/log.h"
 #include "host/window.h"
 #include "league/rosterint.h"
 #include "platform/archive.h"
@@ -141,6 +143,44 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
     for (const auto& [name, handle] : open)
         ARC_close(handle);
     EXPECT_TRUE(HOST_msgboxtaken().empty());
+}
+
+// The death test runs in a child process that starts the test afresh.
+class DemoSetMissing : public DemoSetRead {
+protected:
+    void SetUp() override
+    {
+        style = GTEST_FLAG_GET(death_test_style);
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        DemoSetRead::SetUp();
+    }
+    void TearDown() override
+    {
+        DemoSetRead::TearDown();
+        GTEST_FLAG_SET(death_test_style, style);
+    }
+    std::string style;
+};
+
+TEST_F(DemoSetMissing, AMissingArchiveIsNamedWithEveryFolderSearched)
+{
+    // With the disc: the program folder, its rosters folder and the disc's eight.
+    EXPECT_EXIT(ARC_open("nowhere.dat", 12), ::testing::ExitedWithCode(1),
+                "Data archive \"nowhere.dat\" not found; searched: .*/game/, .*/game/rosters/, "
+                ".*/KORVAK99/korvak99/sound/, .*screens/, .*teams/, .*pictures/, .*misc/, .*rosters/, "
+                ".*cinema/, .*video/\n.*Unable To Access The Korvak Football CD!");
+}
+
+class DemoSetNoDisc : public DemoSetMissing {
+protected:
+    DemoSetNoDisc() { withdisc = false; }
+};
+
+TEST_F(DemoSetNoDisc, AMissingArchiveIsNamedBeforeTheDiscIsAskedFor)
+{
+    EXPECT_EXIT(ARC_open("nowhere.dat", 12), ::testing::ExitedWithCode(1),
+                "Data archive \"nowhere.dat\" not found; searched: .*/game/, .*/game/rosters/; no title disc "
+                "\"KORVAK99\" was found \\(PIGSKIN_DISC\\)\n");
 }
 
 } // namespace
