@@ -1,7 +1,7 @@
 // LZ decode speed on 4 MB of mixed game-like data, beside zlib's inflate of the same bytes.
 #include "platform/lz.h"
 
-#include "support/lz_encoder.h"
+#include "devdata/lz_encoder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,8 +79,8 @@ Bytes LZB_mixed()
 
 struct LzbData {
     Bytes plain = LZB_mixed();
-    Bytes bits = support::lz_pack(3, plain);  // what the archives read, 4096 bytes a piece
-    Bytes bytes = support::lz_pack(0, plain); // what the pictures read
+    Bytes bits = devdata::lz_pack(3, plain);  // what the archives read, 4096 bytes a piece
+    Bytes bytes = devdata::lz_pack(0, plain); // what the pictures read
 #ifdef PIGSKIN_HAVE_ZLIB
     Bytes deflated;
 #endif

@@ -1,4 +1,4 @@
-// Diagnostic output: standard error when logging is on, a capture list for tests.
+// Diagnostic output: standard error when logging is on (notices always), a capture list for tests.
 #include "host/log.h"
 
 #include <cstdio>
@@ -22,6 +22,15 @@ void HOST_log(const char* text)
         std::fputs(text, stderr);
         std::fflush(stderr);
     }
+}
+
+void HOST_notice(const char* text)
+{
+    if (!text) return;
+    std::lock_guard<std::mutex> hold(g_loglock);
+    if (g_capturing) g_taken.emplace_back(text);
+    std::fputs(text, stderr);
+    std::fflush(stderr);
 }
 
 void HOST_setlogging(bool on)

@@ -3,12 +3,15 @@
 // that asks RETRY or CANCEL until the file opens.
 #include "platform/archive_internal.h"
 
+#include "host/hostfs.h"
+#include "host/log.h"
 #include "platform/disc.h"
 #include "platform/fileop.h"
 #include "platform/heap.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -36,6 +39,46 @@ bool ARC_tryfolders(const char* base, const char* const (&folders)[N], const cha
     return false;
 }
 
+// Whether a title disc was found: its root is known.
+bool ARC_discknown()
+{
+    char* root = DISC_discroot();
+    bool known = root && root[0];
+    MEM_free(0, root);
+    return known;
+}
+
+// The box that follows names nothing, so the user is also told on standard
+// error which archive is missing and every folder that was searched (as the
+// host spells them).
+void ARC_reportmissing(const char* name)
+{
+    std::string line = std::string("Data archive \"") + name + "\" not found; searched:";
+    auto add = [&line](const std::string& folder, bool first) {
+        std::string host;
+        if (!HOST_fsresolve(folder.c_str(), &host))
+            host = folder;
+        else if (host.empty() || host.back() != '/')
+            host += '/';
+        line += (first ? " " : ", ") + host;
+    };
+    bool first = true;
+    for (const char* folder : ARC_PROGRAMFOLDERS) {
+        add(std::string(FILE_programfolder()) + folder, first);
+        first = false;
+    }
+    char* root = DISC_discroot();
+    if (root && root[0]) {
+        for (const char* folder : ARC_DISCFOLDERS)
+            add(std::string(root) + folder, false);
+    } else {
+        line += "; no title disc \"" + std::string(DISC_TITLELABEL) + "\" was found (PIGSKIN_DISC)";
+    }
+    MEM_free(0, root);
+    line += "\n";
+    HOST_notice(line.c_str());
+}
+
 } // namespace
 
 int ARC_findpath(const char* name, char* path)
@@ -60,8 +103,15 @@ FileHandle ARC_openfile(const char* name, uint32_t mode)
     for (;;) {
         char path[ARC_PATHCHARS];
         FileHandle file = 0;
-        if (name && ARC_findpath(name, path) &&
-            FILE_opensync(path, mode == ARC_READONLY ? FILE_MODE_READ : 0, ARC_PRIORITY, &file)) {
+        // Without a disc the search asks for one before it returns.
+        bool reported = false;
+        if (name && !ARC_discknown() && !ARC_tryfolders(FILE_programfolder(), ARC_PROGRAMFOLDERS, name, path)) {
+            ARC_reportmissing(name);
+            reported = true;
+        }
+        bool found = name && ARC_findpath(name, path);
+        if (name && !found && !reported) ARC_reportmissing(name);
+        if (found && FILE_opensync(path, mode == ARC_READONLY ? FILE_MODE_READ : 0, ARC_PRIORITY, &file)) {
             // The file must give a byte as well: a disc may let a file be
             // opened that it cannot deliver.
             uint8_t byte = 0;

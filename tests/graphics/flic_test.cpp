@@ -2,6 +2,7 @@
 // and against damaged chunks, whole animations decoded frame by frame, the
 // textures of animated pictures, looping and the end, and animations
 // streamed over archive entries.
+#include "devdata/flc_writer.h"
 #include "graphics/displaykind.h"
 #include "graphics/flic.h"
 #include "graphics/object.h"
@@ -14,7 +15,6 @@
 #include "platform/filetest.h"
 #include "platform/heap.h"
 #include "platform/rawfile.h"
-#include "support/flc_writer.h"
 #include "support/heap_fixture.h"
 #include "support/image_fixtures.h"
 
@@ -26,14 +26,14 @@
 
 namespace {
 
-using support::FlcAnimation;
-using support::FlcChunk;
-using support::FlcFrame;
-using support::FlcPixels;
+using devdata::FlcAnimation;
+using devdata::FlcChunk;
+using devdata::FlcFrame;
+using devdata::FlcPixels;
 
 std::vector<uint8_t> flc_of(const FlcAnimation& animation)
 {
-    return support::make_flc(animation.width, animation.height, animation.frames);
+    return devdata::make_flc(animation.width, animation.height, animation.frames);
 }
 
 // ---- chunk decoders ---------------------------------------------------------------
@@ -43,11 +43,11 @@ using Decoder = bool (*)(uint8_t*, uint32_t, uint32_t, const uint8_t*, uint32_t)
 Decoder decoder_of(uint16_t type)
 {
     switch (type) {
-    case support::FLC_BYTERUN:
+    case devdata::FLC_BYTERUN:
         return FLIC_byterun;
-    case support::FLC_COPY:
+    case devdata::FLC_COPY:
         return FLIC_copy;
-    case support::FLC_DELTAFLI:
+    case devdata::FLC_DELTAFLI:
         return FLIC_deltafli;
     default:
         return FLIC_deltaflc;
@@ -61,18 +61,18 @@ TEST(FlicChunks, DecodeWhatTheEncodersWrote)
     struct Size {
         uint16_t width, height;
     } sizes[] = {{64, 40}, {7, 5}, {33, 12}, {600, 6}};
-    const uint16_t kinds[] = {support::FLC_BYTERUN, support::FLC_COPY, support::FLC_DELTAFLI, support::FLC_DELTAFLC};
+    const uint16_t kinds[] = {devdata::FLC_BYTERUN, devdata::FLC_COPY, devdata::FLC_DELTAFLI, devdata::FLC_DELTAFLC};
     for (const Size& size : sizes) {
-        FlcAnimation animation = support::flc_animation(size.width, size.height, 6);
+        FlcAnimation animation = devdata::flc_animation(size.width, size.height, 6);
         for (size_t k = 1; k < animation.pixels.size(); ++k) {
             const FlcPixels& before = animation.pixels[k - 1];
             const FlcPixels& after = animation.pixels[k];
             for (uint16_t kind : kinds) {
-                FlcChunk chunk = kind == support::FLC_BYTERUN ? support::flc_byterun(after, size.width, size.height)
-                                 : kind == support::FLC_COPY  ? support::flc_copy(after)
-                                 : kind == support::FLC_DELTAFLI
-                                     ? support::flc_deltafli(before, after, size.width, size.height)
-                                     : support::flc_deltaflc(before, after, size.width, size.height);
+                FlcChunk chunk = kind == devdata::FLC_BYTERUN ? devdata::flc_byterun(after, size.width, size.height)
+                                 : kind == devdata::FLC_COPY  ? devdata::flc_copy(after)
+                                 : kind == devdata::FLC_DELTAFLI
+                                     ? devdata::flc_deltafli(before, after, size.width, size.height)
+                                     : devdata::flc_deltaflc(before, after, size.width, size.height);
                 FlcPixels pixels = before;
                 ASSERT_TRUE(decoder_of(kind)(pixels.data(), size.width, size.height, chunk.data.data(),
                                              uint32_t(chunk.data.size())))
@@ -88,14 +88,14 @@ TEST(FlicChunks, DecodeWhatTheEncodersWrote)
 TEST(FlicChunks, TruncatedChunksFail)
 {
     const uint16_t width = 23, height = 9;
-    FlcAnimation animation = support::flc_animation(width, height, 3);
+    FlcAnimation animation = devdata::flc_animation(width, height, 3);
     const FlcPixels& before = animation.pixels[1];
     const FlcPixels& after = animation.pixels[2];
     std::vector<std::pair<uint16_t, FlcChunk>> chunks = {
-        {support::FLC_BYTERUN, support::flc_byterun(after, width, height)},
-        {support::FLC_COPY, support::flc_copy(after)},
-        {support::FLC_DELTAFLI, support::flc_deltafli(before, after, width, height)},
-        {support::FLC_DELTAFLC, support::flc_deltaflc(before, after, width, height)},
+        {devdata::FLC_BYTERUN, devdata::flc_byterun(after, width, height)},
+        {devdata::FLC_COPY, devdata::flc_copy(after)},
+        {devdata::FLC_DELTAFLI, devdata::flc_deltafli(before, after, width, height)},
+        {devdata::FLC_DELTAFLC, devdata::flc_deltaflc(before, after, width, height)},
     };
     for (const auto& [kind, chunk] : chunks) {
         for (size_t cut = 0; cut < chunk.data.size(); ++cut) {
@@ -106,7 +106,7 @@ TEST(FlicChunks, TruncatedChunksFail)
         }
     }
     std::vector<uint8_t> palette(FLIC_PALETTEBYTES);
-    FlcChunk colours = support::flc_colours(support::FLC_COLOUR256, {{0, 2, {1, 2, 3, 4, 5, 6}}});
+    FlcChunk colours = devdata::flc_colours(devdata::FLC_COLOUR256, {{0, 2, {1, 2, 3, 4, 5, 6}}});
     for (size_t cut = 0; cut < colours.data.size(); ++cut) {
         std::vector<uint8_t> part(colours.data.begin(), colours.data.begin() + cut);
         EXPECT_FALSE(FLIC_colours(palette.data(), part.data(), uint32_t(cut), 256)) << cut;
@@ -148,27 +148,27 @@ TEST(FlicChunks, PacketsOutsideTheFrameFail)
 
 TEST(FlicChunks, PalettePackets)
 {
-    std::vector<uint8_t> rgb = support::flc_testpalette();
+    std::vector<uint8_t> rgb = devdata::flc_testpalette();
     // Count 0 means 256 colours in a type 4 chunk and 64 in a type 11 chunk.
     std::vector<uint8_t> palette(FLIC_PALETTEBYTES, 0xEE);
-    FlcChunk full = support::flc_colours(support::FLC_COLOUR256, {{0, 0, rgb}});
+    FlcChunk full = devdata::flc_colours(devdata::FLC_COLOUR256, {{0, 0, rgb}});
     ASSERT_TRUE(FLIC_colours(palette.data(), full.data.data(), uint32_t(full.data.size()), 256));
     EXPECT_EQ(palette, rgb);
 
     std::vector<uint8_t> sixtyfour(rgb.begin(), rgb.begin() + 64 * 3);
     palette.assign(FLIC_PALETTEBYTES, 0xEE);
-    FlcChunk small = support::flc_colours(support::FLC_COLOUR64, {{0, 0, sixtyfour}});
+    FlcChunk small = devdata::flc_colours(devdata::FLC_COLOUR64, {{0, 0, sixtyfour}});
     ASSERT_TRUE(FLIC_colours(palette.data(), small.data.data(), uint32_t(small.data.size()), 64));
     EXPECT_TRUE(std::equal(sixtyfour.begin(), sixtyfour.end(), palette.begin())); // copied as they are
     EXPECT_EQ(palette[64 * 3], 0xEE);
 
     // Skips move the colour index on; a packet past colour 255 is refused.
     palette.assign(FLIC_PALETTEBYTES, 0);
-    FlcChunk skips = support::flc_colours(support::FLC_COLOUR256, {{2, 1, {9, 8, 7}}, {3, 1, {6, 5, 4}}});
+    FlcChunk skips = devdata::flc_colours(devdata::FLC_COLOUR256, {{2, 1, {9, 8, 7}}, {3, 1, {6, 5, 4}}});
     ASSERT_TRUE(FLIC_colours(palette.data(), skips.data.data(), uint32_t(skips.data.size()), 256));
     EXPECT_EQ(std::vector<uint8_t>(palette.begin() + 6, palette.begin() + 9), (std::vector<uint8_t>{9, 8, 7}));
     EXPECT_EQ(std::vector<uint8_t>(palette.begin() + 18, palette.begin() + 21), (std::vector<uint8_t>{6, 5, 4}));
-    FlcChunk over = support::flc_colours(support::FLC_COLOUR256, {{250, 10, std::vector<uint8_t>(30, 1)}});
+    FlcChunk over = devdata::flc_colours(devdata::FLC_COLOUR256, {{250, 10, std::vector<uint8_t>(30, 1)}});
     EXPECT_FALSE(FLIC_colours(palette.data(), over.data.data(), uint32_t(over.data.size()), 256));
 }
 
@@ -209,7 +209,7 @@ protected:
 
 TEST_F(FlicPlayerTest, DecodesTheFramesItWasBuiltFrom)
 {
-    FlcAnimation animation = support::flc_animation(64, 40, 10);
+    FlcAnimation animation = devdata::flc_animation(64, 40, 10);
     // An unknown chunk type is skipped by its size.
     animation.frames[3].chunks.insert(animation.frames[3].chunks.begin(), FlcChunk{99, {1, 2, 3, 4, 5}});
     std::vector<uint8_t> bytes = flc_of(animation);
@@ -217,8 +217,8 @@ TEST_F(FlicPlayerTest, DecodesTheFramesItWasBuiltFrom)
     EXPECT_EQ(player->framecount, 10);
     EXPECT_EQ(player->stream->width, 64);
     EXPECT_EQ(player->stream->height, 40);
-    EXPECT_EQ(player->stream->frame1, support::FLC_HEADERBYTES);
-    EXPECT_EQ(player->stream->frame2, support::FLC_HEADERBYTES + support::flc_frame(animation.frames[0]).size());
+    EXPECT_EQ(player->stream->frame1, devdata::FLC_HEADERBYTES);
+    EXPECT_EQ(player->stream->frame2, devdata::FLC_HEADERBYTES + devdata::flc_frame(animation.frames[0]).size());
     EXPECT_EQ(player->frame, 0);
     EXPECT_EQ(player->flags & (FLIC_PIXELSCHANGED | FLIC_PALETTECHANGED), FLIC_PIXELSCHANGED | FLIC_PALETTECHANGED);
     EXPECT_EQ(std::vector<uint8_t>(player->palette, player->palette + FLIC_PALETTEBYTES), animation.palette);
@@ -233,11 +233,11 @@ TEST_F(FlicPlayerTest, DecodesTheFramesItWasBuiltFrom)
 
 TEST_F(FlicPlayerTest, BlackAndMarkers)
 {
-    FlcAnimation animation = support::flc_animation(16, 8, 1);
+    FlcAnimation animation = devdata::flc_animation(16, 8, 1);
     std::vector<FlcFrame> frames = animation.frames;
-    frames.push_back(FlcFrame{{support::flc_black()}, "LOADNEXT"});
+    frames.push_back(FlcFrame{{devdata::flc_black()}, "LOADNEXT"});
     frames.push_back(FlcFrame{{}, "LOADLAST"});
-    std::vector<uint8_t> bytes = support::make_flc(16, 8, frames);
+    std::vector<uint8_t> bytes = devdata::make_flc(16, 8, frames);
     open(bytes);
     EXPECT_EQ(next(), FLIC_LOADNEXT);
     EXPECT_EQ(pixels(), FlcPixels(16 * 8, 0));
@@ -332,7 +332,7 @@ protected:
 
 TEST_F(FlicPictureTest, WideFrameIsTwoPiecesBothRefreshed)
 {
-    FlcAnimation animation = support::flc_animation(320, 200, 4);
+    FlcAnimation animation = devdata::flc_animation(320, 200, 4);
     std::vector<uint8_t> bytes = flc_of(animation);
     picture.make(bytes);
     const PictureInstance& instance = picture.instance;
@@ -375,8 +375,8 @@ TEST_F(FlicPictureTest, WideFrameIsTwoPiecesBothRefreshed)
 TEST_F(FlicPictureTest, LoopsToTheFrameTwoOffset)
 {
     // Frame 2 is a full frame, so that it follows frame 10 as it follows frame 1.
-    FlcAnimation animation = support::flc_animation(
-        40, 24, 10, {support::FLC_BYTERUN, support::FLC_DELTAFLC, support::FLC_DELTAFLI, support::FLC_COPY});
+    FlcAnimation animation = devdata::flc_animation(
+        40, 24, 10, {devdata::FLC_BYTERUN, devdata::FLC_DELTAFLC, devdata::FLC_DELTAFLI, devdata::FLC_COPY});
     std::vector<uint8_t> bytes = flc_of(animation);
     picture.make(bytes);
     PIC_setplayflags(&picture.object, FLIC_LOOP);
@@ -397,7 +397,7 @@ TEST_F(FlicPictureTest, LoopsToTheFrameTwoOffset)
 
 TEST_F(FlicPictureTest, StopsAfterTheLastFrameWithoutLoop)
 {
-    FlcAnimation animation = support::flc_animation(40, 24, 5);
+    FlcAnimation animation = devdata::flc_animation(40, 24, 5);
     std::vector<uint8_t> bytes = flc_of(animation);
     picture.make(bytes);
     FlicPlayer* player = picture.instance.player;
@@ -421,11 +421,11 @@ TEST_F(FlicPictureTest, StopsAfterTheLastFrameWithoutLoop)
 // frame, and headers that cannot be played end the animation where it is.
 TEST_F(FlicPictureTest, DamagedDataEndsTheAnimation)
 {
-    FlcAnimation animation = support::flc_animation(24, 16, 6);
+    FlcAnimation animation = devdata::flc_animation(24, 16, 6);
     const std::vector<uint8_t> good = flc_of(animation);
-    size_t frame3 = support::FLC_HEADERBYTES;
+    size_t frame3 = devdata::FLC_HEADERBYTES;
     for (int k = 0; k < 3; ++k)
-        frame3 += support::flc_frame(animation.frames[k]).size();
+        frame3 += devdata::flc_frame(animation.frames[k]).size();
     auto set32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i)
             b[at + i] = uint8_t(v >> (8 * i));
@@ -440,21 +440,21 @@ TEST_F(FlicPictureTest, DamagedDataEndsTheAnimation)
     cases.push_back({"frame 4 larger than the file", good, 3});
     set32(cases.back().bytes, frame3, 0x7FFFFFF0);
     cases.push_back({"chunk running past frame 4", good, 3});
-    set32(cases.back().bytes, frame3 + support::FLC_FRAMEHEADERBYTES,
-          uint32_t(support::flc_frame(animation.frames[3]).size()));
+    set32(cases.back().bytes, frame3 + devdata::FLC_FRAMEHEADERBYTES,
+          uint32_t(devdata::flc_frame(animation.frames[3]).size()));
     cases.push_back({"chunk of size 0 in frame 4", good, 3});
-    set32(cases.back().bytes, frame3 + support::FLC_FRAMEHEADERBYTES, 0);
+    set32(cases.back().bytes, frame3 + devdata::FLC_FRAMEHEADERBYTES, 0);
     cases.push_back({"frame 4 claims more chunks", good, 3});
     cases.back().bytes[frame3 + 6] = 9;
     cases.push_back({"stream marker without streaming", good, 3});
-    std::memcpy(cases.back().bytes.data() + frame3 - support::flc_frame(animation.frames[2]).size() + 8, "LOADNEXT", 8);
+    std::memcpy(cases.back().bytes.data() + frame3 - devdata::flc_frame(animation.frames[2]).size() + 8, "LOADNEXT", 8);
     cases.push_back({"header cut short", {good.begin(), good.begin() + 100}, 0});
     cases.push_back({"frame 1 outside the file", good, 0});
     set32(cases.back().bytes, 80, 0xFFFFFFF0);
     cases.push_back({"no pixels", good, 0});
     cases.back().bytes[8] = cases.back().bytes[9] = 0;
     cases.push_back({"frame size below its header", good, 0});
-    set32(cases.back().bytes, support::FLC_HEADERBYTES, 4);
+    set32(cases.back().bytes, devdata::FLC_HEADERBYTES, 4);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -478,7 +478,7 @@ TEST_F(FlicPictureTest, DamagedDataEndsTheAnimation)
 
 TEST_F(FlicPictureTest, TimerFlagsAndStrips)
 {
-    FlcAnimation animation = support::flc_animation(32, 16, 2);
+    FlcAnimation animation = devdata::flc_animation(32, 16, 2);
     std::vector<uint8_t> bytes = flc_of(animation);
     picture.make(bytes);
     EXPECT_EQ(PIC_startanimation(&picture.object, 3), &picture.instance);
@@ -516,7 +516,7 @@ TEST_F(FlicPictureTest, MadeAndDestroyedAsADisplayObject)
     ASSERT_TRUE(MEM_stats(&ready));
 
     FlcAnimation animation =
-        support::flc_animation(300, 20, 4, {support::FLC_BYTERUN, support::FLC_DELTAFLI, support::FLC_DELTAFLC});
+        devdata::flc_animation(300, 20, 4, {devdata::FLC_BYTERUN, devdata::FLC_DELTAFLI, devdata::FLC_DELTAFLC});
     std::vector<uint8_t> bytes = flc_of(animation);
     PictureCreate create;
     create.flags = PIC_ANIMATED | PIC_FROMMEMORY;
@@ -573,10 +573,10 @@ protected:
     // the archive and selects it.
     ArchiveHandle archive(const std::vector<std::vector<uint8_t>>& entries)
     {
-        std::vector<support::ArchiveMember> members = {support::stored_member({1, 2, 3, 4})};
+        std::vector<devdata::ArchiveMember> members = {devdata::stored_member({1, 2, 3, 4})};
         for (const auto& entry : entries)
-            members.push_back(support::stored_member(entry));
-        support::ArchiveImage image = support::make_archive(members);
+            members.push_back(devdata::stored_member(entry));
+        devdata::ArchiveImage image = devdata::make_archive(members);
         put("anim.dat", image.bytes);
         ArchiveHandle handle = ARC_open("anim.dat", image.directorybytes);
         EXPECT_NE(handle, ARC_NONE);
@@ -591,8 +591,8 @@ protected:
 
 TEST_F(FlicStreamTest, PlaysAcrossEntries)
 {
-    FlcAnimation animation = support::flc_animation(64, 32, 7);
-    ArchiveHandle handle = archive(support::flc_streamentries(animation, {3, 2, 2}));
+    FlcAnimation animation = devdata::flc_animation(64, 32, 7);
+    ArchiveHandle handle = archive(devdata::flc_streamentries(animation, {3, 2, 2}));
     picture.make({}, PIC_ANIMATED | PIC_STREAMED, 1);
     PictureInstance& instance = picture.instance;
     FlicPlayer* player = instance.player;
@@ -646,8 +646,8 @@ TEST_F(FlicStreamTest, PlaysAcrossEntries)
 TEST_F(FlicStreamTest, EntryTooLargeForTheBuffersEndsTheAnimation)
 {
     FlcAnimation animation =
-        support::flc_animation(64, 32, 7, {support::FLC_DELTAFLI, support::FLC_COPY, support::FLC_COPY});
-    std::vector<std::vector<uint8_t>> entries = support::flc_streamentries(animation, {2, 1, 4});
+        devdata::flc_animation(64, 32, 7, {devdata::FLC_DELTAFLI, devdata::FLC_COPY, devdata::FLC_COPY});
+    std::vector<std::vector<uint8_t>> entries = devdata::flc_streamentries(animation, {2, 1, 4});
     ASSERT_GT(entries[2].size(), ((entries[0].size() + 3) & ~size_t{3}) + FLIC_STREAMSLACK);
     ArchiveHandle handle = archive(entries);
     picture.make({}, PIC_ANIMATED | PIC_STREAMED, 1);

@@ -1,6 +1,8 @@
 // Tests of the fonts: loading entries written by the font writer, colour
 // tables, glyph lookup, text widths with kerning and the digit rule, text
 // rendering into 4-bit pixels, and the number helpers.
+#include "devdata/archive_writer.h"
+#include "devdata/font_writer.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
@@ -12,8 +14,6 @@
 #include "platform/filetest.h"
 #include "platform/heap.h"
 #include "platform/rawfile.h"
-#include "support/archive_writer.h"
-#include "support/font_writer.h"
 #include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@
 
 namespace {
 
-using support::FontSpec;
+using devdata::FontSpec;
 
 // A, B and 1 close up by one pixel where their edges meet; C is solid; E has
 // a light left column that counts as empty unless kerning is strict.
@@ -69,7 +69,7 @@ protected:
 
     int32_t load(const FontSpec& desc)
     {
-        entries.push_back(support::make_font(desc));
+        entries.push_back(devdata::make_font(desc));
         return FONT_loadbytes(-1, entries.back().data(), uint32_t(entries.back().size()));
     }
 
@@ -126,10 +126,10 @@ TEST_F(Fonts, SixteenBitDisplayGetsItsOwnForm)
 TEST_F(Fonts, RejectsMalformedEntriesAndFullSlots)
 {
     FontSpec desc = test_font();
-    std::vector<uint8_t> bytes = support::make_font(desc);
+    std::vector<uint8_t> bytes = devdata::make_font(desc);
     EXPECT_EQ(FONT_loadbytes(1, bytes.data(), uint32_t(bytes.size() - 1)), -1); // sheet cut short
     EXPECT_EQ(FONT_loadbytes(1, bytes.data(), 100), -1);                        // no colour table
-    std::vector<uint8_t> far = support::make_font(FontSpec{});
+    std::vector<uint8_t> far = devdata::make_font(FontSpec{});
     far[212] = 0xF0, far[213] = 0xFF, far[214] = 0xFF, far[215] = 0xFF;
     EXPECT_EQ(FONT_loadbytes(1, far.data(), uint32_t(far.size())), -1);
 
@@ -240,11 +240,11 @@ protected:
 
 TEST_F(FontArchive, LoadsEntriesAndRejectsBadOnes)
 {
-    std::vector<uint8_t> cut = support::make_font(test_font());
+    std::vector<uint8_t> cut = devdata::make_font(test_font());
     cut.resize(600);
-    support::ArchiveImage image =
-        support::make_archive({support::stored_member({1, 2}), support::packed_member(support::make_font(test_font())),
-                               support::stored_member(cut), support::stored_member({})});
+    devdata::ArchiveImage image =
+        devdata::make_archive({devdata::stored_member({1, 2}), devdata::packed_member(devdata::make_font(test_font())),
+                               devdata::stored_member(cut), devdata::stored_member({})});
     put("fonts01.dat", image.bytes);
     ASSERT_EQ(FONT_openarchive(0, 0, 0, "fonts01.dat", 48), 4);
     ASSERT_NE(FONT_archive, ARC_NONE);

@@ -1,6 +1,10 @@
 // Picture objects: the textures an image is cut into, the packets a drawn
 // picture emits, text pictures, copies, the palette setters, and pictures
 // loaded from the selected archive.
+#include "devdata/archive_writer.h"
+#include "devdata/flc_writer.h"
+#include "devdata/font_writer.h"
+#include "devdata/picture_writer.h"
 #include "graphics/d3d.h"
 #include "graphics/displaykind.h"
 #include "graphics/flic.h"
@@ -18,12 +22,8 @@
 #include "platform/heap.h"
 #include "scene/frame.h"
 #include "scene/view.h"
-#include "support/archive_writer.h"
-#include "support/flc_writer.h"
-#include "support/font_writer.h"
 #include "support/heap_fixture.h"
 #include "support/image_fixtures.h"
-#include "support/picture_writer.h"
 #include "support/screen_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,8 @@
 
 namespace {
 
-using support::picture_entry;
-using support::sample_picture;
+using devdata::picture_entry;
+using devdata::sample_picture;
 
 // One picture object outside the object layer: its record and instance.
 struct Picture {
@@ -215,7 +215,7 @@ TEST_F(PictureObjects, ImagesAreCutIntoTexturesOfTheirPieces)
     };
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.width);
-        support::PictureData data = sample_picture(c.width, c.height, c.bits);
+        devdata::PictureData data = sample_picture(c.width, c.height, c.bits);
         std::vector<uint8_t> bytes = picture_entry(data);
         Picture& picture = frommemory(bytes);
         EXPECT_EQ(picture.instance.width, c.width);
@@ -347,7 +347,7 @@ TEST_F(PictureObjects, AHiddenPictureEmitsNothingAndItsTimerStands)
 // animation steps once: 60 a game tick against a period of 100.
 TEST_F(PictureObjects, AnAnimationStepsEachTimeItsPeriodIsUsedUp)
 {
-    std::vector<uint8_t> flc = support::make_flc(16, 8, support::flc_animation(16, 8, 8).frames);
+    std::vector<uint8_t> flc = devdata::make_flc(16, 8, devdata::flc_animation(16, 8, 8).frames);
     PictureCreate record;
     record.flags = PIC_ANIMATED | PIC_FROMMEMORY;
     record.data = flc.data();
@@ -378,8 +378,8 @@ TEST_F(PictureObjects, AnAnimationStepsEachTimeItsPeriodIsUsedUp)
 
 TEST_F(PictureObjects, PackingMarkerIsHonouredOnlyUnderTheFlagsThatAskForIt)
 {
-    support::PictureData data = sample_picture(40, 30, 8);
-    std::vector<uint8_t> packed = support::packed_picture_entry(data);
+    devdata::PictureData data = sample_picture(40, 30, 8);
+    std::vector<uint8_t> packed = devdata::packed_picture_entry(data);
     data.marker = 0;
     std::vector<uint8_t> plainzero = picture_entry(data);
     struct Case {
@@ -420,7 +420,7 @@ TEST_F(PictureObjects, DamagedPicturesAreEmpty)
     PIC_show(&cut.object);
     EXPECT_TRUE(draw(cut).empty());
 
-    support::PictureData odd = sample_picture(16, 16, 8);
+    devdata::PictureData odd = sample_picture(16, 16, 8);
     odd.bits = 24;
     std::vector<uint8_t> deep = picture_entry(odd);
     EXPECT_EQ(frommemory(deep).instance.pieces, nullptr);
@@ -439,7 +439,7 @@ protected:
             slot.flags = 0;
         savedkerning = FONT_kerning;
         FONT_kerning = 0;
-        support::FontSpec desc;
+        devdata::FontSpec desc;
         desc.lineheight = 3;
         desc.cellwidth = 8;
         for (int16_t& width : desc.widths)
@@ -450,7 +450,7 @@ protected:
         desc.glyphs['B'] = {"7777777", "7.....7", "7777777"};
         for (uint32_t k = 0; k < 256; ++k)
             desc.colours[k] = uint16_t(k * 0x0421 & 0x7FFF);
-        fontbytes = support::make_font(desc);
+        fontbytes = devdata::make_font(desc);
         slot = FONT_loadbytes(-1, fontbytes.data(), uint32_t(fontbytes.size()));
         ASSERT_EQ(slot, 0);
     }
@@ -680,12 +680,12 @@ protected:
 
 TEST_F(PictureArchives, OpensSelectsAndClosesTheArchiveAndReleasesEntries)
 {
-    support::PictureData data = sample_picture(12, 10, 8);
-    std::vector<support::ArchiveMember> members = {support::stored_member(picture_entry(data)),
-                                                   support::stored_member(support::packed_picture_entry(data)),
-                                                   support::stored_member({1, 2, 3})};
-    put("game/pix01.dat", support::make_archive(members).bytes);
-    put("game/other.dat", support::make_archive({support::stored_member({9})}).bytes);
+    devdata::PictureData data = sample_picture(12, 10, 8);
+    std::vector<devdata::ArchiveMember> members = {devdata::stored_member(picture_entry(data)),
+                                                   devdata::stored_member(devdata::packed_picture_entry(data)),
+                                                   devdata::stored_member({1, 2, 3})};
+    put("game/pix01.dat", devdata::make_archive(members).bytes);
+    put("game/other.dat", devdata::make_archive({devdata::stored_member({9})}).bytes);
     ArchiveHandle other = ARC_open("other.dat", 12);
     ASSERT_EQ(other, 0) << "a first archive takes slot 0";
 

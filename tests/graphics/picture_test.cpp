@@ -1,7 +1,7 @@
 // Picture entries: reading the header, expanding packed entries, the cutting into pieces and the archive selection.
+#include "devdata/lz_encoder.h"
+#include "devdata/picture_writer.h"
 #include "graphics/picture.h"
-#include "support/lz_encoder.h"
-#include "support/picture_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 namespace {
 
-using support::packed_picture_entry;
-using support::picture_entry;
-using support::sample_picture;
+using devdata::packed_picture_entry;
+using devdata::picture_entry;
+using devdata::sample_picture;
 
 struct DepthCase {
     uint16_t width, height, bits;
@@ -22,7 +22,7 @@ TEST(PictureEntry, ReadsEveryDepth)
 {
     const DepthCase cases[] = {{6, 3, 4, 3, 16}, {5, 4, 8, 5, 256}, {7, 2, 16, 14, 0}};
     for (const DepthCase& c : cases) {
-        support::PictureData picture = sample_picture(c.width, c.height, c.bits);
+        devdata::PictureData picture = sample_picture(c.width, c.height, c.bits);
         std::vector<uint8_t> bytes = picture_entry(picture);
         ASSERT_EQ(bytes.size(), PIC_entrybytes(c.width, c.height, c.bits));
         PictureEntry entry;
@@ -52,7 +52,7 @@ TEST(PictureEntry, RefusesShortAndUnknownEntries)
     EXPECT_FALSE(PIC_readentry(nullptr, 100, &entry));
 
     for (uint16_t bits : {0, 1, 2, 12, 24, 32}) {
-        support::PictureData picture = sample_picture(4, 4, 8);
+        devdata::PictureData picture = sample_picture(4, 4, 8);
         picture.bits = bits;
         std::vector<uint8_t> bytes = picture_entry(picture);
         EXPECT_FALSE(PIC_readentry(bytes.data(), uint32_t(bytes.size()), &entry)) << bits;
@@ -83,7 +83,7 @@ TEST(PictureEntry, ExpandsEntriesThatPackFarBetterThanTwoToOne)
 {
     // A flat 16-bit picture packs to a small fraction of its size: a buffer of twice
     // the packed size would overflow.
-    support::PictureData picture;
+    devdata::PictureData picture;
     picture.width = 320;
     picture.height = 200;
     picture.bits = 16;
@@ -97,14 +97,14 @@ TEST(PictureEntry, ExpandsEntriesThatPackFarBetterThanTwoToOne)
 
 TEST(PictureEntry, RefusesCorruptPackedEntries)
 {
-    support::PictureData picture = sample_picture(16, 16, 8);
+    devdata::PictureData picture = sample_picture(16, 16, 8);
     std::vector<uint8_t> packed = packed_picture_entry(picture);
     std::vector<uint8_t> expanded;
     EXPECT_FALSE(PIC_expand(packed.data(), uint32_t(packed.size() / 2), &expanded)); // truncated stream
     EXPECT_FALSE(PIC_expand(packed.data(), PIC_PACKEDSTART, &expanded));
 
     // A stream whose header promises more than it holds.
-    support::PictureData liar = picture;
+    devdata::PictureData liar = picture;
     liar.pixels.resize(100);
     std::vector<uint8_t> short_stream = packed_picture_entry(liar);
     EXPECT_FALSE(PIC_expand(short_stream.data(), uint32_t(short_stream.size()), &expanded));
@@ -132,7 +132,7 @@ TEST(PictureEntry, PackingMarkerOnlyUnderTheFlagsThatAskForIt)
 
 TEST(PictureEntry, LoadsPackedEntriesOnlyWhenAsked)
 {
-    support::PictureData picture = sample_picture(12, 10, 8);
+    devdata::PictureData picture = sample_picture(12, 10, 8);
     std::vector<uint8_t> packed = packed_picture_entry(picture);
     PictureImage image;
     ASSERT_TRUE(PIC_loadimage(packed.data(), uint32_t(packed.size()), PIC_CHECKPACKED, &image));

@@ -1,5 +1,7 @@
 // Tests of the portrait slots (background reads into fixed buffers, shown by
 // a task per slot) and of the screen pictures of "stpix.dat".
+#include "devdata/picture_writer.h"
+#include "devdata/portrait_writer.h"
 #include "frontend/frontend.h"
 #include "frontend/screen.h"
 #include "game/modes.h"
@@ -19,7 +21,6 @@
 #include "platform/task.h"
 #include "scene/frame.h"
 #include "support/heap_fixture.h"
-#include "support/picture_writer.h"
 #include "support/portrait_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ protected:
 
 TEST_F(PortraitTest, RequestsDuringAReadReadOnlyTheLastOne)
 {
-    put("portrait.dat", support::portrait_archive({}));
+    put("portrait.dat", devdata::portrait_archive({}));
     PIC_openportraits(1);
     ASSERT_NE(archive(), ARC_NONE);
     EXPECT_EQ(TASK_count(), 1u);
@@ -125,7 +126,7 @@ TEST_F(PortraitTest, RequestsDuringAReadReadOnlyTheLastOne)
 
 TEST_F(PortraitTest, ANewPortraitReplacesTheShownOneAtTheFrameEnd)
 {
-    put("portrait.dat", support::portrait_archive({}));
+    put("portrait.dat", devdata::portrait_archive({}));
     PIC_openportraits(2);
     PIC_loadportraitslot(3, 0);
     PIC_loadportraitslot(4, 1);
@@ -145,7 +146,7 @@ TEST_F(PortraitTest, ANewPortraitReplacesTheShownOneAtTheFrameEnd)
 
 TEST_F(PortraitTest, PictureFlagsFollowTheMode)
 {
-    put("portrait.dat", support::portrait_archive({}));
+    put("portrait.dat", devdata::portrait_archive({}));
     struct Case {
         ModeRoutine mode;
         uint16_t flags;
@@ -182,7 +183,7 @@ TEST_F(PortraitTest, PictureFlagsFollowTheMode)
 // refused, and the slot shows no portrait rather than someone else's.
 TEST_F(PortraitTest, EntriesLargerThanTheBufferAreRefused)
 {
-    put("portrait.dat", support::portrait_archive({{30, 0x7000}, {31, 0x7001}, {32, 0x9000}, {33, 0}}, {32}));
+    put("portrait.dat", devdata::portrait_archive({{30, 0x7000}, {31, 0x7001}, {32, 0x9000}, {33, 0}}, {32}));
     PIC_openportraits(1);
     PIC_loadportraitslot(30, 0);
     frame();
@@ -210,7 +211,7 @@ TEST_F(PortraitTest, EntriesLargerThanTheBufferAreRefused)
 
 TEST_F(PortraitTest, ARefusedEntryWantedDuringAReadIsRefusedToo)
 {
-    put("portrait.dat", support::portrait_archive({{31, 0x7001}}));
+    put("portrait.dat", devdata::portrait_archive({{31, 0x7001}}));
     PIC_openportraits(1);
     PIC_loadportraitslot(2, 0);
     PIC_loadportraitslot(31, 0);
@@ -224,7 +225,7 @@ TEST_F(PortraitTest, ARefusedEntryWantedDuringAReadIsRefusedToo)
 
 TEST_F(PortraitTest, ClosingFreesEverythingEvenDuringARead)
 {
-    put("portrait.dat", support::portrait_archive({}));
+    put("portrait.dat", devdata::portrait_archive({}));
     PIC_openportraits(2);
     PIC_loadportraitslot(1, 0);
     frame();
@@ -246,7 +247,7 @@ TEST_F(PortraitTest, ClosingFreesEverythingEvenDuringARead)
 
 TEST_F(PortraitTest, AnArchiveOpenedElsewhereStaysOpenWithoutTheBuffers)
 {
-    put("portrait.dat", support::portrait_archive({}));
+    put("portrait.dat", devdata::portrait_archive({}));
     ArchiveHandle own = ARC_open("portrait.dat", PIC_PORTRAITDIRECTORY);
     ASSERT_NE(own, ARC_NONE);
     PIC_openportraits(1);
@@ -268,7 +269,7 @@ TEST_F(PortraitTest, AnArchiveOpenedElsewhereStaysOpenWithoutTheBuffers)
 
 TEST_F(PortraitTest, ReopeningClosesFirstAndSlotsBeyondTheCountAreIgnored)
 {
-    put("portrait.dat", support::portrait_archive({}));
+    put("portrait.dat", devdata::portrait_archive({}));
     PIC_openportraits(5); // at most two
     EXPECT_EQ(PIC_portraits.count, 2u);
     EXPECT_EQ(TASK_count(), 2u);
@@ -306,11 +307,11 @@ protected:
 
 TEST_F(PortraitPictures, PortraitsArePicturesOfTheBuffer)
 {
-    support::PictureData face = support::sample_picture(40, 30, 8);
-    put("portrait.dat", support::portrait_archive({}, {},
-                                                  {{3, support::stored_member(support::picture_entry(face))},
-                                                   {4, support::packed_member(support::picture_entry(face))},
-                                                   {5, support::stored_member(support::packed_picture_entry(face))}}));
+    devdata::PictureData face = devdata::sample_picture(40, 30, 8);
+    put("portrait.dat", devdata::portrait_archive({}, {},
+                                                  {{3, devdata::stored_member(devdata::picture_entry(face))},
+                                                   {4, devdata::packed_member(devdata::picture_entry(face))},
+                                                   {5, devdata::stored_member(devdata::packed_picture_entry(face))}}));
     PIC_openportraits(2);
     for (int32_t entry : {3, 4, 5}) {
         PIC_loadportraitslot(entry, 0);
@@ -341,7 +342,7 @@ TEST(StpixTable, MapsScreenPicturesToEntries)
 
 TEST_F(PortraitTest, ScreenPicturesComeFromTheSubArchive)
 {
-    put("stpix.dat", support::stpix_archive());
+    put("stpix.dat", devdata::stpix_archive());
     PIC_setarchive(7);
     struct Case {
         uint32_t n;

@@ -4,6 +4,9 @@
 // tests read back after a draw.
 #pragma once
 
+#include "devdata/archive_writer.h"
+#include "devdata/font_writer.h"
+#include "devdata/prim_writer.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/framepool.h"
@@ -22,10 +25,7 @@
 #include "platform/heap.h"
 #include "platform/rawfile.h"
 #include "scene/view.h"
-#include "support/archive_writer.h"
-#include "support/font_writer.h"
 #include "support/heap_fixture.h"
-#include "support/prim_writer.h"
 #include "support/screen_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +37,14 @@
 
 namespace prmtest {
 
-using support::PrimColour;
-using support::PrimDesc;
-using support::PrimStream;
+using devdata::PrimColour;
+using devdata::PrimDesc;
+using devdata::PrimStream;
 
 // A font whose every capital is a 7 x 6 block, 8 pixels wide.
-inline support::FontSpec blockfont()
+inline devdata::FontSpec blockfont()
 {
-    support::FontSpec desc;
+    devdata::FontSpec desc;
     desc.lineheight = 6;
     desc.spacing = 1;
     desc.widths[0] = 4;
@@ -71,7 +71,7 @@ protected:
         table = support::viewtable_open(&view, 1024, 4);
         ASSERT_NE(table, nullptr);
         FONT_kerning = 0;
-        fontbytes = support::make_font(blockfont());
+        fontbytes = devdata::make_font(blockfont());
         font = FONT_loadbytes(-1, fontbytes.data(), static_cast<uint32_t>(fontbytes.size()));
         ASSERT_GE(font, 0);
         prmSetTextFonts(font, font, font, font);
@@ -100,15 +100,15 @@ protected:
     // set as entry 62, opens it and loads the main set.
     void load(const std::map<uint32_t, PrimDesc>& main, const std::map<uint32_t, PrimDesc>& alternate = {})
     {
-        loadbytes(support::make_primset(main), support::make_primset(alternate));
+        loadbytes(devdata::make_primset(main), devdata::make_primset(alternate));
     }
     void loadbytes(const std::vector<uint8_t>& main, const std::vector<uint8_t>& alternate)
     {
-        std::vector<support::ArchiveMember> members(63);
-        members[59] = support::stored_member(main);
-        members[62] = support::stored_member(alternate);
-        put("holding.dat", support::make_archive(members).bytes);
-        archive = ARC_open("holding.dat", 63 * support::ARCHIVE_ENTRYBYTES);
+        std::vector<devdata::ArchiveMember> members(63);
+        members[59] = devdata::stored_member(main);
+        members[62] = devdata::stored_member(alternate);
+        put("holding.dat", devdata::make_archive(members).bytes);
+        archive = ARC_open("holding.dat", 63 * devdata::ARCHIVE_ENTRYBYTES);
         ASSERT_NE(archive, ARC_NONE);
         ASSERT_NE(prmLoadPrims(archive, 59), nullptr);
     }

@@ -1,6 +1,7 @@
 // A whole prim screen drawn headless through the Direct3D back end and the
 // host's display stand-in, compared with a golden image: rectangles, shaded
 // and translucent quads, a picture, a sub-prim, and inline and slot texts.
+#include "devdata/picture_writer.h"
 #include "graphics/d3d.h"
 #include "graphics/displaykind.h"
 #include "graphics/texpage.h"
@@ -11,22 +12,21 @@
 #include "prm_fixture.h"
 #include "scene/frame.h"
 #include "support/golden.h"
-#include "support/picture_writer.h"
 #include "support/screen_fixtures.h"
 
 namespace {
 
 using namespace prmtest;
-using support::bare_prim;
-using support::PRIMTEXT_CENTRE;
-using support::PRIMTEXT_RIGHT;
+using devdata::bare_prim;
+using devdata::PRIMTEXT_CENTRE;
+using devdata::PRIMTEXT_RIGHT;
 
 constexpr ViewportInit SCREEN = {256, 192, 16, 7, 56, 72, 600, 3};
 
 // The block font with colour set n in its own colour: white, yellow, cyan.
-support::FontSpec colourfont()
+devdata::FontSpec colourfont()
 {
-    support::FontSpec desc = blockfont();
+    devdata::FontSpec desc = blockfont();
     const uint16_t sets[3] = {0x7FFF, 0x7FE0, 0x03FF};
     for (uint32_t k = 0; k < 256; ++k)
         desc.colours[k] = (k & 15) ? static_cast<uint16_t>(0x8000 | sets[(k >> 4) % 3]) : 0;
@@ -34,9 +34,9 @@ support::FontSpec colourfont()
 }
 
 // A 32 x 32 picture of four coloured squares.
-support::PictureData squares()
+devdata::PictureData squares()
 {
-    support::PictureData picture;
+    devdata::PictureData picture;
     picture.width = picture.height = 32;
     picture.bits = 8;
     picture.palette.assign(256, 0);
@@ -110,7 +110,7 @@ TEST_F(PrmScreen, AComposedScreenMatchesItsGoldenImage)
     ASSERT_NE(view, nullptr);
 
     FONT_free(font);
-    fontbytes = support::make_font(colourfont());
+    fontbytes = devdata::make_font(colourfont());
     font = FONT_loadbytes(-1, fontbytes.data(), static_cast<uint32_t>(fontbytes.size()));
     ASSERT_GE(font, 0);
     prmSetTextFonts(font, font, font, font);
@@ -135,10 +135,10 @@ TEST_F(PrmScreen, AComposedScreenMatchesItsGoldenImage)
         .rect(0, {{0, 0, 96}}, 192, 144, 448, 336);
     PrimStream box;
     box.rect(0, {{96, 32, 96}}, 2, 2, 54, 38).rect(0, {{255, 255, 255}}, 0, 0, 56, 40);
-    load({{0, bare_prim(main)}}, {{support::altindex(0), bare_prim(box)}});
+    load({{0, bare_prim(main)}}, {{devdata::altindex(0), bare_prim(box)}});
 
-    support::PictureData picture = squares();
-    std::vector<uint8_t> entry = support::picture_entry(picture);
+    devdata::PictureData picture = squares();
+    std::vector<uint8_t> entry = devdata::picture_entry(picture);
     PictureCreate create;
     create.flags = PIC_FROMMEMORY;
     create.data = entry.data();

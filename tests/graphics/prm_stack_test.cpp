@@ -1,14 +1,14 @@
 // Tests of the prm stack (destroying swaps the top object into the freed
 // place and tells the pointer), items, overrides and the key-100 rule, and
 // refusing prim sets whose offsets, blocks, item tables or streams do not fit.
+#include "devdata/picture_writer.h"
 #include "prm_fixture.h"
-#include "support/picture_writer.h"
 
 namespace {
 
 using namespace prmtest;
-using support::bare_prim;
-using support::block_prim;
+using devdata::bare_prim;
+using devdata::block_prim;
 
 using PrmStack = PrmTest;
 
@@ -97,7 +97,7 @@ TEST_F(PrmItems, KeysFrom100AreOnlyPlacedWhenTheirOverrideIsEnabled)
     DISP_settings.width = 800;
     DISP_settings.height = 600;
     load({{0, block_prim(PrimStream().subprim(0, 5, 30, 40), {5, 100, 101})}},
-         {{support::altindex(0), block_prim(PrimStream(), {100})}});
+         {{devdata::altindex(0), block_prim(PrimStream(), {100})}});
     ASSERT_EQ(PRM_itemcount(0), 3);
     EXPECT_EQ(PRM_itemkey(prmGetItems(0) + PRM_ITEMBYTES), 100);
     DisplayObject* object = create(0);
@@ -163,21 +163,21 @@ TEST_F(PrmRefusal, PrimsThatDoNotFitTheirSetAreRefusedWithAReport)
     auto add = [&cases](const char* name, std::vector<uint8_t> set, uint16_t prim, const char* report) {
         cases.push_back({name, std::move(set), prim, report});
     };
-    std::vector<uint8_t> one = support::make_primset({{0, bare_prim(good)}});
+    std::vector<uint8_t> one = devdata::make_primset({{0, bare_prim(good)}});
     add("a reference past the offset table", one, 4 * 9, "OUTSIDE ITS SET");
     std::vector<uint8_t> far = one;
     put32(far, 0, 5000);
     add("an offset past the set", far, 0, "OUTSIDE ITS SET");
-    add("a stream without its end byte", support::make_primset({{1, {good.bytes(false), false, {}}}}), 4,
+    add("a stream without its end byte", devdata::make_primset({{1, {good.bytes(false), false, {}}}}), 4,
         "BAD COMMAND STREAM");
     std::vector<uint8_t> cut = good.bytes();
     cut.resize(cut.size() - 4);
-    add("a rectangle cut short", support::make_primset({{1, {cut, false, {}}}}), 4, "BAD COMMAND STREAM");
+    add("a rectangle cut short", devdata::make_primset({{1, {cut, false, {}}}}), 4, "BAD COMMAND STREAM");
     PrimStream longtext;
     longtext.raw({0x80, 0, 0, 0, 0, 200, 'A'});
-    add("an inline text longer than the set", support::make_primset({{1, {longtext.bytes(false), false, {}}}}), 4,
+    add("an inline text longer than the set", devdata::make_primset({{1, {longtext.bytes(false), false, {}}}}), 4,
         "BAD COMMAND STREAM");
-    std::vector<uint8_t> block = support::make_primset({{1, block_prim(good, {1, 2})}});
+    std::vector<uint8_t> block = devdata::make_primset({{1, block_prim(good, {1, 2})}});
     size_t start = block.size() - (12 + 6 + 20 + good.bytes().size());
     std::vector<uint8_t> items = block;
     items[start + 12 + 4] = 0xFF; // 255 items
@@ -190,7 +190,7 @@ TEST_F(PrmRefusal, PrimsThatDoNotFitTheirSetAreRefusedWithAReport)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        loadbytes(c.set, support::make_primset({}));
+        loadbytes(c.set, devdata::make_primset({}));
         reports();
         EXPECT_EQ(prmGetPrim(c.prim), nullptr);
         std::vector<std::string> said = reports();
@@ -253,7 +253,7 @@ using PrmStrings = PrmTest;
 
 TEST_F(PrmStrings, DrawingRecoloursThePictureFromItsColourList)
 {
-    std::vector<uint8_t> entry = support::picture_entry(support::sample_picture(8, 8, 8));
+    std::vector<uint8_t> entry = devdata::picture_entry(devdata::sample_picture(8, 8, 8));
     PictureCreate create;
     create.flags = PIC_FROMMEMORY;
     create.data = entry.data();

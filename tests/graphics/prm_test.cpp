@@ -9,8 +9,8 @@
 namespace {
 
 using namespace prmtest;
-using support::bare_prim;
-using support::block_prim;
+using devdata::bare_prim;
+using devdata::block_prim;
 
 const PrimColour C1 = {10, 20, 30}, C2 = {40, 50, 60}, C3 = {70, 80, 90}, C4 = {100, 110, 120};
 
@@ -187,7 +187,7 @@ TEST_F(PrmCommands, SubPrimsAreMadeAndDrawnInStreamOrder)
         sub.rect(0, {colour[n]}, 0, 0, 5, 5);
         // A sub-prim's own command 12 must not run the object's sub-prims again.
         if (n == 2) sub.subprim(0, 1, 0, 0);
-        alternate[support::altindex(n)].stream = sub.bytes();
+        alternate[devdata::altindex(n)].stream = sub.bytes();
     }
     load({{0, bare_prim(main)}}, alternate);
     DisplayObject* object = create(0, 40);
@@ -236,7 +236,7 @@ TEST_F(PrmCommands, AnotherAlternateSetReplacesTheFirst)
 TEST_F(PrmCommands, SubPrimLookupsAndPlacing)
 {
     load({{0, bare_prim(PrimStream().subprim(0, 7, 100, 0).subprim(1, 8, 200, 5))}},
-         {{support::altindex(0), bare_prim(PrimStream())}, {support::altindex(1), bare_prim(PrimStream())}});
+         {{devdata::altindex(0), bare_prim(PrimStream())}, {devdata::altindex(1), bare_prim(PrimStream())}});
     DisplayObject* object = create(0);
     PrmInstance* instance = PRM_instance(object);
     object->x = 20;

@@ -6,10 +6,10 @@
 namespace {
 
 using namespace prmtest;
-using support::bare_prim;
-using support::PRIMTEXT_CENTRE;
-using support::PRIMTEXT_LEFT;
-using support::PRIMTEXT_RIGHT;
+using devdata::bare_prim;
+using devdata::PRIMTEXT_CENTRE;
+using devdata::PRIMTEXT_LEFT;
+using devdata::PRIMTEXT_RIGHT;
 
 using PrmTexts = PrmTest;
 

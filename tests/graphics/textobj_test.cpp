@@ -2,6 +2,7 @@
 // widths, byte glyphs drawn only wholly inside, bit glyphs clipped per pixel
 // and mirrored, label textures and their widths, the sample string, and the
 // label's plate and text at its anchor's projected point.
+#include "devdata/glyph_writer.h"
 #include "graphics/displaykind.h"
 #include "graphics/framepool.h"
 #include "graphics/objtypes.h"
@@ -11,7 +12,6 @@
 #include "platform/heap.h"
 #include "scene/matrix.h"
 #include "scene/view.h"
-#include "support/glyph_writer.h"
 #include "support/heap_fixture.h"
 #include "support/screen_fixtures.h"
 
@@ -23,8 +23,8 @@
 
 namespace {
 
-using support::GlyphDesc;
-using support::GlyphKind;
+using devdata::GlyphDesc;
+using devdata::GlyphKind;
 
 // A 4-bit buffer of width x height pixels, read back as rows of hex digits
 // ('.' for 0).
@@ -59,7 +59,7 @@ GlyphSet setof(const std::vector<uint8_t>& bytes)
 TEST(GlyphSetTest, GlyphsAreFoundByTheirOffsets)
 {
     const auto bytes =
-        support::make_glyph_set({{1, -2, {"12", "34"}}, {0, 0, {"5"}}, {-3, 4, {"678"}}}, GlyphKind::bytes);
+        devdata::make_glyph_set({{1, -2, {"12", "34"}}, {0, 0, {"5"}}, {-3, 4, {"678"}}}, GlyphKind::bytes);
     const GlyphSet set = setof(bytes);
     EXPECT_EQ(GLYPH_count(&set), 3u);
     Glyph g;
@@ -79,7 +79,7 @@ TEST(GlyphSetTest, GlyphsAreFoundByTheirOffsets)
 
 TEST(GlyphSetTest, DamagedSetsGiveNoGlyphs)
 {
-    auto bytes = support::make_glyph_set({{0, 0, {"11"}}, {0, 0, {"22"}}}, GlyphKind::bytes);
+    auto bytes = devdata::make_glyph_set({{0, 0, {"11"}}, {0, 0, {"22"}}}, GlyphKind::bytes);
     Glyph g;
     // The count promises more offsets than the block holds.
     auto longcount = bytes;
@@ -126,7 +126,7 @@ uint32_t widthbycode(uint32_t code)
 
 TEST(GlyphSetTest, TextWidthsSumTheAdvances)
 {
-    const auto bytes = support::make_label_font(9, 5, widthbycode);
+    const auto bytes = devdata::make_label_font(9, 5, widthbycode);
     const GlyphSet set = setof(bytes);
     const struct {
         const char* text;
@@ -151,7 +151,7 @@ protected:
 
 TEST_F(GlyphDrawTest, ByteGlyphsAddTheTextColourWithTheEvenPixelHigh)
 {
-    const auto bytes = support::make_glyph_set({{1, -2, {"12.", "3.4"}}}, GlyphKind::bytes);
+    const auto bytes = devdata::make_glyph_set({{1, -2, {"12.", "3.4"}}}, GlyphKind::bytes);
     const GlyphSet set = setof(bytes);
     Buffer buffer(6, 4);
     GLYPH_textcolour = 2;
@@ -168,7 +168,7 @@ TEST_F(GlyphDrawTest, ByteGlyphsAddTheTextColourWithTheEvenPixelHigh)
 
 TEST_F(GlyphDrawTest, ByteGlyphsDrawOnlyWhollyInside)
 {
-    const auto bytes = support::make_glyph_set({{0, 0, {"##", "##"}}}, GlyphKind::bytes);
+    const auto bytes = devdata::make_glyph_set({{0, 0, {"##", "##"}}}, GlyphKind::bytes);
     const GlyphSet set = setof(bytes);
     const struct {
         int32_t x, y;
@@ -183,7 +183,7 @@ TEST_F(GlyphDrawTest, ByteGlyphsDrawOnlyWhollyInside)
 
 TEST_F(GlyphDrawTest, BitGlyphsClipPerPixelAndSpareTheBottomRows)
 {
-    const auto bytes = support::make_glyph({-1, -1, {"#.#.#.#.##", "##########", ".#........"}}, GlyphKind::bits);
+    const auto bytes = devdata::make_glyph({-1, -1, {"#.#.#.#.##", "##########", ".#........"}}, GlyphKind::bits);
     Glyph glyph;
     ASSERT_TRUE(GLYPH_read(bytes.data(), static_cast<uint32_t>(bytes.size()), &glyph));
     EXPECT_EQ(glyph.width, 10);
@@ -208,7 +208,7 @@ TEST_F(GlyphDrawTest, BitGlyphsClipPerPixelAndSpareTheBottomRows)
 
 TEST_F(GlyphDrawTest, MirroredByteGlyphsRunLeftFromTheirStart)
 {
-    const auto bytes = support::make_glyph_set({{0, 0, {"123"}}}, GlyphKind::bytes);
+    const auto bytes = devdata::make_glyph_set({{0, 0, {"123"}}}, GlyphKind::bytes);
     const GlyphSet set = setof(bytes);
     Buffer buffer(6, 1);
     EXPECT_EQ(PRM_drawbyteglyphmirrored(3, 0, 6, 1, buffer.bytes.data(), &set, 0), 1);
@@ -250,8 +250,8 @@ protected:
         ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
         OBJ_settypetable(&OBJ_gametypetable);
         layer = OBJ_createlayer(0, 0, nullptr);
-        fonta = support::make_label_font(9, 5, fourwide);
-        fontb = support::make_label_font(0, 3, twowide);
+        fonta = devdata::make_label_font(9, 5, fourwide);
+        fontb = devdata::make_label_font(0, 3, twowide);
         const GlyphSet a = setof(fonta), b = setof(fontb);
         TXT_init(&a, &b);
     }

@@ -162,14 +162,14 @@ TEST_F(DeviceTest, TheEffectProjectComesFromEntry85AndGoesAtShutdown)
 // to the library; one the library refuses leaves no project either.
 TEST_F(DeviceTest, AProjectThatDoesNotFitItsEntryIsRefused)
 {
-    std::vector<uint8_t> project = support::ff_project(support::ff_gameeffects());
+    std::vector<uint8_t> project = devdata::ff_project(devdata::ff_gameeffects());
     std::vector<uint8_t> longer = project;
     longer[4] = static_cast<uint8_t>(project.size() + 8); // a length beyond the entry
     longer[5] = static_cast<uint8_t>((project.size() + 8) >> 8);
     std::vector<uint8_t> garbage = project;
     garbage[0] = 'X';
     for (const std::vector<uint8_t>& entry : {longer, garbage, std::vector<uint8_t>{'I', 'F'}}) {
-        put("game/holding.dat", support::holding_archive(entry));
+        put("game/holding.dat", devdata::holding_archive(entry));
         start({device("keyboard", "keyboard")});
         EXPECT_EQ(CTRL_ffproject(), nullptr);
         EXPECT_EQ(CTRL_devicecount, 1) << "input works without force feedback";

@@ -1,9 +1,9 @@
 // The input script: its devices and events, its faults, and its playback by
 // the host clock; the host key names; the effect-project stand-in.
+#include "devdata/holding_writer.h"
 #include "host/clock.h"
 #include "host/iforce.h"
 #include "host/inputscript.h"
-#include "support/input_fixtures.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -207,7 +207,7 @@ TEST_F(InputScriptTest, TheEnvironmentNamesTheScriptReadAtInputStart)
 
 TEST(ForceFeedbackProject, LoadsTheNamedEffectsAndTheirParts)
 {
-    std::vector<uint8_t> block = support::ff_project(support::ff_gameeffects());
+    std::vector<uint8_t> block = devdata::ff_project(devdata::ff_gameeffects());
     HostIFProject* project = IFLoadProjectPointer(block.data(), nullptr);
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(HOST_ifliveprojects(), 1u);
@@ -228,7 +228,7 @@ TEST(ForceFeedbackProject, LoadsTheNamedEffectsAndTheirParts)
 // of its range, refuses the project.
 TEST(ForceFeedbackProject, RefusesBrokenBlocks)
 {
-    const std::vector<uint8_t> good = support::ff_project({{"Step", {support::FFPart{HOST_GUID_ConstantForce}}}});
+    const std::vector<uint8_t> good = devdata::ff_project({{"Step", {devdata::FFPart{HOST_GUID_ConstantForce}}}});
     ASSERT_EQ(good.size(), 12u + 40u + 36u);
     struct Case {
         const char* what;

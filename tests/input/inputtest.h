@@ -3,6 +3,7 @@
 // the devices a test asks for, and the game tick counter moved by hand.
 #pragma once
 
+#include "devdata/holding_writer.h"
 #include "graphics/display.h"
 #include "host/cmdline.h"
 #include "host/dinput.h"
@@ -17,7 +18,6 @@
 #include "platform/heap.h"
 #include "platform/rawfile.h"
 #include "support/heap_fixture.h"
-#include "support/input_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ protected:
         DriveT::SetUp();
         HOST_inputreset();
         support::heap_start();
-        put("game/holding.dat", support::holding_archive(support::ff_project(support::ff_gameeffects())));
+        put("game/holding.dat", devdata::holding_archive(devdata::ff_project(devdata::ff_gameeffects())));
         filetest::startarchives("\"T:\\game\\pigskin3d.exe\"");
         DISP_gameticks = 1000;
         CTRL_started = 0;

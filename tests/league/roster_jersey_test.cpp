@@ -136,7 +136,7 @@ TEST(RosterJersey, PositionGroups)
 // 80, 81 and 82; the kicker whose range is full goes above his number.
 TEST_F(RosterTest, LoadingATeamMakesNumbersUnique)
 {
-    support::RosterArchive a;
+    devdata::RosterArchive a;
     a.date = 7;
     auto player = [&](uint8_t position, uint8_t jersey) {
         a.players.push_back({"P", jersey, position, 0});

@@ -33,15 +33,15 @@ protected:
         }
         ASSERT_EQ(SAVE_writechunk("ROST", edits.data(), slot), -1);
     }
-    void putcreated(uint32_t n, const support::RosterPlayer& player) const
+    void putcreated(uint32_t n, const devdata::RosterPlayer& player) const
     {
         std::vector<uint8_t> created(ROSTER_CREATEDBYTES, 0xFF);
-        std::vector<uint8_t> record = support::roster_player(player);
+        std::vector<uint8_t> record = devdata::roster_player(player);
         std::copy(record.begin(), record.end(), created.begin() + n * ROSTER_PLAYERBYTES);
         ASSERT_EQ(SAVE_writechunk("CREA", created.data(), slot), -1);
     }
 
-    support::RosterArchive league;
+    devdata::RosterArchive league;
 };
 
 TEST_F(RosterPlayers, TeamRecordsAndNames)
@@ -88,7 +88,7 @@ TEST_F(RosterPlayers, TeamKeysFromTheFileOrTheEdits)
 TEST_F(RosterPlayers, FileRecordsAndKeysThatNameNone)
 {
     const PlayerRecord* copy = ROSTER_getplayer(3);
-    EXPECT_EQ(recordbytes(copy), support::roster_player(league.players[3]));
+    EXPECT_EQ(recordbytes(copy), devdata::roster_player(league.players[3]));
     // One static copy, overwritten by the next call.
     EXPECT_EQ(ROSTER_getplayer(5), copy);
     EXPECT_EQ(copy->bytes[PLAYER_JERSEY], 15);
@@ -127,7 +127,7 @@ TEST_F(RosterPlayers, DeletedPlayerAlwaysReadsDeleted)
 // edits are loaded the saved position lies over byte 14.
 TEST_F(RosterPlayers, CreatedPlayersAndSavedPositions)
 {
-    support::RosterPlayer made{"MADE", 77, POS_LE, 4242};
+    devdata::RosterPlayer made{"MADE", 77, POS_LE, 4242};
     putcreated(3, made);
     putedits({1, 0x8003}, {POS_FS | PLAYER_PUNTRETURNER, POS_DT});
 
@@ -136,7 +136,7 @@ TEST_F(RosterPlayers, CreatedPlayersAndSavedPositions)
     EXPECT_EQ(ROSTER_getplayer(1)->bytes[PLAYER_POSITION], POS_WR);
 
     ROSTER_useedits(1, slot);
-    std::vector<uint8_t> expected = support::roster_player(made);
+    std::vector<uint8_t> expected = devdata::roster_player(made);
     EXPECT_EQ(recordbytes(ROSTER_getplayer(0x8003)), expected);
     EXPECT_EQ(ROSTER_getplayer(0x8000 | 127)->bytes[PLAYER_JERSEY], 0xFF); // an unused entry
     EXPECT_EQ(ROSTER_getplayer(0x8000 | 128)->bytes[PLAYER_POSITION], PLAYER_NOPOSITION);

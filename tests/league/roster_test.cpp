@@ -3,7 +3,7 @@
 // no file has, and damaged roster files skipped without harm.
 #include "rosterfixture.h"
 
-#include "support/archive_writer.h"
+#include "devdata/archive_writer.h"
 
 #include <functional>
 
@@ -160,7 +160,7 @@ TEST_F(RosterTest, UnknownDateIsRefused)
 // the older date is chosen, and nothing asks the user.
 TEST_F(RosterTest, HostileFilesAreSkipped)
 {
-    using support::RosterArchive;
+    using devdata::RosterArchive;
     struct Case {
         const char* what;
         std::function<void(RosterArchive&)> archive;
@@ -188,8 +188,8 @@ TEST_F(RosterTest, HostileFilesAreSkipped)
         {"truncated file", keep, [](std::vector<uint8_t>& b) { b.resize(b.size() - 10); }, "ENTRY PAST THE END"},
         {"entry past the end", keep,
          [](std::vector<uint8_t>& b) {
-             support::ArchiveImage image{b, 36, {}, {}};
-             support::set_archive_field(image, 1, 0, 0xFFFFFFF0);
+             devdata::ArchiveImage image{b, 36, {}, {}};
+             devdata::set_archive_field(image, 1, 0, 0xFFFFFFF0);
              b = image.bytes;
          },
          "ENTRY PAST THE END"},
@@ -202,7 +202,7 @@ TEST_F(RosterTest, HostileFilesAreSkipped)
         forgetlogs();
         RosterArchive hostile = small_league(900, "BAD");
         c.archive(hostile);
-        std::vector<uint8_t> bytes = support::make_roster(hostile);
+        std::vector<uint8_t> bytes = devdata::make_roster(hostile);
         c.bytes(bytes);
         put("rost0900.dat", bytes, true);
 
@@ -228,7 +228,7 @@ TEST_F(RosterTest, NoUsableFileLeavesTheRosterClosed)
     cd.root = disc.string();
     cd.label = "KORVAK99";
     ASSERT_TRUE(HOST_fsadddrive(cd));
-    support::RosterArchive bad = small_league(100);
+    devdata::RosterArchive bad = small_league(100);
     bad.headerbytes = 8;
     put("rostdata.dat", bad);
 

@@ -4,6 +4,7 @@
 // diagnostic reports captured.
 #pragma once
 
+#include "devdata/roster_writer.h"
 #include "frontend/saveslot.h"
 #include "host/cmdline.h"
 #include "host/hostfs.h"
@@ -19,7 +20,6 @@
 #include "platform/heap.h"
 #include "platform/save.h"
 #include "support/heap_fixture.h"
-#include "support/roster_writer.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -82,9 +82,9 @@ protected:
     {
         support::write_file(dir / "game" / (rosters ? "rosters/" + name : name), bytes);
     }
-    void put(const std::string& name, const support::RosterArchive& archive, bool rosters = false) const
+    void put(const std::string& name, const devdata::RosterArchive& archive, bool rosters = false) const
     {
-        put(name, support::make_roster(archive), rosters);
+        put(name, devdata::make_roster(archive), rosters);
     }
 
     void setdate(uint32_t date) const
@@ -124,9 +124,9 @@ protected:
 };
 
 // A small league: two teams of players 0-2 and 3-5, then two free agents.
-inline support::RosterArchive small_league(uint32_t date, const std::string& prefix = "TEAM")
+inline devdata::RosterArchive small_league(uint32_t date, const std::string& prefix = "TEAM")
 {
-    support::RosterArchive a;
+    devdata::RosterArchive a;
     a.date = date;
     for (uint32_t i = 0; i < 8; i++)
         a.players.push_back(

@@ -2,6 +2,7 @@
 // entries, stored and packed entries read synchronously and in the
 // background, read notices, sub-archives, finding archives, and archives
 // that are damaged.
+#include "devdata/archive_writer.h"
 #include "filetest.h"
 #include "host/cmdline.h"
 #include "host/window.h"
@@ -9,7 +10,6 @@
 #include "platform/disc.h"
 #include "platform/fileop.h"
 #include "platform/heap.h"
-#include "support/archive_writer.h"
 #include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +21,9 @@
 
 namespace {
 
-using support::ArchiveForm;
-using support::ArchiveImage;
-using support::ArchiveMember;
+using devdata::ArchiveForm;
+using devdata::ArchiveImage;
+using devdata::ArchiveMember;
 
 constexpr uint32_t kT = filetest::kDriveNumber;
 
@@ -43,7 +43,7 @@ protected:
 
     ArchiveImage write(const std::string& name, const std::vector<ArchiveMember>& members)
     {
-        ArchiveImage image = support::make_archive(members);
+        ArchiveImage image = devdata::make_archive(members);
         put("game/" + name, image.bytes);
         return image;
     }
@@ -59,19 +59,19 @@ std::vector<ArchiveMember> mixed_members()
     std::vector<uint8_t> noise(3000);
     for (size_t i = 0; i < noise.size(); i++)
         noise[i] = static_cast<uint8_t>((i * 7919u) >> 3 ^ i * 31u);
-    return {support::stored_member({1, 2, 3, 4, 5}),
-            support::stored_member(filetest::pattern(20000)),
-            support::packed_member(support::archive_sample(50000, 1)),
-            ArchiveMember{support::archive_sample(700, 2), ArchiveForm::StoredFlagged},
-            support::stored_member({}),
-            support::packed_member(noise)};
+    return {devdata::stored_member({1, 2, 3, 4, 5}),
+            devdata::stored_member(filetest::pattern(20000)),
+            devdata::packed_member(devdata::archive_sample(50000, 1)),
+            ArchiveMember{devdata::archive_sample(700, 2), ArchiveForm::StoredFlagged},
+            devdata::stored_member({}),
+            devdata::packed_member(noise)};
 }
 
 TEST_F(Archives, DirectoryBytesGiveTheEntryCount)
 {
     std::vector<ArchiveMember> members;
     for (uint32_t i = 0; i < 142; i++)
-        members.push_back(support::stored_member({static_cast<uint8_t>(i), 0xEE}));
+        members.push_back(devdata::stored_member({static_cast<uint8_t>(i), 0xEE}));
     write("ig.dat", members);
 
     struct Case {
@@ -99,13 +99,13 @@ TEST_F(Archives, DirectoryBytesGiveTheEntryCount)
 // a release the entry is read again.
 TEST_F(Archives, SecondGetKeepsThePointerAndReleaseReadsAgain)
 {
-    write("a.dat", {support::stored_member({10, 11, 12}), support::packed_member(support::archive_sample(9000, 3))});
+    write("a.dat", {devdata::stored_member({10, 11, 12}), devdata::packed_member(devdata::archive_sample(9000, 3))});
     ArchiveHandle archive = ARC_open("a.dat", 24);
     const uint8_t* first = ARC_getentry(archive, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(ARC_entrystate(archive, 0), ARC_INMEMORY);
 
-    write("a.dat", {support::stored_member({20, 21, 22}), support::packed_member(support::archive_sample(9000, 4))});
+    write("a.dat", {devdata::stored_member({20, 21, 22}), devdata::packed_member(devdata::archive_sample(9000, 4))});
     EXPECT_EQ(ARC_getentry(archive, 0), first);
     EXPECT_EQ(bytes(first, 3), (std::vector<uint8_t>{10, 11, 12}));
 
@@ -114,7 +114,7 @@ TEST_F(Archives, SecondGetKeepsThePointerAndReleaseReadsAgain)
     const uint8_t* again = ARC_getentry(archive, 0);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(bytes(again, 3), (std::vector<uint8_t>{20, 21, 22}));
-    EXPECT_EQ(bytes(ARC_getentry(archive, 1), 9000), support::archive_sample(9000, 4));
+    EXPECT_EQ(bytes(ARC_getentry(archive, 1), 9000), devdata::archive_sample(9000, 4));
     ARC_close(archive);
 }
 
@@ -196,8 +196,8 @@ TEST_F(Archives, EntriesReadTheSameEveryWay)
 
 TEST_F(Archives, ReadIntoSizeKeepsTheHeadOfAPackedEntry)
 {
-    std::vector<uint8_t> data = support::archive_sample(12000, 5);
-    write("p.dat", {support::packed_member(data)});
+    std::vector<uint8_t> data = devdata::archive_sample(12000, 5);
+    write("p.dat", {devdata::packed_member(data)});
     ArchiveHandle archive = ARC_open("p.dat", 12);
     std::vector<uint8_t> head(100, 0xCC);
     ASSERT_TRUE(ARC_readintosize(archive, 0, head.data(), 99));
@@ -213,7 +213,7 @@ TEST_F(Archives, ReadIntoSizeKeepsTheHeadOfAPackedEntry)
 
 TEST_F(Archives, CallerMemorySurvivesTheClose)
 {
-    write("c.dat", {support::stored_member({7, 8, 9})});
+    write("c.dat", {devdata::stored_member({7, 8, 9})});
     ArchiveHandle archive = ARC_open("c.dat", 12);
     std::vector<uint8_t> mine(3);
     ASSERT_TRUE(ARC_readinto(archive, 0, mine.data()));
@@ -224,7 +224,7 @@ TEST_F(Archives, CallerMemorySurvivesTheClose)
 TEST_F(Archives, ReadNoticesCountBackgroundReads)
 {
     write("n.dat", mixed_members());
-    ArchiveHandle archive = ARC_open("n.dat", 6 * support::ARCHIVE_ENTRYBYTES);
+    ArchiveHandle archive = ARC_open("n.dat", 6 * devdata::ARCHIVE_ENTRYBYTES);
     int32_t done = 0;
     for (int32_t e : {0, 1, 2}) {
         ARC_setreadnotify(ARC_NOTIFYADD, &done);
@@ -247,8 +247,8 @@ TEST_F(Archives, BackgroundReadsBeyondTheSlotsWait)
 {
     std::vector<ArchiveMember> members;
     for (uint32_t i = 0; i < 24; i++)
-        members.push_back(i % 2 ? support::packed_member(support::archive_sample(5000 + i, i))
-                                : support::stored_member(filetest::pattern(3000 + i)));
+        members.push_back(i % 2 ? devdata::packed_member(devdata::archive_sample(5000 + i, i))
+                                : devdata::stored_member(filetest::pattern(3000 + i)));
     ArchiveImage image = write("many.dat", members);
     ArchiveHandle archive = ARC_open("many.dat", image.directorybytes);
 
@@ -279,9 +279,9 @@ TEST_F(Archives, BackgroundReadsBeyondTheSlotsWait)
 
 TEST_F(Archives, SubArchiveEntriesLieInTheEnclosingEntry)
 {
-    ArchiveImage inner = support::make_archive(
-        {support::stored_member({1, 1}), support::stored_member({2, 2, 2}), support::stored_member({3})});
-    write("outer.dat", {support::stored_member({9}), support::stored_member(inner.bytes)});
+    ArchiveImage inner = devdata::make_archive(
+        {devdata::stored_member({1, 1}), devdata::stored_member({2, 2, 2}), devdata::stored_member({3})});
+    write("outer.dat", {devdata::stored_member({9}), devdata::stored_member(inner.bytes)});
     ArchiveHandle archive = ARC_open("outer.dat", 24);
 
     ArchiveHandle sub = ARC_opensub(archive, 1);
@@ -313,10 +313,10 @@ TEST_F(Archives, SubArchiveEntriesLieInTheEnclosingEntry)
 
 TEST_F(Archives, SubArchiveDirectoryAndEntriesAreChecked)
 {
-    ArchiveImage inner = support::make_archive({support::stored_member({1, 1}), support::stored_member({2, 2})});
-    support::set_archive_field(inner, 0, 0, 600);  // a directory longer than the entry
-    support::set_archive_field(inner, 1, 4, 1000); // data past the entry's end
-    write("outer.dat", {support::stored_member(inner.bytes)});
+    ArchiveImage inner = devdata::make_archive({devdata::stored_member({1, 1}), devdata::stored_member({2, 2})});
+    devdata::set_archive_field(inner, 0, 0, 600);  // a directory longer than the entry
+    devdata::set_archive_field(inner, 1, 4, 1000); // data past the entry's end
+    write("outer.dat", {devdata::stored_member(inner.bytes)});
     ArchiveHandle archive = ARC_open("outer.dat", 12);
     ArchiveHandle sub = ARC_opensub(archive, 0);
     ASSERT_NE(sub, ARC_NONE);
@@ -328,7 +328,7 @@ TEST_F(Archives, SubArchiveDirectoryAndEntriesAreChecked)
 
 TEST_F(Archives, FindByPointerAndByExactName)
 {
-    write("Stpix.dat", {support::stored_member({1, 2})});
+    write("Stpix.dat", {devdata::stored_member({1, 2})});
     static const char name[] = "Stpix.dat";
     ArchiveHandle archive = ARC_open(name, 12);
     std::string same = name;
@@ -342,7 +342,7 @@ TEST_F(Archives, FindByPointerAndByExactName)
 
 TEST_F(Archives, SeventeenthArchiveIsRefused)
 {
-    write("x.dat", {support::stored_member({1, 2})});
+    write("x.dat", {devdata::stored_member({1, 2})});
     std::vector<ArchiveHandle> open;
     for (uint32_t i = 0; i < ARC_SLOTS; i++)
         open.push_back(ARC_open("x.dat", 12));
@@ -419,11 +419,11 @@ TEST_F(ArchiveSearch, ProgramFolderThenRostersThenTheDisc)
 TEST_F(ArchiveSearch, ArchiveOnTheDiscReads)
 {
     insertdiscs();
-    ArchiveImage image = support::make_archive({support::packed_member(support::archive_sample(7000, 9))});
+    ArchiveImage image = devdata::make_archive({devdata::packed_member(devdata::archive_sample(7000, 9))});
     support::write_file(disc / "korvak99/pictures/pix01.dat", image.bytes);
     ArchiveHandle archive = ARC_open("pix01.dat", 12);
     ASSERT_NE(archive, ARC_NONE);
-    EXPECT_EQ(bytes(ARC_getentry(archive, 0), 7000), support::archive_sample(7000, 9));
+    EXPECT_EQ(bytes(ARC_getentry(archive, 0), 7000), devdata::archive_sample(7000, 9));
     ARC_close(archive);
 }
 
@@ -475,16 +475,16 @@ TEST_F(ArchiveDeath, DamagedArchivesGoToTheBox)
     };
     const Case cases[] = {
         {"truncated file", [](ArchiveImage& a) { a.bytes.resize(a.bytes.size() - 10); }, false},
-        {"entry past the end", [](ArchiveImage& a) { support::set_archive_field(a, 0, 0, 0xFFFFFFF0); }, false},
-        {"entry past the end, background", [](ArchiveImage& a) { support::set_archive_field(a, 1, 4, 400000); }, true},
-        {"packed data claim more", [](ArchiveImage& a) { support::set_archive_field(a, 2, 4, 60000); }, false},
+        {"entry past the end", [](ArchiveImage& a) { devdata::set_archive_field(a, 0, 0, 0xFFFFFFF0); }, false},
+        {"entry past the end, background", [](ArchiveImage& a) { devdata::set_archive_field(a, 1, 4, 400000); }, true},
+        {"packed data claim more", [](ArchiveImage& a) { devdata::set_archive_field(a, 2, 4, 60000); }, false},
         {"directory larger than the file", [](ArchiveImage& a) { a.bytes.resize(30); }, false},
         {"one byte", [](ArchiveImage& a) { a.bytes.resize(1); }, false},
     };
     std::vector<ArchiveMember> members = mixed_members();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ArchiveImage image = support::make_archive(members);
+        ArchiveImage image = devdata::make_archive(members);
         c.damage(image);
         put("game/bad.dat", image.bytes);
         auto read = [&] {
@@ -502,8 +502,8 @@ TEST_F(ArchiveDeath, DamagedArchivesGoToTheBox)
 // zeros, and the read ends.
 TEST_F(Archives, BackgroundReadOfBadPackedDataGivesZeros)
 {
-    ArchiveImage image = support::make_archive(mixed_members());
-    support::set_archive_field(image, 2, 4, 60000);
+    ArchiveImage image = devdata::make_archive(mixed_members());
+    devdata::set_archive_field(image, 2, 4, 60000);
     put("game/bad.dat", image.bytes);
     ArchiveHandle archive = ARC_open("bad.dat", image.directorybytes);
     const uint8_t* entry = ARC_getentryasync(archive, 2);
@@ -516,9 +516,9 @@ TEST_F(Archives, BackgroundReadOfBadPackedDataGivesZeros)
 
 TEST_F(Archives, HugeSizesAreRefusedWithoutTheBox)
 {
-    ArchiveImage image = support::make_archive(mixed_members());
-    support::set_archive_field(image, 2, 4, 0xFFFFFF00);
-    support::set_archive_field(image, 0, 4, 0x7FFFFFFF);
+    ArchiveImage image = devdata::make_archive(mixed_members());
+    devdata::set_archive_field(image, 2, 4, 0xFFFFFF00);
+    devdata::set_archive_field(image, 0, 4, 0x7FFFFFFF);
     put("game/big.dat", image.bytes);
     ArchiveHandle archive = ARC_open("big.dat", image.directorybytes);
     EXPECT_EQ(ARC_getentry(archive, 2), nullptr);

@@ -1,8 +1,8 @@
 // Tests of BIG archive directories in memory: both forms, lookups by name and
 // number, the directory's end, damaged directories and the byte helpers.
+#include "devdata/big_writer.h"
 #include "host/log.h"
 #include "platform/big.h"
-#include "support/big_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-using support::BigMember;
-using support::make_big;
+using devdata::BigMember;
+using devdata::make_big;
 
 std::vector<uint8_t> bytes(const std::string& text)
 {
@@ -27,7 +27,7 @@ const std::vector<BigMember> kFiles = {
     {"end.dat", bytes("E")},
 };
 
-uint32_t size_of(const support::BigImage& image)
+uint32_t size_of(const devdata::BigImage& image)
 {
     return static_cast<uint32_t>(image.bytes.size());
 }
@@ -36,7 +36,7 @@ class BigForms : public ::testing::TestWithParam<int> {};
 
 TEST_P(BigForms, FindsEntriesByNameIgnoringCaseAndByNumber)
 {
-    support::BigImage image = make_big(GetParam(), kFiles);
+    devdata::BigImage image = make_big(GetParam(), kFiles);
     const uint8_t* base = image.bytes.data();
     uint32_t length = size_of(image);
     EXPECT_EQ(bigform(base, length), GetParam());
@@ -76,26 +76,26 @@ TEST_P(BigForms, DamagedDirectoriesEndWhereTheFileDoes)
 {
     // The directory claims more than the file holds: entries that fit are
     // still found, nothing is read beyond the bytes given.
-    support::BigImage image = make_big(GetParam(), kFiles);
+    devdata::BigImage image = make_big(GetParam(), kFiles);
     int field = GetParam() == 1 ? 2 : 4;
     int bytes_field = GetParam() == 1 ? 3 : 4;
     uint32_t huge = GetParam() == 1 ? 0xFFFF : 0x7FFFFFFF;
-    support::put_be(image.bytes, image.dirlength_at, huge, field);
+    devdata::put_be(image.bytes, image.dirlength_at, huge, field);
     EXPECT_NE(bigfind(image.bytes.data(), size_of(image), "end.dat", 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(bigfind(image.bytes.data(), size_of(image), "garbage", 0, nullptr, nullptr), nullptr);
     // The file ends inside the last entry; the others point at bytes it holds.
     for (int i = 0; i < 3; i++)
-        support::put_be(image.bytes, image.entry_at[i], 0, bytes_field);
+        devdata::put_be(image.bytes, image.entry_at[i], 0, bytes_field);
     std::vector<uint8_t> cut(image.bytes.begin(), image.bytes.begin() + image.entry_at[3] + 3);
     for (int i = 0; i < 3; i++)
-        support::put_be(cut, image.entry_at[i] + bytes_field, 2, bytes_field);
+        devdata::put_be(cut, image.entry_at[i] + bytes_field, 2, bytes_field);
     EXPECT_NE(bigfind(cut.data(), static_cast<uint32_t>(cut.size()), "font\\small.fnt", 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(bigfind(cut.data(), static_cast<uint32_t>(cut.size()), "end.dat", 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(bigfind(cut.data(), static_cast<uint32_t>(cut.size()), nullptr, 3, nullptr, nullptr), nullptr);
 
     // An entry whose bytes lie outside the file ends the directory there.
     image = make_big(GetParam(), kFiles);
-    support::put_be(image.bytes, image.entry_at[1] + bytes_field, 0xFFFFF, bytes_field);
+    devdata::put_be(image.bytes, image.entry_at[1] + bytes_field, 0xFFFFF, bytes_field);
     const uint8_t* base = image.bytes.data();
     EXPECT_NE(bigfind(base, size_of(image), "title.pic", 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(bigfind(base, size_of(image), "font\\small.fnt", 0, nullptr, nullptr), nullptr);
@@ -112,8 +112,8 @@ TEST(Big, TheWalkStopsAtTheDirectoryEnd)
 {
     // Length field 20: the directory is 24 bytes; "ab" starts at 6, "cdefgh"
     // at 15 (before 24, so it is read whole), "late" at 28 (not read).
-    support::BigImage image = make_big(1, {{"ab", bytes("1")}, {"cdefgh", bytes("2")}, {"late", bytes("3")}});
-    support::put_be(image.bytes, 2, 20, 2);
+    devdata::BigImage image = make_big(1, {{"ab", bytes("1")}, {"cdefgh", bytes("2")}, {"late", bytes("3")}});
+    devdata::put_be(image.bytes, 2, 20, 2);
     const uint8_t* base = image.bytes.data();
     EXPECT_EQ(bigdirsize(base, size_of(image)), 24u);
     EXPECT_EQ(image.entry_at[1], 15u);
@@ -124,7 +124,7 @@ TEST(Big, TheWalkStopsAtTheDirectoryEnd)
 
 TEST(Big, AnUnknownMagicHasNoEntries)
 {
-    support::BigImage image = make_big(2, kFiles);
+    devdata::BigImage image = make_big(2, kFiles);
     image.bytes[3] = 'X'; // "BIGX"
     const uint8_t* base = image.bytes.data();
     EXPECT_EQ(bigform(base, size_of(image)), 0);
@@ -137,7 +137,7 @@ TEST(Big, AnUnknownMagicHasNoEntries)
 
 TEST(Big, LocateReportsWhatIsMissing)
 {
-    support::BigImage image = make_big(1, kFiles);
+    devdata::BigImage image = make_big(1, kFiles);
     const uint8_t* base = image.bytes.data();
     HOST_logcapture(true);
     HOST_logtaken();

@@ -1,12 +1,12 @@
 // Tests of FILE_ operations: ids and serials, queue order and levels,
 // completion routines, statuses, piecewise transfers, open modes, registered
 // BIG archives, and many threads waiting at once.
+#include "devdata/big_writer.h"
 #include "filetest.h"
 #include "host/log.h"
 #include "host/thread.h"
 #include "platform/fileop.h"
 #include "platform/heap.h"
-#include "support/big_writer.h"
 #include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
@@ -383,9 +383,9 @@ std::vector<uint8_t> bytes(const std::string& text)
 TEST_F(FileOps, EntriesOfRegisteredArchivesOpenLikeFiles)
 {
     put("arc1.big",
-        support::make_big(1, {{"entry.dat", bytes("one")}, {"dup.dat", bytes("old")}, {"ondisk.dat", bytes("inside")}})
+        devdata::make_big(1, {{"entry.dat", bytes("one")}, {"dup.dat", bytes("old")}, {"ondisk.dat", bytes("inside")}})
             .bytes);
-    put("arc2.big", support::make_big(2, {{"Dup.DAT", bytes("new")}, {"other.dat", bytes("x")}}).bytes);
+    put("arc2.big", devdata::make_big(2, {{"Dup.DAT", bytes("new")}, {"other.dat", bytes("x")}}).bytes);
     put("ondisk.dat", bytes("disk!"));
     put("disk.dat", bytes("plain"));
     put("empty.big", {});

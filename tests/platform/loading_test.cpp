@@ -2,6 +2,7 @@
 // under the virtual clock, the thread's start, suspension and stop, the
 // return to the user's display mode, the capture, the matchup texts and the
 // matchup screen, and a headless load whose dumped frames show the bar.
+#include "devdata/loaddata_writer.h"
 #include "frontend/frontend.h"
 #include "frontend/usersettings.h"
 #include "game/setup.h"
@@ -34,7 +35,6 @@
 #include "scene/view.h"
 #include "support/display_rig.h"
 #include "support/heap_fixture.h"
-#include "support/loaddata_writer.h"
 #include "support/ppm.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +112,7 @@ protected:
         support::heap_start(16 << 20, 4096);
         PAL_init();
         filetest::startarchives("pigskin3d.exe");
-        put("loaddata.dat", support::make_loaddata(support::loaddata_entries()));
+        put("loaddata.dat", devdata::make_loaddata(devdata::loaddata_entries()));
 
         support::display_machine_start();
         savedstate = AppState;
@@ -394,10 +394,10 @@ TEST_F(LoadingTest, TheCaptureFillsTheTilesThatTheInGameLayoutDraws)
 
 TEST_F(LoadingTest, AMissingOrDamagedCaptionLeavesTheScreenUndrawn)
 {
-    auto entries = support::loaddata_entries();
+    auto entries = devdata::loaddata_entries();
     entries.erase(29);
     entries[26].resize(100); // rows cut short: no blink picture A
-    put("loaddata.dat", support::make_loaddata(entries));
+    put("loaddata.dat", devdata::make_loaddata(entries));
     LOAD_start();
     ASSERT_TRUE(LOAD_status().running);
     EXPECT_EQ(LOAD_screen.caption, nullptr);
@@ -413,11 +413,11 @@ TEST_F(LoadingTest, EightBitEntriesTakeTheirColoursOrAGreyRamp)
 {
     // Every pixel is index 1: red in the caption's own colours, the darkest
     // grey of the ramp in blink picture A, which carries none.
-    auto entries = support::loaddata_entries();
-    entries[29] = support::picture_entry(support::loaddata_solid(192, 24, 0xFC00, 8, true));
-    entries[26] = support::picture_entry(support::loaddata_solid(96, 24, 0xFC00, 8, false));
-    entries[27] = support::picture_entry(support::loaddata_solid(96, 24, 0xFC00, 4, true));
-    put("loaddata.dat", support::make_loaddata(entries));
+    auto entries = devdata::loaddata_entries();
+    entries[29] = devdata::picture_entry(devdata::loaddata_solid(192, 24, 0xFC00, 8, true));
+    entries[26] = devdata::picture_entry(devdata::loaddata_solid(96, 24, 0xFC00, 8, false));
+    entries[27] = devdata::picture_entry(devdata::loaddata_solid(96, 24, 0xFC00, 4, true));
+    put("loaddata.dat", devdata::make_loaddata(entries));
 
     ArchiveHandle archive = ARC_open("loaddata.dat", LOAD_DIRECTORY);
     ASSERT_NE(archive, ARC_NONE);
@@ -591,7 +591,7 @@ TEST_P(HeadlessLoad, TheDumpedFramesShowTheBarGrowingOverTheBackground)
 
     // The bar's length in each frame after the first three: the dark run
     // along its middle row.
-    const uint32_t white = rgbof(support::LOADDATA_CAPTION);
+    const uint32_t white = rgbof(devdata::LOADDATA_CAPTION);
     std::vector<uint32_t> lengths;
     support::PpmImage image;
     for (uint32_t n = 4; n <= frames; n++) {
@@ -602,10 +602,10 @@ TEST_P(HeadlessLoad, TheDumpedFramesShowTheBarGrowingOverTheBackground)
         ASSERT_EQ(image.height, 480u) << name;
         auto at = [&](uint32_t x, uint32_t y) { return image.rgb[size_t{y} * 640 + x]; };
         // The background stays behind the loading screen.
-        EXPECT_TRUE(near(at(80, 120), rgbof(support::loaddata_tilecolour(0)))) << name;
-        EXPECT_TRUE(near(at(560, 360), rgbof(support::loaddata_tilecolour(7)))) << name;
+        EXPECT_TRUE(near(at(80, 120), rgbof(devdata::loaddata_tilecolour(0)))) << name;
+        EXPECT_TRUE(near(at(560, 360), rgbof(devdata::loaddata_tilecolour(7)))) << name;
         uint32_t blink = c.ingame ? at(110, 258) : at(300, 420);
-        EXPECT_TRUE(near(blink, rgbof(support::LOADDATA_BLINKA)) || near(blink, rgbof(support::LOADDATA_BLINKB)))
+        EXPECT_TRUE(near(blink, rgbof(devdata::LOADDATA_BLINKA)) || near(blink, rgbof(devdata::LOADDATA_BLINKB)))
             << name;
         uint32_t length = 0;
         while (length < c.width && !near(at(c.barx + length, c.bary), white))
@@ -613,7 +613,7 @@ TEST_P(HeadlessLoad, TheDumpedFramesShowTheBarGrowingOverTheBackground)
         // Past the bar's end: the front end's caption, or the tile under the
         // in-game caption.
         const uint32_t endx = c.barx + c.width;
-        const uint32_t behind = rgbof(support::loaddata_tilecolour(endx / 160 + 4 * (c.bary / 240)));
+        const uint32_t behind = rgbof(devdata::loaddata_tilecolour(endx / 160 + 4 * (c.bary / 240)));
         EXPECT_TRUE(near(at(endx, c.bary), c.ingame ? behind : white)) << name << ": past the bar's end";
         lengths.push_back(length);
     }

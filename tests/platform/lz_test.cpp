@@ -1,6 +1,6 @@
 // LZ codec: hand-made streams of every token form, encoder round trips and hostile input.
+#include "devdata/lz_encoder.h"
 #include "platform/lz.h"
-#include "support/lz_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +160,7 @@ TEST(LzDecodeBytes, HostileStreamsAreRefused)
 // ----------------------------------------------------------------- bit streams
 
 // One literal run of the given bytes in bit form.
-void put_literals(support::LzBitWriter& w, const Bytes& bytes)
+void put_literals(devdata::LzBitWriter& w, const Bytes& bytes)
 {
     w.writebits(1, 1);
     w.writebits(uint32_t(bytes.size()), 7);
@@ -195,7 +195,7 @@ TEST(LzDecodeBits, WorkedTokens)
         {"truncated binary distance 1", {{0, 1}, {1, 1}, {2, 2}}, text("xy"), text("xyyyy")},
     };
     for (const auto& c : cases) {
-        support::LzBitWriter w;
+        devdata::LzBitWriter w;
         w.writebits(2, 8);
         put_literals(w, c.literals);
         for (auto [value, n] : c.tokens)
@@ -213,7 +213,7 @@ TEST(LzDecodeBits, FullWindowDistancesArePlain16Bit)
     // 65,540 literal bytes, then matches at positions where the window is full.
     const int lead = 65540;
     Bytes data = random_bytes(lead, 7);
-    support::LzBitWriter w;
+    devdata::LzBitWriter w;
     w.writebits(2, 8);
     for (int at = 0; at < lead; at += 127)
         put_literals(w, Bytes(data.begin() + at, data.begin() + std::min(at + 127, lead)));
@@ -235,13 +235,13 @@ TEST(LzDecodeBits, FullWindowDistancesArePlain16Bit)
 
 TEST(LzDecodeBits, Variant3HeaderIsSkippedOnlyAtTheStart)
 {
-    support::LzBitWriter first;
+    devdata::LzBitWriter first;
     first.writebits(3, 8);
     first.writebits(LZ_PIECE, 32);
     put_literals(first, text("zz"));
     Bytes piece1 = first.finish();
 
-    support::LzBitWriter second; // a later piece starts with its first token
+    devdata::LzBitWriter second; // a later piece starts with its first token
     second.writebits(0, 1);
     second.writebits(1, 1);
     second.writebits(2, 2); // position 2: "10" is distance 1
@@ -257,7 +257,7 @@ TEST(LzDecodeBits, Variant3HeaderIsSkippedOnlyAtTheStart)
 
 TEST(LzDecodeBits, SevenPaddingBitsEndThePiece)
 {
-    support::LzBitWriter w;
+    devdata::LzBitWriter w;
     w.writebits(2, 8);
     put_literals(w, text("a"));
     w.writebits(0, 7);
@@ -283,7 +283,7 @@ TEST(LzDecodeBits, HostileTokensAreRefused)
         {"match cut off by the piece end", {{1, 1}, {1, 7}, {'a', 8}, {0, 1}, {0, 7}}, 16},
     };
     for (const auto& c : cases) {
-        support::LzBitWriter w;
+        devdata::LzBitWriter w;
         w.writebits(2, 8);
         for (auto [value, n] : c.bits)
             w.writebits(value, n);
@@ -343,7 +343,7 @@ TEST(LzRoundTrip, EveryVariantGivesBackItsInput)
 {
     for (const auto& s : samples()) {
         for (int variant = 0; variant <= 3; variant++) {
-            Bytes packed = support::lz_pack(variant, s.data);
+            Bytes packed = devdata::lz_pack(variant, s.data);
             Bytes out(s.data.size());
             EXPECT_EQ(unpack(variant, packed, out), int(s.data.size())) << s.name << " variant " << variant;
             EXPECT_EQ(out, s.data) << s.name << " variant " << variant;
@@ -355,14 +355,14 @@ TEST(LzRoundTrip, SmallBlocksKeepEveryTokenInsideItsBlock)
 {
     Bytes data = repetitive_bytes(30000, 21);
     for (int blocksize : {8, 12, 64, 1000}) {
-        Bytes packed = support::lz_pack(3, data, blocksize);
+        Bytes packed = devdata::lz_pack(3, data, blocksize);
         EXPECT_EQ(packed.size() % size_t(blocksize), 0u);
         Bytes out(data.size());
         EXPECT_EQ(decode_pieces(packed, out, blocksize), int(data.size())) << blocksize;
         EXPECT_EQ(out, data) << blocksize;
 
         // Variant 1: walk the tokens and check none straddles a block edge.
-        packed = support::lz_pack(1, data, blocksize);
+        packed = devdata::lz_pack(1, data, blocksize);
         size_t at = LZ_BYTESTART1;
         bool ended = false;
         while (!ended && at < packed.size()) {
@@ -381,7 +381,7 @@ TEST(LzRoundTrip, SmallBlocksKeepEveryTokenInsideItsBlock)
 TEST(LzRoundTrip, PiecesReachBackIntoEarlierPieces)
 {
     Bytes data = repetitive_bytes(100000, 31);
-    Bytes packed = support::lz_pack(3, data);
+    Bytes packed = devdata::lz_pack(3, data);
     ASSERT_GT(packed.size(), size_t(3 * LZ_PIECE));
     Bytes out(data.size());
     std::vector<int> starts;
@@ -400,10 +400,10 @@ TEST(LzRoundTrip, PiecesReachBackIntoEarlierPieces)
 TEST(LzEncode, HeadersAndSizes)
 {
     Bytes data = repetitive_bytes(20000, 41);
-    Bytes v0 = support::lz_pack(0, data);
-    Bytes v1 = support::lz_pack(1, data);
-    Bytes v2 = support::lz_pack(2, data);
-    Bytes v3 = support::lz_pack(3, data);
+    Bytes v0 = devdata::lz_pack(0, data);
+    Bytes v1 = devdata::lz_pack(1, data);
+    Bytes v2 = devdata::lz_pack(2, data);
+    Bytes v3 = devdata::lz_pack(3, data);
     EXPECT_EQ(v0[0], 0);
     EXPECT_EQ(Bytes(v1.begin(), v1.begin() + 4), (Bytes{0x01, 0x00, 0x10, 0x00}));
     EXPECT_EQ(v2[0], 2);
@@ -412,8 +412,8 @@ TEST(LzEncode, HeadersAndSizes)
     EXPECT_EQ(v3.size() % LZ_PIECE, 0u);
     for (const Bytes* packed : {&v0, &v1, &v2})
         EXPECT_LT(packed->size(), data.size() / 2);
-    EXPECT_THROW(support::lz_pack(4, data), std::invalid_argument);
-    EXPECT_THROW(support::lz_pack(3, data, 10), std::invalid_argument);
+    EXPECT_THROW(devdata::lz_pack(4, data), std::invalid_argument);
+    EXPECT_THROW(devdata::lz_pack(3, data, 10), std::invalid_argument);
 }
 
 // ---------------------------------------------------------------- hostile input
@@ -422,7 +422,7 @@ TEST(LzHostile, CutAndOversizedStreamsStayInsideTheirBuffers)
 {
     Bytes data = repetitive_bytes(20000, 51);
     for (int variant = 0; variant <= 3; variant++) {
-        Bytes packed = support::lz_pack(variant, data);
+        Bytes packed = devdata::lz_pack(variant, data);
         // (The last bytes may be padding only, so the cuts stay well inside.)
         for (size_t cut : {size_t(1), size_t(5), packed.size() / 3, packed.size() * 2 / 3}) {
             Bytes shorter(packed.begin(), packed.begin() + long(cut));
@@ -454,7 +454,7 @@ TEST(LzHostile, DamagedStreamsNeverEscapeTheirBuffers)
     TestRandom rng{99};
     Bytes data = repetitive_bytes(6000, 61);
     for (int variant = 0; variant <= 3; variant++) {
-        Bytes packed = support::lz_pack(variant, data, 512);
+        Bytes packed = devdata::lz_pack(variant, data, 512);
         for (int round = 0; round < 300; round++) {
             Bytes damaged = packed;
             for (int i = 0; i < 4; i++)

@@ -85,31 +85,4 @@ bool layer_holds(const DisplayLayer* layer, const DisplayObject* object)
     return false;
 }
 
-std::vector<uint8_t> portrait_archive(const std::vector<std::pair<uint32_t, uint32_t>>& sizes,
-                                      const std::vector<uint32_t>& packed,
-                                      const std::vector<std::pair<uint32_t, ArchiveMember>>& replaced)
-{
-    constexpr uint32_t entries = 22584 / ARCHIVE_ENTRYBYTES;
-    std::vector<ArchiveMember> members(entries);
-    for (uint32_t e = 0; e < entries; e++) {
-        uint32_t size = 16;
-        for (const auto& [entry, bytes] : sizes)
-            if (entry == e) size = bytes;
-        members[e].data.assign(size, uint8_t(e));
-        for (uint32_t p : packed)
-            if (p == e) members[e].form = ArchiveForm::Packed;
-    }
-    for (const auto& [entry, member] : replaced)
-        if (entry < entries) members[entry] = member;
-    return make_archive(members).bytes;
-}
-
-std::vector<uint8_t> stpix_archive()
-{
-    std::vector<ArchiveMember> inner;
-    for (uint32_t e = 0; e < 40; e++)
-        inner.push_back(stored_member(std::vector<uint8_t>(8, uint8_t(100 + e))));
-    return make_archive({stored_member(make_archive(inner).bytes)}).bytes;
-}
-
 } // namespace support

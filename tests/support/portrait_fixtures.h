@@ -1,9 +1,9 @@
 // Fixtures of the portrait, screen-picture and backdrop tests: a front-end
-// type table whose pictures are spies, and the archives they read.
+// type table whose pictures are spies (the archives they read are written by
+// devdata/portrait_writer.h).
 #pragma once
 
 #include "graphics/object.h"
-#include "support/archive_writer.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,15 +35,5 @@ const SpyPicture* spy_find(const DisplayObject* object);
 
 // Whether the object is in the layer.
 bool layer_holds(const DisplayLayer* layer, const DisplayObject* object);
-
-// "portrait.dat": 1882 entries (22584 directory bytes); entry e holds
-// `sizes[e]` bytes of the value e & 0xFF (entries not given hold 16), packed
-// where `packed` lists them; `members` replace entries whole.
-std::vector<uint8_t> portrait_archive(const std::vector<std::pair<uint32_t, uint32_t>>& sizes,
-                                      const std::vector<uint32_t>& packed = {},
-                                      const std::vector<std::pair<uint32_t, ArchiveMember>>& members = {});
-// "stpix.dat": one entry holding a sub-archive of 40 entries; entry e holds
-// bytes of the value 100 + e.
-std::vector<uint8_t> stpix_archive();
 
 } // namespace support

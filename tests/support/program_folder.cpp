@@ -1,12 +1,14 @@
 // A program folder for whole-program runs (see program_folder.h).
 #include "support/program_folder.h"
 
-#include "support/archive_writer.h"
-#include "support/input_fixtures.h"
-#include "support/picture_writer.h"
+#include "devdata/archive_writer.h"
+#include "devdata/holding_writer.h"
+#include "devdata/picture_writer.h"
 #include "support/support.h"
 
 namespace support {
+
+using namespace devdata;
 
 // Pixel values of the two halves: palette indices, or the colours themselves.
 std::vector<uint8_t> splash_entry(int32_t entry)

@@ -32,16 +32,4 @@ std::vector<uint8_t> read_file(const std::filesystem::path& path)
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void put_le16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void put_le32(std::vector<uint8_t>& out, uint32_t value)
-{
-    put_le16(out, value & 0xFFFF);
-    put_le16(out, value >> 16);
-}
-
 } // namespace support

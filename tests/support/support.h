@@ -2,6 +2,8 @@
 // Tests may use POSIX through these helpers; the game code never does.
 #pragma once
 
+#include "devdata/putle.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,8 +17,8 @@ std::filesystem::path make_temp_dir(const std::string& name);
 void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> read_file(const std::filesystem::path& path);
 
-// Little-endian appenders for fixture writers.
-void put_le16(std::vector<uint8_t>& out, uint32_t value);
-void put_le32(std::vector<uint8_t>& out, uint32_t value);
+// Little-endian appenders for fixture writers (those of the game-file writers).
+using devdata::put_le16;
+using devdata::put_le32;
 
 } // namespace support

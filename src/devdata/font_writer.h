@@ -1,4 +1,4 @@
-// Writes font entries for the tests: the header words, the width table, a
+// Writes font entries for the tests and the demo set: the header words, the width table, a
 // colour table and a 4-bit glyph sheet (left pixel of a pair in the low
 // nibble), with glyphs drawn from rows of '#' and '.' text.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace support {
+namespace devdata {
 
 struct FontSpec {
     uint16_t glyphcount = 94; // glyphs for characters 33..126
@@ -25,4 +25,4 @@ struct FontSpec {
 
 std::vector<uint8_t> make_font(const FontSpec& desc);
 
-} // namespace support
+} // namespace devdata

@@ -1,7 +1,7 @@
-// Writes BIG archives of both directory forms for the tests.
-#include "support/big_writer.h"
+// Writes BIG archives of both directory forms for the tests and the demo set.
+#include "devdata/big_writer.h"
 
-namespace support {
+namespace devdata {
 
 void put_be(std::vector<uint8_t>& bytes, size_t offset, uint32_t value, int n)
 {
@@ -51,4 +51,4 @@ BigImage make_big(int form, const std::vector<BigMember>& files)
     return image;
 }
 
-} // namespace support
+} // namespace devdata

@@ -1,4 +1,4 @@
-// LZ encoder for fixtures: packs bytes in the four variants the game's decoders expand.
+// LZ encoder for test fixtures and the demo set: packs bytes in the four variants the game's decoders expand.
 #pragma once
 
 #include "platform/lz.h"
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace support {
+namespace devdata {
 
 // MSB-first bit writer that stores every completed 32-bit word big-endian, the
 // word layout of the packed bit streams.  Tests use it to write streams by hand.
@@ -34,4 +34,4 @@ private:
 // std::invalid_argument for another variant or a block size out of range.
 std::vector<uint8_t> lz_pack(int variant, const std::vector<uint8_t>& input, int blocksize = LZ_PIECE);
 
-} // namespace support
+} // namespace devdata

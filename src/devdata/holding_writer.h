@@ -1,4 +1,4 @@
-// Fixtures of the input tests: force-feedback effect projects in the
+// Force-feedback effect projects in the
 // stand-in library's format, and a "holding.dat" that carries one at entry 85.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace support {
+namespace devdata {
 
 struct FFPart {
     HostGuid type{};
@@ -35,4 +35,4 @@ constexpr uint32_t kHoldingProjectEntry = 85;
 // empty.
 std::vector<uint8_t> holding_archive(const std::vector<uint8_t>& project);
 
-} // namespace support
+} // namespace devdata

@@ -1,15 +1,15 @@
-// Writes "loaddata.dat" for the loading-screen tests: 46 entries (a 552-byte
+// Writes "loaddata.dat" for the loading-screen tests and the demo set: 46 entries (a 552-byte
 // directory) of picture entries in solid colours at the numbers the loading
 // screen and the matchup screen read; the other entries are empty.
 #pragma once
 
-#include "support/picture_writer.h"
+#include "devdata/picture_writer.h"
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
-namespace support {
+namespace devdata {
 
 constexpr uint32_t LOADDATA_ENTRIES = 46;
 
@@ -32,4 +32,4 @@ std::vector<uint8_t> make_loaddata(const std::map<uint32_t, std::vector<uint8_t>
 // captions 28 (246 x 11) and 29 (192 x 24).
 std::map<uint32_t, std::vector<uint8_t>> loaddata_entries();
 
-} // namespace support
+} // namespace devdata

@@ -1,4 +1,4 @@
-// Writes glyph sets for the tests: a 16-bit glyph count, the 16-bit glyph
+// Writes glyph sets for the tests and the demo set: a 16-bit glyph count, the 16-bit glyph
 // offsets (counted from the end of the offset table), then each glyph's
 // 4-byte header {x offset, y offset, width, height} and its pixels, as byte
 // glyphs (a value a pixel) or bit glyphs (rows of bits, most significant
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace support {
+namespace devdata {
 
 // Rows of pixels: '.' is 0, a digit or a..f its hex value, '#' is 15.  In a
 // bit glyph every character but '.' is a set bit.  The width is the longest
@@ -33,4 +33,4 @@ std::vector<uint8_t> make_glyph_set(const std::vector<GlyphDesc>& glyphs, GlyphK
 // is widthof(code) and whose pixels hold (code % 15) + 1.
 std::vector<uint8_t> make_label_font(uint32_t first, uint32_t height, uint32_t (*widthof)(uint32_t code));
 
-} // namespace support
+} // namespace devdata

@@ -1,12 +1,12 @@
-// FLC writer for the tests: headers, frames, chunk encoders and streamed entries.
-#include "support/flc_writer.h"
+// FLC writer for the tests and the demo set: headers, frames, chunk encoders and streamed entries.
+#include "devdata/flc_writer.h"
 
-#include "support/support.h"
+#include "devdata/putle.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace support {
+namespace devdata {
 
 namespace {
 
@@ -317,4 +317,4 @@ std::vector<std::vector<uint8_t>> flc_streamentries(const FlcAnimation& animatio
     return entries;
 }
 
-} // namespace support
+} // namespace devdata

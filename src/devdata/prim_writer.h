@@ -1,4 +1,4 @@
-// Writes prim sets for the tests: command streams built command by command,
+// Writes prim sets for the tests and the demo set: command streams built command by command,
 // prims with or without a 'PCGP' block and item table, and whole sets with
 // their offset tables, enough to compose a whole menu screen.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace support {
+namespace devdata {
 
 struct PrimColour {
     uint8_t red = 0, green = 0, blue = 0;
@@ -76,4 +76,4 @@ inline uint32_t altindex(uint32_t number)
     return 2 * number;
 }
 
-} // namespace support
+} // namespace devdata

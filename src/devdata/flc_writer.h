@@ -1,15 +1,15 @@
-// Writes FLC animations for the tests: the header fields the player reads,
+// Writes FLC animations for the tests and the demo set: the header fields the player reads,
 // frames of chunks with the streaming markers, simple encoders for the byte
 // run and both deltas, and long animations split over archive entries.
 #pragma once
 
-#include "support/archive_writer.h"
+#include "devdata/archive_writer.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace support {
+namespace devdata {
 
 using FlcPixels = std::vector<uint8_t>; // width x height indices, rows from the top
 
@@ -81,4 +81,4 @@ std::vector<uint8_t> flc_testpalette();
 // "LOADNEXT", or "LOADLAST" when the entry after it is the last.
 std::vector<std::vector<uint8_t>> flc_streamentries(const FlcAnimation& animation, const std::vector<uint32_t>& parts);
 
-} // namespace support
+} // namespace devdata

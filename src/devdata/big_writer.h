@@ -1,4 +1,4 @@
-// Writes BIG archives of both directory forms for the tests: the directory
+// Writes BIG archives of both directory forms for the tests and the demo set: the directory
 // (big-endian numbers, names ending in a 0 byte) followed by the entries'
 // bytes, with the positions of the header fields and entries for tests that
 // damage them on purpose.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace support {
+namespace devdata {
 
 struct BigMember {
     std::string name;
@@ -29,4 +29,4 @@ BigImage make_big(int form, const std::vector<BigMember>& files);
 // Stores value big-endian in n bytes at offset.
 void put_be(std::vector<uint8_t>& bytes, size_t offset, uint32_t value, int n);
 
-} // namespace support
+} // namespace devdata

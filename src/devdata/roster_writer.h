@@ -1,4 +1,4 @@
-// Writes roster archives for the tests and the demo data: three stored
+// Writes roster archives for the tests and the demo set: three stored
 // entries (team records, player records, the header with the date and the
 // counts), with every field at its offset in the roster format.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace support {
+namespace devdata {
 
 constexpr uint32_t kRosterTeamBytes = 221;
 constexpr uint32_t kRosterPlayerBytes = 54;
@@ -27,8 +27,9 @@ struct RosterPlayer {
     uint8_t jersey = 1;
     uint8_t position = 0; // with the returner bits when wanted
     uint16_t identity = 0;
-    uint8_t wgt = 55; // pounds above 145
-    uint8_t hgt = 72; // inches
+    uint8_t wgt = 55;         // pounds above 145
+    uint8_t hgt = 72;         // inches
+    uint8_t ratings[21] = {}; // STR .. YR, the ratings after HGT in their order
     uint16_t portrait = 0;
 };
 
@@ -55,4 +56,4 @@ std::vector<uint8_t> make_roster(const RosterArchive& archive);
 // free agents (who are on no team).  Player i has identity 1000 + i.
 RosterArchive roster_league(uint32_t date, uint32_t teams = 30, uint32_t perteam = 45, uint16_t freeagents = 10);
 
-} // namespace support
+} // namespace devdata

@@ -1,10 +1,10 @@
-// Writes "loaddata.dat" for the loading-screen tests.
-#include "support/loaddata_writer.h"
+// Writes "loaddata.dat" for the loading-screen tests and the demo set.
+#include "devdata/loaddata_writer.h"
 
-#include "support/archive_writer.h"
-#include "support/support.h"
+#include "devdata/archive_writer.h"
+#include "devdata/putle.h"
 
-namespace support {
+namespace devdata {
 
 uint16_t loaddata_tilecolour(uint32_t k)
 {
@@ -57,4 +57,4 @@ std::map<uint32_t, std::vector<uint8_t>> loaddata_entries()
     return entries;
 }
 
-} // namespace support
+} // namespace devdata

@@ -1,10 +1,11 @@
-// Writes picture entries for the tests: the 10-byte header, the pixels and the palette, stored or packed.
+// Writes picture entries for the tests and the demo set: the 10-byte header, the pixels and the palette, stored or
+// packed.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-namespace support {
+namespace devdata {
 
 struct PictureData {
     uint16_t width = 0, height = 0;
@@ -22,4 +23,4 @@ std::vector<uint8_t> picture_entry(const PictureData& picture);
 // The packed entry: marker 0, one unread word, then the plain entry packed as byte-form LZ (variant 0).
 std::vector<uint8_t> packed_picture_entry(const PictureData& picture);
 
-} // namespace support
+} // namespace devdata

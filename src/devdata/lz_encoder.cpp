@@ -1,11 +1,11 @@
-// LZ encoder for fixtures: match finder, byte and bit token writers, and lz_pack.
-#include "lz_encoder.h"
+// LZ encoder for test fixtures and the demo set: match finder, byte and bit token writers, and lz_pack.
+#include "devdata/lz_encoder.h"
 
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
 
-namespace support {
+namespace devdata {
 
 namespace {
 
@@ -339,4 +339,4 @@ std::vector<uint8_t> lz_pack(int variant, const std::vector<uint8_t>& input, int
     }
 }
 
-} // namespace support
+} // namespace devdata

@@ -1,9 +1,9 @@
-// Font entry writer for the tests.
-#include "support/font_writer.h"
+// Font entry writer for the tests and the demo set.
+#include "devdata/font_writer.h"
 
-#include "support/support.h"
+#include "devdata/putle.h"
 
-namespace support {
+namespace devdata {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::vector<uint8_t> make_font(const FontSpec& desc)
     return out;
 }
 
-} // namespace support
+} // namespace devdata

@@ -1,13 +1,14 @@
-// Writes roster archives for the tests and the demo data.
-#include "support/roster_writer.h"
+// Writes roster archives for the tests and the demo set.
+#include "devdata/roster_writer.h"
 
-#include "support/archive_writer.h"
-#include "support/support.h"
+#include "devdata/archive_writer.h"
+#include "devdata/putle.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
-namespace support {
+namespace devdata {
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr uint32_t kPlayerJersey = 13;
 constexpr uint32_t kPlayerPosition = 14;
 constexpr uint32_t kPlayerWgt = 15;
 constexpr uint32_t kPlayerHgt = 16;
+constexpr uint32_t kPlayerRatings = 17;
 constexpr uint32_t kPlayerPortrait = 44;
 constexpr uint32_t kPlayerIdentity = 50;
 
@@ -61,6 +63,7 @@ std::vector<uint8_t> roster_player(const RosterPlayer& player)
     record[kPlayerPosition] = player.position;
     record[kPlayerWgt] = player.wgt;
     record[kPlayerHgt] = player.hgt;
+    std::copy(std::begin(player.ratings), std::end(player.ratings), record.begin() + kPlayerRatings);
     record[kPlayerPortrait] = static_cast<uint8_t>(player.portrait >> 8); // high byte first
     record[kPlayerPortrait + 1] = static_cast<uint8_t>(player.portrait);
     record[kPlayerIdentity] = static_cast<uint8_t>(player.identity);
@@ -138,4 +141,4 @@ RosterArchive roster_league(uint32_t date, uint32_t teams, uint32_t perteam, uin
     return archive;
 }
 
-} // namespace support
+} // namespace devdata

@@ -1,12 +1,12 @@
-// Data archives for the tests, written from the format description.
-#include "support/archive_writer.h"
+// Data archives for the tests and the demo set, written from the format description.
+#include "devdata/archive_writer.h"
 
-#include "support/lz_encoder.h"
-#include "support/support.h"
+#include "devdata/lz_encoder.h"
+#include "devdata/putle.h"
 
 #include <stdexcept>
 
-namespace support {
+namespace devdata {
 
 ArchiveImage make_archive(const std::vector<ArchiveMember>& members)
 {
@@ -86,4 +86,4 @@ std::vector<uint8_t> archive_sample(uint32_t count, uint32_t seed)
     return out;
 }
 
-} // namespace support
+} // namespace devdata

@@ -1,4 +1,4 @@
-// Writes data archives for the tests: a directory of 12-byte entries (offset,
+// Writes data archives for the tests and the demo set: a directory of 12-byte entries (offset,
 // size when expanded, packed size; little-endian) followed by the entries'
 // bytes in order, each stored or packed with the LZ encoder.  An archive's
 // bytes stored as one entry of another make a sub-archive: entry 0's data
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace support {
+namespace devdata {
 
 constexpr uint32_t ARCHIVE_ENTRYBYTES = 12;
 constexpr uint32_t ARCHIVE_PACKEDFLAG = 0x80000000u;
@@ -48,4 +48,4 @@ ArchiveMember packed_member(std::vector<uint8_t> data);
 // hold matches that reach back across 4096-byte pieces.
 std::vector<uint8_t> archive_sample(uint32_t count, uint32_t seed);
 
-} // namespace support
+} // namespace devdata

@@ -1,9 +1,9 @@
 // Prim-set fixtures: command streams, 'PCGP' blocks with item tables, and the
 // offset table of a set.
-#include "support/prim_writer.h"
-#include "support/support.h"
+#include "devdata/prim_writer.h"
+#include "devdata/putle.h"
 
-namespace support {
+namespace devdata {
 
 void PrimStream::colour(const PrimColour& c)
 {
@@ -169,4 +169,4 @@ std::vector<uint8_t> make_primset(const std::map<uint32_t, PrimDesc>& prims)
     return out;
 }
 
-} // namespace support
+} // namespace devdata

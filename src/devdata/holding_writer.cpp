@@ -1,14 +1,14 @@
-// Fixtures of the input tests: effect projects and the archive that holds one.
-#include "support/input_fixtures.h"
+// Force-feedback effect projects and the "holding.dat" that carries one.
+#include "devdata/holding_writer.h"
 
+#include "devdata/archive_writer.h"
+#include "devdata/putle.h"
 #include "host/dinput.h"
-#include "support/archive_writer.h"
-#include "support/support.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace support {
+namespace devdata {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::vector<uint8_t> holding_archive(const std::vector<uint8_t>& project)
     return make_archive(members).bytes;
 }
 
-} // namespace support
+} // namespace devdata

@@ -1,10 +1,11 @@
-// Writes picture entries for the tests: the 10-byte header, the pixels and the palette, stored or packed.
-#include "support/picture_writer.h"
+// Writes picture entries for the tests and the demo set: the 10-byte header, the pixels and the palette, stored or
+// packed.
+#include "devdata/picture_writer.h"
 
-#include "support/lz_encoder.h"
-#include "support/support.h"
+#include "devdata/lz_encoder.h"
+#include "devdata/putle.h"
 
-namespace support {
+namespace devdata {
 
 PictureData sample_picture(uint16_t width, uint16_t height, uint16_t bits)
 {
@@ -58,4 +59,4 @@ std::vector<uint8_t> packed_picture_entry(const PictureData& picture)
     return out;
 }
 
-} // namespace support
+} // namespace devdata

@@ -1,10 +1,10 @@
 // Glyph-set fixtures built from rows of text.
-#include "support/glyph_writer.h"
-#include "support/support.h"
+#include "devdata/glyph_writer.h"
+#include "devdata/putle.h"
 
 #include <algorithm>
 
-namespace support {
+namespace devdata {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::vector<uint8_t> make_label_font(uint32_t first, uint32_t height, uint32_t (
     return make_glyph_set(glyphs, GlyphKind::bytes);
 }
 
-} // namespace support
+} // namespace devdata

@@ -1,0 +1,70 @@
+// The demo set's fonts and mouse pointers: the pixel font at four sizes in
+// "fonts01.dat", and four pointers in "mouse1.dat".
+#include "devdata/archive_writer.h"
+#include "devdata/canvas.h"
+#include "devdata/demoset.h"
+#include "devdata/font_writer.h"
+#include "devdata/pixelfont.h"
+
+namespace devdata {
+
+namespace {
+
+// The pixel font with every font pixel scale x scale, glyph pixels in value 15.
+std::vector<uint8_t> demo_font(int32_t scale, uint16_t colour)
+{
+    FontSpec spec;
+    spec.lineheight = uint16_t((PIXELFONT_HEIGHT + 1) * scale);
+    spec.cellwidth = uint16_t(PIXELFONT_ADVANCE * scale);
+    for (int32_t c = 32; c < 128; c++)
+        spec.widths[c - 32] = int16_t(c == ' ' ? 4 * scale : c == 127 ? 0 : PIXELFONT_ADVANCE * scale);
+    // Value 0 is transparent; 1..15 a ramp up to the font's colour.
+    for (int32_t v = 1; v < 16; v++)
+        spec.colours[v] = blend(rgb(0, 0, 0), colour, v, 15);
+    for (int32_t c = 33; c <= 126; c++) {
+        const uint8_t* rows = pixelfont_rows(char(c));
+        std::vector<std::string> lines;
+        for (int32_t row = 0; row < PIXELFONT_HEIGHT * scale; row++) {
+            std::string line;
+            for (int32_t column = 0; column < PIXELFONT_WIDTH * scale; column++)
+                line += rows[row / scale] & (0x10 >> (column / scale)) ? '#' : '.';
+            lines.push_back(line);
+        }
+        spec.glyphs[char(c)] = lines;
+    }
+    return make_font(spec);
+}
+
+// A pointer of 16 x 16 pixels: an arrow with its tip at the top left.
+Canvas demo_pointer(uint16_t body, uint16_t edge)
+{
+    Canvas canvas(16, 16);
+    for (int32_t row = 0; row < 12; row++)
+        canvas.fill(0, row, row / 2 + 1, 1, body);
+    canvas.line(0, 0, 0, 11, edge);
+    canvas.line(0, 0, 6, 11, edge);
+    canvas.line(3, 8, 7, 15, body);
+    canvas.line(4, 8, 8, 15, edge);
+    return canvas;
+}
+
+} // namespace
+
+std::vector<uint8_t> demo_fonts()
+{
+    return make_archive(
+               {stored_member(demo_font(1, rgb(255, 255, 255))), stored_member(demo_font(2, rgb(255, 255, 255))),
+                stored_member(demo_font(3, rgb(255, 220, 64))), stored_member(demo_font(1, rgb(255, 220, 64)))})
+        .bytes;
+}
+
+std::vector<uint8_t> demo_mouse()
+{
+    const uint16_t bodies[4] = {rgb(255, 255, 255), rgb(255, 220, 64), rgb(120, 200, 255), rgb(255, 96, 96)};
+    std::vector<ArchiveMember> members;
+    for (uint16_t body : bodies)
+        members.push_back(stored_member(picture_entry(demo_pointer(body, rgb(0, 0, 0)).picture())));
+    return make_archive(members).bytes;
+}
+
+} // namespace devdata

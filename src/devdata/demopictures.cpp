@@ -1,0 +1,204 @@
+// The demo set's pictures, drawn by code: the splash screens, the front-end
+// backdrop with its strip and animations, team pictures, the loading screen's
+// pictures, portraits and the screen pictures' titles.
+#include "devdata/archive_writer.h"
+#include "devdata/canvas.h"
+#include "devdata/demoset.h"
+#include "devdata/flc_writer.h"
+#include "devdata/loaddata_writer.h"
+#include "devdata/portrait_writer.h"
+
+#include <map>
+#include <string>
+
+namespace devdata {
+
+namespace {
+
+constexpr uint32_t PIX01_ENTRIES = 2124 / ARCHIVE_ENTRYBYTES;
+constexpr uint16_t WHITE = rgb(255, 255, 255);
+constexpr uint16_t BLACK = rgb(0, 0, 0);
+constexpr uint16_t GOLD = rgb(255, 200, 40);
+constexpr uint16_t GRASS = rgb(40, 130, 50);
+constexpr uint16_t DARKGRASS = rgb(30, 100, 40);
+
+// A field seen from above in the rectangle: stripes of grass and yard lines.
+void demo_field(Canvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    for (int32_t stripe = 0; stripe < 10; stripe++)
+        canvas.fill(x + stripe * w / 10, y, w / 10 + 1, h, stripe % 2 ? GRASS : DARKGRASS);
+    for (int32_t yard = 1; yard < 10; yard++)
+        canvas.fill(x + yard * w / 10, y, 2, h, WHITE);
+    canvas.frame(x, y, w, h, WHITE);
+}
+
+// The eight tiles of a 640 x 480 screen as picture entries, in 2 rows of 4.
+void demo_tiles(std::vector<ArchiveMember>& members, uint32_t first, const Canvas& screen)
+{
+    for (int32_t k = 0; k < 8; k++)
+        members[first + uint32_t(k)] = stored_member(picture_entry(screen.cut(160 * (k % 4), 240 * (k / 4), 160, 240)));
+}
+
+// An animation of frames frames: a ball crossing a strip of field.
+std::vector<uint8_t> demo_animation(uint32_t variant)
+{
+    constexpr uint16_t W = 160, H = 120;
+    constexpr uint32_t FRAMES = 12;
+    // Palette: 0 black, 1-2 grass, 3 white, 4 ball, 5 the variant's colour.
+    std::vector<uint8_t> palette(768, 0);
+    const uint8_t colours[6][3] = {{0, 0, 0},     {40, 130, 50},
+                                   {30, 100, 40}, {255, 255, 255},
+                                   {150, 80, 30}, {uint8_t(80 * variant), uint8_t(255 - 60 * variant), 200}};
+    for (uint32_t i = 0; i < 6; i++)
+        for (uint32_t c = 0; c < 3; c++)
+            palette[3 * i + c] = colours[i][c];
+    std::vector<FlcFrame> frames;
+    for (uint32_t k = 0; k < FRAMES; k++) {
+        Canvas canvas(W, H, 1);
+        for (int32_t stripe = 0; stripe < 8; stripe += 2)
+            canvas.fill(stripe * W / 8, 0, W / 8, H, 2);
+        canvas.frame(0, 0, W, H, 5);
+        int32_t ballx = 10 + int32_t(k) * (W - 30) / int32_t(FRAMES - 1);
+        int32_t bally = H / 2 - 30 + int32_t((k * 7) % 5) * 4;
+        canvas.fill(ballx, bally + 2, 12, 4, 4);
+        canvas.fill(ballx + 2, bally, 8, 8, 4);
+        canvas.fill(ballx + 3, bally + 3, 6, 1, 3);
+        canvas.centred(W / 2, H - 20, "KORVAK", 2, 3);
+        FlcPixels pixels(canvas.pixels.begin(), canvas.pixels.end());
+        FlcFrame frame;
+        if (k == 0) frame.chunks.push_back(flc_colours(FLC_COLOUR256, {{0, 0, palette}}));
+        frame.chunks.push_back(flc_byterun(pixels, W, H));
+        frames.push_back(frame);
+    }
+    return make_flc(W, H, frames);
+}
+
+// A small picture: a panel with a word.
+PictureData demo_panel(int32_t w, int32_t h, const std::string& word, uint16_t top, uint16_t bottom, int32_t scale)
+{
+    Canvas canvas(w, h);
+    canvas.gradient(0, 0, w, h, top, bottom);
+    canvas.frame(0, 0, w, h, WHITE);
+    canvas.centred(w / 2, (h - 7 * scale) / 2, word, scale, WHITE, BLACK);
+    return canvas.palettised();
+}
+
+} // namespace
+
+Canvas demo_splash(int32_t screen)
+{
+    Canvas canvas(640, 480);
+    if (screen == 0) {
+        canvas.gradient(0, 0, 640, 480, rgb(10, 20, 90), rgb(0, 0, 0));
+        demo_field(canvas, 40, 300, 560, 140);
+        canvas.centred(320, 120, "KORVAK FOOTBALL", 6, GOLD, BLACK);
+        canvas.centred(320, 190, "DEMO DATA", 3, WHITE, BLACK);
+    } else {
+        canvas.gradient(0, 0, 640, 480, rgb(90, 10, 10), rgb(20, 0, 40));
+        for (int32_t k = 0; k < 16; k++)
+            canvas.line(0, 30 * k, 639, 479 - 30 * k, rgb(120, 40, 40));
+        canvas.fill(100, 150, 440, 170, rgb(20, 20, 20));
+        canvas.frame(100, 150, 440, 170, GOLD);
+        canvas.centred(320, 190, "KORVAK", 8, WHITE, BLACK);
+        canvas.centred(320, 270, "FOOTBALL", 4, GOLD, BLACK);
+    }
+    return canvas;
+}
+
+Canvas demo_backdrop()
+{
+    Canvas canvas(640, 480);
+    canvas.gradient(0, 0, 640, 240, rgb(0, 30, 80), rgb(60, 110, 180));
+    demo_field(canvas, 0, 240, 640, 240);
+    return canvas;
+}
+
+std::vector<uint8_t> demo_pix01()
+{
+    std::vector<ArchiveMember> members(PIX01_ENTRIES, stored_member({}));
+    // Splash screens: 142-149 first, 134-141 second.
+    demo_tiles(members, 142, demo_splash(0));
+    demo_tiles(members, 134, demo_splash(1));
+    // The default backdrop (4-11) and its strip (3).
+    demo_tiles(members, 4, demo_backdrop());
+    Canvas strip(640, 48);
+    strip.gradient(0, 0, 640, 48, rgb(20, 20, 20), rgb(60, 60, 60));
+    strip.fill(0, 0, 640, 2, GOLD);
+    strip.fill(0, 46, 640, 2, GOLD);
+    strip.centred(320, 10, "KORVAK FOOTBALL", 4, WHITE, BLACK);
+    members[3] = stored_member(picture_entry(strip.palettised()));
+    // The main animation and its three alternatives.
+    for (uint32_t k = 0; k < 4; k++)
+        members[64 + k] = stored_member(demo_animation(k));
+    // Pictures the front end keeps in memory, and the team-select pictures.
+    for (uint32_t entry : {19u, 61u, 63u})
+        members[entry] = stored_member(picture_entry(demo_panel(64, 32, std::to_string(entry), GRASS, DARKGRASS, 2)));
+    const char* const teams[5] = {"TEAM", "HOME", "AWAY", "USER", "CPU"};
+    const uint32_t teamentries[5] = {74, 77, 80, 84, 87};
+    for (uint32_t k = 0; k < 5; k++)
+        members[teamentries[k]] =
+            stored_member(picture_entry(demo_panel(128, 48, teams[k], rgb(30, 60, 140), rgb(10, 20, 60), 3)));
+    return make_archive(members).bytes;
+}
+
+std::vector<uint8_t> demo_loaddata()
+{
+    std::map<uint32_t, std::vector<uint8_t>> entries;
+    Canvas front(640, 480);
+    front.gradient(0, 0, 640, 480, rgb(0, 40, 20), rgb(0, 0, 0));
+    demo_field(front, 60, 60, 520, 260);
+    front.centred(320, 160, "KORVAK FOOTBALL", 4, GOLD, BLACK);
+    Canvas matchup(640, 480);
+    matchup.gradient(0, 0, 640, 480, rgb(40, 0, 60), rgb(0, 0, 0));
+    matchup.centred(320, 200, "VS", 10, WHITE, BLACK);
+    for (int32_t k = 0; k < 8; k++) {
+        entries[8 + uint32_t(k)] = picture_entry(front.cut(160 * (k % 4), 240 * (k / 4), 160, 240));
+        entries[16 + uint32_t(k)] = picture_entry(matchup.cut(160 * (k % 4), 240 * (k / 4), 160, 240));
+    }
+    entries[24] = picture_entry(demo_panel(52, 12, "WAIT", rgb(200, 0, 0), rgb(120, 0, 0), 1));
+    entries[25] = picture_entry(demo_panel(52, 12, "WAIT", rgb(0, 160, 0), rgb(0, 90, 0), 1));
+    entries[26] = picture_entry(demo_panel(96, 24, "WAIT", rgb(200, 0, 0), rgb(120, 0, 0), 2));
+    entries[27] = picture_entry(demo_panel(96, 24, "WAIT", rgb(0, 160, 0), rgb(0, 90, 0), 2));
+    entries[28] = picture_entry(demo_panel(246, 11, "LOADING", BLACK, BLACK, 1));
+    entries[29] = picture_entry(demo_panel(192, 24, "LOADING", BLACK, BLACK, 2));
+    return make_loaddata(entries);
+}
+
+std::vector<uint8_t> demo_portraits()
+{
+    std::vector<std::pair<uint32_t, ArchiveMember>> faces;
+    for (uint32_t k = 0; k < DEMO_PORTRAITS; k++) {
+        Canvas canvas(64, 80);
+        canvas.gradient(0, 0, 64, 80, rgb(40 + 4 * k, 60, 120), rgb(10, 10, 30));
+        uint16_t skin = rgb(120 + (k * 37) % 120, 80 + (k * 23) % 90, 50 + (k * 11) % 60);
+        canvas.fill(20, 14, 24, 30, skin);                             // head
+        canvas.fill(10, 48, 44, 32, rgb((k * 53) % 256, 40, 160 - k)); // shoulders in a jersey
+        canvas.fill(26, 24, 4, 4, BLACK);
+        canvas.fill(34, 24, 4, 4, BLACK);
+        canvas.fill(27, 36, 10, 2, BLACK);
+        canvas.centred(32, 60, std::to_string(k), 2, WHITE);
+        faces.push_back({k, stored_member(picture_entry(canvas.palettised()))});
+    }
+    // Entries without a face stay empty.
+    std::vector<std::pair<uint32_t, uint32_t>> empty;
+    for (uint32_t e = DEMO_PORTRAITS; e < PORTRAIT_ENTRIES; e++)
+        empty.push_back({e, 0});
+    return portrait_archive(empty, {}, faces);
+}
+
+std::vector<uint8_t> demo_stpix()
+{
+    static const char* const titles[STPIX_ENTRIES] = {
+        "MAIN MENU",   "EXHIBITION", "SEASON",     "FRANCHISE", "TOURNAMENT",  "PRACTICE",  "OPTIONS",  "SETTINGS",
+        "ROSTERS",     "TRADES",     "SIGNINGS",   "CREATE",    "PLAYBOOKS",   "PLAY EDIT", "AUDIBLES", "CONTROLS",
+        "LOAD",        "SAVE",       "STATS",      "STANDINGS", "SCHEDULE",    "PLAYOFFS",  "RECORDS",  "DRAFT",
+        "TEAM SELECT", "SIDES",      "GAME SETUP", "STADIUM",   "WEATHER",     "SOUND",     "DISPLAY",  "CREDITS",
+        "USER",        "PROFILES",   "HELP",       "REPLAY",    "FREE AGENTS", "INJURIES",  "COACHES",  "DEMO"};
+    std::vector<ArchiveMember> inner;
+    for (uint32_t k = 0; k < STPIX_ENTRIES; k++)
+        inner.push_back(
+            stored_member(picture_entry(demo_panel(320, 40, titles[k], rgb(20, 40, 120), rgb(0, 10, 40), 3))));
+    return stpix_archive(inner);
+}
+
+} // namespace devdata

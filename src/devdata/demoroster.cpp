@@ -1,0 +1,73 @@
+// The demo set's roster file: 31 teams of players with names built from
+// syllables and ratings drawn from the game's generator with a fixed seed.
+#include "devdata/demoset.h"
+#include "devdata/roster_writer.h"
+#include "platform/rand.h"
+
+#include <string>
+
+namespace devdata {
+
+namespace {
+
+constexpr uint32_t SEED = 0x4B525631; // any fixed value: the same league on every run
+constexpr uint32_t PERTEAM = 45;
+constexpr uint16_t FREEAGENTS = 20;
+
+const char* const SYLLABLES[] = {"KOR", "VAK", "BRA", "DEN", "MOR", "TAL", "GRI", "SON",  "WIL", "HAM", "BER", "LOC",
+                                 "FEN", "DAR", "RUS", "KIN", "MAL", "TOR", "VEL", "QUIN", "ROS", "PAX", "JOR", "LEN"};
+const char* const NICKNAMES[] = {"COMETS",   "RAMPARTS", "HAWKS",    "BISON",    "MARLINS", "FOXES",   "GALES",
+                                 "IRONMEN",  "PILOTS",   "RAPTORS",  "STAGS",    "TIDE",    "OTTERS",  "ROCKETS",
+                                 "BADGERS",  "CONDORS",  "MINERS",   "LANCERS",  "VIPERS",  "OWLS",    "HORNETS",
+                                 "PANTHERS", "BOXERS",   "STORM",    "VOYAGERS", "WOLVES",  "RANGERS", "GIANTS",
+                                 "THUNDER",  "KNIGHTS",  "ALL STARS"};
+static_assert(sizeof NICKNAMES / sizeof NICKNAMES[0] == DEMO_TEAMS);
+
+std::string demo_word(uint32_t syllables)
+{
+    std::string word;
+    for (uint32_t i = 0; i < syllables; i++)
+        word += SYLLABLES[RAND_range(sizeof SYLLABLES / sizeof SYLLABLES[0])];
+    return word;
+}
+
+// A rating around base: base + 0..spread-1, at most 99.
+uint8_t demo_rating(uint32_t base, uint32_t spread)
+{
+    uint32_t value = base + RAND_range(spread);
+    return uint8_t(value > 99 ? 99 : value);
+}
+
+void demo_player(RosterPlayer& player, uint32_t index)
+{
+    // "F. NAME": an initial and a surname, within the 12 characters a name holds.
+    std::string name = std::string(1, char('A' + RAND_range(26))) + ". " + demo_word(1 + RAND_range(2));
+    player.name = name.substr(0, 12);
+    uint32_t position = player.position & 0x3F;
+    bool lineman = position >= 5 && position <= 12;
+    player.wgt = uint8_t(lineman ? 120 + RAND_range(60) : 30 + RAND_range(60));
+    player.hgt = uint8_t(lineman ? 74 + RAND_range(6) : 69 + RAND_range(8));
+    for (uint8_t& rating : player.ratings)
+        rating = demo_rating(40, 55);
+    player.ratings[19] = uint8_t(1 + RAND_range(40)); // SAL
+    player.ratings[20] = uint8_t(1 + RAND_range(12)); // YR
+    player.portrait = uint16_t(index % DEMO_PORTRAITS);
+}
+
+} // namespace
+
+std::vector<uint8_t> demo_roster()
+{
+    // The game's generator is borrowed and given back as it was.
+    uint32_t saved = RAND_getseed();
+    RAND_setseed(SEED);
+    RosterArchive archive = roster_league(DEMO_ROSTERDATE, DEMO_TEAMS, PERTEAM, FREEAGENTS);
+    for (uint32_t t = 0; t < DEMO_TEAMS; t++)
+        archive.teams[t].name = demo_word(2) + " " + NICKNAMES[t];
+    for (uint32_t i = 0; i < archive.players.size(); i++)
+        demo_player(archive.players[i], i);
+    RAND_setseed(saved);
+    return make_roster(archive);
+}
+
+} // namespace devdata

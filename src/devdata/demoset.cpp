@@ -1,0 +1,134 @@
+// The demo data set: which archives it holds, where they lie, which entries
+// the program reads, and the writing of the whole set.
+#include "devdata/demoset.h"
+
+#include "devdata/archive_writer.h"
+#include "devdata/holding_writer.h"
+#include "devdata/prim_writer.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace devdata {
+
+namespace {
+
+constexpr char DISCDATA[] = "KORVAK99/korvak99/";
+
+// The title disc's data folders, in the order the archive search tries them.
+const char* const DISCFOLDERS[] = {"sound", "screens", "teams", "pictures", "misc", "rosters", "cinema", "video"};
+
+// The front end's prim set: the busy overlay's backdrop (reference 888) and
+// frame (reference 896); a main-set prim of index i has reference 4i.
+std::vector<uint8_t> demo_primset()
+{
+    PrimStream backdrop;
+    backdrop.rect(5, {{0, 0, 32}}, 0, 0, 640, 480);
+    PrimStream frame;
+    frame.rect(6, {{40, 90, 200}, {10, 30, 90}}, 160, 180, 480, 300).text(0, 320, 230, "PLEASE WAIT", PRIMTEXT_CENTRE);
+    return make_primset({{888 / 4, bare_prim(backdrop)}, {896 / 4, bare_prim(frame)}});
+}
+
+std::vector<uint8_t> demo_altprimset()
+{
+    PrimStream line;
+    line.rect(0, {{255, 255, 255}}, 0, 0, 640, 2);
+    return make_primset({{0, bare_prim(line)}});
+}
+
+bool demo_writefile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* error)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (out) return true;
+    if (error) *error = "cannot write " + path.string();
+    return false;
+}
+
+} // namespace
+
+const std::vector<DemoArchive>& demo_archives()
+{
+    static const std::vector<DemoArchive> archives = {
+        {"holding.dat", "", 1080},
+        {"pix01.dat", "", 2124},
+        {"fonts01.dat", "", 48},
+        {"mouse1.dat", "", 48},
+        {"loaddata.dat", "", 552},
+        {"rostdata.dat", "rosters", 36},
+        {"portrait.dat", "KORVAK99/korvak99/pictures", 22584},
+        {"stpix.dat", "KORVAK99/korvak99/screens", 12},
+    };
+    return archives;
+}
+
+std::vector<uint8_t> demo_holding()
+{
+    std::vector<ArchiveMember> members(kHoldingEntries, stored_member({}));
+    members[kHoldingProjectEntry] = stored_member(ff_project(ff_gameeffects()));
+    members[59] = stored_member(demo_primset());
+    members[62] = stored_member(demo_altprimset());
+    return make_archive(members).bytes;
+}
+
+std::vector<uint8_t> demo_archive(const std::string& name)
+{
+    if (name == "holding.dat") return demo_holding();
+    if (name == "pix01.dat") return demo_pix01();
+    if (name == "fonts01.dat") return demo_fonts();
+    if (name == "mouse1.dat") return demo_mouse();
+    if (name == "loaddata.dat") return demo_loaddata();
+    if (name == "rostdata.dat") return demo_roster();
+    if (name == "portrait.dat") return demo_portraits();
+    if (name == "stpix.dat") return demo_stpix();
+    return {};
+}
+
+std::vector<DemoEntry> demo_readentries()
+{
+    std::vector<DemoEntry> entries;
+    auto range = [&entries](const char* archive, int32_t first, int32_t last, DemoKind kind) {
+        for (int32_t entry = first; entry <= last; entry++)
+            entries.push_back({archive, entry, kind});
+    };
+    range("pix01.dat", 134, 149, DemoKind::picture); // the two splash screens
+    range("pix01.dat", 3, 11, DemoKind::picture);    // the backdrop's strip and tiles
+    for (int32_t entry : {19, 61, 63, 74, 77, 80, 84, 87})
+        range("pix01.dat", entry, entry, DemoKind::picture);
+    range("pix01.dat", 64, 67, DemoKind::animation);
+    range("holding.dat", 85, 85, DemoKind::ffproject);
+    range("holding.dat", 59, 59, DemoKind::primset);
+    range("holding.dat", 62, 62, DemoKind::primset);
+    range("fonts01.dat", 0, 3, DemoKind::font);
+    range("mouse1.dat", 0, 3, DemoKind::picture);
+    range("loaddata.dat", 8, 29, DemoKind::loadimage);
+    range("portrait.dat", 0, int32_t(DEMO_PORTRAITS) - 1, DemoKind::picture);
+    range("stpix.dat", 0, 0, DemoKind::titles);
+    range("rostdata.dat", 0, 0, DemoKind::roster);
+    return entries;
+}
+
+bool demo_write(const std::filesystem::path& folder, std::string* error)
+{
+    std::error_code failed;
+    for (const char* data : DISCFOLDERS) {
+        std::filesystem::create_directories(folder / DISCDATA / data, failed);
+        if (failed) {
+            if (error) *error = "cannot make " + (folder / DISCDATA / data).string() + ": " + failed.message();
+            return false;
+        }
+    }
+    for (const DemoArchive& archive : demo_archives()) {
+        std::filesystem::path at = folder / archive.folder;
+        std::filesystem::create_directories(at, failed);
+        if (failed) {
+            if (error) *error = "cannot make " + at.string() + ": " + failed.message();
+            return false;
+        }
+        if (!demo_writefile(at / archive.name, demo_archive(archive.name), error)) return false;
+    }
+    return true;
+}
+
+} // namespace devdata

@@ -1,0 +1,83 @@
+// The demo data set: a small stand-in for the game's data, drawn by code in
+// the game's own formats, so that the program runs with no original files.
+// It is the program folder's archives, its "rosters" folder and a folder that
+// stands for the title disc ("KORVAK99", with the data folders the archive
+// search looks in).  Every entry the program reads is valid; the others are
+// empty.  The same bytes come out on every run.
+#pragma once
+
+#include "devdata/canvas.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace devdata {
+
+// The disc folder's name, which is also its volume label.
+constexpr char DEMO_DISC[] = "KORVAK99";
+
+struct DemoArchive {
+    const char* name;        // as the program asks for it
+    const char* folder;      // below the set's folder, '/'-separated ("" the program folder)
+    uint32_t directorybytes; // the directory length the program opens it with
+};
+
+// Every archive of the set, with where it lies.
+const std::vector<DemoArchive>& demo_archives();
+// An archive's bytes by name; empty for a name not in the set.
+std::vector<uint8_t> demo_archive(const std::string& name);
+
+// How the program reads an entry.
+enum class DemoKind {
+    picture,   // a picture entry (2D objects)
+    animation, // an FLC file shown by an animated picture
+    font,      // a font of the font archive
+    primset,   // a prim set
+    ffproject, // a force-feedback effect project
+    loadimage, // a loading-screen image
+    roster,    // a whole roster archive (entries 0-2)
+    titles,    // a sub-archive of screen pictures
+};
+
+struct DemoEntry {
+    const char* archive;
+    int32_t entry;
+    DemoKind kind;
+};
+
+// The entries the program reads today, each with its kind.
+std::vector<DemoEntry> demo_readentries();
+
+// Writes the set into folder (made when missing); false with a reason when a
+// file cannot be written.
+bool demo_write(const std::filesystem::path& folder, std::string* error);
+
+// ---- the parts of the set (demoset*.cpp) ----------------------------------------
+
+// The two splash screens (0 shown first: entries 142-149; 1: 134-141) and the
+// front end's default backdrop (entries 4-11), 640 x 480 each.
+Canvas demo_splash(int32_t screen);
+Canvas demo_backdrop();
+// Splash screens, front-end backdrop and animations, team pictures.
+std::vector<uint8_t> demo_pix01();
+// The loading screen's pictures.
+std::vector<uint8_t> demo_loaddata();
+// Player portraits; the first DEMO_PORTRAITS entries hold faces.
+constexpr uint32_t DEMO_PORTRAITS = 48;
+std::vector<uint8_t> demo_portraits();
+// The screen pictures: one sub-archive of 40 title pictures.
+std::vector<uint8_t> demo_stpix();
+// Four mouse pointers.
+std::vector<uint8_t> demo_mouse();
+// Four fonts of the pixel font at different sizes.
+std::vector<uint8_t> demo_fonts();
+// The force-feedback project (entry 85) and the front end's prim set (entry 59).
+std::vector<uint8_t> demo_holding();
+// The roster archive: 31 teams of generated players.
+constexpr uint32_t DEMO_TEAMS = 31;
+constexpr uint32_t DEMO_ROSTERDATE = 19990801;
+std::vector<uint8_t> demo_roster();
+
+} // namespace devdata

@@ -1,0 +1,159 @@
+// The demo data set as a whole: the same bytes on every run, small and quick
+// to write, every archive at its directory size; and the game run on it from
+// the two programs, as a user runs it.
+#include "devdata/archive_writer.h"
+#include "devdata/demoset.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below folder by its relative path.
+std::map<std::string, std::vector<uint8_t>> files(const fs::path& folder)
+{
+    std::map<std::string, std::vector<uint8_t>> out;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        if (item.is_regular_file()) out[fs::relative(item.path(), folder).string()] = support::read_file(item.path());
+    return out;
+}
+
+uint32_t le32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+}
+
+TEST(DemoSet, IsTheSameOnEveryRunSmallAndQuick)
+{
+    fs::path first = support::make_temp_dir("demo1");
+    fs::path second = support::make_temp_dir("demo2");
+    std::string error;
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(devdata::demo_write(first, &error)) << error;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(devdata::demo_write(second, &error)) << error;
+
+    auto one = files(first), two = files(second);
+    EXPECT_EQ(one, two);
+    size_t total = 0;
+    for (const auto& [name, bytes] : one)
+        total += bytes.size();
+    EXPECT_LT(total, 20u << 20);
+    EXPECT_LT(seconds, 5.0);
+
+    // Each archive where the program looks for it, its directory exactly as
+    // long as the program opens it with: entry 0's data follow it.
+    for (const devdata::DemoArchive& archive : devdata::demo_archives()) {
+        fs::path path = first / archive.folder / archive.name;
+        ASSERT_TRUE(fs::exists(path)) << path;
+        std::vector<uint8_t> bytes = support::read_file(path);
+        ASSERT_GE(bytes.size(), archive.directorybytes) << archive.name;
+        EXPECT_EQ(le32(bytes, 0), archive.directorybytes) << archive.name;
+    }
+    for (const char* data : {"sound", "screens", "teams", "pictures", "misc", "rosters", "cinema", "video"})
+        EXPECT_TRUE(fs::is_directory(first / "KORVAK99/korvak99" / data)) << data;
+    fs::remove_all(first);
+    fs::remove_all(second);
+}
+
+// ---- the game on the set ------------------------------------------------------
+
+int runcommand(const std::string& command)
+{
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// A binary PPM as the frame dump writes it.
+bool readppm(const fs::path& path, Frame* frame)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int most = 0;
+    in >> magic >> frame->width >> frame->height >> most;
+    in.get();
+    if (magic != "P6" || most != 255 || frame->width <= 0 || frame->height <= 0) return false;
+    frame->rgb.resize(size_t(frame->width) * size_t(frame->height) * 3);
+    in.read(reinterpret_cast<char*>(frame->rgb.data()), std::streamsize(frame->rgb.size()));
+    return bool(in);
+}
+
+// Whether the frame shows the canvas: nearly every point of a grid in the
+// canvas's colour (a few may fall on edges the display smooths).
+bool frameshows(const Frame& frame, const devdata::Canvas& canvas)
+{
+    if (frame.width != canvas.width || frame.height != canvas.height) return false;
+    int points = 0, matching = 0;
+    for (int y = 7; y < canvas.height; y += 23)
+        for (int x = 5; x < canvas.width; x += 19) {
+            uint16_t colour = canvas.pixels[size_t(y) * size_t(canvas.width) + size_t(x)];
+            const uint8_t* shown = &frame.rgb[(size_t(y) * size_t(frame.width) + size_t(x)) * 3];
+            bool same = true;
+            for (int c = 0; c < 3; c++) {
+                int want = ((colour >> (10 - 5 * c)) & 31) * 255 / 31;
+                same = same && std::abs(int(shown[c]) - want) <= 12;
+            }
+            points++;
+            matching += same;
+        }
+    return matching * 100 >= points * 95;
+}
+
+TEST(DemoSet, TheGameRunsOnIt)
+{
+    fs::path set = support::make_temp_dir("demoset");
+    fs::path dump = set / "frames";
+    ASSERT_EQ(runcommand(quoted(DEMODATA_PROGRAM) + " " + quoted(set)), 0);
+    std::string environment = "PIGSKIN_CLOCK=virtual PIGSKIN_FRAMES=30 PIGSKIN_HOME=" + quoted(set) +
+                              " PIGSKIN_DISC=" + quoted(set / devdata::DEMO_DISC) + " PIGSKIN_DUMP=" + quoted(dump);
+    ASSERT_EQ(runcommand("env " + environment + " " + quoted(GAME_PROGRAM) + " 2>" + quoted(set / "stderr.txt")), 0)
+        << support::read_file(set / "stderr.txt").size();
+
+    // Both splash screens, the first one first.
+    int shownfirst = 0, shownsecond = 0;
+    for (int n = 1; n <= 30; n++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06d.ppm", n);
+        Frame frame;
+        if (!readppm(dump / name, &frame)) break;
+        if (!shownfirst && frameshows(frame, devdata::demo_splash(0))) shownfirst = n;
+        if (!shownsecond && frameshows(frame, devdata::demo_splash(1))) shownsecond = n;
+    }
+    EXPECT_GT(shownfirst, 0);
+    EXPECT_GT(shownsecond, shownfirst);
+
+    // The settings file written at shutdown.
+    bool settings = false;
+    for (const auto& item : fs::recursive_directory_iterator(set))
+        settings = settings || item.path().filename() == "KRVK99 SETTINGS";
+    EXPECT_TRUE(settings);
+    fs::remove_all(set);
+}
+
+TEST(DemoSet, TheToolWantsOneFolder)
+{
+    EXPECT_EQ(runcommand(quoted(DEMODATA_PROGRAM) + " 2>/dev/null"), 2);
+}
+
+} // namespace

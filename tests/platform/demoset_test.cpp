@@ -1,0 +1,186 @@
+// Every entry of the demo data set that the program reads, found through the
+// archive search (program folder, rosters folder, title disc) and loaded by
+// the project's own readers: pictures, animations, fonts, prim sets, the
+// force-feedback project, loading-screen images, the roster file and the
+// screen pictures' sub-archive.  Also the line a user sees when an archive
+// is missing.
+#include "devdata/demoset.h"
+#include "filetest.h"
+#include "graphics/flic.h"
+#include "graphics/font.h"
+#include "graphics/picture.h"
+#include "graphics/prm.h"
+#include "host/iforce.h"
+#include "host/log.h"
+#include "host/window.h"
+#include "league/rosterint.h"
+#include "platform/archive.h"
+#include "platform/heap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+class DemoSetRead : public filetest::DriveT {
+protected:
+    void SetUp() override
+    {
+        DriveT::SetUp();
+        HeapConfig config = {nullptr, 16 << 20, 1024, 8};
+        MEM_init(&config);
+        std::string error;
+        ASSERT_TRUE(devdata::demo_write(dir / "game", &error)) << error;
+        HostDriveInfo cd;
+        cd.letter = 'F';
+        cd.type = HOST_DRIVE_CDROM;
+        cd.root = (dir / "game" / devdata::DEMO_DISC).string();
+        cd.label = devdata::DEMO_DISC;
+        if (withdisc) {
+            ASSERT_TRUE(HOST_fsadddrive(cd));
+        }
+        filetest::startarchives("\"T:\\game\\pigskin3d.exe\"");
+        HOST_msgboxtaken();
+    }
+    void TearDown() override
+    {
+        filetest::stoparchives();
+        MEM_destroy();
+        HOST_msgboxtaken();
+        DriveT::TearDown();
+    }
+    bool withdisc = true;
+};
+
+bool readpicture(const uint8_t* data, uint32_t size)
+{
+    PictureImage image;
+    return PIC_loadimage(data, size, 0, &image) && image.entry.width > 0 && image.entry.height > 0;
+}
+
+TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
+{
+    std::map<std::string, ArchiveHandle> open;
+    for (const devdata::DemoArchive& archive : devdata::demo_archives())
+        open[archive.name] = ARC_open(archive.name, archive.directorybytes);
+    for (const auto& [name, handle] : open)
+        ASSERT_NE(handle, ARC_NONE) << name;
+
+    for (const devdata::DemoEntry& read : devdata::demo_readentries()) {
+        SCOPED_TRACE(std::string(read.archive) + " entry " + std::to_string(read.entry));
+        ArchiveHandle archive = open[read.archive];
+        if (read.kind == devdata::DemoKind::roster) {
+            RosterFile file = {};
+            ASSERT_EQ(ROSTER_readfile(read.archive, 1, &file), 1);
+            EXPECT_EQ(file.teamcount, devdata::DEMO_TEAMS);
+            EXPECT_EQ(file.header.date, devdata::DEMO_ROSTERDATE);
+            for (uint32_t t = 0; t < file.teamcount; t++)
+                EXPECT_GT(std::strlen(reinterpret_cast<const char*>(file.teams + t * ROSTER_TEAMBYTES + 1)), 4u);
+            ROSTER_releasefile(&file);
+            continue;
+        }
+        if (read.kind == devdata::DemoKind::primset) {
+            // The front end loads entry 59 as the main set, and with it 62 as the alternate one.
+            if (read.entry != 59) continue;
+            ASSERT_NE(prmLoadPrims(archive, read.entry), nullptr);
+            EXPECT_GT(prmGetPrimBytes(888), 0u);
+            EXPECT_GT(prmGetPrimBytes(896), 0u);
+            EXPECT_GT(prmGetPrimBytes(PRM_ALTERNATE), 0u);
+            prmFreePrims();
+            continue;
+        }
+        uint8_t* data = ARC_getentry(archive, read.entry);
+        uint32_t size = ARC_entrysize(archive, read.entry);
+        ASSERT_NE(data, nullptr);
+        ASSERT_GT(size, 0u);
+        switch (read.kind) {
+        case devdata::DemoKind::picture:
+        case devdata::DemoKind::loadimage:
+            EXPECT_TRUE(readpicture(data, size));
+            break;
+        case devdata::DemoKind::animation: {
+            FlicPlayer player = {};
+            FLIC_open(data, size, &player);
+            EXPECT_EQ(player.frame, 0);
+            EXPECT_GT(player.framecount, 1);
+            for (int k = 1; k < player.framecount; k++)
+                FLIC_decodeframe(&player);
+            EXPECT_NE(player.frame, -1);
+            FLIC_freeplayer(&player);
+            break;
+        }
+        case devdata::DemoKind::font: {
+            std::vector<uint8_t> copy(data, data + size);
+            int32_t slot = FONT_loadbytes(read.entry, copy.data(), size);
+            ASSERT_GE(slot, 0);
+            for (int32_t c = FONT_FIRSTGLYPH; c <= FONT_LASTGLYPH; c++)
+                EXPECT_GT(FONT_advance(slot, c), 0) << c;
+            FONT_free(slot);
+            break;
+        }
+        case devdata::DemoKind::ffproject: {
+            HostIFProject* project = IFLoadProjectPointer(data, nullptr);
+            EXPECT_NE(project, nullptr);
+            IFReleaseProject(project);
+            break;
+        }
+        case devdata::DemoKind::titles: {
+            ArchiveHandle titles = ARC_opensub(archive, read.entry);
+            ASSERT_NE(titles, ARC_NONE);
+            for (int32_t n = 0; n < 40; n++)
+                EXPECT_TRUE(readpicture(ARC_getentry(titles, n), ARC_entrysize(titles, n))) << n;
+            ARC_close(titles);
+            break;
+        }
+        default:
+            break;
+        }
+        ARC_release(archive, read.entry);
+    }
+    for (const auto& [name, handle] : open)
+        ARC_close(handle);
+    EXPECT_TRUE(HOST_msgboxtaken().empty());
+}
+
+// The death test runs in a child process that starts the test afresh.
+class DemoSetMissing : public DemoSetRead {
+protected:
+    void SetUp() override
+    {
+        style = GTEST_FLAG_GET(death_test_style);
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        DemoSetRead::SetUp();
+    }
+    void TearDown() override
+    {
+        DemoSetRead::TearDown();
+        GTEST_FLAG_SET(death_test_style, style);
+    }
+    std::string style;
+};
+
+TEST_F(DemoSetMissing, AMissingArchiveIsNamedWithEveryFolderSearched)
+{
+    // With the disc: the program folder, its rosters folder and the disc's eight.
+    EXPECT_EXIT(ARC_open("nowhere.dat", 12), ::testing::ExitedWithCode(1),
+                "Data archive \"nowhere.dat\" not found; searched: .*/game/, .*/game/rosters/, "
+                ".*/KORVAK99/korvak99/sound/, .*screens/, .*teams/, .*pictures/, .*misc/, .*rosters/, "
+                ".*cinema/, .*video/\n.*Unable To Access The Korvak Football CD!");
+}
+
+class DemoSetNoDisc : public DemoSetMissing {
+protected:
+    DemoSetNoDisc() { withdisc = false; }
+};
+
+TEST_F(DemoSetNoDisc, AMissingArchiveIsNamedBeforeTheDiscIsAskedFor)
+{
+    EXPECT_EXIT(ARC_open("nowhere.dat", 12), ::testing::ExitedWithCode(1),
+                "Data archive \"nowhere.dat\" not found; searched: .*/game/, .*/game/rosters/; no title disc "
+                "\"KORVAK99\" was found \\(PIGSKIN_DISC\\)\n");
+}
+
+} // namespace
