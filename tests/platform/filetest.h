@@ -2,8 +2,8 @@
 // that the fixture removes again.
 #pragma once
 
-#include "host/cmdline.h"
 #include "graphics/palette.h"
+#include "host/cmdline.h"
 #include "host/hostfs.h"
 #include "host/window.h"
 #include "platform/archive.h"

@@ -137,40 +137,12 @@ TEST(SoundAdpcm, IntegerAndFloatAgreeWithoutWrapping)
 }
 
 // A source of the block ADPCM groups driven through its set's table entry.
-struct AdpcmSource {
-    std::unique_ptr<MixKernelTables> tables = std::make_unique<MixKernelTables>();
-    SourceState state;
-    KernelFill fill = nullptr;
-    KernelPosition position = nullptr;
-    int set, channels;
-
+struct AdpcmSource : support::SoundSource {
     AdpcmSource(int set, int channels, int mode, const uint8_t* data, int32_t count, int32_t ls = 0, int32_t le = 0,
                 int32_t channel = 0)
-        : set(set), channels(channels)
+        : SoundSource(set, channels == 1 ? KERN_GROUP_ADPCMMONO : KERN_GROUP_ADPCMSTEREO, channels, mode, data, count,
+                      ls, le, channel)
     {
-        KERN_installset(tables.get(), set);
-        int group = channels == 1 ? KERN_GROUP_ADPCMMONO : KERN_GROUP_ADPCMSTEREO;
-        tables->sourceSetup[4 * group + mode](channel, &state, data, count, ls, le, &fill, &position);
-    }
-
-    int32_t run(int32_t n, std::vector<double>* out, unsigned char guard = 0)
-    {
-        auto scratch = std::make_unique<SoundScratch>();
-        std::memset(scratch->bytes, guard, sizeof scratch->bytes);
-        int32_t r = fill(&state, n, scratch->data());
-        out->clear();
-        for (int32_t i = 0; i < n * channels; ++i) {
-            if (set) {
-                float f;
-                std::memcpy(&f, static_cast<uint8_t*>(scratch->data()) + 4 * i, 4);
-                out->push_back(f);
-            } else {
-                int16_t v;
-                std::memcpy(&v, static_cast<uint8_t*>(scratch->data()) + 2 * i, 2);
-                out->push_back(v);
-            }
-        }
-        return r;
     }
 };
 

@@ -469,37 +469,10 @@ TEST(SoundFrameCodec, BiasedValuesConvertWithClamping)
 }
 
 // A source of group 6 through its set's table entry.
-struct FrameSource {
-    std::unique_ptr<MixKernelTables> tables = std::make_unique<MixKernelTables>();
-    SourceState state;
-    KernelFill fill = nullptr;
-    KernelPosition position = nullptr;
-    int set;
-
-    FrameSource(int set, int mode, const uint8_t* data, int32_t count, int32_t channel = 0) : set(set)
+struct FrameSource : support::SoundSource {
+    FrameSource(int set, int mode, const uint8_t* data, int32_t count, int32_t channel = 0)
+        : SoundSource(set, KERN_GROUP_FRAMECODEC, 1, mode, data, count, 0, 0, channel)
     {
-        KERN_installset(tables.get(), set);
-        tables->sourceSetup[4 * KERN_GROUP_FRAMECODEC + mode](channel, &state, data, count, 0, 0, &fill, &position);
-    }
-
-    int32_t run(int32_t n, std::vector<double>* out, unsigned char guard = 0)
-    {
-        auto scratch = std::make_unique<support::SoundScratch>();
-        std::memset(scratch->bytes, guard, sizeof scratch->bytes);
-        int32_t r = fill(&state, n, scratch->data());
-        out->clear();
-        for (int32_t i = 0; i < n; ++i) {
-            if (set) {
-                float f;
-                std::memcpy(&f, static_cast<uint8_t*>(scratch->data()) + 4 * i, 4);
-                out->push_back(f);
-            } else {
-                int16_t v;
-                std::memcpy(&v, static_cast<uint8_t*>(scratch->data()) + 2 * i, 2);
-                out->push_back(v);
-            }
-        }
-        return r;
     }
 };
 

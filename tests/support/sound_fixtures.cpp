@@ -154,6 +154,34 @@ int32_t SoundNoise::range(int32_t lo, int32_t hi)
     return lo + static_cast<int32_t>(next() % static_cast<uint32_t>(hi - lo + 1));
 }
 
+SoundSource::SoundSource(int set, int group, int channels, int mode, const uint8_t* data, int32_t count,
+                         int32_t loopStart, int32_t loopEnd, int32_t channel)
+    : set(set), channels(channels)
+{
+    KERN_installset(tables.get(), set);
+    tables->sourceSetup[4 * group + mode](channel, &state, data, count, loopStart, loopEnd, &fill, &position);
+}
+
+int32_t SoundSource::run(int32_t n, std::vector<double>* out, unsigned char guard)
+{
+    auto scratch = std::make_unique<SoundScratch>();
+    std::memset(scratch->bytes, guard, sizeof scratch->bytes);
+    int32_t r = fill(&state, n, scratch->data());
+    out->clear();
+    for (int32_t i = 0; i < n * channels; ++i) {
+        if (set) {
+            float f;
+            std::memcpy(&f, static_cast<uint8_t*>(scratch->data()) + 4 * i, 4);
+            out->push_back(f);
+        } else {
+            int16_t v;
+            std::memcpy(&v, static_cast<uint8_t*>(scratch->data()) + 2 * i, 2);
+            out->push_back(v);
+        }
+    }
+    return r;
+}
+
 SoundStreamQueue::SoundStreamQueue()
 {
     nextBuffer = [](KernelStream* s, const uint8_t** data, int32_t* count) -> int32_t {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,21 @@ int32_t sound_mix(MixKernelTables& t, SoundChannel& ch, int32_t n, int32_t offse
 // Renders frames through all active channels into out (16-bit stereo output
 // by the selected stage), block by block, clearing the mix buffer after each.
 void sound_render(MixKernelTables& t, SoundChannel* channels, int32_t count, int32_t frames, uint8_t* out);
+
+// A source kernel of group through its set's table entry, as the mixer
+// starts one; run fills n frames of channels samples into a scratch buffer
+// of guard bytes and reads them back (16-bit in set 0, float in set 1).
+struct SoundSource {
+    std::unique_ptr<MixKernelTables> tables = std::make_unique<MixKernelTables>();
+    SourceState state;
+    KernelFill fill = nullptr;
+    KernelPosition position = nullptr;
+    int set, channels;
+
+    SoundSource(int set, int group, int channels, int mode, const uint8_t* data, int32_t count, int32_t loopStart,
+                int32_t loopEnd, int32_t channel);
+    int32_t run(int32_t n, std::vector<double>* out, unsigned char guard = 0);
+};
 
 // Queued source buffers, each with its frame (or sample) count, handed out
 // one at a time in order.
