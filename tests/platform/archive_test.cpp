@@ -120,7 +120,7 @@ TEST_F(Archives, SecondGetKeepsThePointerAndReleaseReadsAgain)
 
 TEST_F(Archives, PinFlagsAndPinnedBackgroundReads)
 {
-    write("a.dat", {support::stored_member({10, 11, 12}), support::stored_member({20, 21})});
+    write("a.dat", {devdata::stored_member({10, 11, 12}), devdata::stored_member({20, 21})});
     ArchiveHandle archive = ARC_open("a.dat", 24);
     ARC_pinflag(archive, 1);
     EXPECT_EQ(ARC_entrystate(archive, 1), ARC_PINNED) << "pinned without loading";
@@ -138,7 +138,7 @@ TEST_F(Archives, PinFlagsAndPinnedBackgroundReads)
 
 TEST_F(Archives, ATableSlotKeepsItsPointersInTheCallersArray)
 {
-    write("t.dat", {support::stored_member({1, 2})});
+    write("t.dat", {devdata::stored_member({1, 2})});
     uint8_t* pointers[3] = {};
     ArchiveHandle table = ARC_opentable("t.dat", pointers, 3);
     ASSERT_NE(table, ARC_NONE);

@@ -86,9 +86,9 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
             // The front end loads entry 59 as the main set, and with it 62 as the alternate one.
             if (read.entry != 59) continue;
             ASSERT_NE(prmLoadPrims(archive, read.entry), nullptr);
-            EXPECT_GT(prmGetPrimBytes(888), 0u);
-            EXPECT_GT(prmGetPrimBytes(896), 0u);
-            EXPECT_GT(prmGetPrimBytes(PRM_ALTERNATE), 0u);
+            EXPECT_GT(PRM_primbytes(888), 0u);
+            EXPECT_GT(PRM_primbytes(896), 0u);
+            EXPECT_GT(PRM_primbytes(PRM_ALTERNATE), 0u);
             prmFreePrims();
             continue;
         }
