@@ -45,6 +45,16 @@ void start()
     t.free_bytes = uint64_t{1} << 30;
     HOST_fsadddrive(t);
     HOST_fssetcurrentdir("T:\\");
+    // The title disc is in its drive, with nothing on it: a file that is not
+    // in the program folder is looked for there and not found, as when the
+    // game runs without its disc's files.
+    std::filesystem::create_directories(folder / "disc");
+    HostDriveInfo cd;
+    cd.letter = 'F';
+    cd.type = HOST_DRIVE_CDROM;
+    cd.root = (folder / "disc").string();
+    cd.label = "KORVAK99";
+    HOST_fsadddrive(cd);
     HeapConfig config = {nullptr, 64 << 20, 4096, 8};
     MEM_init(&config);
     FILE_init(0, 0);

@@ -1,6 +1,6 @@
 // What the fuzz targets stand on: a temporary folder (removed at exit)
 // mounted as drive T: with the program folder "T:\game\" and its "rosters"
-// and "save" folders, heap 0, the file layer, the disc roots and the archive
+// and "save" folders, an empty title disc in drive F:, heap 0, the file layer, the disc roots and the archive
 // slots, as game start sets them up; and the input written as a file there.
 #pragma once
 
