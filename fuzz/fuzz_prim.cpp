@@ -11,6 +11,7 @@
 #include "graphics/palette.h"
 #include "graphics/picture.h"
 #include "graphics/prm.h"
+#include "graphics/prm_fixture.h" // the prm tests' block font
 #include "scene/view.h"
 #include "support/archive_writer.h"
 #include "support/font_writer.h"
@@ -29,20 +30,6 @@ struct Screen {
     std::vector<uint8_t> fontbytes;
 };
 
-// A font whose every capital is a 7 x 6 block, in every text style.
-std::vector<uint8_t> blockfont()
-{
-    support::FontSpec desc;
-    desc.lineheight = 6;
-    desc.spacing = 1;
-    desc.widths[0] = 4;
-    for (char c = 'A'; c <= 'Z'; c++) {
-        desc.widths[c - 32] = 8;
-        desc.glyphs[c] = std::vector<std::string>(6, "#######.");
-    }
-    return support::make_font(desc);
-}
-
 Screen& screen()
 {
     static Screen* made = [] {
@@ -57,7 +44,7 @@ Screen& screen()
         s->table = RENDER_createotable(1024, 4);
         s->view.table = s->table;
         VIEW_current = &s->view;
-        s->fontbytes = blockfont();
+        s->fontbytes = support::make_font(prmtest::blockfont());
         int32_t font = FONT_loadbytes(-1, s->fontbytes.data(), static_cast<uint32_t>(s->fontbytes.size()));
         prmSetTextFonts(font, font, font, font);
         return s;

@@ -1,6 +1,7 @@
 // Writes the fuzz targets' seeds at build time: valid files of every format,
 // made by the fixture writers of the tests, one folder per target under the
 // folder given on the command line.
+#include "graphics/prm_fixture.h" // the prm tests' block font
 #include "support/archive_writer.h"
 #include "support/avi_writer.h"
 #include "support/big_writer.h"
@@ -144,17 +145,7 @@ void primseeds()
 
 void fontseeds()
 {
-    support::FontSpec desc;
-    desc.lineheight = 6;
-    desc.spacing = 1;
-    desc.widths[0] = 4;
-    for (char ch = 'A'; ch <= 'Z'; ch++) {
-        desc.widths[ch - 32] = 8;
-        desc.glyphs[ch] = std::vector<std::string>(6, ch % 2 ? "#######." : "#.#.#.#.");
-    }
-    for (uint32_t k = 0; k < 256; ++k)
-        desc.colours[k] = static_cast<uint16_t>(0x8000 | (k & 15) * 0x0842);
-    seed("font", "block", support::make_font(desc));
+    seed("font", "block", support::make_font(prmtest::blockfont()));
 }
 
 void glyphseeds()
