@@ -6,6 +6,9 @@
 #include "graphics/prmint.h"
 #include "scene/view.h"
 
+#include <algorithm>
+#include <cstdint>
+
 PrmRegisters PRM_regs;
 
 namespace {
@@ -89,6 +92,13 @@ PacketColour PRM_readcolour(const uint8_t* p)
     return {p[0], p[1], p[2], 0};
 }
 
+// A screen coordinate in 16.16 fixed point; corners far off the screen are
+// held at the edge of the range rather than wrapped onto it.
+int32_t PRM_fixed(int64_t pixels)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(pixels * 65536, INT32_MIN, INT32_MAX));
+}
+
 // One drawing command: colours into the registers, corners, the packet.
 void PRM_shapecommand(const SubPrim* prim, const uint8_t* command, int32_t left, int32_t top)
 {
@@ -124,7 +134,7 @@ void PRM_shapecommand(const SubPrim* prim, const uint8_t* command, int32_t left,
     RenderPacket* packet = RENDER_allocpacket(PRM_regs.table, shape.packet);
     PacketPoint* points = reinterpret_cast<PacketQuad*>(packet)->points;
     for (int i = 0; i < 4; i++)
-        points[i] = {(left + x[i]) * 65536, (top + y[i]) * 65536, PRM_CORNERDEPTH};
+        points[i] = {PRM_fixed(left + int64_t{x[i]}), PRM_fixed(top + int64_t{y[i]}), PRM_CORNERDEPTH};
     switch (shape.fill) {
     case FILL_FLAT:
     case FILL_FLATHALF:

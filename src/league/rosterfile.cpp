@@ -21,9 +21,10 @@ constexpr uint32_t DIR_SIZE = 4;
 constexpr uint32_t DIR_PACKED = 8;
 constexpr uint32_t DIR_PACKEDMASK = 0x7FFFFFFF;
 
-// Every entry must lie inside the file before the archive layer reads it: it
+// Every entry must lie inside the file before the archive layer opens it: it
 // takes a read past the end for a disc fault and asks the user to retry,
-// where a damaged roster file is simply skipped.
+// where a damaged roster file is simply skipped.  The archive is read quietly
+// for the same reason (packed data that do not expand to their size).
 const char* roster_checkextent(const char* name)
 {
     char path[ARC_PATHCHARS];
@@ -157,6 +158,7 @@ int32_t ROSTER_readfile(const char* name, int32_t keep, RosterFile* out)
         APP_report("ROSTER_readfile - CANNOT OPEN (%s)\n", name);
         return 0;
     }
+    ARC_setquiet(archive);
     if (const char* problem = roster_check(archive, keep, out)) {
         APP_report("ROSTER_readfile - %s (%s)\n", problem, name);
         ARC_close(archive); // frees whatever was loaded

@@ -21,7 +21,7 @@ constexpr int32_t EDITS_SEASON = 1;
 uint32_t roster_slotdate(int16_t saveslot)
 {
     uint8_t bytes[4];
-    if (SAVE_readchunk(DATE_TAG, bytes, saveslot) != -1) return 0;
+    if (SAVE_readchunk(DATE_TAG, bytes, saveslot, sizeof bytes) != -1) return 0;
     return BYTES_le32(bytes);
 }
 
@@ -66,7 +66,7 @@ int32_t ROSTER_open()
     ROSTER_useedits(0, saveslot);
 
     uint8_t bytes[4];
-    if (SAVE_readchunk(DATE_TAG, bytes, saveslot) == -1 && BYTES_le32(bytes) != state.date) {
+    if (SAVE_readchunk(DATE_TAG, bytes, saveslot, sizeof bytes) == -1 && BYTES_le32(bytes) != state.date) {
         SAVE_clearchunk(EDITS_TAG, saveslot);
         DBG_print("Resetting Rosters!!\n");
         ROSTER_buildkeymaps();

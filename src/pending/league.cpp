@@ -36,8 +36,9 @@ void ROSTER_useedits(int32_t mode, int16_t saveslot)
     p.loaded = mode;
     if (mode == 1) {
         p.slot = saveslot;
-        if (SAVE_readchunk("ROST", p.edits, saveslot) != -1) std::memset(p.edits, 0xFF, sizeof p.edits);
-        if (SAVE_readchunk("CREA", p.created, saveslot) != -1) std::memset(p.created, 0xFF, sizeof p.created);
+        if (SAVE_readchunk("ROST", p.edits, saveslot, sizeof p.edits) != -1) std::memset(p.edits, 0xFF, sizeof p.edits);
+        if (SAVE_readchunk("CREA", p.created, saveslot, sizeof p.created) != -1)
+            std::memset(p.created, 0xFF, sizeof p.created);
         p.copies = true;
         return;
     }

@@ -37,6 +37,7 @@ void ARC_resetslot(ArchiveSlot& slot)
     slot.filesize = 0;
     slot.parent = ARC_NONE;
     slot.parententry = -1;
+    slot.quiet = false;
 }
 
 // The lowest free slot, taken for kind; ARC_SLOTS when every slot is open.
@@ -204,6 +205,12 @@ ArchiveHandle ARC_open(const char* name, uint32_t directorybytes)
     std::memset(slot.loaded, 0, count * sizeof(uint8_t*));
     std::memset(slot.flags, 0, count);
     return ArchiveHandle(index);
+}
+
+void ARC_setquiet(ArchiveHandle handle)
+{
+    ArchiveSlot* slot = ARC_slotof(handle);
+    if (slot && slot->kind == ARC_PLAIN) slot->quiet = true;
 }
 
 ArchiveHandle ARC_opensub(ArchiveHandle handle, int32_t entry)

@@ -43,6 +43,10 @@ void ARC_init(uint32_t requests);
 // directorybytes / 12).  The name is not copied: it must stay valid while the
 // archive is open.  ARC_NONE when all 16 slots are open or without memory.
 ArchiveHandle ARC_open(const char* name, uint32_t directorybytes);
+// From now on a read of the archive that fails is not put to the user: the
+// entry cannot be had (null, reported) instead.  For files the caller can do
+// without, such as a damaged roster file.
+void ARC_setquiet(ArchiveHandle handle);
 // Opens an entry whose bytes hold an archive (entry 0's offset gives the
 // directory's length); the entry stays pinned until the sub-archive closes.
 // slot | ARC_SUB, or ARC_NONE.

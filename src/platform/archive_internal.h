@@ -41,6 +41,7 @@ struct ArchiveSlot {
     int64_t filesize;              // of the archive file (plain, table)
     ArchiveHandle parent;          // sub-archive: the enclosing archive and entry
     int32_t parententry;
+    bool quiet; // ARC_setquiet: a failed read is not put to the user
 };
 
 struct ArchiveReadSlot {
@@ -80,7 +81,7 @@ void ARC_readdirectory(ArchiveSlot* slot);
 // entry the expanded bytes, count at most its size).  A read that fails is
 // tried again on a reopened file, then put to the user with RETRY/CANCEL;
 // it returns only with the bytes in place, or false when the entry cannot
-// be read at all (no memory).
+// be read at all (no memory, or a failed read of a quiet slot).
 bool ARC_readentry(ArchiveSlot* slot, int32_t entry, uint8_t* destination, uint32_t count);
 // Starts the background read of the entry into its loaded pointer.
 void ARC_startread(ArchiveSlot* slot, int32_t entry);

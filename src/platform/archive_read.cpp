@@ -39,14 +39,19 @@ void ARC_reopen(ArchiveSlot* slot)
 
 // A read that fails is tried once more on the file opened again (a disc may
 // have been changed); when it still fails the user is asked, and asked again
-// after every RETRY that fails, until it works or the user cancels.
+// after every RETRY that fails, until it works or the user cancels.  A quiet
+// slot gives up at once: false.
 template <typename Attempt>
-void ARC_persist(ArchiveSlot* slot, Attempt attempt)
+bool ARC_persist(ArchiveSlot* slot, Attempt attempt)
 {
-    if (attempt()) return;
+    if (attempt()) return true;
+    if (slot->quiet) {
+        APP_report("ARC_read - %s COULD NOT BE READ\n", slot->name);
+        return false;
+    }
     for (;;) {
         ARC_reopen(slot);
-        if (attempt()) return;
+        if (attempt()) return true;
         if (DISC_errorbox(HOST_DRIVE_CDROM, DISC_READFAILED) != DISC_RETRY) DISC_endprogram("");
     }
 }
@@ -79,9 +84,9 @@ bool ARC_readpacked(ArchiveSlot* slot, const uint8_t* direntry, uint8_t* destina
     auto size = static_cast<int32_t>(ARC_field(direntry, ARC_ENTRY_SIZE));
     // Packed data that stop short of the size they claim are as unreadable
     // as a short read.
-    ARC_persist(slot, [&] { return ARC_expandfile(slot, direntry, destination, work) == size; });
+    bool read = ARC_persist(slot, [&] { return ARC_expandfile(slot, direntry, destination, work) == size; });
     MEM_free(0, work);
-    return true;
+    return read;
 }
 
 void ARC_applynotice(int32_t kind, int32_t* counter)
@@ -152,7 +157,7 @@ bool ARC_readentry(ArchiveSlot* slot, int32_t entry, uint8_t* destination, uint3
     uint32_t size = ARC_field(direntry, ARC_ENTRY_SIZE);
     if (!ARC_ispacked(direntry)) {
         uint64_t offset = ARC_field(direntry, ARC_ENTRY_OFFSET);
-        ARC_persist(slot, [&] { return ARC_tryread(slot, offset, destination, count); });
+        if (!ARC_persist(slot, [&] { return ARC_tryread(slot, offset, destination, count); })) return false;
         slot->position = static_cast<int32_t>(offset + count);
         return true;
     }
@@ -189,7 +194,11 @@ void ARC_startread(ArchiveSlot* slot, int32_t entry)
     bool packed = ARC_ispacked(direntry);
     // The read must lie inside the file: checked here, where the user can be
     // asked, not on the device thread.
-    ARC_persist(slot, [&] { return offset + bytes <= static_cast<uint64_t>(std::max<int64_t>(slot->filesize, 0)); });
+    if (!ARC_persist(slot,
+                     [&] { return offset + bytes <= static_cast<uint64_t>(std::max<int64_t>(slot->filesize, 0)); })) {
+        std::memset(slot->loaded[entry], 0, ARC_field(direntry, ARC_ENTRY_SIZE));
+        return;
+    }
 
     ArchiveReadSlot* read = ARC_takereadslot(entry);
     read->handle = static_cast<ArchiveHandle>(slot - ARC_slots);

@@ -124,7 +124,8 @@ int LZ_decodebytes(const uint8_t* packed, int packedsize, uint8_t* output, int o
         if (k & 0x80) {
             int n = k & 0x7F;
             if (n > packedsize - in || n > outputsize - out) break;
-            std::memcpy(output + out, packed + in, size_t(n));
+            // An empty run copies nothing (the output may be null then).
+            if (n > 0) std::memcpy(output + out, packed + in, size_t(n));
             in += n;
             out += n;
             continue;

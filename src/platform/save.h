@@ -126,13 +126,14 @@ uint32_t SAVE_checksum(const void* data, uint32_t count);
 // ---- chunks (tag: four characters) ----------------------------------------------------
 // -1 when the chunk exists, 0 when it does not (nothing changes then).
 
-// Copies the chunk's data out; a chunk whose checksum fails reads (and
-// stays) zeros.
-int32_t SAVE_readchunk(const char* tag, void* destination, int16_t slot);
+// Copies the chunk's data out into a destination of capacity bytes; a chunk
+// whose checksum fails reads (and stays) zeros.  A chunk larger than the
+// destination is not read (0).
+int32_t SAVE_readchunk(const char* tag, void* destination, int16_t slot, uint32_t capacity);
 // Copies the data in, seals it and marks the slot changed.
 int32_t SAVE_writechunk(const char* tag, const void* source, int16_t slot);
-// The chunk's data inside the image; null when absent, for a free slot and
-// for "FREE".
+// The chunk's data inside the image; null when absent, for a free slot, for
+// "FREE" and for a chunk shorter than its layout gives it.
 uint8_t* SAVE_chunkdata(const char* tag, int16_t slot);
 // Reseals data changed in place and marks the slot changed.
 int32_t SAVE_sealchunk(const char* tag, int16_t slot);

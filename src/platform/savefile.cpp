@@ -170,7 +170,9 @@ int32_t SAVE_readfile(const SaveFileEntry* entry, int16_t slot, const SaveFileDe
     } else {
         if (got < SAVE_IMAGEHEADER || BYTES_le32(file.data() + SAVE_LENGTHAT) != s->size || got < s->size)
             return SAVE_FAILED;
-        if (!SAVE_validchunks(file.data(), s->size)) return SAVE_FAILED;
+        // Chunk readers copy the layout's sizes: a file whose chunks are not
+        // the layout's, at its lengths, is damaged.
+        if (!SAVE_validchunks(file.data(), s->size) || !SAVE_layoutchunks(file.data(), layout)) return SAVE_FAILED;
         image.swap(file);
     }
     if (layout->afterload != nullptr && layout->afterload(packed ? file.data() : image.data()) != 0) return SAVE_FAILED;

@@ -40,6 +40,18 @@ bool SAVE_sametag(const uint8_t* chunk, const char* tag)
     return std::strncmp(reinterpret_cast<const char*>(chunk + SAVE_TAGAT), tag, 4) == 0;
 }
 
+// The data size the layout gives the tag, or false when the layout has no
+// such chunk.
+bool SAVE_layoutsize(const SaveFileDescriptor* layout, const char* tag, uint32_t* size)
+{
+    for (uint32_t i = 0; i < layout->chunkcount; i++)
+        if (std::strncmp(layout->chunks[i].tag, tag, 4) == 0) {
+            *size = layout->chunks[i].size;
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 SaveSlot* SAVE_slot(int16_t slot)
@@ -185,6 +197,16 @@ bool SAVE_validchunks(const uint8_t* image, uint32_t length)
     return true;
 }
 
+bool SAVE_layoutchunks(const uint8_t* image, const SaveFileDescriptor* layout)
+{
+    for (uint32_t i = 0; i < layout->chunkcount; i++) {
+        const SaveChunkSpec& desc = layout->chunks[i];
+        uint32_t at = SAVE_findchunk(image, desc.tag);
+        if (at == 0 || SAVE_get32(image + at + SAVE_CHUNKLENGTHAT) != desc.size + SAVE_CHUNKHEADER) return false;
+    }
+    return true;
+}
+
 int32_t SAVE_addchunk(const char* tag, uint32_t size, int16_t slot)
 {
     Found free;
@@ -197,10 +219,10 @@ int32_t SAVE_addchunk(const char* tag, uint32_t size, int16_t slot)
     return -1;
 }
 
-int32_t SAVE_readchunk(const char* tag, void* destination, int16_t slot)
+int32_t SAVE_readchunk(const char* tag, void* destination, int16_t slot, uint32_t capacity)
 {
     Found found;
-    if (!SAVE_lookup(tag, slot, &found)) return 0;
+    if (!SAVE_lookup(tag, slot, &found) || found.bytes() > capacity) return 0;
     if (SAVE_checksum(found.data(), found.bytes()) != BYTES_le32(found.image + found.at + SAVE_CHUNKSUMAT)) {
         // A damaged chunk gives zeros rather than half-valid data.
         std::memset(found.data(), 0, found.bytes());
@@ -225,6 +247,9 @@ uint8_t* SAVE_chunkdata(const char* tag, int16_t slot)
     Found found;
     if (tag == nullptr || SAVE_sametag(reinterpret_cast<const uint8_t*>(SAVE_FREETAG), tag)) return nullptr;
     if (!SAVE_lookup(tag, slot, &found)) return nullptr;
+    // Callers write the layout's size of data through the pointer.
+    uint32_t size = 0;
+    if (SAVE_layoutsize(SAVE_store.slots[slot].layout, tag, &size) && found.bytes() < size) return nullptr;
     return found.data();
 }
 

@@ -51,6 +51,9 @@ SaveSlot* SAVE_slot(int16_t slot);
 // Whether an image's chunks, walked as the chunk lookup walks them, all lie
 // inside its first length bytes (every chunk at least its header long).
 bool SAVE_validchunks(const uint8_t* image, uint32_t length);
+// Whether the image (already walked by SAVE_validchunks) holds every chunk
+// of the layout at the layout's exact length.
+bool SAVE_layoutchunks(const uint8_t* image, const SaveFileDescriptor* layout);
 // Whether a caller's file name keeps the file inside the save folder.
 bool SAVE_validname(const char* name);
 // The save folder + name; false (nothing to open) for a refused name.

@@ -119,6 +119,26 @@ TEST_F(PrmCommands, EveryShapeCodeGivesItsPacketAndColours)
     }
 }
 
+// Corners whose place leaves the 16.16 range are held at its ends.
+TEST_F(PrmCommands, CornersFarOffTheScreenAreHeldAtTheRange)
+{
+    std::map<uint32_t, PrimDesc> prims;
+    prims[0].stream = PrimStream().rect(0, {C1}, -32768, -32768, 32767, 32767).bytes();
+    load(prims);
+    DisplayObject* object = create(0);
+    object->x = 3;
+    object->y = -3;
+    draw(object);
+    std::vector<RenderPacket*> drawn = packets(102);
+    ASSERT_EQ(drawn.size(), 1u);
+    const PacketPoint* p = corners(drawn[0]);
+    EXPECT_EQ(p[0].x, (-32765) * 65536);
+    EXPECT_EQ(p[0].y, INT32_MIN);
+    EXPECT_EQ(p[2].x, INT32_MAX);
+    EXPECT_EQ(p[2].y, 32764 * 65536);
+    OBJ_destroy(screen, object);
+}
+
 TEST_F(PrmCommands, ColourBitsKeepThePreviousColoursAndLengthsFollowThem)
 {
     PrimStream stream;

@@ -4,6 +4,7 @@
 #include "rosterfixture.h"
 
 #include "devdata/archive_writer.h"
+#include "support/save_writer.h"
 
 #include <functional>
 
@@ -70,7 +71,7 @@ TEST_F(RosterTest, SaveWithAnotherDateIsReset)
         EXPECT_EQ(ROSTER_currentdate(), 200u);
         EXPECT_EQ(reported("Resetting Rosters!!"), c.reset);
         EXPECT_EQ(savedate(), c.reset ? 200u : c.savedate);
-        ASSERT_EQ(SAVE_readchunk("ROST", edits.data(), slot), -1);
+        ASSERT_EQ(SAVE_readchunk("ROST", edits.data(), slot, static_cast<uint32_t>(edits.size())), -1);
         EXPECT_EQ(edits[0], c.reset ? 0 : 0x5A); // the rebuild starts from cleared edits
         std::string rebuild = "ROSTER_initedits(" + std::to_string(slot) + ",1)";
         std::vector<std::string> expected = {"ROSTER_useedits(0," + std::to_string(slot) + ")"};
@@ -193,6 +194,22 @@ TEST_F(RosterTest, HostileFilesAreSkipped)
              b = image.bytes;
          },
          "ENTRY PAST THE END"},
+        {"packed teams that expand short", keep,
+         [](std::vector<uint8_t>& b) {
+             // The team entry packed, its size claiming one team more than
+             // the packed data hold: the archive layer's read fails.
+             auto entry = [&](uint32_t i) {
+                 uint32_t at = support::get_le32_at(b, 12 * i), size = support::get_le32_at(b, 12 * i + 4);
+                 return std::vector<uint8_t>(b.begin() + at, b.begin() + at + size);
+             };
+             devdata::ArchiveImage image =
+                 devdata::make_archive({devdata::packed_member(entry(0)), devdata::stored_member(entry(1)),
+                                        devdata::stored_member(entry(2))});
+             ASSERT_NE(image.packedbytes[0], 0u);
+             devdata::set_archive_field(image, 0, 4, support::get_le32_at(b, 4) + devdata::kRosterTeamBytes);
+             b = image.bytes;
+         },
+         "UNREADABLE TEAMS"},
         {"short directory", keep, [](std::vector<uint8_t>& b) { b.resize(30); }, "SHORT DIRECTORY"},
         {"empty file", keep, [](std::vector<uint8_t>& b) { b.clear(); }, "SHORT DIRECTORY"},
     };

@@ -95,7 +95,7 @@ protected:
     uint32_t savedate() const
     {
         uint8_t bytes[4] = {};
-        EXPECT_EQ(SAVE_readchunk("DATE", bytes, slot), -1);
+        EXPECT_EQ(SAVE_readchunk("DATE", bytes, slot, sizeof bytes), -1);
         return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t{bytes[3]} << 24;
     }
 

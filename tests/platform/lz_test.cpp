@@ -133,6 +133,13 @@ TEST(LzDecodeBytes, WorkedStreams)
     }
 }
 
+// No output buffer at all: empty literal runs copy nothing into it.
+TEST(LzDecodeBytes, EmptyRunsIntoNoOutput)
+{
+    const Bytes packed{0x00, 0x80, 0x80, 0x00};
+    EXPECT_EQ(LZ_decodebytes(packed.data(), int(packed.size()), nullptr, 0), 0);
+}
+
 TEST(LzDecodeBytes, HostileStreamsAreRefused)
 {
     const struct {

@@ -91,7 +91,7 @@ TEST_F(SaveImages, SixSlotsAtMostAndAFullImageTakesNoChunk)
     EXPECT_EQ(SAVE_addchunk("XTRA", 0, 2), 0) << "no FREE chunk is left";
     SAVE_freeimage(3);
     EXPECT_EQ(SAVE_image(3), nullptr);
-    EXPECT_EQ(SAVE_readchunk("USPR", std::vector<uint8_t>(3972).data(), 3), 0);
+    EXPECT_EQ(SAVE_readchunk("USPR", std::vector<uint8_t>(3972).data(), 3, 3972), 0);
     EXPECT_EQ(SAVE_createimage(&SAVE_customteamlayout), 3);
 }
 
@@ -107,7 +107,7 @@ TEST_F(SaveImages, ChunkWritesSealAndMarkAndFileWritesClear)
     EXPECT_EQ(SAVE_changed(slot), 1);
 
     std::vector<uint8_t> back(5255);
-    EXPECT_EQ(SAVE_readchunk("CTEM", back.data(), slot), -1);
+    EXPECT_EQ(SAVE_readchunk("CTEM", back.data(), slot, 5255), -1);
     EXPECT_EQ(back, data);
 
     SaveWriteRequest request;
@@ -125,7 +125,7 @@ TEST_F(SaveImages, ChunkWritesSealAndMarkAndFileWritesClear)
     EXPECT_EQ(SAVE_sealchunk("DATE", slot), -1);
     EXPECT_EQ(SAVE_changed(slot), 1);
     EXPECT_EQ(SAVE_clearchunk("CTEM", slot), slot);
-    EXPECT_EQ(SAVE_readchunk("CTEM", back.data(), slot), -1);
+    EXPECT_EQ(SAVE_readchunk("CTEM", back.data(), slot, 5255), -1);
     EXPECT_EQ(back, std::vector<uint8_t>(5255, 0));
     std::vector<uint8_t> before = image_of(slot);
     EXPECT_EQ(SAVE_writechunk("NONE", data.data(), slot), 0);
@@ -145,7 +145,7 @@ TEST_F(SaveImages, ACorruptChunkReadsZerosOnceAndStaysZeros)
     std::vector<uint8_t> back(3972, 1);
     for (int read = 0; read < 2; read++) {
         SCOPED_TRACE(read);
-        EXPECT_EQ(SAVE_readchunk("USPR", back.data(), slot), -1);
+        EXPECT_EQ(SAVE_readchunk("USPR", back.data(), slot, 3972), -1);
         EXPECT_EQ(back, std::vector<uint8_t>(3972, 0));
         EXPECT_EQ(BYTES_le32(SAVE_chunkdata("USPR", slot) - 4), 0u) << "resealed as zeros";
     }
@@ -187,7 +187,7 @@ TEST_F(SaveImages, ReadFlagsChooseTheChecks)
         EXPECT_EQ(SAVE_readfile(&e, slot, &SAVE_customteamlayout, c.flags), c.result);
         ASSERT_NE(SAVE_image(slot), nullptr) << "the slot is kept whatever the flags";
         std::vector<uint8_t> team(5255);
-        SAVE_readchunk("CTEM", team.data(), slot);
+        SAVE_readchunk("CTEM", team.data(), slot, 5255);
         if (c.result == SAVE_DONE) {
             EXPECT_EQ(team, std::vector<uint8_t>(file.bytes.begin() + 24, file.bytes.begin() + 24 + 5255));
             EXPECT_EQ(BYTES_le32(SAVE_image(slot) + 8), (c.flags & 0x04) ? sum : get_le32_at(file.bytes, 8));
@@ -216,8 +216,15 @@ TEST_F(SaveImages, HostileFilesAreRefusedAndChangeNothing)
     };
     std::vector<uint8_t> longer = with(4, static_cast<uint32_t>(size + 100));
     longer.resize(size + 100);
+    auto made = [](const std::vector<std::pair<std::string, uint32_t>>& chunks) {
+        return support::make_save(support::save_chunks(chunks, 11)).bytes;
+    };
     std::vector<Case> cases = {
         {"empty", {}},
+        // Chunks that lie inside the image but are not the layout's.
+        {"chunks of the layout swapped in length", made({{"DATE", 5255}, {"CTEM", 4}})},
+        {"a chunk renamed", made({{"CTEM", 5255}, {"CODE", 4}})},
+        {"a chunk one byte short", made({{"CTEM", 5254}, {"DATE", 5}})},
         {"11 bytes", std::vector<uint8_t>(good.bytes.begin(), good.bytes.begin() + 11)},
         {"first chunk length 0", with(12 + 4, 0)},
         {"first chunk length 11", with(12 + 4, 11)},
@@ -256,6 +263,26 @@ TEST_F(SaveImages, HostileFilesAreRefusedAndChangeNothing)
     EXPECT_EQ(SAVE_readfile(&e, slot, &SAVE_customteamlayout, 0), SAVE_FAILED) << "a missing file";
     EXPECT_EQ(image_of(slot), live);
     EXPECT_EQ(SAVE_readfile(&e, 5, &SAVE_customteamlayout, 0), SAVE_FAILED) << "a free slot";
+}
+
+// An image changed behind the store's back: a layout chunk shorter than the
+// layout gives it is neither written through nor read past its destination.
+TEST_F(SaveImages, ChunksOffTheLayoutAreNeverOverrun)
+{
+    int16_t slot = SAVE_createimage(&SAVE_customteamlayout);
+    uint8_t* image = SAVE_image(slot);
+    SAVE_makechunk(image + 12, "CTEM", 12 + 4);
+    SAVE_makechunk(image + 28, "DATE", 12 + 5255);
+    EXPECT_EQ(SAVE_chunkdata("CTEM", slot), nullptr) << "shorter than the layout";
+    EXPECT_NE(SAVE_chunkdata("DATE", slot), nullptr) << "at least the layout's size";
+
+    uint8_t date[4] = {1, 2, 3, 4};
+    EXPECT_EQ(SAVE_readchunk("DATE", date, slot, sizeof date), 0) << "larger than the destination";
+    EXPECT_EQ(std::vector<uint8_t>(date, date + 4), (std::vector<uint8_t>{1, 2, 3, 4}));
+    std::vector<uint8_t> team(5255, 7);
+    EXPECT_EQ(SAVE_readchunk("CTEM", team.data(), slot, 5255), -1);
+    EXPECT_EQ(team[3], 0);
+    EXPECT_EQ(team[4], 7) << "only the chunk's own bytes are copied";
 }
 
 namespace {

@@ -171,8 +171,27 @@ TEST_F(Sessions, TheFirstSettingsFileIsLoaded)
     SAVE_loadsettingsfile();
     EXPECT_EQ(PENDING_taken(), (Entries{"FE_loadfile(1)", "FE_loadsettings", "FE_applysettings"}));
     std::vector<uint8_t> back(6740);
-    EXPECT_EQ(SAVE_readchunk("USET", back.data(), FE_saveslots[FE_KIND_SETTINGS]), -1);
+    EXPECT_EQ(SAVE_readchunk("USET", back.data(), FE_saveslots[FE_KIND_SETTINGS], 6740), -1);
     EXPECT_EQ(back, uset);
+}
+
+// A settings file whose "CODE" chunk was renamed "DATE" (sums made good
+// again) walks well but is not the layout: it is refused and the defaults
+// apply, so no reader of "DATE" is handed 184 bytes.
+TEST_F(Sessions, ASettingsFileOffTheLayoutIsRefused)
+{
+    support::SaveImage file = support::make_save(support::save_chunks(
+        {{"AREC", 252}, {"ROST", 5208}, {"CREA", 6912}, {"USET", 6740}, {"DATE", 184}, {"DATE", 4}}, 5));
+    put("B.STG0", file.bytes);
+
+    PENDING_record();
+    SAVE_loadsettingsfile();
+    std::vector<std::string> taken = PENDING_taken();
+    EXPECT_EQ(taken.front(), "FE_loadfile(0)");
+    EXPECT_EQ(std::vector<std::string>(taken.begin() + 1, taken.end()), DEFAULTS);
+    uint8_t date[4] = {};
+    EXPECT_EQ(SAVE_readchunk("DATE", date, FE_saveslots[FE_KIND_SETTINGS], sizeof date), -1);
+    EXPECT_EQ(std::vector<uint8_t>(date, date + 4), std::vector<uint8_t>(4, 0)) << "a fresh image";
 }
 
 TEST_F(Sessions, TheSettingsAreWrittenOnlyToAUsableDevice)
@@ -245,7 +264,7 @@ TEST_F(SettingsRun, TheSettingsFileIsWrittenAtShutdownAndReadOnTheNextStart)
     ASSERT_EQ(run(12, at("FE_mode",
                          [&loaded] {
                              loaded.resize(6740);
-                             SAVE_readchunk("USET", loaded.data(), FE_saveslots[FE_KIND_SETTINGS]);
+                             SAVE_readchunk("USET", loaded.data(), FE_saveslots[FE_KIND_SETTINGS], 6740);
                          })),
               0);
     EXPECT_EQ(count("RECORD_resetalltime"), 0u);

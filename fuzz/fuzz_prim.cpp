@@ -1,0 +1,93 @@
+// Prim sets: a hostile set as entry 59 of "holding.dat" (with a copy as the
+// alternate set, entry 62) loaded as the front end loads it, then every prim
+// of both sets made into a prm object, its items read and its commands drawn
+// into an ordering table, as the prm layer's tests set it up.
+#include "fuzzenv.h"
+#include "graphics/display.h"
+#include "graphics/font.h"
+#include "graphics/framepool.h"
+#include "graphics/objtypes.h"
+#include "graphics/ordertable.h"
+#include "graphics/palette.h"
+#include "graphics/picture.h"
+#include "graphics/prm.h"
+#include "graphics/prm_fixture.h" // the prm tests' block font
+#include "scene/view.h"
+#include "support/archive_writer.h"
+#include "support/font_writer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Screen {
+    DisplayLayer* layer = nullptr;
+    OrderingTable* table = nullptr;
+    Viewport view;
+    std::vector<uint8_t> fontbytes;
+};
+
+Screen& screen()
+{
+    static Screen* made = [] {
+        fuzzenv::start();
+        auto* s = new Screen;
+        PAL_init();
+        DISP_settings.width = 640;
+        DISP_settings.height = 480;
+        OBJ_settypetable(&OBJ_fetypetable);
+        s->layer = OBJ_createlayer(0, 0, nullptr);
+        RENDER_initpackets();
+        s->table = RENDER_createotable(1024, 4);
+        s->view.table = s->table;
+        VIEW_current = &s->view;
+        s->fontbytes = devdata::make_font(prmtest::blockfont());
+        int32_t font = FONT_loadbytes(-1, s->fontbytes.data(), static_cast<uint32_t>(s->fontbytes.size()));
+        prmSetTextFonts(font, font, font, font);
+        return s;
+    }();
+    return *made;
+}
+
+void drawprim(Screen& s, uint16_t prim)
+{
+    prmGetItemCount(prim);
+    prmGetPrimBytes(prim);
+    PrmCreate record;
+    record.prim = prim;
+    record.depth = 100;
+    DisplayObject* object = OBJ_create(s.layer, PRM_TYPE, &record);
+    if (!object) return;
+    RENDER_resetbuckets(s.table);
+    RENDER_clearcallbacks(s.table);
+    RENDER_resetpackets();
+    RENDER_resetcallbacks();
+    PRM_drawcallback(object);
+    OBJ_destroy(s.layer, object);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1 << 20)) return 0;
+    Screen& s = screen();
+    std::vector<devdata::ArchiveMember> members(63);
+    members[59] = devdata::stored_member(std::vector<uint8_t>(data, data + size));
+    members[62] = members[59];
+    std::vector<uint8_t> archive = devdata::make_archive(members).bytes;
+    fuzzenv::put("holding.dat", archive.data(), archive.size());
+
+    ArchiveHandle handle = ARC_open("holding.dat", 63 * devdata::ARCHIVE_ENTRYBYTES);
+    if (prmLoadPrims(handle, 59) != nullptr)
+        for (uint16_t prim = 0; prim < 4 * 48; prim += 4) {
+            drawprim(s, prim);
+            drawprim(s, static_cast<uint16_t>(prim | PRM_ALTERNATE));
+        }
+    prmFreePrims();
+    ARC_close(handle);
+    return 0;
+}

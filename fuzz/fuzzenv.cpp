@@ -1,0 +1,88 @@
+// The fuzz targets' start-up: the same calls the reader tests make, once per
+// process, on a temporary folder of the target's own.
+#include "fuzzenv.h"
+
+#include "host/cmdline.h"
+#include "host/hostfs.h"
+#include "platform/archive.h"
+#include "platform/disc.h"
+#include "platform/fileop.h"
+#include "platform/heap.h"
+#include "support/support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fuzzenv {
+
+namespace {
+
+std::filesystem::path folder;
+
+void removefolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+} // namespace
+
+void start()
+{
+    if (!folder.empty()) return;
+    folder = support::make_temp_dir("fuzz");
+    std::atexit(removefolder);
+    std::filesystem::create_directories(folder / "game" / "rosters");
+    std::filesystem::create_directories(folder / "game" / "save");
+
+    HOST_fsreset();
+    HostDriveInfo t;
+    t.letter = 'T';
+    t.root = folder.string();
+    t.label = "FUZZVOL";
+    t.sector_size = 512;
+    t.free_bytes = uint64_t{1} << 30;
+    HOST_fsadddrive(t);
+    HOST_fssetcurrentdir("T:\\");
+    // The title disc is in its drive, with nothing on it: a file that is not
+    // in the program folder is looked for there and not found, as when the
+    // game runs without its disc's files.
+    std::filesystem::create_directories(folder / "disc");
+    HostDriveInfo cd;
+    cd.letter = 'F';
+    cd.type = HOST_DRIVE_CDROM;
+    cd.root = (folder / "disc").string();
+    cd.label = "KORVAK99";
+    HOST_fsadddrive(cd);
+    HeapConfig config = {nullptr, 64 << 20, 4096, 8};
+    MEM_init(&config);
+    FILE_init(0, 0);
+    HOST_setcommandline("\"T:\\game\\pigskin3d.exe\"");
+    DISC_init(30, 1, 12, 12);
+    int32_t list = DISC_createlist(30);
+    DISC_listaddroot(list, DISC_addroot("T:\\game\\"));
+    DISC_listaddroot(list, DISC_addroot("T:\\game\\rosters\\"));
+    ARC_init(32);
+}
+
+std::string hostpath(const std::string& relative)
+{
+    return (folder / "game" / relative).string();
+}
+
+void put(const std::string& relative, const uint8_t* data, size_t size)
+{
+    std::FILE* file = std::fopen(hostpath(relative).c_str(), "wb");
+    if (file == nullptr) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
+    std::fclose(file);
+}
+
+void remove(const std::string& relative)
+{
+    std::error_code ignored;
+    std::filesystem::remove(hostpath(relative), ignored);
+}
+
+} // namespace fuzzenv

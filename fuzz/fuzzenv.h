@@ -1,0 +1,22 @@
+// What the fuzz targets stand on: a temporary folder (removed at exit)
+// mounted as drive T: with the program folder "T:\game\" and its "rosters"
+// and "save" folders, an empty title disc in drive F:, heap 0, the file layer, the disc roots and the archive
+// slots, as game start sets them up; and the input written as a file there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzzenv {
+
+// Starts everything once per process; later calls do nothing.
+void start();
+// The host path of a file of the program folder ("rosters/x.dat", "save/X").
+std::string hostpath(const std::string& relative);
+// Writes the input as that file of the program folder.
+void put(const std::string& relative, const uint8_t* data, size_t size);
+// Removes the file again.
+void remove(const std::string& relative);
+
+} // namespace fuzzenv

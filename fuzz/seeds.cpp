@@ -1,0 +1,219 @@
+// Writes the fuzz targets' seeds at build time: valid files of every format,
+// made by the fixture writers of the tests, one folder per target under the
+// folder given on the command line.
+#include "graphics/prm_fixture.h" // the prm tests' block font
+#include "support/archive_writer.h"
+#include "support/avi_writer.h"
+#include "support/big_writer.h"
+#include "support/flc_writer.h"
+#include "support/font_writer.h"
+#include "support/glyph_writer.h"
+#include "support/lz_encoder.h"
+#include "support/picture_writer.h"
+#include "support/prim_writer.h"
+#include "support/roster_writer.h"
+#include "support/save_writer.h"
+#include "support/support.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
+
+fs::path root;
+
+void seed(const std::string& target, const std::string& name, const Bytes& bytes)
+{
+    support::write_file(root / target / name, bytes);
+}
+
+Bytes text(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
+
+void lzseeds()
+{
+    Bytes input = devdata::archive_sample(6000, 7);
+    for (int variant = 0; variant < 4; variant++) {
+        Bytes packed = devdata::lz_pack(variant, input);
+        // Two bytes of output room first (the target's own header).
+        Bytes out = {static_cast<uint8_t>(input.size()), static_cast<uint8_t>(input.size() >> 8)};
+        out.insert(out.end(), packed.begin(), packed.end());
+        seed("lz", "variant" + std::to_string(variant), out);
+    }
+}
+
+void bigseeds()
+{
+    std::vector<devdata::BigMember> files = {
+        {"data\\one.bin", text("first entry")}, {"TWO.DAT", Bytes(300, 7)}, {"three", text("3")}};
+    seed("big", "c0fb", devdata::make_big(1, files).bytes);
+    seed("big", "bigf", devdata::make_big(2, files).bytes);
+}
+
+void archiveseeds()
+{
+    Bytes inner = devdata::make_archive({devdata::stored_member(text("inner one")),
+                                         devdata::packed_member(devdata::archive_sample(5000, 3))})
+                      .bytes;
+    seed("archive", "mixed",
+         devdata::make_archive({devdata::stored_member(text("stored")),
+                                devdata::packed_member(devdata::archive_sample(9000, 1)),
+                                devdata::ArchiveMember{text("flagged"), devdata::ArchiveForm::StoredFlagged},
+                                devdata::stored_member(inner), devdata::stored_member({})})
+             .bytes);
+}
+
+const std::vector<std::pair<std::string, uint32_t>> SETTINGS = {{"AREC", 252},  {"ROST", 5208}, {"CREA", 6912},
+                                                                {"USET", 6740}, {"CODE", 184},  {"DATE", 4}};
+
+void saveseeds()
+{
+    const std::map<std::string, std::vector<std::pair<std::string, uint32_t>>> layouts = {
+        {"settings", SETTINGS},
+        {"season", {{"SEAS", 2944}, {"STAT", 52368}, {"ROST", 5208}, {"CREA", 6912}, {"SINJ", 484}, {"DATE", 4}}},
+        {"profile", {{"USPR", 3972}}},
+        {"customteam", {{"CTEM", 5255}, {"DATE", 4}}},
+        {"savedgame", {{"SVGM", 23098}, {"DATE", 4}}},
+        {"replay", {{"IRSV", 117902}, {"DATE", 4}}},
+    };
+    for (const auto& [name, layout] : layouts)
+        seed("save", name, support::make_save(support::save_chunks(layout, 3)).bytes);
+    seed("settings", "settings", support::make_save(support::save_chunks(SETTINGS, 5)).bytes);
+}
+
+Bytes streamchunk(const std::string& tag, uint32_t data, uint8_t seedbyte)
+{
+    Bytes out(tag.begin(), tag.end());
+    support::put_le32(out, data + 8);
+    for (uint32_t i = 0; i < data; i++)
+        out.push_back(static_cast<uint8_t>(seedbyte + i));
+    return out;
+}
+
+void streamseeds()
+{
+    Bytes bytes;
+    for (const Bytes& part : {streamchunk("HEAD", 10, 1), streamchunk("SNDX", 3000, 2), streamchunk("BODY", 20000, 3),
+                              streamchunk("MORX", 50, 4), streamchunk("ENDS", 0, 0), streamchunk("LATE", 5, 5)})
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    seed("stream", "chunks", bytes);
+}
+
+void pictureseeds()
+{
+    for (uint16_t bits : {4, 8, 16}) {
+        devdata::PictureData picture = devdata::sample_picture(12, 9, bits);
+        seed("picture", "plain" + std::to_string(bits), devdata::picture_entry(picture));
+        seed("picture", "packed" + std::to_string(bits), devdata::packed_picture_entry(picture));
+    }
+}
+
+void flicseeds()
+{
+    devdata::FlcAnimation animation = devdata::flc_animation(13, 7, 6);
+    seed("flic", "animation", devdata::make_flc(animation.width, animation.height, animation.frames));
+    devdata::FlcAnimation plain = devdata::flc_animation(8, 8, 3, {devdata::FLC_BYTERUN, devdata::FLC_COPY});
+    plain.frames[1].chunks.push_back(devdata::flc_black());
+    seed("flic", "runs", devdata::make_flc(plain.width, plain.height, plain.frames));
+}
+
+void primseeds()
+{
+    using devdata::PrimColour;
+    using support::PrimStream;
+    const PrimColour a = {10, 20, 30}, b = {40, 50, 60}, c = {70, 80, 90}, d = {100, 110, 120};
+    std::map<uint32_t, devdata::PrimDesc> prims;
+    prims[0] = devdata::bare_prim(PrimStream().rect(0, {a}, 10, 20, 110, 70).rect(6, {a, b}, 0, 0, 5, 5));
+    prims[1] = devdata::block_prim(PrimStream()
+                                       .quad(29, {a, b, c, d}, {5, 6, 50, 7, 48, 60, 4, 58})
+                                       .text(1, 4, 4, "SCORE")
+                                       .slottext(false, 0, 8, 8, 1)
+                                       .textbox(0, 0, 100, 20)
+                                       .subprim(0, 1, 3, 3),
+                                   {1, 2, 100});
+    prims[2] = devdata::bare_prim(PrimStream().picture(1, 1, 0).nothing(13).subprim(1, 2, 0, 0));
+    seed("prim", "set", devdata::make_primset(prims));
+}
+
+void fontseeds()
+{
+    seed("font", "block", devdata::make_font(prmtest::blockfont()));
+}
+
+void glyphseeds()
+{
+    std::vector<devdata::GlyphDesc> glyphs = {{0, -3, {"#.#", ".#.", "#.#"}}, {1, 0, {"12345", "6789a"}}, {-1, 2, {}}};
+    seed("glyph", "bytes", devdata::make_glyph_set(glyphs, devdata::GlyphKind::bytes));
+    seed("glyph", "bits", devdata::make_glyph_set(glyphs, devdata::GlyphKind::bits));
+    seed("glyph", "label", devdata::make_label_font(2, 5, [](uint32_t code) { return code % 5 + 2; }));
+}
+
+void rosterseeds()
+{
+    seed("roster", "league", devdata::make_roster(devdata::roster_league(900, 4, 12, 3)));
+}
+
+void aviseeds()
+{
+    const support::AviFormat formats[] = {support::AviFormat::rgb8, support::AviFormat::rgb24,
+                                          support::AviFormat::rgb32};
+    for (support::AviFormat format : formats) {
+        support::AviClip clip = support::avi_clip(format, 5, 3);
+        for (uint32_t n = 0; n < 3; ++n)
+            clip.frames.push_back(support::avi_patternframe(clip, n));
+        seed("avi", "clip" + std::to_string(static_cast<int>(format)), support::avi_build(clip));
+    }
+}
+
+void inputseeds()
+{
+    seed("inputscript", "devices",
+         text("# two players\n"
+              "device keys keyboard\n"
+              "device pad1 gamepad buttons 10 ff name Gravis GamePad Pro\n"
+              "device stick joystick axes x,y,slider1 polled unplugged subtype 3\n"
+              "device rat mouse buttons 2\n"
+              "100 keys down RETURN\n"
+              "150 rat move 5 -2 1\n"
+              "150 rat down 1\n"
+              "200 pad1 axis y -10000\n"
+              "200 stick plug\n"
+              "250 pad1 down 8\n"
+              "260 pad1 lose\n"
+              "900 pad1 unplug\n"));
+    seed("inputscript", "plain", text("10 keyboard down #42\n20 keyboard up F15\n30 mouse up 3\n"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    root = argv[1];
+    fs::remove_all(root);
+    lzseeds();
+    bigseeds();
+    archiveseeds();
+    saveseeds();
+    streamseeds();
+    pictureseeds();
+    flicseeds();
+    primseeds();
+    fontseeds();
+    glyphseeds();
+    rosterseeds();
+    aviseeds();
+    inputseeds();
+    return 0;
+}
