@@ -427,7 +427,7 @@ HostSoundDrvInfo HOST_sounddrvinfo()
     Driver& d = drv();
     std::lock_guard hold(d.lock);
     SndDeviceCounts device = SNDDRV_devicecounts();
-    return HostSoundDrvInfo{d.started,     d.format,     d.rate,         d.frameBytes,     d.frames, d.ticks,
-                            d.starts,      d.stops,      d.startThread,  d.stopThread,     d.device, device.underruns,
-                            device.dropped, device.played};
+    return HostSoundDrvInfo{d.started, d.format,         d.rate,         d.frameBytes,  d.frames,
+                            d.ticks,   d.starts,         d.stops,        d.startThread, d.stopThread,
+                            d.device,  device.underruns, device.dropped, device.played};
 }

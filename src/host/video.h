@@ -57,5 +57,6 @@ bool HOST_videopushclose();
 // A virtual joystick (SDL_JoystickAttachVirtual): its SDL device index, or -1.
 int HOST_videoattachstick(int axes, int buttons, int hats);
 bool HOST_videodetachstick(int index);
-// Moves an axis (-32768..32767), a button or a hat of the virtual joystick.
+// Sets a control of the virtual joystick: what 'a' an axis (-32768..32767),
+// 'b' a button (0 or 1), 'h' a hat (SDL's hat bits: up 1, right 2, down 4, left 8).
 bool HOST_videosetstick(int index, char what, int which, int value);

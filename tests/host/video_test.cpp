@@ -19,6 +19,13 @@
 #include <thread>
 #include <vector>
 
+// SDL keeps a little memory for each thread that calls it and never frees it
+// for threads it did not start; the desktop-bus library it uses does the same.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libSDL2\nleak:libdbus\n";
+}
+
 namespace {
 
 TEST(VideoFit, WholeFactorsCentredAndLetterBoxed)
@@ -30,7 +37,7 @@ TEST(VideoFit, WholeFactorsCentredAndLetterBoxed)
     const Case cases[] = {
         {640, 480, 1280, 960, {0, 0, 1280, 960}},     // 2x, exactly
         {640, 480, 1920, 1080, {320, 60, 1280, 960}}, // 2x, boxed on every side
-        {640, 480, 1279, 960, {319, 240, 640, 480}},    // a pixel short of 2x: 1x
+        {640, 480, 1279, 960, {319, 240, 640, 480}},  // a pixel short of 2x: 1x
         {800, 600, 1024, 768, {112, 84, 800, 600}},
         {1024, 768, 640, 600, {0, 60, 640, 480}}, // too small: scaled down, aspect kept
         {1024, 768, 800, 300, {200, 0, 400, 300}},
@@ -179,8 +186,8 @@ TEST_F(VideoWindowTest, KeysBecomeKeyMessagesAndAltCIsASystemKey)
     pump();
     std::vector<Message> got = taken();
     std::vector<std::pair<uint32_t, uintptr_t>> want = {
-        {HOST_WM_KEYDOWN, 'C'},        {HOST_WM_KEYUP, 'C'},       {HOST_WM_SYSKEYDOWN, 0x12},
-        {HOST_WM_SYSKEYDOWN, 'C'},     {HOST_WM_SYSKEYUP, 'C'},    {HOST_WM_SYSKEYUP, 0x12},
+        {HOST_WM_KEYDOWN, 'C'},    {HOST_WM_KEYUP, 'C'},    {HOST_WM_SYSKEYDOWN, 0x12},
+        {HOST_WM_SYSKEYDOWN, 'C'}, {HOST_WM_SYSKEYUP, 'C'}, {HOST_WM_SYSKEYUP, 0x12},
     };
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {

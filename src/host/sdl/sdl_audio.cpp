@@ -82,7 +82,7 @@ bool SNDDRV_deviceopen(int32_t rate, int32_t channels, bool eightbit, std::strin
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (id == 0) {
         *error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDLWIN_quit(SDL_INIT_AUDIO);
         return false;
     }
     d.id = id;
@@ -138,7 +138,7 @@ void SNDDRV_deviceclose()
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     SDL_CloseAudioDevice(id);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDLWIN_quit(SDL_INIT_AUDIO);
     std::lock_guard hold(d.lock);
     d.id = 0;
     d.used = 0;

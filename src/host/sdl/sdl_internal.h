@@ -23,5 +23,9 @@ void SDLWIN_padsclose();
 // The DirectInput key code of a scancode; 0 when it has none (sdl_keys.cpp).
 uint32_t SDLWIN_keycode(SDL_Scancode scancode);
 
+// Lets go of SDL subsystems; the last one out lets go of SDL itself (its
+// desktop-bus connection included), so nothing of it outlives its use.
+void SDLWIN_quit(uint32_t subsystems);
+
 // The first device of a DirectInput type in the input machine, or -1.
 int SDLWIN_firstdevice(uint8_t type);

@@ -25,10 +25,17 @@ constexpr HostInputAxis kControllerAxes[SDL_CONTROLLER_AXIS_MAX] = {
     HOST_AXIS_X, HOST_AXIS_Y, HOST_AXIS_Z, HOST_AXIS_RZ, HOST_AXIS_SLIDER0, HOST_AXIS_SLIDER1,
 };
 constexpr SDL_GameControllerButton kControllerButtons[] = {
-    SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X,
-    SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-    SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_LEFTSTICK,
-    SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_GUIDE,
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+    SDL_CONTROLLER_BUTTON_GUIDE,
 };
 constexpr uint32_t kControllerButtonCount = sizeof kControllerButtons / sizeof kControllerButtons[0];
 
@@ -169,7 +176,8 @@ bool SDLWIN_padevent(const SDL_Event& event)
         return true;
     case SDL_JOYAXISMOTION:
         if (Pad* pad = pads_of(event.jaxis.which, false); pad && event.jaxis.axis < HOST_AXES)
-            HOST_inputaxis(pad->device, static_cast<HostInputAxis>(event.jaxis.axis), pads_deflection(event.jaxis.value));
+            HOST_inputaxis(pad->device, static_cast<HostInputAxis>(event.jaxis.axis),
+                           pads_deflection(event.jaxis.value));
         return true;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:

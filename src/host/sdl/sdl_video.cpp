@@ -36,7 +36,7 @@ struct Video {
     std::chrono::steady_clock::time_point lastevents{};
 };
 
-Video g_video;                    // the window thread's own
+Video g_video; // the window thread's own
 std::atomic<bool> g_running{false};
 std::atomic<uint32_t> g_shown{0};
 
@@ -150,8 +150,8 @@ bool HOST_videoopen(const char* title)
     int factor = video_startfactor();
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (HOST_settings().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    v.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kBaseWidth * factor, kBaseHeight * factor, flags);
+    v.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBaseWidth * factor,
+                                kBaseHeight * factor, flags);
     // No vsync: presenting is the window thread's, and it must keep serving
     // messages.
     if (v.window) v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_ACCELERATED);
@@ -160,7 +160,7 @@ bool HOST_videoopen(const char* title)
         std::fprintf(stderr, "PIGSKIN_VIDEO: no window (%s); the program runs without one\n", SDL_GetError());
         if (v.window) SDL_DestroyWindow(v.window);
         v = Video{};
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        SDLWIN_quit(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         return false;
     }
     // The game draws its own pointer.
@@ -182,7 +182,7 @@ void HOST_videoclose()
     SDL_DestroyRenderer(v.renderer);
     SDL_DestroyWindow(v.window);
     v = Video{};
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    SDLWIN_quit(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     std::lock_guard lock(g_framelock);
     g_pending = HostFrame{};
     g_fresh = false;
@@ -234,6 +234,12 @@ void HOST_videoframe(const HostFrame& frame)
 uint32_t HOST_videoshown()
 {
     return g_shown;
+}
+
+void SDLWIN_quit(uint32_t subsystems)
+{
+    SDL_QuitSubSystem(subsystems);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SDLWIN_redraw()
