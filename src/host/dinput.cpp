@@ -144,6 +144,7 @@ void filljoystick(const HostDIDevice* device, const HostInputLive& live, HostDIJ
         *axes[i] = device->desc.axes >> i & 1 ? axisvalue(device, i, live.axes[i]) : 0;
     for (uint32_t& pov : out->povs)
         pov = 0xFFFFFFFFu;
+    if (device->desc.povs > 0) out->povs[0] = live.pov;
     std::memcpy(out->buttons, live.buttons, sizeof out->buttons);
 }
 
@@ -408,6 +409,7 @@ HostResult HOST_didevgetcapabilities(HostDIDevice* device, HostDIDevCaps* caps)
     caps->devtype = desc.type | uint32_t{desc.subtype} << 8;
     caps->axes = static_cast<uint32_t>(std::popcount(desc.axes));
     caps->buttons = desc.buttons;
+    caps->povs = desc.povs;
     if (desc.forcefeedback) {
         caps->ffsampleperiod = 1000;
         caps->ffminresolution = 1000;

@@ -2,6 +2,7 @@
 // the PPM files of PIGSKIN_DUMP.
 #include "host/framesink.h"
 #include "host/settings.h"
+#include "host/video.h"
 
 #include <bit>
 #include <cstddef>
@@ -53,6 +54,7 @@ void HOST_framepresent(uint32_t width, uint32_t height, uint32_t bits, uint32_t 
         frame.number = ++g_count;
         g_last = frame;
     }
+    HOST_videoframe(frame);
     if (!dump.empty()) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame%06u.ppm", frame.number);

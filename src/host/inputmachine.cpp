@@ -33,6 +33,7 @@ HostInputLive idle(bool attached)
     HostInputLive live;
     std::memset(&live, 0, sizeof live);
     live.attached = attached;
+    live.pov = HOST_POV_CENTRED;
     return live;
 }
 
@@ -186,6 +187,35 @@ void HOST_inputaxis(int device, HostInputAxis axis, int32_t deflection)
         if (!isgamecontroller(d.desc) || axis >= HOST_AXES || !(d.desc.axes >> axis & 1)) return;
         d.live.axes[axis] = std::clamp(deflection, -HOST_AXIS_FULL, HOST_AXIS_FULL);
     });
+}
+
+void HOST_inputpov(int device, uint32_t pov)
+{
+    withdevice(device, [pov](Device& d) {
+        if (!isgamecontroller(d.desc) || d.desc.povs == 0) return;
+        d.live.pov = pov < 36000 ? pov : HOST_POV_CENTRED;
+    });
+}
+
+int HOST_inputattach(const HostInputDeviceSpec& device)
+{
+    withdevice(-1, [](Device&) {});
+    Machine& m = machine();
+    std::lock_guard<std::mutex> hold(m.lock);
+    for (size_t i = 0; i < m.devices.size(); i++) {
+        Device& d = m.devices[i];
+        if (d.desc.id != device.id || d.live.attached) continue;
+        uint32_t losses = d.live.losses;
+        d.desc = device;
+        d.desc.attached = true;
+        d.live = idle(true);
+        d.live.losses = losses;
+        return static_cast<int>(i);
+    }
+    if (m.devices.size() == MAX_DEVICES) return -1;
+    m.devices.push_back(Device{device, idle(true)});
+    m.devices.back().desc.attached = true;
+    return static_cast<int>(m.devices.size() - 1);
 }
 
 void HOST_inputplug(int device, bool attached)

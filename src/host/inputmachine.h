@@ -53,6 +53,7 @@ struct HostInputDeviceSpec {
     std::string product;  // the product name the device reports
     uint32_t axes = 0;    // bit n: the device has axis n (game controllers; a mouse has x, y and its wheel)
     uint32_t buttons = 0; // buttons; the keys of a keyboard
+    uint32_t povs = 0;    // hats (a game controller has at most one here)
     bool forcefeedback = false;
     bool polled = false; // its state changes only when the program polls it
     bool attached = true;
@@ -80,6 +81,14 @@ void HOST_inputkey(int device, uint32_t code, bool down);
 void HOST_inputbutton(int device, uint32_t button, bool down); // button 0 is the first
 void HOST_inputmove(int device, int32_t dx, int32_t dy, int32_t dz);
 void HOST_inputaxis(int device, HostInputAxis axis, int32_t deflection); // clamped to +-HOST_AXIS_FULL
+// The hat: hundredths of a degree clockwise from up, HOST_POV_CENTRED at rest.
+constexpr uint32_t HOST_POV_CENTRED = 0xFFFFFFFFu;
+void HOST_inputpov(int device, uint32_t pov);
+// A device that comes while the program runs (a controller plugged in): one
+// unplugged with the same id comes back in its place, else it is added at
+// the end.  Device objects made before stay valid.  Its position, or -1 when
+// the list is full.
+int HOST_inputattach(const HostInputDeviceSpec& device);
 void HOST_inputplug(int device, bool attached);
 // Another program takes the device away: whoever had it acquired reads "input
 // lost" once and has to acquire it again.
@@ -95,6 +104,7 @@ struct HostInputLive {
     uint8_t buttons[HOST_INPUT_BUTTONS]; // 0x80: down
     int32_t axes[HOST_AXES];             // deflections
     int32_t motion[3];                   // mouse x, y and wheel since the last take
+    uint32_t pov;                        // the hat
     uint32_t losses;                     // counts HOST_inputlose
     bool attached;
 };

@@ -4,11 +4,15 @@
 
 #include "host/clock.h"
 #include "host/inputmachine.h"
+#include "host/keymsg.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -107,6 +111,7 @@ const KeyName KEYNAMES[] = {
     {81, "NUMPAD3"},
     {82, "NUMPAD0"},
     {83, "DECIMAL"},
+    {86, "OEM_102"},
     {87, "F11"},
     {88, "F12"},
     {100, "F13"},
@@ -131,6 +136,7 @@ const KeyName KEYNAMES[] = {
     {181, "DIVIDE"},
     {183, "SYSRQ"},
     {184, "RMENU"},
+    {197, "PAUSE"},
     {199, "HOME"},
     {200, "UP"},
     {201, "PRIOR"},
@@ -311,6 +317,7 @@ struct Parser {
     {
         int64_t n = 0;
         if (desc.buttons == 0) return fail(desc.id + " has no buttons");
+        if (w.size() > 4) return fail("unexpected word " + w[4].text);
         if (w.size() != 4 || !number(w[3].text, 1, desc.buttons, &n))
             return fail(desc.id + " has buttons 1 to " + std::to_string(desc.buttons));
         e->a = static_cast<int32_t>(n - 1);
@@ -328,18 +335,21 @@ struct Parser {
         Event e{ms, index, Action::Lose, 0, 0, 0};
         int64_t n = 0;
         if (action == "unplug" || action == "plug" || action == "lose") {
-            if (w.size() != 3) return fail(action + " takes no arguments");
+            if (w.size() != 3) return fail(action + " takes no arguments: unexpected word " + w[3].text);
             e.action = action == "unplug" ? Action::Unplug : action == "plug" ? Action::Plug : Action::Lose;
         } else if (desc.type == HOST_DIDEVTYPE_KEYBOARD && press) {
-            int code = w.size() == 4 ? HOST_inputkeycode(w[3].text) : -1;
-            if (code < 0) return fail(action + " needs a key name");
+            if (w.size() < 4) return fail(action + " needs a key name");
+            if (w.size() > 4) return fail("unexpected word " + w[4].text);
+            int code = HOST_inputkeycode(w[3].text);
+            if (code < 0) return fail("unknown key " + w[3].text);
             e.action = action == "down" ? Action::KeyDown : Action::KeyUp;
             e.a = code;
         } else if ((desc.type == HOST_DIDEVTYPE_MOUSE || desc.type == HOST_DIDEVTYPE_JOYSTICK) && press) {
             if (!button(desc, w, &e)) return false;
             e.action = action == "down" ? Action::ButtonDown : Action::ButtonUp;
         } else if (desc.type == HOST_DIDEVTYPE_MOUSE && action == "move") {
-            if (w.size() < 5 || w.size() > 6) return fail("move needs dx, dy and maybe a wheel step");
+            if (w.size() > 6) return fail("unexpected word " + w[6].text);
+            if (w.size() < 5) return fail("move needs dx, dy and maybe a wheel step");
             int32_t* out[3] = {&e.a, &e.b, &e.c};
             for (size_t i = 3; i < w.size(); i++) {
                 if (!number(w[i].text, -1000000, 1000000, &n)) return fail("a move is from -1000000 to 1000000");
@@ -347,6 +357,7 @@ struct Parser {
             }
             e.action = Action::Move;
         } else if (desc.type == HOST_DIDEVTYPE_JOYSTICK && action == "axis") {
+            if (w.size() > 5) return fail("unexpected word " + w[5].text);
             if (w.size() != 5) return fail("axis needs a name and a deflection");
             e.a = axisnumber(lower(w[3].text));
             if (e.a < 0) return fail("unknown axis " + w[3].text);
@@ -386,20 +397,21 @@ struct Parser {
         return event(w, static_cast<uint32_t>(ms));
     }
 
+    // Every line is read: a bad one is left out and its fault noted, so a
+    // user sees all that is wrong at once and the good lines still play.
     bool parse(const std::string& text)
     {
         std::istringstream in(text);
         int lineno = 0;
+        std::string faults;
         for (std::string each; std::getline(in, each);) {
             lineno++;
-            if (!line(each)) {
-                fault = "line " + std::to_string(lineno) + ": " + fault;
-                return false;
-            }
+            if (!line(each)) faults += (faults.empty() ? "" : "\n") + ("line " + std::to_string(lineno) + ": " + fault);
         }
+        fault = faults;
         if (devices.empty()) defaultdevices();
         std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.ms < y.ms; });
-        return true;
+        return fault.empty();
     }
 };
 
@@ -409,6 +421,7 @@ void play(const Event& e)
     case Action::KeyDown:
     case Action::KeyUp:
         HOST_inputkey(e.device, static_cast<uint32_t>(e.a), e.action == Action::KeyDown);
+        HOST_keymessage(static_cast<uint32_t>(e.a), e.action == Action::KeyDown);
         break;
     case Action::Move:
         HOST_inputmove(e.device, e.a, e.b, e.c);
@@ -435,10 +448,8 @@ void play(const Event& e)
 bool HOST_inputscriptparse(const std::string& text, std::string* error)
 {
     Parser parser;
-    if (!parser.parse(text)) {
-        if (error) *error = parser.fault;
-        return false;
-    }
+    bool clean = parser.parse(text);
+    if (error) *error = parser.fault;
     Script& s = script();
     std::lock_guard<std::mutex> hold(s.lock);
     HOST_inputsetdevices(parser.devices);
@@ -446,24 +457,42 @@ bool HOST_inputscriptparse(const std::string& text, std::string* error)
     s.next = 0;
     s.start = HOST_tickcount();
     s.envpending = false;
-    return true;
+    return clean;
 }
 
 bool HOST_inputscriptload(const std::string& path, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot be read";
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error) *error = path + ": cannot be read: it is a folder, not a file";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string fault;
-    if (!HOST_inputscriptparse(text.str(), &fault)) {
-        if (error) *error = path + ": " + fault;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        if (error) *error = path + ": cannot be read: " + std::strerror(errno);
         return false;
     }
-    return true;
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, n);
+    bool failed = std::ferror(file) != 0;
+    int reason = errno;
+    std::fclose(file);
+    if (failed) {
+        if (error) *error = path + ": cannot be read: " + std::strerror(reason);
+        return false;
+    }
+    std::string faults;
+    if (HOST_inputscriptparse(text, &faults)) return true;
+    // One line each, every one naming the file.
+    if (error) {
+        error->clear();
+        std::istringstream lines(faults);
+        for (std::string each; std::getline(lines, each);)
+            *error += (error->empty() ? "" : "\n") + path + ": " + each;
+    }
+    return false;
 }
 
 void HOST_inputscriptclear()
@@ -502,7 +531,10 @@ void HOST_inputstart()
     const char* path = std::getenv("PIGSKIN_INPUT");
     if (!path || !*path) return;
     std::string error;
-    if (!HOST_inputscriptload(path, &error)) std::fprintf(stderr, "PIGSKIN_INPUT: %s\n", error.c_str());
+    if (HOST_inputscriptload(path, &error)) return;
+    std::istringstream lines(error);
+    for (std::string each; std::getline(lines, each);)
+        std::fprintf(stderr, "PIGSKIN_INPUT: %s\n", each.c_str());
 }
 
 int HOST_inputkeycode(const std::string& name)

@@ -47,10 +47,12 @@
 #include <string>
 
 // Reads a script: its devices (when it names any) replace the machine's, its
-// events replace the pending ones, and its clock starts now.  On a bad line
-// nothing changes and *error names the line and the fault.
+// events replace the pending ones, and its clock starts now.  A bad line is
+// left out and the rest still plays: false when there was one, with *error
+// holding one line "line N: <fault>" for each.
 bool HOST_inputscriptparse(const std::string& text, std::string* error);
-// The same from a file.
+// The same from a file; each fault line starts with the path.  A file that
+// cannot be read (or is a folder) changes nothing and *error gives the reason.
 bool HOST_inputscriptload(const std::string& path, std::string* error);
 // Drops the pending events; the next DirectInput start reads PIGSKIN_INPUT.
 void HOST_inputscriptclear();
@@ -60,8 +62,8 @@ void HOST_inputscriptrun();
 size_t HOST_inputscriptpending();
 
 // At each DirectInput start: the first one after a clear reads the script
-// that PIGSKIN_INPUT names, when it is set.  A script that cannot be read is
-// reported on standard error and the machine goes on without it.
+// that PIGSKIN_INPUT names, when it is set.  Every fault is reported on
+// standard error; a script that cannot be read is left out.
 void HOST_inputstart();
 
 // The key code of a host key name (any letter case), or of "#<code>"; -1

@@ -3,6 +3,7 @@
 
 #include "host/clock.h"
 #include "host/log.h"
+#include "host/video.h"
 #include "host/window.h"
 
 #include <cctype>
@@ -26,6 +27,7 @@ constexpr NamedValue kAnswers[] = {
     {"ok", HOST_IDOK}, {"cancel", HOST_IDCANCEL}, {"retry", HOST_IDRETRY}, {"yes", HOST_IDYES}, {"no", HOST_IDNO},
 };
 constexpr NamedValue kSwitch[] = {{"0", 0}, {"1", 1}};
+constexpr NamedValue kVideo[] = {{"auto", 0}, {"sdl", 1}, {"headless", 2}};
 
 // Volume labels are read into a 256-byte buffer.
 constexpr size_t kMaxLabel = 255;
@@ -199,6 +201,26 @@ bool HOST_settingsparse(const char* argv0, const HostSettingLookup& lookup, Host
             settings.log = choice == 1;
         else
             complain("PIGSKIN_LOG", settings_quoted(log) + " is not " + settings_choicelist(kSwitch));
+    }
+
+    std::string_view video = value("PIGSKIN_VIDEO");
+    if (video.empty()) video = "auto";
+    if (!settings_choice(kVideo, video, &choice)) {
+        complain("PIGSKIN_VIDEO", settings_quoted(video) + " is not " + settings_choicelist(kVideo));
+    } else if (choice == 1 && !HOST_videobuilt()) {
+        complain("PIGSKIN_VIDEO", "this build has no window: install libsdl2-dev (scripts/deps) and build again");
+    } else if (choice == 1 || (choice == 0 && HOST_videobuilt())) {
+        // auto: a window when there is a display to put it on.
+        bool display = !value("DISPLAY").empty() || !value("WAYLAND_DISPLAY").empty();
+        settings.video = choice == 1 || display ? HostVideo::Sdl : HostVideo::Headless;
+    }
+
+    std::string_view fullscreen = value("PIGSKIN_FULLSCREEN");
+    if (!fullscreen.empty()) {
+        if (settings_choice(kSwitch, fullscreen, &choice))
+            settings.fullscreen = choice == 1;
+        else
+            complain("PIGSKIN_FULLSCREEN", settings_quoted(fullscreen) + " is not " + settings_choicelist(kSwitch));
     }
 
     if (!problems.empty()) {

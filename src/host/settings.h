@@ -7,11 +7,16 @@
 //   PIGSKIN_DUMP        a folder: presented frames are written there as image files
 //   PIGSKIN_MSGBOX      ok | cancel | retry | yes | no: the answer of every message box
 //   PIGSKIN_LOG         1: diagnostic reports go to standard error
+//   PIGSKIN_VIDEO       auto | sdl | headless: a real window or none
+//   PIGSKIN_FULLSCREEN  1: the window starts full screen
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+
+// Where the window goes: nowhere (tests, CI) or into a real window.
+enum class HostVideo : uint8_t { Headless, Sdl };
 
 struct HostSettings {
     std::string home; // absolute, without a trailing separator
@@ -22,6 +27,8 @@ struct HostSettings {
     std::string dump;
     int msgbox_answer = 0; // 0: the default policy, else a HOST_ID* answer
     bool log = false;
+    HostVideo video = HostVideo::Headless; // auto is resolved when the settings are read
+    bool fullscreen = false;
 };
 
 // Reads the environment; argv0 locates the executable's folder.  On a bad

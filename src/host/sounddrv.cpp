@@ -45,6 +45,7 @@ struct Driver {
     bool outputOverride = false;
     std::string outputSpec;
     bool wav = false;
+    bool device = false; // the sound device takes the output too
     bool warned = false;
     int32_t caps = HOST_SNDDRV_CAPS;
     uint32_t starts = 0;
@@ -98,6 +99,7 @@ uint32_t produce(uint32_t frames, uint32_t gen)
             std::lock_guard hold(d.lock);
             if (!d.started || d.generation != gen) break;
             if (d.wav) SNDDRV_wavwrite(buffer, n, d.formatCode);
+            if (d.device) SNDDRV_devicewrite(buffer, n);
             d.frames += static_cast<uint64_t>(n);
             d.untilTick -= n;
             done += static_cast<uint32_t>(n);
@@ -119,18 +121,27 @@ uint32_t produce(uint32_t frames, uint32_t gen)
     return done;
 }
 
-// Real-time pacing: keeps a little ahead of the time since the start.
+// Real-time pacing: keeps a little ahead of the time since the start, or,
+// with the sound device, keeps its queue topped up (the device's clock then
+// paces the engine, so the two never drift apart).
 void threadmain(uint32_t gen)
 {
     auto begin = std::chrono::steady_clock::now();
     uint64_t made = 0;
     for (;;) {
         int32_t rate;
+        bool device;
         {
             Driver& d = drv();
             std::lock_guard hold(d.lock);
             if (!d.started || d.generation != gen) return;
             rate = d.rate;
+            device = d.device;
+        }
+        if (device) {
+            if (int32_t space = SNDDRV_devicespace(); space > 0) produce(static_cast<uint32_t>(space), gen);
+            std::this_thread::sleep_for(std::chrono::milliseconds(kThreadPeriodMs));
+            continue;
         }
         auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
         uint64_t due = static_cast<uint64_t>(elapsed.count()) * static_cast<uint64_t>(rate) / 1000000 +
@@ -188,6 +199,8 @@ int32_t drv_stop()
     d.started = false;
     d.generation++;
     if (d.wav) SNDDRV_wavfinish();
+    if (d.device) SNDDRV_deviceclose();
+    d.device = false;
     d.stops++;
     return 0;
 }
@@ -235,6 +248,12 @@ int32_t drv_start(uint32_t format, void*)
         d.warned = true;
     }
     if (!desc.wav) SNDDRV_wavclose();
+    std::string why;
+    d.device = desc.device && SNDDRV_deviceopen(rate, d.channels, d.formatCode <= 2, &why);
+    if (desc.device && !d.device && !d.warned) {
+        std::fprintf(stderr, "PIGSKIN_AUDIO: no sound device (%s); the sound is not heard\n", why.c_str());
+        d.warned = true;
+    }
 
     d.running = d.pacing;
     if (d.running == HOST_SNDDRV_AUTO) d.running = HOST_clockisvirtual() ? HOST_SNDDRV_SERVE : HOST_SNDDRV_THREAD;
@@ -407,6 +426,8 @@ HostSoundDrvInfo HOST_sounddrvinfo()
 {
     Driver& d = drv();
     std::lock_guard hold(d.lock);
-    return HostSoundDrvInfo{d.started, d.format, d.rate,  d.frameBytes,  d.frames,
-                            d.ticks,   d.starts, d.stops, d.startThread, d.stopThread};
+    SndDeviceCounts device = SNDDRV_devicecounts();
+    return HostSoundDrvInfo{d.started, d.format,         d.rate,         d.frameBytes,  d.frames,
+                            d.ticks,   d.starts,         d.stops,        d.startThread, d.stopThread,
+                            d.device,  device.underruns, device.dropped, device.played};
 }

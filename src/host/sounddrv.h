@@ -7,8 +7,10 @@
 // Pacing: by a thread of its own in real time; under the virtual clock from
 // the serve entry point (the serve thread runs on the virtual multimedia
 // timer, so nothing sleeps and the clock is not moved); or by hand (tests).
-// Output (PIGSKIN_AUDIO): "null" (default) discards the blocks, "wav:FILE"
-// writes everything mixed to FILE as 16-bit PCM WAV.
+// Output (PIGSKIN_AUDIO): unset plays the sound on the sound device when the
+// program has a window and discards it otherwise; "null" discards it; "sdl"
+// plays it on the sound device; "wav:FILE" writes everything mixed to FILE
+// as 16-bit PCM WAV (and plays it too with a window).
 #pragma once
 
 #include <cstdint>
@@ -88,5 +90,9 @@ struct HostSoundDrvInfo {
     uint32_t stops;       // stops of a started output, ever
     uint32_t startThread; // thread id of the last start and stop call
     uint32_t stopThread;
+    bool device;        // the sound device plays the output
+    uint64_t underruns; // the device found its queue short (it played silence)
+    uint64_t dropped;   // frames that found the device's queue full
+    uint64_t played;    // frames queued for the device
 };
 HostSoundDrvInfo HOST_sounddrvinfo();

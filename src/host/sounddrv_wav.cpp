@@ -2,6 +2,7 @@
 #include "host/sounddrv_internal.h"
 
 #include "host/hostbytes.h"
+#include "host/settings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,13 +53,24 @@ void writeheader()
 bool SNDDRV_parseoutput(const char* desc, SndOutputSpec* out, std::string* error)
 {
     *out = SndOutputSpec{};
-    if (!desc || !*desc || std::strcmp(desc, "null") == 0) return true;
+    // With a window the sound is heard, and a recording asked for is made too.
+    bool window = HOST_settings().video == HostVideo::Sdl;
+    if (!desc || !*desc) {
+        out->device = window;
+        return true;
+    }
+    if (std::strcmp(desc, "null") == 0) return true;
+    if (std::strcmp(desc, "sdl") == 0) {
+        out->device = true;
+        return true;
+    }
     if (std::strncmp(desc, "wav:", 4) == 0 && desc[4]) {
         out->wav = true;
+        out->device = window;
         out->path = desc + 4;
         return true;
     }
-    *error = std::string("PIGSKIN_AUDIO: \"") + desc + "\" is neither null nor wav:FILE; no sound is written";
+    *error = std::string("PIGSKIN_AUDIO: \"") + desc + "\" is not null, sdl or wav:FILE; no sound is written";
     return false;
 }
 

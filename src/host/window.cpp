@@ -2,7 +2,9 @@
 // thread's pump, injected activation and close, and the cursor count.
 #include "host/window.h"
 
+#include "host/settings.h"
 #include "host/thread.h"
+#include "host/video.h"
 
 #include <algorithm>
 #include <chrono>
@@ -133,6 +135,9 @@ HostWindow* HOST_windowcreate(const char* class_name, const char* title, int wid
         }
         state.main = window;
     }
+    // With the window back end the program window is also a desktop window,
+    // owned like it by this thread.
+    if (HOST_settings().video == HostVideo::Sdl) HOST_videoopen(window->title.c_str());
     HOST_windowsend(window, HOST_WM_CREATE, 0, 0);
     return window;
 }
@@ -146,6 +151,9 @@ void HOST_windowdestroy(HostWindow* window)
         window->destroying = true;
     }
     HOST_windowsend(window, HOST_WM_DESTROY, 0, 0);
+    // The desktop window goes with it; from another thread the window
+    // thread's next look at its queue closes it.
+    if (window->owner == HOST_currentthreadid()) HOST_videoclose();
     std::lock_guard lock(state.mutex);
     window->destroyed = true;
     if (state.main == window) state.main = nullptr;
@@ -227,6 +235,15 @@ bool HOST_peekmessage(HostMsg* out)
     {
         std::unique_lock lock(state.mutex);
         if (state.owner == HOST_currentthreadid()) {
+            if (HOST_videorunning()) {
+                bool alive = window_alive(state.main);
+                lock.unlock();
+                if (alive)
+                    HOST_videopump();
+                else
+                    HOST_videoclose();
+                lock.lock();
+            }
             window_servesends(lock);
             if (!state.posted.empty()) {
                 if (out) *out = state.posted.front();

@@ -1,6 +1,7 @@
 // Tests of the host settings: parsing good and bad values, and applying them.
 #include "host/clock.h"
 #include "host/settings.h"
+#include "host/video.h"
 #include "host/window.h"
 #include "support/support.h"
 
@@ -90,6 +91,39 @@ TEST_F(SettingsTest, GoodValues)
     EXPECT_EQ(settings.msgbox_answer, 0);
 }
 
+// auto gives the window only when the build has it and there is a display.
+TEST_F(SettingsTest, TheVideoBackEnd)
+{
+    struct Case {
+        Env env;
+        bool ok;
+        HostVideo video;
+    };
+    const bool built = HOST_videobuilt();
+    const HostVideo window = built ? HostVideo::Sdl : HostVideo::Headless;
+    const Case cases[] = {
+        {{}, true, HostVideo::Headless},
+        {{{"DISPLAY", ":0"}}, true, window},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}, {"PIGSKIN_VIDEO", "AUTO"}}, true, window},
+        {{{"DISPLAY", ":0"}, {"PIGSKIN_VIDEO", "headless"}}, true, HostVideo::Headless},
+        {{{"PIGSKIN_VIDEO", "sdl"}}, built, HostVideo::Sdl},
+    };
+    for (const Case& c : cases) {
+        HostSettings settings;
+        std::string error;
+        ASSERT_EQ(parse(c.env, &settings, &error), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(settings.video, c.video);
+        } else {
+            EXPECT_NE(error.find("install libsdl2-dev"), std::string::npos) << error;
+        }
+    }
+    HostSettings settings;
+    std::string error;
+    ASSERT_TRUE(parse({{"PIGSKIN_FULLSCREEN", "1"}}, &settings, &error)) << error;
+    EXPECT_TRUE(settings.fullscreen);
+}
+
 struct BadCase {
     const char* name;
     std::string value;
@@ -111,6 +145,8 @@ TEST_F(SettingsTest, BadValuesAreNamedInTheMessage)
         {"PIGSKIN_DUMP", path("file.txt")},
         {"PIGSKIN_MSGBOX", "maybe"},
         {"PIGSKIN_LOG", "yes"},
+        {"PIGSKIN_VIDEO", "window"},
+        {"PIGSKIN_FULLSCREEN", "on"},
     };
     for (const BadCase& c : cases) {
         HostSettings settings;

@@ -113,7 +113,7 @@ TEST_F(InputScriptTest, EventsPlayWhenTheClockReachesThem)
     EXPECT_EQ(HOST_inputscriptpending(), 0u);
 }
 
-TEST_F(InputScriptTest, AFaultNamesItsLineAndChangesNothing)
+TEST_F(InputScriptTest, AFaultNamesItsLineAndWhatIsWrong)
 {
     struct Case {
         const char* text;
@@ -129,13 +129,17 @@ TEST_F(InputScriptTest, AFaultNamesItsLineAndChangesNothing)
         {"device p gamepad name\n", "line 1: a name needs a text"},
         {"10 keyboard down A\ndevice p gamepad\n", "line 2: devices come before the events"},
         {"10 nobody down A\n", "line 1: no device nobody"},
-        {"10 keyboard down SHIFTLOCK\n", "line 1: down needs a key name"},
+        {"10 keyboard down SHIFTLOCK\n", "line 1: unknown key SHIFTLOCK"},
+        {"10 keyboard up\n", "line 1: up needs a key name"},
+        {"10 keyboard down A junk\n", "line 1: unexpected word junk"},
+        {"10 mouse down 1 2\n", "line 1: unexpected word 2"},
+        {"10 mouse move 1 2 3 4\n", "line 1: unexpected word 4"},
         {"10 keyboard move 1 2\n", "line 1: keyboard cannot move"},
         {"10 mouse down 4\n", "line 1: mouse has buttons 1 to 3"},
         {"10 mouse move 1\n", "line 1: move needs dx, dy and maybe a wheel step"},
         {"device p gamepad\n10 p axis slider0 5\n", "line 2: p has no axis slider0"},
         {"device p gamepad\n10 p axis x 10001\n", "line 2: a deflection is from -10000 to 10000"},
-        {"device p gamepad\n10 p plug now\n", "line 2: plug takes no arguments"},
+        {"device p gamepad\n10 p plug now\n", "line 2: plug takes no arguments: unexpected word now"},
         {"-5 keyboard down A\n", "line 1: a line starts with \"device\" or a time in milliseconds"},
         {"soon keyboard down A\n", "line 1: a line starts with \"device\" or a time in milliseconds"},
     };
@@ -147,8 +151,28 @@ TEST_F(InputScriptTest, AFaultNamesItsLineAndChangesNothing)
         std::string error;
         EXPECT_FALSE(HOST_inputscriptparse(c.text, &error));
         EXPECT_EQ(error, c.fault);
-        EXPECT_EQ(HOST_inputfind("keep"), 0) << "the machine kept its devices";
     }
+}
+
+// Every bad line is reported and left out; the good lines still play.
+TEST_F(InputScriptTest, BadLinesAreAllReportedAndTheGoodOnesPlay)
+{
+    std::string error;
+    EXPECT_FALSE(HOST_inputscriptparse("device keys keyboard\n"
+                                       "device pad joystick loud\n"
+                                       "10 keys down NOTAKEY\n"
+                                       "20 keys down A\n"
+                                       "30 pad down 1\n"
+                                       "40 keys down B junk\n",
+                                       &error));
+    EXPECT_EQ(error, "line 2: unknown device option loud\n"
+                     "line 3: unknown key NOTAKEY\n"
+                     "line 5: no device pad\n"
+                     "line 6: unexpected word junk");
+    EXPECT_EQ(HOST_inputdevices().size(), 1u);
+    EXPECT_EQ(HOST_inputscriptpending(), 1u);
+    HOST_clockadvance(20);
+    EXPECT_EQ(live("keys").keys[30], 0x80);
 }
 
 TEST_F(InputScriptTest, KeyNamesAndCodes)
@@ -199,9 +223,12 @@ TEST_F(InputScriptTest, TheEnvironmentNamesTheScriptReadAtInputStart)
     EXPECT_NE(said.find("PIGSKIN_INPUT: " + bad + ": line 1:"), std::string::npos) << said;
     EXPECT_EQ(HOST_inputfind("keyboard"), 0) << "the default machine stays";
 
+    // A file that cannot be read says why; a folder is no script.
     std::string error;
     EXPECT_FALSE(HOST_inputscriptload((dir / "missing.txt").string(), &error));
-    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    EXPECT_EQ(error, (dir / "missing.txt").string() + ": cannot be read: No such file or directory");
+    EXPECT_FALSE(HOST_inputscriptload(dir.string(), &error));
+    EXPECT_EQ(error, dir.string() + ": cannot be read: it is a folder, not a file");
     std::filesystem::remove_all(dir);
 }
 

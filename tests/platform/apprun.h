@@ -79,6 +79,7 @@ protected:
         settings.home = programfolder.string();
         settings.frames = frames;
         settings.virtual_clock = true;
+        if (adjust) adjust(settings);
         HOST_setsettings(settings);
         // What an earlier run in this process left behind.
         GAME_moderecord = {};
@@ -152,6 +153,8 @@ protected:
 
     std::vector<std::string> trace;
     std::filesystem::path programfolder;
+    // Changes the settings of each run (a derived fixture's own settings).
+    std::function<void(HostSettings&)> adjust;
 
 private:
     bool wasvirtual = false;

@@ -1,0 +1,289 @@
+// Tests of the window back end under SDL's dummy video driver: the frame's
+// place in the window, the key table both ways, keys, focus and close pushed
+// through SDL's queue, virtual joysticks plugged in and out, and frames handed
+// to the window.
+#include "host/framesink.h"
+#include "host/inputmachine.h"
+#include "host/inputscript.h"
+#include "host/keymsg.h"
+#include "host/settings.h"
+#include "host/video.h"
+#include "host/window.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+// SDL keeps a little memory for each thread that calls it and never frees it
+// for threads it did not start; the desktop-bus library it uses does the same.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libSDL2\nleak:libdbus\n";
+}
+
+namespace {
+
+TEST(VideoFit, WholeFactorsCentredAndLetterBoxed)
+{
+    struct Case {
+        int fw, fh, ww, wh;
+        HostRect want;
+    };
+    const Case cases[] = {
+        {640, 480, 1280, 960, {0, 0, 1280, 960}},     // 2x, exactly
+        {640, 480, 1920, 1080, {320, 60, 1280, 960}}, // 2x, boxed on every side
+        {640, 480, 1279, 960, {319, 240, 640, 480}},  // a pixel short of 2x: 1x
+        {800, 600, 1024, 768, {112, 84, 800, 600}},
+        {1024, 768, 640, 600, {0, 60, 640, 480}}, // too small: scaled down, aspect kept
+        {1024, 768, 800, 300, {200, 0, 400, 300}},
+        {640, 480, 0, 480, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        HostRect got = HOST_videofit(c.fw, c.fh, c.ww, c.wh);
+        SCOPED_TRACE(std::to_string(c.fw) + "x" + std::to_string(c.fh) + " in " + std::to_string(c.ww) + "x" +
+                     std::to_string(c.wh));
+        EXPECT_EQ(got.x, c.want.x);
+        EXPECT_EQ(got.y, c.want.y);
+        EXPECT_EQ(got.w, c.want.w);
+        EXPECT_EQ(got.h, c.want.h);
+    }
+}
+
+// Keys of NEC keyboards that the desktop has no scancode for.
+const std::set<uint32_t> kNoScancode = {144, 145, 146, 147, 150, 151};
+
+TEST(VideoKeys, EveryNamedKeyHasAScancodeBothWays)
+{
+    if (!HOST_videobuilt()) GTEST_SKIP() << "built without SDL2";
+    std::set<int> scancodes;
+    for (uint32_t code = 1; code < 256; ++code) {
+        const char* name = HOST_inputkeyname(code);
+        if (!name) continue;
+        SCOPED_TRACE(name);
+        int scancode = HOST_videoscancode(code);
+        if (kNoScancode.count(code)) {
+            EXPECT_EQ(scancode, 0);
+            continue;
+        }
+        ASSERT_NE(scancode, 0);
+        EXPECT_EQ(HOST_videokeycode(scancode), code);
+        EXPECT_TRUE(scancodes.insert(scancode).second) << "two keys share scancode " << scancode;
+    }
+    for (int scancode = 0; scancode < 512; ++scancode) {
+        if (uint32_t code = HOST_videokeycode(scancode)) {
+            EXPECT_EQ(HOST_videoscancode(code), scancode);
+        }
+    }
+}
+
+struct Message {
+    uint32_t message;
+    uintptr_t wparam;
+    intptr_t lparam;
+};
+
+std::mutex g_mutex;
+std::vector<Message> g_messages;
+
+intptr_t record_wndproc(HostWindow*, uint32_t message, uintptr_t wparam, intptr_t lparam)
+{
+    std::lock_guard lock(g_mutex);
+    g_messages.push_back(Message{message, wparam, lparam});
+    return 0;
+}
+
+// A desktop window owned by the test's thread, on SDL's dummy driver.
+class VideoWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HOST_videobuilt()) GTEST_SKIP() << "built without SDL2";
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        saved = HOST_settings();
+        HostSettings settings = saved;
+        settings.video = HostVideo::Sdl;
+        HOST_setsettings(settings);
+        HOST_inputreset();
+        HOST_keymessagereset();
+        window = HOST_windowcreate("test", "Pigskin test", 640, 480, record_wndproc);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(HOST_videorunning());
+        taken();
+    }
+    void TearDown() override
+    {
+        if (!HOST_videobuilt()) return;
+        if (window) HOST_windowdestroy(window);
+        EXPECT_FALSE(HOST_videorunning()) << "the desktop window goes with the program window";
+        HOST_setsettings(saved);
+        HOST_inputreset();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
+    // Runs the window thread's pump long enough for the desktop's events to
+    // be taken (it looks at them every few milliseconds, so the first round
+    // comes after a pause that is longer than that).
+    static void pump()
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        do {
+            HostMsg msg;
+            while (HOST_peekmessage(&msg))
+                HOST_dispatchmessage(&msg);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        } while (std::chrono::steady_clock::now() < until);
+    }
+    static std::vector<Message> taken()
+    {
+        std::lock_guard lock(g_mutex);
+        return std::exchange(g_messages, {});
+    }
+    static HostInputLive live(int device)
+    {
+        HostInputLive out{};
+        EXPECT_TRUE(HOST_inputlive(device, &out, true));
+        return out;
+    }
+
+    HostWindow* window = nullptr;
+    HostSettings saved;
+};
+
+TEST_F(VideoWindowTest, KeysReachTheKeyboardAsDirectInputCodes)
+{
+    for (uint32_t code = 1; code < 256; ++code) {
+        int scancode = HOST_videoscancode(code);
+        if (scancode == 0) continue;
+        SCOPED_TRACE(HOST_inputkeyname(code) ? HOST_inputkeyname(code) : "?");
+        ASSERT_TRUE(HOST_videopushkey(scancode, true, false));
+        pump();
+        HostInputLive down = live(0);
+        for (uint32_t other = 0; other < 256; ++other)
+            ASSERT_EQ(down.keys[other], other == code ? 0x80 : 0) << other;
+        ASSERT_TRUE(HOST_videopushkey(scancode, false, false));
+        pump();
+        ASSERT_EQ(live(0).keys[code], 0);
+    }
+}
+
+TEST_F(VideoWindowTest, KeysBecomeKeyMessagesAndAltCIsASystemKey)
+{
+    const int alt = HOST_videoscancode(56);
+    const int c = HOST_videoscancode(46);
+    const int enter = HOST_videoscancode(28);
+    HOST_videopushkey(c, true, false);
+    HOST_videopushkey(c, false, false);
+    HOST_videopushkey(alt, true, false);
+    HOST_videopushkey(c, true, true);
+    HOST_videopushkey(c, false, true);
+    HOST_videopushkey(alt, false, false);
+    pump();
+    std::vector<Message> got = taken();
+    std::vector<std::pair<uint32_t, uintptr_t>> want = {
+        {HOST_WM_KEYDOWN, 'C'},    {HOST_WM_KEYUP, 'C'},    {HOST_WM_SYSKEYDOWN, 0x12},
+        {HOST_WM_SYSKEYDOWN, 'C'}, {HOST_WM_SYSKEYUP, 'C'}, {HOST_WM_SYSKEYUP, 0x12},
+    };
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].message, want[i].first) << i;
+        EXPECT_EQ(got[i].wparam, want[i].second) << i;
+    }
+    EXPECT_EQ(got[3].lparam >> 16 & 0xFF, 46) << "the scan code";
+    EXPECT_EQ(got[3].lparam >> 29 & 1, 1) << "Alt held";
+
+    // Alt+Enter switches the window, and neither the game nor its window sees it.
+    EXPECT_FALSE(HOST_videofullscreen());
+    HOST_videopushkey(enter, true, true);
+    HOST_videopushkey(enter, false, true);
+    pump();
+    EXPECT_TRUE(HOST_videofullscreen());
+    EXPECT_TRUE(taken().empty());
+    EXPECT_EQ(live(0).keys[28], 0);
+    HOST_videosetfullscreen(false);
+}
+
+TEST_F(VideoWindowTest, FocusAndCloseBecomeWindowMessages)
+{
+    HOST_videopushfocus(false);
+    HOST_videopushfocus(false); // no change, no message
+    HOST_videopushfocus(true);
+    HOST_videopushclose();
+    pump();
+    std::vector<Message> got = taken();
+    std::vector<std::pair<uint32_t, uintptr_t>> want = {
+        {HOST_WM_ACTIVATEAPP, 0}, {HOST_WM_ACTIVATE, 0}, {HOST_WM_ACTIVATEAPP, 1},
+        {HOST_WM_ACTIVATE, 1},    {HOST_WM_CLOSE, 0},
+    };
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].message, want[i].first) << i;
+        EXPECT_EQ(got[i].wparam, want[i].second) << i;
+    }
+}
+
+TEST_F(VideoWindowTest, AVirtualJoystickIsPluggedInAndOut)
+{
+    int stick = HOST_videoattachstick(3, 6, 1);
+    ASSERT_GE(stick, 0);
+    pump();
+    std::vector<HostInputDeviceSpec> devices = HOST_inputdevices();
+    ASSERT_EQ(devices.size(), 3u) << "keyboard, mouse and the joystick";
+    const HostInputDeviceSpec& desc = devices[2];
+    EXPECT_EQ(desc.type, HOST_DIDEVTYPE_JOYSTICK);
+    EXPECT_EQ(desc.axes, 1u << HOST_AXIS_X | 1u << HOST_AXIS_Y | 1u << HOST_AXIS_Z);
+    EXPECT_EQ(desc.buttons, 6u);
+    EXPECT_EQ(desc.povs, 1u);
+    EXPECT_FALSE(desc.product.empty());
+    EXPECT_TRUE(desc.attached);
+
+    ASSERT_TRUE(HOST_videosetstick(stick, 'a', 0, -32768));
+    ASSERT_TRUE(HOST_videosetstick(stick, 'a', 2, 16384));
+    ASSERT_TRUE(HOST_videosetstick(stick, 'b', 4, 1));
+    ASSERT_TRUE(HOST_videosetstick(stick, 'h', 0, 0x02 | 0x04)); // right and down
+    pump();
+    HostInputLive state = live(2);
+    EXPECT_EQ(state.axes[HOST_AXIS_X], -HOST_AXIS_FULL);
+    EXPECT_NEAR(state.axes[HOST_AXIS_Z], HOST_AXIS_FULL / 2, 1);
+    EXPECT_EQ(state.buttons[4], 0x80);
+    EXPECT_EQ(state.buttons[3], 0);
+    EXPECT_EQ(state.pov, 13500u);
+
+    ASSERT_TRUE(HOST_videodetachstick(stick));
+    pump();
+    EXPECT_FALSE(live(2).attached);
+    EXPECT_FALSE(HOST_inputdevices()[2].attached);
+
+    // Plugged in again, it comes back in its place.
+    stick = HOST_videoattachstick(3, 6, 1);
+    pump();
+    EXPECT_EQ(HOST_inputdevices().size(), 3u);
+    EXPECT_TRUE(live(2).attached);
+    HOST_videodetachstick(stick);
+    pump();
+}
+
+TEST_F(VideoWindowTest, FramesReachTheWindowWithoutWaiting)
+{
+    HOST_framereset();
+    std::vector<uint8_t> pixels(640 * 480, 7);
+    uint32_t palette[256] = {};
+    palette[7] = 0x00FF8000;
+    uint32_t before = HOST_videoshown();
+    HOST_framepresent(640, 480, 8, 0, 0, 0, pixels.data(), 640, palette);
+    pump();
+    EXPECT_EQ(HOST_videoshown(), before + 1);
+    int w = 0;
+    int h = 0;
+    HOST_videosize(&w, &h);
+    EXPECT_EQ(w % 640, 0);
+    EXPECT_EQ(w / 640, h / 480) << "a whole factor of the smallest mode";
+    HOST_framereset();
+}
+
+} // namespace
