@@ -2,6 +2,7 @@
 // user, its texts, and the end of the program after a CANCEL.
 #include "platform/disc_internal.h"
 
+#include "frontend/controls.h"
 #include "frontend/menu.h"
 #include "graphics/prm.h"
 #include "graphics/render.h"
@@ -114,7 +115,7 @@ int32_t DISC_errorbox(uint32_t drivetype, int32_t code)
     // A second error while the user is still asked about the first cannot be
     // asked about as well.
     if (kept) DISC_endprogram(text);
-    int32_t answer = prmPrimsLoaded() && UI_controlsexist() ? DISC_gamebox(text) : DISC_systembox(text);
+    int32_t answer = prmPrimsLoaded() && UI_hascontrols() ? DISC_gamebox(text) : DISC_systembox(text);
     DISC_boxup = kept;
     return answer;
 }

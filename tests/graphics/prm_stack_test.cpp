@@ -1,5 +1,5 @@
 // Tests of the prm stack (destroying swaps the top object into the freed
-// place and tells the pointer), items, overrides and the key-100 rule, and
+// place), items, overrides and the key-100 rule, and
 // refusing prim sets whose offsets, blocks, item tables or streams do not fit.
 #include "prm_fixture.h"
 #include "support/picture_writer.h"
@@ -11,14 +11,6 @@ using support::bare_prim;
 using support::block_prim;
 
 using PrmStack = PrmTest;
-
-std::vector<std::string> moves(const std::vector<std::string>& trace)
-{
-    std::vector<std::string> out;
-    for (const std::string& entry : trace)
-        if (entry.rfind("MOUSE_prmmoved", 0) == 0) out.push_back(entry);
-    return out;
-}
 
 TEST_F(PrmStack, DestroyingMovesTheTopObjectIntoTheFreedPlace)
 {
@@ -35,14 +27,12 @@ TEST_F(PrmStack, DestroyingMovesTheTopObjectIntoTheFreedPlace)
     EXPECT_EQ(PRM_instance(c)->stackindex, 0u);
     EXPECT_EQ(prmGetStackObject(1), PRM_instance(b));
     EXPECT_EQ(prmGetStackObject(2), nullptr);
-    EXPECT_EQ(moves(PENDING_taken()), (std::vector<std::string>{"MOUSE_prmmoved(0,-1)", "MOUSE_prmmoved(2,0)"}));
 
-    // The top object itself: nothing moves into its place.
-    PENDING_record();
+    // The top object itself: nothing moves into its place.  (What the
+    // pointer's hot spots make of the moves is a test of the pointer.)
     OBJ_destroy(screen, b);
     EXPECT_EQ(prmGetStackCount(), 1);
-    EXPECT_EQ(moves(PENDING_taken()), (std::vector<std::string>{"MOUSE_prmmoved(1,-1)"}));
-    PENDING_record();
+    EXPECT_EQ(prmGetStackObject(0), PRM_instance(c));
 }
 
 TEST_F(PrmStack, AFullStackIsReportedAndNeverOverrun)
@@ -111,7 +101,7 @@ TEST_F(PrmItems, KeysFrom100AreOnlyPlacedWhenTheirOverrideIsEnabled)
 
     PrimOverride record;
     prmClearOverride(&record);
-    record.words[1] = PRM_OVERRIDEENABLED;
+    record.flags = PRM_OVERRIDEENABLED;
     record.value = 77;
     PrimOverride* item = prmSetOverrideByKey(&instance->head, 100, &record);
     ASSERT_EQ(item, &instance->head.overrides[1]);

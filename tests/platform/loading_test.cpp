@@ -18,6 +18,7 @@
 #include "host/framesink.h"
 #include "host/registry.h"
 #include "host/settings.h"
+#include "input/pointer.h"
 #include "pending/league_loading.h"
 #include "pending/trace.h"
 #include "platform/app.h"
@@ -33,6 +34,7 @@
 #include "scene/frame.h"
 #include "scene/view.h"
 #include "support/loaddata_writer.h"
+#include "support/program_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,7 @@ protected:
         PAL_init();
         filetest::startarchives("pigskin3d.exe");
         put("loaddata.dat", support::make_loaddata(support::loaddata_entries()));
+        put("mouse1.dat", support::mouse1_archive());
 
         HOST_ddresetmachine();
         HOST_framereset();
@@ -136,6 +139,7 @@ protected:
         PENDING_taken();
         LOAD_freetiles();
         FE_viewports = {};
+        MOUSE_shutdown();
         OBJ_shutdown();
         VIEW_shutdown();
         DISP_shutdown();
@@ -341,7 +345,10 @@ TEST_F(LoadingTest, StopWithoutAThreadOnlyRestoresTheMode)
     EXPECT_EQ(DISP_width(), 800);
     EXPECT_EQ(DISP_height(), 600);
     EXPECT_EQ(HOST_framecount(), frames) << "nothing drawn";
-    EXPECT_EQ(PENDING_taken(), (std::vector<std::string>{"MOUSE_shutdown", "MOUSE_init"}));
+    // The pointer starts again: its cursor shapes and a context in mode 0.
+    EXPECT_EQ(MOUSE_contextmode(), MOUSE_MODENONE);
+    EXPECT_NE(MOUSE_shape(0), nullptr);
+    EXPECT_TRUE(PENDING_taken().empty());
     EXPECT_FALSE(LOAD_status().running);
 }
 
