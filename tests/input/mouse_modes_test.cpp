@@ -87,6 +87,68 @@ TEST_F(MouseModes, ModeElevenSteersInsideTheBoxAndReadsAsAStick)
     EXPECT_EQ(x, 0) << "no stick without the stick bit";
 }
 
+// The other modes, one row each: ticks of movement and buttons, and the mask
+// each leaves (the steering box puts the pointer at (0, 0) within -30..30).
+struct ModeStep {
+    int32_t dx, dy;
+    bool button1, button2;
+    ControllerButtons mask;
+};
+struct ModeCase {
+    uint8_t mode;
+    std::vector<ModeStep> steps;
+    std::vector<std::string> notes;
+};
+
+TEST_F(MouseModes, EachModeWritesTheMouseSlotsMaskAsItsTableSays)
+{
+    const ControllerButtons S = CTRL_MOUSESTICK;
+    const ModeCase cases[] = {
+        {MOUSE_MODENONE, {{40, 0, false, false, 0}, {0, 0, true, false, CTRL_PAUSE}}, {}},
+        {MOUSE_MODECOINTOSS,
+         {{100, 0, false, false, CTRL_RIGHT}, {0, 0, true, false, CTRL_BUTTON2}, {0, 0, true, true, CTRL_PAUSE}},
+         {}},
+        {MOUSE_MODEPLAYCALL, {{10, 0, false, false, 0}, {0, 0, false, true, CTRL_PAUSE}}, {}},
+        {MOUSE_MODESTEER,
+         {{0, 0, false, true, S},
+          {30, 0, false, true, S | CTRL_RIGHT},
+          {0, 0, true, true, S | CTRL_RIGHT | CTRL_BUTTON2}},
+         {}},
+        {MOUSE_MODEPLAY,
+         {{0, 100, false, false, CTRL_DOWN}, {0, 0, false, true, 0}, {0, 0, true, false, CTRL_BUTTON2}},
+         {"FE_controllerpopup(1)"}},
+        {MOUSE_MODEIDLE, {{40, 0, true, true, 0}}, {}},
+        {MOUSE_MODEKICK,
+         {{30, 0, false, false, S | CTRL_RIGHT}, {0, 0, true, false, S | CTRL_BUTTON2}, {0, 0, false, true, S}},
+         {"FE_controllerpopup(1)"}},
+        {MOUSE_MODEOVERLAY, {{-100, 0, false, false, CTRL_LEFT}, {0, 0, true, false, CTRL_BUTTON2}}, {}},
+        {MOUSE_MODEPOPUP,
+         {{0, -100, false, false, CTRL_UP}, {0, 0, false, true, CTRL_BUTTON3}, {0, 0, true, true, CTRL_BUTTON2}},
+         {}},
+        {MOUSE_MODEEDITOR, {{10, 0, false, false, 0}, {0, 0, false, true, 0}}, {"EDIT_buildfieldmenu"}},
+        {MOUSE_MODEREPLAY,
+         {{-100, 0, false, false, CTRL_BUTTON1},
+          {30, 0, false, true, S | CTRL_RIGHT | CTRL_BUTTON6},
+          {0, 0, true, true, S | CTRL_RIGHT | CTRL_BUTTON6 | CTRL_PAUSE}},
+         {}},
+    };
+    startpointer();
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        PENDING_taken();
+        PENDING_record();
+        MOUSE_pushcontext(0, c.mode);
+        for (size_t i = 0; i < c.steps.size(); i++) {
+            const ModeStep& st = c.steps[i];
+            EXPECT_EQ(step(st.dx, st.dy, st.button1, st.button2), st.mask) << "tick " << i;
+        }
+        EXPECT_EQ(PENDING_taken(), c.notes);
+        PENDING_record();
+        MOUSE_popcontext(c.mode);
+        step(); // buttons up
+    }
+}
+
 TEST_F(MouseModes, AQuietContextWakesOnUse)
 {
     startpointer();
