@@ -108,22 +108,24 @@ ControllerButtons mode1(PointerContext* c)
     return (c->events & MOUSE_B2DOWN) ? CTRL_BUTTON4 : 0;
 }
 
-ControllerButtons mode2(PointerContext* c)
+// The edge modes: pushed edges steer, and a press of each button gives a bit.
+ControllerButtons edgemode(PointerContext* c, ControllerButtons onbutton1, ControllerButtons onbutton2)
 {
     move(c);
     ControllerButtons mask = edgedirections(c);
-    if (pressed1(c)) mask |= CTRL_PAUSE;
-    if (pressed2(c)) mask |= CTRL_BUTTON2;
+    if (pressed1(c)) mask |= onbutton1;
+    if (pressed2(c)) mask |= onbutton2;
     return mask;
+}
+
+ControllerButtons mode2(PointerContext* c)
+{
+    return edgemode(c, CTRL_PAUSE, CTRL_BUTTON2);
 }
 
 ControllerButtons mode3(PointerContext* c)
 {
-    move(c);
-    ControllerButtons mask = edgedirections(c);
-    if (pressed1(c)) mask |= CTRL_BUTTON2;
-    if (pressed2(c)) mask |= CTRL_PAUSE;
-    return mask;
+    return edgemode(c, CTRL_BUTTON2, CTRL_PAUSE);
 }
 
 ControllerButtons mode4(PointerContext* c)
@@ -176,11 +178,7 @@ ControllerButtons mode8(PointerContext* c)
 
 ControllerButtons mode10(PointerContext* c)
 {
-    move(c);
-    ControllerButtons mask = edgedirections(c);
-    if (pressed1(c)) mask |= CTRL_BUTTON2;
-    if (pressed2(c)) mask |= CTRL_BUTTON3;
-    return mask;
+    return edgemode(c, CTRL_BUTTON2, CTRL_BUTTON3);
 }
 
 // The in-game helpers' steering: left and right are the stiff-arm actions of

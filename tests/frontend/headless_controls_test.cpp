@@ -3,18 +3,10 @@
 // control, TAB moves the focus, and starting the pointer twice leaves one
 // cursor view and one set of shapes.
 #include "controlstest.h"
-#include "frontend/frontend.h"
 #include "graphics/object.h"
 #include "graphics/picture.h"
-#include "host/inputmachine.h"
-#include "host/inputscript.h"
-#include "host/thread.h"
-#include "platform/apprun.h"
-#include "platform/gamemain.h"
+#include "input/scriptrun.h"
 #include "scene/viewint.h"
-#include "support/support.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -71,45 +63,23 @@ intptr_t screenmode(int32_t)
     return 0;
 }
 
-class HeadlessControls : public AppRunTest {
-protected:
-    void SetUp() override
-    {
-        AppRunTest::SetUp();
-        HOST_inputreset();
-        scripts = support::make_temp_dir("headlessui");
-    }
-    void TearDown() override
-    {
-        AppRunTest::TearDown();
-        unsetenv("PIGSKIN_INPUT");
-        HOST_inputreset();
-        std::filesystem::remove_all(scripts);
-    }
-
-    std::filesystem::path scripts;
-};
+using HeadlessControls = ScriptedRun;
 
 TEST_F(HeadlessControls, KeysAndAClickReachTheFocusAndTabMovesIt)
 {
-    std::string script = "200 keyboard down DOWN\n"
-                         "250 keyboard up DOWN\n"
-                         "400 keyboard down TAB\n"
-                         "450 keyboard up TAB\n"
-                         "600 keyboard down RETURN\n"
-                         "650 keyboard up RETURN\n"
-                         "900 mouse down 1\n"
-                         "950 mouse up 1\n";
-    support::write_file(scripts / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
-    setenv("PIGSKIN_INPUT", (scripts / "input.txt").c_str(), 1);
+    std::string text = "200 keyboard down DOWN\n"
+                       "250 keyboard up DOWN\n"
+                       "400 keyboard down TAB\n"
+                       "450 keyboard up TAB\n"
+                       "600 keyboard down RETURN\n"
+                       "650 keyboard up RETURN\n"
+                       "900 mouse down 1\n"
+                       "950 mouse up 1\n";
+    script(text);
 
     screen = ScreenRun{};
     seen.clear();
-    auto takeover = [](const std::string&) {
-        if (HOST_currentthreadid() == APP_gamethreadid() && GAME_moderecord.mode == FE_mode)
-            GAME_moderecord.mode = screenmode;
-    };
-    ASSERT_EQ(run(0, takeover), 0);
+    ASSERT_EQ(run(0, takeover<screenmode>), 0);
     ASSERT_EQ(::screen.frame, kFrames);
     EXPECT_EQ(::screen.mode, MOUSE_MODECOINTOSS);
 

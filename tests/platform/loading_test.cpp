@@ -9,7 +9,9 @@
 #include "graphics/d3d.h"
 #include "graphics/display.h"
 #include "graphics/object.h"
+#include "graphics/objtypes.h"
 #include "graphics/ordertable.h"
+#include "graphics/picture.h"
 #include "graphics/render.h"
 #include "graphics/texpage.h"
 #include "host/clock.h"
@@ -341,6 +343,8 @@ TEST_F(LoadingTest, StopWithoutAThreadOnlyRestoresTheMode)
     GAME_moderecord.mode = GAME_start;
     setsettingword(USET_SCREENWIDTH, 800);
     setsettingword(USET_SCREENHEIGHT, 600);
+    OBJ_settypetable(&OBJ_fetypetable); // for the cursor shapes
+    ArchiveHandle pictures = PIC_getarchive();
     LOAD_stop();
     EXPECT_EQ(DISP_width(), 800);
     EXPECT_EQ(DISP_height(), 600);
@@ -348,6 +352,7 @@ TEST_F(LoadingTest, StopWithoutAThreadOnlyRestoresTheMode)
     // The pointer starts again: its cursor shapes and a context in mode 0.
     EXPECT_EQ(MOUSE_contextmode(), MOUSE_MODENONE);
     EXPECT_NE(MOUSE_shape(0), nullptr);
+    EXPECT_EQ(PIC_getarchive(), pictures) << "the caller's picture archive is current again";
     EXPECT_TRUE(PENDING_taken().empty());
     EXPECT_FALSE(LOAD_status().running);
 }
