@@ -13,8 +13,8 @@
 #include "graphics/prm.h"
 #include "graphics/prm_fixture.h" // the prm tests' block font
 #include "scene/view.h"
-#include "support/archive_writer.h"
-#include "support/font_writer.h"
+#include "devdata/archive_writer.h"
+#include "devdata/font_writer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,16 +2,16 @@
 // made by the fixture writers of the tests, one folder per target under the
 // folder given on the command line.
 #include "graphics/prm_fixture.h" // the prm tests' block font
-#include "support/archive_writer.h"
+#include "devdata/archive_writer.h"
 #include "support/avi_writer.h"
-#include "support/big_writer.h"
-#include "support/flc_writer.h"
-#include "support/font_writer.h"
-#include "support/glyph_writer.h"
-#include "support/lz_encoder.h"
-#include "support/picture_writer.h"
-#include "support/prim_writer.h"
-#include "support/roster_writer.h"
+#include "devdata/big_writer.h"
+#include "devdata/flc_writer.h"
+#include "devdata/font_writer.h"
+#include "devdata/glyph_writer.h"
+#include "devdata/lz_encoder.h"
+#include "devdata/picture_writer.h"
+#include "devdata/prim_writer.h"
+#include "devdata/roster_writer.h"
 #include "support/save_writer.h"
 #include "support/support.h"
 

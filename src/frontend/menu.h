@@ -1,4 +1,4 @@
-// The menu toolkit's modal message boxes and the control manager's presence.
+// The menu toolkit's modal message boxes.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +16,3 @@ struct MessageBoxSpec {
 int32_t MENU_messagebox(MessageBoxSpec* desc);
 // Every line and label null, the flags 0.
 void MENU_clearmessagebox(MessageBoxSpec* desc);
-// 1 when the front end's control manager exists, else 0.
-int32_t UI_controlsexist();

@@ -77,19 +77,40 @@ struct PrmPictureTable {
     DisplayObject** pictures = nullptr; // null entries draw nothing
 };
 
-// A routine of the menu framework installed on an item.
-using PrimItemRoutine = int32_t (*)(int32_t subprim, int32_t key, void* owner);
+struct DragItem;
 
-// Per item of a prim: what the menu framework installs on it.  The prm layer
+// The pointer routines installed on an item: (group reference, item key, the
+// record's user value), and the drag routines (group reference, item key,
+// the drag item).
+using PrimItemRoutine = int32_t (*)(int32_t reference, int32_t key, intptr_t value);
+using PrimDragRoutine = int32_t (*)(int32_t reference, int32_t key, DragItem* item);
+
+// Per item of a prim: what the pointer's users install on it.  The prm layer
 // only copies these records and tests the enabled bit.
 struct PrimOverride {
-    const uint8_t* item = nullptr; // the 10-byte item in the prim set
-    int32_t value = 0;
-    PrimItemRoutine routines[4] = {};
-    int32_t words[2] = {};
-    void* owner = nullptr;
+    const uint8_t* item = nullptr;         // the item's rectangle record {key, x, y, width, height} in the prim set
+    DragItem* drag = nullptr;              // the drag item the item starts or accepts
+    PrimItemRoutine enter = nullptr;       // on entering, and every tick with PRM_ITEMSTAY
+    PrimItemRoutine leave = nullptr;       //
+    PrimItemRoutine press = nullptr;       //
+    PrimItemRoutine secondpress = nullptr; // a second press of button 1 soon after the first
+    PrimDragRoutine drop = nullptr;        // on a drop target
+    int32_t flags = 0;                     // PRM_OVERRIDEENABLED, PRM_ITEM*
+    intptr_t value = 0;                    // the user value
 };
-constexpr int32_t PRM_OVERRIDEENABLED = 0x01; // in words[1]
+constexpr int32_t PRM_OVERRIDEENABLED = 0x01; // a key-100 item is placed
+constexpr int32_t PRM_ITEMSTAY = 0x02;        // the enter routine runs every tick the pointer stays
+constexpr int32_t PRM_ITEMENABLED = 0x04;     // enabled by itself
+constexpr int32_t PRM_ITEMBUTTON2 = 0x08;     // reacts to button 2 instead of button 1
+constexpr int32_t PRM_ITEMDRAGSOURCE = 0x10;
+constexpr int32_t PRM_ITEMDROPTARGET = 0x20;
+
+// The rectangle record of an item: 16-bit fields.
+constexpr uint32_t PRM_ITEMKEY = 0;
+constexpr uint32_t PRM_ITEMX = 2; // relative to the item group's screen position
+constexpr uint32_t PRM_ITEMY = 4;
+constexpr uint32_t PRM_ITEMWIDTH = 6;
+constexpr uint32_t PRM_ITEMHEIGHT = 8;
 
 struct SubPrim {
     uint16_t prim; // PRM_ALTERNATE + 8 x the command's prim number
@@ -212,6 +233,19 @@ int32_t prmForEachSubPrim(PrmInstance* instance, PrmSubPrimRoutine routine, intp
 // y << 16 | x of an item with the screen offset; 0 for a key of 100 or more
 // whose item is missing or whose override is not enabled.
 int32_t prmGetItemPosition(PrmInstance* instance, int32_t reference, int32_t key);
+// y << 16 | x of an item group (the object for -1) with the screen offset.
+int32_t prmGetGroupPosition(PrmInstance* instance, int32_t reference);
+
+// Item groups: the sub-prims from the last to the first, then the object
+// itself (group -1).  For one object, or for every stacked object from the
+// top of the stack down.
+using PrmGroupRoutine = void (*)(PrmInstance* instance, int32_t group, void* user);
+void prmForEachGroup(PrmInstance* instance, PrmGroupRoutine routine, void* user);
+void prmForEachStackGroup(PrmGroupRoutine routine, void* user);
+// A copy, in the layer, of the first picture the item group's stream places
+// (command 15 through the global picture table), at that place; null when
+// the group places none.
+DisplayObject* prmMakeGroupImage(PrmInstance* instance, int32_t reference, DisplayLayer* layer);
 
 // Overrides, on the object (its head) or on a sub-prim.
 PrimOverride* prmClearOverride(PrimOverride* record);

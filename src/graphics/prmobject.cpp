@@ -215,8 +215,8 @@ void PRM_destroy(DisplayObject* object)
         PRM_stack[freed] = PRM_stack[top];
         PRM_instance(PRM_stack[freed])->stackindex = freed;
         PRM_stack[top] = nullptr;
-        MOUSE_prmmoved(static_cast<int32_t>(freed), -1);
-        if (top != freed) MOUSE_prmmoved(static_cast<int32_t>(top), static_cast<int32_t>(freed));
+        MOUSE_rekeyhotspots(static_cast<int32_t>(freed), -1);
+        if (top != freed) MOUSE_rekeyhotspots(static_cast<int32_t>(top), static_cast<int32_t>(freed));
     }
     DisplayLayer* children = instance->children;
     while (children && children->first)

@@ -82,8 +82,14 @@ int32_t prmGetItemPosition(PrmInstance* instance, int32_t reference, int32_t key
     SubPrim* sub = prmFindSubPrim(instance, reference);
     if (key >= PRM_KEYNEEDSOVERRIDE) {
         const PrimOverride* item = PRM_overridebykey(sub, key);
-        if (!item || !(item->words[1] & PRM_OVERRIDEENABLED)) return 0;
+        if (!item || !(item->flags & PRM_OVERRIDEENABLED)) return 0;
     }
+    return prmGetGroupPosition(instance, reference);
+}
+
+int32_t prmGetGroupPosition(PrmInstance* instance, int32_t reference)
+{
+    SubPrim* sub = prmFindSubPrim(instance, reference);
     int32_t x = instance->object->x + instance->screenx, y = instance->object->y + instance->screeny;
     if (sub && sub != &instance->head) x += sub->x, y += sub->y;
     return PRM_pack(x, y);

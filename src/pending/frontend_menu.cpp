@@ -1,5 +1,5 @@
-// Placeholder until the menu framework is built: there is no control manager,
-// and a box asked anyway is left without a choice.
+// Placeholder until the menu toolkit is built: a box asked is left without a
+// choice.
 #include "frontend/menu.h"
 #include "pending/trace.h"
 
@@ -12,9 +12,4 @@ int32_t MENU_messagebox(MessageBoxSpec* desc)
 void MENU_clearmessagebox(MessageBoxSpec* desc)
 {
     *desc = MessageBoxSpec{};
-}
-
-int32_t UI_controlsexist()
-{
-    return 0;
 }

@@ -1,5 +1,5 @@
 // Tests of the prm stack (destroying swaps the top object into the freed
-// place and tells the pointer), items, overrides and the key-100 rule, and
+// place), items, overrides and the key-100 rule, and
 // refusing prim sets whose offsets, blocks, item tables or streams do not fit.
 #include "devdata/picture_writer.h"
 #include "prm_fixture.h"
@@ -11,14 +11,6 @@ using devdata::bare_prim;
 using devdata::block_prim;
 
 using PrmStack = PrmTest;
-
-std::vector<std::string> moves(const std::vector<std::string>& trace)
-{
-    std::vector<std::string> out;
-    for (const std::string& entry : trace)
-        if (entry.rfind("MOUSE_prmmoved", 0) == 0) out.push_back(entry);
-    return out;
-}
 
 TEST_F(PrmStack, DestroyingMovesTheTopObjectIntoTheFreedPlace)
 {
@@ -35,14 +27,12 @@ TEST_F(PrmStack, DestroyingMovesTheTopObjectIntoTheFreedPlace)
     EXPECT_EQ(PRM_instance(c)->stackindex, 0u);
     EXPECT_EQ(prmGetStackObject(1), PRM_instance(b));
     EXPECT_EQ(prmGetStackObject(2), nullptr);
-    EXPECT_EQ(moves(PENDING_taken()), (std::vector<std::string>{"MOUSE_prmmoved(0,-1)", "MOUSE_prmmoved(2,0)"}));
 
-    // The top object itself: nothing moves into its place.
-    PENDING_record();
+    // The top object itself: nothing moves into its place.  (What the
+    // pointer's hot spots make of the moves is a test of the pointer.)
     OBJ_destroy(screen, b);
     EXPECT_EQ(prmGetStackCount(), 1);
-    EXPECT_EQ(moves(PENDING_taken()), (std::vector<std::string>{"MOUSE_prmmoved(1,-1)"}));
-    PENDING_record();
+    EXPECT_EQ(prmGetStackObject(0), PRM_instance(c));
 }
 
 TEST_F(PrmStack, AFullStackIsReportedAndNeverOverrun)
@@ -59,12 +49,8 @@ TEST_F(PrmStack, AFullStackIsReportedAndNeverOverrun)
     EXPECT_EQ(reports(), (std::vector<std::string>{"PRM_create - PRM STACK FULL\n"}));
     EXPECT_EQ(prmGetStackCount(), 32);
     draw(extra); // still drawn
-    PENDING_taken();
-    PENDING_record();
     OBJ_destroy(screen, extra);
     EXPECT_EQ(prmGetStackCount(), 32);
-    EXPECT_TRUE(moves(PENDING_taken()).empty());
-    PENDING_record();
     EXPECT_EQ(prmGetStackObject(31), PRM_instance(made[31]));
 }
 
@@ -111,7 +97,7 @@ TEST_F(PrmItems, KeysFrom100AreOnlyPlacedWhenTheirOverrideIsEnabled)
 
     PrimOverride record;
     prmClearOverride(&record);
-    record.words[1] = PRM_OVERRIDEENABLED;
+    record.flags = PRM_OVERRIDEENABLED;
     record.value = 77;
     PrimOverride* item = prmSetOverrideByKey(&instance->head, 100, &record);
     ASSERT_EQ(item, &instance->head.overrides[1]);
@@ -129,6 +115,55 @@ TEST_F(PrmItems, KeysFrom100AreOnlyPlacedWhenTheirOverrideIsEnabled)
     prmSetOverride(sub, 0, &record);
     EXPECT_EQ(prmGetItemPosition(instance, 5, 100), ((69 + 40) << 16) | (87 + 30));
     prmSetOverride(sub, 1, &record); // out of range: ignored
+}
+
+// The pointer walks the item groups of the stack from its top, each object's
+// sub-prims from the last, then the object.
+TEST_F(PrmItems, GroupsAreWalkedFromTheTopOfTheStack)
+{
+    load({{0, bare_prim(PrimStream().subprim(0, 5, 0, 0).subprim(0, 6, 0, 0))}, {1, bare_prim(PrimStream())}},
+         {{devdata::altindex(0), bare_prim(PrimStream())}});
+    DisplayObject* two = create(0);
+    DisplayObject* one = create(4);
+    std::vector<std::pair<PrmInstance*, int32_t>> walked;
+    prmForEachStackGroup(
+        [](PrmInstance* instance, int32_t group, void* user) {
+            static_cast<std::vector<std::pair<PrmInstance*, int32_t>>*>(user)->push_back({instance, group});
+        },
+        &walked);
+    PrmInstance* a = PRM_instance(two);
+    PrmInstance* b = PRM_instance(one);
+    EXPECT_EQ(walked, (std::vector<std::pair<PrmInstance*, int32_t>>{{b, -1}, {a, 1}, {a, 0}, {a, -1}}));
+}
+
+TEST_F(PrmItems, TheDragImageCopiesTheGroupsFirstPicture)
+{
+    load({{0, bare_prim(PrimStream().subprim(0, 5, 30, 40).picture(2, 3, 1))}},
+         {{devdata::altindex(0), bare_prim(PrimStream().rect(0, {{1, 2, 3}}, 0, 0, 4, 4).picture(10, 20, 0))}});
+    std::vector<uint8_t> entry = devdata::picture_entry(devdata::sample_picture(8, 8, 8));
+    PictureCreate record;
+    record.flags = PIC_FROMMEMORY;
+    record.data = entry.data();
+    record.datasize = static_cast<uint32_t>(entry.size());
+    DisplayObject* picture = OBJ_createunlinked(PIC_TYPE, &record);
+    ASSERT_NE(picture, nullptr);
+    DisplayObject* tablepictures[1] = {picture};
+    PrmPictureTable pictures = {1, tablepictures};
+    prmSetGlobalPictures(&pictures);
+    DisplayObject* object = create(0);
+    object->x = 100;
+    PrmInstance* instance = PRM_instance(object);
+
+    DisplayObject* image = prmMakeGroupImage(instance, 5, screen);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(PIC_getposition(image)->x, 100 + 30 + 10);
+    EXPECT_EQ(PIC_getposition(image)->y, 40 + 20);
+    EXPECT_EQ(PIC_instance(image)->width, 8);
+    EXPECT_EQ(prmGetGroupPosition(instance, 5), (40 << 16) | 130);
+    EXPECT_EQ(prmMakeGroupImage(instance, -1, screen), nullptr) << "picture 1 is not in the table";
+    EXPECT_EQ(prmMakeGroupImage(instance, 9, screen), nullptr) << "no such group";
+    OBJ_destroy(screen, image);
+    OBJ_destroyunlinked(picture);
 }
 
 TEST_F(PrmItems, APrimWithoutABlockHasAnEmptyItemTable)

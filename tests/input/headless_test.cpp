@@ -1,14 +1,8 @@
 // The whole program run headless with an input script: the scripted keys
 // arrive in slot 0's state mask frame by frame, through game main's poll.
-#include "frontend/frontend.h"
-#include "host/inputmachine.h"
 #include "host/inputscript.h"
 #include "input/ctrl.h"
-#include "platform/apprun.h"
-#include "platform/mode.h"
-#include "support/support.h"
-
-#include <cstdlib>
+#include "scriptrun.h"
 
 namespace {
 
@@ -30,43 +24,19 @@ intptr_t recordingmode(int32_t slots)
     return 0;
 }
 
-class HeadlessRun : public AppRunTest {
-protected:
-    void SetUp() override
-    {
-        AppRunTest::SetUp();
-        HOST_inputreset();
-        scripts = support::make_temp_dir("headless");
-    }
-    void TearDown() override
-    {
-        AppRunTest::TearDown();
-        unsetenv("PIGSKIN_INPUT");
-        HOST_inputreset();
-        std::filesystem::remove_all(scripts);
-    }
-
-    std::filesystem::path scripts;
-};
+using HeadlessRun = ScriptedRun;
 
 TEST_F(HeadlessRun, ScriptedKeysArriveInSlotZero)
 {
-    std::string script = "# RETURN held for 200 ms, then a tap of SPACE\n"
-                         "200 keyboard down RETURN\n"
-                         "400 keyboard up RETURN\n"
-                         "550 keyboard down SPACE\n"
-                         "700 keyboard up SPACE\n";
-    support::write_file(scripts / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
-    setenv("PIGSKIN_INPUT", (scripts / "input.txt").c_str(), 1);
+    std::string text = "# RETURN held for 200 ms, then a tap of SPACE\n"
+                       "200 keyboard down RETURN\n"
+                       "400 keyboard up RETURN\n"
+                       "550 keyboard down SPACE\n"
+                       "700 keyboard up SPACE\n";
+    script(text);
 
     frames.clear();
-    // Once game main has installed the front end, the recording mode takes
-    // its place.
-    auto takeover = [](const std::string&) {
-        if (HOST_currentthreadid() == APP_gamethreadid() && GAME_moderecord.mode == FE_mode)
-            GAME_moderecord.mode = recordingmode;
-    };
-    ASSERT_EQ(run(0, takeover), 0);
+    ASSERT_EQ(run(0, takeover<recordingmode>), 0);
     ASSERT_EQ(frames.size(), kFrames);
 
     // Menus map RETURN to button 2, reported while held; SPACE is PAUSE,

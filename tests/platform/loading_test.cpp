@@ -10,7 +10,9 @@
 #include "graphics/d3d.h"
 #include "graphics/display.h"
 #include "graphics/object.h"
+#include "graphics/objtypes.h"
 #include "graphics/ordertable.h"
+#include "graphics/picture.h"
 #include "graphics/render.h"
 #include "graphics/texpage.h"
 #include "host/clock.h"
@@ -19,6 +21,7 @@
 #include "host/framesink.h"
 #include "host/registry.h"
 #include "host/settings.h"
+#include "input/pointer.h"
 #include "pending/league_loading.h"
 #include "pending/trace.h"
 #include "platform/app.h"
@@ -36,6 +39,7 @@
 #include "support/display_rig.h"
 #include "support/heap_fixture.h"
 #include "support/ppm.h"
+#include "support/program_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +117,7 @@ protected:
         PAL_init();
         filetest::startarchives("pigskin3d.exe");
         put("loaddata.dat", devdata::make_loaddata(devdata::loaddata_entries()));
+        put("mouse1.dat", support::mouse1_archive());
 
         support::display_machine_start();
         savedstate = AppState;
@@ -135,6 +140,7 @@ protected:
         PENDING_taken();
         LOAD_freetiles();
         FE_viewports = {};
+        MOUSE_shutdown();
         OBJ_shutdown();
         VIEW_shutdown();
         DISP_shutdown();
@@ -332,11 +338,17 @@ TEST_F(LoadingTest, StopWithoutAThreadOnlyRestoresTheMode)
     GAME_moderecord.mode = GAME_start;
     setsettingword(USET_SCREENWIDTH, 800);
     setsettingword(USET_SCREENHEIGHT, 600);
+    OBJ_settypetable(&OBJ_fetypetable); // for the cursor shapes
+    ArchiveHandle pictures = PIC_getarchive();
     LOAD_stop();
     EXPECT_EQ(DISP_width(), 800);
     EXPECT_EQ(DISP_height(), 600);
     EXPECT_EQ(HOST_framecount(), frames) << "nothing drawn";
-    EXPECT_EQ(PENDING_taken(), (std::vector<std::string>{"MOUSE_shutdown", "MOUSE_init"}));
+    // The pointer starts again: its cursor shapes and a context in mode 0.
+    EXPECT_EQ(MOUSE_contextmode(), MOUSE_MODENONE);
+    EXPECT_NE(MOUSE_shape(0), nullptr);
+    EXPECT_EQ(PIC_getarchive(), pictures) << "the caller's picture archive is current again";
+    EXPECT_TRUE(PENDING_taken().empty());
     EXPECT_FALSE(LOAD_status().running);
 }
 

@@ -58,10 +58,44 @@ std::vector<uint8_t> pix01_archive()
     return make_archive(members).bytes;
 }
 
+// Shape 0 an arrow, 1 a cross, 2 a ring, 3 a box (the drag shape).
+std::vector<uint8_t> mouse1_archive()
+{
+    std::vector<ArchiveMember> members;
+    for (int shape = 0; shape < 4; shape++) {
+        PictureData picture;
+        picture.width = picture.height = MOUSE1_SIDE;
+        picture.bits = 4;
+        picture.palette.assign(16, 0x0000); // entry 0: transparent
+        picture.palette[1] = 0xFFFF;        // opaque white
+        for (int y = 0; y < MOUSE1_SIDE; y++) {
+            for (int x = 0; x < MOUSE1_SIDE; x += 2) {
+                auto ink = [&](int px) {
+                    int dx = px - 8, dy = y - 8;
+                    switch (shape) {
+                    case 0:
+                        return px <= y && px < 10;
+                    case 1:
+                        return dx == 0 || dy == 0;
+                    case 2:
+                        return dx * dx + dy * dy >= 25 && dx * dx + dy * dy <= 49;
+                    default:
+                        return px == 0 || y == 0 || px == MOUSE1_SIDE - 1 || y == MOUSE1_SIDE - 1;
+                    }
+                };
+                picture.pixels.push_back(uint8_t((ink(x) ? 1 : 0) << 4 | (ink(x + 1) ? 1 : 0)));
+            }
+        }
+        members.push_back(stored_member(picture_entry(picture)));
+    }
+    return make_archive(members).bytes;
+}
+
 void fill_program_folder(const std::filesystem::path& folder)
 {
     write_file(folder / "holding.dat", holding_archive(ff_project(ff_gameeffects())));
     write_file(folder / "pix01.dat", pix01_archive());
+    write_file(folder / "mouse1.dat", mouse1_archive());
 }
 
 std::filesystem::path make_program_folder(const std::string& name)

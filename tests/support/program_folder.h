@@ -26,8 +26,15 @@ uint16_t splash_colour(int32_t entry, int half);
 std::vector<uint8_t> splash_entry(int32_t entry);
 std::vector<uint8_t> pix01_archive();
 
+// The pointer's cursor shapes, "mouse1.dat" (a 48-byte directory): entries 0-3
+// are MOUSE1_SIDE-pixel square 4-bit pictures, each a different outline on a
+// transparent background (palette entry 0).
+constexpr uint32_t MOUSE1_DIRECTORY = 48;
+constexpr uint16_t MOUSE1_SIDE = 16;
+std::vector<uint8_t> mouse1_archive();
+
 // Writes the archives into a folder: "holding.dat" (with the force-feedback
-// project of the game's effects) and "pix01.dat" (above).
+// project of the game's effects), "pix01.dat" and "mouse1.dat" (above).
 void fill_program_folder(const std::filesystem::path& folder);
 // A fresh temporary folder filled as above.
 std::filesystem::path make_program_folder(const std::string& name);

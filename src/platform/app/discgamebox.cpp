@@ -12,7 +12,7 @@
 // The box with the text in capitals as its first line.
 int32_t DISC_gamebox(const char* text)
 {
-    if (!prmPrimsLoaded() || !UI_controlsexist()) return DISC_NOGAMEBOX;
+    if (!prmPrimsLoaded() || !UI_hascontrols()) return DISC_NOGAMEBOX;
     char* upper = DISC_heapcopy(text);
     MessageBoxSpec desc;
     MENU_clearmessagebox(&desc);

@@ -78,8 +78,7 @@ void LOAD_restoremode()
     }
     if (FE_viewports.main) VIEW_setsize(FE_viewports.main, DISP_width(), DISP_height());
     if (FE_viewports.second) VIEW_setsize(FE_viewports.second, DISP_width(), DISP_height());
-    if (GAME_setup.kind == PRACTICE && MOUSE_contextmode() == MOUSE_LOADINGCONTEXT)
-        MOUSE_popcontext(MOUSE_LOADINGCONTEXT);
+    if (GAME_setup.kind == PRACTICE && MOUSE_contextmode() == MOUSE_MODEPLAY) MOUSE_popcontext(MOUSE_MODEPLAY);
     MOUSE_shutdown();
     MOUSE_init();
 }

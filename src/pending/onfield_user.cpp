@@ -1,0 +1,18 @@
+// Placeholder until user control of the players is built: every controller
+// plays with the first built-in button layout, and hands-off is off.
+#include "onfield/usercontrol.h"
+
+namespace {
+const ButtonLayout FIRSTLAYOUT = {
+    {CTRL_BUTTON1, CTRL_BUTTON2, CTRL_BUTTON4, CTRL_BUTTON3, CTRL_BUTTON5, CTRL_BUTTON6, CTRL_BUTTON8, CTRL_BUTTON7}};
+}
+
+const ButtonLayout* USER_buttonlayout(int32_t)
+{
+    return &FIRSTLAYOUT;
+}
+
+int32_t USER_handsoff()
+{
+    return 0;
+}
