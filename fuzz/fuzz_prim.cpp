@@ -2,6 +2,8 @@
 // alternate set, entry 62) loaded as the front end loads it, then every prim
 // of both sets made into a prm object, its items read and its commands drawn
 // into an ordering table, as the prm layer's tests set it up.
+#include "devdata/archive_writer.h"
+#include "devdata/font_writer.h"
 #include "fuzzenv.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
@@ -13,8 +15,6 @@
 #include "graphics/prm.h"
 #include "graphics/prm_fixture.h" // the prm tests' block font
 #include "scene/view.h"
-#include "devdata/archive_writer.h"
-#include "devdata/font_writer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,8 +54,8 @@ Screen& screen()
 
 void drawprim(Screen& s, uint16_t prim)
 {
-    prmGetItemCount(prim);
-    prmGetPrimBytes(prim);
+    PRM_itemcount(prim);
+    PRM_primbytes(prim);
     PrmCreate record;
     record.prim = prim;
     record.depth = 100;

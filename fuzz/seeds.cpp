@@ -1,9 +1,7 @@
 // Writes the fuzz targets' seeds at build time: valid files of every format,
 // made by the fixture writers of the tests, one folder per target under the
 // folder given on the command line.
-#include "graphics/prm_fixture.h" // the prm tests' block font
 #include "devdata/archive_writer.h"
-#include "support/avi_writer.h"
 #include "devdata/big_writer.h"
 #include "devdata/flc_writer.h"
 #include "devdata/font_writer.h"
@@ -12,6 +10,8 @@
 #include "devdata/picture_writer.h"
 #include "devdata/prim_writer.h"
 #include "devdata/roster_writer.h"
+#include "graphics/prm_fixture.h" // the prm tests' block font
+#include "support/avi_writer.h"
 #include "support/save_writer.h"
 #include "support/support.h"
 
@@ -128,7 +128,7 @@ void flicseeds()
 void primseeds()
 {
     using devdata::PrimColour;
-    using support::PrimStream;
+    using devdata::PrimStream;
     const PrimColour a = {10, 20, 30}, b = {40, 50, 60}, c = {70, 80, 90}, d = {100, 110, 120};
     std::map<uint32_t, devdata::PrimDesc> prims;
     prims[0] = devdata::bare_prim(PrimStream().rect(0, {a}, 10, 20, 110, 70).rect(6, {a, b}, 0, 0, 5, 5));

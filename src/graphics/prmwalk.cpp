@@ -34,8 +34,8 @@ DisplayObject* prmMakeGroupImage(PrmInstance* instance, int32_t reference, Displ
         PictureCreate create;
         create.flags = PIC_COPY;
         create.source = table->pictures[index];
-        create.x = static_cast<int16_t>(static_cast<int16_t>(position & 0xFFFF) + PRM_readsigned16(command + 1));
-        create.y = static_cast<int16_t>((position >> 16) + PRM_readsigned16(command + 3));
+        create.x = static_cast<int16_t>(static_cast<int16_t>(position & 0xFFFF) + BYTES_les16(command + 1));
+        create.y = static_cast<int16_t>((position >> 16) + BYTES_les16(command + 3));
         DisplayObject* image = OBJ_create(layer, PIC_TYPE, &create);
         if (image) PIC_show(image);
         return image;

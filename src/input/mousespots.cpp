@@ -30,7 +30,7 @@ bool MOUSE_hit(const PointerContext* context, PrmInstance* instance, const SubPr
     if (!(instance->head.flags & PRM_VISIBLE)) return false;
     const uint8_t* item = record->item;
     int32_t reference = group == &instance->head ? -1 : group->reference;
-    int32_t position = prmGetItemPosition(instance, reference, prmItemKey(item));
+    int32_t position = prmGetItemPosition(instance, reference, PRM_itemkey(item));
     int32_t left = static_cast<int16_t>(position & 0xFFFF) + field16(item, PRM_ITEMX);
     int32_t top = (position >> 16) + field16(item, PRM_ITEMY);
     int32_t right = left + static_cast<uint16_t>(field16(item, PRM_ITEMWIDTH)) - 1;
@@ -101,7 +101,7 @@ void MOUSE_newspots(PrmInstance* instance, int32_t groupindex, void* user)
         spot->group = static_cast<int16_t>(groupindex);
         spot->reference = static_cast<int8_t>(group->reference);
         spot->item = static_cast<int16_t>(i);
-        spot->key = prmItemKey(record->item);
+        spot->key = PRM_itemkey(record->item);
         spot->sortkey = (static_cast<int32_t>(instance->head.depth) << 16) - groupindex;
         MOUSE_insertspot(spot);
         if (MOUSE_enter(spot) <= 0) return;

@@ -202,7 +202,7 @@ bool SAVE_layoutchunks(const uint8_t* image, const SaveFileDescriptor* layout)
     for (uint32_t i = 0; i < layout->chunkcount; i++) {
         const SaveChunkSpec& desc = layout->chunks[i];
         uint32_t at = SAVE_findchunk(image, desc.tag);
-        if (at == 0 || SAVE_get32(image + at + SAVE_CHUNKLENGTHAT) != desc.size + SAVE_CHUNKHEADER) return false;
+        if (at == 0 || BYTES_le32(image + at + SAVE_CHUNKLENGTHAT) != desc.size + SAVE_CHUNKHEADER) return false;
     }
     return true;
 }

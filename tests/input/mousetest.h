@@ -4,6 +4,8 @@
 // note their calls.
 #pragma once
 
+#include "devdata/archive_writer.h"
+#include "devdata/prim_writer.h"
 #include "graphics/object.h"
 #include "graphics/objtypes.h"
 #include "graphics/palette.h"
@@ -14,8 +16,6 @@
 #include "input/mouse.h"
 #include "pending/trace.h"
 #include "scene/view.h"
-#include "devdata/archive_writer.h"
-#include "devdata/prim_writer.h"
 #include "support/program_folder.h"
 
 #include <map>
@@ -149,7 +149,7 @@ protected:
     // A main-set prim (index) with a block and these items.
     static devdata::PrimDesc itemprim(const std::vector<devdata::PrimItem>& items)
     {
-        devdata::PrimDesc desc = devdata::block_prim(support::PrimStream(), {});
+        devdata::PrimDesc desc = devdata::block_prim(devdata::PrimStream(), {});
         desc.items = items;
         return desc;
     }

@@ -6,8 +6,8 @@
 #include "host/inputmachine.h"
 #include "host/thread.h"
 #include "platform/app.h"
-#include "platform/apprun.h"
 #include "platform/app/gamemain.h"
+#include "platform/apprun.h"
 #include "support/support.h"
 
 #include <cstdlib>

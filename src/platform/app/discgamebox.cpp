@@ -2,6 +2,7 @@
 // front end's controls exist.
 #include "platform/app/discgamebox.h"
 
+#include "frontend/controls.h"
 #include "frontend/menu.h"
 #include "graphics/prm.h"
 #include "platform/disc_internal.h"
