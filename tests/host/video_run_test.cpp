@@ -2,6 +2,7 @@
 // audio driver it shows the same frames as a headless run, focus and the close
 // button reach the game as the window's messages, and a scripted Alt+C takes
 // a screenshot in either back end.
+#include "devdata/demoset.h"
 #include "host/framesink.h"
 #include "host/inputmachine.h"
 #include "host/inputscript.h"
@@ -41,6 +42,9 @@ protected:
         setenv("SDL_DISKAUDIOFILE", (scratch / "disk.raw").c_str(), 1);
         original = HOST_settings();
         AppRunTest::SetUp();
+        // The runs play on the demo data set, as a player's first run does.
+        std::string error;
+        ASSERT_TRUE(devdata::demo_write(programfolder, &error)) << error;
     }
     void TearDown() override
     {
@@ -61,9 +65,11 @@ protected:
     {
         std::string folder = dump.empty() ? "" : (scratch / dump).string();
         if (!folder.empty()) std::filesystem::create_directories(folder);
-        adjust = [video, folder](HostSettings& settings) {
+        std::string disc = (programfolder / devdata::DEMO_DISC).string();
+        adjust = [video, folder, disc](HostSettings& settings) {
             settings.video = video;
             settings.dump = folder;
+            settings.disc = disc;
         };
         HOST_framereset();
         HOST_inputreset();
@@ -76,9 +82,9 @@ protected:
 
 TEST_F(VideoRunTest, TheWindowShowsTheFramesOfAHeadlessRun)
 {
-    ASSERT_EQ(runwith(HostVideo::Headless, "headless", 150), 0);
+    ASSERT_EQ(runwith(HostVideo::Headless, "headless", 300), 0);
     uint32_t headless = HOST_framecount();
-    ASSERT_EQ(runwith(HostVideo::Sdl, "window", 150), 0);
+    ASSERT_EQ(runwith(HostVideo::Sdl, "window", 300), 0);
     EXPECT_GT(HOST_videoshown(), 0u);
     EXPECT_EQ(HOST_framecount(), headless);
     EXPECT_FALSE(HOST_videorunning()) << "the window closed with the program";
