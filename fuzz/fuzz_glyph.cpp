@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             prmDrawGlyphMirrored(WIDTH - 2, 6, WIDTH, HEIGHT, buffer.data(), &glyph);
         }
         prmDrawByteGlyph(2, 3, WIDTH, HEIGHT, buffer.data(), &set, index);
-        prmDrawByteGlyphMirrored(WIDTH - 1, 1, WIDTH, HEIGHT, buffer.data(), &set, index);
+        PRM_drawbyteglyphmirrored(WIDTH - 1, 1, WIDTH, HEIGHT, buffer.data(), &set, index);
     }
     prmGlyphTextWidth("KORVAK 99-0 'Q?", &set, 1, 0);
     prmGlyphTextWidth("ABC", &set, 0, 40);
