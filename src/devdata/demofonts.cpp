@@ -13,14 +13,14 @@ namespace {
 // The pixel font with every font pixel scale x scale, glyph pixels in value 15.
 std::vector<uint8_t> demo_font(int32_t scale, uint16_t colour)
 {
-    FontSpec spec;
-    spec.lineheight = uint16_t((PIXELFONT_HEIGHT + 1) * scale);
-    spec.cellwidth = uint16_t(PIXELFONT_ADVANCE * scale);
+    FontSpec font;
+    font.lineheight = uint16_t((PIXELFONT_HEIGHT + 1) * scale);
+    font.cellwidth = uint16_t(PIXELFONT_ADVANCE * scale);
     for (int32_t c = 32; c < 128; c++)
-        spec.widths[c - 32] = int16_t(c == ' ' ? 4 * scale : c == 127 ? 0 : PIXELFONT_ADVANCE * scale);
+        font.widths[c - 32] = int16_t(c == ' ' ? 4 * scale : c == 127 ? 0 : PIXELFONT_ADVANCE * scale);
     // Value 0 is transparent; 1..15 a ramp up to the font's colour.
     for (int32_t v = 1; v < 16; v++)
-        spec.colours[v] = blend(rgb(0, 0, 0), colour, v, 15);
+        font.colours[v] = blend(rgb(0, 0, 0), colour, v, 15);
     for (int32_t c = 33; c <= 126; c++) {
         const uint8_t* rows = pixelfont_rows(char(c));
         std::vector<std::string> lines;
@@ -30,9 +30,9 @@ std::vector<uint8_t> demo_font(int32_t scale, uint16_t colour)
                 line += rows[row / scale] & (0x10 >> (column / scale)) ? '#' : '.';
             lines.push_back(line);
         }
-        spec.glyphs[char(c)] = lines;
+        font.glyphs[char(c)] = lines;
     }
-    return make_font(spec);
+    return make_font(font);
 }
 
 // A pointer of 16 x 16 pixels: an arrow with its tip at the top left.

@@ -63,7 +63,7 @@ int32_t UI_active()
     return UI_manager ? 1 : 0;
 }
 
-Control* UI_createcontrol(uint8_t type, const void* spec)
+Control* UI_createcontrol(uint8_t type, const void* desc)
 {
     auto* control = static_cast<Control*>(MEM_allocorfail(0, sizeof(Control), "UI_createcontrol"));
     *control = {};
@@ -76,7 +76,7 @@ Control* UI_createcontrol(uint8_t type, const void* spec)
     }
     control->previous = last;
     *tail = control;
-    UI_opsof(control).create(control, spec);
+    UI_opsof(control).create(control, desc);
     return control;
 }
 

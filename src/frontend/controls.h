@@ -94,7 +94,7 @@ struct Control {
 
 // The operations of one control type.
 struct ControlTypeOps {
-    void (*create)(Control* control, const void* spec);
+    void (*create)(Control* control, const void* desc);
     void (*destroy)(Control* control);
     int32_t (*event)(Control* control, int32_t code);
     Control* (*refresh)(Control* control); // null: none
@@ -131,7 +131,7 @@ void UI_destroycontrols();
 int32_t UI_hascontrols();
 int32_t UI_active();
 
-Control* UI_createcontrol(uint8_t type, const void* spec);
+Control* UI_createcontrol(uint8_t type, const void* desc);
 void UI_removecontrol(Control* control);
 void UI_setfocus(Control* control);
 Control* UI_dropfocus();

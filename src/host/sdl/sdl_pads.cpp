@@ -102,33 +102,33 @@ uint8_t pads_subtype(SDL_Joystick* joystick)
 void pads_add(int index)
 {
     Pad pad;
-    HostInputDeviceSpec spec;
+    HostInputDeviceSpec wanted;
     if (SDL_IsGameController(index)) {
         pad.controller = SDL_GameControllerOpen(index);
         if (!pad.controller) return;
         pad.joystick = SDL_GameControllerGetJoystick(pad.controller);
-        HOST_inputspec("gamepad", "", &spec);
-        spec.axes = 0;
+        HOST_inputspec("gamepad", "", &wanted);
+        wanted.axes = 0;
         for (HostInputAxis axis : kControllerAxes)
-            spec.axes |= 1u << axis;
-        spec.buttons = kControllerButtonCount;
-        spec.povs = 1;
-        if (const char* name = SDL_GameControllerName(pad.controller)) spec.product = name;
+            wanted.axes |= 1u << axis;
+        wanted.buttons = kControllerButtonCount;
+        wanted.povs = 1;
+        if (const char* name = SDL_GameControllerName(pad.controller)) wanted.product = name;
     } else {
         pad.joystick = SDL_JoystickOpen(index);
         if (!pad.joystick) return;
-        HOST_inputspec("joystick", "", &spec);
-        spec.subtype = pads_subtype(pad.joystick);
+        HOST_inputspec("joystick", "", &wanted);
+        wanted.subtype = pads_subtype(pad.joystick);
         int axes = std::clamp(SDL_JoystickNumAxes(pad.joystick), 0, static_cast<int>(HOST_AXES));
-        spec.axes = (1u << axes) - 1;
-        spec.buttons = static_cast<uint32_t>(std::clamp(SDL_JoystickNumButtons(pad.joystick), 0, 32));
-        spec.povs = SDL_JoystickNumHats(pad.joystick) > 0 ? 1 : 0;
-        if (const char* name = SDL_JoystickName(pad.joystick)) spec.product = name;
+        wanted.axes = (1u << axes) - 1;
+        wanted.buttons = static_cast<uint32_t>(std::clamp(SDL_JoystickNumButtons(pad.joystick), 0, 32));
+        wanted.povs = SDL_JoystickNumHats(pad.joystick) > 0 ? 1 : 0;
+        if (const char* name = SDL_JoystickName(pad.joystick)) wanted.product = name;
     }
-    if (spec.product.size() > 259) spec.product.resize(259);
-    spec.id = pads_id(pad.joystick);
-    spec.forcefeedback = SDL_JoystickHasRumble(pad.joystick) == SDL_TRUE;
-    pad.device = HOST_inputattach(spec);
+    if (wanted.product.size() > 259) wanted.product.resize(259);
+    wanted.id = pads_id(pad.joystick);
+    wanted.forcefeedback = SDL_JoystickHasRumble(pad.joystick) == SDL_TRUE;
+    pad.device = HOST_inputattach(wanted);
     g_pads[SDL_JoystickInstanceID(pad.joystick)] = pad;
 }
 
