@@ -48,10 +48,81 @@ void releasedescriptor(int32_t index)
     clearblock(block(index));
 }
 
+void clearindex()
+{
+    SizeIndex& x = MEM_heap0.index;
+    x.smallhead.assign(SizeIndex::SMALLSIZES, -1);
+    std::memset(x.smallbits, 0, sizeof x.smallbits);
+    x.summary = 0;
+    x.largehead.clear();
+}
+
+// The first free block of the smallest size at least `size`, or -1: the best
+// fit, and the place where a block of that size joins the free list.
+int32_t firstatleast(uint64_t size)
+{
+    const SizeIndex& x = MEM_heap0.index;
+    uint64_t units = size >> x.shift;
+    if (units < SizeIndex::SMALLSIZES) {
+        uint32_t word = static_cast<uint32_t>(units / 64);
+        uint64_t bits = x.smallbits[word] & (~uint64_t{0} << (units % 64));
+        if (!bits) {
+            uint64_t words = word + 1 < 64 ? x.summary & (~uint64_t{0} << (word + 1)) : 0;
+            if (words) {
+                word = static_cast<uint32_t>(__builtin_ctzll(words));
+                bits = x.smallbits[word];
+            }
+        }
+        if (bits) return x.smallhead[word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))];
+        return x.largehead.empty() ? -1 : x.largehead.begin()->second;
+    }
+    if (size > UINT32_MAX) return -1;
+    auto at = x.largehead.lower_bound(static_cast<uint32_t>(size));
+    return at == x.largehead.end() ? -1 : at->second;
+}
+
+void setgrouphead(uint32_t size, int32_t index)
+{
+    SizeIndex& x = MEM_heap0.index;
+    uint32_t units = size >> x.shift;
+    if (units >= SizeIndex::SMALLSIZES) {
+        if (index < 0)
+            x.largehead.erase(size);
+        else
+            x.largehead[size] = index;
+        return;
+    }
+    x.smallhead[units] = index;
+    uint64_t bit = uint64_t{1} << (units % 64);
+    uint64_t& word = x.smallbits[units / 64];
+    if (index < 0)
+        word &= ~bit;
+    else
+        word |= bit;
+    uint64_t summarybit = uint64_t{1} << (units / 64);
+    if (word)
+        MEM_heap0.index.summary |= summarybit;
+    else
+        MEM_heap0.index.summary &= ~summarybit;
+}
+
+int32_t grouphead(uint32_t size)
+{
+    const SizeIndex& x = MEM_heap0.index;
+    uint32_t units = size >> x.shift;
+    if (units < SizeIndex::SMALLSIZES) return x.smallhead[units];
+    auto at = x.largehead.find(size);
+    return at == x.largehead.end() ? -1 : at->second;
+}
+
 void unlinkfree(int32_t index)
 {
     HeapRecord& h = MEM_heap0;
     HeapBlock& b = block(index);
+    if (grouphead(b.size) == index) {
+        bool samesize = b.freenext >= 0 && block(b.freenext).size == b.size;
+        setgrouphead(b.size, samesize ? b.freenext : -1);
+    }
     if (b.freeprev >= 0)
         block(b.freeprev).freenext = b.freenext;
     else
@@ -69,9 +140,8 @@ void insertfree(int32_t index)
 {
     HeapRecord& h = MEM_heap0;
     HeapBlock& b = block(index);
-    int32_t at = h.freehead;
-    while (at >= 0 && block(at).size < b.size)
-        at = block(at).freenext;
+    int32_t at = firstatleast(b.size);
+    setgrouphead(b.size, index);
     if (at < 0) {
         b.freeprev = h.freetail;
         b.freenext = -1;
@@ -122,6 +192,8 @@ void resetheap()
     first.flags = MEM_BLOCKFREE;
     first.next = first.prev = first.freenext = first.freeprev = -1;
     h.freehead = h.freetail = h.addrhead = 0;
+    clearindex();
+    setgrouphead(first.size, 0);
     h.stack[0] = STACK_BOTTOM;
     for (uint32_t i = 1; i < h.count; i++)
         h.stack[i] = static_cast<uint16_t>(i);
@@ -134,6 +206,7 @@ bool createheap(const HeapConfig& config)
     h.count = config.descriptors;
     h.alignment = config.alignment < 4 ? 4 : config.alignment;
     h.slot = h.alignment;
+    h.index.shift = static_cast<uint32_t>(__builtin_ctz(h.alignment));
     if (h.count == 0 || (h.alignment & (h.alignment - 1)) != 0) return false;
     uint8_t* base = static_cast<uint8_t*>(config.base);
     h.owned = nullptr;
@@ -213,15 +286,19 @@ void* MEM_alloc(uint32_t heap, uint32_t bytes)
     if (!h.live) return nullptr;
     uint64_t need = roundup(bytes, h.alignment) + h.slot;
     if (need > h.arenasize) return nullptr;
-    int32_t found = h.freehead;
-    while (found >= 0 && block(found).size < need)
-        found = block(found).freenext;
+    int32_t found = firstatleast(need);
     if (found < 0) return nullptr;
 
     HeapBlock& b = block(found);
+    int32_t split = -1;
     if (b.size > need) {
-        int32_t split = takedescriptor();
+        split = takedescriptor();
         if (split < 0) return nullptr;
+    }
+    // Out of the list before its size changes; the remainder then goes where
+    // a walk of the list would have put it.
+    unlinkfree(found);
+    if (split >= 0) {
         HeapBlock& s = block(split);
         s.address = b.address + static_cast<uint32_t>(need);
         s.size = b.size - static_cast<uint32_t>(need);
@@ -234,7 +311,6 @@ void* MEM_alloc(uint32_t heap, uint32_t bytes)
         b.size = static_cast<uint32_t>(need);
         insertfree(split);
     }
-    unlinkfree(found);
     b.flags = MEM_BLOCKUSED;
     writebackpointer(found);
     return h.arena + b.address + h.slot;

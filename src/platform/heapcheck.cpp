@@ -23,6 +23,31 @@ bool MEM_stats(HeapStats* stats)
     return true;
 }
 
+namespace {
+
+int32_t indexedhead(const SizeIndex& x, uint32_t size)
+{
+    uint32_t units = size >> x.shift;
+    if (units < SizeIndex::SMALLSIZES) {
+        bool marked = (x.smallbits[units / 64] >> (units % 64)) & 1;
+        return marked ? x.smallhead[units] : -1;
+    }
+    auto at = x.largehead.find(size);
+    return at == x.largehead.end() ? -1 : at->second;
+}
+
+uint32_t indexedsizes(const SizeIndex& x)
+{
+    uint32_t n = static_cast<uint32_t>(x.largehead.size());
+    for (uint32_t w = 0; w < SizeIndex::SMALLSIZES / 64; w++) {
+        n += static_cast<uint32_t>(__builtin_popcountll(x.smallbits[w]));
+        if (((x.summary >> w) & 1) != (x.smallbits[w] != 0)) return UINT32_MAX;
+    }
+    return n;
+}
+
+} // namespace
+
 // Every walk is bounded by the descriptor count, so a broken link is reported
 // instead of looping.
 const char* MEM_check()
@@ -55,7 +80,7 @@ const char* MEM_check()
     }
     if (expect != h.arenasize) return "blocks do not cover the arena";
 
-    uint32_t listed = 0;
+    uint32_t listed = 0, sizes = 0;
     prev = -1;
     for (int32_t at = h.freehead; at >= 0; at = h.table[at].freenext) {
         if (at >= h.count || ++listed > freeblocks) return "free list broken";
@@ -63,10 +88,15 @@ const char* MEM_check()
         if (b.flags != MEM_BLOCKFREE) return "used block in the free list";
         if (b.freeprev != prev) return "free back link wrong";
         if (prev >= 0 && h.table[prev].size > b.size) return "free list not sorted";
+        if (prev < 0 || h.table[prev].size != b.size) {
+            sizes++;
+            if (indexedhead(h.index, b.size) != at) return "size index misses a block";
+        }
         prev = at;
     }
     if (listed != freeblocks) return "free block missing from the free list";
     if (h.freetail != prev) return "free-list tail wrong";
+    if (indexedsizes(h.index) != sizes) return "size index holds a size no block has";
 
     if (h.stack[0] != 0xFFFF) return "stack bottom lost";
     if (h.stacktop + blocks != h.count) return "descriptors lost";

@@ -3,7 +3,9 @@
 
 #include "platform/heap.h"
 
+#include <map>
 #include <mutex>
+#include <vector>
 
 // The one heap lock; recursive, since pool creation and shrinking allocate and
 // free while holding it.
@@ -12,6 +14,19 @@ std::recursive_mutex& MEM_lock();
 struct DeferredEntry {
     uint16_t heap;
     void* block;
+};
+
+// Where the best fit starts: for each size that some free block has, the first
+// block of that size in the free list (the one freed last). Sizes below
+// SMALLSIZES alignment units are found through a two-level bitmap, larger ones
+// through an ordered map; the free list itself is unchanged by it.
+struct SizeIndex {
+    static constexpr uint32_t SMALLSIZES = 4096;
+    uint32_t shift; // log2 of the alignment: every block size is a multiple of it
+    std::vector<int32_t> smallhead;
+    uint64_t smallbits[SMALLSIZES / 64];
+    uint64_t summary;
+    std::map<uint32_t, int32_t> largehead;
 };
 
 struct HeapRecord {
@@ -31,6 +46,7 @@ struct HeapRecord {
     uint16_t deferred[2];
     uint8_t current; // deferred queue being filled
     DeferredEntry queue[2][MEM_DEFERRED_ENTRIES];
+    SizeIndex index;
 };
 
 extern HeapRecord MEM_heap0;
