@@ -46,6 +46,7 @@ HostCpuInfo cpu_read()
         info.model = base_family == 6 || base_family == 15 ? base_model | ((eax >> 12) & 0xF0) : base_model;
         info.mmx = (edx & kMmxBit) != 0;
     }
+    info.avx2 = __builtin_cpu_supports("avx2");
     return info;
 #else
     return cpu_generic();

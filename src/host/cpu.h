@@ -12,6 +12,7 @@ struct HostCpuInfo {
     bool has_id; // the identification instruction exists
     bool mmx;
     bool cyrix;
+    bool avx2; // the host's own wide code may use AVX2 (not a probe of the game's)
 };
 
 const HostCpuInfo& HOST_cpuinfo();

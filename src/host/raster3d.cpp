@@ -190,9 +190,14 @@ struct Planes {
     double dy[kValues];
 };
 
+// The conversions below are written as selects, which compile without
+// branches: their inputs vary from row to row without a pattern.
 float finite(double value)
 {
-    return std::isfinite(value) ? static_cast<float>(std::clamp(value, -3.0e38, 3.0e38)) : 0.0f;
+    double inside = value > -3.0e38 ? value : -3.0e38;
+    inside = inside < 3.0e38 ? inside : 3.0e38;
+    float converted = static_cast<float>(inside);
+    return std::isfinite(value) ? converted : 0.0f;
 }
 
 int32_t fixedstep(double value)
@@ -208,13 +213,15 @@ int32_t fixedstep(double value)
 // the true value.
 uint32_t colourstart(double value)
 {
-    value = value > 0.0 ? std::min(value, 255.49) : 0.0;
+    value = value > 0.0 ? value : 0.0; // and a value that is not a number
+    value = value < 255.49 ? value : 255.49;
     return static_cast<uint32_t>(value * 65536.0 + 32768.0 + 1024.0);
 }
 
 uint32_t depthstart(double value)
 {
-    value = value > 0.0 ? std::min(value, 65535.99) : 0.0;
+    value = value > 0.0 ? value : 0.0;
+    value = value < 65535.99 ? value : 65535.99;
     return static_cast<uint32_t>(value * 65536.0);
 }
 
@@ -299,10 +306,9 @@ struct EdgeWalk {
         if (a == 0) return;
         q += qs;
         r += rs;
-        if (r >= d) {
-            r -= d;
-            ++q;
-        }
+        int64_t carry = r >= d ? 1 : 0; // a select, not a branch: carries come without a pattern
+        r -= carry * d;
+        q += carry;
     }
     // Narrows [left, right] to this edge's side on the current row.
     void bound(int64_t* left, int64_t* right) const
@@ -408,7 +414,12 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
     }
     RasterAttrs step = stepof(planes);
     RasterSpanFn spanfn = RASTER_spanroutine(s.c, filter, addressmode, s.ztest, s.blendkind);
+    RasterRowsFn rowsfn = RASTER_rowsroutine(s.c, filter, addressmode, s.ztest, s.blendkind);
 
+    // The spans go out in batches where a routine takes them so.
+    constexpr int kBatch = 32;
+    RasterRow rows[kBatch];
+    int batched = 0;
     for (int64_t y = top; y <= bottom; ++y) {
         int64_t left = s.clip.left;
         int64_t right = s.clip.right - 1;
@@ -417,11 +428,20 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
             e.next();
         }
         if (left > right) continue;
-        spanfn(s.c, static_cast<int32_t>(y), static_cast<int32_t>(left), static_cast<int32_t>(right + 1),
-               startat(planes, static_cast<double>(left), static_cast<double>(y), filter != RASTER_TEXNONE,
-                       state.specular),
-               step);
+        RasterRow row{static_cast<int32_t>(y), static_cast<int32_t>(left), static_cast<int32_t>(right + 1),
+                      startat(planes, static_cast<double>(left), static_cast<double>(y), filter != RASTER_TEXNONE,
+                              state.specular)};
+        if (!rowsfn) {
+            spanfn(s.c, row.y, row.x0, row.x1, row.at, step);
+            continue;
+        }
+        rows[batched++] = row;
+        if (batched == kBatch) {
+            rowsfn(s.c, rows, batched, step);
+            batched = 0;
+        }
     }
+    if (batched) rowsfn(s.c, rows, batched, step);
 }
 
 // Draws one pixel with the attributes given.

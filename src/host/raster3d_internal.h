@@ -59,6 +59,20 @@ struct RasterContext {
 using RasterSpanFn = void (*)(const RasterContext& c, int32_t y, int32_t x0, int32_t x1, RasterAttrs at,
                               const RasterAttrs& step);
 
+// A span of a triangle: pixels x0 <= x < x1 of row y, attributes at x0.
+struct RasterRow {
+    int32_t y, x0, x1;
+    RasterAttrs at;
+};
+
+// Draws the spans of one triangle (one step for all of them).
+using RasterRowsFn = void (*)(const RasterContext& c, const RasterRow* rows, int count, const RasterAttrs& step);
+
+struct WideRoutines {
+    RasterSpanFn span;
+    RasterRowsFn rows;
+};
+
 enum : int { RASTER_TEXNONE = 0, RASTER_TEXPOINT = 1, RASTER_TEXBILINEAR = 2 };
 
 // How a triangle's texel indices are brought into the texture: clamped (the
@@ -70,6 +84,13 @@ enum : int { RASTER_ADDRCLAMP = 0, RASTER_ADDRMASK = 1, RASTER_ADDRMODES = 2 };
 // and addressing (RASTER_ADDR*), with or without the Z test, and a blend
 // kind (0 none, 1 source alpha over, 2 any other).
 RasterSpanFn RASTER_spanroutine(const RasterContext& c, int filter, int addressing, bool ztest, int blend);
-// The same routine for the cases the fast routines serve (bit for bit the
-// same results), or null.
-RasterSpanFn RASTER_fastspanroutine(const RasterContext& c, int filter, int addressing, bool ztest, int blend);
+// The same case's routine for a triangle's spans, or null where the spans go
+// one by one to the span routine.
+RasterRowsFn RASTER_rowsroutine(const RasterContext& c, int filter, int addressing, bool ztest, int blend);
+// The routines for the cases the wide routines serve (bit for bit the
+// results of the general ones), or nulls.
+WideRoutines RASTER_wideroutines(const RasterContext& c, int filter, int addressing, bool ztest, int blend);
+// The wide routines by lane count, for a case RASTER_wideroutines has
+// checked; the eight-lane ones are null where the build has no AVX2 code.
+WideRoutines RASTER_wideroutines4(int filter, int addressing, bool ztest, int blend);
+WideRoutines RASTER_wideroutines8(int filter, int addressing, bool ztest, int blend);

@@ -391,9 +391,7 @@ RasterSpanFn byaddress(int addressing, bool ztest, int blendkind, bool f565)
 
 RasterSpanFn RASTER_spanroutine(const RasterContext& c, int filter, int addressing, bool ztest, int blendkind)
 {
-    if (!c.state->general) {
-        if (RasterSpanFn fast = RASTER_fastspanroutine(c, filter, addressing, ztest, blendkind)) return fast;
-    }
+    if (RasterSpanFn wide = RASTER_wideroutines(c, filter, addressing, ztest, blendkind).span) return wide;
     bool f565 = c.red.mask == 0xF800 && c.green.mask == 0x07E0 && c.blue.mask == 0x001F && c.alpha.mask == 0;
     switch (filter) {
     case RASTER_TEXPOINT:

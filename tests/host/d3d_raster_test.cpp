@@ -3,6 +3,7 @@
 // texture addressing and filtering, perspective, culling, shading, the
 // pixel-centre probe, and lines and points.
 #include "d3d_test.h"
+#include "host/cpu.h"
 #include "host/raster3d.h"
 
 #include <gtest/gtest.h>
@@ -537,17 +538,28 @@ TEST_F(RasterTest, DrawingNeedsPreTransformedVerticesAndAViewport)
 
 namespace {
 
-// The fast span routines against the general ones: random triangles with
-// random states of the kinds the fast routines serve must come out the same
-// to the bit, in colour and in depth.
-TEST(RasterPathsTest, FastAndGeneralRoutinesDrawTheSame)
+// The wide span routines, eight lanes (where the processor has AVX2) and
+// four, against the general ones: random triangles with random states of the
+// kinds the wide routines serve must come out the same to the bit, in colour
+// and in depth, padding past the rows included.
+TEST(RasterPathsTest, WideAndGeneralRoutinesDrawTheSame)
 {
+    const HostCpuInfo own = HOST_cpuinfo();
+    HostCpuInfo narrow = own;
+    narrow.avx2 = false;
+    struct Path {
+        const HostCpuInfo* cpu;
+        bool general;
+    };
+    const Path paths[] = {{&own, false}, {&narrow, false}, {&own, true}};
     std::mt19937 random(99);
     auto pick = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
     auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     const uint32_t sizes[] = {4, 8, 16, 6};
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 120; ++round) {
         SCOPED_TRACE(round);
+        // Every other round the rows have padding that groups may run into.
+        const uint32_t width = 48, height = 40, stride = round % 2 ? 56 : 48;
         uint32_t tw = sizes[pick(4)], th = sizes[pick(4)];
         std::vector<uint32_t> texels(size_t{tw} * th);
         for (uint32_t& t : texels)
@@ -591,23 +603,32 @@ TEST(RasterPathsTest, FastAndGeneralRoutinesDrawTheSame)
             vertices.push_back(HostTLVertex{real(0, 48), real(0, 40), 0.5f, 1.0f, static_cast<uint32_t>(random()), 0,
                                             real(0.1f, 0.9f), real(0.1f, 0.9f)});
 
-        std::vector<uint16_t> pixels[2], depths[2];
-        for (int path = 0; path < 2; ++path) {
-            pixels[path].assign(48 * 40, 0x1234);
-            depths[path].assign(48 * 40, 0x8000);
+        std::vector<uint16_t> pixels[3], depths[3];
+        for (int path = 0; path < 3; ++path) {
+            pixels[path].resize(size_t{stride} * height);
+            depths[path].resize(size_t{stride} * height);
+            for (size_t i = 0; i < pixels[path].size(); ++i) {
+                pixels[path][i] = static_cast<uint16_t>(0x1234 + i * 77);
+                depths[path][i] = static_cast<uint16_t>(0x8000 + i * 13);
+            }
             HostRasterTarget target;
             target.pixels = reinterpret_cast<uint8_t*>(pixels[path].data());
-            target.pitch = 96;
-            target.width = 48;
-            target.height = 40;
+            target.pitch = static_cast<int32_t>(2 * stride);
+            target.width = width;
+            target.height = height;
             target.zbuffer = reinterpret_cast<uint8_t*>(depths[path].data());
-            target.zpitch = 96;
-            state.general = path == 1;
+            target.zpitch = static_cast<int32_t>(2 * stride);
+            state.general = paths[path].general;
+            HOST_setcpuinfo(paths[path].cpu);
             HOST_rasterdraw(target, state, HOST_D3DPT_TRIANGLELIST, vertices.data(),
                             static_cast<uint32_t>(vertices.size()));
         }
-        ASSERT_EQ(pixels[0], pixels[1]);
-        ASSERT_EQ(depths[0], depths[1]);
+        HOST_setcpuinfo(nullptr);
+        for (int path = 0; path < 2; ++path) {
+            SCOPED_TRACE(path == 0 ? "the processor's own lanes" : "four lanes");
+            ASSERT_EQ(pixels[path], pixels[2]);
+            ASSERT_EQ(depths[path], depths[2]);
+        }
     }
 }
 
