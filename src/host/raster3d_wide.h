@@ -236,7 +236,22 @@ WIDE_INLINE void widerow(const RasterContext& c, const WideConstants<N>& k, cons
     const u32 max255 = u32{} + 255;
     u32 z = at.z + k.z, r = at.r + k.r, g = at.g + k.g, b = at.b + k.b, a = at.a + k.a;
     u32 sr = at.sr + k.sr, sg = at.sg + k.sg, sb = at.sb + k.sb;
-    float u = at.u, v = at.v, rhw = at.rhw;
+    // The floating-point attributes are added up pixel by pixel, in the
+    // general routine's order: lane k of the first group by k additions, and
+    // a group's lanes from the last group's by N more additions in each lane
+    // (lane k then holds the value k + N additions in, as it must).
+    f32 lu, lv, lw;
+    if constexpr (FILTER != RASTER_TEXNONE) {
+        float u = at.u, v = at.v, rhw = at.rhw;
+        for (int j = 0; j < N; ++j) {
+            lu[j] = u;
+            lv[j] = v;
+            lw[j] = rhw;
+            u += step.u;
+            v += step.v;
+            rhw += step.rhw;
+        }
+    }
 
     for (int32_t x = x0; x < x1; x += N) {
         const int count = x + N <= k.wholeto ? N : x1 - x < N ? x1 - x : N;
@@ -249,19 +264,14 @@ WIDE_INLINE void widerow(const RasterContext& c, const WideConstants<N>& k, cons
         }
         u32 outr = (r >> 16) & 255, outg = (g >> 16) & 255, outb = (b >> 16) & 255, outa = (a >> 16) & 255;
         if constexpr (FILTER != RASTER_TEXNONE) {
-            // Added up pixel by pixel, in the general routine's order.
-            f32 lu, lv, lw;
-            for (int j = 0; j < N; ++j) {
-                lu[j] = u;
-                lv[j] = v;
-                lw[j] = rhw;
-                u += step.u;
-                v += step.v;
-                rhw += step.rhw;
-            }
             f32 w = 1.0f / lw;
             u32 t = widesample<N, FILTER, ADDR>(c, k.widthshift, widecoordinate<N, ADDR>(lu * w),
                                                 widecoordinate<N, ADDR>(lv * w));
+            for (int j = 0; j < N; ++j) {
+                lu += step.u;
+                lv += step.v;
+                lw += step.rhw;
+            }
             u32 ta = t >> 24;
             if (k.keyed) alive &= __builtin_bit_cast(i32, ta) != 0;
             u32 alpha = k.texturealpha ? ta : k.vertexalpha ? outa : (ta * (outa + 1)) >> 8;
