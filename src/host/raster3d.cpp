@@ -428,15 +428,19 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
             e.next();
         }
         if (left > right) continue;
-        RasterRow row{static_cast<int32_t>(y), static_cast<int32_t>(left), static_cast<int32_t>(right + 1),
-                      startat(planes, static_cast<double>(left), static_cast<double>(y), filter != RASTER_TEXNONE,
-                              state.specular)};
+        // Filled in place: a copy of a record written field by field would
+        // stall on its way through the store buffer.
+        RasterRow& row = rows[batched];
+        row.y = static_cast<int32_t>(y);
+        row.x0 = static_cast<int32_t>(left);
+        row.x1 = static_cast<int32_t>(right + 1);
+        row.at = startat(planes, static_cast<double>(left), static_cast<double>(y), filter != RASTER_TEXNONE,
+                         state.specular);
         if (!rowsfn) {
             spanfn(s.c, row.y, row.x0, row.x1, row.at, step);
             continue;
         }
-        rows[batched++] = row;
-        if (batched == kBatch) {
+        if (++batched == kBatch) {
             rowsfn(s.c, rows, batched, step);
             batched = 0;
         }
