@@ -71,7 +71,9 @@ TEST_F(SpriteScriptTest, StopAndSignalCodesSetTheScriptFlags)
         {0x8203, 0x00, 0x20, false},
         {0x8200, 0x01, 0x05, false},
     };
-    loadsequences({{0x0004, 10, cases[0].code}, {0x0004, 10, cases[1].code}, {0x0004, 10, cases[2].code, 11, 0x8100},
+    loadsequences({{0x0004, 10, cases[0].code},
+                   {0x0004, 10, cases[1].code},
+                   {0x0004, 10, cases[2].code, 11, 0x8100},
                    {0x0004, 10, cases[3].code, 11, 0x8100}});
     for (uint32_t n = 0; n < 4; n++) {
         SCOPED_TRACE(n);
@@ -102,13 +104,13 @@ TEST_F(SpriteScriptTest, MovesAndHeadingsFollowTheView)
         int32_t dx, dy;
     };
     const Case cases[] = {
-        {0x8502, false, 0, 2 * ONE * 16, 0},              // along the view: angle 0
-        {0x8502, true, 0, -2 * ONE * 16, 0},              // flipped: angle 0x800
-        {0x85FF, false, 1024, 0, ONE * 16},               // angle -1024, backwards
-        {0x8703, false, 0, 0, -3 * ONE * 16},             // base 0xC00
-        {0x8703, true, 0, 0, 3 * ONE * 16},               // base 0x400
-        {0x8701, false, 1024, -ONE * 16, 0},              // 0xC00 - 0x400 = 0x800
-        {0x88FE, true, 512, -2, 0},                       // plain steps, never turned
+        {0x8502, false, 0, 2 * ONE * 16, 0},  // along the view: angle 0
+        {0x8502, true, 0, -2 * ONE * 16, 0},  // flipped: angle 0x800
+        {0x85FF, false, 1024, 0, ONE * 16},   // angle -1024, backwards
+        {0x8703, false, 0, 0, -3 * ONE * 16}, // base 0xC00
+        {0x8703, true, 0, 0, 3 * ONE * 16},   // base 0x400
+        {0x8701, false, 1024, -ONE * 16, 0},  // 0xC00 - 0x400 = 0x800
+        {0x88FE, true, 512, -2, 0},           // plain steps, never turned
         {0x8903, false, 512, 0, 3},
     };
     std::vector<std::vector<uint16_t>> sequences;
