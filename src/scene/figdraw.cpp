@@ -23,8 +23,7 @@ constexpr uint32_t FIG_FLATKEYBUCKET = 4;
 constexpr uint32_t FIG_FLATBUCKET = 2047;
 constexpr uint8_t FIG_FLAGS0 = PACKET_PRODUCED;
 constexpr uint8_t FIG_FLAGS1 = PACKET_BILINEAR;
-constexpr uint32_t RS_FIGURE16 = 16;
-constexpr uint32_t RS_FIGURECOMPARE = 12;
+constexpr uint32_t FIG_ALPHANOTZERO = 6; // alpha compare code: texels of alpha 0 are not drawn
 
 int32_t FIG_toworld(int32_t value)
 {
@@ -141,8 +140,8 @@ void FIG_drawcallback(void* data)
         const int32_t shift = ((figure->width * wide) >> 8) + 2;
         sprite->x = static_cast<int32_t>(static_cast<uint32_t>(screen.x) - (static_cast<uint32_t>(shift) << 16));
     }
-    RENDER_setstate(RS_FIGURE16, 0);
-    RENDER_setstate(RS_FIGURECOMPARE, 6);
+    RENDER_setstate(RS_ALPHAREF, 0);
+    RENDER_setstate(RS_ALPHACOMPARE, FIG_ALPHANOTZERO);
     RENDER_insert(view->table, &sprite->head, FIG_uprightbucket);
 }
 
