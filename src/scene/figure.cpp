@@ -201,7 +201,7 @@ void FIG_selectframe(DisplayObject* object, uint16_t word)
     }
     if (frame.flags & SPRF_PACKED) {
         const uint32_t bytes = FIG_rowbytes(frame) * frame.height;
-        if (!frame.pixels || bytes > figure->buffersize) {
+        if (!frame.pixels || !figure->buffer || bytes > figure->buffersize) {
             APP_report("FIG_selectframe - FRAME %u DOES NOT FIT\n", word & FIG_FRAMEMASK);
             return;
         }
