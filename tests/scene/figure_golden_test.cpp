@@ -4,19 +4,12 @@
 // eight directions (three of them mirrored), a walking template with three
 // delayed copies, and a cursor ring and the ball's shadow lying flat.
 #include "devdata/demoset.h"
-#include "graphics/d3d.h"
-#include "graphics/display.h"
-#include "graphics/displaykind.h"
 #include "graphics/objtypes.h"
 #include "graphics/ordertable.h"
-#include "graphics/render.h"
-#include "host/clock.h"
-#include "host/ddmachine.h"
-#include "host/framesink.h"
-#include "platform/app.h"
 #include "scene/frame.h"
 #include "scene/view.h"
 #include "spritefixture.h"
+#include "support/d3d_screen.h"
 #include "support/golden.h"
 
 namespace {
@@ -41,35 +34,12 @@ protected:
     void SetUp() override
     {
         SpriteTest::SetUp();
-        wasvirtual = HOST_clockisvirtual();
-        HOST_clocksetvirtual(true, 1000);
-        HOST_ddresetmachine();
-        HostDisplayDevice primary = HOST_displaydevicedefault();
-        primary.modes.push_back(HostDisplayMode{256, 192, 16});
-        HOST_ddsetprimary(primary);
-        HOST_framereset();
-        savedstate = AppState;
-        savedkind = DISP_kind;
-        saveddisplay = DISP_settings;
-        AppState = APP_RUNNING;
-        DISP_settings.present = 1;
-        DISP_settings.fixedmode = 0;
-        VIEW_current = nullptr;
+        screen.start(256, 192);
     }
     void TearDown() override
     {
-        OBJ_shutdown();
-        VIEW_shutdown();
         FIG_freepalettes();
-        RENDER_shutdown();
-        TEX_shutdown();
-        D3D_close();
-        HOST_ddresetmachine();
-        HOST_framereset();
-        AppState = savedstate;
-        DISP_kind = savedkind;
-        DISP_settings = saveddisplay;
-        HOST_clocksetvirtual(wasvirtual, 0);
+        screen.stop();
         SpriteTest::TearDown();
     }
 
@@ -93,11 +63,7 @@ protected:
         return object;
     }
 
-private:
-    bool wasvirtual = false;
-    int32_t savedstate = 0;
-    uint8_t savedkind = 0;
-    DisplaySettings saveddisplay = {};
+    support::D3DScreen screen;
 };
 
 TEST_F(FigureScene, DemoFiguresMatchTheirGoldenImage)
@@ -107,14 +73,7 @@ TEST_F(FigureScene, DemoFiguresMatchTheirGoldenImage)
     ASSERT_NE(archive, ARC_NONE);
     SPR_setarchive(archive);
 
-    DISP_kind = DISP_KIND_DIRECT3D;
-    ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
-    ASSERT_EQ(RENDER_init(RENDER_BACKEND_D3D) & 0xFF, 1u);
-    DisplayModeRequest request = {1, 256, 192, 16};
-    DISP_settings.width = 256;
-    DISP_settings.height = 192;
-    DISP_settings.depth = 16;
-    ASSERT_EQ(RENDER_setmode(&request), 1u);
+    ASSERT_TRUE(screen.open());
     VIEW_init(&SCREEN);
     VIEW_setbackground(&VIEW_root, 40, 110, 40);
     OBJ_settypetable(&OBJ_gametypetable);
@@ -164,18 +123,11 @@ TEST_F(FigureScene, DemoFiguresMatchTheirGoldenImage)
         SPR_updatelayer(layer, VIEW_frameticks);
         VIEW_renderframe();
     }
-    HostFrame frame;
-    ASSERT_TRUE(HOST_framelast(&frame));
-    ASSERT_EQ(frame.width, 256u);
-    ASSERT_EQ(frame.height, 192u);
-    std::vector<uint32_t> rgb;
-    for (uint32_t y = 0; y < frame.height; y++)
-        for (uint32_t x = 0; x < frame.width; x++)
-            rgb.push_back(HOST_framergb(frame, x, y));
+    const std::vector<uint32_t> rgb = screen.lastframe();
+    ASSERT_EQ(rgb.size(), 256u * 192u);
     const auto taken = reports();
     EXPECT_TRUE(taken.empty()) << (taken.empty() ? "" : taken.front());
-    support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "figures", rgb, frame.width,
-                          frame.height);
+    support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "figures", rgb, 256, 192);
 }
 
 } // namespace
