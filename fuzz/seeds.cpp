@@ -3,6 +3,7 @@
 // folder given on the command line.
 #include "devdata/archive_writer.h"
 #include "devdata/big_writer.h"
+#include "devdata/demoset.h"
 #include "devdata/flc_writer.h"
 #include "devdata/font_writer.h"
 #include "devdata/glyph_writer.h"
@@ -192,6 +193,12 @@ void inputseeds()
     seed("inputscript", "plain", text("10 keyboard down #42\n20 keyboard up F15\n30 mouse up 3\n"));
 }
 
+void spriteseeds()
+{
+    seed("sprite", "markers", devdata::make_spriteset(devdata::demo_markerset()));
+    seed("sprite", "people", devdata::make_spriteset(devdata::demo_officialset()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -215,5 +222,6 @@ int main(int argc, char** argv)
     rosterseeds();
     aviseeds();
     inputseeds();
+    spriteseeds();
     return 0;
 }

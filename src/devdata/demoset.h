@@ -6,7 +6,9 @@
 // empty.  The same bytes come out on every run.
 #pragma once
 
+#include "devdata/archive_writer.h"
 #include "devdata/canvas.h"
+#include "devdata/sprite_writer.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +41,7 @@ enum class DemoKind {
     loadimage, // a loading-screen image
     roster,    // a whole roster archive (entries 0-2)
     titles,    // a sub-archive of screen pictures
+    spriteset, // a sprite set of the sprite archive
 };
 
 struct DemoEntry {
@@ -79,5 +82,17 @@ std::vector<uint8_t> demo_holding();
 constexpr uint32_t DEMO_TEAMS = 31;
 constexpr uint32_t DEMO_ROSTERDATE = 19990801;
 std::vector<uint8_t> demo_roster();
+// The sprite archive: 65 entries, sprite sets at 1 (markers and cursors,
+// animations 256-271), 2 (the officials' sideline rows, 512-519) and 3 (the
+// sideline figures, 768-774).  Later sets join demo_spritemembers.
+constexpr uint32_t DEMO_SPRITEENTRIES = 65;
+constexpr int32_t DEMO_MARKERSET = 1;
+constexpr int32_t DEMO_OFFICIALSET = 2;
+constexpr int32_t DEMO_SIDELINESET = 3;
+SpriteSetData demo_markerset();
+SpriteSetData demo_officialset();
+SpriteSetData demo_sidelineset();
+std::vector<ArchiveMember> demo_spritemembers();
+std::vector<uint8_t> demo_sprites();
 
 } // namespace devdata

@@ -1,12 +1,11 @@
 // Placeholder until the scene's display types are built (edge pointers,
-// sprite and player figures, models, vertex lists, field surfaces, weather):
+// player figures, models, vertex lists, field surfaces, weather):
 // they exist in the type tables, note their creation and destruction and
 // draw nothing.
 #include "graphics/objtypes.h"
 #include "pending/trace.h"
 
 const uint32_t EDGE_instancebytes = 24;
-const uint32_t FIG_instancebytes = 187;
 const uint32_t UNI_instancebytes = 251;
 const uint32_t MODEL_instancebytes = 98;
 const uint32_t VLIST_instancebytes = 77;
@@ -20,25 +19,6 @@ void EDGE_create(DisplayObject*, const void*)
 }
 
 void EDGE_draw(DisplayObject*, OrderingTable*) {}
-
-void FIG_create(DisplayObject*, const void*)
-{
-    PENDING_note("FIG_create");
-}
-
-void FIG_destroy(DisplayObject*)
-{
-    PENDING_note("FIG_destroy");
-}
-
-int32_t FIG_update(DisplayObject*)
-{
-    return 0;
-}
-
-void FIG_draw(DisplayObject*, OrderingTable*) {}
-
-void FIG_drawflat(DisplayObject*, OrderingTable*) {}
 
 void UNI_create(DisplayObject*, const void*)
 {

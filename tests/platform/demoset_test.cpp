@@ -1,8 +1,8 @@
 // Every entry of the demo data set that the program reads, found through the
 // archive search (program folder, rosters folder, title disc) and loaded by
 // the project's own readers: pictures, animations, fonts, prim sets, the
-// force-feedback project, loading-screen images, the roster file and the
-// screen pictures' sub-archive.  Also the line a user sees when an archive
+// force-feedback project, loading-screen images, the roster file, the
+// screen pictures' sub-archive and the sprite sets.  Also the line a user sees when an archive
 // is missing.
 #include "devdata/demoset.h"
 #include "filetest.h"
@@ -10,6 +10,7 @@
 #include "graphics/font.h"
 #include "graphics/picture.h"
 #include "graphics/prm.h"
+#include "graphics/sprite.h"
 #include "host/iforce.h"
 #include "host/log.h"
 #include "host/window.h"
@@ -133,6 +134,22 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
             for (int32_t n = 0; n < 40; n++)
                 EXPECT_TRUE(readpicture(ARC_getentry(titles, n), ARC_entrysize(titles, n))) << n;
             ARC_close(titles);
+            break;
+        }
+        case devdata::DemoKind::spriteset: {
+            SPR_setarchive(archive);
+            const SpriteSet* set = SPR_loadset(read.entry);
+            ASSERT_NE(set, nullptr);
+            EXPECT_GT(set->sequencecount, 0u);
+            EXPECT_GT(set->framewordcount, 0u);
+            ASSERT_GT(set->framecount, 0u);
+            for (uint32_t n = 0; n < set->framecount; n++) {
+                SpriteFrame frame;
+                ASSERT_TRUE(SPR_frame(set, n, &frame));
+                EXPECT_NE(frame.pixels, nullptr) << n;
+            }
+            SPR_shutdown();
+            SPR_setarchive(ARC_NONE);
             break;
         }
         default:

@@ -1,0 +1,13 @@
+// Placeholder until the player figures are built: the offset is added to the
+// figure's position unturned and unscaled.
+#include "graphics/object.h"
+#include "pending/trace.h"
+#include "scene/uniform.h"
+
+void UNI_figureoffset(DisplayObject* character, FixVec* vector)
+{
+    PENDING_note("UNI_figureoffset(%d,%d,%d)", vector->x, vector->y, vector->z);
+    vector->x = static_cast<int32_t>(static_cast<uint32_t>(character->x) + (static_cast<uint32_t>(vector->x) << 12));
+    vector->y = static_cast<int32_t>(static_cast<uint32_t>(character->y) + (static_cast<uint32_t>(vector->y) << 12));
+    vector->z = static_cast<int32_t>(static_cast<uint32_t>(character->z) + (static_cast<uint32_t>(vector->z) << 12));
+}

@@ -1,0 +1,12 @@
+// Player figures and their uniforms.  So far only the placement that the
+// sprite scripts ask for.
+#pragma once
+
+#include "scene/matrix.h"
+
+struct DisplayObject;
+
+// The field position reached from the figure's position by the offset
+// (vector << 12), turned by the figure's heading and scaled by its size; the
+// result replaces the vector.
+void UNI_figureoffset(DisplayObject* character, FixVec* vector);
