@@ -19,9 +19,10 @@
 #include <cstring>
 #include <utility>
 
-uint16_t RAST_targetdepth = 8;
+uint16_t RAST_targetdepth = 16; // the display starts at 16 bits
 RasterTarget RAST_target = {};
-RasterChannels RAST_channels = {{0x001F, 0x07E0, 0xF800}, {3, 3, 8}};
+// 5-5-5 until the display sets a mode, as the pixel converters take it.
+RasterChannels RAST_channels = {{0x001F, 0x03E0, 0x7C00}, {3, 2, 7}};
 uint8_t RAST_mode = 0;
 uint8_t RAST_flags = 0;
 uint8_t RAST_fixedshade = 16;

@@ -3,6 +3,7 @@
 // each mode writes into a pixel.
 #include "rasterrig.h"
 
+#include "graphics/image.h"
 #include "graphics/palette.h"
 #include "raster/setup.h"
 #include "raster/setupint.h"
@@ -175,6 +176,36 @@ TEST_F(Setup, TheRowTableFollowsTheSurface)
     draw(vertex(0, 0), vertex(8, 0), vertex(0, 8));
     EXPECT_NE(wide.at(0, 7), 0xEEEEu);
     EXPECT_FALSE(wide.paddingtouched());
+}
+
+TEST_F(Setup, TheDisplaysChannelsGiveTheSortedMasksAndShifts)
+{
+    IMG_setdisplaychannels(0x7C00, 0x03E0, 0x001F); // the display sets a 5-5-5 mode
+    EXPECT_EQ(RAST_channels.masks[0], 0x001Fu);
+    EXPECT_EQ(RAST_channels.masks[1], 0x03E0u);
+    EXPECT_EQ(RAST_channels.masks[2], 0x7C00u);
+    EXPECT_EQ(RAST_channels.shifts[0], 3);
+    EXPECT_EQ(RAST_channels.shifts[1], 2);
+    EXPECT_EQ(RAST_channels.shifts[2], 7);
+    // A layout the spans cannot take apart leaves the channels as they were.
+    RAST_setchannels(0xFF0000, 0xFF00, 0xFF00);
+    EXPECT_EQ(RAST_channels.masks[2], 0x7C00u);
+    IMG_setdisplaychannels(0xF800, 0x07E0, 0x001F);
+    EXPECT_EQ(RAST_channels.shifts[2], 8);
+
+    // Adding a texel of -1 to a 5-5-5 pixel of all channels at 0 keeps 0;
+    // +100 lifts each channel by 12 steps of 5 bits.
+    RAST_setchannels(0x7C00, 0x03E0, 0x001F);
+    std::vector<uint8_t> page(65536, 100);
+    page[0] = 0xFF;
+    rastertest::setpage(page.data());
+    Rig rig(8, 4, 16, 0, 0);
+    RAST_mode = RAST_MODEADD;
+    RAST_flags = RAST_WIDE;
+    draw(vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 4, 0));
+    draw(vertex(4, 0, 9), vertex(8, 0, 9), vertex(4, 4, 9));
+    EXPECT_EQ(rig.at(0, 0), 0u);
+    EXPECT_EQ(rig.at(4, 0), (12u << 10) | (12u << 5) | 12u);
 }
 
 // ---- what a pixel receives ------------------------------------------------------------
