@@ -32,8 +32,9 @@ void RAST_rowloop(EdgeRecord* left, EdgeRecord* right, int32_t firstrow, int32_t
                 shade = left->shade;
                 const auto n = static_cast<uint32_t>(endcolumn - firstcolumn - 1);
                 const float r = n < RAST_RECIPROCALS ? RAST_reciprocals[n] : 1.0f / static_cast<float>(n);
-                shadestep =
-                    RAST_round32(static_cast<double>(RAST_add32(right->shade, -left->shade)) * static_cast<double>(r));
+                const auto across =
+                    static_cast<int32_t>(static_cast<uint32_t>(right->shade) - static_cast<uint32_t>(left->shade));
+                shadestep = RAST_round32(static_cast<double>(across) * static_cast<double>(r));
             }
             if (Clip && first != firstcolumn) {
                 const int32_t cut = first - firstcolumn;

@@ -181,7 +181,8 @@ void RAST_triangle(const SetupVertex* a, const SetupVertex* b, const SetupVertex
     const RasterTarget& target = RAST_target;
     SetupState& s = RAST_setup;
     const uint32_t shift = RAST_subpixelbits;
-    if (shift > 16 || !target.pixels || target.width == 0 || target.height == 0) return;
+    // Surface sizes stay below 32768 so that 16.16 rows and columns fit.
+    if (shift > 16 || !target.pixels || target.width - 1 > 32766 || target.height - 1 > 32766) return;
 
     // Row starts, rebuilt when the surface's height or pitch changed.
     if (s.rows.size() != target.height || s.rowpitch != target.pitch) {

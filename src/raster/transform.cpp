@@ -35,8 +35,8 @@ uint32_t project(const float* m, const int16_t* points, const ProjectionRecord* 
         o.x = whole(X / Z * p->xscale + p->xcentre);
         o.y = whole(Y / Z * p->yscale + p->ycentre);
         o.depth = static_cast<uint16_t>(depth);
-        o.visible =
-            static_cast<uint32_t>(o.x + p->xoffset) < p->width && static_cast<uint32_t>(o.y + p->yoffset) < p->height;
+        o.visible = static_cast<uint32_t>(o.x) + static_cast<uint32_t>(p->xoffset) < p->width &&
+                    static_cast<uint32_t>(o.y) + static_cast<uint32_t>(p->yoffset) < p->height;
         o.depthtop = static_cast<uint8_t>(static_cast<uint32_t>(depth) >> 24);
         any |= o.visible;
     }
