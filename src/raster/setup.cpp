@@ -34,14 +34,6 @@ SetupState RAST_setup = {};
 
 namespace {
 
-const uint8_t* defaultpages(uint16_t page)
-{
-    // The spans address a whole 256 x 256 page: a smaller one is not drawn.
-    TexturePage* p = TEX_page(page);
-    if (!p || !p->memory || p->bytes < 65536) return nullptr;
-    return p->memory;
-}
-
 // The curve rows followed by 255 bytes of level 16, so that any texel of the
 // last row reads a level (the pixel unchanged).
 uint8_t curvememory[16 * 32 + 255];
@@ -132,7 +124,15 @@ void inset(int32_t InternalVertex::*field, InternalVertex* corners)
 
 } // namespace
 
-RasterPageSource RAST_pagesource = &defaultpages;
+const uint8_t* RAST_texturepage(uint16_t page)
+{
+    // The spans address a whole 256 x 256 page: a smaller one is not drawn.
+    const TexturePage* p = TEX_page(page);
+    if (!p || p->bytes < 65536) return nullptr;
+    return static_cast<const uint8_t*>(TEX_pagememory(page));
+}
+
+RasterPageSource RAST_pagesource = &RAST_texturepage;
 
 int32_t RAST_round32(double value)
 {

@@ -86,3 +86,5 @@ void RAST_triangle(const SetupVertex* a, const SetupVertex* b, const SetupVertex
 // bytes; the software build plugs in its own page memory.
 using RasterPageSource = const uint8_t* (*)(uint16_t page);
 extern RasterPageSource RAST_pagesource;
+// The texture manager's page memory when the page holds 65536 bytes or more.
+const uint8_t* RAST_texturepage(uint16_t page);

@@ -5,6 +5,7 @@
 
 #include "graphics/image.h"
 #include "graphics/palette.h"
+#include "graphics/texpage.h"
 #include "raster/setup.h"
 #include "raster/setupint.h"
 
@@ -163,6 +164,27 @@ TEST_F(Setup, InputsThatDrawNothing)
     RAST_mode = 7;
     draw(vertex(1, 1), vertex(20, 1), vertex(1, 20));
     EXPECT_EQ(changed(rig), 0u);
+}
+
+TEST_F(Setup, TexturePagesServeOnlyWhenTheyHoldAWholePage)
+{
+    std::vector<uint8_t> memory(65536, 3);
+    TexturePage page{};
+    page.memory = memory.data();
+    TexturePage* pages[1] = {&page};
+    TexturePage** savedpages = TEX_manager.pages;
+    const uint32_t savedcount = TEX_manager.pagecount;
+    TEX_manager.pages = nullptr;
+    EXPECT_EQ(RAST_texturepage(0), nullptr); // no pages
+    TEX_manager.pages = pages;
+    TEX_manager.pagecount = 1;
+    page.bytes = 65536;
+    EXPECT_EQ(RAST_texturepage(0), memory.data());
+    EXPECT_EQ(RAST_texturepage(1), nullptr);
+    page.bytes = 128 * 128; // a smaller page would be read past its end
+    EXPECT_EQ(RAST_texturepage(0), nullptr);
+    TEX_manager.pages = savedpages;
+    TEX_manager.pagecount = savedcount;
 }
 
 TEST_F(Setup, TheRowTableFollowsTheSurface)
