@@ -52,12 +52,13 @@ int32_t scaled(int64_t units, int32_t step)
     return RAST_round32(static_cast<double>(units) * static_cast<double>(step) * (1.0 / 65536.0));
 }
 
-// value * 2^bits rounded and taken modulo 2^width.
-uint64_t splitround(double value, int width)
+// value rounded half to even and taken modulo 2^bits (what the low words of
+// a rounded double hold); 0 for a value that is not finite.
+uint64_t roundmodulo(double value, int bits)
 {
-    double r = std::nearbyint(std::ldexp(value, 32));
+    double r = std::nearbyint(value);
     if (!std::isfinite(r)) return 0;
-    const double modulus = std::ldexp(1.0, width);
+    const double modulus = std::ldexp(1.0, bits);
     r = std::fmod(r, modulus);
     if (r < 0) r += modulus;
     return static_cast<uint64_t>(r);
@@ -136,11 +137,7 @@ RasterPageSource RAST_pagesource = &RAST_texturepage;
 
 int32_t RAST_round32(double value)
 {
-    double r = std::nearbyint(value);
-    if (!std::isfinite(r)) return 0;
-    r = std::fmod(r, 4294967296.0);
-    if (r < 0) r += 4294967296.0;
-    return static_cast<int32_t>(static_cast<uint32_t>(r));
+    return static_cast<int32_t>(static_cast<uint32_t>(roundmodulo(value, 32)));
 }
 
 void RAST_setchannels(uint32_t redmask, uint32_t greenmask, uint32_t bluemask)
@@ -253,12 +250,13 @@ void RAST_triangle(const SetupVertex* a, const SetupVertex* b, const SetupVertex
     const double au = d(A.u) - d(C.u), bu = d(B.u) - d(C.u);
     const double av = d(A.v) - d(C.v), bv = d(B.v) - d(C.v);
     const double area = ax * by - bx * ay;
-    const double rarea = area != 0.0 ? 1.0 / area : 0.0;
+    const double rarea = area != 0.0 ? 1.0 / area : 0.0; // corners on one line: no gradients
     s.dudx = (au * by - bu * ay) * rarea;
     s.dvdx = (av * by - bv * ay) * rarea;
     s.dudy = RAST_round32((bu * ax - au * bx) * rarea * 65536.0);
     s.dvdy = RAST_round32((bv * ax - av * bx) * rarea * 65536.0);
-    const uint64_t usplit = splitround(s.dudx, 40), vsplit = splitround(s.dvdx, 40);
+    // The steps as 8.32: a whole byte above a 32-bit fraction.
+    const uint64_t usplit = roundmodulo(std::ldexp(s.dudx, 32), 40), vsplit = roundmodulo(std::ldexp(s.dvdx, 32), 40);
     s.dudxfrac = static_cast<uint32_t>(usplit);
     s.dudxwhole = static_cast<uint8_t>(usplit >> 32);
     s.dvdxfrac = static_cast<uint32_t>(vsplit);
