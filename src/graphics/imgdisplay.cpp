@@ -2,6 +2,7 @@
 // format, whose channels the display records when it sets a mode.
 #include "graphics/displaykind.h"
 #include "graphics/image.h"
+#include "raster/setup.h"
 
 // Until a 2D mode is set the display is taken as 5-5-5.
 DisplayChannels IMG_channels = {0x7C00, 0x03E0, 0x001F, 14, 9, 4};
@@ -32,6 +33,7 @@ void IMG_setdisplaychannels(uint32_t redmask, uint32_t greenmask, uint32_t bluem
                                    static_cast<uint32_t>(disp_top(greenmask)),
                                    static_cast<uint32_t>(disp_top(bluemask))};
     IMG_transparent = IMG_from1555(IMG_KEY1555);
+    RAST_setchannels(redmask, greenmask, bluemask); // the modulating and adding spans take pixels apart too
 }
 
 uint16_t IMG_from1555(uint16_t colour)

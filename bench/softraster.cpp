@@ -1,0 +1,192 @@
+// The software rasterizer's span set-up: a 640 x 480 frame filled four times
+// with textured triangles in cells of 32 x 32 pixels (two triangles a cell,
+// about one texel a pixel), through RAST_triangle in every mode at 8 and 16
+// bits, beside the display stand-in's 3D rasterizer on the same triangles.
+// Reports Mpixels/s (one core).
+#include "graphics/palette.h"
+#include "host/d3d.h"
+#include "host/ddmachine.h"
+#include "host/ddsurface.h"
+#include "raster/setup.h"
+#include "raster/spans.h"
+#include "support/d3d_display.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kWidth = 640;
+constexpr uint32_t kHeight = 480;
+constexpr int kLayers = 4;
+constexpr int kCell = 32;
+
+// One corner of the cell grid: screen position and texel, with a shade that
+// changes across the screen.
+struct Corner {
+    int16_t x, y;
+    uint8_t u, v;
+    uint16_t shade;
+};
+
+// The triangles of one layer, three corners each.
+std::vector<Corner> cells()
+{
+    std::vector<Corner> out;
+    for (int cy = 0; cy < static_cast<int>(kHeight) / kCell; ++cy)
+        for (int cx = 0; cx < static_cast<int>(kWidth) / kCell; ++cx) {
+            auto corner = [&](int i, int j) {
+                return Corner{static_cast<int16_t>((cx + i) * kCell), static_cast<int16_t>((cy + j) * kCell),
+                              static_cast<uint8_t>((cx % 7 + i) * kCell), static_cast<uint8_t>((cy % 7 + j) * kCell),
+                              static_cast<uint16_t>((cx + cy + 3 * i + 5 * j) & 31)};
+            };
+            Corner a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
+            out.insert(out.end(), {a, b, c, a, c, d});
+        }
+    return out;
+}
+
+void count(benchmark::State& state)
+{
+    double pixels = static_cast<double>(state.iterations()) * kWidth * kHeight * kLayers;
+    state.counters["Mpixels/s"] = benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsRate);
+}
+
+std::vector<uint8_t> page()
+{
+    std::vector<uint8_t> texels(65536);
+    for (uint32_t i = 0; i < texels.size(); ++i)
+        texels[i] = static_cast<uint8_t>((i * 2654435761u) >> 24);
+    return texels;
+}
+
+const uint8_t* benchpage = nullptr;
+
+const uint8_t* pagesource(uint16_t)
+{
+    return benchpage;
+}
+
+void soft(benchmark::State& state, uint8_t mode, uint8_t flags, uint32_t depth)
+{
+    const std::vector<uint8_t> texels = page();
+    benchpage = texels.data();
+    RAST_pagesource = &pagesource;
+    for (uint32_t i = 0; i < 256; ++i) {
+        PAL_pixels[i] = static_cast<uint16_t>(i * 257);
+        PAL_contrast[i / 32 % 16][i % 32] = static_cast<uint8_t>(i % 32);
+        for (uint32_t level = 0; level < PAL_LEVELS; ++level) {
+            PAL_shadepairs[level][i][0] = PAL_shadepairs[level][i][1] = PAL_shadepairs[level][i][2] =
+                static_cast<uint8_t>(i * level / 31);
+            PAL_shadebyindex[i][level] = static_cast<uint8_t>(i * level / 31);
+            PAL_shaderamp[level][i] = static_cast<uint8_t>(i * level / 31);
+        }
+    }
+    std::vector<uint8_t> surface(kWidth * kHeight * (depth / 8));
+    RAST_target = RasterTarget{surface.data(), static_cast<int32_t>(kWidth * (depth / 8)), kWidth, kHeight};
+    RAST_initspans();
+    RAST_mode = mode;
+    RAST_fixedshade = 20;
+    RAST_curverow = 2;
+    RAST_subpixelbits = 0;
+    const std::vector<Corner> triangles = cells();
+    std::vector<SetupVertex> vertices;
+    for (const Corner& c : triangles)
+        vertices.push_back(SetupVertex{c.x, c.y, c.u, c.v, {0, 0}, c.shade});
+    for (auto _ : state) {
+        for (int layer = 0; layer < kLayers; ++layer) {
+            RAST_flags = flags;
+            for (size_t i = 0; i < vertices.size(); i += 3)
+                RAST_triangle(&vertices[i], &vertices[i + 1], &vertices[i + 2], 0);
+        }
+        benchmark::ClobberMemory();
+    }
+    count(state);
+    RAST_target = RasterTarget{};
+}
+
+// The display stand-in's rasterizer on the same triangles: textured, point
+// sampled, Z-tested and Gouraud-shaded, drawn back to front.
+void BM_Host3DTextured(benchmark::State& state)
+{
+    support::D3DDisplay display;
+    HOST_ddresetmachine();
+    if (support::d3d_open(&display, kWidth, kHeight, true)) {
+        state.SkipWithError("the display could not be set up");
+        return;
+    }
+    HostDDSurface* texture = nullptr;
+    HostDDSurfaceDesc tdesc;
+    tdesc.flags = HOST_DDSD_CAPS | HOST_DDSD_WIDTH | HOST_DDSD_HEIGHT | HOST_DDSD_PIXELFORMAT;
+    tdesc.width = 256;
+    tdesc.height = 256;
+    tdesc.format = HostDDPixelFormat{HOST_DDPF_RGB, 16, 0xF800, 0x07E0, 0x001F, 0};
+    tdesc.caps = HOST_DDSCAPS_TEXTURE;
+    HOST_ddcreatesurface(display.dd, &tdesc, &texture, nullptr);
+    HostDDSurfaceDesc locked;
+    HOST_surfacelock(texture, nullptr, &locked, HOST_DDLOCK_WAIT);
+    const std::vector<uint8_t> texels = page();
+    for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x) {
+            auto texel = static_cast<uint16_t>(texels[y * 256 + x] * 257);
+            std::memcpy(static_cast<uint8_t*>(locked.surface) + y * locked.pitch + 2 * x, &texel, 2);
+        }
+    HOST_surfaceunlock(texture, nullptr);
+    uint32_t handle = 0;
+    HOST_d3dtexturegethandle(texture, display.device, &handle);
+    HOST_d3dsetrenderstate(display.device, HOST_D3DRS_TEXTUREHANDLE, handle);
+    HOST_d3dsetrenderstate(display.device, HOST_D3DRS_CULLMODE, HOST_D3DCULL_NONE);
+    HOST_d3dsetrenderstate(display.device, HOST_D3DRS_ZFUNC, HOST_D3DCMP_LESSEQUAL);
+    HOST_d3dsetrenderstate(display.device, HOST_D3DRS_TEXTUREMAPBLEND, HOST_D3DTBLEND_MODULATEALPHA);
+    HOST_d3dsetrenderstate(display.device, HOST_D3DRS_TEXTUREMAG, HOST_D3DFILTER_NEAREST);
+    HOST_d3dsetrenderstate(display.device, HOST_D3DRS_TEXTUREMIN, HOST_D3DFILTER_NEAREST);
+    HOST_d3dbeginscene(display.device);
+
+    std::vector<HostTLVertex> batch;
+    for (const Corner& c : cells()) {
+        const auto level = static_cast<uint32_t>(c.shade * 8);
+        const uint32_t colour = 0xFF000000u | level << 16 | level << 8 | level;
+        batch.push_back(HostTLVertex{static_cast<float>(c.x), static_cast<float>(c.y), 0.0f, 1.0f, colour, 0,
+                                     c.u / 256.0f, c.v / 256.0f});
+    }
+    for (auto _ : state) {
+        HostDDBltFX fx;
+        fx.filldepth = 0xFFFF;
+        HOST_surfaceblt(display.z, nullptr, nullptr, nullptr, HOST_DDBLT_DEPTHFILL | HOST_DDBLT_WAIT, &fx);
+        for (int layer = 0; layer < kLayers; ++layer) {
+            const float depth = 0.9f - 0.2f * static_cast<float>(layer);
+            for (HostTLVertex& v : batch)
+                v.z = depth;
+            for (size_t first = 0; first < batch.size(); first += 255)
+                HOST_d3ddrawprimitive(display.device, HOST_D3DPT_TRIANGLELIST, HOST_D3DVT_TLVERTEX, &batch[first],
+                                      static_cast<uint32_t>(std::min<size_t>(255, batch.size() - first)), 0);
+        }
+        benchmark::ClobberMemory();
+    }
+    count(state);
+    HOST_dxrelease(texture);
+    support::d3d_close(&display);
+}
+
+} // namespace
+
+BENCHMARK(BM_Host3DTextured)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, copy8, RAST_MODECOPY, 0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, copy8keyed, RAST_MODECOPY, RAST_KEYED, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, modulate8, RAST_MODEMODULATE, 0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, fixedshade8, RAST_MODEFIXEDSHADE, 0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, fixedshade8dither, RAST_MODEFIXEDSHADE, RAST_DITHER, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, shade8, RAST_MODESHADE, 0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, shade8dither, RAST_MODESHADE, RAST_DITHER, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, copy16, RAST_MODECOPY, RAST_WIDE, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, modulate16, RAST_MODEMODULATE, RAST_WIDE, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, fixedshade16, RAST_MODEFIXEDSHADE, RAST_WIDE, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, fixedshade16keyed, RAST_MODEFIXEDSHADE, RAST_WIDE | RAST_KEYED, 16)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, shade16, RAST_MODESHADE, RAST_WIDE, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, shade16dither, RAST_MODESHADE, RAST_WIDE | RAST_DITHER, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(soft, add16, RAST_MODEADD, RAST_WIDE, 16)->Unit(benchmark::kMillisecond);
