@@ -17,6 +17,7 @@ GlideLibrary GLIDE_library = {};
 GlideBoard GLIDE_board = {};
 GlideFog GLIDE_fog = {};
 const Texture* GLIDE_defaulttexture = nullptr;
+uint32_t GLIDE_modewait = 5000;
 
 namespace {
 
@@ -213,7 +214,7 @@ uint32_t GLIDE_setmode(const DisplayModeRequest* request)
     uint32_t result = 0;
     if (!HOST_windowpost(APP_window, GLIDE_WM_SETMODE, 0, reinterpret_cast<intptr_t>(&mode->record))) {
         --mode->holders; // nobody will serve it
-    } else if (HOST_eventwait(mode->record.event, GLIDE_MODEWAIT_MS) == HOST_WAIT_OBJECT_0) {
+    } else if (HOST_eventwait(mode->record.event, GLIDE_modewait) == HOST_WAIT_OBJECT_0) {
         result = mode->record.result;
     }
     GLIDE_droprequest(&mode->record);

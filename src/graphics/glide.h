@@ -149,8 +149,9 @@ void GLIDE_resetcache();
 // Message 1027: lParam points at the record; the window thread opens the
 // Glide window, stores the result and signals the event.
 constexpr uint32_t GLIDE_WM_SETMODE = 1027;
-// How long set mode waits for the window thread before the mode fails.
-constexpr uint32_t GLIDE_MODEWAIT_MS = 5000;
+// How long set mode waits for the window thread before the mode fails, in ms
+// (5000; tests shorten it).
+extern uint32_t GLIDE_modewait;
 
 struct HostEvent;
 struct GlideModeRecord {

@@ -144,6 +144,7 @@ struct Glide {
     int32_t resolution = -1;
     std::vector<uint8_t> memory[2];
     std::array<HostModuleExport, HOST_GLIDE_EXPORTS + 1> exports{};
+    bool removed = false;
 };
 
 Glide& glide()
@@ -299,14 +300,22 @@ void HOST_glideinstall()
 {
     if (HOST_loadlibrary("glide2x.dll")) return;
     std::lock_guard hold(glide().lock);
-    registerexports(HOST_GLIDE_EXPORTS);
+    if (!glide().removed) registerexports(HOST_GLIDE_EXPORTS);
 }
 
 void HOST_glidereset()
 {
     HOST_glidesetmachine(HostGlideMachine{});
     std::lock_guard hold(glide().lock);
+    glide().removed = false;
     registerexports(HOST_GLIDE_EXPORTS);
+}
+
+void HOST_glideremove()
+{
+    std::lock_guard hold(glide().lock);
+    glide().removed = true;
+    HOST_unregistermodule("glide2x.dll");
 }
 
 void HOST_glidesetmachine(const HostGlideMachine& machine)

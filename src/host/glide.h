@@ -115,6 +115,9 @@ void HOST_glideinstall();
 // empty texture memory.
 void HOST_glidereset();
 void HOST_glidesetmachine(const HostGlideMachine& machine);
+// Takes the module out of the loader until the next reset: loading finds
+// nothing, as on a machine without the library.
+void HOST_glideremove();
 // Registers the module again without the export at index (0..119).
 void HOST_glidedropexport(uint32_t index);
 
