@@ -2,6 +2,7 @@
 // the load, open, the mode check, set mode through the window thread, the
 // state table and its cache, clears, the texture pages in texture memory,
 // and the vertex snap.
+#include "glide_window.h"
 #include "graphics/displaykind.h"
 #include "graphics/glide.h"
 #include "graphics/texpage.h"
@@ -221,49 +222,6 @@ TEST_F(Glide, TheModeCheckCountsThreeBuffersInFrameBufferMemory)
     }
 }
 
-// A window thread that serves the window procedure's messages, as WinMain's does.
-class WindowThread {
-public:
-    explicit WindowThread(bool pump)
-    {
-        thread = std::thread([this, pump] {
-            window = HOST_windowcreate("KorvakPC", "KorvakPC", 1024, 768, proc);
-            APP_window = window;
-            ready = true;
-            HostMsg msg{};
-            while (!stop) {
-                if (pump && HOST_peekmessage(&msg))
-                    HOST_dispatchmessage(&msg);
-                else
-                    HOST_sleep(1);
-            }
-            // Late requests are still served before the window goes.
-            while (HOST_peekmessage(&msg))
-                HOST_dispatchmessage(&msg);
-            APP_window = nullptr;
-            HOST_windowdestroy(window);
-        });
-        while (!ready)
-            HOST_sleep(1);
-    }
-    ~WindowThread()
-    {
-        stop = true;
-        thread.join();
-    }
-
-private:
-    static intptr_t proc(HostWindow* w, uint32_t message, uintptr_t wparam, intptr_t lparam)
-    {
-        if (message == HOST_WM_DESTROY || message == HOST_WM_CREATE) return 0;
-        return APP_wndproc(w, message, wparam, lparam);
-    }
-    std::thread thread;
-    HostWindow* window = nullptr;
-    std::atomic<bool> ready{false};
-    std::atomic<bool> stop{false};
-};
-
 TEST_F(Glide, SetModeOpensTheWindowOnTheWindowThread)
 {
     struct Case {
@@ -276,7 +234,7 @@ TEST_F(Glide, SetModeOpensTheWindowOnTheWindowThread)
         {512, 384, 4, 1, 3, 3}, {640, 480, 4, 1, 7, 3}, {800, 600, 4, 1, 8, 3},
         {800, 600, 2, 1, 8, 2}, {640, 400, 2, 1, 6, 3}, {1024, 768, 4, 0, 0, 0},
     };
-    WindowThread window(true);
+    support::WindowThread window(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         openboard(voodoo(2, 2, 2, c.fbram));
@@ -310,7 +268,7 @@ TEST_F(Glide, ASetModeThatIsNotServedInTimeFailsSafely)
     uint32_t saved = GLIDE_modewait;
     GLIDE_modewait = 20;
     {
-        WindowThread window(false);
+        support::WindowThread window(false);
         DisplayModeRequest request = {1, 640, 480, 16};
         EXPECT_EQ(GLIDE_setmode(&request), 0u);
     } // the window thread serves the request late, into a record that still exists
