@@ -46,6 +46,19 @@ void GLIDE_droprequest(GlideModeRecord* record)
     }
 }
 
+// Waits in short slices, so that a virtual clock, which gives each timed wait
+// only a moment of real time, still gives the window thread its chance; false
+// when the time is up or the window has gone.
+bool GLIDE_waitserved(HostEvent* event)
+{
+    constexpr uint32_t SLICE = 10;
+    for (uint32_t waited = 0; waited < GLIDE_modewait; waited += SLICE) {
+        if (HOST_eventwait(event, SLICE) == HOST_WAIT_OBJECT_0) return true;
+        if (!HOST_mainwindow()) return HOST_eventwait(event, 0) == HOST_WAIT_OBJECT_0;
+    }
+    return false;
+}
+
 // Fills the typed calls from the entry-point table.
 void GLIDE_bindcalls()
 {
@@ -214,7 +227,7 @@ uint32_t GLIDE_setmode(const DisplayModeRequest* request)
     uint32_t result = 0;
     if (!HOST_windowpost(APP_window, GLIDE_WM_SETMODE, 0, reinterpret_cast<intptr_t>(&mode->record))) {
         --mode->holders; // nobody will serve it
-    } else if (HOST_eventwait(mode->record.event, GLIDE_modewait) == HOST_WAIT_OBJECT_0) {
+    } else if (GLIDE_waitserved(mode->record.event)) {
         result = mode->record.result;
     }
     GLIDE_droprequest(&mode->record);

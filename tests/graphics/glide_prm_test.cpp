@@ -59,14 +59,7 @@ protected:
     // Draws the screen at 640 x 480 through the table, two frames.
     void drawscreen(uint8_t kind, const DisplayOps* ops)
     {
-        releasefixturetable();
-        DISP_kind = kind;
-        ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
-        ASSERT_EQ(RENDER_initwith(recording(ops)) & 0xFF, 1u);
-        DisplayModeRequest request = {1, 640, 480, 16};
-        DISP_settings.width = 640;
-        DISP_settings.height = 480;
-        ASSERT_EQ(RENDER_setmode(&request), 1u);
+        startdisplay(kind, recording(ops), 640, 480);
         compose(640, 480);
         VIEW_renderframe();
         VIEW_renderframe();

@@ -8,6 +8,7 @@
 #include "platform/app/winmain.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace support {
@@ -26,7 +27,7 @@ public:
                 if (pump && HOST_peekmessage(&msg))
                     HOST_dispatchmessage(&msg);
                 else
-                    HOST_sleep(1);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             // Late requests are still served before the window goes.
             while (HOST_peekmessage(&msg))
@@ -35,7 +36,7 @@ public:
             HOST_windowdestroy(window);
         });
         while (!ready)
-            HOST_sleep(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~WindowThread()
     {

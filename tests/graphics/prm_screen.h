@@ -94,6 +94,19 @@ protected:
         RENDER_freepackets();
     }
 
+    // The display through the table at width x height x 16, ready for frames.
+    void startdisplay(uint8_t kind, const DisplayOps* ops, uint32_t width, uint32_t height)
+    {
+        releasefixturetable();
+        DISP_kind = kind;
+        ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
+        ASSERT_EQ(RENDER_initwith(ops) & 0xFF, 1u);
+        DisplayModeRequest request = {1, width, height, 16};
+        DISP_settings.width = width;
+        DISP_settings.height = height;
+        ASSERT_EQ(RENDER_setmode(&request), 1u);
+    }
+
     // The screen on a display of width x height: rectangles, shaded and
     // translucent quads, a picture, a sub-prim, inline and slot texts.
     void compose(uint16_t width, uint16_t height)

@@ -10,14 +10,7 @@ using prmscreen::PrmScreen;
 
 TEST_F(PrmScreen, AComposedScreenMatchesItsGoldenImage)
 {
-    releasefixturetable();
-    DISP_kind = DISP_KIND_DIRECT3D;
-    ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
-    ASSERT_EQ(RENDER_init(RENDER_BACKEND_D3D) & 0xFF, 1u);
-    DisplayModeRequest request = {1, 256, 192, 16};
-    DISP_settings.width = 256;
-    DISP_settings.height = 192;
-    ASSERT_EQ(RENDER_setmode(&request), 1u);
+    startdisplay(DISP_KIND_DIRECT3D, RENDER_opstable(RENDER_BACKEND_D3D), 256, 192);
     compose(256, 192);
     VIEW_renderframe();
     VIEW_renderframe();
