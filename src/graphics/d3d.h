@@ -22,7 +22,8 @@ const DisplayOps* D3D_displayops();
 // The 16-byte identity of the Direct3D device in use, or null for the primary
 // display driver.
 const uint8_t* D3D_deviceguid();
-// The Glide back end's table; null where the build has none.
+// The Glide back end's table (graphics/glide.h), which display start never
+// selects.
 const DisplayOps* GLIDE_displayops();
 
 // ---- the mode list ------------------------------------------------------------------

@@ -57,12 +57,6 @@ const DisplayOps* D3D_displayops()
     return &D3D_ops;
 }
 
-// No Glide library is ever loaded.
-const DisplayOps* GLIDE_displayops()
-{
-    return nullptr;
-}
-
 uint32_t D3D_starttextures()
 {
     return TEX_init(TEX_RESIDENTBUDGET);

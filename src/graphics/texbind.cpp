@@ -2,6 +2,7 @@
 // textures, residency against the budget, and binding with its lazy surface
 // creation, palette download and load.
 #include "graphics/displaykind.h"
+#include "graphics/glide.h"
 #include "graphics/texpage.h"
 
 static TexturePage* TEX_pageof(ListNode* node)
@@ -107,6 +108,7 @@ void TEX_releasesurface(TexturePage* page)
 {
     if (!(page->flags & TEXP_SURFACE)) return;
     if (DISP_kind == DISP_KIND_DIRECT3D) TEX_d3dreleasesurface(page);
+    if (DISP_kind == DISP_KIND_GLIDE) TEX_glidereleasesurface(page);
     page->flags &= static_cast<uint8_t>(~(TEXP_SURFACE | TEXP_BOUND));
 }
 
@@ -115,6 +117,8 @@ static bool TEX_trysurface(TexturePage* page)
     switch (DISP_kind) {
     case DISP_KIND_DIRECT3D:
         return TEX_d3dcreatesurface(page) == HOST_DD_OK;
+    case DISP_KIND_GLIDE:
+        return TEX_glidecreatesurface(page);
     case DISP_KIND_SOFTWARE:
         return true;
     default:

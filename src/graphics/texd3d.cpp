@@ -3,6 +3,7 @@
 // backing store into its surface, surviving lost surfaces.
 #include "graphics/displaykind.h"
 #include "graphics/dxresult.h"
+#include "graphics/glide.h"
 #include "graphics/texpage.h"
 #include "host/ddsurface.h"
 #include "platform/heap.h"
@@ -61,6 +62,7 @@ uint32_t TEX_startbackend()
 {
     if (TEX_tracehook) TEX_tracehook("TEX_startbackend");
     if (TEX_refusebackend) return 0;
+    if (DISP_kind == DISP_KIND_GLIDE) return TEX_glidestartbackend();
     if (DISP_kind != DISP_KIND_DIRECT3D) return 1;
     D3D_devicecaps &= ~D3DCAPS_PALETTISED;
     if (D3D_device3d()) {
@@ -110,6 +112,7 @@ uint32_t TEX_dropbackend()
     if (TEX_manager.formats) MEM_free(0, TEX_manager.formats);
     TEX_manager.formats = nullptr;
     TEX_manager.formatcount = 0;
+    TEX_glidereleasebackend();
     return 1;
 }
 
@@ -118,6 +121,8 @@ uint32_t TEX_memorysize()
     switch (DISP_kind) {
     case DISP_KIND_DIRECT3D:
         return D3D_texmemory();
+    case DISP_KIND_GLIDE:
+        return TEX_glidememorysize();
     case DISP_KIND_SOFTWARE:
         return TEX_manager.budget;
     default:
@@ -325,6 +330,10 @@ static void TEX_loadcopy(TexturePage* page, uint32_t first, uint32_t rows)
 
 void TEX_loadpage(TexturePage* page, uint32_t first, uint32_t rows)
 {
+    if (DISP_kind == DISP_KIND_GLIDE) {
+        TEX_glideloadpage(page); // texture memory takes the whole page
+        return;
+    }
     if (DISP_kind != DISP_KIND_DIRECT3D || !page->d3d || !page->d3d->surface) return;
     if (first >= page->height) return;
     if (rows > page->height - first) rows = page->height - first;

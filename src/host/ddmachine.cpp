@@ -15,6 +15,7 @@ struct Refused {
 struct Fault {
     HostResult result = 0;
     int32_t times = 0;
+    uint32_t skip = 0;
 };
 
 struct Machine {
@@ -22,6 +23,7 @@ struct Machine {
     std::vector<Refused> refused;
     std::array<Fault, HOST_DDFAULT_COUNT> faults{};
     std::vector<HostDirectDraw*> objects;
+    uint32_t modeflags = 0;
 };
 
 HostD3DDeviceDesc fulldesc()
@@ -121,6 +123,7 @@ void HOST_ddresetmachine()
     m.devices.push_back(makedevice(HOST_displaydevicedefault()));
     m.refused.clear();
     m.faults = {};
+    m.modeflags = 0;
 }
 
 void HOST_ddsetprimary(const HostDisplayDevice& device)
@@ -154,15 +157,35 @@ bool DDRAW_refused(uint32_t width, uint32_t height, uint32_t bits)
 
 void HOST_ddinjectfault(HostDDFault fault, HostResult result, int32_t times)
 {
+    HOST_ddinjectfaultafter(fault, 0, result, times);
+}
+
+void HOST_ddinjectfaultafter(HostDDFault fault, uint32_t skip, HostResult result, int32_t times)
+{
     if (fault < 0 || fault >= HOST_DDFAULT_COUNT) return;
     DDrawLock lock(DDRAW_mutex());
-    machine().faults[fault] = Fault{result, times};
+    machine().faults[fault] = Fault{result, times, skip};
+}
+
+uint32_t HOST_ddlastmodeflags()
+{
+    DDrawLock lock(DDRAW_mutex());
+    return machine().modeflags;
+}
+
+void DDRAW_setmodeflags(uint32_t flags)
+{
+    machine().modeflags = flags;
 }
 
 bool DDRAW_fault(HostDDFault fault, HostResult* result)
 {
     Fault& f = machine().faults[fault];
     if (f.times == 0) return false;
+    if (f.skip > 0) {
+        --f.skip;
+        return false;
+    }
     if (f.times > 0) --f.times;
     *result = f.result;
     return true;

@@ -68,9 +68,23 @@ enum HostDDFault : int {
     HOST_DDFAULT_SETDISPLAYMODE,
     HOST_DDFAULT_CREATEDEVICE,
     HOST_DDFAULT_TEXTURELOAD,
+    HOST_DDFAULT_CREATE,         // the DirectDraw object
+    HOST_DDFAULT_COOPERATIVE,    // the cooperative level
+    HOST_DDFAULT_QUERYINTERFACE, // a further interface of an object
+    HOST_DDFAULT_PIXELFORMAT,    // a surface's pixel format
+    HOST_DDFAULT_GETCAPS,        // a surface's capabilities
+    HOST_DDFAULT_GETATTACHED,    // an attached surface
+    HOST_DDFAULT_PAGELOCK,
+    HOST_DDFAULT_CREATEPALETTE,
+    HOST_DDFAULT_SETPALETTE, // attaching a palette to a surface
     HOST_DDFAULT_COUNT
 };
 
 // The next times calls of that kind return result instead of doing their
 // work (times below 0: until cleared; 0 clears).
 void HOST_ddinjectfault(HostDDFault fault, HostResult result, int32_t times);
+// The same after the next skip calls of that kind have done their work.
+void HOST_ddinjectfaultafter(HostDDFault fault, uint32_t skip, HostResult result, int32_t times);
+
+// The flags of the last display-mode change that was made (0 before any).
+uint32_t HOST_ddlastmodeflags();

@@ -99,6 +99,8 @@ HostResult HOST_ddcreate(const HostGuid* guid, HostDirectDraw** out, void* outer
     *out = nullptr;
     if (outer) return HOST_CLASS_E_NOAGGREGATION;
     DDrawLock lock(DDRAW_mutex());
+    HostResult injected;
+    if (DDRAW_fault(HOST_DDFAULT_CREATE, &injected)) return injected;
     auto devices = DDRAW_devices();
     std::shared_ptr<DDrawDevice> device;
     bool emulation = false;
@@ -126,6 +128,8 @@ HostResult HOST_ddsetcooperativelevel(HostDirectDraw* dd, HostWindow* window, ui
     bool normal = (flags & HOST_DDSCL_NORMAL) != 0;
     if (exclusive != fullscreen || (normal && exclusive) || (!normal && !exclusive)) return HOST_DDERR_INVALIDPARAMS;
     DDrawLock lock(DDRAW_mutex());
+    HostResult injected;
+    if (DDRAW_fault(HOST_DDFAULT_COOPERATIVE, &injected)) return injected;
     DDrawDevice& device = *dd->device;
     if (exclusive) {
         if (device.exclusive && device.exclusive != dd) return HOST_DDERR_EXCLUSIVEMODEALREADYSET;
@@ -156,7 +160,8 @@ HostResult HOST_ddenumdisplaymodes(HostDirectDraw* dd, uint32_t, const HostDDSur
     return HOST_DD_OK;
 }
 
-HostResult HOST_ddsetdisplaymode(HostDirectDraw* dd, uint32_t width, uint32_t height, uint32_t bits, uint32_t, uint32_t)
+HostResult HOST_ddsetdisplaymode(HostDirectDraw* dd, uint32_t width, uint32_t height, uint32_t bits, uint32_t,
+                                 uint32_t flags)
 {
     if (!dd) return HOST_DDERR_INVALIDOBJECT;
     DDrawLock lock(DDRAW_mutex());
@@ -173,6 +178,7 @@ HostResult HOST_ddsetdisplaymode(HostDirectDraw* dd, uint32_t width, uint32_t he
     bool change = device.mode.width != width || device.mode.height != height || device.mode.bits != bits;
     device.mode = *found;
     device.modeset = true;
+    DDRAW_setmodeflags(flags);
     if (change) {
         ++device.modeserial;
         for (HostDirectDraw* other : DDRAW_objects())
@@ -259,6 +265,8 @@ HostResult HOST_ddcreatepalette(HostDirectDraw* dd, uint32_t caps, const HostPal
     if (outer) return HOST_CLASS_E_NOAGGREGATION;
     if (!(caps & (HOST_DDPCAPS_8BIT | HOST_DDPCAPS_4BIT)) || !entries) return HOST_DDERR_INVALIDPARAMS;
     DDrawLock lock(DDRAW_mutex());
+    HostResult injected;
+    if (DDRAW_fault(HOST_DDFAULT_CREATEPALETTE, &injected)) return injected;
     auto* palette = new HostDDPalette;
     palette->caps = caps;
     palette->count = (caps & HOST_DDPCAPS_8BIT) ? 256 : 16;
@@ -391,6 +399,19 @@ uint32_t HOST_dxrelease(HostDDClipper* object)
 {
     DDrawLock lock(DDRAW_mutex());
     return DDRAW_releaseclipper(object);
+}
+
+HostResult HOST_ddqueryinterface(HostDirectDraw* dd, HostDirectDraw** out)
+{
+    if (!out) return HOST_DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (!dd) return HOST_DDERR_INVALIDOBJECT;
+    DDrawLock lock(DDRAW_mutex());
+    HostResult injected;
+    if (DDRAW_fault(HOST_DDFAULT_QUERYINTERFACE, &injected)) return injected;
+    ++dd->refs;
+    *out = dd;
+    return HOST_DD_OK;
 }
 
 // ---- the Direct3D interface's share of the object ----

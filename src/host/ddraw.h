@@ -178,6 +178,9 @@ inline const HostGuid* const HOST_DDCREATE_EMULATIONONLY = reinterpret_cast<cons
 // caller queried the second one, it takes another reference on the same
 // object.
 HostResult HOST_ddcreate(const HostGuid* guid, HostDirectDraw** out, void* outer);
+// The object's IDirectDraw2 interface: the same object with one more
+// reference.
+HostResult HOST_ddqueryinterface(HostDirectDraw* dd, HostDirectDraw** out);
 
 // Cooperative levels.
 constexpr uint32_t HOST_DDSCL_FULLSCREEN = 0x1;
@@ -199,6 +202,9 @@ constexpr uint32_t HOST_DDEDM_STANDARDVGAMODES = 0x2;
 using HostDDModeCallback = bool (*)(const HostDDSurfaceDesc* mode, void* context);
 HostResult HOST_ddenumdisplaymodes(HostDirectDraw* dd, uint32_t flags, const HostDDSurfaceDesc* filter, void* context,
                                    HostDDModeCallback callback);
+
+// Display-mode flags.
+constexpr uint32_t HOST_DDSDM_STANDARDVGAMODE = 0x1;
 
 // Needs the exclusive level.  A mode the device does not list gives
 // HOST_DDERR_INVALIDMODE, one it refuses HOST_DDERR_UNSUPPORTEDMODE.  A change

@@ -123,6 +123,8 @@ HostDisplayMode DDRAW_desktopmode();
 bool DDRAW_refused(uint32_t width, uint32_t height, uint32_t bits);
 // True when an injected fault of that kind fires now; its result in *result.
 bool DDRAW_fault(HostDDFault fault, HostResult* result);
+// Records the flags of a display-mode change (HOST_ddlastmodeflags).
+void DDRAW_setmodeflags(uint32_t flags);
 // The DirectDraw objects alive.
 std::vector<HostDirectDraw*>& DDRAW_objects();
 // The texture formats of a device's 3D devices, in the order they are listed.

@@ -324,6 +324,8 @@ HostResult HOST_surfacegetattached(HostDDSurface* surface, uint32_t caps, HostDD
     *out = nullptr;
     if (!surface) return HOST_DDERR_INVALIDOBJECT;
     DDrawLock lock(DDRAW_mutex());
+    HostResult injected;
+    if (DDRAW_fault(HOST_DDFAULT_GETATTACHED, &injected)) return injected;
     HostDDSurface* found = DDRAW_attached(surface, caps);
     if (!found) return HOST_DDERR_NOTFOUND;
     ++found->refs;
@@ -389,6 +391,8 @@ HostResult HOST_surfacegetcaps(HostDDSurface* surface, uint32_t* caps)
     if (!surface) return HOST_DDERR_INVALIDOBJECT;
     if (!caps) return HOST_DDERR_INVALIDPARAMS;
     DDrawLock lock(DDRAW_mutex());
+    HostResult injected;
+    if (DDRAW_fault(HOST_DDFAULT_GETCAPS, &injected)) return injected;
     *caps = surface->caps;
     return HOST_DD_OK;
 }
@@ -398,6 +402,8 @@ HostResult HOST_surfacegetpixelformat(HostDDSurface* surface, HostDDPixelFormat*
     if (!surface) return HOST_DDERR_INVALIDOBJECT;
     if (!out) return HOST_DDERR_INVALIDPARAMS;
     DDrawLock lock(DDRAW_mutex());
+    HostResult injected;
+    if (DDRAW_fault(HOST_DDFAULT_PIXELFORMAT, &injected)) return injected;
     *out = surface->format;
     return HOST_DD_OK;
 }
@@ -467,6 +473,7 @@ HostResult HOST_surfaceunlock(HostDDSurface* surface, void*)
     DDrawLock lock(DDRAW_mutex());
     if (!surface->locked) return HOST_DDERR_NOTLOCKED;
     surface->locked = false;
+    if (surface->lost) return HOST_DDERR_SURFACELOST;
     if (!surface->lockreadonly) DDRAW_touch(surface);
     return HOST_DD_OK;
 }
@@ -508,6 +515,8 @@ HostResult HOST_surfacesetpalette(HostDDSurface* surface, HostDDPalette* palette
 {
     if (!surface) return HOST_DDERR_INVALIDOBJECT;
     DDrawLock lock(DDRAW_mutex());
+    HostResult injected;
+    if (DDRAW_fault(HOST_DDFAULT_SETPALETTE, &injected)) return injected;
     if (palette && !(surface->format.flags & HOST_DDPF_PALETTEINDEXED8)) return HOST_DDERR_NOTPALETTIZED;
     if (palette != surface->palette) DDRAW_setpalette(surface, palette);
     DDRAW_touch(surface);
@@ -538,6 +547,8 @@ HostResult HOST_surfacepagelock(HostDDSurface* surface, uint32_t)
 {
     if (!surface) return HOST_DDERR_INVALIDOBJECT;
     DDrawLock lock(DDRAW_mutex());
+    HostResult injected;
+    if (DDRAW_fault(HOST_DDFAULT_PAGELOCK, &injected)) return injected;
     ++surface->pagelocks;
     return HOST_DD_OK;
 }
@@ -548,6 +559,19 @@ HostResult HOST_surfacepageunlock(HostDDSurface* surface, uint32_t)
     DDrawLock lock(DDRAW_mutex());
     if (surface->pagelocks == 0) return HOST_DDERR_NOTPAGELOCKED;
     --surface->pagelocks;
+    return HOST_DD_OK;
+}
+
+HostResult HOST_surfacequeryinterface(HostDDSurface* surface, HostDDSurface** out)
+{
+    if (!out) return HOST_DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (!surface) return HOST_DDERR_INVALIDOBJECT;
+    DDrawLock lock(DDRAW_mutex());
+    HostResult injected;
+    if (DDRAW_fault(HOST_DDFAULT_QUERYINTERFACE, &injected)) return injected;
+    ++surface->refs;
+    *out = surface;
     return HOST_DD_OK;
 }
 

@@ -47,7 +47,8 @@ constexpr uint32_t HOST_DDLOCK_NOSYSLOCK = 0x800;
 // pitch, the pixel format and the address of the rectangle's first pixel.  A
 // locked surface cannot be locked again, blitted, flipped or drawn on.
 HostResult HOST_surfacelock(HostDDSurface* surface, const HostRect* rect, HostDDSurfaceDesc* out, uint32_t flags);
-// HOST_DDERR_NOTLOCKED when the surface is not locked.
+// HOST_DDERR_NOTLOCKED when the surface is not locked; HOST_DDERR_SURFACELOST
+// (the lock ends all the same) when the surface was lost while locked.
 HostResult HOST_surfaceunlock(HostDDSurface* surface, void* pixels);
 
 constexpr uint32_t HOST_DDBLT_ASYNC = 0x200;
@@ -114,5 +115,9 @@ HostResult HOST_surfacesetclipper(HostDDSurface* surface, HostDDClipper* clipper
 
 // Keeps a system-memory surface from paging: counted; unlocking more often
 // than locking gives HOST_DDERR_NOTPAGELOCKED.
+// The surface's IDirectDrawSurface3 interface: the same surface with one more
+// reference.
+HostResult HOST_surfacequeryinterface(HostDDSurface* surface, HostDDSurface** out);
+
 HostResult HOST_surfacepagelock(HostDDSurface* surface, uint32_t flags);
 HostResult HOST_surfacepageunlock(HostDDSurface* surface, uint32_t flags);

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -253,4 +254,34 @@ void HOST_setsettings(const HostSettings& settings)
         settings_current() = settings;
     }
     settings_apply(settings);
+}
+
+namespace {
+
+std::map<std::string, std::string>& settings_variables()
+{
+    static auto* variables = new std::map<std::string, std::string>;
+    return *variables;
+}
+
+} // namespace
+
+void HOST_setvariable(const char* name, const char* value)
+{
+    if (!name) return;
+    std::lock_guard lock(g_mutex);
+    if (value)
+        settings_variables()[name] = value;
+    else
+        settings_variables().erase(name);
+}
+
+bool HOST_getvariable(const char* name, std::string* value)
+{
+    if (!name) return false;
+    std::lock_guard lock(g_mutex);
+    auto found = settings_variables().find(name);
+    if (found == settings_variables().end()) return false;
+    if (value) *value = found->second;
+    return true;
 }

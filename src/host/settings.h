@@ -48,3 +48,10 @@ bool HOST_settingsparse(const char* argv0, const HostSettingLookup& lookup, Host
 const HostSettings& HOST_settings();
 // Replaces the settings (tests); applies them as HOST_settingsload does.
 void HOST_setsettings(const HostSettings& settings);
+
+// The program's own environment variables (SetEnvironmentVariable): kept with
+// the settings, never written to the real environment.  A null value removes
+// the variable.
+void HOST_setvariable(const char* name, const char* value);
+// false when the variable is not set.
+bool HOST_getvariable(const char* name, std::string* value);

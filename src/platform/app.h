@@ -59,6 +59,10 @@ int APP_requestquit();
 // The game thread's safe point: while the program is inactive it releases the
 // device, calls the pause hook, waits for reactivation and takes all back.
 void APP_pausecheck();
+// Holds the calling thread at its suspend gate while the program is inactive;
+// the activation (or the end of the program) lets it go on.  Returns at once
+// while the program is active.
+void APP_waitactive();
 // Shows the "ErrorBox" dialog with the text, then ends the program; nothing
 // for a null text.
 void APP_errorbox(HostWindow* window, const char* text);

@@ -22,6 +22,15 @@ namespace {
 // touches it.
 bool pauseheld = false;
 
+// The thread held at its suspend gate by APP_waitactive, null when none.
+std::atomic<HostThread*> waitingthread{nullptr};
+
+// Lets the thread held by APP_waitactive go on.
+void APP_releasewaiting()
+{
+    if (HostThread* thread = waitingthread.exchange(nullptr)) HOST_threadunsuspend(thread);
+}
+
 // Lives as long as the program: the game thread may still be on its way out
 // of the lock when WinMain returns.
 HostLock& pauselock()
@@ -46,11 +55,24 @@ void APP_activate(int32_t active)
             pauseheld = false;
         }
         AppState = APP_RUNNING;
+        APP_releasewaiting();
     }
+}
+
+void APP_waitactive()
+{
+    HostThread* self = HOST_currentthread();
+    HOST_threadsuspend(self);
+    waitingthread = self;
+    // An activation that came before the thread was known has released
+    // nothing: the thread then takes its own suspension back.
+    if (AppState != APP_INACTIVE && waitingthread.exchange(nullptr) == self) HOST_threadunsuspend(self);
+    HOST_suspendgate();
 }
 
 void APP_releasepause()
 {
+    APP_releasewaiting();
     if (pauseheld) {
         HOST_lockleave(&pauselock());
         pauseheld = false;

@@ -2,6 +2,7 @@
 #include "platform/app/winmain.h"
 
 #include "graphics/display.h"
+#include "graphics/glide.h"
 #include "host/thread.h"
 #include "platform/app.h"
 #include "platform/app/discgamebox.h"
@@ -62,7 +63,9 @@ void APP_endgamethread()
 
 int WinMain(void* program, void*, const char*, int show)
 {
-    // The Glide library is not loaded: this build never selects that back end.
+    // Whether the Glide library loads changes nothing: display start selects
+    // Direct3D either way.
+    GLIDE_load();
     AppState = APP_STARTING;
     APP_pausehook = nullptr;
     APP_window = nullptr;
@@ -147,7 +150,10 @@ intptr_t APP_wndproc(HostWindow* window, uint32_t message, uintptr_t wparam, int
     case HOST_WM_KEYDOWN:
     case HOST_WM_QUERYNEWPALETTE:
     case HOST_WM_USER + 2:
-    case HOST_WM_USER + 3:
+        return 0;
+    case GLIDE_WM_SETMODE:
+        // The Glide window belongs to this thread: set mode waits for it here.
+        if (lparam) GLIDE_servewindow(reinterpret_cast<GlideModeRecord*>(lparam), window);
         return 0;
     case APP_WM_LOCALHOST:
         // Named events of a network layer that this program does not have.
