@@ -10,17 +10,6 @@
 
 constexpr int32_t SND_LAYERTAGS = 38; // parameters 0..37
 
-// Parameter tags with a meaning of their own in the walk.
-enum : int32_t {
-    SND_TAG_VOLUMECURVE = 18,
-    SND_TAG_PANCURVE = 21,
-    SND_TAG_KEYCURVE = 23,
-    SND_TAG_ENVELOPE = 25,
-    SND_TAG_TREMOLO = 29,
-    SND_TAG_VIBRATO = 32,
-    SND_TAG_DETUNEALL = 36,
-    SND_CURVEBYTES = 128,
-};
 
 struct PatchLayer {
     int32_t value[SND_LAYERTAGS];

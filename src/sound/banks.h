@@ -29,6 +29,18 @@ enum : uint32_t {
     SND_PATCH_LONGHEAD = 2, // the flag bit of SND_PATCH_LIST8
 };
 
+// Parameter tags with a meaning of their own in the walk.
+enum : int32_t {
+    SND_TAG_VOLUMECURVE = 18,
+    SND_TAG_PANCURVE = 21,
+    SND_TAG_KEYCURVE = 23,
+    SND_TAG_ENVELOPE = 25,
+    SND_TAG_TREMOLO = 29,
+    SND_TAG_VIBRATO = 32,
+    SND_TAG_DETUNEALL = 36,
+    SND_CURVEBYTES = 128,
+};
+
 // A play request, also kept as a template by the effects layer.
 struct SoundRequest {
     int32_t patch;
