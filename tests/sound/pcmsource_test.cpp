@@ -124,7 +124,7 @@ TEST_P(PcmSets, AFillEndingOnTheLoopEndResumesThere)
     EXPECT_EQ(src.run(3, &got), 1);
     EXPECT_EQ(got, concat({frames(19, 19), frames(10, 11)}));
     EXPECT_EQ(src.run(9, &got), 1);
-    EXPECT_EQ(got, frames(12, 19));
+    EXPECT_EQ(got, concat({frames(12, 19), frames(10, 10)}));
 }
 
 TEST_P(PcmSets, LoopOutsideTheSampleIsKeptInside)
