@@ -213,8 +213,8 @@ std::vector<uint8_t> sound_track(const SoundTrackDesc& d)
         put_le32at(out, TRK_VOLUMETABLES + 4 * i, static_cast<uint32_t>(out.size()) - field);
         for (int32_t k = 0; k < TRK_TABLEBYTES; ++k)
             out.push_back(static_cast<uint8_t>(static_cast<size_t>(k) < t.size() ? t[static_cast<size_t>(k)]
-                                               : volume                        ? 127
-                                                                               : 64));
+                                               : volume                          ? 127
+                                                                                 : 64));
     }
     return out;
 }
@@ -248,8 +248,8 @@ SoundSeq& SoundSeq::control(int32_t delay, int32_t channel, int32_t controller, 
 
 SoundSeq& SoundSeq::program(int32_t delay, int32_t channel, int32_t program)
 {
-    bytes.insert(bytes.end(),
-                 {static_cast<uint8_t>(delay), static_cast<uint8_t>(SEQ_PROGRAM | channel), static_cast<uint8_t>(program)});
+    bytes.insert(bytes.end(), {static_cast<uint8_t>(delay), static_cast<uint8_t>(SEQ_PROGRAM | channel),
+                               static_cast<uint8_t>(program)});
     return *this;
 }
 

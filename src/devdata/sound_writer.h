@@ -41,7 +41,7 @@ struct SoundLayer {
     std::vector<std::pair<int32_t, int32_t>> params; // tag, value (4 bytes)
     std::vector<uint8_t> extra;                      // raw tag-list bytes written before the params
     std::vector<uint8_t> volumeCurve, panCurve, keyCurve, tremolo, vibrato; // empty = none
-    std::vector<std::pair<int32_t, int32_t>> envelope; // segments (duration, level); empty = none
+    std::vector<std::pair<int32_t, int32_t>> envelope;                      // segments (duration, level); empty = none
     bool hasSample = true;
     SoundSampleDesc sample;
 };

@@ -10,7 +10,6 @@
 
 constexpr int32_t SND_LAYERTAGS = 38; // parameters 0..37
 
-
 struct PatchLayer {
     int32_t value[SND_LAYERTAGS];
     uint32_t at[SND_LAYERTAGS]; // offset of the value bytes from the bank start; 0 = not given

@@ -96,13 +96,14 @@ void linkpatch(int32_t handle, int32_t entry, uint32_t offset)
     }
     int32_t result = SND_BADHANDLE;
     if (fits) {
-        result = SND_patchwalk(b.data, b.bytes, p.list, false, [&](const PatchLayer& layer, const PatchDetune&) -> int32_t {
-            if (layer.header < 0) return 0;
-            if (checklayer(layer, b.bytes) < 0) return SND_BADHANDLE;
-            if (!linksample(b, static_cast<uint32_t>(layer.header))) return SND_BADHANDLE;
-            p.samples++;
-            return 0;
-        });
+        result =
+            SND_patchwalk(b.data, b.bytes, p.list, false, [&](const PatchLayer& layer, const PatchDetune&) -> int32_t {
+                if (layer.header < 0) return 0;
+                if (checklayer(layer, b.bytes) < 0) return SND_BADHANDLE;
+                if (!linksample(b, static_cast<uint32_t>(layer.header))) return SND_BADHANDLE;
+                p.samples++;
+                return 0;
+            });
     }
     if (result < 0) {
         unlinkpatch(b, p);

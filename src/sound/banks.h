@@ -18,12 +18,12 @@ enum : int32_t {
 
 // Bank image fields (little-endian).
 enum : uint32_t {
-    SND_BANK_KIND = 4,      // 4: the entry table starts at SND_BANK_TABLE4
-    SND_BANK_ENTRIES = 6,   // 16-bit
-    SND_BANK_SIZE = 8,      // 32-bit, the bank's bytes
-    SND_BANK_TABLE = 12,    // entry offsets, each relative to its own position
-    SND_BANK_TABLE4 = 20,   // the same in a bank of kind 4
-    SND_PATCH_FLAGS = 3,    // bit 1: the tag list starts at 8 instead of 4
+    SND_BANK_KIND = 4,    // 4: the entry table starts at SND_BANK_TABLE4
+    SND_BANK_ENTRIES = 6, // 16-bit
+    SND_BANK_SIZE = 8,    // 32-bit, the bank's bytes
+    SND_BANK_TABLE = 12,  // entry offsets, each relative to its own position
+    SND_BANK_TABLE4 = 20, // the same in a bank of kind 4
+    SND_PATCH_FLAGS = 3,  // bit 1: the tag list starts at 8 instead of 4
     SND_PATCH_LIST = 4,
     SND_PATCH_LIST8 = 8,
     SND_PATCH_LONGHEAD = 2, // the flag bit of SND_PATCH_LIST8

@@ -15,10 +15,10 @@ constexpr int32_t kMaxLayerVoices = 5; // a voice and its 4 linked slots
 
 // Default value of each layer parameter 0..37.
 constexpr int32_t kDefaults[SND_LAYERTAGS] = {
-    1,  0,   127, 0, 127, -1, 0, 60, -1, 1, // 0-9
-    0,  1,   64,  0, 127, 0,  0, 0,  0,  0, // 10-19
-    0,  0,   0,   0, 0,   0,  0, 0,  127, 0, // 20-29
-    0,  0,   0,   0, 0,   0,  0, 1,         // 30-37
+    1, 0, 127, 0, 127, -1, 0, 60, -1,  1, // 0-9
+    0, 1, 64,  0, 127, 0,  0, 0,  0,   0, // 10-19
+    0, 0, 0,   0, 0,   0,  0, 0,  127, 0, // 20-29
+    0, 0, 0,   0, 0,   0,  0, 1,          // 30-37
 };
 
 // A new group number: the next of 1..255 that no voice carries.
@@ -47,7 +47,7 @@ int32_t randombelow(int32_t n)
     return n != 0 ? static_cast<int32_t>(RAND_range(static_cast<uint32_t>(n))) : 0;
 }
 
-void *driverbuffer(const SoundBankSlot& b, int32_t patch, uint32_t header)
+void* driverbuffer(const SoundBankSlot& b, int32_t patch, uint32_t header)
 {
     const BankPatch& p = b.patches[static_cast<size_t>(patch)];
     for (uint32_t i = 0; i < p.samples; ++i) {
@@ -207,16 +207,17 @@ int32_t SND_patchplay(int32_t bank, int32_t patch, const SoundRequest* r)
     uint8_t group = newgroup();
     VoiceHandle started[SND_VOICES];
     int32_t count = 0;
-    int32_t result = SND_patchwalk(b.data, b.bytes, p.list, true, [&](const PatchLayer& layer, const PatchDetune& d) -> int32_t {
-        if (layer.header < 0) return 0; // a layer without a sample has nothing to play
-        const int32_t* t = layer.value;
-        if (r->velocity < t[1] || r->velocity > t[2] || r->note < t[3] || r->note > t[4]) return 0;
-        VoiceHandle h;
-        int32_t slot = SND_layerstart(bank, patch, layer, d, r, &h);
-        if (slot < 0) return slot;
-        if (count < SND_VOICES) started[count++] = h;
-        return 0;
-    });
+    int32_t result =
+        SND_patchwalk(b.data, b.bytes, p.list, true, [&](const PatchLayer& layer, const PatchDetune& d) -> int32_t {
+            if (layer.header < 0) return 0; // a layer without a sample has nothing to play
+            const int32_t* t = layer.value;
+            if (r->velocity < t[1] || r->velocity > t[2] || r->note < t[3] || r->note > t[4]) return 0;
+            VoiceHandle h;
+            int32_t slot = SND_layerstart(bank, patch, layer, d, r, &h);
+            if (slot < 0) return slot;
+            if (count < SND_VOICES) started[count++] = h;
+            return 0;
+        });
     // Only voices that still play count: a later layer may have taken an earlier one's voice.
     int32_t alive = 0;
     for (int32_t i = 0; i < count; ++i)

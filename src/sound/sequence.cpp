@@ -304,8 +304,12 @@ int32_t SEQ_register(int32_t bank, int32_t drumBank, const uint8_t* data, uint32
                 events = 8;
             else if (bytes >= 4 && std::memcmp(data, "MIDx", 4) == 0)
                 events = 4;
-            e = SequenceEntry{static_cast<uint8_t>(bank), static_cast<uint8_t>(drumBank < 0 ? 255 : drumBank), 0,
-                              data, bytes, events};
+            e = SequenceEntry{static_cast<uint8_t>(bank),
+                              static_cast<uint8_t>(drumBank < 0 ? 255 : drumBank),
+                              0,
+                              data,
+                              bytes,
+                              events};
             return (i + 1) * 256;
         }
         return SND_FULL;

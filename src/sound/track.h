@@ -23,7 +23,7 @@ enum : uint32_t {
     TRK_UPPER_RANGE = 22,
     TRK_RISE_BASE = 24,
     TRK_RISE_RANGE = 28,
-    TRK_PATCHES = 32,   // 8 bytes, bit 7 set = no part
+    TRK_PATCHES = 32,     // 8 bytes, bit 7 set = no part
     TRK_MARKERTABLE = 40, // 16 markers of TRK_MARKERBYTES
     TRK_MARKERBYTES = 16,
     TRK_VOLUMETABLES = 296, // 8 offsets, each from the start of this field
@@ -61,13 +61,13 @@ struct TrackPlayer {
     int32_t bank;
     int32_t marker;
     uint8_t motion;
-    int32_t position, target, step;         // 16.16
-    int32_t volume, fadeStep, fadeTarget;   // 16.16
+    int32_t position, target, step;       // 16.16
+    int32_t volume, fadeStep, fadeTarget; // 16.16
     uint8_t savedVolume;
-    int32_t parts;                          // parts up to the last that started
+    int32_t parts; // parts up to the last that started
     int16_t level, targetLevel;
-    int32_t weight;                         // level weight of 512
-    int32_t index;                          // the blended index, 0..511
+    int32_t weight; // level weight of 512
+    int32_t index;  // the blended index, 0..511
     VoiceHandle voices[TRK_PARTS];
     uint8_t lastVolume[TRK_PARTS], lastBend[TRK_PARTS]; // 255 = none sent
     const int8_t* volumeTables[TRK_PARTS];

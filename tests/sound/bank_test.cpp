@@ -32,9 +32,8 @@ TEST(SoundTags, ValuesAndLongLengths)
         int32_t tag, value;
         ptrdiff_t address; // of the value bytes
     };
-    const Item expected[] = {{40, 0, 6},           {7, 5, 70008},      {1, -1, 70011}, {2, -2, 70014},
-                             {3, -8388608, 70018}, {4, -1, 70023},     {5, 127, 70029}, {6, 32767, 70032},
-                             {9, 0, 70036}};
+    const Item expected[] = {{40, 0, 6},     {7, 5, 70008},   {1, -1, 70011},    {2, -2, 70014}, {3, -8388608, 70018},
+                             {4, -1, 70023}, {5, 127, 70029}, {6, 32767, 70032}, {9, 0, 70036}};
     TagCursor cursor{t.bytes.data(), t.bytes.data() + t.bytes.size()};
     for (const Item& e : expected) {
         int32_t tag = -1, value = -1;
@@ -160,8 +159,7 @@ TEST_F(Banks, HostileImagesAreRefusedOrLeftUnlinked)
          },
          SND_LINKMOVABLE},
         {"sample count past the end",
-         [](auto& b, const auto& image, uint32_t*) { putbe32(b, tagvalueat(image, 133), 1000000); },
-         SND_LINKMOVABLE},
+         [](auto& b, const auto& image, uint32_t*) { putbe32(b, tagvalueat(image, 133), 1000000); }, SND_LINKMOVABLE},
         {"tag length past the end",
          [](auto& b, const auto& image, uint32_t*) {
              uint32_t at = tagvalueat(image, 3);
@@ -170,8 +168,7 @@ TEST_F(Banks, HostileImagesAreRefusedOrLeftUnlinked)
          },
          SND_LINKMOVABLE},
         {"table outside the bank",
-         [](auto& b, const auto& image, uint32_t*) { putbe32(b, tagvalueat(image, 18), 0x7FFFFF00); },
-         SND_LINKMOVABLE},
+         [](auto& b, const auto& image, uint32_t*) { putbe32(b, tagvalueat(image, 18), 0x7FFFFF00); }, SND_LINKMOVABLE},
         {"table reaching one byte past the end",
          [](auto& b, const auto& image, uint32_t*) {
              uint32_t at = tagvalueat(image, 18);
@@ -246,7 +243,8 @@ TEST_F(Banks, RandomCorruptionsLinkOrRefuseAndPlayWithoutReadingOutside)
             int32_t at = noise.range(0, static_cast<int32_t>(imageBytes) - 1);
             bytes[static_cast<size_t>(at)] = static_cast<uint8_t>(noise.range(0, 255));
         }
-        if (noise.range(0, 7) == 0) imageBytes = static_cast<uint32_t>(noise.range(0, static_cast<int32_t>(imageBytes)));
+        if (noise.range(0, 7) == 0)
+            imageBytes = static_cast<uint32_t>(noise.range(0, static_cast<int32_t>(imageBytes)));
         int32_t handle = -1;
         int32_t result = SND_banklink(&handle, bytes.get(), imageBytes);
         ASSERT_TRUE(result == SND_LINKFIXED || result == SND_LINKMOVABLE || result == SND_BADHANDLE)
@@ -254,8 +252,8 @@ TEST_F(Banks, RandomCorruptionsLinkOrRefuseAndPlayWithoutReadingOutside)
         if (result < 0) continue;
         linked++;
         for (size_t patch = 0; patch < SND_banks[handle].patches.size() && patch < 8; ++patch) {
-            SoundRequest r = support::sound_request(handle, static_cast<int32_t>(patch), noise.range(0, 127),
-                                                    noise.range(0, 127));
+            SoundRequest r =
+                support::sound_request(handle, static_cast<int32_t>(patch), noise.range(0, 127), noise.range(0, 127));
             if (SND_playpatch(&r) >= 0) played++;
         }
         HOST_sounddrvpump(600);
@@ -288,9 +286,10 @@ TEST_F(Banks, UnloadingStopsItsVoicesFirstAndABusyBankStays)
     EXPECT_EQ(SND_bankunload(SND_BANKSLOTS), SND_BADHANDLE);
 
     // Unloading one patch stops its voices only; an unlinked patch answers -8.
-    ASSERT_EQ(banks.link({{false, false, {support::sound_loopedlayer()}}, {false, false, {support::sound_loopedlayer()}}},
-                         &handle),
-              SND_LINKFIXED);
+    ASSERT_EQ(
+        banks.link({{false, false, {support::sound_loopedlayer()}}, {false, false, {support::sound_loopedlayer()}}},
+                   &handle),
+        SND_LINKFIXED);
     SoundRequest r0 = support::sound_request(handle, 0), r1 = support::sound_request(handle, 1);
     VoiceHandle h0 = SND_playpatch(&r0), h1 = SND_playpatch(&r1);
     EXPECT_EQ(SND_patchunload(handle, 0), 0);
@@ -316,8 +315,7 @@ std::vector<int16_t> render(bool move)
     {
         support::SoundRig rig(0x2008, ("wav:" + path.string()).c_str());
         int32_t handle;
-        EXPECT_EQ(SND_banklink(&handle, image.bytes.data(), static_cast<uint32_t>(image.bytes.size())),
-                  SND_LINKFIXED);
+        EXPECT_EQ(SND_banklink(&handle, image.bytes.data(), static_cast<uint32_t>(image.bytes.size())), SND_LINKFIXED);
         if (move) {
             EXPECT_EQ(SND_bankmove(copy.data(), handle), 0);
             std::fill(image.bytes.begin(), image.bytes.end(), 0x55); // the old place is not read again

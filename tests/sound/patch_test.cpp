@@ -31,9 +31,10 @@ std::vector<VoiceView> voices()
 TEST_F(Patches, KeyRangesChooseTheLayer)
 {
     int32_t bank;
-    ASSERT_EQ(banks.link({{false, false, {sound_loopedlayer(0, 59, {{14, 50}}), sound_loopedlayer(60, 127, {{14, 100}})}}},
-                         &bank),
-              SND_LINKFIXED);
+    ASSERT_EQ(
+        banks.link({{false, false, {sound_loopedlayer(0, 59, {{14, 50}}), sound_loopedlayer(60, 127, {{14, 100}})}}},
+                   &bank),
+        SND_LINKFIXED);
     SoundRequest r = support::sound_request(bank, 0, 60);
     VoiceHandle h = SND_playpatch(&r);
     ASSERT_GE(h, 0);
@@ -129,18 +130,9 @@ TEST_F(Patches, AFailingLayerTakesBackWhatThePlayStarted)
 
 TEST_F(Patches, RandomDrawsComeInOrder)
 {
-    SoundLayer drawn = sound_loopedlayer(0, 127,
-                                         {{36, 25},
-                                          {12, 40},
-                                          {13, 20},
-                                          {14, 100},
-                                          {15, 30},
-                                          {16, 5},
-                                          {17, 40},
-                                          {7, 62},
-                                          {28, 0},
-                                          {31, 1},
-                                          {35, 1}});
+    SoundLayer drawn = sound_loopedlayer(
+        0, 127,
+        {{36, 25}, {12, 40}, {13, 20}, {14, 100}, {15, 30}, {16, 5}, {17, 40}, {7, 62}, {28, 0}, {31, 1}, {35, 1}});
     drawn.envelope = {{10, 127}, {-1, 127}};
     drawn.tremolo = {127, 120, 110, 100, 110, 120, 127};
     drawn.vibrato = {64, 66, 68, 66, 64, 62, 60, 62, 64};
