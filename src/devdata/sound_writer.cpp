@@ -225,45 +225,43 @@ SoundSeq::SoundSeq(SoundSeqHeader header)
     if (header == SoundSeqHeader::MIDx) bytes = {'M', 'I', 'D', 'x'};
 }
 
+SoundSeq& SoundSeq::event(int32_t delay, int32_t status, std::initializer_list<int32_t> data)
+{
+    bytes.push_back(static_cast<uint8_t>(delay));
+    bytes.push_back(static_cast<uint8_t>(status));
+    for (int32_t d : data)
+        bytes.push_back(static_cast<uint8_t>(d));
+    return *this;
+}
+
 SoundSeq& SoundSeq::noteon(int32_t delay, int32_t channel, int32_t note, int32_t velocity)
 {
-    bytes.insert(bytes.end(), {static_cast<uint8_t>(delay), static_cast<uint8_t>(SEQ_NOTEON | channel),
-                               static_cast<uint8_t>(note), static_cast<uint8_t>(velocity)});
-    return *this;
+    return event(delay, SEQ_NOTEON | channel, {note, velocity});
 }
 
 SoundSeq& SoundSeq::noteoff(int32_t delay, int32_t channel, int32_t note)
 {
-    bytes.insert(bytes.end(), {static_cast<uint8_t>(delay), static_cast<uint8_t>(SEQ_NOTEOFF | channel),
-                               static_cast<uint8_t>(note), 0});
-    return *this;
+    return event(delay, SEQ_NOTEOFF | channel, {note, 0});
 }
 
 SoundSeq& SoundSeq::control(int32_t delay, int32_t channel, int32_t controller, int32_t value)
 {
-    bytes.insert(bytes.end(), {static_cast<uint8_t>(delay), static_cast<uint8_t>(SEQ_CONTROL | channel),
-                               static_cast<uint8_t>(controller), static_cast<uint8_t>(value)});
-    return *this;
+    return event(delay, SEQ_CONTROL | channel, {controller, value});
 }
 
 SoundSeq& SoundSeq::program(int32_t delay, int32_t channel, int32_t program)
 {
-    bytes.insert(bytes.end(), {static_cast<uint8_t>(delay), static_cast<uint8_t>(SEQ_PROGRAM | channel),
-                               static_cast<uint8_t>(program)});
-    return *this;
+    return event(delay, SEQ_PROGRAM | channel, {program});
 }
 
 SoundSeq& SoundSeq::bend(int32_t delay, int32_t channel, int32_t value)
 {
-    bytes.insert(bytes.end(), {static_cast<uint8_t>(delay), static_cast<uint8_t>(SEQ_BEND | channel),
-                               static_cast<uint8_t>(value & 127), static_cast<uint8_t>(value >> 7)});
-    return *this;
+    return event(delay, SEQ_BEND | channel, {value & 127, value >> 7});
 }
 
 SoundSeq& SoundSeq::endsong(int32_t delay)
 {
-    bytes.insert(bytes.end(), {static_cast<uint8_t>(delay), SEQ_META, SEQ_ENDOFSONG});
-    return *this;
+    return event(delay, SEQ_META, {SEQ_ENDOFSONG});
 }
 
 } // namespace devdata

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,8 @@ struct SoundSeq {
     SoundSeq& program(int32_t delay, int32_t channel, int32_t program);
     SoundSeq& bend(int32_t delay, int32_t channel, int32_t value); // 0..16383
     SoundSeq& endsong(int32_t delay = 0);
+    // Any event: delay, status and the data bytes.
+    SoundSeq& event(int32_t delay, int32_t status, std::initializer_list<int32_t> data);
 };
 
 } // namespace devdata

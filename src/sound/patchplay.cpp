@@ -83,8 +83,9 @@ uint32_t SND_layertablebytes(const PatchLayer& layer, int32_t tag)
     case SND_TAG_PANCURVE:
     case SND_TAG_KEYCURVE:
         return SND_CURVEBYTES;
-    case SND_TAG_ENVELOPE:
-        return static_cast<uint32_t>(std::clamp(layer.value[9], 0, 255)) * SND_SEGMENTBYTES;
+    case SND_TAG_ENVELOPE: // a segment count the voice's byte cannot hold names no table
+        return layer.value[9] >= 1 && layer.value[9] <= 255 ? static_cast<uint32_t>(layer.value[9]) * SND_SEGMENTBYTES
+                                                            : 0;
     case SND_TAG_TREMOLO:
         return std::max(1, layer.value[30] & 0xFF);
     case SND_TAG_VIBRATO:

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "sound/banks.h"
+#include "sound/sndlocked.h"
 
 SequencePlayer SEQ_player;
 
@@ -237,16 +238,6 @@ void ticksong(int32_t slot)
     s.wait = 1;
 }
 
-template <typename F>
-int32_t locked(F f)
-{
-    if (!SND_isstarted()) return SND_NOTSTARTED;
-    SND_lock();
-    int32_t result = f();
-    SND_unlock();
-    return result;
-}
-
 int32_t stophook(int32_t)
 {
     return SEQ_stop();
@@ -256,7 +247,7 @@ int32_t stophook(int32_t)
 
 int32_t SEQ_start()
 {
-    return locked([]() -> int32_t {
+    return SND_locked([]() -> int32_t {
         for (SequenceEntry& e : S.entries)
             e = SequenceEntry{0, 255, 255, nullptr, 0, 0};
         for (SequenceSong& s : S.songs)
@@ -284,7 +275,7 @@ void SEQ_stopall()
 
 int32_t SEQ_stop()
 {
-    return locked([]() -> int32_t {
+    return SND_locked([]() -> int32_t {
         SEQ_stopall();
         SND_removetick(SEQ_tick);
         if (SND_engine.hooks[SND_HOOK_SEQUENCE] == stophook) SND_engine.hooks[SND_HOOK_SEQUENCE] = nullptr;
@@ -294,7 +285,7 @@ int32_t SEQ_stop()
 
 int32_t SEQ_register(int32_t bank, int32_t drumBank, const uint8_t* data, uint32_t bytes)
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         if (!data) return SND_BADHANDLE;
         for (int32_t i = 0; i < SEQ_SEQUENCES; ++i) {
             SequenceEntry& e = S.entries[i];
@@ -330,7 +321,7 @@ int32_t resolvesequence(int32_t sequence)
 
 int32_t SEQ_unregister(int32_t sequence)
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         int32_t entry = resolvesequence(sequence);
         if (entry < 0) return entry;
         if (S.entries[entry].users > 0) return SND_FAILED;
@@ -341,7 +332,7 @@ int32_t SEQ_unregister(int32_t sequence)
 
 int32_t SEQ_play(int32_t sequence, int32_t panOffset, int32_t volume, int32_t bendOffset)
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         int32_t entry = resolvesequence(sequence);
         if (entry < 0) return entry;
         int32_t block = 0;
@@ -371,7 +362,7 @@ int32_t SEQ_play(int32_t sequence, int32_t panOffset, int32_t volume, int32_t be
 
 int32_t SEQ_stopsong(int32_t song)
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         int32_t slot = resolvesong(song);
         return slot < 0 ? slot : stopslot(slot);
     });
@@ -379,7 +370,7 @@ int32_t SEQ_stopsong(int32_t song)
 
 int32_t SEQ_state(int32_t song)
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         if (song < 0) return SND_BADHANDLE;
         int32_t slot = resolvesong(song);
         return slot < 0 ? static_cast<int32_t>(SEQ_STOPPED) : S.songs[slot].state;
@@ -388,7 +379,7 @@ int32_t SEQ_state(int32_t song)
 
 int32_t SEQ_songalive(int32_t song)
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         int32_t slot = resolvesong(song);
         if (slot < 0) return slot;
         return ringing(S.songs[slot]) ? 0 : 1;

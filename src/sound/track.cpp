@@ -7,6 +7,7 @@
 #include "platform/bytes.h"
 #include "platform/rand.h"
 #include "sound/banks.h"
+#include "sound/sndlocked.h"
 
 TrackPlayer TRK_player;
 
@@ -172,22 +173,11 @@ void closetrack()
     if (SND_engine.hooks[SND_HOOK_TRACK] == closehook) SND_engine.hooks[SND_HOOK_TRACK] = nullptr;
 }
 
-// The public calls: engine check and lock.
-template <typename F>
-int32_t locked(F f)
-{
-    if (!SND_isstarted()) return SND_NOTSTARTED;
-    SND_lock();
-    int32_t result = f();
-    SND_unlock();
-    return result;
-}
-
 } // namespace
 
 int32_t TRK_open(int32_t bank, const uint8_t* image, uint32_t imageBytes)
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         if (!image || imageBytes < TRK_HEADERBYTES) return SND_BADHANDLE;
         const int8_t* tables[2 * TRK_PARTS];
         for (uint32_t i = 0; i < 2 * TRK_PARTS; ++i) {
@@ -213,7 +203,7 @@ int32_t TRK_open(int32_t bank, const uint8_t* image, uint32_t imageBytes)
 
 int32_t TRK_play(int32_t volume)
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         if (P.state == TRK_CLOSED) return SND_BADSTATE;
         stopparts();
         P.position = P.target = P.step = 0;
@@ -229,7 +219,7 @@ int32_t TRK_play(int32_t volume)
 
 int32_t TRK_marker(int32_t n)
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         if (P.state != TRK_PLAYING && P.state != TRK_FADINGOUT) return SND_BADSTATE;
         return applymarker(n);
     });
@@ -237,7 +227,7 @@ int32_t TRK_marker(int32_t n)
 
 int32_t TRK_level(int32_t level)
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         P.targetLevel = static_cast<int16_t>(level);
         return 0;
     });
@@ -245,7 +235,7 @@ int32_t TRK_level(int32_t level)
 
 int32_t TRK_fadeout(int32_t ticks)
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         if (P.state != TRK_PLAYING && P.state != TRK_FADINGOUT) return SND_BADSTATE;
         ticks = std::max(ticks, 1);
         int32_t from = P.fadeStep != 0 ? P.fadeTarget : P.volume;
@@ -259,7 +249,7 @@ int32_t TRK_fadeout(int32_t ticks)
 
 int32_t TRK_fadein(int32_t ticks)
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         if (P.state < TRK_PLAYING) return SND_BADSTATE;
         ticks = std::max(ticks, 1);
         P.fadeTarget = P.savedVolume * kOne;
@@ -275,7 +265,7 @@ int32_t TRK_fadein(int32_t ticks)
 
 int32_t TRK_setvolume(int32_t volume)
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         volume = std::clamp(volume, 0, 127);
         P.savedVolume = static_cast<uint8_t>(volume);
         if (P.state != TRK_FADEDOUT) P.volume = volume * kOne;
@@ -287,7 +277,7 @@ int32_t TRK_setvolume(int32_t volume)
 
 int32_t TRK_stop()
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         if (P.state == TRK_CLOSED || P.state == TRK_SILENT) return SND_BADSTATE;
         stopparts();
         P.state = TRK_SILENT;
@@ -297,7 +287,7 @@ int32_t TRK_stop()
 
 int32_t TRK_close()
 {
-    return locked([&]() -> int32_t {
+    return SND_locked([&]() -> int32_t {
         if (P.state != TRK_CLOSED) closetrack();
         return 0;
     });

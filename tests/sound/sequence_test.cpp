@@ -17,10 +17,7 @@ protected:
     {
         support::SoundEngineTest::SetUp();
         // Patch 0 loops, patch 1 rings 10 ticks and ends.
-        ASSERT_EQ(banks.link({{false, false, {support::sound_loopedlayer()}},
-                              {false, false, {support::sound_oneshotlayer(4410)}}},
-                             &bank),
-                  SND_LINKFIXED);
+        ASSERT_EQ(banks.link(support::sound_musicpatches(), &bank), SND_LINKFIXED);
         std::vector<devdata::SoundPatchDesc> drums;
         for (int32_t i = 0; i < 6; ++i)
             drums.push_back({false, false, {support::sound_loopedlayer()}});

@@ -2,6 +2,9 @@
 // the level, fades, and images whose tables do not fit.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/rand.h"
 #include "sound/track.h"
 #include "support/sound_banks.h"
@@ -15,10 +18,7 @@ protected:
     void SetUp() override
     {
         support::SoundEngineTest::SetUp();
-        ASSERT_EQ(banks.link({{false, false, {support::sound_loopedlayer()}},
-                              {false, false, {support::sound_oneshotlayer(4410)}}},
-                             &bank),
-                  SND_LINKFIXED);
+        ASSERT_EQ(banks.link(support::sound_musicpatches(), &bank), SND_LINKFIXED);
     }
     void TearDown() override
     {
@@ -204,6 +204,23 @@ TEST_F(Tracks, FadesOverNoTicksTakeOneTick)
     support::sound_ticks(20);
     EXPECT_EQ(TRK_player.state, TRK_PLAYING);
     EXPECT_EQ(TRK_player.volume, 70 << 16);
+}
+
+TEST_F(Tracks, TheVolumeIsSetWhileTheDriverTicks)
+{
+    open(desc());
+    ASSERT_EQ(TRK_play(100), 0);
+    std::atomic<bool> done{false};
+    std::thread driver([&done] {
+        support::sound_ticks(200);
+        done = true;
+    });
+    int32_t sets = 0;
+    while (!done)
+        EXPECT_EQ(TRK_setvolume(sets++ % 128), 0);
+    driver.join();
+    EXPECT_EQ(TRK_player.state, TRK_PLAYING);
+    EXPECT_GT(sets, 0);
 }
 
 TEST_F(Tracks, ImagesWhoseTablesDoNotFitAreRefused)

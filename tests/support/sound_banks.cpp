@@ -31,6 +31,11 @@ devdata::SoundLayer sound_oneshotlayer(int32_t frames, int32_t rate)
     return layer;
 }
 
+std::vector<devdata::SoundPatchDesc> sound_musicpatches()
+{
+    return {{false, false, {sound_loopedlayer()}}, {false, false, {sound_oneshotlayer(4410)}}};
+}
+
 int32_t SoundBanks::link(std::vector<uint8_t> bytes, uint32_t imageBytes, int32_t* handle)
 {
     images_.push_back(std::move(bytes));

@@ -24,6 +24,9 @@ devdata::SoundLayer sound_loopedlayer(int32_t lo = 0, int32_t hi = 127,
 // A layer over frames of a one-shot sample at rate.
 devdata::SoundLayer sound_oneshotlayer(int32_t frames, int32_t rate = 44100);
 
+// Patch 0 a looped layer, patch 1 a one-shot that rings 10 ticks (4410 frames).
+std::vector<devdata::SoundPatchDesc> sound_musicpatches();
+
 // Banks linked from images that live as long as the set.
 class SoundBanks {
 public:
