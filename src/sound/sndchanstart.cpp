@@ -96,7 +96,8 @@ int32_t SND_chanstartsample(const SampleStart* s)
         c.left = static_cast<int8_t>(left);
         c.right = static_cast<int8_t>(right);
     } else {
-        if (h.placement == 3 && SND_driver.play3d && s->driverBuffer) {
+        // A driver-resident sample (2) plays from the buffer its bank's link created.
+        if ((h.placement == 3 || h.placement == 2) && SND_driver.play3d && s->driverBuffer) {
             int32_t hz = static_cast<int32_t>((static_cast<int64_t>(s->rateFactor) * h.rate + 2048) / 4096);
             if (SND_driver.play3d(s->driverBuffer, s->slot, looping ? 1 : 0, hz, s->volume, s->send, angle, second) >=
                 0) {

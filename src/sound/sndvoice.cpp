@@ -32,6 +32,7 @@ void resetvoice(SoundVoice& v)
     v.pan = 64;
     v.panCurved = 64;
     v.basePan = 64;
+    v.bank = 255; // from no bank until a patch layer says so
     v.bend = 64;
     v.panWidth = 1;
     v.requestPitch = 4096;

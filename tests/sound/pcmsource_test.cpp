@@ -112,6 +112,21 @@ TEST_P(PcmSets, LoopedRepeatsTheLoop)
     EXPECT_EQ(got, frames(10, 12));
 }
 
+TEST_P(PcmSets, AFillEndingOnTheLoopEndResumesThere)
+{
+    // The first fill stops one frame short of the wrap: the loop end's own
+    // frame comes first in the next fill.
+    auto data = ramp16(40);
+    PcmSource src(GetParam(), KERN_GROUP_PCM16MONO, KERN_MODE_LOOPED, data.data(), 40, 10, 19);
+    std::vector<int32_t> got;
+    EXPECT_EQ(src.run(19, &got), 1);
+    EXPECT_EQ(got, frames(0, 18));
+    EXPECT_EQ(src.run(3, &got), 1);
+    EXPECT_EQ(got, concat({frames(19, 19), frames(10, 11)}));
+    EXPECT_EQ(src.run(9, &got), 1);
+    EXPECT_EQ(got, concat({frames(12, 19), frames(10, 10)}));
+}
+
 TEST_P(PcmSets, LoopOutsideTheSampleIsKeptInside)
 {
     // A missing loop-start tag (negative) and a loop end past the data.

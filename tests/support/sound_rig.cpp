@@ -1,8 +1,7 @@
 // The sound engine's test rig: window thread, sample images and voice starts.
 #include "support/sound_rig.h"
 
-#include <cmath>
-
+#include "devdata/sound_writer.h"
 #include "host/window.h"
 #include "platform/app.h"
 #include "sound/mixer.h"
@@ -104,10 +103,7 @@ SoundSample sound_sample(const SoundSampleSpec& desc, const std::vector<int16_t>
 
 std::vector<int16_t> sound_sine(int32_t frames, double freq, int32_t rate, double amp)
 {
-    std::vector<int16_t> out(static_cast<size_t>(frames));
-    for (int32_t i = 0; i < frames; ++i)
-        out[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(amp * std::sin(2 * M_PI * freq * i / rate)));
-    return out;
+    return devdata::sound_sineframes(frames, freq, rate, amp);
 }
 
 std::vector<int16_t> sound_constant(int32_t frames, int16_t value)
