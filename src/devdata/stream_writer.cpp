@@ -35,7 +35,7 @@ int64_t tryblock(const int16_t* x, int32_t predictor, int32_t scale, int16_t h[2
         double step = 4096.0 / (1 << scale);
         int32_t best = 0;
         int64_t bestError = std::numeric_limits<int64_t>::max();
-        int32_t guess = static_cast<int32_t>(std::lround((x[i] - predicted / 256.0) / step));
+        int32_t guess = std::clamp(static_cast<int32_t>(std::lround((x[i] - predicted / 256.0) / step)), -8, 7);
         for (int32_t n = std::max(-8, guess - 1); n <= std::min(7, guess + 1); ++n) {
             int32_t s = (predicted + ((n * 4096) >> scale) * 256) >> 8;
             int64_t e = static_cast<int64_t>(s) - x[i];

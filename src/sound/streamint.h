@@ -6,8 +6,6 @@
 
 extern StreamSlot* SSTR_slots[SSTR_SLOTS];
 
-// Frames a second of a format word's data.
-int32_t SSTR_datarate(int32_t rate, int32_t word);
 // Stops the slot's voice and releases every chunk its queue and the slot hold.
 void SSTR_dropvoice(StreamSlot* s);
 // Sets up an empty voice queue over ring entries.

@@ -151,6 +151,9 @@ int32_t SSTR_volume(int32_t slot, int32_t volume);
 int32_t SSTR_priority(int32_t slot, int32_t normal, int32_t greedy);
 int32_t SSTR_greedy(int32_t slot, int32_t state);
 
+// Bytes a second of a format pair's data (compression 5 counted as 16-bit).
+int32_t SSTR_datarate(int32_t rate, int32_t word);
+
 // The pump (the system task): one pass over every open slot.
 uint32_t SSTR_pump(uintptr_t argument, uint32_t late);
 // Inspection (tests): the slot record of an open slot, else null.
