@@ -61,8 +61,8 @@ TEST_F(DsMixer, AVoiceInTheTableIsHeardAndTheShutdownFadesAndFreesAll)
     EXPECT_EQ(HOST_dsinfo().buffers, 0);
     EXPECT_EQ(MEM_largest(0), free0);
 
-    support::WavData wav = support::sox_available() ? support::sox_decode(dir / "ds.wav")
-                                                    : support::wav_read(dir / "ds.wav");
+    support::WavData wav =
+        support::sox_available() ? support::sox_decode(dir / "ds.wav") : support::wav_read(dir / "ds.wav");
     ASSERT_TRUE(wav.valid);
     EXPECT_EQ(wav.rate, rate);
     EXPECT_EQ(wav.channels, 2);

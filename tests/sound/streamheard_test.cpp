@@ -19,9 +19,9 @@
 namespace {
 
 constexpr int32_t kRate = 22050;
-constexpr int32_t kLevel = 40;          // quieter than this is silence
-constexpr int32_t kPumpFrames = 221;    // one pump period (a timer tick) at 22050 Hz
-constexpr int32_t kBlockFrames = 256;   // one mixer block
+constexpr int32_t kLevel = 40;        // quieter than this is silence
+constexpr int32_t kPumpFrames = 221;  // one pump period (a timer tick) at 22050 Hz
+constexpr int32_t kBlockFrames = 256; // one mixer block
 
 devdata::StreamHeaderSpec header(int32_t rate, int32_t total)
 {
