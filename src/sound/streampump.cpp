@@ -204,11 +204,30 @@ bool streamended(StreamSlot* s)
     return STREAM_state(s->stream) != STREAM_RUNNING;
 }
 
+// Whether a channel can play a format word (compression 5 and stereo
+// compression 9 never can, so no voice is taken for them again and again).
+bool playable(int32_t word)
+{
+    switch (word & ~3) {
+    case 0:
+    case 8:
+    case 12:
+        return true;
+    case 16:
+        return (word & 3) == 1;
+    default:
+        return false;
+    }
+}
+
 void pumpslot(StreamSlot* s)
 {
     StreamVoiceQueue* q = s->queue;
-    // A voice taken by someone else is started again with the current format.
-    if (s->voice >= 0 && SND_voiceresolve(s->voice) < 0) {
+    // A voice taken by someone else, or none to be had when the stream
+    // started, is started again with the current format.
+    bool lost = s->voice >= 0 && SND_voiceresolve(s->voice) < 0;
+    bool missing = s->voice < 0 && s->voiceState == 1 && s->format.rate != 0 && playable(s->format.word);
+    if (lost || missing) {
         s->voice = -1;
         q->voice = -1;
         startvoice(s);
