@@ -84,7 +84,18 @@ std::vector<uint8_t> speech_encode(const std::vector<int16_t>& samples, bool end
         int64_t best = std::numeric_limits<int64_t>::max();
         int32_t bestFilter = 0, bestShift = 0;
         for (int32_t filter = 0; filter < 4; ++filter) {
-            for (int32_t shift = 0; shift < 16; ++shift) {
+            // The shift that the largest residual of an open-loop prediction
+            // needs, and its neighbours, are the ones worth trying.
+            int32_t p1 = s1, p2 = s2, largest = 0;
+            for (uint32_t i = 0; i < SPEECH_BLOCKSAMPLES; ++i) {
+                largest = std::max(largest, std::abs(x[i] - predict(filter, p1, p2)));
+                p2 = p1;
+                p1 = x[i];
+            }
+            int32_t needed = 0;
+            while (needed < 15 && (7 << needed) < largest)
+                needed++;
+            for (int32_t shift = std::max(0, needed - 1); shift <= std::min(15, needed + 1); ++shift) {
                 int32_t t1 = s1, t2 = s2;
                 uint8_t nibbles[SPEECH_BLOCKSAMPLES];
                 int64_t e = tryblock(x, filter, shift, &t1, &t2, nibbles);

@@ -134,7 +134,19 @@ std::vector<uint8_t> stream_adpcm7(const std::vector<int16_t>& samples)
         int64_t best = std::numeric_limits<int64_t>::max();
         int32_t bestPredictor = 0, bestScale = 0;
         for (int32_t predictor = 0; predictor < 4; ++predictor) {
-            for (int32_t scale = 0; scale <= 12; ++scale) {
+            // The scale that the largest residual of an open-loop prediction
+            // needs (a step of 4096 >> scale), and its neighbours.
+            int32_t p1 = h[0], p2 = h[1], largest = 0;
+            for (int32_t i = 0; i < kBlockFrames; ++i) {
+                largest =
+                    std::max(largest, std::abs(x[i] - (kCoef[predictor][0] * p1 + kCoef[predictor][1] * p2) / 256));
+                p2 = p1;
+                p1 = x[i];
+            }
+            int32_t needed = 12;
+            while (needed > 0 && 7 * (4096 >> needed) < largest)
+                needed--;
+            for (int32_t scale = std::max(0, needed - 1); scale <= std::min(12, needed + 1); ++scale) {
                 int16_t trial[2] = {h[0], h[1]};
                 uint8_t nibbles[kBlockFrames];
                 int64_t e = tryblock(x, predictor, scale, trial, nibbles);

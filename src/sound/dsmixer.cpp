@@ -9,6 +9,7 @@
 
 #include "host/clock.h"
 #include "host/dsound.h"
+#include "host/handover.h"
 #include "host/thread.h"
 #include "platform/app.h"
 #include "platform/heap.h"
@@ -32,10 +33,10 @@ struct DsMixer {
     int32_t writeBlock; // the next block of the secondary buffer to write
     int32_t playBlock;  // where the play cursor was at the last write
     HostThread* thread;
-    HostEvent* blockDone; // set after every block written
-    HostLock voiceLock;   // the voice table, between the caller and the thread
+    HostLock voiceLock; // the voice table, between the caller and the thread
     std::atomic<int32_t> stop;
     std::atomic<uint32_t> mixed;
+    std::atomic<int32_t> fading; // blocks of a fade still to mix
 };
 
 DsMixer* g_mixer = nullptr;
@@ -45,6 +46,12 @@ void mixblock(DsMixer* m)
     m->currentBlock ^= 1;
     int16_t* out = m->blocks[m->currentBlock];
     HOST_lockenter(&m->voiceLock);
+    // A fade lowers every voice one step a block, from the block it starts in.
+    if (m->fading.load() > 0) {
+        for (int32_t i = 0; i < DSMIX_VOICES; ++i)
+            if (m->voices[i].active > 0) m->voices[i].active--;
+        m->fading--;
+    }
     for (int32_t f = 0; f < m->blockFrames; ++f) {
         int32_t sum = 0;
         for (int32_t i = 0; i < DSMIX_VOICES; ++i) {
@@ -104,7 +111,6 @@ uint32_t mixthread(void* arg)
             writeblock(m);
             m->playBlock = play;
             mixblock(m);
-            HOST_eventset(m->blockDone);
             continue;
         }
         // Until the cursor leaves its block, on the host clock.
@@ -121,7 +127,6 @@ void freemixer(DsMixer* m)
     if (m->secondary) HOST_dsbufferrelease(m->secondary);
     if (m->primary) HOST_dsbufferrelease(m->primary);
     if (m->ds) HOST_dsrelease(m->ds);
-    if (m->blockDone) HOST_eventclose(m->blockDone);
     HOST_lockdelete(&m->voiceLock);
     if (m->voices) MEM_free(0, m->voices);
     for (int16_t* b : m->blocks)
@@ -130,11 +135,21 @@ void freemixer(DsMixer* m)
     MEM_free(0, m);
 }
 
-// Waits for the thread's next block (a thread that has gone gives up after four blocks' time).
+// Waits for the thread's next block.  The wait is unseen by the virtual
+// clock, so that only the thread's own waits move it and the play cursor
+// never jumps a block; a thread that has gone is given up after five seconds.
 void waitblock(DsMixer* m)
 {
-    uint32_t ms = static_cast<uint32_t>(DSMIX_BLOCKS * 1000 / DSMIX_BLOCKDIVISOR);
-    HOST_eventwait(m->blockDone, ms);
+    struct Wait {
+        DsMixer* m;
+        uint32_t from;
+    } wait{m, m->mixed.load()};
+    HOST_yielduntil(
+        [](void* p) {
+            auto* w = static_cast<Wait*>(p);
+            return w->m->mixed.load() != w->from || w->m->stop.load() == kStopped;
+        },
+        &wait, 5000);
 }
 
 bool validvoice(int32_t v)
@@ -158,7 +173,6 @@ int32_t SND_dsmixerinit(int32_t rate)
     m->blocks[0] = static_cast<int16_t*>(MEM_alloc(0, blockBytes));
     m->blocks[1] = static_cast<int16_t*>(MEM_alloc(0, blockBytes));
     m->voices = static_cast<DsMixVoice*>(MEM_alloc(0, sizeof(DsMixVoice) * DSMIX_VOICES));
-    m->blockDone = HOST_eventcreate(false, false);
     if (!m->blocks[0] || !m->blocks[1] || !m->voices) {
         freemixer(m);
         return -1;
@@ -222,13 +236,11 @@ void DSMIX_voicereset(int32_t v)
 void DSMIX_fadeall()
 {
     if (!g_mixer) return;
-    for (int32_t i = 0; i < DSMIX_FADEBLOCKS; ++i) {
-        HOST_lockenter(&g_mixer->voiceLock);
-        for (int32_t v = 0; v < DSMIX_VOICES; ++v)
-            if (g_mixer->voices[v].active > 0) g_mixer->voices[v].active--;
-        HOST_lockleave(&g_mixer->voiceLock);
+    // The thread takes a step at each block it mixes; this waits for the
+    // last one, block by block.
+    g_mixer->fading.store(DSMIX_FADEBLOCKS);
+    for (int32_t i = 0; i < DSMIX_FADEBLOCKS && g_mixer->fading.load() > 0; ++i)
         waitblock(g_mixer);
-    }
 }
 
 void DSMIX_shutdown()
