@@ -11,6 +11,7 @@
 #include "devdata/picture_writer.h"
 #include "devdata/prim_writer.h"
 #include "devdata/roster_writer.h"
+#include "devdata/stream_writer.h"
 #include "graphics/prm_fixture.h" // the prm tests' block font
 #include "support/avi_writer.h"
 #include "support/save_writer.h"
@@ -199,6 +200,22 @@ void spriteseeds()
     seed("sprite", "people", devdata::make_spriteset(devdata::demo_officialset()));
 }
 
+void musicseeds()
+{
+    seed("music", "demo", devdata::demo_music());
+    Bytes odd;
+    devdata::StreamHeaderSpec stereo8;
+    stereo8.bits = 8;
+    stereo8.channels = 2;
+    stereo8.listAt16 = true;
+    devdata::stream_header(odd, stereo8);
+    devdata::stream_count(odd, 1);
+    devdata::stream_data(odd, 100, Bytes(200, 0x30));
+    devdata::stream_chunk(odd, "JUNK", Bytes(9, 1));
+    devdata::stream_end(odd);
+    seed("music", "stereo8", odd);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,5 +240,6 @@ int main(int argc, char** argv)
     aviseeds();
     inputseeds();
     spriteseeds();
+    musicseeds();
     return 0;
 }

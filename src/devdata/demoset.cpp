@@ -5,6 +5,8 @@
 #include "devdata/archive_writer.h"
 #include "devdata/holding_writer.h"
 #include "devdata/prim_writer.h"
+#include "devdata/speech_writer.h"
+#include "devdata/stream_writer.h"
 
 #include <fstream>
 #include <system_error>
@@ -60,6 +62,7 @@ const std::vector<DemoArchive>& demo_archives()
         {"portrait.dat", "KORVAK99/korvak99/pictures", 22584},
         {"stpix.dat", "KORVAK99/korvak99/screens", 12},
         {"sprites.dat", "", DEMO_SPRITEENTRIES * ARCHIVE_ENTRYBYTES},
+        {"COMNTARY.DAT", "KORVAK99/korvak99/sound", DEMO_SPEECHCLIPS * ARCHIVE_ENTRYBYTES},
     };
     return archives;
 }
@@ -84,6 +87,7 @@ std::vector<uint8_t> demo_archive(const std::string& name)
     if (name == "portrait.dat") return demo_portraits();
     if (name == "stpix.dat") return demo_stpix();
     if (name == "sprites.dat") return demo_sprites();
+    if (name == "COMNTARY.DAT") return demo_commentary();
     return {};
 }
 
@@ -131,7 +135,7 @@ bool demo_write(const std::filesystem::path& folder, std::string* error)
         }
         if (!demo_writefile(at / archive.name, demo_archive(archive.name), error)) return false;
     }
-    return true;
+    return demo_writefile(folder / DEMO_MUSICFILE, demo_music(), error);
 }
 
 } // namespace devdata

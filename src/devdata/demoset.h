@@ -19,6 +19,8 @@ namespace devdata {
 
 // The disc folder's name, which is also its volume label.
 constexpr char DEMO_DISC[] = "KORVAK99";
+// The background music, below the set's folder.
+constexpr char DEMO_MUSICFILE[] = "KORVAK99/korvak99/sound/pcbgm.asf";
 
 struct DemoArchive {
     const char* name;        // as the program asks for it

@@ -52,6 +52,10 @@ struct Driver {
     uint32_t stops = 0;
     uint32_t startThread = 0;
     uint32_t stopThread = 0;
+    // The second producer's output.
+    bool sideWav = false;
+    bool sideDevice = false;
+    int32_t sideChannels = 2;
 };
 
 // Never destroyed: a pacing thread that is still finishing its pass when the
@@ -420,6 +424,40 @@ void HOST_sounddrvpumpticks(uint32_t ticks)
         }
         if (HOST_sounddrvpump(frames) < frames) return;
     }
+}
+
+bool SNDDRV_sideopen(int32_t rate, int32_t channels)
+{
+    Driver& d = drv();
+    std::lock_guard hold(d.lock);
+    if (d.started || rate <= 0 || (channels != 1 && channels != 2)) return false;
+    SndOutputSpec desc;
+    std::string error;
+    const char* text = d.outputOverride ? d.outputSpec.c_str() : std::getenv("PIGSKIN_AUDIO");
+    if (!SNDDRV_parseoutput(text, &desc, &error)) return false;
+    d.sideChannels = channels;
+    d.sideWav = desc.wav && SNDDRV_wavopen(desc.path, rate, channels);
+    std::string why;
+    d.sideDevice = desc.device && SNDDRV_deviceopen(rate, channels, false, &why);
+    return d.sideWav || d.sideDevice;
+}
+
+void SNDDRV_sidewrite(const uint8_t* data, int32_t frames)
+{
+    Driver& d = drv();
+    std::lock_guard hold(d.lock);
+    if (d.started) return; // the driver has taken the output over
+    if (d.sideWav) SNDDRV_wavwrite(data, frames, d.sideChannels == 2 ? 8 : 4);
+    if (d.sideDevice) SNDDRV_devicewrite(data, frames);
+}
+
+void SNDDRV_sideclose()
+{
+    Driver& d = drv();
+    std::lock_guard hold(d.lock);
+    if (d.sideWav && !d.started) SNDDRV_wavfinish();
+    if (d.sideDevice && !d.started) SNDDRV_deviceclose();
+    d.sideWav = d.sideDevice = false;
 }
 
 HostSoundDrvInfo HOST_sounddrvinfo()

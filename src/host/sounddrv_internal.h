@@ -43,3 +43,11 @@ struct SndDeviceCounts {
     uint64_t played = 0;    // frames of mixed sound handed to the device
 };
 SndDeviceCounts SNDDRV_devicecounts();
+
+// A second producer's way into the same output (the DirectSound stand-in):
+// opened while the driver is stopped, by the output setting the driver would
+// use; false when the output is the driver's now or goes nowhere.  Frames are
+// 16-bit, of the channel count given at the open.
+bool SNDDRV_sideopen(int32_t rate, int32_t channels);
+void SNDDRV_sidewrite(const uint8_t* data, int32_t frames);
+void SNDDRV_sideclose();

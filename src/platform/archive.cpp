@@ -14,6 +14,7 @@
 ArchiveSlot ARC_slots[ARC_SLOTS];
 ArchiveReadSlot ARC_readslots[ARC_READSLOTS];
 std::atomic<int32_t> ARC_pending{0};
+void (*ARC_inithook)() = nullptr;
 
 namespace {
 
@@ -172,6 +173,7 @@ void ARC_init(uint32_t)
     }
     ARC_pending = 0;
     ARC_setreadnotify(ARC_NOTIFYNONE, nullptr);
+    if (ARC_inithook) ARC_inithook();
 }
 
 ArchiveHandle ARC_open(const char* name, uint32_t directorybytes)

@@ -36,8 +36,10 @@ constexpr int32_t ARC_NOTIFYADD = 2;   // adds 1 to the int
 constexpr int32_t ARC_NOTIFYCLEAR = 3; // sets the int to 0
 
 // Closes every open archive and frees every read slot (game start passes 32
-// requests, which nothing takes).
+// requests, which nothing takes), then calls the hook: the background music
+// forgets its stream there.
 void ARC_init(uint32_t requests);
+extern void (*ARC_inithook)();
 
 // Opens the archive and reads its directory of directorybytes bytes (entries:
 // directorybytes / 12).  The name is not copied: it must stay valid while the

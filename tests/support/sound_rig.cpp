@@ -149,10 +149,10 @@ VoiceHandle sound_play(const SoundSample& sample, const SoundPlay& play)
     return handle;
 }
 
-SoundRig::SoundRig(int32_t format, const char* output)
+SoundRig::SoundRig(int32_t format, const char* output, HostSndPacing pacing)
 {
     HOST_sounddrvregister();
-    HOST_sounddrvsetpacing(HOST_SNDDRV_MANUAL);
+    HOST_sounddrvsetpacing(pacing);
     HOST_sounddrvsetcaps(HOST_SNDDRV_CAPS);
     HOST_sounddrvsetoutput(output);
     start_ = SND_enginestart(format, 0);

@@ -73,10 +73,10 @@ struct SoundPlay {
 VoiceHandle sound_play(const SoundSample& sample, const SoundPlay& play = SoundPlay{});
 
 // The engine started through the window thread with the driver paced by
-// hand; stopped again at the end.  output: "null" or "wav:FILE".
+// hand (or as given); stopped again at the end.  output: "null" or "wav:FILE".
 class SoundRig {
 public:
-    explicit SoundRig(int32_t format = 0x808, const char* output = "null");
+    explicit SoundRig(int32_t format = 0x808, const char* output = "null", HostSndPacing pacing = HOST_SNDDRV_MANUAL);
     ~SoundRig();
     SoundRig(const SoundRig&) = delete;
     SoundRig& operator=(const SoundRig&) = delete;
