@@ -1,0 +1,165 @@
+// Plays into queues: the script decoder against the record writer, the team
+// set-up's entries and draws, and the weighted choice.
+#include "game/state.h"
+#include "game/team.h"
+#include "onfield/assign.h"
+#include "onfield/play.h"
+#include "onfield_fixture.h"
+#include "platform/rand.h"
+
+#include <vector>
+
+namespace {
+
+using onfieldtest::FieldTest;
+using support::write_play;
+
+// Installs a play as the current play of side 0.
+class ScriptTest : public FieldTest {
+protected:
+    void install(const support::PlayScript& play)
+    {
+        bytes = write_play(play);
+        GAME_teams[0].currentplay = {bytes.data(), bytes.size()};
+    }
+    void TearDown() override
+    {
+        GAME_teams[0].currentplay = {};
+        FieldTest::TearDown();
+    }
+    std::vector<uint8_t> bytes;
+};
+
+TEST_F(ScriptTest, DecodesTheNthMatchOfASlotsList)
+{
+    support::PlayScript play;
+    play.slots[0] = {{29, 5}, {2, 1, 2, 3}};
+    play.slots[1] = {{25, 4, 8, 0}, {29, 6}, {55}, {29, 7}};
+    install(play);
+    AssignmentEntry out = {};
+    struct Case {
+        int32_t slot, opcode, n, result;
+        uint8_t arg;
+    };
+    for (Case c : {Case{1, 29, 0, 0, 6}, Case{1, 29, 1, 1, 7}, Case{0, 2, 0, 0, 1}, Case{1, 29, 2, 0xFFFF, 0},
+                   Case{0, 25, 0, 0xFFFF, 0}, Case{2, 0, 0, -1, 0}}) {
+        out = {};
+        EXPECT_EQ(ASGN_findscriptcmd(0, c.slot, c.opcode, c.n, &out), c.result) << c.slot << " " << c.n;
+        if (c.result >= 0 && c.result != 0xFFFF) {
+            EXPECT_EQ(out.args[0], c.arg);
+        }
+    }
+    EXPECT_EQ(ASGN_playhasopcode(0, 55), 1);
+    EXPECT_EQ(ASGN_playhasopcode(0, 33), 0);
+}
+
+TEST_F(ScriptTest, UnscriptedMalformedAndCutShortScripts)
+{
+    AssignmentEntry out = {};
+    GAME_teams[0].currentplay = {};
+    EXPECT_EQ(ASGN_findscriptcmd(0, 0, 0, 0, &out), 0xFFFF);
+
+    support::PlayScript play;
+    play.scripted = false;
+    play.slots[0] = {{29, 5}};
+    install(play);
+    EXPECT_EQ(ASGN_findscriptcmd(0, 0, 29, 0, &out), 0xFFFF);
+
+    play.scripted = true;
+    play.slots[0] = {{70}};
+    install(play);
+    EXPECT_EQ(ASGN_findscriptcmd(0, 0, 29, 0, &out), -1);
+
+    play.slots[0] = std::vector<std::vector<uint8_t>>(9, {29, 1});
+    install(play);
+    EXPECT_EQ(ASGN_findscriptcmd(0, 1, 29, 0, &out), -1);
+    play.slots[0] = std::vector<std::vector<uint8_t>>(8, {29, 1});
+    play.slots[1] = {{29, 9}};
+    install(play);
+    EXPECT_EQ(ASGN_findscriptcmd(0, 1, 29, 0, &out), 0);
+
+    // A record cut inside a command's arguments.
+    bytes.resize(bytes.size() - 1);
+    GAME_teams[0].currentplay = {bytes.data(), bytes.size()};
+    EXPECT_EQ(ASGN_findscriptcmd(0, 1, 29, 0, &out), -1);
+}
+
+TEST_F(ScriptTest, ArgumentsBeyondTheLimitsDecodeAsIdle)
+{
+    support::PlayScript play;
+    play.slots[0] = {{29, 200}};
+    install(play);
+    AssignmentLimits kept = ASGN_table.limits[29];
+    ASGN_table.limits[29] = {{100, 255, 255}};
+    AssignmentEntry out = {};
+    EXPECT_EQ(ASGN_findscriptcmd(0, 0, 29, 0, &out), 0);
+    EXPECT_EQ(out.opcode, 0);
+    ASGN_table.limits[29] = kept;
+}
+
+TEST_F(ScriptTest, TeamSetUpQueuesFalseStartChancesAndSeededLineUps)
+{
+    support::RunConfig config = onfieldtest::basic_config(77);
+    // Defence: slot 0 shows a blitz marker, slots 3..6 are linebackers, slot 9 aligns on receiver 4.
+    config.plays[1].slots[0] = {{55}};
+    config.plays[1].slots[9] = {{25, 4, 0x0C, 0}};
+    for (uint32_t slot = 3; slot <= 6; ++slot)
+        config.formations[1].ids[slot] = static_cast<uint8_t>(ROLE_LOLB + slot - 3);
+    rig->setup(config);
+
+    for (uint32_t slot = 0; slot < 11; ++slot) {
+        AssignmentEntry out = {};
+        bool chance = ASGN_findqueued(0, static_cast<int32_t>(slot), 39, 0, &out) == 0;
+        EXPECT_EQ(chance, slot >= 6) << slot;
+    }
+    // The draws in list order: slot 0 (60 in 100), then each linebacker (30 in 100).
+    RAND_setseed(77);
+    bool blitz0 = RAND_range(100) < 60;
+    bool blitz[11] = {};
+    for (uint32_t slot = 3; slot <= 6; ++slot)
+        blitz[slot] = RAND_range(100) < 30;
+    for (uint32_t slot = 0; slot < 11; ++slot) {
+        AssignmentEntry out = {};
+        ASSERT_EQ(ASGN_findqueued(1, static_cast<int32_t>(slot), 30, 0, &out), 0) << slot;
+        uint8_t expected = slot == 0 ? (blitz0 ? 2 : 255) : slot == 9 ? 0 : blitz[slot] ? 2 : 255;
+        EXPECT_EQ(out.args[0], expected) << slot;
+        if (slot == 9) {
+            EXPECT_EQ(out.args[1], 4);
+        }
+    }
+    EXPECT_EQ(ONF_play.analysis.plan[PLAN_DEFENCEMAN], 0);
+}
+
+TEST(ChoiceTest, WalksBackFromTheLastWeight)
+{
+    const uint8_t none[3] = {0, 0, 0};
+    ASGN_setchoices(3, none);
+    uint32_t seed = RAND_getseed();
+    EXPECT_EQ(ASGN_drawchoice(), 0u);
+    EXPECT_EQ(RAND_getseed(), seed); // no draw
+
+    const uint8_t weights[4] = {5, 0, 3, 2};
+    ASGN_setchoices(4, weights);
+    RAND_setseed(1234);
+    uint32_t counts[4] = {};
+    std::vector<uint32_t> draws;
+    for (int i = 0; i < 200; ++i)
+        ++counts[ASGN_drawchoice()];
+    EXPECT_EQ(counts[1], 0u);
+    RAND_setseed(1234);
+    for (int i = 0; i < 200; ++i) {
+        int32_t r = static_cast<int32_t>(RAND_range(10));
+        uint32_t expected = r < 2 ? 3 : r < 5 ? 2 : 0; // walking back: 2 for entry 3, then 3 for entry 2
+        draws.push_back(expected);
+    }
+    RAND_setseed(1234);
+    for (uint32_t expected : draws)
+        EXPECT_EQ(ASGN_drawchoice(), expected);
+
+    std::vector<uint8_t> many(200, 0);
+    many[160] = 9; // beyond the 150 kept
+    ASGN_setchoices(200, many.data());
+    EXPECT_EQ(ASGN_drawchoice(), 0u);
+}
+
+} // namespace
