@@ -2,6 +2,8 @@
 // simulation reads: one record of each, plain values on the game thread.
 #pragma once
 
+#include "platform/bytes.h"
+
 #include <cstdint>
 
 struct Viewport;
@@ -33,6 +35,19 @@ struct GameState {
     uint8_t practiceside;
     uint8_t practicedefenceoff;
     uint8_t practiceoffenceoff;
+    int16_t stadium;
+    int16_t night;
+    int16_t gameclockticks; // game ticks left in the game clock's second
+    int16_t weathereffect;  // set by the scene's weather set-up
+    int32_t precipitationlevel;
+    uint8_t precipitationon;
+    uint8_t precipitationcolour[4];
+    int8_t temperature;
+    uint8_t weatherspare[36]; // the weather block's other bytes, kept as they came
+    int16_t tossend, tosskicker;
+    uint8_t lineupsource[2];
+    uint8_t activecontrollers[17]; // controller slots in the game, 0xFF ends
+    uint8_t controllerside[16];
 };
 
 constexpr int16_t GAMEKIND_SEASON = 1;
@@ -101,6 +116,7 @@ struct PlayState {
     int16_t result; // non-zero once a result of the play has been set
     int16_t endzonereturn;
     int16_t shortendzone;
+    int32_t spotwords[2]; // the two spot words behind the line of scrimmage
     int32_t deadballx, deadbally;
     uint8_t playcounted; // the snap marked the play for the fatigue bookkeeping
 };
@@ -109,6 +125,15 @@ extern GameState GAME_state;
 extern PlayState GAME_play;
 // The main 3D view of the game (its flipped state and camera yaw).
 extern Viewport* GAME_mainview;
+
+// The saved game in progress: the present byte, the two team records and the
+// situation between plays.
+constexpr uint32_t SAVEDGAME_BYTES = 23098;
+// Writes the live game into an image (a play handle per team: see TEAM_write).
+void GAME_writeimage(uint8_t* image);
+// Reads an image into the live game; false (nothing changed) when the bytes
+// are short or a stored index is out of range.
+bool GAME_readimage(ByteSpan image);
 
 // The skill setting when a human plays the side, else 1.
 int16_t GAME_sideskill(int32_t side);

@@ -153,6 +153,7 @@ void PlayRig::setup(const RunConfig& config)
         team = {};
         team.currentplay = PLAY_getplay(book, 0);
         team.currentformation = 0;
+        team.playindex = 0;
         for (uint16_t slot = 0; slot < 11; ++slot)
             team.fieldroster[slot] = slot;
         for (uint32_t slot = 0; slot < 11; ++slot) {
