@@ -145,20 +145,6 @@ uint8_t defenceplaybyte2()
     return side == 0 || side == 1 ? BYTES_u8(GAME_teams[side].currentplay, 2) : 0;
 }
 
-void coverinit()
-{
-    PlayAnalysis& analysis = ONF_play.analysis;
-    for (uint8_t side = 0; side < 2; ++side)
-        for (uint8_t slot = 0; slot < 11; ++slot)
-            analysis.receiverorder[side][slot] = slot;
-    for (uint8_t& code : analysis.coverage)
-        code = 0;
-    analysis.plan[PLAN_TURNOVER] = turnover() ? 1 : 0;
-    analysis.plan[PLAN_SIDE] = GAME_play.ballspotx <= 0 ? 10 : 0;
-    bool humanoffence = (GAME_play.flags & PLAY_HUMANOFFENCE) != 0;
-    analysis.plan[PLAN_RANDOM] = static_cast<uint8_t>(humanoffence ? RAND_range(6) : 4 + RAND_range(10));
-}
-
 } // namespace
 
 int32_t ASGN_findscriptcmd(int32_t team, int32_t slot, int32_t opcode, int32_t n, AssignmentEntry* out)
@@ -229,7 +215,7 @@ void ASGN_replanall()
         if ((actor->flags & ACTF_OFFENCE) != 0) actor->flags &= ~ACTF_HUMANSUSPENDED;
         if ((actor->flags & ACTF_SEQUENCE) == 0) ASGN_start(actor);
     }
-    coverinit();
+    ASGN_coverinit();
     ONF_play.analysis.plan[PLAN_REPLAN] = 0;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "onfield/actor.h"
+#include "onfield/phys.h"
 
 #include <cstdint>
 
@@ -66,6 +67,18 @@ void ASGN_setupteam(int32_t team);
 void ASGN_replanall();
 int32_t ASGN_startcelebration(ActorRecord* actor, int32_t kind);
 void ASGN_pushdive(ActorRecord* actor);
+
+// The defence's coverage planner and the helpers its handlers read.
+void ASGN_coverinit();
+void ASGN_coverplan();
+// At the snap: the planner's tick counters start again.
+void ASGN_choosedeep();
+void ASGN_orderreceivers();
+void ASGN_setzones();
+int32_t ASGN_reaction(const ActorRecord* actor);
+int32_t ASGN_jamchance(ActorRecord* actor, int32_t receiverslot, int32_t chance, int32_t side);
+int32_t ASGN_stoppoint();
+int32_t ASGN_timetoreach(const ActorRecord* actor, FieldVector vector);
 
 // The weighted choice.
 constexpr uint32_t ASGN_CHOICES = 150;

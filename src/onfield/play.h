@@ -25,6 +25,11 @@ enum BallState : int16_t {
 // The analysis tables the coverage handlers read; tables nobody fills read
 // "none" (ANALYSIS_NONE).
 constexpr uint8_t ANALYSIS_NONE = 0xFF;
+// A coverage zone, 12.20 yards.
+struct CoverageZone {
+    int32_t ymax, ymin, xmin, xmax;
+};
+constexpr uint32_t COVERAGE_ZONES = 13;
 struct PlayAnalysis {
     uint8_t plan[16];  // the play plan bytes
     uint8_t flipped;   // the defence's play is mirrored
@@ -35,6 +40,9 @@ struct PlayAnalysis {
     uint8_t coverage[11];     // coverage code per defender
     uint8_t defenceroles[11]; // a role byte per defender (none)
     uint8_t roleslots[16];    // receiver places 0..4, then none
+    int32_t reactionticks;    // ticks to the next recomputation of the reaction codes
+    int32_t deep[2];          // the two marked deep defenders (ACT_ref), none until chosen
+    CoverageZone zones[COVERAGE_ZONES];
 };
 
 // Plan bytes with a meaning of their own.
@@ -52,6 +60,7 @@ struct OnfieldPlay {
     ActorRecord* returner;
     int16_t ballstate; // BallState
     DisplayObject* ball;
+    int32_t heldticks; // ticks the carrier has held the ball
     bool landingset;
     LandingSpot landing;
     PlayAnalysis analysis;

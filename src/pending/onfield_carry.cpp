@@ -1,10 +1,12 @@
 // Placeholder until the ball, the carrier and line play are built: the
 // carrier's end-of-frame checks do nothing, a loose ball only clears the
-// carrier, and line play's set-up is only noted.
+// carrier, line play's set-up is only noted, and the steering planner and
+// the reaction codes do nothing.
 #include "onfield/ball.h"
 #include "onfield/carry.h"
 #include "onfield/line.h"
 #include "onfield/play.h"
+#include "onfield/steer.h"
 #include "pending/trace.h"
 
 void CARRY_frame(ActorRecord*) {}
@@ -25,4 +27,11 @@ void BALL_placeatspot()
 void BLOCK_setup()
 {
     PENDING_note("BLOCK_setup");
+}
+
+void STEER_plan() {}
+
+int32_t STEER_reactioncodes()
+{
+    return 0;
 }

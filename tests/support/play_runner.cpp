@@ -209,11 +209,15 @@ void PlayRig::snap(const RunConfig& config)
     PLOG_add();
     ACT_fatigueatsnap();
     ASGN_replanall();
+    ASGN_choosedeep();
 }
 
 uint64_t PlayRig::frame(uint16_t ticks)
 {
     VIEW_frameticks = ticks;
+    // The game frame's order: human input (none yet), the assignment dispatch,
+    // then the scene layer's callbacks.
+    ASGN_coverplan();
     OBJ_runcallbacks(layer);
     Digest digest;
     for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next) {
