@@ -163,3 +163,69 @@ TEST(ChoiceTest, WalksBackFromTheLastWeight)
 }
 
 } // namespace
+
+namespace {
+
+class AlignTest : public FieldTest {
+protected:
+    void SetUp() override
+    {
+        FieldTest::SetUp();
+        support::RunConfig config = onfieldtest::basic_config(9);
+        config.plays[1].word = 0x0010 | 0x01; // alignment toggle allowed, kind 1
+        config.plays[1].slots[0] = {{55}};
+        rig->setup(config);
+        for (uint32_t slot = 0; slot < 11; ++slot)
+            defence(slot)->currentanim = ANIMKEY_STAND;
+    }
+    uint8_t arg1(uint32_t slot) const { return defence(slot)->queue[0].args[0]; }
+};
+
+TEST_F(AlignTest, TogglesRewriteLineUpEntriesButKeepBlitzes)
+{
+    defence(3)->queue[0].args[0] = 2; // a shown blitz
+    defence(5)->queue[0].args[0] = 255;
+    defence(4)->currentanim = 1; // still getting up: left alone
+    uint8_t before4 = arg1(4);
+    ASGN_defalignon();
+    EXPECT_EQ(ASGN_alignment, 1);
+    EXPECT_EQ(arg1(5), 0);
+    EXPECT_EQ(arg1(3), 2);
+    EXPECT_EQ(arg1(4), before4);
+    ASGN_defalignoff();
+    EXPECT_EQ(arg1(5), 1);
+    EXPECT_EQ(arg1(3), 2);
+
+    // Kind 1 forces its slots, blitz or not; slot 4 is not among them.
+    ASGN_defalignon();
+    ASGN_defapplyalign();
+    EXPECT_EQ(arg1(3), 0);
+    EXPECT_EQ(defence(3)->queue[0].args[1], 255);
+    EXPECT_EQ(arg1(4), before4);
+}
+
+TEST_F(AlignTest, CelebrationsAreRefusedLateInTheHalfAndQueuedBehindBusyPlayers)
+{
+    ActorRecord* p = offence(4);
+    GAME_state.kind = 8;
+    GAME_state.period = 4;
+    GAME_state.timeleft = 100;
+    GAME_play.flags = PLAY_GAMECLOCK;
+    EXPECT_EQ(ASGN_startcelebration(p, 2), 0);
+    GAME_play.flags = 0;
+    AssignmentEntry busy = {4, {0, 0, 0}};
+    ASGN_clear(p);
+    ASGN_replace(p, &busy);
+    EXPECT_EQ(ASGN_startcelebration(p, 2), 1);
+    EXPECT_EQ(p->queue[0].opcode, 4);
+    EXPECT_EQ(p->queue[1].opcode, 51);
+    EXPECT_EQ(p->queue[1].args[0], 2);
+    ACT_updating = p;
+    EXPECT_EQ(ASGN_startcelebration(p, 3), 1);
+    ACT_updating = nullptr;
+    EXPECT_EQ(p->queue[0].opcode, 51);
+    GAME_state.kind = GAMEKIND_PRACTICE;
+    EXPECT_EQ(ASGN_startcelebration(p, 3), 0);
+}
+
+} // namespace
