@@ -1,6 +1,7 @@
 // Plays into queues: decoding a play's command script, the team set-up at the
 // start of a play, the re-plan at the snap, celebrations, the weighted choice
 // and the defence's pre-snap alignment toggles.
+#include "game/lineup.h"
 #include "game/penalty.h"
 #include "game/rules.h"
 #include "game/state.h"
@@ -320,5 +321,35 @@ void ASGN_defapplyalign()
         break;
     default:
         break;
+    }
+}
+
+void ASGN_defnextvariant()
+{
+    int16_t side = GAME_play.defence;
+    if (side != 0 && side != 1) return;
+    InGameTeam& team = GAME_teams[side];
+    uint8_t variant = BYTES_u8(team.currentplay, PLAYREC_VARIANT);
+    if (variant == 0) return;
+    uint8_t formation = BYTES_u8(team.currentplay, PLAYREC_FORMATIONBYTE);
+    uint32_t count = PLAY_playcount(1);
+    uint8_t wanted = static_cast<uint8_t>(variant % 3 + 1);
+    // Cycles through the book from the play after the current one, at most once round.
+    for (uint32_t step = 1; step <= count; ++step) {
+        int32_t index =
+            static_cast<int32_t>((static_cast<uint32_t>(team.playindex < 0 ? 0 : team.playindex) + step) % count);
+        ByteSpan play = PLAY_getplay(1, index);
+        if (BYTES_u8(play, PLAYREC_FORMATIONBYTE) != formation || BYTES_u8(play, PLAYREC_VARIANT) != wanted) continue;
+        team.currentplay = play;
+        team.playindex = static_cast<int16_t>(index);
+        LINEUP_putformationonfield(side);
+        if (GAME_play.choicestate[side] == 1) {
+            for (int32_t slot = 0; slot < 11; ++slot) {
+                ASGN_defalignslot(slot, 1);
+                ActorRecord* actor = ACT_lookup(side, slot);
+                if (actor != nullptr && actor->queue[0].opcode == LINEUP) actor->flags &= ~ACTF_HUMANSUSPENDED;
+            }
+        }
+        return;
     }
 }

@@ -90,6 +90,7 @@ void ASGN_defalignon();
 void ASGN_defalignoff();
 void ASGN_defalignslot(int32_t slot, int32_t force);
 void ASGN_defapplyalign();
+void ASGN_defnextvariant();
 
 // The shared handlers.
 uint16_t ASGN_yes(ActorRecord* actor);

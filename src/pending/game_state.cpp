@@ -2,7 +2,9 @@
 // the play ends once when a rule ends it, tackles and incomplete passes are
 // logged, penalties keep their levels and roll their call chance (one draw,
 // one pending penalty), the commentary chance draws its number, nobody is
-// injured, and presentation and statistics are only noted.
+// injured, and presentation, statistics and placing a formation are only
+// noted.
+#include "game/lineup.h"
 #include "game/penalty.h"
 #include "game/rules.h"
 #include "game/state.h"
@@ -185,4 +187,9 @@ void INJ_enable()
 void INJ_disable()
 {
     PENDING_note("INJ_disable");
+}
+
+void LINEUP_putformationonfield(int32_t side)
+{
+    PENDING_note("LINEUP_putformationonfield(%d)", side);
 }

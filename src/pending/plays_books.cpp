@@ -31,6 +31,11 @@ ByteSpan PLAY_getplay(int32_t slot, int32_t word)
     return record(slot, &PlaybookPlaceholder::plays, word & 0x1FFF);
 }
 
+uint32_t PLAY_playcount(int32_t slot)
+{
+    return slot == 0 || slot == 1 ? static_cast<uint32_t>(PENDING_books[slot].plays.size()) : 0;
+}
+
 ByteSpan PLAY_getplayset(int32_t slot, int32_t set)
 {
     return record(slot, &PlaybookPlaceholder::playsets, set);

@@ -18,6 +18,8 @@ constexpr uint32_t PLAYREC_WORD = 2;
 constexpr uint32_t PLAYREC_FLAGS = 3; // bit 7 = scripted
 constexpr uint32_t PLAYREC_RECEIVERS = 4;
 constexpr uint32_t PLAYREC_SCRIPT = 9;
+constexpr uint32_t PLAYREC_FORMATIONBYTE = 0; // a defence play's formation byte
+constexpr uint32_t PLAYREC_VARIANT = 4;       // a defence play's variant, 1-based, 0 none
 
 struct FormationSpot {
     int16_t x, y; // 1/16 yard from the ball spot's x and the line of scrimmage
@@ -48,5 +50,6 @@ PlaySetItem PLAY_playsetitem(ByteSpan set, uint32_t index);
 // The books (slot 0 offence, 1 defence).
 ByteSpan PLAY_getformation(int32_t slot, int32_t index);
 ByteSpan PLAY_getplay(int32_t slot, int32_t word);
+uint32_t PLAY_playcount(int32_t slot);
 ByteSpan PLAY_getplayset(int32_t slot, int32_t set);
 int32_t PLAY_formationunflagged(int32_t slot, int32_t index);

@@ -5,7 +5,11 @@
 #include "onfield/assign.h"
 #include "onfield/play.h"
 #include "onfield_fixture.h"
+#include "pending/plays_books.h"
+#include "pending/trace.h"
 #include "platform/rand.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -226,6 +230,41 @@ TEST_F(AlignTest, CelebrationsAreRefusedLateInTheHalfAndQueuedBehindBusyPlayers)
     EXPECT_EQ(p->queue[0].opcode, 51);
     GAME_state.kind = GAMEKIND_PRACTICE;
     EXPECT_EQ(ASGN_startcelebration(p, 3), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AlignTest, NextVariantCyclesThroughPlaysOfTheSameFormation)
+{
+    auto& plays = PENDING_books[1].plays;
+    std::vector<uint8_t> base = plays[0];
+    struct Variant {
+        uint8_t formation, variant;
+    };
+    plays.clear();
+    for (Variant v : {Variant{7, 1}, Variant{8, 2}, Variant{7, 3}, Variant{7, 2}}) {
+        std::vector<uint8_t> play = base;
+        play[PLAYREC_FORMATIONBYTE] = v.formation;
+        play[PLAYREC_VARIANT] = v.variant;
+        plays.push_back(play);
+    }
+    GAME_teams[1].currentplay = PLAY_getplay(1, 0);
+    GAME_teams[1].playindex = 0;
+    PENDING_record();
+    ASGN_defnextvariant();
+    EXPECT_EQ(GAME_teams[1].playindex, 3);
+    ASGN_defnextvariant();
+    EXPECT_EQ(GAME_teams[1].playindex, 2);
+    ASGN_defnextvariant();
+    EXPECT_EQ(GAME_teams[1].playindex, 0);
+    auto trace = PENDING_taken();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "LINEUP_putformationonfield(1)"), 3);
+
+    plays[0][PLAYREC_VARIANT] = 0; // no variant: nothing changes
+    ASGN_defnextvariant();
+    EXPECT_EQ(GAME_teams[1].playindex, 0);
 }
 
 } // namespace
