@@ -55,7 +55,7 @@ struct DisplayObject {
     DisplayObject* next; // null at the back
     void* instance;      // from the type's pool
     ObjectRoutine callback;
-    uint32_t user; // free for the owner
+    void* user;    // free for the owner (a player figure holds its actor)
     uint8_t flags; // OBJ_VISIBLE
     uint8_t collisionflags;
     uint8_t scriptflags;

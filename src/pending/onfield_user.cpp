@@ -1,5 +1,7 @@
 // Placeholder until user control of the players is built: every controller
-// plays with the first built-in button layout, and hands-off is off.
+// plays with the first built-in button layout, hands-off is off, no human
+// takes a player over and no input check finishes an assignment.
+#include "onfield/user.h"
 #include "onfield/usercontrol.h"
 
 namespace {
@@ -13,6 +15,18 @@ const ButtonLayout* USER_buttonlayout(int32_t)
 }
 
 int32_t USER_handsoff()
+{
+    return 0;
+}
+
+void USER_checktakeover(ActorRecord*) {}
+
+int32_t USER_mousereleased(const ActorRecord*)
+{
+    return 0;
+}
+
+uint16_t USER_inputcheck(ActorRecord*)
 {
     return 0;
 }

@@ -1,0 +1,48 @@
+// Penalties and injuries as the on-field simulation calls them.
+#pragma once
+
+#include <cstdint>
+
+struct ActorRecord;
+
+// The single pending penalty of a play.
+struct PendingPenalty {
+    uint16_t kind; // a penalty kind row
+    ActorRecord* offender;
+    int32_t spoty;
+    int32_t bally;
+    uint8_t pending;
+};
+
+// The outcome of a play as it stands and with the penalty enforced.
+struct PlayOutcome {
+    int16_t score; // 6 touchdown, -2 safety, 0 none
+    int32_t bally; // 12.20 yards
+    uint8_t flags; // 0x04 turnover on downs, 0x08 first down
+    int16_t down;
+};
+
+extern PlayOutcome GAME_outcomes[2]; // as the play stands, with the penalty enforced
+
+constexpr uint32_t PEN_KINDS = 19;
+
+int32_t PEN_getlevel(int32_t kind);
+void PEN_setlevel(int32_t kind, int32_t level);
+// Rolls the kind's call chance; on a call records the pending penalty.  1 when called.
+int32_t PEN_call(int32_t kind, ActorRecord* offender, int32_t spoty, int32_t bally);
+int32_t PEN_falsestart(ActorRecord* actor);
+int32_t PEN_pending();
+PendingPenalty* PEN_pendingrecord();
+// No penalty pending; every kind back to its first level.
+void PEN_clear();
+// The per-frame penalty checks of one actor.
+void PEN_framechecks(ActorRecord* actor);
+// The receiver swap and the play-script preparation of a side.
+void PEN_receiverswap(int32_t team);
+void PEN_preparescript(int32_t team);
+
+int32_t INJ_rollontackle(ActorRecord* actor);
+int32_t INJ_isinjured(const ActorRecord* actor);
+int32_t INJ_animready(const ActorRecord* actor);
+void INJ_enable();
+void INJ_disable();

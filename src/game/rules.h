@@ -1,0 +1,19 @@
+// The rules' operations the on-field simulation calls.
+#pragma once
+
+#include <cstdint>
+
+struct ActorRecord;
+
+// Ends the live play once: whistle delay and post-play timer (40 and 210).
+void RULE_endplay(int32_t whistledelay, int32_t postplay);
+void RULE_logtackle(ActorRecord* tackler);
+// The incomplete pass: logs its spot and ends the play.
+void RULE_incompletepass();
+void RULE_commentchance(int32_t event, int32_t percent);
+// The check a celebration needs (1 = allowed).
+int32_t RULE_celebrationallowed(const ActorRecord* actor);
+// Presentation and statistics hooks.
+void PSTAT_creditplay(int32_t kind, int32_t result);
+// The index-th official's actor record, or null.
+ActorRecord* RULE_official(int32_t index);

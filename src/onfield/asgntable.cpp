@@ -1,0 +1,119 @@
+// The assignment table: argument counts, control records and the shared
+// handlers of the 70 opcodes, and the per-frame dispatch of a player's front
+// entry through it.
+#include "onfield/assign.h"
+#include "onfield/handlers.h"
+#include "onfield/user.h"
+
+namespace {
+
+// The argument count of each opcode, as play scripts use it.
+constexpr uint8_t ARGCOUNT[ASGN_OPCODES] = {0, 1, 3, 3, 3, 1, 0, 0, 0, 0, 3, 2, 0, 0, 1, 0, 2, 0, 0, 0, 3, 0, 2, 0,
+                                            1, 3, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 3, 1, 2, 0, 2, 0, 1, 3, 3, 3, 3, 3,
+                                            0, 0, 1, 2, 2, 2, 2, 0, 3, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// Force-feedback level and effect of each opcode.
+constexpr AssignmentControl CONTROL[ASGN_OPCODES] = {
+    {0, 0}, {6, 0}, {1, 0}, {1, 0}, {6, 0}, {3, 2}, {0, 0}, {6, 0}, {1, 0}, {1, 0}, // 0-9
+    {1, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 0}, {1, 0}, {1, 0}, // 10-19
+    {1, 4}, {3, 2}, {1, 7}, {3, 2}, {1, 7}, {2, 0}, {4, 0}, {2, 0}, {2, 0}, {2, 0}, // 20-29
+    {2, 0}, {2, 7}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {2, 0}, {0, 0}, {2, 0}, {1, 7}, // 30-39
+    {1, 0}, {1, 0}, {6, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {2, 0}, {1, 7}, {1, 0}, // 40-49
+    {1, 0}, {0, 0}, {2, 0}, {1, 0}, {6, 0}, {6, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, // 50-59
+    {2, 0}, {6, 0}, {6, 0}, {6, 0}, {6, 0}, {6, 0}, {6, 0}, {6, 0}, {6, 0}, {6, 0}, // 60-69
+};
+
+// Interruptible: 1 the shared yes, 0 the shared no, 2 the row's own routine.
+constexpr uint8_t INTERRUPTIBLE[ASGN_OPCODES] = {1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 1, 1, 1, 1, 1, 0, 0, 1, 0,
+                                                 0, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1,
+                                                 1, 1, 1, 0, 2, 2, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+// Rows without an input check of user control.
+bool noinputcheck(uint32_t opcode)
+{
+    switch (opcode) {
+    case 3:
+    case 11:
+    case 37:
+    case 41:
+    case 42:
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+    case 56:
+        return true;
+    default:
+        return opcode >= 61 && opcode <= 69 && opcode != 68;
+    }
+}
+
+uint16_t never(ActorRecord*)
+{
+    return 0;
+}
+
+AssignmentTable build()
+{
+    AssignmentTable table = {};
+    for (uint32_t op = 0; op < ASGN_OPCODES; ++op) {
+        table.argcount[op] = ARGCOUNT[op];
+        table.control[op] = CONTROL[op];
+        table.limits[op] = {{255, 255, 255}};
+        AssignmentHandlers row = ASGN_rowhandlers(op);
+        if (op != 68) row.inputcheck = noinputcheck(op) ? never : USER_inputcheck; // 68: the official's own
+        if (INTERRUPTIBLE[op] == 1) row.interruptible = ASGN_yes;
+        if (INTERRUPTIBLE[op] == 0) row.interruptible = ASGN_no;
+        table.handlers[op] = row;
+    }
+    // Opcode 49 does nothing and never finishes; 55 is a marker that finishes at once.
+    table.handlers[49] = {never, never, never, ASGN_yes, never};
+    table.handlers[55] = {ASGN_yes, never, never, ASGN_yes, never};
+    return table;
+}
+
+void popandstart(ActorRecord* actor)
+{
+    ASGN_popfront(actor);
+    ASGN_start(actor);
+}
+
+} // namespace
+
+AssignmentTable ASGN_table = build();
+
+uint16_t ASGN_yes(ActorRecord*)
+{
+    return 1;
+}
+
+uint16_t ASGN_no(ActorRecord*)
+{
+    return 0;
+}
+
+void ASGN_frame(ActorRecord* actor)
+{
+    actor->flags &= ~ACTF_RESTARTED;
+    actor->deferredheading = -1;
+    if (ACT_human(actor)) {
+        if ((actor->flags & ACTF_HUMANSUSPENDED) == 0) USER_checktakeover(actor);
+        if ((actor->flags & ACTF_HUMANSUSPENDED) != 0) {
+            if (USER_mousereleased(actor) != 0) actor->flags &= ~ACTF_HUMANSUSPENDED;
+            AssignmentRoutine check = actor->handlers.inputcheck;
+            if (check != nullptr && check(actor) == 1 && (actor->flags & ACTF_RESTARTED) == 0) popandstart(actor);
+        }
+    }
+    AssignmentRoutine update = actor->handlers.update;
+    if (update != nullptr && update(actor) == 1 && (actor->flags & ACTF_RESTARTED) == 0) popandstart(actor);
+}
+
+void ASGN_settleall(ActorRecord* head)
+{
+    for (ActorRecord* actor = head; actor != nullptr; actor = actor->next) {
+        if ((actor->flags & ACTF_SEQUENCE) != 0) continue;
+        actor->flags &= ~ACTF_RESTARTED;
+        AssignmentRoutine resume = actor->handlers.resume;
+        if (resume != nullptr && resume(actor) == 1 && (actor->flags & ACTF_RESTARTED) == 0) popandstart(actor);
+    }
+}

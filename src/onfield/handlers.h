@@ -1,0 +1,12 @@
+// The start, update and resume routines of each opcode's row, from the parts
+// that own the behaviours (basic, carrier, passer, line, coverage, kicking,
+// blocking assignments, the paired animations and the officials).
+#pragma once
+
+#include "onfield/actor.h"
+
+#include <cstdint>
+
+AssignmentHandlers ASGN_rowhandlers(uint32_t opcode);
+// The pre-snap motion steps of a player's script (blocking assignments).
+void ASGN_appendmotion(ActorRecord* actor);

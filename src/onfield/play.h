@@ -1,0 +1,72 @@
+// The play-wide values the on-field parts share, declared once: who has the
+// ball and who had it, the pass target, kicker and returner, the ball state,
+// the marked landing spot and the defence's analysis of the play.
+#pragma once
+
+#include "onfield/phys.h"
+
+#include <cstdint>
+
+struct ActorRecord;
+struct DisplayObject;
+
+// Ball states.
+enum BallState : int16_t {
+    BALL_DEAD = 0,    // held or dead
+    BALL_ATLINE = 1,  // set at the line for the snap
+    BALL_PITCHED = 2, // pitch or hand-off
+    BALL_PASSED = 3,  // forward pass in the air
+    BALL_KICKOFF = 4, // kicked off
+    BALL_PUNTED = 5,  // punted
+    BALL_LOOSE = 6,
+    BALL_SNAPPED = 9,
+};
+
+// The analysis tables the coverage handlers read; tables nobody fills read
+// "none" (ANALYSIS_NONE).
+constexpr uint8_t ANALYSIS_NONE = 0xFF;
+// A coverage zone, 12.20 yards.
+struct CoverageZone {
+    int32_t ymax, ymin, xmin, xmax;
+};
+constexpr uint32_t COVERAGE_ZONES = 13;
+struct PlayAnalysis {
+    uint8_t plan[16];  // the play plan bytes
+    uint8_t flipped;   // the defence's play is mirrored
+    uint8_t motion;    // the once-per-play motion flag
+    int32_t snapticks; // ticks since the snap
+    int32_t zoneticks; // ticks to the next zone recomputation
+    uint8_t receiverorder[2][11];
+    uint8_t coverage[11];     // coverage code per defender
+    uint8_t defenceroles[11]; // a role byte per defender (none)
+    uint8_t roleslots[16];    // receiver places 0..4, then none
+    int32_t reactionticks;    // ticks to the next recomputation of the reaction codes
+    int32_t deep[2];          // the two marked deep defenders (ACT_ref), none until chosen
+    CoverageZone zones[COVERAGE_ZONES];
+};
+
+// Plan bytes with a meaning of their own.
+constexpr uint32_t PLAN_DEFENCEMAN = 4; // the defence's man-alignment byte
+constexpr uint32_t PLAN_REPLAN = 5;     // cleared at the re-plan
+constexpr uint32_t PLAN_TURNOVER = 6;
+constexpr uint32_t PLAN_SIDE = 7; // 10 when the snap spot is at or left of the middle
+constexpr uint32_t PLAN_RANDOM = 8;
+
+struct OnfieldPlay {
+    ActorRecord* carrier; // holds the ball, or null
+    ActorRecord* lastcarrier;
+    ActorRecord* target; // the pass's target receiver
+    ActorRecord* kicker;
+    ActorRecord* returner;
+    int16_t ballstate; // BallState
+    DisplayObject* ball;
+    int32_t heldticks; // ticks the carrier has held the ball
+    bool landingset;
+    LandingSpot landing;
+    PlayAnalysis analysis;
+};
+
+extern OnfieldPlay ONF_play;
+
+// Clears the play-wide values for a new play (the ball object stays).
+void ONF_resetplay();

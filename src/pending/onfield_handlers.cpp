@@ -1,0 +1,45 @@
+// Placeholder until the assignment behaviours are built: every row's start
+// notes its opcode and answers 0, so the entry stands like opcode 49 (the
+// per-frame update and resume answer 0 without a note); the pre-snap motion
+// steps are only noted.
+#include "onfield/assign.h"
+#include "onfield/handlers.h"
+#include "pending/trace.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+template <uint32_t Op>
+uint16_t start(ActorRecord* actor)
+{
+    PENDING_note("ASGN_start op %u slot %u/%u", Op, actor->team, actor->slot);
+    return 0;
+}
+
+uint16_t running(ActorRecord*)
+{
+    return 0;
+}
+
+template <size_t... Ops>
+constexpr std::array<AssignmentRoutine, ASGN_OPCODES> starts(std::index_sequence<Ops...>)
+{
+    return {start<Ops>...};
+}
+
+constexpr auto STARTS = starts(std::make_index_sequence<ASGN_OPCODES>());
+
+} // namespace
+
+AssignmentHandlers ASGN_rowhandlers(uint32_t opcode)
+{
+    AssignmentRoutine first = opcode < ASGN_OPCODES ? STARTS[opcode] : running;
+    return {first, running, running, running, running};
+}
+
+void ASGN_appendmotion(ActorRecord* actor)
+{
+    PENDING_note("ASGN_appendmotion slot %u/%u", actor->team, actor->slot);
+}

@@ -1,0 +1,273 @@
+// The play rig: record writers, set-up as game start, placement, the snap as
+// game flow's and frames in the game frame's order.
+#include "support/play_runner.h"
+
+#include "game/penalty.h"
+#include "game/state.h"
+#include "game/team.h"
+#include "graphics/object.h"
+#include "input/ctrl.h"
+#include "onfield/assign.h"
+#include "onfield/play.h"
+#include "pending/plays_books.h"
+#include "platform/bytes.h"
+#include "platform/framestate.h"
+#include "platform/rand.h"
+#include "scene/view.h"
+#include "support/heap_fixture.h"
+
+#include <cstring>
+
+namespace support {
+
+namespace {
+
+constexpr ViewportInit SCREEN = {640, 480, 16, 7, 56, 72, 600, 3};
+constexpr uint32_t SETTLE_FRAMES = 1000;
+constexpr uint64_t FNV_OFFSET = 1469598103934665603ull;
+constexpr uint64_t FNV_PRIME = 1099511628211ull;
+
+uint32_t packspot(FormationSpot spot)
+{
+    return (static_cast<uint32_t>(spot.x) & 0xFFF) | (static_cast<uint32_t>(spot.y) & 0xFFF) << 12;
+}
+
+struct Digest {
+    uint64_t value = FNV_OFFSET;
+    void add(uint32_t word)
+    {
+        for (int i = 0; i < 4; ++i) {
+            value ^= (word >> (8 * i)) & 0xFF;
+            value *= FNV_PRIME;
+        }
+    }
+};
+
+void setratings(ActorRecord* actor, uint8_t r)
+{
+    actor->weight = actor->height = actor->strength = actor->agility = r;
+    actor->speed = actor->acceleration = r;
+    actor->awareness = actor->catching = actor->carrying = actor->throwpower = actor->throwaccuracy = r;
+    actor->kickpower = actor->kickaccuracy = actor->breaktackle = actor->tackling = actor->impactrating = r;
+    actor->passblocking = actor->runblocking = actor->injury = r;
+}
+
+} // namespace
+
+std::vector<uint8_t> write_formation(const FormationLayout& layout)
+{
+    std::vector<uint8_t> bytes(FORMATION_BYTES, 0);
+    bytes[FORMATION_KIND] = layout.kind;
+    bytes[FORMATION_BALLSLOT] = layout.ballslot;
+    bytes[FORMATION_CONTROLLED] = layout.controlled;
+    for (uint32_t slot = 0; slot < 11; ++slot) {
+        BYTES_putle32(&bytes[FORMATION_SPOTSA + 4 * slot], packspot(layout.spots[slot]));
+        BYTES_putle32(&bytes[FORMATION_SPOTSB + 4 * slot], packspot(layout.spots[slot]));
+        bytes[FORMATION_IDS + slot] = layout.ids[slot];
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> write_play(const PlayScript& play)
+{
+    std::vector<uint8_t> bytes(PLAYREC_SCRIPT, 0);
+    BYTES_putle16(&bytes[PLAYREC_WORD], play.word & 0x7FFF);
+    if (play.scripted) bytes[PLAYREC_FLAGS] |= 0x80;
+    for (uint32_t place = 0; place < 5; ++place)
+        bytes[PLAYREC_RECEIVERS + place] = play.receivers[place];
+    for (const auto& commands : play.slots) {
+        for (size_t i = 0; i < commands.size(); ++i) {
+            std::vector<uint8_t> command = commands[i];
+            if (command.empty()) continue;
+            if (i + 1 == commands.size()) command[0] |= 0x80;
+            bytes.insert(bytes.end(), command.begin(), command.end());
+        }
+    }
+    return bytes;
+}
+
+FieldVector spot_position(const Situation& situation, const FormationLayout& layout, uint32_t slot, bool defence)
+{
+    int32_t dx = layout.spots[slot].x * 0x10000;
+    int32_t dy = layout.spots[slot].y * 0x10000;
+    if (defence) return {situation.ballspotx - dx, situation.line - dy};
+    return {situation.ballspotx + dx, situation.line + dy};
+}
+
+PlayRig::PlayRig(bool ownheap) : heap(ownheap)
+{
+    if (heap) heap_start(16 << 20, 4096);
+    VIEW_init(&SCREEN);
+    OBJ_settypetable(&OBJ_gametypetable);
+    layer = OBJ_createlayer(0, 0, nullptr);
+    view = VIEW_create(4, 11);
+    if (view != nullptr) VIEW_setdisplaylayer(view, layer);
+    GAME_mainview = view;
+    ACT_createall(22, layer);
+}
+
+PlayRig::~PlayRig()
+{
+    ACT_freeall();
+    GAME_mainview = nullptr;
+    OBJ_shutdown();
+    VIEW_shutdown();
+    PENDING_booksreset();
+    if (heap) heap_stop(true);
+}
+
+void PlayRig::setup(const RunConfig& config)
+{
+    const Situation& s = config.situation;
+    RAND_setseed(config.seed);
+    GAME_state = {};
+    GAME_state.kind = 8;
+    GAME_state.period = s.period;
+    GAME_state.timeleft = s.timeleft;
+    GAME_state.quarterlength = s.quarterlength;
+    GAME_state.playclock = s.playclock;
+    GAME_state.weather = s.weather;
+    GAME_state.style = s.style;
+    GAME_state.skill = s.skill;
+    GAME_state.fatigueon = 1;
+    GAME_play = {};
+    GAME_play.offence = s.offence;
+    GAME_play.defence = static_cast<int16_t>(1 - s.offence);
+    GAME_play.down = s.down;
+    GAME_play.line = s.line;
+    GAME_play.ballspotx = s.ballspotx;
+    GAME_play.flags = s.humanflags & (PLAY_HUMANOFFENCE | PLAY_HUMANDEFENCE);
+    GAME_play.choicestate[0] = GAME_play.choicestate[1] = 1;
+    PEN_clear();
+    ONF_resetplay();
+    PLOG_clear(0);
+
+    PENDING_booksreset();
+    for (int book = 0; book < 2; ++book) {
+        PENDING_books[book].formations.push_back(write_formation(config.formations[book]));
+        PENDING_books[book].plays.push_back(write_play(config.plays[book]));
+    }
+    int16_t sides[2] = {GAME_play.offence, GAME_play.defence};
+    for (int book = 0; book < 2; ++book) {
+        InGameTeam& team = GAME_teams[sides[book]];
+        team = {};
+        team.currentplay = PLAY_getplay(book, 0);
+        team.currentformation = 0;
+        team.playindex = 0;
+        for (uint16_t slot = 0; slot < 11; ++slot)
+            team.fieldroster[slot] = slot;
+        for (uint32_t slot = 0; slot < 11; ++slot) {
+            ActorRecord* actor = ACT_lookup(sides[book], static_cast<int32_t>(slot));
+            if (actor == nullptr) continue;
+            // A fresh record behind the same figure, team and slot.
+            ActorRecord kept = *actor;
+            std::memset(actor, 0, sizeof *actor);
+            actor->next = kept.next;
+            actor->prev = kept.prev;
+            actor->figure = kept.figure;
+            actor->team = kept.team;
+            actor->slot = kept.slot;
+            actor->crossingx = ACT_NOCROSSING;
+            BODY_setword(actor->figure, BODY_PLAYERWORD);
+            setratings(actor, s.rating);
+            actor->role = config.formations[book].ids[slot];
+            actor->ownposition = actor->role;
+            FieldVector at = spot_position(s, config.formations[book], slot, book == 1);
+            DisplayObject* figure = actor->figure;
+            figure->x = at.x;
+            figure->y = at.y;
+            figure->z = 0;
+            BODY_vx(figure) = BODY_vy(figure) = BODY_vz(figure) = 0;
+            ACT_setfacing(actor, book == 1 ? 2048 : 0);
+            ASGN_spots[sides[book]][slot][0] = static_cast<int16_t>(at.x >> 16);
+            ASGN_spots[sides[book]][slot][1] = static_cast<int16_t>(at.y >> 16);
+        }
+    }
+    ACT_resetforplay();
+    ASGN_clearall(ACT_listhead);
+    ASGN_setpace(1);
+    ASGN_setupteam(GAME_play.offence);
+    ASGN_setupteam(GAME_play.defence);
+    if (config.settle) {
+        VIEW_frameticks = 1;
+        for (uint32_t i = 0; i < SETTLE_FRAMES; ++i)
+            for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next)
+                ACT_frame(actor->figure);
+    }
+}
+
+void PlayRig::snap(const RunConfig& config)
+{
+    const FormationLayout& offence = config.formations[0];
+    GAME_play.flags &= ~PLAY_PRESNAP;
+    GAME_play.flags |= PLAY_BALLLIVE;
+    PLOG_clear(0);
+    PLOG_staging = {};
+    PLOG_staging.code = PLOG_SNAP;
+    PLOG_staging.actor = ACT_lookup(GAME_play.offence, offence.ballslot < 11 ? offence.ballslot : 0);
+    PLOG_staging.y = static_cast<int16_t>(GAME_play.line >> 20);
+    PLOG_add();
+    ACT_fatigueatsnap();
+    ASGN_replanall();
+    ASGN_choosedeep();
+}
+
+uint64_t PlayRig::frame(uint16_t ticks)
+{
+    VIEW_frameticks = ticks;
+    // The game frame's order: human input (none yet), the assignment dispatch,
+    // then the scene layer's callbacks.
+    ASGN_coverplan();
+    OBJ_runcallbacks(layer);
+    Digest digest;
+    for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next) {
+        const DisplayObject* figure = actor->figure;
+        for (int32_t word : {figure->x, figure->y, figure->z, figure->motion[0], figure->motion[1], figure->motion[2],
+                             actor->currentanim, ACT_getfacing(actor)})
+            digest.add(static_cast<uint32_t>(word));
+        digest.add(actor->flags | actor->flags2 << 8 | static_cast<uint32_t>(actor->freeticks) << 16);
+        for (const AssignmentEntry& entry : actor->queue)
+            digest.add(BYTES_le32(&entry.opcode));
+    }
+    digest.add(PSTAT_eventcount());
+    digest.add(GAME_play.flags);
+    return digest.value;
+}
+
+RunResult PlayRig::run(const RunConfig& config)
+{
+    setup(config);
+    snap(config);
+    RunResult result;
+    Digest all;
+    uint32_t after = 0;
+    bool ended = false;
+    while (result.ticks < config.maxticks) {
+        uint16_t ticks = config.frameticks.empty() ? 1 : config.frameticks[result.frames % config.frameticks.size()];
+        if (ticks < 1) ticks = 1;
+        if (ticks > 15) ticks = 15;
+        if (!config.masks.empty()) CTRL_slots[0].state = config.masks[result.frames % config.masks.size()];
+        uint64_t value = frame(ticks);
+        result.framedigests.push_back(value);
+        all.add(static_cast<uint32_t>(value));
+        all.add(static_cast<uint32_t>(value >> 32));
+        result.ticks += ticks;
+        ++result.frames;
+        if (!ended && (GAME_play.whistledelay != 0 || GAME_play.postplaytimer != 0)) ended = true;
+        if (ended) {
+            after += ticks;
+            if (after >= config.ticksafterend) break;
+        }
+    }
+    result.end = ended ? RunEnd::PLAYENDED : RunEnd::TICKLIMIT;
+    result.digest = all.value;
+    for (uint32_t i = 0; i < PSTAT_eventcount(); ++i)
+        result.log.push_back(*PLOG_get(i));
+    uint32_t n = 0;
+    for (ActorRecord* actor = ACT_listhead; actor != nullptr && n < 22; actor = actor->next, ++n)
+        result.finals[n] = {actor->figure->x,   actor->figure->y, actor->figure->z,
+                            actor->currentanim, actor->queue[0],  actor->flags};
+    return result;
+}
+
+} // namespace support

@@ -1,0 +1,117 @@
+// A deterministic play on the field without the game around it: writers of
+// formation and play records from explicit per-slot command bytes, and a rig
+// that sets the field up as game start does, places both sides, snaps as game
+// flow does and runs frames in the game frame's order, returning the play log,
+// the final states, the end reason and a digest of every frame.
+#pragma once
+
+#include "onfield/actor.h"
+#include "onfield/phys.h"
+#include "onfield/playlog.h"
+#include "plays/records.h"
+
+#include <cstdint>
+#include <vector>
+
+struct Viewport;
+
+namespace support {
+
+struct FormationLayout {
+    uint8_t kind = 0;
+    uint8_t ballslot = 0; // the snapper's slot
+    uint8_t controlled = 0;
+    FormationSpot spots[11] = {};
+    uint8_t ids[11] = {}; // position ids, taken as the players' roles
+};
+// The 132 bytes of a formation record (the spots in both sets).
+std::vector<uint8_t> write_formation(const FormationLayout& layout);
+
+// A play: each slot's commands are written as given (opcode, then exactly the
+// argument bytes listed), the last one of a slot marked with bit 7.
+struct PlayScript {
+    uint16_t word = 0x2000; // a pass play in formation 0
+    bool scripted = true;
+    uint8_t receivers[5] = {};
+    std::vector<std::vector<uint8_t>> slots[11];
+};
+std::vector<uint8_t> write_play(const PlayScript& play);
+
+// The situation of the play.
+struct Situation {
+    int32_t line = 0;      // line of scrimmage, 12.20 yards
+    int32_t ballspotx = 0; // 12.20 yards
+    int16_t down = 1;
+    int16_t period = 1;
+    int16_t timeleft = 300;
+    int16_t quarterlength = 300;
+    int16_t playclock = 25;
+    int16_t weather = 0;
+    uint8_t style = 0;
+    int16_t skill = 1;
+    uint8_t rating = 128;    // every rating of every player
+    uint32_t humanflags = 0; // play-state bits 1 and 2
+    int16_t offence = 0;
+};
+
+struct RunConfig {
+    uint32_t seed = 1;
+    Situation situation;
+    FormationLayout formations[2]; // offence, defence
+    PlayScript plays[2];
+    bool settle = false;             // 1000 frames before the snap
+    std::vector<uint8_t> frameticks; // cycled; empty = 1 tick a frame
+    std::vector<uint32_t> masks;     // controller 0's mask per frame, cycled
+    uint32_t maxticks = 600;
+    uint32_t ticksafterend = 30;
+};
+
+enum class RunEnd { PLAYENDED, TICKLIMIT };
+
+struct ActorFinal {
+    int32_t x, y, z;
+    int32_t currentanim;
+    AssignmentEntry front;
+    uint8_t flags;
+};
+
+struct RunResult {
+    std::vector<PlayLogEvent> log;
+    ActorFinal finals[22];
+    RunEnd end = RunEnd::TICKLIMIT;
+    uint32_t ticks = 0;
+    uint32_t frames = 0;
+    uint64_t digest = 0; // of every frame, in order
+    std::vector<uint64_t> framedigests;
+};
+
+// The field of a game: heap 0 (when asked), the in-game type table, the
+// players' layer, a headless main view and the 22 players.
+class PlayRig {
+public:
+    explicit PlayRig(bool ownheap = true);
+    ~PlayRig();
+    PlayRig(const PlayRig&) = delete;
+    PlayRig& operator=(const PlayRig&) = delete;
+
+    // Set-up, snap and frames of one play.
+    RunResult run(const RunConfig& config);
+    // Set-up and placement only (with the settle when asked), no snap.
+    void setup(const RunConfig& config);
+    // The snap as game flow's.
+    void snap(const RunConfig& config);
+    // One frame of the given ticks; returns its digest.
+    uint64_t frame(uint16_t ticks);
+
+    DisplayLayer* players() const { return layer; }
+
+private:
+    bool heap;
+    DisplayLayer* layer = nullptr;
+    Viewport* view = nullptr;
+};
+
+// The formation spot where the rig places a player (defence mirrored).
+FieldVector spot_position(const Situation& situation, const FormationLayout& layout, uint32_t slot, bool defence);
+
+} // namespace support
