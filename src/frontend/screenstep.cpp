@@ -217,7 +217,8 @@ uint8_t SCREEN_step()
     ScreenManager* manager = SCREEN_manager;
     if (!manager) return SCREEN_ENDED;
     int32_t app = AppState;
-    if (manager->state > SCREEN_ENTER && (app == APP_QUIT || (app == APP_QUITREQUESTED && PAUSE_check()))) {
+    // An ended machine has nothing left to stop.
+    if (manager->state > SCREEN_ENTER && manager->state != SCREEN_ENDED && (app == APP_QUIT || (app == APP_QUITREQUESTED && PAUSE_check()))) {
         SCREEN_quit(manager);
         return SCREEN_ENDED;
     }
