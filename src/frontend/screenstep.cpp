@@ -218,7 +218,8 @@ uint8_t SCREEN_step()
     if (!manager) return SCREEN_ENDED;
     int32_t app = AppState;
     // An ended machine has nothing left to stop.
-    if (manager->state > SCREEN_ENTER && manager->state != SCREEN_ENDED && (app == APP_QUIT || (app == APP_QUITREQUESTED && PAUSE_check()))) {
+    if (manager->state > SCREEN_ENTER && manager->state != SCREEN_ENDED &&
+        (app == APP_QUIT || (app == APP_QUITREQUESTED && PAUSE_check()))) {
         SCREEN_quit(manager);
         return SCREEN_ENDED;
     }

@@ -13,8 +13,7 @@ using namespace screentest;
 class Lines : public ScreenTest {
 protected:
     // The template formatted into capacity lines of width pixels.
-    std::vector<std::string> format(const char* text, std::vector<const char*> args, uint32_t capacity,
-                                    int32_t width)
+    std::vector<std::string> format(const char* text, std::vector<const char*> args, uint32_t capacity, int32_t width)
     {
         std::vector<const char*> texts(capacity, "stale");
         MessageLines lines = {capacity, texts.data()};
@@ -75,8 +74,8 @@ TEST_F(Lines, HelpSectionsExpandTheirPhrases)
         {"~1X", 0, "PRESS F1 FOR KEYBOARD HELPX"},
         {"~13", 0, "~G ~I SCROLLBAR = SCROLL"},
         {"~G ~I", 0, "~G ~I"},
-        {"A~15B~99C", 0, "ABC"},  // phrases above 14 are skipped
-        {"KEYS@MOUSE", 2, ""},    // a section beyond the '@' count
+        {"A~15B~99C", 0, "ABC"}, // phrases above 14 are skipped
+        {"KEYS@MOUSE", 2, ""},   // a section beyond the '@' count
         {"~", 0, "~"},
     };
     char out[HELP_BYTES];

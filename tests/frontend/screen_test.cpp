@@ -173,9 +173,9 @@ TEST_F(ScreenMachine, EscapeFollowsTheDescriptorsFlags)
 {
     struct Case {
         uint32_t flags;
-        uint8_t state;     // after the escape's steps
-        int32_t stacktop;  // after them
-        int32_t wmclose;   // closes sent
+        uint8_t state;    // after the escape's steps
+        int32_t stacktop; // after them
+        int32_t wmclose;  // closes sent
     };
     const Case cases[] = {
         {SCREEN_ESCSTAYS, SCREEN_RUNNING, -1, 0},

@@ -12,9 +12,9 @@
 #include "frontend/screen.h"
 #include "graphics/d3d.h"
 #include "graphics/displaykind.h"
+#include "graphics/prm_fixture.h"
 #include "graphics/render.h"
 #include "graphics/texpage.h"
-#include "graphics/prm_fixture.h"
 #include "host/clock.h"
 #include "host/ddmachine.h"
 #include "host/framesink.h"
@@ -165,8 +165,7 @@ protected:
         std::vector<devdata::ArchiveMember> members(devdata::kHoldingEntries, devdata::stored_member({}));
         members[59] = devdata::stored_member(devdata::make_primset(fixtureprims()));
         members[62] = devdata::stored_member(devdata::make_primset({{devdata::altindex(1), buttonprim()}}));
-        members[devdata::kHoldingProjectEntry] =
-            devdata::stored_member(devdata::ff_project(devdata::ff_gameeffects()));
+        members[devdata::kHoldingProjectEntry] = devdata::stored_member(devdata::ff_project(devdata::ff_gameeffects()));
         put("holding.dat", devdata::make_archive(members).bytes);
         archive = ARC_open("holding.dat", devdata::kHoldingEntries * devdata::ARCHIVE_ENTRYBYTES);
         ASSERT_NE(archive, ARC_NONE);
