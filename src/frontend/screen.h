@@ -59,7 +59,7 @@ constexpr uint16_t SCREEN_VIEWLOG2BUCKETS = 4;
 // The press-only mask of the menus: buttons 1-4, 7-10, PAGE UP, PAGE DOWN and
 // bits 0, 1, 17 and 18 report once per press; directions and buttons 5 and 6 repeat.
 constexpr uint32_t SCREEN_PRESSMASK = 0xF30FC003u;
-// The event a ready screen gets after a pause.
+// What a run routine answers when it handled the event.
 constexpr int32_t SCREEN_HANDLED = 28;
 
 // ---- the slide list --------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include "platform/task.h"
 #include "scene/frame.h"
 
+#include <algorithm>
+
 namespace {
 
 // The help overlay was opened by the pointer: it closes when both pointer

@@ -2,8 +2,10 @@
 // the moves that stay silent at the ends, the prims by button count and line
 // length, a click, a quit, the host's box before the menus exist, and one
 // drawn frame against its golden image.
+#include "frontend/frontend.h"
 #include "frontend/screentest.h"
 #include "host/window.h"
+#include "platform/mode.h"
 #include "support/golden.h"
 
 #include <algorithm>
@@ -250,6 +252,48 @@ TEST_F(Boxes, TheKeyBoxWorksOnlyInTheFrontEnd)
     uint32_t frames = HOST_framecount();
     EXPECT_EQ(MENU_keybox(&box), 0);
     EXPECT_EQ(HOST_framecount(), frames);
+
+    ModeRoutine saved = GAME_moderecord.mode;
+    GAME_moderecord.mode = FE_mode;
+    struct Case {
+        uint16_t flags;
+        uint32_t key;
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {MENU_BOXWAITKEY, CTRL_KEY_A, CTRL_KEY_A}, // the key's code
+        {0, CTRL_KEY_ESCAPE, UI_ESC},              // the first event
+        {MENU_BOXWAITKEY, CTRL_KEY_SPACE, CTRL_KEY_SPACE},
+    };
+    for (const Case& c : cases) {
+        script.frame = 0;
+        press(c.key, 2, 4);
+        box.flags = c.flags;
+        EXPECT_EQ(MENU_keybox(&box), c.answer);
+        EXPECT_EQ(CTRL_slots[0].mode, CTRL_MODEMENU);
+        for (const auto& [frame, key] : script.keys)
+            if (!key.second) HOST_inputkey(script.device, key.first, false);
+        script.keys.clear();
+        for (int i = 0; i < 3; i++)
+            SCREEN_step();
+    }
+    GAME_moderecord.mode = saved;
+}
+
+TEST_F(Boxes, ASecondBusyBoxClosesTheFirst)
+{
+    ModeRoutine saved = GAME_moderecord.mode;
+    GAME_moderecord.mode = FE_mode;
+    int32_t before = prmGetStackCount();
+    MessageBoxSpec box = spec(0, 0, "PLEASE WAIT");
+    MENU_busyopen(&box);
+    EXPECT_EQ(prmGetStackCount(), before + 2); // box and backdrop
+    MENU_busyopen(&box);
+    EXPECT_EQ(prmGetStackCount(), before + 2);
+    MENU_busyclose();
+    EXPECT_EQ(prmGetStackCount(), before);
+    MENU_busyclose();
+    GAME_moderecord.mode = saved;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-// The screen-manager tests' world: the prm tests' drive, heap and fonts, a
-// 256 x 192 display drawn through the Direct3D back end into the host's frame
-// sink, a keyboard read through the controller slots, the task list, and a
-// fixture prim set with a help box, a title, message boxes and a cursor.
-// Keys are pressed and released at given frames by a task.
+// The screen-manager tests' world: the prm tests' display (drive, heap, fonts
+// and a 256 x 192 screen drawn through the Direct3D back end), a keyboard read
+// through the controller slots, the task list, and a fixture prim set with a
+// help box, a title, message boxes and a cursor.  Keys are pressed and
+// released at given frames by a task.
 #pragma once
 
 #include "devdata/archive_writer.h"
@@ -10,22 +10,12 @@
 #include "frontend/controls.h"
 #include "frontend/menu.h"
 #include "frontend/screen.h"
-#include "graphics/d3d.h"
-#include "graphics/displaykind.h"
 #include "graphics/prm_fixture.h"
-#include "graphics/render.h"
-#include "graphics/texpage.h"
-#include "host/clock.h"
-#include "host/ddmachine.h"
-#include "host/framesink.h"
 #include "host/inputmachine.h"
 #include "input/ctrl.h"
 #include "input/device.h"
 #include "input/keymap.h"
-#include "platform/app.h"
 #include "platform/task.h"
-#include "scene/frame.h"
-#include "support/screen_fixtures.h"
 
 #include <functional>
 #include <map>
@@ -37,9 +27,8 @@ using devdata::PrimDesc;
 using devdata::PrimStream;
 using devdata::PRIMTEXT_CENTRE;
 
-constexpr uint16_t WIDTH = 256;
-constexpr uint16_t HEIGHT = 192;
-constexpr ViewportInit SCREEN = {WIDTH, HEIGHT, 16, 7, 56, 72, 600, 3};
+constexpr uint16_t WIDTH = prmtest::DISPLAYWIDTH;
+constexpr uint16_t HEIGHT = prmtest::DISPLAYHEIGHT;
 
 // A button's mouse item: 64 x 12 from its sub-prim's place.
 inline PrimDesc buttonprim()
@@ -123,43 +112,15 @@ inline void playscript(Task*)
     s.frame++;
 }
 
-class ScreenTest : public prmtest::PrmTest {
+class ScreenTest : public prmtest::PrmDisplayTest {
 protected:
     void SetUp() override
     {
-        PrmTest::SetUp();
-        wasvirtual = HOST_clockisvirtual();
-        HOST_clocksetvirtual(true, 1000);
-        HOST_ddresetmachine();
-        HostDisplayDevice primary = HOST_displaydevicedefault();
-        primary.modes.push_back(HostDisplayMode{WIDTH, HEIGHT, 16});
-        HOST_ddsetprimary(primary);
-        HOST_framereset();
-        savedstate = AppState;
-        savedkind = DISP_kind;
-        AppState = APP_RUNNING;
-        DISP_settings.present = 1;
+        PrmDisplayTest::SetUp();
+        // One game tick a frame.
         DISP_settings.fixedmode = 1;
         DISP_settings.fixedstep = 1;
         DISP_settings.interval = 1;
-        VIEW_current = nullptr;
-
-        // The fixture's table and packet buffer give way to the frame render's.
-        RENDER_destroyotable(table);
-        table = nullptr;
-        RENDER_freepackets();
-        DISP_kind = DISP_KIND_DIRECT3D;
-        ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
-        ASSERT_EQ(RENDER_init(RENDER_BACKEND_D3D) & 0xFF, 1u);
-        DisplayModeRequest request = {1, WIDTH, HEIGHT, 16};
-        DISP_settings.width = WIDTH;
-        DISP_settings.height = HEIGHT;
-        ASSERT_EQ(RENDER_setmode(&request), 1u);
-        VIEW_init(&SCREEN);
-        VIEW_setbackground(&VIEW_root, 0, 0, 0);
-        OBJ_settypetable(&OBJ_fetypetable);
-        screenview = support::screen_viewport(WIDTH, HEIGHT, 0);
-        ASSERT_NE(screenview, nullptr);
         VIEW_tickstamp = DISP_gameticks;
 
         std::vector<devdata::ArchiveMember> members(devdata::kHoldingEntries, devdata::stored_member({}));
@@ -190,16 +151,7 @@ protected:
         TASK_shutdown();
         CTRL_devshutdown();
         HOST_inputreset();
-        VIEW_shutdown();
-        RENDER_shutdown();
-        TEX_shutdown();
-        D3D_close();
-        HOST_ddresetmachine();
-        HOST_framereset();
-        AppState = savedstate;
-        DISP_kind = savedkind;
-        HOST_clocksetvirtual(wasvirtual, 0);
-        PrmTest::TearDown();
+        PrmDisplayTest::TearDown();
     }
 
     // A key pressed at frame `down` (counted by the task from the start) and
@@ -210,25 +162,6 @@ protected:
         script.keys.insert({up, {key, false}});
     }
     static void at(uint32_t frame, std::function<void()> action) { script.actions.insert({frame, std::move(action)}); }
-
-    // The last presented frame as 0x00RRGGBB pixels.
-    static std::vector<uint32_t> lastframe()
-    {
-        HostFrame frame;
-        std::vector<uint32_t> rgb;
-        if (!HOST_framelast(&frame)) return rgb;
-        for (uint32_t y = 0; y < frame.height; y++)
-            for (uint32_t x = 0; x < frame.width; x++)
-                rgb.push_back(HOST_framergb(frame, x, y));
-        return rgb;
-    }
-
-    Viewport* screenview = nullptr;
-
-private:
-    bool wasvirtual = false;
-    int32_t savedstate = 0;
-    uint8_t savedkind = 0;
 };
 
 } // namespace screentest

@@ -2,17 +2,8 @@
 // host's display stand-in, compared with a golden image: rectangles, shaded
 // and translucent quads, a picture, a sub-prim, and inline and slot texts.
 #include "devdata/picture_writer.h"
-#include "graphics/d3d.h"
-#include "graphics/displaykind.h"
-#include "graphics/texpage.h"
-#include "host/clock.h"
-#include "host/ddmachine.h"
-#include "host/framesink.h"
-#include "platform/app.h"
 #include "prm_fixture.h"
-#include "scene/frame.h"
 #include "support/golden.h"
-#include "support/screen_fixtures.h"
 
 namespace {
 
@@ -20,8 +11,6 @@ using namespace prmtest;
 using devdata::bare_prim;
 using devdata::PRIMTEXT_CENTRE;
 using devdata::PRIMTEXT_RIGHT;
-
-constexpr ViewportInit SCREEN = {256, 192, 16, 7, 56, 72, 600, 3};
 
 // The block font with colour set n in its own colour: white, yellow, cyan.
 devdata::FontSpec colourfont()
@@ -50,65 +39,10 @@ devdata::PictureData squares()
     return picture;
 }
 
-class PrmScreen : public PrmTest {
-protected:
-    void SetUp() override
-    {
-        PrmTest::SetUp();
-        wasvirtual = HOST_clockisvirtual();
-        HOST_clocksetvirtual(true, 1000);
-        HOST_ddresetmachine();
-        HostDisplayDevice primary = HOST_displaydevicedefault();
-        primary.modes.push_back(HostDisplayMode{256, 192, 16});
-        HOST_ddsetprimary(primary);
-        HOST_framereset();
-        savedstate = AppState;
-        savedkind = DISP_kind;
-        AppState = APP_RUNNING;
-        DISP_settings.present = 1;
-        DISP_settings.fixedmode = 0;
-        VIEW_current = nullptr;
-    }
-    void TearDown() override
-    {
-        OBJ_shutdown();
-        VIEW_shutdown();
-        RENDER_shutdown();
-        TEX_shutdown();
-        D3D_close();
-        HOST_ddresetmachine();
-        HOST_framereset();
-        AppState = savedstate;
-        DISP_kind = savedkind;
-        HOST_clocksetvirtual(wasvirtual, 0);
-        PrmTest::TearDown();
-    }
-
-private:
-    bool wasvirtual = false;
-    int32_t savedstate = 0;
-    uint8_t savedkind = 0;
-};
+using PrmScreen = PrmDisplayTest;
 
 TEST_F(PrmScreen, AComposedScreenMatchesItsGoldenImage)
 {
-    // The fixture's table and packet buffer give way to the frame render's.
-    RENDER_destroyotable(table);
-    table = nullptr;
-    RENDER_freepackets();
-    DISP_kind = DISP_KIND_DIRECT3D;
-    ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
-    ASSERT_EQ(RENDER_init(RENDER_BACKEND_D3D) & 0xFF, 1u);
-    DisplayModeRequest request = {1, 256, 192, 16};
-    DISP_settings.width = 256;
-    DISP_settings.height = 192;
-    ASSERT_EQ(RENDER_setmode(&request), 1u);
-    VIEW_init(&SCREEN);
-    VIEW_setbackground(&VIEW_root, 0, 0, 0);
-    OBJ_settypetable(&OBJ_fetypetable);
-    Viewport* view = support::screen_viewport(256, 192, 0);
-    ASSERT_NE(view, nullptr);
-
     FONT_free(font);
     fontbytes = devdata::make_font(colourfont());
     font = FONT_loadbytes(-1, fontbytes.data(), static_cast<uint32_t>(fontbytes.size()));
@@ -160,21 +94,15 @@ TEST_F(PrmScreen, AComposedScreenMatchesItsGoldenImage)
     record.prim = 0;
     record.depth = 100;
     record.strings = &owntable;
-    ASSERT_NE(OBJ_create(view->layer, PRM_TYPE, &record), nullptr);
+    ASSERT_NE(OBJ_create(screenview->layer, PRM_TYPE, &record), nullptr);
 
     VIEW_renderframe();
     VIEW_renderframe();
-    HostFrame frame;
-    ASSERT_TRUE(HOST_framelast(&frame));
-    ASSERT_EQ(frame.width, 256u);
-    ASSERT_EQ(frame.height, 192u);
-    std::vector<uint32_t> rgb;
-    for (uint32_t y = 0; y < frame.height; y++)
-        for (uint32_t x = 0; x < frame.width; x++)
-            rgb.push_back(HOST_framergb(frame, x, y));
+    std::vector<uint32_t> rgb = lastframe();
+    ASSERT_EQ(rgb.size(), size_t(DISPLAYWIDTH) * DISPLAYHEIGHT);
     EXPECT_TRUE(reports().empty());
-    support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "prm_screen", rgb, frame.width,
-                          frame.height);
+    support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "prm_screen", rgb, DISPLAYWIDTH,
+                          DISPLAYHEIGHT);
     OBJ_destroyunlinked(squares);
 }
 
