@@ -10,6 +10,28 @@ namespace devdata {
 
 namespace {
 
+// The menu font's marks: the help texts write the arrows as '[' (up), ']'
+// (down), '\\' (left) and '^' (right), and the button marks as a _ ` b c d
+// (L and R stay letters).
+struct Mark {
+    char c;
+    uint8_t rows[PIXELFONT_HEIGHT];
+};
+const Mark MARKS[] = {
+    {'[', {0x04, 0x0E, 0x15, 0x04, 0x04, 0x04, 0x04}},  {']', {0x04, 0x04, 0x04, 0x04, 0x15, 0x0E, 0x04}},
+    {'\\', {0x00, 0x04, 0x08, 0x1F, 0x08, 0x04, 0x00}}, {'^', {0x00, 0x04, 0x02, 0x1F, 0x02, 0x04, 0x00}},
+    {'a', {0x0E, 0x11, 0x15, 0x1D, 0x15, 0x11, 0x0E}},  {'_', {0x0E, 0x11, 0x1B, 0x15, 0x1B, 0x11, 0x0E}},
+    {'`', {0x0E, 0x11, 0x17, 0x15, 0x1D, 0x11, 0x0E}},  {'b', {0x0E, 0x11, 0x1D, 0x15, 0x17, 0x11, 0x0E}},
+    {'c', {0x0E, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x0E}},  {'d', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+};
+
+const uint8_t* demo_rows(char c)
+{
+    for (const Mark& mark : MARKS)
+        if (mark.c == c) return mark.rows;
+    return pixelfont_rows(c);
+}
+
 // The pixel font with every font pixel scale x scale, glyph pixels in value 15.
 std::vector<uint8_t> demo_font(int32_t scale, uint16_t colour)
 {
@@ -22,7 +44,7 @@ std::vector<uint8_t> demo_font(int32_t scale, uint16_t colour)
     for (int32_t v = 1; v < 16; v++)
         font.colours[v] = blend(rgb(0, 0, 0), colour, v, 15);
     for (int32_t c = 33; c <= 126; c++) {
-        const uint8_t* rows = pixelfont_rows(char(c));
+        const uint8_t* rows = demo_rows(char(c));
         std::vector<std::string> lines;
         for (int32_t row = 0; row < PIXELFONT_HEIGHT * scale; row++) {
             std::string line;

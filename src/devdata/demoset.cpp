@@ -20,22 +20,25 @@ constexpr char DISCDATA[] = "KORVAK99/korvak99/";
 // The title disc's data folders, in the order the archive search tries them.
 const char* const DISCFOLDERS[] = {"sound", "screens", "teams", "pictures", "misc", "rosters", "cinema", "video"};
 
-// The front end's prim set: the busy overlay's backdrop (reference 888) and
-// frame (reference 896); a main-set prim of index i has reference 4i.
+// The front end's prim set: the menus' prims and the busy overlay's backdrop
+// (reference 888) and frame (reference 896); a main-set prim of index i has
+// reference 4i.
 std::vector<uint8_t> demo_primset()
 {
     PrimStream backdrop;
     backdrop.rect(5, {{0, 0, 32}}, 0, 0, 640, 480);
     PrimStream frame;
     frame.rect(6, {{40, 90, 200}, {10, 30, 90}}, 160, 180, 480, 300).text(0, 320, 230, "PLEASE WAIT", PRIMTEXT_CENTRE);
-    return make_primset({{888 / 4, bare_prim(backdrop)}, {896 / 4, bare_prim(frame)}});
+    std::map<uint32_t, PrimDesc> prims = {{888 / 4, bare_prim(backdrop)}, {896 / 4, bare_prim(frame)}};
+    demo_menuprims(prims);
+    return make_primset(prims);
 }
 
 std::vector<uint8_t> demo_altprimset()
 {
     PrimStream line;
     line.rect(0, {{255, 255, 255}}, 0, 0, 640, 2);
-    return make_primset({{0, bare_prim(line)}});
+    return make_primset({{0, bare_prim(line)}, {altindex(1), demo_buttonprim()}});
 }
 
 bool demo_writefile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* error)

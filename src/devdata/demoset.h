@@ -8,10 +8,12 @@
 
 #include "devdata/archive_writer.h"
 #include "devdata/canvas.h"
+#include "devdata/prim_writer.h"
 #include "devdata/sprite_writer.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,10 @@ std::vector<uint8_t> demo_mouse();
 std::vector<uint8_t> demo_fonts();
 // The force-feedback project (entry 85) and the front end's prim set (entry 59).
 std::vector<uint8_t> demo_holding();
+// The menus' prims of the front end's set (help box, title, message boxes,
+// their backdrops and cursor), and the box button of the alternate set.
+void demo_menuprims(std::map<uint32_t, PrimDesc>& prims);
+PrimDesc demo_buttonprim();
 // The roster archive: 31 teams of generated players.
 constexpr uint32_t DEMO_TEAMS = 31;
 constexpr uint32_t DEMO_ROSTERDATE = 19990801;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct Viewport;
+struct DisplayObject;
 struct DeviceSession;
 
 // The front-end mode routine: the first mode game main installs.
@@ -20,6 +21,13 @@ void FE_preloadteampics(ArchiveHandle archive);
 void FE_openoverlay();
 void FE_closeoverlay();
 void FE_frame();
+// The same frame without the poll (render, then the tasks), and with the
+// repeat poll first.
+void FE_refresh();
+void FE_pollrefresh();
+// The help box's four pictures (0..3), which take the place of four shared
+// screen pictures while the help overlay is up; null when there is none.
+DisplayObject* FE_helpboxpicture(uint32_t n);
 // The user settings in the "USET" chunk of the settings image: back to the
 // built-in defaults, read into the live settings, applied to the game; and
 // the entered codes of the "CODE" chunk cleared.

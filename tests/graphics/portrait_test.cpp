@@ -42,6 +42,7 @@ protected:
         VIEW_frameticks = 1;
         support::spy_reset();
         OBJ_settypetable(support::spy_typetable());
+        startscreens();
         clearscreenslots();
         savedmode = GAME_moderecord.mode;
         GAME_moderecord.mode = FE_mode;
@@ -50,7 +51,8 @@ protected:
     {
         PIC_closeportraits();
         PIC_closestpix();
-        clearscreenslots();
+        if (SCREEN_manager) clearscreenslots();
+        SCREEN_destroy();
         GAME_moderecord.mode = savedmode;
         OBJ_shutdown();
         TASK_shutdown();
@@ -59,6 +61,14 @@ protected:
         HOST_msgboxscript({});
         HOST_msgboxtaken();
         DriveT::TearDown();
+    }
+
+    // A screen manager of the front end's size, whose object slots the
+    // portraits use.
+    static void startscreens()
+    {
+        static const ScreenDescriptor first = {};
+        SCREEN_create(nullptr, nullptr, &first, 80, 16, 4);
     }
 
     static void clearscreenslots()
@@ -150,16 +160,18 @@ TEST_F(PortraitTest, PictureFlagsFollowTheMode)
     struct Case {
         ModeRoutine mode;
         uint16_t flags;
-        bool screentable;
+        bool screentable; // a screen manager runs
     } cases[] = {
         {FE_mode, 0x2000, true},
-        {GAME_frame, 0x2080, false},
+        {GAME_frame, 0x2080, true},
         {GAME_finalmode, 0x2080, false},
         {nullptr, 0x2000, false},
     };
     int32_t entry = 20;
     for (const Case& c : cases) {
         GAME_moderecord.mode = c.mode;
+        if (!c.screentable) SCREEN_destroy();
+        if (c.screentable && !SCREEN_manager) startscreens();
         EXPECT_EQ(PIC_portraittable() == SCREEN_objects(), c.screentable);
         PIC_openportraits(1);
         PIC_loadportraitslot(entry, 0);

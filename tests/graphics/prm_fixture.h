@@ -7,7 +7,9 @@
 #include "devdata/archive_writer.h"
 #include "devdata/font_writer.h"
 #include "devdata/prim_writer.h"
+#include "graphics/d3d.h"
 #include "graphics/display.h"
+#include "graphics/displaykind.h"
 #include "graphics/font.h"
 #include "graphics/framepool.h"
 #include "graphics/objtypes.h"
@@ -15,16 +17,23 @@
 #include "graphics/palette.h"
 #include "graphics/picture.h"
 #include "graphics/prm.h"
+#include "graphics/texpage.h"
+#include "host/clock.h"
 #include "host/cmdline.h"
+#include "host/ddmachine.h"
+#include "host/framesink.h"
 #include "host/log.h"
 #include "pending/trace.h"
+#include "platform/app.h"
 #include "platform/archive.h"
 #include "platform/disc.h"
 #include "platform/fileop.h"
 #include "platform/filetest.h"
 #include "platform/heap.h"
 #include "platform/rawfile.h"
+#include "scene/frame.h"
 #include "scene/view.h"
+#include "support/d3d_screen.h"
 #include "support/heap_fixture.h"
 #include "support/screen_fixtures.h"
 
@@ -168,5 +177,90 @@ protected:
     int32_t font = -1;
     DisplaySettings saveddisplay = {};
 };
+
+// The same world drawn for real: a 256 x 192 display through the Direct3D back
+// end into the host's frame sink, under the virtual clock, with the frame
+// render's table and packets, the front-end type table and a screen viewport
+// whose layer the test fills.
+constexpr uint16_t DISPLAYWIDTH = 256;
+constexpr uint16_t DISPLAYHEIGHT = 192;
+
+class PrmDisplayTest : public PrmTest {
+protected:
+    void SetUp() override
+    {
+        PrmTest::SetUp();
+        screen.start(DISPLAYWIDTH, DISPLAYHEIGHT);
+        // The fixture's table and packet buffer give way to the frame render's.
+        RENDER_destroyotable(table);
+        table = nullptr;
+        RENDER_freepackets();
+        ASSERT_TRUE(screen.open());
+        static constexpr ViewportInit SCREEN = {DISPLAYWIDTH, DISPLAYHEIGHT, 16, 7, 56, 72, 600, 3};
+        VIEW_init(&SCREEN);
+        VIEW_setbackground(&VIEW_root, 0, 0, 0);
+        OBJ_settypetable(&OBJ_fetypetable);
+        screenview = support::screen_viewport(DISPLAYWIDTH, DISPLAYHEIGHT, 0);
+        ASSERT_NE(screenview, nullptr);
+    }
+    void TearDown() override
+    {
+        screen.stop();
+        PrmTest::TearDown();
+    }
+
+    // The last presented frame as 0x00RRGGBB pixels, rows top down; empty
+    // when none was presented.
+    static std::vector<uint32_t> lastframe() { return support::lastpresentedframe(); }
+
+    Viewport* screenview = nullptr;
+    support::D3DScreen screen;
+};
+DISP_settings.width = DISPLAYWIDTH;
+DISP_settings.height = DISPLAYHEIGHT;
+ASSERT_EQ(RENDER_setmode(&request), 1u);
+static constexpr ViewportInit SCREEN = {DISPLAYWIDTH, DISPLAYHEIGHT, 16, 7, 56, 72, 600, 3};
+VIEW_init(&SCREEN);
+VIEW_setbackground(&VIEW_root, 0, 0, 0);
+OBJ_settypetable(&OBJ_fetypetable);
+screenview = support::screen_viewport(DISPLAYWIDTH, DISPLAYHEIGHT, 0);
+ASSERT_NE(screenview, nullptr);
+}
+void TearDown() override
+{
+    OBJ_shutdown();
+    VIEW_shutdown();
+    RENDER_shutdown();
+    TEX_shutdown();
+    D3D_close();
+    HOST_ddresetmachine();
+    HOST_framereset();
+    AppState = savedstate;
+    DISP_kind = savedkind;
+    HOST_clocksetvirtual(wasvirtual, 0);
+    PrmTest::TearDown();
+}
+
+// The last presented frame as 0x00RRGGBB pixels, rows top down; empty
+// when none was presented.
+static std::vector<uint32_t> lastframe()
+{
+    HostFrame frame;
+    std::vector<uint32_t> rgb;
+    if (!HOST_framelast(&frame)) return rgb;
+    for (uint32_t y = 0; y < frame.height; y++)
+        for (uint32_t x = 0; x < frame.width; x++)
+            rgb.push_back(HOST_framergb(frame, x, y));
+    return rgb;
+}
+
+Viewport* screenview = nullptr;
+
+private:
+bool wasvirtual = false;
+int32_t savedstate = 0;
+uint8_t savedkind = 0;
+}
+;
 
 } // namespace prmtest

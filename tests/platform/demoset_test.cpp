@@ -90,6 +90,13 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
             EXPECT_GT(PRM_primbytes(888), 0u);
             EXPECT_GT(PRM_primbytes(896), 0u);
             EXPECT_GT(PRM_primbytes(PRM_ALTERNATE), 0u);
+            // The menus' help box, title, boxes, backdrops and cursor, and the
+            // box button with its mouse item.
+            for (uint16_t prim : {8, 128, 880})
+                EXPECT_GT(PRM_primbytes(prim), 0u) << prim;
+            for (uint16_t prim = 752; prim <= 872; prim += 8)
+                EXPECT_GT(PRM_primbytes(prim), 0u) << prim;
+            EXPECT_EQ(PRM_itemcount(PRM_ALTERNATE + 8), 1u);
             prmFreePrims();
             continue;
         }

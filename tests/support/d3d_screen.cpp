@@ -63,14 +63,21 @@ void D3DScreen::stop()
     HOST_clocksetvirtual(wasvirtual, 0);
 }
 
-std::vector<uint32_t> D3DScreen::lastframe() const
+std::vector<uint32_t> lastpresentedframe()
 {
     HostFrame frame;
     std::vector<uint32_t> rgb;
-    if (!HOST_framelast(&frame) || frame.width != width || frame.height != height) return rgb;
+    if (!HOST_framelast(&frame)) return rgb;
     for (uint32_t y = 0; y < frame.height; y++)
         for (uint32_t x = 0; x < frame.width; x++)
             rgb.push_back(HOST_framergb(frame, x, y));
+    return rgb;
+}
+
+std::vector<uint32_t> D3DScreen::lastframe() const
+{
+    std::vector<uint32_t> rgb = lastpresentedframe();
+    if (rgb.size() != size_t{width} * height) rgb.clear();
     return rgb;
 }
 

@@ -9,6 +9,9 @@
 
 namespace support {
 
+// The last presented frame as 0x00RRGGBB rows; empty when there is none.
+std::vector<uint32_t> lastpresentedframe();
+
 class D3DScreen {
 public:
     // The host and the game's state around the test (no device yet).
