@@ -4,6 +4,7 @@
 
 #include "devdata/archive_writer.h"
 #include "devdata/holding_writer.h"
+#include "devdata/model_writer.h"
 #include "devdata/prim_writer.h"
 
 #include <fstream>
@@ -59,6 +60,8 @@ const std::vector<DemoArchive>& demo_archives()
         {"rostdata.dat", "rosters", 36},
         {"portrait.dat", "KORVAK99/korvak99/pictures", 22584},
         {"stpix.dat", "KORVAK99/korvak99/screens", 12},
+        {"model01.dat", "", 3528},
+        {"igt.dat", "", 50100},
     };
     return archives;
 }
@@ -72,6 +75,20 @@ std::vector<uint8_t> demo_holding()
     return make_archive(members).bytes;
 }
 
+std::vector<uint8_t> demo_models()
+{
+    std::vector<ArchiveMember> members(3528 / ARCHIVE_ENTRYBYTES, stored_member({}));
+    members[0] = stored_member(make_model(demo_ballmodel()));
+    return make_archive(members).bytes;
+}
+
+std::vector<uint8_t> demo_igt()
+{
+    std::vector<ArchiveMember> members(50100 / ARCHIVE_ENTRYBYTES, stored_member({}));
+    members[290] = stored_member(demo_puffimage());
+    return make_archive(members).bytes;
+}
+
 std::vector<uint8_t> demo_archive(const std::string& name)
 {
     if (name == "holding.dat") return demo_holding();
@@ -82,6 +99,8 @@ std::vector<uint8_t> demo_archive(const std::string& name)
     if (name == "rostdata.dat") return demo_roster();
     if (name == "portrait.dat") return demo_portraits();
     if (name == "stpix.dat") return demo_stpix();
+    if (name == "model01.dat") return demo_models();
+    if (name == "igt.dat") return demo_igt();
     return {};
 }
 
@@ -106,6 +125,8 @@ std::vector<DemoEntry> demo_readentries()
     range("portrait.dat", 0, int32_t(DEMO_PORTRAITS) - 1, DemoKind::picture);
     range("stpix.dat", 0, 0, DemoKind::titles);
     range("rostdata.dat", 0, 0, DemoKind::roster);
+    range("model01.dat", 0, 0, DemoKind::model);
+    range("igt.dat", 290, 290, DemoKind::puffs);
     return entries;
 }
 

@@ -39,6 +39,8 @@ enum class DemoKind {
     loadimage, // a loading-screen image
     roster,    // a whole roster archive (entries 0-2)
     titles,    // a sub-archive of screen pictures
+    model,     // a model file
+    puffs,     // the breath particles' image
 };
 
 struct DemoEntry {
@@ -79,5 +81,9 @@ std::vector<uint8_t> demo_holding();
 constexpr uint32_t DEMO_TEAMS = 31;
 constexpr uint32_t DEMO_ROSTERDATE = 19990801;
 std::vector<uint8_t> demo_roster();
+// The model archive: entry 0 the ball.
+std::vector<uint8_t> demo_models();
+// The in-game texture archive: entry 290 the breath puffs.
+std::vector<uint8_t> demo_igt();
 
 } // namespace devdata

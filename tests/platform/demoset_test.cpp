@@ -1,8 +1,8 @@
 // Every entry of the demo data set that the program reads, found through the
 // archive search (program folder, rosters folder, title disc) and loaded by
 // the project's own readers: pictures, animations, fonts, prim sets, the
-// force-feedback project, loading-screen images, the roster file and the
-// screen pictures' sub-archive.  Also the line a user sees when an archive
+// force-feedback project, loading-screen images, the roster file, the
+// screen pictures' sub-archive, the ball model and the breath puff image.  Also the line a user sees when an archive
 // is missing.
 #include "devdata/demoset.h"
 #include "filetest.h"
@@ -15,7 +15,9 @@
 #include "host/window.h"
 #include "league/rosterint.h"
 #include "platform/archive.h"
+#include "platform/bytes.h"
 #include "platform/heap.h"
+#include "scene/model.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,19 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
             for (int32_t n = 0; n < 40; n++)
                 EXPECT_TRUE(readpicture(ARC_getentry(titles, n), ARC_entrysize(titles, n))) << n;
             ARC_close(titles);
+            break;
+        }
+        case devdata::DemoKind::model:
+            EXPECT_EQ(MODEL_check(data, size), nullptr);
+            break;
+        case devdata::DemoKind::puffs: {
+            // 4 bits a pixel, 8 x 4 cells of 16 x 16.
+            ASSERT_GE(size, 10u);
+            const uint32_t width = BYTES_le16(data + 4), height = BYTES_le16(data + 6);
+            EXPECT_EQ(BYTES_le16(data + 8) & 31, 4u);
+            EXPECT_EQ(width, 128u);
+            EXPECT_EQ(height, 64u);
+            EXPECT_GE(size, 10 + width * height / 2);
             break;
         }
         default:
