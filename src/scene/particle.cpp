@@ -63,7 +63,10 @@ void PART_maketexture(const uint8_t* image, uint32_t size)
     PaletteDesc desc = {PAL_REDMASK, PAL_GREENMASK, PAL_BLUEMASK, PAL_ALPHAMASK, count, 32, entries};
     const PaletteHandle palette = PAL_create(&desc);
     if (palette < 0) return;
-    const PixelFormat format = {bits, PF_PALETTISED, 0, 0, 0, 0, 0, 0, 0, palette};
+    // The puffs are all alpha: marked so, the texture goes to a page that keeps
+    // it, not to a keyed palettised page, where every white entry would be
+    // mapped onto the transparent key.
+    const PixelFormat format = {bits, PF_PALETTISED | PF_ALPHA, 0, 0, 0, 0, 0, 0, 0, palette};
     part.texture = TEX_create(width, height, 0, &format);
     if (part.texture) TEX_upload(part.texture, image + PART_IMAGEHEADER, int32_t(pitch), &format);
     PAL_release(palette);
