@@ -7,6 +7,7 @@
 #include "devdata/font_writer.h"
 #include "devdata/glyph_writer.h"
 #include "devdata/lz_encoder.h"
+#include "devdata/model_writer.h"
 #include "devdata/picture_writer.h"
 #include "devdata/prim_writer.h"
 #include "devdata/roster_writer.h"
@@ -192,6 +193,26 @@ void inputseeds()
     seed("inputscript", "plain", text("10 keyboard down #42\n20 keyboard up F15\n30 mouse up 3\n"));
 }
 
+void modelseeds()
+{
+    seed("model", "ball", devdata::make_model(devdata::demo_ballmodel()));
+    devdata::ModelSpec small;
+    small.palettes.push_back({1, {0xFF0000FFu, 0xFF00FF00u}});
+    devdata::ModelTextureSpec texture;
+    texture.width = texture.height = 2;
+    texture.bits = 4;
+    texture.pixels = {0x01, 0x10};
+    small.textures.push_back(texture);
+    devdata::ModelMaterialSpec material;
+    material.flags0 = 0x41;
+    material.opacity = 0.5f;
+    small.materials = {material, {}};
+    small.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    small.faces = {{1, {0, 1, 2}, {}}, {0, {0, 2, 1}, {0, 0, 1, 0, 0, 1}}};
+    small.points.push_back({{1, 2, 3}, {0, 0, 1}});
+    seed("model", "small", devdata::make_model(small));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -215,5 +236,6 @@ int main(int argc, char** argv)
     rosterseeds();
     aviseeds();
     inputseeds();
+    modelseeds();
     return 0;
 }

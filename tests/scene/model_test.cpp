@@ -369,4 +369,68 @@ TEST_F(ModelFixture, TheNamedModelGetsTheSecondTextureStageOnlyWithTwoUnits)
     TEX_free(second);
 }
 
+TEST_F(ModelFixture, ATemplateCopySharesEverythingAndItsDestroyFreesNothing)
+{
+    openmodels({devdata::make_model(triangle(A, B, C, textured()))});
+    DisplayObject* original = createmodel(0);
+    MODEL_setalpha(original, 51);
+    DisplayObject* copy = createmodel(0, 0, original);
+    EXPECT_EQ(instance(copy)->file, instance(original)->file);
+    EXPECT_EQ(instance(copy)->textures, instance(original)->textures);
+    EXPECT_EQ(instance(copy)->flags & MODEL_TEMPLATECOPY, MODEL_TEMPLATECOPY);
+    EXPECT_FLOAT_EQ(instance(copy)->opacity, instance(original)->opacity);
+    EXPECT_EQ(MODEL_findentry(archive, 0)->users, 1u);
+    OBJ_destroy(layer, copy);
+    EXPECT_EQ(drawmodel(original).size(), 3u);
+}
+
+TEST_F(ModelFixture, PointsComeOutInWorldUnitsAndPalettesCycle)
+{
+    ModelSpec model = triangle(A, B, C, textured());
+    model.points.push_back({{4.8f, -9.6f, 0.0f}, {0.0f, 2.4f, 48.0f}});
+    openmodels({devdata::make_model(model)});
+    DisplayObject* object = createmodel(0);
+    MODEL_setscale(object, 0x20000, 0x10000, 0x10000);
+    int32_t position[3], vector[3];
+    MODEL_getpoint(object, position, vector, 0);
+    EXPECT_NEAR(position[0], 0x20000, 1);
+    EXPECT_NEAR(position[1], -0x20000, 1);
+    EXPECT_EQ(position[2], 0);
+    EXPECT_NEAR(vector[1], 0x8000, 1);
+    EXPECT_NEAR(vector[2], 0xA0000, 1);
+    // A point past the end of the file reads as zeros.
+    MODEL_getpoint(object, position, vector, 200);
+    EXPECT_EQ(position[0], 0);
+    EXPECT_EQ(vector[2], 0);
+
+    PaletteDesc* palette = PAL_get(instance(object)->palettes[0]);
+    ASSERT_NE(palette, nullptr);
+    const auto* entries = static_cast<const uint32_t*>(palette->entries);
+    const uint32_t before[4] = {entries[2], entries[3], entries[4], entries[5]};
+    MODEL_cyclepalette(object, 2, 5);
+    EXPECT_EQ(entries[2], before[1]);
+    EXPECT_EQ(entries[4], before[3]);
+    EXPECT_EQ(entries[5], before[0]);
+    MODEL_cyclepalette(object, 5, 255);
+    EXPECT_EQ(entries[255], before[0]);
+}
+
+TEST_F(ModelFixture, AnAttachedModelTurnsWithTheCharacter)
+{
+    openmodels({devdata::make_model(triangle({0, 0, 0}, {0, 10, 0}, {10, 0, 0}, flat(1, 1, 1)))});
+    DisplayObject* ball = createmodel(0);
+    DisplayObject* character = createmodel(0);
+    const float at[3] = {1.0f, 2.0f, 300.0f};
+    const int16_t angles[3] = {0, 0, 1024};
+    UNI_attachmodel(ball, character, at, angles);
+    EXPECT_EQ(instance(ball)->flags & MODEL_ATTACHED, MODEL_ATTACHED);
+    EXPECT_FLOAT_EQ(instance(ball)->posz, 300.0f);
+    // Heading 0 turns the model by (6144 & 0xFFF) / 4096 of a turn.
+    EXPECT_NEAR(instance(ball)->attachangle, 3.14159265f, 1e-5);
+    EXPECT_NEAR(instance(ball)->anglez, 1.5707963f, 1e-5);
+    EXPECT_EQ(drawmodel(ball).size(), 3u);
+    UNI_detachmodel(ball);
+    EXPECT_EQ(instance(ball)->flags & MODEL_ATTACHED, 0);
+}
+
 } // namespace
