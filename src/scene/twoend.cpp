@@ -78,10 +78,7 @@ uint16_t (*TWOEND_headinghook)(const DisplayObject* endpoint) = TWOEND_noheading
 
 void TWOEND_create(DisplayObject* object, const void* parameters)
 {
-    object->flags = OBJ_VISIBLE;
-    object->collisionflags = object->scriptflags = object->spare = 0;
-    object->value = 0;
-    object->x = object->y = object->z = 0;
+    VLIST_resetobject(object);
     TwoEndpointInstance* instance = TWOEND_instance(object);
     *instance = {};
     const auto* record = static_cast<const TwoEndpointRecord*>(parameters);

@@ -27,12 +27,17 @@ VertexListInstance* VLIST_instance(const DisplayObject* object)
 
 } // namespace
 
-void VLIST_create(DisplayObject* object, const void* parameters)
+void VLIST_resetobject(DisplayObject* object)
 {
     object->flags = OBJ_VISIBLE;
     object->collisionflags = object->scriptflags = object->spare = 0;
     object->value = 0;
     object->x = object->y = object->z = 0;
+}
+
+void VLIST_create(DisplayObject* object, const void* parameters)
+{
+    VLIST_resetobject(object);
     VertexListInstance* instance = VLIST_instance(object);
     *instance = {};
     const auto* record = static_cast<const VertexListRecord*>(parameters);

@@ -41,6 +41,9 @@ struct VertexListInstance {
 
 void VLIST_drawcallback(void* object);
 
+// What both creates do to their object first: visible, value 0, at (0, 0, 0).
+void VLIST_resetobject(DisplayObject* object);
+
 // The create record of type 10.
 struct TwoEndpointRecord {
     DisplayObject* first;

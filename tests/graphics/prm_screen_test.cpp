@@ -164,17 +164,8 @@ TEST_F(PrmScreen, AComposedScreenMatchesItsGoldenImage)
 
     VIEW_renderframe();
     VIEW_renderframe();
-    HostFrame frame;
-    ASSERT_TRUE(HOST_framelast(&frame));
-    ASSERT_EQ(frame.width, 256u);
-    ASSERT_EQ(frame.height, 192u);
-    std::vector<uint32_t> rgb;
-    for (uint32_t y = 0; y < frame.height; y++)
-        for (uint32_t x = 0; x < frame.width; x++)
-            rgb.push_back(HOST_framergb(frame, x, y));
     EXPECT_TRUE(reports().empty());
-    support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "prm_screen", rgb, frame.width,
-                          frame.height);
+    support::expectlastframe(std::filesystem::path(__FILE__).parent_path() / "golden", "prm_screen", 256, 192);
     OBJ_destroyunlinked(squares);
 }
 

@@ -260,17 +260,8 @@ TEST_F(SceneGolden, TheSceneObjectsMatchTheirGoldenImage)
     ASSERT_NE(MODEL_instance(demo)->textures[0], nullptr);
     VIEW_renderframe();
     VIEW_renderframe();
-    HostFrame frame;
-    ASSERT_TRUE(HOST_framelast(&frame));
-    ASSERT_EQ(frame.width, 256u);
-    ASSERT_EQ(frame.height, 192u);
-    std::vector<uint32_t> rgb;
-    for (uint32_t y = 0; y < frame.height; y++)
-        for (uint32_t x = 0; x < frame.width; x++)
-            rgb.push_back(HOST_framergb(frame, x, y));
     EXPECT_TRUE(HOST_logtaken().empty());
-    support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "scene_objects", rgb, frame.width,
-                          frame.height);
+    support::expectlastframe(std::filesystem::path(__FILE__).parent_path() / "golden", "scene_objects", 256, 192);
     PART_destroyemitter(puffs);
     puffs = nullptr;
 }
