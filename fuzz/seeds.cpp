@@ -8,6 +8,7 @@
 #include "devdata/font_writer.h"
 #include "devdata/glyph_writer.h"
 #include "devdata/lz_encoder.h"
+#include "devdata/model_writer.h"
 #include "devdata/picture_writer.h"
 #include "devdata/prim_writer.h"
 #include "devdata/roster_writer.h"
@@ -216,6 +217,26 @@ void musicseeds()
     seed("music", "stereo8", odd);
 }
 
+void modelseeds()
+{
+    seed("model", "ball", devdata::make_model(devdata::demo_ballmodel()));
+    devdata::ModelSpec small;
+    small.palettes.push_back({1, {0xFF0000FFu, 0xFF00FF00u}});
+    devdata::ModelTextureSpec texture;
+    texture.width = texture.height = 2;
+    texture.bits = 4;
+    texture.pixels = {0x01, 0x10};
+    small.textures.push_back(texture);
+    devdata::ModelMaterialSpec material;
+    material.flags0 = 0x41;
+    material.opacity = 0.5f;
+    small.materials = {material, {}};
+    small.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    small.faces = {{1, {0, 1, 2}, {}}, {0, {0, 2, 1}, {0, 0, 1, 0, 0, 1}}};
+    small.points.push_back({{1, 2, 3}, {0, 0, 1}});
+    seed("model", "small", devdata::make_model(small));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -241,5 +262,6 @@ int main(int argc, char** argv)
     inputseeds();
     spriteseeds();
     musicseeds();
+    modelseeds();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "devdata/archive_writer.h"
 #include "devdata/holding_writer.h"
+#include "devdata/model_writer.h"
 #include "devdata/prim_writer.h"
 #include "devdata/speech_writer.h"
 #include "devdata/stream_writer.h"
@@ -66,6 +67,8 @@ const std::vector<DemoArchive>& demo_archives()
         {"stpix.dat", "KORVAK99/korvak99/screens", 12},
         {"sprites.dat", "", DEMO_SPRITEENTRIES * ARCHIVE_ENTRYBYTES},
         {"COMNTARY.DAT", "KORVAK99/korvak99/sound", DEMO_SPEECHCLIPS * ARCHIVE_ENTRYBYTES},
+        {"model01.dat", "", 3528},
+        {"igt.dat", "", 50100},
     };
     return archives;
 }
@@ -76,6 +79,20 @@ std::vector<uint8_t> demo_holding()
     members[kHoldingProjectEntry] = stored_member(ff_project(ff_gameeffects()));
     members[59] = stored_member(demo_primset());
     members[62] = stored_member(demo_altprimset());
+    return make_archive(members).bytes;
+}
+
+std::vector<uint8_t> demo_models()
+{
+    std::vector<ArchiveMember> members(3528 / ARCHIVE_ENTRYBYTES, stored_member({}));
+    members[0] = stored_member(make_model(demo_ballmodel()));
+    return make_archive(members).bytes;
+}
+
+std::vector<uint8_t> demo_igt()
+{
+    std::vector<ArchiveMember> members(50100 / ARCHIVE_ENTRYBYTES, stored_member({}));
+    members[290] = stored_member(demo_puffimage());
     return make_archive(members).bytes;
 }
 
@@ -91,6 +108,8 @@ std::vector<uint8_t> demo_archive(const std::string& name)
     if (name == "stpix.dat") return demo_stpix();
     if (name == "sprites.dat") return demo_sprites();
     if (name == "COMNTARY.DAT") return demo_commentary();
+    if (name == "model01.dat") return demo_models();
+    if (name == "igt.dat") return demo_igt();
     return {};
 }
 
@@ -116,6 +135,8 @@ std::vector<DemoEntry> demo_readentries()
     range("stpix.dat", 0, 0, DemoKind::titles);
     range("rostdata.dat", 0, 0, DemoKind::roster);
     range("sprites.dat", DEMO_MARKERSET, DEMO_SIDELINESET, DemoKind::spriteset);
+    range("model01.dat", 0, 0, DemoKind::model);
+    range("igt.dat", 290, 290, DemoKind::puffs);
     return entries;
 }
 

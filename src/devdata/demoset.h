@@ -46,6 +46,8 @@ enum class DemoKind {
     roster,    // a whole roster archive (entries 0-2)
     titles,    // a sub-archive of screen pictures
     spriteset, // a sprite set of the sprite archive
+    model,     // a model file
+    puffs,     // the breath particles' image
 };
 
 struct DemoEntry {
@@ -102,5 +104,9 @@ SpriteSetData demo_officialset();
 SpriteSetData demo_sidelineset();
 std::vector<ArchiveMember> demo_spritemembers();
 std::vector<uint8_t> demo_sprites();
+// The model archive: entry 0 the ball.
+std::vector<uint8_t> demo_models();
+// The in-game texture archive: entry 290 the breath puffs.
+std::vector<uint8_t> demo_igt();
 
 } // namespace devdata

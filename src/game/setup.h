@@ -14,7 +14,9 @@ struct GameSetup {
 };
 
 struct GameConditions {
-    uint16_t stadium; // 0-39
+    uint16_t stadium;       // 0-39
+    uint16_t winddirection; // 12-bit angle
+    uint16_t windstrength;
 };
 
 extern GameSetup GAME_setup;

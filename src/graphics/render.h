@@ -90,6 +90,10 @@ extern RenderDevice RENDER_device;
 // When 1 the prim layer may insert packets whose first point lies at (0, 0).
 extern uint32_t RENDER_alloworigin;
 
+// Texture units of the display back end: 1, unless a back end with more sets
+// its own count (the two-texture pass of the models needs two).
+extern uint32_t RENDER_textureunits;
+
 // Opens back end number index: the open result (callers test its low byte).
 // On failure everything made is freed again and the device stays closed.
 uint32_t RENDER_init(uint32_t index);

@@ -8,6 +8,7 @@
 
 RenderDevice RENDER_device = {};
 uint32_t RENDER_alloworigin = 1;
+uint32_t RENDER_textureunits = 1;
 
 namespace {
 

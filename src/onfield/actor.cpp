@@ -9,6 +9,8 @@
 #include "onfield/play.h"
 #include "platform/heap.h"
 #include "platform/report.h"
+#include "scene/figure.h"
+#include "scene/model.h"
 #include "scene/pair.h"
 #include "scene/view.h"
 
@@ -226,9 +228,9 @@ int32_t ACT_nodefacing(const DisplayObject* figure)
     case 7:
         return ANIM_getheading(ANIM_characterstate(const_cast<DisplayObject*>(figure))) & 0xFFF;
     case 8: {
-        uint16_t angles[3];
-        MODEL_getangles(figure, angles);
-        return (angles[1] + (flipped() ? 3072 : 1024)) & 0xFFF;
+        int16_t pitch, yaw, roll;
+        MODEL_getangles(const_cast<DisplayObject*>(figure), &pitch, &yaw, &roll);
+        return (yaw + (flipped() ? 3072 : 1024)) & 0xFFF;
     }
     default:
         return 0;
@@ -245,12 +247,11 @@ void ACT_setnodefacing(DisplayObject* figure, int32_t angle)
         ANIM_setheading(ANIM_characterstate(figure), angle);
         break;
     case 8: {
-        uint16_t angles[3];
-        MODEL_getangles(figure, angles);
-        int32_t yaw = angle - 1024;
-        if (flipped()) yaw ^= 0x800;
-        angles[1] = static_cast<uint16_t>(yaw & 0xFFF);
-        MODEL_setangles(figure, angles);
+        int16_t pitch, yaw, roll;
+        MODEL_getangles(figure, &pitch, &yaw, &roll);
+        int32_t turned = angle - 1024;
+        if (flipped()) turned ^= 0x800;
+        MODEL_setangles(figure, pitch, static_cast<int16_t>(turned & 0xFFF), roll);
         break;
     }
     default:

@@ -1,8 +1,7 @@
-// Placeholder until animation, player figures, models and the paired
-// animations are built: every clip starts at once (nothing is drawn), a
-// figure's heading and a model's angles are kept in its instance, the look-at
-// block in the actor only counts down, and the game's stadium is a plain one
-// (footing 1.0, no flags).
+// Placeholder until animation, player figures and the paired animations are
+// built: every clip starts at once (nothing is drawn), a character's heading
+// is kept in its instance, the look-at block in the actor only counts down,
+// and the game's stadium is a plain one (footing 1.0, no flags).
 #include "onfield/actor.h"
 #include "pending/trace.h"
 #include "platform/framestate.h"
@@ -13,12 +12,6 @@
 struct AnimState {
     int32_t heading;
 };
-
-namespace {
-struct ModelAngles {
-    uint16_t angles[3];
-};
-} // namespace
 
 AnimState* ANIM_characterstate(DisplayObject* character)
 {
@@ -60,31 +53,6 @@ void ANIM_lookatdetach(ActorRecord* actor)
 void ANIM_lookatclear(ActorRecord* actor)
 {
     actor->lookat = {};
-}
-
-int32_t FIG_getheading(const DisplayObject* sprite)
-{
-    return sprite->instance != nullptr ? static_cast<const AnimState*>(sprite->instance)->heading : 0;
-}
-
-void FIG_setheading(DisplayObject* sprite, int32_t angle)
-{
-    if (sprite->instance != nullptr) static_cast<AnimState*>(sprite->instance)->heading = angle & 0xFFF;
-}
-
-void MODEL_getangles(const DisplayObject* model, uint16_t out[3])
-{
-    const auto* held = static_cast<const ModelAngles*>(model->instance);
-    for (int i = 0; i < 3; ++i)
-        out[i] = held != nullptr ? held->angles[i] : 0;
-}
-
-void MODEL_setangles(DisplayObject* model, const uint16_t in[3])
-{
-    auto* held = static_cast<ModelAngles*>(model->instance);
-    if (held == nullptr) return;
-    for (int i = 0; i < 3; ++i)
-        held->angles[i] = in[i] & 0xFFF;
 }
 
 void UNI_setdirt(DisplayObject*, float) {}

@@ -1,5 +1,5 @@
 // Placeholder until the scene's display types are built (edge pointers,
-// player figures, models, vertex lists, field surfaces, weather):
+// player figures, field surfaces, weather):
 // they exist in the type tables, note their creation and destruction and
 // draw nothing.
 #include "graphics/objtypes.h"
@@ -7,9 +7,6 @@
 
 const uint32_t EDGE_instancebytes = 24;
 const uint32_t UNI_instancebytes = 251;
-const uint32_t MODEL_instancebytes = 98;
-const uint32_t VLIST_instancebytes = 77;
-const uint32_t TWOEND_instancebytes = 16;
 const uint32_t FMAP_instancebytes = 94;
 const uint32_t WX_instancebytes = 12;
 
@@ -36,49 +33,6 @@ int32_t UNI_update(DisplayObject*)
 }
 
 void UNI_draw(DisplayObject*, OrderingTable*) {}
-
-void MODEL_create(DisplayObject*, const void*)
-{
-    PENDING_note("MODEL_create");
-}
-
-void MODEL_destroy(DisplayObject*)
-{
-    PENDING_note("MODEL_destroy");
-}
-
-int32_t MODEL_update(DisplayObject*)
-{
-    return 0;
-}
-
-void MODEL_draw(DisplayObject*, OrderingTable*) {}
-
-void VLIST_create(DisplayObject*, const void*)
-{
-    PENDING_note("VLIST_create");
-}
-
-void VLIST_noop(DisplayObject*) {}
-
-void VLIST_draw(DisplayObject*, OrderingTable*) {}
-
-void TWOEND_create(DisplayObject*, const void*)
-{
-    PENDING_note("TWOEND_create");
-}
-
-void TWOEND_destroy(DisplayObject*)
-{
-    PENDING_note("TWOEND_destroy");
-}
-
-int32_t TWOEND_update(DisplayObject*)
-{
-    return 0;
-}
-
-void TWOEND_draw(DisplayObject*, OrderingTable*) {}
 
 void FMAP_create(DisplayObject*, const void*)
 {

@@ -43,12 +43,6 @@ void ANIM_lookatupdate(ActorRecord* actor);
 void ANIM_lookatdetach(ActorRecord* actor);
 void ANIM_lookatclear(ActorRecord* actor);
 
-// The heading word of a sprite figure (type 6).
-int32_t FIG_getheading(const DisplayObject* sprite);
-void FIG_setheading(DisplayObject* sprite, int32_t angle);
-// The three 12-bit rotation angles of a model (type 8).
-void MODEL_getangles(const DisplayObject* model, uint16_t out[3]);
-void MODEL_setangles(DisplayObject* model, const uint16_t in[3]);
 // The dirt shade of a player figure's uniform (0..1).
 void UNI_setdirt(DisplayObject* character, float shade);
 // Whether the animation bank of a celebration kind can be made available.

@@ -339,3 +339,13 @@ const SpriteSet* FIG_spriteset(int32_t number)
 {
     return SPR_loadset(number);
 }
+
+int32_t FIG_getheading(const DisplayObject* object)
+{
+    return FIG_instance(const_cast<DisplayObject*>(object))->heading & 0xFFF;
+}
+
+void FIG_setheading(DisplayObject* object, int32_t angle)
+{
+    FIG_instance(object)->heading = static_cast<int16_t>(angle & 0xFFF);
+}

@@ -107,6 +107,9 @@ void FIG_drawcallback(void* object);
 void FIG_flatcallback(void* object);
 
 uint32_t FIG_passthrough(uint32_t value);
+// The figure's heading, a 12-bit angle (also the direction of its first frame).
+int32_t FIG_getheading(const DisplayObject* object);
+void FIG_setheading(DisplayObject* object, int32_t angle);
 void FIG_setwidthscale(DisplayObject* object, int32_t delta);
 void FIG_setheightscale(DisplayObject* object, int32_t delta);
 void FIG_setcolour(DisplayObject* object, uint8_t c0, uint8_t c1, uint8_t c2);

@@ -148,14 +148,7 @@ protected:
     }
 
     // The packets of a bucket in the order they were inserted.
-    std::vector<RenderPacket*> packets(uint32_t bucket)
-    {
-        std::vector<RenderPacket*> out;
-        for (RenderPacket* p = table->bucket[bucket]; p && p != RENDER_sentinel(); p = RENDER_nextpacket(p))
-            out.push_back(p);
-        std::reverse(out.begin(), out.end());
-        return out;
-    }
+    std::vector<RenderPacket*> packets(uint32_t bucket) { return support::bucketpackets(table, bucket); }
 
     // The text pictures of an object's child layer, oldest first.
     static std::vector<DisplayObject*> texts(DisplayObject* object)

@@ -2,8 +2,8 @@
 // archive search (program folder, rosters folder, title disc) and loaded by
 // the project's own readers: pictures, animations, fonts, prim sets, the
 // force-feedback project, loading-screen images, the roster file, the
-// screen pictures' sub-archive and the sprite sets.  Also the line a user sees when an archive
-// is missing.
+// screen pictures' sub-archive, the sprite sets, the ball model and the breath
+// puff image.  Also the line a user sees when an archive is missing.
 #include "devdata/demoset.h"
 #include "filetest.h"
 #include "graphics/flic.h"
@@ -16,7 +16,9 @@
 #include "host/window.h"
 #include "league/rosterint.h"
 #include "platform/archive.h"
+#include "platform/bytes.h"
 #include "platform/heap.h"
+#include "scene/model.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,19 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
             }
             SPR_shutdown();
             SPR_setarchive(ARC_NONE);
+            break;
+        }
+        case devdata::DemoKind::model:
+            EXPECT_EQ(MODEL_check(data, size), nullptr);
+            break;
+        case devdata::DemoKind::puffs: {
+            // 4 bits a pixel, 8 x 4 cells of 16 x 16.
+            ASSERT_GE(size, 10u);
+            const uint32_t width = BYTES_le16(data + 4), height = BYTES_le16(data + 6);
+            EXPECT_EQ(BYTES_le16(data + 8) & 31, 4u);
+            EXPECT_EQ(width, 128u);
+            EXPECT_EQ(height, 64u);
+            EXPECT_GE(size, 10 + width * height / 2);
             break;
         }
         default:

@@ -1,5 +1,6 @@
 // Golden images: comparing what a test drew with its ASCII PPM file.
 #include "support/golden.h"
+#include "host/framesink.h"
 #include "support/ppm.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,19 @@ void expectgolden(const std::filesystem::path& folder, const std::string& name, 
                 first << " (" << x << "," << y << ") " << std::hex << got << " != " << want << std::dec;
         }
     EXPECT_EQ(differ, 0u) << name << ": pixels differ from the golden image:" << first.str();
+}
+
+void expectlastframe(const std::filesystem::path& folder, const std::string& name, uint32_t width, uint32_t height)
+{
+    HostFrame frame;
+    ASSERT_TRUE(HOST_framelast(&frame)) << name;
+    ASSERT_EQ(frame.width, width) << name;
+    ASSERT_EQ(frame.height, height) << name;
+    std::vector<uint32_t> rgb;
+    for (uint32_t y = 0; y < frame.height; y++)
+        for (uint32_t x = 0; x < frame.width; x++)
+            rgb.push_back(HOST_framergb(frame, x, y));
+    expectgolden(folder, name, rgb, width, height);
 }
 
 } // namespace support

@@ -15,4 +15,8 @@ namespace support {
 void expectgolden(const std::filesystem::path& folder, const std::string& name, const std::vector<uint32_t>& rgb,
                   uint32_t width, uint32_t height);
 
+// The last frame the display stand-in showed, which must be width x height,
+// compared as expectgolden compares an image.
+void expectlastframe(const std::filesystem::path& folder, const std::string& name, uint32_t width, uint32_t height);
+
 } // namespace support

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace support {
 
 OrderingTable* viewtable_open(Viewport* view, uint32_t buckets, uint32_t layers)
@@ -23,6 +25,15 @@ void viewtable_close(OrderingTable* table)
     VIEW_current = nullptr;
     if (table) RENDER_destroyotable(table);
     RENDER_freepackets();
+}
+
+std::vector<RenderPacket*> bucketpackets(OrderingTable* table, uint32_t bucket)
+{
+    std::vector<RenderPacket*> out;
+    for (RenderPacket* p = table->bucket[bucket]; p && p != RENDER_sentinel(); p = RENDER_nextpacket(p))
+        out.push_back(p);
+    std::reverse(out.begin(), out.end());
+    return out;
 }
 
 Viewport* screen_viewport(uint32_t width, uint32_t height, uint32_t count)

@@ -8,6 +8,7 @@
 #include "scene/view.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace support {
 
@@ -17,6 +18,9 @@ namespace support {
 OrderingTable* viewtable_open(Viewport* view, uint32_t buckets, uint32_t layers);
 // No current viewport; the table (when there is one) and the packets freed.
 void viewtable_close(OrderingTable* table);
+
+// The packets of one of the table's buckets in the order they were inserted.
+std::vector<RenderPacket*> bucketpackets(OrderingTable* table, uint32_t bucket);
 
 // A viewport of the list (priority 1, 2^10 buckets) at (0, 0) of width x
 // height whose top layer clears colour and depth first, showing a new display
