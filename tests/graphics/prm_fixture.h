@@ -209,51 +209,5 @@ protected:
     Viewport* screenview = nullptr;
     support::D3DScreen screen;
 };
-DISP_settings.width = DISPLAYWIDTH;
-DISP_settings.height = DISPLAYHEIGHT;
-ASSERT_EQ(RENDER_setmode(&request), 1u);
-static constexpr ViewportInit SCREEN = {DISPLAYWIDTH, DISPLAYHEIGHT, 16, 7, 56, 72, 600, 3};
-VIEW_init(&SCREEN);
-VIEW_setbackground(&VIEW_root, 0, 0, 0);
-OBJ_settypetable(&OBJ_fetypetable);
-screenview = support::screen_viewport(DISPLAYWIDTH, DISPLAYHEIGHT, 0);
-ASSERT_NE(screenview, nullptr);
-}
-void TearDown() override
-{
-    OBJ_shutdown();
-    VIEW_shutdown();
-    RENDER_shutdown();
-    TEX_shutdown();
-    D3D_close();
-    HOST_ddresetmachine();
-    HOST_framereset();
-    AppState = savedstate;
-    DISP_kind = savedkind;
-    HOST_clocksetvirtual(wasvirtual, 0);
-    PrmTest::TearDown();
-}
-
-// The last presented frame as 0x00RRGGBB pixels, rows top down; empty
-// when none was presented.
-static std::vector<uint32_t> lastframe()
-{
-    HostFrame frame;
-    std::vector<uint32_t> rgb;
-    if (!HOST_framelast(&frame)) return rgb;
-    for (uint32_t y = 0; y < frame.height; y++)
-        for (uint32_t x = 0; x < frame.width; x++)
-            rgb.push_back(HOST_framergb(frame, x, y));
-    return rgb;
-}
-
-Viewport* screenview = nullptr;
-
-private:
-bool wasvirtual = false;
-int32_t savedstate = 0;
-uint8_t savedkind = 0;
-}
-;
 
 } // namespace prmtest
