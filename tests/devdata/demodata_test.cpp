@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -39,9 +39,11 @@ TEST(DemoSet, IsTheSameOnEveryRunSmallAndQuick)
     fs::path first = support::make_temp_dir("demo1");
     fs::path second = support::make_temp_dir("demo2");
     std::string error;
-    auto start = std::chrono::steady_clock::now();
+    // The writer's own time: processor time, which a busy machine (other
+    // tests running beside this one) does not stretch as it does the clock.
+    std::clock_t start = std::clock();
     ASSERT_TRUE(devdata::demo_write(first, &error)) << error;
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     ASSERT_TRUE(devdata::demo_write(second, &error)) << error;
 
     auto one = files(first), two = files(second);
