@@ -342,10 +342,10 @@ const SpriteSet* FIG_spriteset(int32_t number)
 
 int32_t FIG_getheading(const DisplayObject* object)
 {
-    return FIG_instance(const_cast<DisplayObject*>(object))->heading & 0xFFF;
+    return FIG_instance(const_cast<DisplayObject*>(object))->script.heading & 0xFFF;
 }
 
 void FIG_setheading(DisplayObject* object, int32_t angle)
 {
-    FIG_instance(object)->heading = static_cast<int16_t>(angle & 0xFFF);
+    FIG_instance(object)->script.heading = static_cast<uint16_t>(angle & 0xFFF);
 }

@@ -107,7 +107,7 @@ void FIG_drawcallback(void* object);
 void FIG_flatcallback(void* object);
 
 uint32_t FIG_passthrough(uint32_t value);
-// The figure's heading, a 12-bit angle (also the direction of its first frame).
+// The figure's heading, the 12-bit angle its move scripts turn.
 int32_t FIG_getheading(const DisplayObject* object);
 void FIG_setheading(DisplayObject* object, int32_t angle);
 void FIG_setwidthscale(DisplayObject* object, int32_t delta);
