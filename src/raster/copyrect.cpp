@@ -22,19 +22,20 @@ void copyrect(const BlitRect* source, int32_t sourcepitch, const uint8_t* source
     uint32_t rowerror = ry / 2;
     const bool block = sw == static_cast<uint32_t>(dw) && K != Key::value;
     for (int32_t y = destination->y; y < destination->y + dh; ++y) {
-        const auto* in =
-            reinterpret_cast<const Pixel*>(sourcepixels + static_cast<ptrdiff_t>(sourcerow) * sourcepitch) + source->x;
-        auto* out = reinterpret_cast<Pixel*>(pixels + static_cast<ptrdiff_t>(y) * pitch) + destination->x;
+        // Rows are reached through bytes: either buffer may be odd-aligned.
+        const uint8_t* in = sourcepixels + static_cast<ptrdiff_t>(sourcerow) * sourcepitch +
+                            static_cast<ptrdiff_t>(source->x) * static_cast<ptrdiff_t>(sizeof(Pixel));
+        uint8_t* out = pixels + static_cast<ptrdiff_t>(y) * pitch +
+                       static_cast<ptrdiff_t>(destination->x) * static_cast<ptrdiff_t>(sizeof(Pixel));
         if (block && K == Key::none) {
             std::memcpy(out, in, static_cast<size_t>(dw) * sizeof(Pixel));
-        } else if (block) {
-            for (int32_t i = 0; i < dw; ++i)
-                if (in[i] != 0) out[i] = in[i];
         } else {
             uint32_t column = qx / 2, error = rx / 2;
             for (int32_t i = 0; i < dw; ++i) {
-                const Pixel p = in[column];
-                if ((K == Key::none) || (K == Key::value && p != key) || (K == Key::zero && p != 0)) out[i] = p;
+                Pixel p;
+                std::memcpy(&p, in + column * sizeof(Pixel), sizeof p);
+                if ((K == Key::none) || (K == Key::value && p != key) || (K == Key::zero && p != 0))
+                    std::memcpy(out + static_cast<size_t>(i) * sizeof(Pixel), &p, sizeof p);
                 column += qx;
                 error += rx;
                 if (error >= static_cast<uint32_t>(dw)) ++column, error -= static_cast<uint32_t>(dw);
