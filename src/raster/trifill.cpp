@@ -159,8 +159,10 @@ void scanconvert(ScanVertex p0, ScanVertex p1, ScanVertex p2, const Scan& scan, 
 
     int32_t y = top.y;
     if (y < scan.draw.t) {
-        const int32_t skip = scan.draw.t - y;
-        if (!advance(left, scan, skip) || !advance(right, scan, skip)) return;
+        const int64_t skip = int64_t{scan.draw.t} - y;
+        if (skip > INT32_MAX) return;
+        const auto rows = static_cast<int32_t>(skip);
+        if (!advance(left, scan, rows) || !advance(right, scan, rows)) return;
         y = scan.draw.t;
     }
     uint8_t* row = RAST_row(y, wide);
