@@ -37,12 +37,14 @@ struct FillBounds {
 };
 
 // The target surface, the clip rectangle, and the two together (16-bit).
-// A row holds no more pixels than its pitch has room for (a 16-bit member
-// forced onto an 8-bit target stops at half the pitch).
+// A row holds no more pixels than its bytes have room for: a 16-bit member
+// forced onto an 8-bit target stops at half the row.
 inline FillBounds RAST_surfacebounds(bool wide)
 {
-    const uint32_t room = RAST_target.pitch > 0 ? static_cast<uint32_t>(RAST_target.pitch) / (wide ? 2 : 1) : 0;
-    return {0, 0, static_cast<int32_t>(std::min<uint32_t>({RAST_target.width, room, INT32_MAX})),
+    const uint64_t rowbytes = std::min<uint64_t>(uint64_t{RAST_target.width} * (RAST_targetdepth == 16 ? 2 : 1),
+                                                 RAST_target.pitch > 0 ? uint64_t(RAST_target.pitch) : 0);
+    const uint64_t room = rowbytes / (wide ? 2 : 1);
+    return {0, 0, static_cast<int32_t>(std::min<uint64_t>({RAST_target.width, room, INT32_MAX})),
             static_cast<int32_t>(std::min<uint32_t>(RAST_target.height, INT32_MAX))};
 }
 inline FillBounds RAST_clipbounds()

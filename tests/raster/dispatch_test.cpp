@@ -210,3 +210,38 @@ TEST_F(DispatchTest, RectangleCopyClipsAtTheClipRectangle)
 }
 
 } // namespace
+
+namespace {
+
+// Random bytes behind every type, at both depths, with a clip rectangle past
+// the surface: nothing is written outside the surface.
+TEST_F(DispatchTest, RandomPacketsStayInsideTheSurface)
+{
+    std::vector<uint8_t> source(64 * 64 * 2, 0x5A);
+    const uint32_t handle = RAST_addblitsource(source.data(), static_cast<uint32_t>(source.size()));
+    rastertest::ClipScope open(3, 2, 90, 70);
+    uint64_t state = 0x243F6A8885A308D3ull;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(state >> 32);
+    };
+    for (uint32_t depth : {8u, 16u}) {
+        rastertest::Rig rig(40, 30, depth, 6, 0);
+        for (uint32_t n = 0; n < 31 * 200; ++n) {
+            const auto type = static_cast<uint8_t>(n % 31);
+            std::vector<uint8_t> p = packet(type, static_cast<uint8_t>(next()), static_cast<uint8_t>(next()));
+            for (uint32_t i = 12; i < p.size(); ++i)
+                p[i] = static_cast<uint8_t>(next());
+            // Half the packets keep their coordinates near the surface.
+            if (n & 1)
+                for (uint32_t i = 12; i + 4 <= p.size(); i += 4)
+                    if (next() & 1) put32(p, i, (next() % 0x500000) - 0x100000);
+            if (type == 28 && (n & 2)) put32(p, 48, handle);
+            draw(p);
+            ASSERT_FALSE(rig.paddingtouched()) << "type " << int{type} << " packet " << n;
+        }
+    }
+    RAST_removeblitsource(handle);
+}
+
+} // namespace
