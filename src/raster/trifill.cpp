@@ -7,7 +7,9 @@
 #include "raster/fillint.h"
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -204,14 +206,44 @@ struct FlatFill16 {
     void operator()(const Span& s) const { std::fill(wideat(s, s.x0), wideat(s, s.x1), pixel); }
 };
 
+// The display's colour conversions as tables, built again whenever its
+// channels or its transparent pixel change.
+struct Conversions {
+    DisplayChannels channels{};
+    uint16_t transparent = 0;
+    bool built = false;
+    std::vector<uint16_t> from; // IMG_from1555 of 0x8000 | i
+    std::vector<uint16_t> half; // each display pixel with its three channels halved
+};
+
+const Conversions& conversions()
+{
+    static Conversions c;
+    if (c.built && std::memcmp(&c.channels, &IMG_channels, sizeof c.channels) == 0 && c.transparent == IMG_transparent)
+        return c;
+    c.channels = IMG_channels;
+    c.transparent = IMG_transparent;
+    c.from.resize(32768);
+    c.half.resize(65536);
+    for (uint32_t i = 0; i < 32768; ++i)
+        c.from[i] = IMG_from1555(static_cast<uint16_t>(0x8000 | i));
+    for (uint32_t p = 0; p < 65536; ++p) {
+        const uint16_t k = IMG_to1555(p);
+        c.half[p] = IMG_from1555(static_cast<uint16_t>((k & 0x8000) | (k >> 1 & 0x3DEF)));
+    }
+    c.built = true;
+    return c;
+}
+
 struct ShadedFill16 {
+    const uint16_t* from;
     void operator()(const Span& s) const
     {
         int32_t l[3], r[3];
         for (int k = 0; k < 3; ++k)
             l[k] = s.left[k] >> 16 & 31, r[k] = s.right[k] >> 16 & 31;
         if (l[0] == r[0] && l[1] == r[1] && l[2] == r[2]) {
-            const uint16_t pixel = IMG_from1555(static_cast<uint16_t>(0x8000 | l[0] << 10 | l[1] << 5 | l[2]));
+            const uint16_t pixel = from[l[0] << 10 | l[1] << 5 | l[2]];
             std::fill(wideat(s, s.x0), wideat(s, s.x1), pixel);
             return;
         }
@@ -221,8 +253,7 @@ struct ShadedFill16 {
             c[k] = RAST_add32(l[k] << 16, RAST_mul32(s.cut, d[k]));
         }
         for (uint16_t* p = wideat(s, s.x0); p != wideat(s, s.x1); ++p) {
-            *p = IMG_from1555(
-                static_cast<uint16_t>(0x8000 | (c[0] >> 16 & 31) << 10 | (c[1] >> 16 & 31) << 5 | (c[2] >> 16 & 31)));
+            *p = from[(c[0] >> 16 & 31) << 10 | (c[1] >> 16 & 31) << 5 | (c[2] >> 16 & 31)];
             for (int k = 0; k < 3; ++k)
                 c[k] = RAST_add32(c[k], d[k]);
         }
@@ -264,13 +295,13 @@ struct KeyedFill16 {
 
 struct ShadowFill16 {
     const uint16_t* page;
+    const uint16_t* half;
     void operator()(const Span& s) const
     {
         const uint16_t key = IMG_transparent;
-        texspan(s, page, wideat(s, s.x0), [key](uint16_t* p, uint16_t t) {
-            if (t == key) return;
-            const uint16_t c = IMG_to1555(*p);
-            *p = IMG_from1555(static_cast<uint16_t>((c & 0x8000) | (c >> 1 & 0x3DEF)));
+        const uint16_t* halved = half;
+        texspan(s, page, wideat(s, s.x0), [key, halved](uint16_t* p, uint16_t t) {
+            if (t != key) *p = halved[*p];
         });
     }
 };
@@ -370,7 +401,7 @@ void flat16(const RasterVertex* a, const RasterVertex* b, const RasterVertex* c,
 void shaded16(const RasterVertex* a, const RasterVertex* b, const RasterVertex* c, const uint32_t colours[3], int start)
 {
     const uint16_t words[3] = {IMG_fromrgb(colours[0]), IMG_fromrgb(colours[1]), IMG_fromrgb(colours[2])};
-    filltriangle(full16(false, true), a, b, c, words, start, ShadedFill16{});
+    filltriangle(full16(false, true), a, b, c, words, start, ShadedFill16{conversions().from.data()});
 }
 
 template <typename Fill>
@@ -378,7 +409,10 @@ void textured16(const RasterVertex* a, const RasterVertex* b, const RasterVertex
 {
     const uint16_t* texels = RAST_widepagesource(page);
     if (!texels) return;
-    filltriangle(full16(true, false), a, b, c, kNoWords, start, Fill{texels});
+    if constexpr (std::is_same_v<Fill, ShadowFill16>)
+        filltriangle(full16(true, false), a, b, c, kNoWords, start, Fill{texels, conversions().half.data()});
+    else
+        filltriangle(full16(true, false), a, b, c, kNoWords, start, Fill{texels});
 }
 
 template <typename Fill>
