@@ -1,12 +1,14 @@
 // The software rasterizer's span set-up: a 640 x 480 frame filled four times
 // with textured triangles in cells of 32 x 32 pixels (two triangles a cell,
 // about one texel a pixel), through RAST_triangle in every mode at 8 and 16
-// bits, beside the display stand-in's 3D rasterizer on the same triangles.
-// Reports Mpixels/s (one core).
+// bits, and through the fillers (triangles of every kind, sprites and
+// rectangle copies of a cell each), beside the display stand-in's 3D
+// rasterizer on the same triangles.  Reports Mpixels/s (one core).
 #include "graphics/palette.h"
 #include "host/d3d.h"
 #include "host/ddmachine.h"
 #include "host/ddsurface.h"
+#include "raster/fill.h"
 #include "raster/setup.h"
 #include "raster/spans.h"
 #include "support/d3d_display.h"
@@ -109,6 +111,93 @@ void soft(benchmark::State& state, uint8_t mode, uint8_t flags, uint32_t depth)
     RAST_target = RasterTarget{};
 }
 
+enum class Filler { flat8, flat16, shaded16, textured16, textured8, keyed16, shadow16, sprites8, sprites16, copies16 };
+
+const std::vector<uint16_t>* benchwidepage = nullptr;
+
+const uint16_t* widepagesource(uint16_t)
+{
+    return benchwidepage->data();
+}
+
+void filler(benchmark::State& state, Filler kind)
+{
+    const bool wide = kind != Filler::flat8 && kind != Filler::textured8 && kind != Filler::sprites8;
+    const uint32_t depth = wide ? 16 : 8;
+    const std::vector<uint8_t> texels = page();
+    std::vector<uint16_t> widetexels(65536);
+    for (uint32_t i = 0; i < widetexels.size(); ++i)
+        widetexels[i] = static_cast<uint16_t>(texels[i] * 257 | 1);
+    benchpage = texels.data();
+    benchwidepage = &widetexels;
+    RAST_pagesource = &pagesource;
+    RAST_widepagesource = &widepagesource;
+    RAST_clipright = kWidth;
+    RAST_clipbottom = kHeight;
+    std::vector<uint8_t> surface(kWidth * kHeight * (depth / 8));
+    RAST_target = RasterTarget{surface.data(), static_cast<int32_t>(kWidth * (depth / 8)), kWidth, kHeight};
+    RAST_targetdepth = static_cast<uint16_t>(depth);
+
+    const std::vector<Corner> triangles = cells();
+    std::vector<RasterVertex> vertices;
+    for (const Corner& c : triangles)
+        vertices.push_back(RasterVertex{c.x * 65536, c.y * 65536, c.u, c.v, 0});
+    std::vector<uint16_t> source(256 * 256, 0x1234);
+    for (auto _ : state) {
+        for (int layer = 0; layer < kLayers; ++layer) {
+            if (kind == Filler::sprites8 || kind == Filler::sprites16 || kind == Filler::copies16) {
+                for (int32_t y = 0; y < static_cast<int32_t>(kHeight); y += kCell)
+                    for (int32_t x = 0; x < static_cast<int32_t>(kWidth); x += kCell) {
+                        if (kind == Filler::copies16) {
+                            const BlitRect from{static_cast<int16_t>(x % 224), 0, kCell, kCell};
+                            const BlitRect to{static_cast<int16_t>(x), static_cast<int16_t>(y), kCell, kCell};
+                            RAST_copyrect16(&from, 512, reinterpret_cast<const uint8_t*>(source.data()), &to,
+                                            RAST_target.pitch, RAST_target.pixels);
+                            continue;
+                        }
+                        const SpritePrim sprite{0,   0,     x * 65536, y * 65536, static_cast<uint16_t>(x & 255),
+                                                7,   kCell, kCell,     0,         0,
+                                                256, 256};
+                        (kind == Filler::sprites8 ? RAST_blitkey8 : RAST_blitkey16)(&sprite);
+                    }
+                continue;
+            }
+            for (size_t i = 0; i < vertices.size(); i += 3) {
+                const RasterVertex *a = &vertices[i], *b = &vertices[i + 1], *c = &vertices[i + 2];
+                switch (kind) {
+                case Filler::flat8:
+                    RAST_flattri8(a, b, c, 0x55);
+                    break;
+                case Filler::flat16:
+                    RAST_flattri16(a, b, c, 0x336699);
+                    break;
+                case Filler::shaded16:
+                    RAST_shadedtri16(a, b, c, 0x0000FF, 0x00FF00, 0xFF0000);
+                    break;
+                case Filler::textured16:
+                    RAST_texturedtri16(a, b, c, 0);
+                    break;
+                case Filler::textured8:
+                    RAST_texturedtri8(a, b, c, 0);
+                    break;
+                case Filler::keyed16:
+                    RAST_keyedtri16(a, b, c, 0);
+                    break;
+                case Filler::shadow16:
+                    RAST_shadowtri16(a, b, c, 0);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    count(state);
+    RAST_widepagesource = &RAST_widetexturepage;
+    RAST_target = RasterTarget{};
+}
+
 // The display stand-in's rasterizer on the same triangles: textured, point
 // sampled, Z-tested and Gouraud-shaded, drawn back to front.
 void BM_Host3DTextured(benchmark::State& state)
@@ -190,3 +279,13 @@ BENCHMARK_CAPTURE(soft, fixedshade16keyed, RAST_MODEFIXEDSHADE, RAST_WIDE | RAST
 BENCHMARK_CAPTURE(soft, shade16, RAST_MODESHADE, RAST_WIDE, 16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(soft, shade16dither, RAST_MODESHADE, RAST_WIDE | RAST_DITHER, 16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(soft, add16, RAST_MODEADD, RAST_WIDE, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filler, flat8, Filler::flat8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filler, flat16, Filler::flat16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filler, shaded16, Filler::shaded16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filler, textured16, Filler::textured16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filler, textured8, Filler::textured8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filler, keyed16, Filler::keyed16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filler, shadow16, Filler::shadow16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filler, sprites8, Filler::sprites8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filler, sprites16, Filler::sprites16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filler, copies16, Filler::copies16)->Unit(benchmark::kMillisecond);

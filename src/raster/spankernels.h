@@ -73,7 +73,7 @@ struct SpanKernel {
             uint32_t level = 0;
             if constexpr (Mode == RAST_MODESHADE) {
                 level = static_cast<uint32_t>(shade >> 16) & 31;
-                shade += shadestep;
+                shade = static_cast<int32_t>(static_cast<uint32_t>(shade) + static_cast<uint32_t>(shadestep));
             }
             if constexpr (Keyed)
                 if (t == key) continue;
