@@ -4,6 +4,7 @@
 // one pending penalty), the commentary chance draws its number, nobody is
 // injured, and presentation and statistics are only noted.
 #include "game/penalty.h"
+#include "game/resume.h"
 #include "game/rules.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -14,6 +15,7 @@
 #include "platform/rand.h"
 
 GameState GAME_state = {};
+int32_t resumeFlag = 0;
 PlayState GAME_play = {};
 Viewport* GAME_mainview = nullptr;
 InGameTeam GAME_teams[2] = {};
