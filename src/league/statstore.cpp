@@ -4,6 +4,7 @@
 #include "frontend/saveslot.h"
 #include "game/resume.h"
 #include "league/rosteredits.h"
+#include "league/season.h"
 #include "league/roster.h"
 #include "league/statint.h"
 #include "league/statrec.h"

@@ -6,6 +6,7 @@
 
 #include "game/state.h"
 #include "game/team.h"
+#include "league/statint.h"
 #include "league/stats.h"
 #include "rosterfixture.h"
 
@@ -60,6 +61,11 @@ inline void loadgame(uint32_t home, uint32_t away)
         for (uint32_t s = 0; s < ROSTER_SLOTS; s++)
             std::memcpy(t.players[s], records[s].bytes, ROSTER_PLAYERBYTES);
     }
+}
+// The league mode as the store sees it, without mapping anything.
+inline void setmode(uint16_t mode)
+{
+    STAT_state.mode = mode;
 }
 // Game words of one player: (statistic id, value) pairs.
 inline void give(int side, int slot, std::initializer_list<std::pair<int, int>> words)
