@@ -7,11 +7,11 @@ constexpr char RECORD_TAG[] = "AREC";
 constexpr uint32_t RECORD_CHUNKBYTES = 252;
 constexpr uint32_t RECORD_COUNT = 14;
 constexpr uint32_t RECORD_HOLDERBYTES = 13;
-constexpr uint32_t RECORD_HOLDERSAT = 0;   // 14 texts of 13 bytes
-constexpr uint32_t RECORD_VALUESAT = 182;  // 14 u16
-constexpr uint32_t RECORD_KEYSAT = 210;    // 14 u16 player keys
-constexpr uint32_t RECORD_TEAMSAT = 238;   // 14 roster-file team bytes
-constexpr uint32_t RECORD_YARDAGE = 9;     // records 0-8 are yardage records
+constexpr uint32_t RECORD_HOLDERSAT = 0;  // 14 texts of 13 bytes
+constexpr uint32_t RECORD_VALUESAT = 182; // 14 u16
+constexpr uint32_t RECORD_KEYSAT = 210;   // 14 u16 player keys
+constexpr uint32_t RECORD_TEAMSAT = 238;  // 14 roster-file team bytes
+constexpr uint32_t RECORD_YARDAGE = 9;    // records 0-8 are yardage records
 constexpr uint8_t RECORD_NOTEAM = 255;
 
 // Resets "AREC" to the built-in default records.

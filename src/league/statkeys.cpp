@@ -2,8 +2,8 @@
 // team it plays for and its roster slot (a free agent's list index), and the
 // record and walk order of the league's players built on them.
 #include "game/team.h"
-#include "league/rosteredits.h"
 #include "league/roster.h"
+#include "league/rosteredits.h"
 #include "league/statint.h"
 #include "platform/heap.h"
 #include "platform/report.h"
@@ -130,8 +130,7 @@ uint32_t STAT_findrecord(uint16_t key)
     if (i < 0) return LEAGUE_NOSLOT;
     uint32_t team = maps.teams[i];
     uint32_t slot = maps.slots[i];
-    if (team == KEYMAP_NOTEAM)
-        return slot < ROSTER_CREATEDPLAYERS ? STAT_FREEAGENTRECORD + slot : LEAGUE_NOSLOT;
+    if (team == KEYMAP_NOTEAM) return slot < ROSTER_CREATEDPLAYERS ? STAT_FREEAGENTRECORD + slot : LEAGUE_NOSLOT;
     if (slot >= ROSTER_SLOTS) return LEAGUE_NOSLOT;
     uint32_t leagueslot = STAT_leagueslot(team);
     // A team missing from the list keeps its own number where that names a record.

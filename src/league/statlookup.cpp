@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int64_t ONE = 0x10000;
-constexpr int64_t TERMMAX = 0x26000; // 2.375
+constexpr int64_t TERMMAX = 0x26000;  // 2.375
 constexpr int64_t TDFACTOR = 1307967; // 19.958 in 16.16
 
 bool validplayerid(int32_t id)
@@ -56,14 +56,22 @@ uint16_t gameteamstat(int32_t side, int32_t id)
     case 23:
     case 24:
     case 25:
-    case 26: return GAME_teams[side ^ 1].teamstats[id - 23];
-    case 27: return static_cast<uint16_t>(sumofplayers(own, 9) + sumofplayers(own, 3));
-    case 28: return sumofplayers(own, 9);
-    case 29: return sumofplayers(own, 3);
-    case 30: return sumofplayers(own, 46);
-    case 32: return static_cast<uint16_t>(own.score);
-    case 33: return static_cast<uint16_t>(own.teamstats[10] - own.teamstats[0]);
-    default: return id < 23 ? own.teamstats[id] : 0;
+    case 26:
+        return GAME_teams[side ^ 1].teamstats[id - 23];
+    case 27:
+        return static_cast<uint16_t>(sumofplayers(own, 9) + sumofplayers(own, 3));
+    case 28:
+        return sumofplayers(own, 9);
+    case 29:
+        return sumofplayers(own, 3);
+    case 30:
+        return sumofplayers(own, 46);
+    case 32:
+        return static_cast<uint16_t>(own.score);
+    case 33:
+        return static_cast<uint16_t>(own.teamstats[10] - own.teamstats[0]);
+    default:
+        return id < 23 ? own.teamstats[id] : 0;
     }
 }
 
@@ -194,9 +202,8 @@ uint32_t STAT_passerrating(int32_t attempts, int32_t completions, int32_t yards,
 
 uint32_t STAT_playerrating(uint16_t key)
 {
-    return STAT_passerrating(STAT_playerstatbykey(key, 3), STAT_playerstatbykey(key, 4),
-                             STAT_playerstatbykey(key, 5), STAT_playerstatbykey(key, 6),
-                             STAT_playerstatbykey(key, 7));
+    return STAT_passerrating(STAT_playerstatbykey(key, 3), STAT_playerstatbykey(key, 4), STAT_playerstatbykey(key, 5),
+                             STAT_playerstatbykey(key, 6), STAT_playerstatbykey(key, 7));
 }
 
 int16_t STAT_gameseasonstat(int32_t side, int32_t slot, int32_t id)

@@ -76,7 +76,13 @@ constexpr int32_t STAT_KICKRETURNS = 40;
 constexpr int32_t STAT_PUNTRETURNS = 43;
 
 // Statistics league modes.
-enum : uint16_t { STATMODE_GAME = 0, STATMODE_SEASON = 1, STATMODE_TOURNAMENT = 2, STATMODE_RELEASED = 3, STATMODE_FANTASY = 4 };
+enum : uint16_t {
+    STATMODE_GAME = 0,
+    STATMODE_SEASON = 1,
+    STATMODE_TOURNAMENT = 2,
+    STATMODE_RELEASED = 3,
+    STATMODE_FANTASY = 4
+};
 
 uint16_t STAT_leaguemode();
 void STAT_setleaguemode(uint16_t mode);

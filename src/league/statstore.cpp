@@ -3,9 +3,9 @@
 // repairs of stored values that are used as indices.
 #include "frontend/saveslot.h"
 #include "game/resume.h"
+#include "league/roster.h"
 #include "league/rosteredits.h"
 #include "league/season.h"
-#include "league/roster.h"
 #include "league/statint.h"
 #include "league/statrec.h"
 #include "platform/bytes.h"

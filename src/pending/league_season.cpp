@@ -1,8 +1,8 @@
 // Placeholder until the season's playoffs and the tournament are built: a
 // team's wins in a range of weeks are what a test sets in PENDING_weekwins,
 // and the tournament's team list is empty unless a test fills it.
-#include "league/stats.h"
 #include "pending/league_season.h"
+#include "league/stats.h"
 
 LeagueTeamList TOUR_teams = {};
 uint8_t PENDING_weekwins[256] = {};

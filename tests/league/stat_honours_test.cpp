@@ -57,7 +57,7 @@ TEST_F(StatTest, PlayersOfTheWeekAreSetThenReplacedOnlyByHigherScores)
     newseason(3);
     // The first game of the week sets both, however low.
     loadgame(0, 1);
-    give(0, 0, {{0, 1}, {6, 1}}); // ALPHA's passer: 2
+    give(0, 0, {{0, 1}, {6, 1}});  // ALPHA's passer: 2
     give(0, 5, {{0, 1}, {19, 2}}); // ALPHA's end: 1
     STAT_addgame();
     EXPECT_EQ(weekkey(SEAS_OFFWEEKAT, 3), 0);

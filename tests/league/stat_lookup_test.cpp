@@ -2,6 +2,7 @@
 // the passer rating.
 #include "statfixture.h"
 
+#include "game/resume.h"
 #include "league/season.h"
 
 #include <cmath>
@@ -90,7 +91,7 @@ TEST_F(StatTest, ATeamOutsideTheLeagueHasNoSeasonFigures)
     lookupgame();
     STAT_addgame();
     SEAS_leagueteams = {2, {1, 0}}; // ALPHA now at league slot 1
-    loadgame(2, 0);                  // GAMMA is not in the list
+    loadgame(2, 0);                 // GAMMA is not in the list
     EXPECT_EQ(STAT_teamstat(0, 0), 0);
     EXPECT_EQ(STAT_playerstat(0, 0, 3), 0);
     EXPECT_EQ(STAT_teamstat(1, 0), 100) << "ALPHA reads league slot 1, where BETA's game went";
@@ -122,26 +123,13 @@ struct RatingCase {
 
 // Drawn at random; both columns from a Python model of the formula.
 const RatingCase RATINGS[] = {
-    {21, 4, 384, 5, 0, 118.7500, 1187},
-    {5, 4, 76, 2, 4, 118.7500, 1187},
-    {4, 4, 199, 0, 0, 118.7500, 1187},
-    {28, 13, 51, 1, 0, 65.1536, 651},
-    {36, 27, 40, 6, 4, 77.0833, 770},
-    {8, 3, 576, 0, 4, 45.8333, 458},
-    {38, 25, 30, 1, 0, 78.1614, 781},
-    {36, 8, 276, 3, 1, 75.1731, 751},
-    {35, 7, 564, 2, 4, 58.5910, 585},
-    {53, 43, 165, 0, 4, 48.1918, 481},
-    {37, 12, 361, 0, 4, 30.1802, 301},
-    {46, 4, 557, 0, 4, 41.3043, 413},
-    {14, 7, 524, 3, 2, 95.8333, 958},
-    {30, 18, 444, 2, 2, 98.5644, 985},
-    {16, 5, 229, 0, 4, 40.6250, 406},
-    {20, 16, 486, 2, 5, 112.4300, 1123},
-    {29, 9, 54, 0, 4, 0.8621, 8},
-    {27, 5, 330, 1, 3, 50.7457, 507},
-    {27, 1, 59, 6, 4, 39.5833, 395},
-    {37, 20, 328, 5, 2, 101.1261, 1011},
+    {21, 4, 384, 5, 0, 118.7500, 1187},  {5, 4, 76, 2, 4, 118.7500, 1187},    {4, 4, 199, 0, 0, 118.7500, 1187},
+    {28, 13, 51, 1, 0, 65.1536, 651},    {36, 27, 40, 6, 4, 77.0833, 770},    {8, 3, 576, 0, 4, 45.8333, 458},
+    {38, 25, 30, 1, 0, 78.1614, 781},    {36, 8, 276, 3, 1, 75.1731, 751},    {35, 7, 564, 2, 4, 58.5910, 585},
+    {53, 43, 165, 0, 4, 48.1918, 481},   {37, 12, 361, 0, 4, 30.1802, 301},   {46, 4, 557, 0, 4, 41.3043, 413},
+    {14, 7, 524, 3, 2, 95.8333, 958},    {30, 18, 444, 2, 2, 98.5644, 985},   {16, 5, 229, 0, 4, 40.6250, 406},
+    {20, 16, 486, 2, 5, 112.4300, 1123}, {29, 9, 54, 0, 4, 0.8621, 8},        {27, 5, 330, 1, 3, 50.7457, 507},
+    {27, 1, 59, 6, 4, 39.5833, 395},     {37, 20, 328, 5, 2, 101.1261, 1011},
 };
 
 TEST(PasserRating, MatchesTheFormulaInFixedPoint)
@@ -151,8 +139,7 @@ TEST(PasserRating, MatchesTheFormulaInFixedPoint)
     EXPECT_EQ(STAT_passerrating(10, 0, -50, 0, 10), 0u) << "every term clamps to 0";
     EXPECT_EQ(STAT_passerrating(400, 400, 40000, 60, 0), (158u << 16) | 3) << "16.16 yards beyond 32 bits";
     for (const RatingCase& c : RATINGS) {
-        uint32_t rating =
-            STAT_passerrating(c.attempts, c.completions, c.yards, c.touchdowns, c.interceptions);
+        uint32_t rating = STAT_passerrating(c.attempts, c.completions, c.yards, c.touchdowns, c.interceptions);
         int tenths = static_cast<int>(rating >> 16) * 10 + static_cast<int>(rating & 0xFFFF);
         EXPECT_EQ(tenths, c.tenths) << c.attempts << " " << c.completions << " " << c.yards;
         // Each quotient is cut to 1/256 and the result to tenths: never above
@@ -160,6 +147,70 @@ TEST(PasserRating, MatchesTheFormulaInFixedPoint)
         EXPECT_LE(tenths / 10.0, c.published + 1e-9);
         EXPECT_LT(c.published - tenths / 10.0, 0.2);
     }
+}
+
+} // namespace
+} // namespace stattest
+
+namespace stattest {
+namespace {
+
+// The fields the store reads and writes by name lie at the saved record's offsets.
+TEST_F(StatTest, TheGameStatisticsLieAtTheSavedOffsets)
+{
+    lookupgame();
+    GAME_play.down = 2;
+    STAT_logplaystat(0, 4, 19, -3);
+    GAME_teams[0].passzones[5] = 7;
+    std::vector<uint8_t> saved(TEAM_BYTES);
+    TEAM_write(GAME_teams[0], saved.data());
+    EXPECT_EQ(BYTES_le16(saved.data() + 5162 + 108 * 1 + 2 * 10), 48);
+    EXPECT_EQ(BYTES_le16(saved.data() + 11102), 1);
+    EXPECT_EQ(saved[11104], 4);
+    EXPECT_EQ(saved[11105], 19);
+    EXPECT_EQ(BYTES_les16(saved.data() + 11106), -3);
+    EXPECT_EQ(BYTES_le16(saved.data() + 11224 + 2 * 12), 18);
+    EXPECT_EQ(saved[11316 + 5], 7);
+    EXPECT_EQ(BYTES_le16(saved.data() + 11338), 24);
+}
+
+TEST_F(StatTest, TheGameLogsAndWordsFollowTheDown)
+{
+    loadgame(0, 1);
+    GAME_play.down = 0;
+    STAT_logplaystat(0, 1, 9, 1);
+    STAT_logplaystat2(0, 1, 33, 1);
+    STAT_addteamstat(0, 2, 5);
+    STAT_addteamstat(0, 8, 1);
+    STAT_addteamstatalways(0, 3, 1);
+    STAT_addteamstatalways(0, 24, 1);
+    EXPECT_EQ(GAME_teams[0].playstatcount, 1) << "only ids 32-34 log on the try";
+    EXPECT_EQ(GAME_teams[0].teamstats[2], 0);
+    EXPECT_EQ(GAME_teams[0].teamstats[8], 1);
+    EXPECT_EQ(GAME_teams[0].teamstats[3], 1);
+    GAME_play.down = 3;
+    for (int i = 0; i < 40; i++)
+        STAT_logplaystat(1, 2, 13, i);
+    EXPECT_EQ(GAME_teams[1].playstatcount, 30) << "a full log drops the rest";
+    STAT_addplayerstat(1, 2, 13, 2);
+    STAT_addplayerstat(1, 55, 13, 2);
+    STAT_addplayerstat(1, 2, 54, 2);
+    EXPECT_EQ(GAME_teams[1].stats[2][13], 2);
+    EXPECT_EQ(GAME_teams[1].stats[2][0], 1) << "he played";
+    STAT_countbyte(1, 3);
+    STAT_countbyte(1, 99);
+    EXPECT_EQ(STAT_getcountbyte(1, 3), 1);
+    STAT_clearplaylists();
+    EXPECT_EQ(GAME_teams[1].playstatcount, 0);
+    EXPECT_EQ(GAME_teams[1].stats[2][13], 2);
+    resumeFlag = 1;
+    STAT_setleaguemode(STATMODE_GAME);
+    EXPECT_EQ(GAME_teams[1].stats[2][13], 2) << "a resumed game keeps its statistics";
+    resumeFlag = 0;
+    STAT_setleaguemode(STATMODE_GAME);
+    EXPECT_EQ(GAME_teams[1].stats[2][13], 0);
+    EXPECT_EQ(GAME_teams[0].teamstats[8], 0);
+    EXPECT_EQ(STAT_getcountbyte(1, 3), 0);
 }
 
 } // namespace

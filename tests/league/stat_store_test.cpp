@@ -19,7 +19,8 @@ using Lines = std::map<std::string, std::vector<long>>;
 Lines readwithpython(const std::filesystem::path& file)
 {
     Lines lines;
-    std::filesystem::path script = std::filesystem::path(__FILE__).parent_path().parent_path() / "tools" / "statchunk.py";
+    std::filesystem::path script =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "tools" / "statchunk.py";
     std::string command = "python3 '" + script.string() + "' '" + file.string() + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return lines;

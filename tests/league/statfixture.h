@@ -19,9 +19,9 @@ namespace stattest {
 // Team 0: keys 0-7, team 1: keys 8-12, team 2: keys 13-14; free agents 15-16.
 constexpr uint8_t KR = PLAYER_KICKRETURNER;
 constexpr uint8_t PR = PLAYER_PUNTRETURNER;
-constexpr uint8_t LEAGUE_POSITIONS[] = {POS_QB,      POS_HB | KR, POS_WR | PR, POS_WR | KR, POS_TE | KR, POS_LE,
-                                        POS_K,       POS_WR | PR, POS_QB,      POS_HB,      POS_FB,      POS_LCB,
-                                        POS_P,       POS_QB,      POS_SS,      POS_HB,      POS_DT};
+constexpr uint8_t LEAGUE_POSITIONS[] = {POS_QB, POS_HB | KR, POS_WR | PR, POS_WR | KR, POS_TE | KR, POS_LE,
+                                        POS_K,  POS_WR | PR, POS_QB,      POS_HB,      POS_FB,      POS_LCB,
+                                        POS_P,  POS_QB,      POS_SS,      POS_HB,      POS_DT};
 constexpr uint16_t FREEAGENT0 = 15;
 
 inline devdata::RosterArchive stat_league()
