@@ -1,4 +1,5 @@
-// The single-game records kept in the "AREC" chunk of the current save.
+// The single-game records kept in the "AREC" chunk of the current save, or
+// of the settings image when the current save has none.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ constexpr uint8_t RECORD_NOTEAM = 255;
 
 // Resets "AREC" to the built-in default records.
 void RECORD_resetalltime();
-// Maps "AREC" of the current save slot: its data, null when it has none.
+// Maps "AREC": its data, null when no image has it.
 uint8_t* RECORD_mapalltime();
 // A record's holder (out: 14 bytes, terminated), value, holder's key and
 // team (RECORD_NOTEAM when the byte names no team of the roster); nothing
