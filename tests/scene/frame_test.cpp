@@ -41,7 +41,7 @@ void markcallback(void* object)
 {
     auto* o = static_cast<DisplayObject*>(object);
     PENDING_mark(std::string("callback ") + tagof(object));
-    if (o->user == 1) {
+    if (o->user == reinterpret_cast<void*>(1)) {
         OBJ_unlink(discardfrom, o);
         OBJ_link(OBJ_rootlayer, o);
     }
@@ -229,7 +229,7 @@ TEST_F(FrameTest, RootLayerObjectsLiveForOneFrame)
     Viewport* v = view(1, "kept");
     discardfrom = VIEW_getdisplaylayer(v);
     DisplayObject* leaving = OBJ_create(discardfrom, 0, "leaving");
-    leaving->user = 1;
+    leaving->user = reinterpret_cast<void*>(1);
     uint32_t parity = VIEW_frameparity;
     VIEW_renderframe();
     EXPECT_EQ(only(trace(), {"draw", "callback", "present", "destroy"}),
