@@ -1,5 +1,6 @@
 // The demo set's roster file: 31 teams of players with names built from
-// syllables and ratings drawn from the game's generator with a fixed seed.
+// syllables and ratings drawn from the game's generator with a fixed seed,
+// three returners in every team and ten free agents.
 #include "devdata/demoset.h"
 #include "devdata/roster_writer.h"
 #include "platform/rand.h"
@@ -12,7 +13,13 @@ namespace {
 
 constexpr uint32_t SEED = 0x4B525631; // any fixed value: the same league on every run
 constexpr uint32_t PERTEAM = 45;
-constexpr uint16_t FREEAGENTS = 20;
+constexpr uint16_t FREEAGENTS = 10;
+// Returners of every team, by roster slot (a halfback and a receiver return
+// kicks, another receiver punts), so the league's returner tables fill.
+constexpr uint32_t KICKRETURNSLOTS[] = {1, 23};
+constexpr uint32_t PUNTRETURNSLOT = 3;
+constexpr uint8_t KICKRETURNER = 0x80;
+constexpr uint8_t PUNTRETURNER = 0x40;
 
 const char* const SYLLABLES[] = {"KOR", "VAK", "BRA", "DEN", "MOR", "TAL", "GRI", "SON",  "WIL", "HAM", "BER", "LOC",
                                  "FEN", "DAR", "RUS", "KIN", "MAL", "TOR", "VEL", "QUIN", "ROS", "PAX", "JOR", "LEN"};
@@ -62,8 +69,12 @@ std::vector<uint8_t> demo_roster()
     uint32_t saved = RAND_getseed();
     RAND_setseed(SEED);
     RosterArchive archive = roster_league(DEMO_ROSTERDATE, DEMO_TEAMS, PERTEAM, FREEAGENTS);
-    for (uint32_t t = 0; t < DEMO_TEAMS; t++)
+    for (uint32_t t = 0; t < DEMO_TEAMS; t++) {
         archive.teams[t].name = demo_word(2) + " " + NICKNAMES[t];
+        for (uint32_t slot : KICKRETURNSLOTS)
+            archive.players[archive.teams[t].keys[slot]].position |= KICKRETURNER;
+        archive.players[archive.teams[t].keys[PUNTRETURNSLOT]].position |= PUNTRETURNER;
+    }
     for (uint32_t i = 0; i < archive.players.size(); i++)
         demo_player(archive.players[i], i);
     RAND_setseed(saved);

@@ -3,6 +3,7 @@
 // timeouts; and its saved form.
 #pragma once
 
+#include "league/roster.h"
 #include "platform/bytes.h"
 
 #include <cstdint>
@@ -65,9 +66,7 @@ struct InGameTeam {
 
 extern InGameTeam GAME_teams[2];
 
-// Offsets of a PlayerRecord.
-constexpr uint32_t PLAYER_JERSEY = 13;
-constexpr uint32_t PLAYER_POSITION = 14;
+// Offsets of a PlayerRecord (the others in league/roster.h).
 constexpr uint32_t PLAYER_WEIGHT = 15; // then height and the ratings STR .. HND
 
 // The saved form (TEAM_BYTES): the spot table and the pictures are saved as

@@ -24,6 +24,10 @@ void ROSTER_initedits(int16_t saveslot, int32_t kind);
 // alone when there is none.
 void ROSTER_getsavedposition(uint16_t key, uint8_t* position);
 void ROSTER_usesavedpositions(int32_t on);
+// The key of free agent i of the list, 0xFFFF past its end.
+uint16_t ROSTER_freeagent(uint32_t i);
+// The next used created key after key (from entry 0 for 0), 0 when none.
+uint16_t ROSTER_nextcreated(uint16_t key);
 // The working copies: "ROST" (ROSTER_EDITBYTES) and "CREA"
 // (ROSTER_CREATEDBYTES), null while not loaded.
 const uint8_t* ROSTER_editsdata();

@@ -6,6 +6,7 @@
 // noted.
 #include "game/lineup.h"
 #include "game/penalty.h"
+#include "game/resume.h"
 #include "game/rules.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -16,6 +17,7 @@
 #include "platform/rand.h"
 
 GameState GAME_state = {};
+int32_t resumeFlag = 0;
 PlayState GAME_play = {};
 Viewport* GAME_mainview = nullptr;
 InGameTeam GAME_teams[2] = {};

@@ -1,9 +1,10 @@
-// Placeholder until the roster edits and the statistics store are built: the
-// edits and created players are only read from and written back to the save
-// as whole chunks, saved positions are found by a walk over the loaded rows,
-// nothing is rebuilt, and the league's teams are the roster file's first 30.
+// Placeholder until the roster edits are built: the edits and created
+// players are only read from and written back to the save as whole chunks,
+// saved positions are found by a walk over the loaded rows, nothing is
+// rebuilt, the free agents are the loaded list or the roster file's own, and
+// no created player is in use.
+#include "league/roster.h"
 #include "league/rosteredits.h"
-#include "league/stats.h"
 #include "pending/trace.h"
 #include "platform/bytes.h"
 #include "platform/save.h"
@@ -88,17 +89,21 @@ const uint8_t* ROSTER_createddata()
     return placeholder.copies ? placeholder.created : nullptr;
 }
 
-uint32_t SEAS_teamslot(uint32_t team)
+// Without edits the free-agent list is the roster file's own, as a rebuild
+// of the edits would make it.
+uint16_t ROSTER_freeagent(uint32_t i)
 {
-    return team < EDITS_ROWS ? team : 0;
+    const EditsPlaceholder& p = placeholder;
+    if (i >= ROSTER_CREATEDPLAYERS) return ROSTER_NOKEY;
+    if (p.loaded && p.copies) return BYTES_le16(p.edits + EDITS_FREEAGENTS + 2 * i);
+    const RosterHeader* header = ROSTER_fileheader();
+    if (header == nullptr || i >= header->freeagents) return ROSTER_NOKEY;
+    uint32_t key = header->firstfreeagent + i;
+    return key < header->players ? static_cast<uint16_t>(key) : ROSTER_NOKEY;
 }
 
-void ROSTER_buildkeymaps()
+// No created player is in use until the created-player table is built.
+uint16_t ROSTER_nextcreated(uint16_t)
 {
-    PENDING_note("ROSTER_buildkeymaps");
-}
-
-void ROSTER_freekeymaps()
-{
-    PENDING_note("ROSTER_freekeymaps");
+    return 0;
 }

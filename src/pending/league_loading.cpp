@@ -1,6 +1,6 @@
-// Placeholder until the season, fantasy league, tournament and statistics
-// stores are built: their look-ups read the records of PENDING_league, which
-// hold nothing unless a test puts something there.  Fantasy-league slots are
+// Placeholder until the season, fantasy league and tournament are built:
+// their look-ups read the records of PENDING_league, which hold nothing
+// unless a test puts something there.  Fantasy-league slots are
 // the team numbers below 32.
 #include "pending/league_loading.h"
 #include "league/season.h"
@@ -32,11 +32,4 @@ int32_t TOUR_entrytotal(uint32_t team, int32_t kind)
 {
     if (team >= LeaguePlaceholderData::TEAMS || kind < 0 || kind > 3) return 0;
     return PENDING_league.tournament[team][kind];
-}
-
-uint16_t STAT_teamseasonstat(uint32_t team, int32_t stat)
-{
-    if (team >= LeaguePlaceholderData::TEAMS || stat < 0 || stat >= static_cast<int32_t>(LeaguePlaceholderData::STATS))
-        return 0;
-    return PENDING_league.stats[team][stat];
 }

@@ -1,5 +1,5 @@
 // The records behind the placeholder league look-ups of the matchup screen:
-// empty (no records, no totals, no statistics) until a test fills them in.
+// empty (no records, no totals) until a test fills them in.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +7,10 @@
 struct LeaguePlaceholderData {
     static constexpr uint32_t SLOTS = 32;
     static constexpr uint32_t TEAMS = 130;
-    static constexpr uint32_t STATS = 48;
     uint8_t week;
     bool hasrecord[SLOTS];
     uint8_t records[SLOTS][13];
     int32_t tournament[TEAMS][4];
-    uint16_t stats[TEAMS][STATS];
 };
 
 extern LeaguePlaceholderData PENDING_league;

@@ -4,6 +4,7 @@
 #include "rosterfixture.h"
 
 #include "devdata/archive_writer.h"
+#include "league/stats.h"
 #include "support/save_writer.h"
 
 #include <functional>
@@ -75,8 +76,9 @@ TEST_F(RosterTest, SaveWithAnotherDateIsReset)
         EXPECT_EQ(edits[0], c.reset ? 0 : 0x5A); // the rebuild starts from cleared edits
         std::string rebuild = "ROSTER_initedits(" + std::to_string(slot) + ",1)";
         std::vector<std::string> expected = {"ROSTER_useedits(0," + std::to_string(slot) + ")"};
-        if (c.reset) expected.insert(expected.end(), {"ROSTER_buildkeymaps", rebuild, "ROSTER_freekeymaps"});
+        if (c.reset) expected.push_back(rebuild);
         EXPECT_EQ(calls, expected);
+        EXPECT_EQ(STAT_keymapsbuilt(), 0) << "the key maps are built only around the rebuild";
         ROSTER_close(slot);
     }
 }

@@ -4,6 +4,7 @@
 // matchup screen, and a headless load whose dumped frames show the bar.
 #include "devdata/loaddata_writer.h"
 #include "frontend/frontend.h"
+#include "frontend/saveslot.h"
 #include "frontend/usersettings.h"
 #include "game/setup.h"
 #include "game/start.h"
@@ -22,18 +23,21 @@
 #include "host/registry.h"
 #include "host/settings.h"
 #include "input/pointer.h"
+#include "league/stats.h"
 #include "pending/league_loading.h"
 #include "pending/trace.h"
 #include "platform/app.h"
 #include "platform/app/gamemain.h"
 #include "platform/app/loadint.h"
 #include "platform/archive.h"
+#include "platform/bytes.h"
 #include "platform/disc.h"
 #include "platform/fileop.h"
 #include "platform/filetest.h"
 #include "platform/heap.h"
 #include "platform/heapint.h"
 #include "platform/rawfile.h"
+#include "platform/save.h"
 #include "scene/frame.h"
 #include "scene/view.h"
 #include "support/display_rig.h"
@@ -500,12 +504,26 @@ TEST_P(MatchupTexts, SlotsAreFilledByTheGameKind)
     uint8_t record3[13] = {10, 5, 1, 0, 0, 0, 0, 400 & 0xFF, 400 >> 8, 320 & 0xFF, 320 >> 8, 0, 0};
     std::memcpy(league.records[3], record3, 13);
     league.hasrecord[4] = true; // all zero: no games
+    // The season statistics of teams 3 and 4 (league slots 3 and 4) in the
+    // current save's "STAT".
+    uint8_t header[SAVE_HEADERBYTES] = {'K', 'V', '9', '8', 0, 32};
+    SAVE_openstore(header);
+    int16_t slot = SAVE_createimage(&SAVE_seasonlayout);
+    ASSERT_GE(slot, 0);
+    FE_saveslot = slot;
+    SEAS_leagueteams.count = LEAGUE_TEAMS;
+    for (uint16_t t = 0; t < LEAGUE_TEAMS; t++)
+        SEAS_leagueteams.ids[t] = t;
+    uint8_t* stats = SAVE_chunkdata(STAT_TAG, slot);
+    ASSERT_NE(stats, nullptr);
     for (uint32_t team : {3u, 4u}) {
-        league.stats[team][2] = 1600;
-        league.stats[team][1] = 3200;
-        league.stats[team][25] = 800;
-        league.stats[team][24] = 2400;
+        uint8_t* words = stats + STAT_TEAMSAT + team * STAT_TEAMWORDS * 2;
+        BYTES_putle16(words + 2 * 2, 1600);
+        BYTES_putle16(words + 2 * 1, 3200);
+        BYTES_putle16(words + 2 * 25, 800);
+        BYTES_putle16(words + 2 * 24, 2400);
     }
+    SAVE_sealchunk(STAT_TAG, slot);
     league.tournament[3][0] = 3;
     league.tournament[3][1] = 1;
     league.tournament[3][2] = 100;
@@ -520,6 +538,9 @@ TEST_P(MatchupTexts, SlotsAreFilledByTheGameKind)
     LOAD_matchuptext(&texts);
     std::vector<std::string> got(std::begin(texts.texts), std::end(texts.texts));
     EXPECT_EQ(got, c.slots);
+    SEAS_leagueteams = {};
+    FE_saveslot = -1;
+    SAVE_freeall();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MatchupTexts, ::testing::ValuesIn(TEXTCASES),

@@ -14,8 +14,7 @@ namespace {
 using Entries = std::vector<std::string>;
 using savetest::SaveFolder;
 
-const Entries DEFAULTS = {"RECORD_resetalltime", "FE_resetsettings", "FE_loadsettings", "FE_applysettings",
-                          "FE_clearcodes"};
+const Entries DEFAULTS = {"FE_resetsettings", "FE_loadsettings", "FE_applysettings", "FE_clearcodes"};
 
 class Sessions : public SaveFolder {
 protected:
@@ -254,11 +253,15 @@ TEST_F(SettingsRun, TheSettingsFileIsWrittenAtShutdownAndReadOnTheNextStart)
 {
     ASSERT_EQ(run(12, at("FE_mode", [] { SAVE_writechunk("USET", marks().data(), FE_saveslots[FE_KIND_SETTINGS]); })),
               0);
-    EXPECT_EQ(slice("RECORD_resetalltime", "FE_stubpassint(0)"), DEFAULTS);
+    EXPECT_EQ(slice("FE_resetsettings", "FE_stubpassint(0)"), DEFAULTS);
     EXPECT_EQ(count("FE_savesettings(0)"), 1u);
     std::vector<uint8_t> file = support::read_file(home / "save" / "KRVK99 SETTINGS");
     ASSERT_EQ(file.size(), 19384u);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "KV98");
+    // The default single-game records: "AREC", the first chunk, behind the two headers.
+    EXPECT_EQ(std::string(file.begin() + 12, file.begin() + 16), "AREC");
+    EXPECT_EQ(std::string(file.begin() + 24, file.begin() + 27), "CPU");
+    EXPECT_EQ(file[24 + 182], 76);
 
     std::vector<uint8_t> loaded;
     ASSERT_EQ(run(12, at("FE_mode",
@@ -267,7 +270,7 @@ TEST_F(SettingsRun, TheSettingsFileIsWrittenAtShutdownAndReadOnTheNextStart)
                              SAVE_readchunk("USET", loaded.data(), FE_saveslots[FE_KIND_SETTINGS], 6740);
                          })),
               0);
-    EXPECT_EQ(count("RECORD_resetalltime"), 0u);
+    EXPECT_EQ(count("FE_resetsettings"), 0u);
     EXPECT_EQ(slice("FE_loadfile(0)", "FE_stubpassint(0)"),
               (Entries{"FE_loadfile(0)", "FE_loadsettings", "FE_applysettings"}));
     EXPECT_EQ(loaded, marks());

@@ -1,0 +1,6 @@
+// Set while a saved game is being rebuilt by the game start.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t resumeFlag;
