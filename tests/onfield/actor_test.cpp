@@ -5,6 +5,7 @@
 #include "onfield/play.h"
 #include "onfield_fixture.h"
 #include "platform/framestate.h"
+#include "scene/model.h"
 #include "scene/view.h"
 
 namespace {
@@ -126,10 +127,12 @@ TEST_F(ActorTest, FatigueCapsRecoversAndCountsPlays)
 
 TEST_F(ActorTest, FacingReadsBackOnEveryFigureKind)
 {
+    // A model keeps its angles in radians: what it reads back may lie one
+    // unit below what was set.
     DisplayObject model = {};
-    uint16_t angles[16] = {};
+    ModelInstance angles = {};
     model.type = 8;
-    model.instance = angles;
+    model.instance = &angles;
     for (bool flip : {false, true}) {
         if (flip)
             VIEW_setflipped(GAME_mainview);
@@ -137,10 +140,13 @@ TEST_F(ActorTest, FacingReadsBackOnEveryFigureKind)
             VIEW_clearflipped(GAME_mainview);
         for (int32_t angle : {0, 100, 1024, 3000, 4095}) {
             ACT_setnodefacing(&model, angle);
-            EXPECT_EQ(ACT_nodefacing(&model), angle) << flip;
+            int32_t below = (angle - ACT_nodefacing(&model)) & 0xFFF;
+            EXPECT_LE(below, 1) << flip << " " << angle;
         }
         ACT_setnodefacing(&model, 1024);
-        EXPECT_EQ(angles[1], flip ? 0x800 : 0);
+        int16_t pitch, yaw, roll;
+        MODEL_getangles(&model, &pitch, &yaw, &roll);
+        EXPECT_EQ(yaw, flip ? 0x800 : 0);
     }
     VIEW_clearflipped(GAME_mainview);
     ActorRecord* p = offence(1);

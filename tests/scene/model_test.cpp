@@ -419,10 +419,14 @@ TEST_F(ModelFixture, AnAttachedModelTurnsWithTheCharacter)
 {
     openmodels({devdata::make_model(triangle({0, 0, 0}, {0, 10, 0}, {10, 0, 0}, flat(1, 1, 1)))});
     DisplayObject* ball = createmodel(0);
-    DisplayObject* character = createmodel(0);
+    // A character whose animation state faces heading 0.
+    uint64_t state[32] = {};
+    DisplayObject character = {};
+    character.type = 7;
+    character.instance = state;
     const float at[3] = {1.0f, 2.0f, 300.0f};
     const int16_t angles[3] = {0, 0, 1024};
-    UNI_attachmodel(ball, character, at, angles);
+    UNI_attachmodel(ball, &character, at, angles);
     EXPECT_EQ(instance(ball)->flags & MODEL_ATTACHED, MODEL_ATTACHED);
     EXPECT_FLOAT_EQ(instance(ball)->posz, 300.0f);
     // Heading 0 turns the model by (6144 & 0xFFF) / 4096 of a turn.
