@@ -1,75 +1,42 @@
-// Placeholder until animation, player figures, models and the paired
-// animations are built: every clip starts at once (nothing is drawn), a
-// figure's heading and a model's angles are kept in its instance, the look-at
-// block in the actor only counts down, and the game's stadium is a plain one
-// (footing 1.0, no flags).
-#include "onfield/actor.h"
+// Placeholder until player figures, sprite figures, models and the paired
+// animations are built: a figure's heading and a model's angles are kept in
+// its instance, a move of a character's root leaves it where it is, the root
+// offset of a pose is zero, and the game's stadium is a plain one (footing
+// 1.0, no flags).
+#include "graphics/object.h"
 #include "pending/trace.h"
-#include "platform/framestate.h"
 #include "scene/anim.h"
 #include "scene/pair.h"
 #include "scene/stadium.h"
-
-struct AnimState {
-    int32_t heading;
-};
+#include "scene/uni.h"
 
 namespace {
+struct SpriteHeading {
+    int32_t heading;
+};
 struct ModelAngles {
     uint16_t angles[3];
 };
 } // namespace
 
-AnimState* ANIM_characterstate(DisplayObject* character)
+FixVec UNI_figureoffset(DisplayObject* character, const FixVec*)
 {
-    return static_cast<AnimState*>(character->instance);
+    return {character->x, character->y, character->z};
 }
 
-int32_t ANIM_play(DisplayObject*, int32_t, const AnimContext*)
+FixVec UNI_rootoffset(DisplayObject*)
 {
-    return 1;
-}
-
-void ANIM_playdirect(DisplayObject*, int32_t) {}
-
-int32_t ANIM_getheading(const AnimState* state)
-{
-    return state != nullptr ? state->heading : 0;
-}
-
-void ANIM_setheading(AnimState* state, int32_t angle)
-{
-    if (state != nullptr) state->heading = angle & 0xFFF;
-}
-
-void ANIM_setspeed(DisplayObject*, int32_t) {}
-
-void ANIM_lookatupdate(ActorRecord* actor)
-{
-    LookAtState& lookat = actor->lookat;
-    if (lookat.chain == nullptr || lookat.remaining == 0x7FFF) return;
-    lookat.remaining = static_cast<int16_t>(lookat.remaining - VIEW_frameticks);
-    if (lookat.remaining <= 0) lookat = {};
-}
-
-void ANIM_lookatdetach(ActorRecord* actor)
-{
-    actor->lookat = {};
-}
-
-void ANIM_lookatclear(ActorRecord* actor)
-{
-    actor->lookat = {};
+    return {0, 0, 0};
 }
 
 int32_t FIG_getheading(const DisplayObject* sprite)
 {
-    return sprite->instance != nullptr ? static_cast<const AnimState*>(sprite->instance)->heading : 0;
+    return sprite->instance != nullptr ? static_cast<const SpriteHeading*>(sprite->instance)->heading : 0;
 }
 
 void FIG_setheading(DisplayObject* sprite, int32_t angle)
 {
-    if (sprite->instance != nullptr) static_cast<AnimState*>(sprite->instance)->heading = angle & 0xFFF;
+    if (sprite->instance != nullptr) static_cast<SpriteHeading*>(sprite->instance)->heading = angle & 0xFFF;
 }
 
 void MODEL_getangles(const DisplayObject* model, uint16_t out[3])
