@@ -58,6 +58,11 @@ void animsetkey(ActorRecord* actor, const uint8_t key[4])
     std::memcpy(actor->variantkey, key, 4);
 }
 
+[[maybe_unused]] const bool animhooked = [] {
+    ANIM_actorhooks = {animview, animsetkey};
+    return true;
+}();
+
 AnimContext freshcontext(ActorRecord* actor)
 {
     return {actor, 0, {-1, -1, -1, -1}};
@@ -144,7 +149,6 @@ void ACT_createall(uint32_t count, DisplayLayer* parent)
         }
     }
     ASGN_clearall(ACT_listhead);
-    ANIM_actorhooks = {animview, animsetkey};
     PAIR_createscratch(parent);
 }
 

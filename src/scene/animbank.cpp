@@ -16,7 +16,7 @@ AnimSlot* ANIM_slots = nullptr;
 uint32_t ANIM_slotcount = 0;
 SkeletonRecord ANIM_skeletons[2] = {};
 AnimVariantList* ANIM_variantlist = nullptr;
-AnimActorHooks ANIM_actorhooks = {};
+constinit AnimActorHooks ANIM_actorhooks = {};
 
 namespace {
 
