@@ -34,9 +34,10 @@ uint32_t roundup4(uint32_t size)
 
 void emptyslot(AnimSlot& slot)
 {
+    // A background read into the buffer ends first: it must not land in a freed
+    // buffer, nor count for the next bank read into the slot.
+    if (slot.state == SLOT_LOADING && slot.readcounter == 0) ARC_waitreads(0);
     if (slot.owns == 0 && slot.buffer != nullptr) {
-        // A background read into the buffer must end before it is freed.
-        if (slot.state == SLOT_LOADING && slot.readcounter == 0) ARC_waitreads(0);
         MEM_free(0, slot.buffer);
         slot.buffer = nullptr;
         slot.capacity = 0;
