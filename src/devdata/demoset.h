@@ -94,7 +94,8 @@ constexpr uint32_t DEMO_ROSTERDATE = 19990801;
 std::vector<uint8_t> demo_roster();
 // The sprite archive: 65 entries, sprite sets at 1 (markers and cursors,
 // animations 256-271), 2 (the officials' sideline rows, 512-519) and 3 (the
-// sideline figures, 768-774).  Later sets join demo_spritemembers.
+// sideline figures, 768-774), and the animation banks of the players and
+// officials at 0, 4, 5, 8, 9 and 15-22 (demo_animbanks).
 constexpr uint32_t DEMO_SPRITEENTRIES = 65;
 constexpr int32_t DEMO_MARKERSET = 1;
 constexpr int32_t DEMO_OFFICIALSET = 2;

@@ -2,6 +2,7 @@
 // silhouettes whose facing shows in every view direction (a face and chest
 // band from the front, a back stripe from behind, a nose to the side), and
 // flat markers: rings, an arrow, the ball's shadow and a landing cross.
+#include "devdata/animbank_writer.h"
 #include "devdata/archive_writer.h"
 #include "devdata/demoset.h"
 #include "devdata/sprite_writer.h"
@@ -221,6 +222,8 @@ std::vector<ArchiveMember> demo_spritemembers()
     members[DEMO_MARKERSET] = stored_member(make_spriteset(demo_markerset()));
     members[DEMO_OFFICIALSET] = stored_member(make_spriteset(demo_officialset()));
     members[DEMO_SIDELINESET] = stored_member(make_spriteset(demo_sidelineset()));
+    for (auto& [entry, bytes] : demo_animbanks())
+        members[entry] = stored_member(bytes);
     return members;
 }
 

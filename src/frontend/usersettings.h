@@ -15,3 +15,6 @@ struct UserSettings {
 
 // The live copy.
 extern UserSettings FE_usersettings;
+
+// The GAME STYLE option: 0 "TRADITIONAL", 1 "ARCADE".
+uint8_t OPT_playstyle();

@@ -200,7 +200,7 @@ void ACT_frame(DisplayObject* figure)
     else
         standing(actor);
 
-    ANIM_lookatupdate(actor);
+    ANIM_lookatupdate(&actor->lookat, actor->figure);
     BODY_set(figure, BODY_FRICTION);
     int32_t impact = actor->impact - 2 * ticks;
     actor->impact = static_cast<int16_t>(impact < 0 ? 0 : impact > 80 ? 80 : impact);

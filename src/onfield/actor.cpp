@@ -2,8 +2,10 @@
 // the per-play reset, animation requests and the facing helpers.
 #include "onfield/actor.h"
 
+#include "game/replay.h"
 #include "game/rules.h"
 #include "game/state.h"
+#include "game/team.h"
 #include "onfield/assign.h"
 #include "onfield/coll.h"
 #include "onfield/play.h"
@@ -37,6 +39,31 @@ constexpr uint32_t PLAYERS_FIGURESET = 0;
 
 Pool* pool = nullptr;
 ActorRecord* byindex[22] = {}; // creation order: the actor references
+
+// What the animation selectors read of an actor: its figure's x, whether it
+// is the focus actor (the replay's while the replay is in control, else the
+// carrier or the last carrier), the spare byte and its team and roster slot.
+void animview(ActorRecord* actor, AnimActorView* out)
+{
+    out->x = actor->figure != nullptr ? actor->figure->x : 0;
+    const ActorRecord* focus = REPLAY_isactive() != 0        ? REPLAY_focusactor()
+                               : ONF_play.carrier != nullptr ? ONF_play.carrier
+                                                             : ONF_play.lastcarrier;
+    out->focus = focus == actor ? 1 : 0;
+    out->flagbyte = actor->spare;
+    out->team = actor->team;
+    out->roster = actor->slot < 11 ? GAME_teams[actor->team & 1].fieldroster[actor->slot] : -1;
+}
+
+void animsetkey(ActorRecord* actor, const uint8_t key[4])
+{
+    std::memcpy(actor->variantkey, key, 4);
+}
+
+[[maybe_unused]] const bool animhooked = [] {
+    ANIM_actorhooks = {animview, animsetkey};
+    return true;
+}();
 
 AnimContext freshcontext(ActorRecord* actor)
 {
@@ -120,7 +147,7 @@ void ACT_createall(uint32_t count, DisplayLayer* parent)
                 if (record != nullptr) record->kind = 0;
                 COLL_setshape(figure, &COLL_PLAYERSHAPE);
             }
-            ANIM_lookatclear(actor);
+            ANIM_lookatclear(&actor->lookat);
         }
     }
     ASGN_clearall(ACT_listhead);
@@ -178,7 +205,7 @@ void ACT_resetforplay()
         BODY_bonus(figure) = 0;
         actor->impact = 0;
         actor->tacklecooldown = 0;
-        ANIM_lookatdetach(actor);
+        ANIM_lookatdetach(&actor->lookat, figure);
     }
 }
 

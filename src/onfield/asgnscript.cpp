@@ -212,7 +212,7 @@ void ASGN_replanall()
     BLOCK_setup();
     for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next) {
         BODY_set(actor->figure, BODY_COLLIDES);
-        ANIM_lookatdetach(actor);
+        ANIM_lookatdetach(&actor->lookat, actor->figure);
         if ((actor->flags & ACTF_OFFENCE) != 0) actor->flags &= ~ACTF_HUMANSUSPENDED;
         if ((actor->flags & ACTF_SEQUENCE) == 0) ASGN_start(actor);
     }

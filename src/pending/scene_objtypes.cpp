@@ -4,6 +4,7 @@
 // draw nothing.
 #include "graphics/objtypes.h"
 #include "pending/trace.h"
+#include "scene/anim.h"
 
 const uint32_t EDGE_instancebytes = 24;
 const uint32_t UNI_instancebytes = 251;
@@ -17,9 +18,14 @@ void EDGE_create(DisplayObject*, const void*)
 
 void EDGE_draw(DisplayObject*, OrderingTable*) {}
 
-void UNI_create(DisplayObject*, const void*)
+static_assert(sizeof(CharacterHead) <= 251, "the character instance begins with the animation head");
+
+void UNI_create(DisplayObject* object, const void*)
 {
     PENDING_note("UNI_create");
+    ANIM_initcharacter(object);
+    ANIM_clearchains(object);
+    static_cast<CharacterHead*>(object->instance)->scale = 256;
 }
 
 void UNI_destroy(DisplayObject*)

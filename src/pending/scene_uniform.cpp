@@ -1,5 +1,5 @@
 // Placeholder until the player figures are built: the offset is added to the
-// figure's position unturned and unscaled.
+// figure's position unturned and unscaled, and a pose has no root offset.
 #include "graphics/object.h"
 #include "pending/trace.h"
 #include "scene/uniform.h"
@@ -10,4 +10,9 @@ void UNI_figureoffset(DisplayObject* character, FixVec* vector)
     vector->x = static_cast<int32_t>(static_cast<uint32_t>(character->x) + (static_cast<uint32_t>(vector->x) << 12));
     vector->y = static_cast<int32_t>(static_cast<uint32_t>(character->y) + (static_cast<uint32_t>(vector->y) << 12));
     vector->z = static_cast<int32_t>(static_cast<uint32_t>(character->z) + (static_cast<uint32_t>(vector->z) << 12));
+}
+
+FixVec UNI_rootoffset(DisplayObject*)
+{
+    return {0, 0, 0};
 }

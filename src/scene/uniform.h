@@ -1,5 +1,6 @@
 // Player figures and their uniforms.  So far only the placement that the
-// sprite scripts ask for.
+// sprite and animation scripts ask for, and the root offset the look-at
+// chains read.
 #pragma once
 
 #include "scene/matrix.h"
@@ -10,3 +11,5 @@ struct DisplayObject;
 // (vector << 12), turned by the figure's heading and scaled by its size; the
 // result replaces the vector.
 void UNI_figureoffset(DisplayObject* character, FixVec* vector);
+// The root offset of the character's blended pose (16.16).
+FixVec UNI_rootoffset(DisplayObject* character);

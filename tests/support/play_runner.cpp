@@ -14,6 +14,7 @@
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "scene/view.h"
+#include "support/anim_banks.h"
 #include "support/heap_fixture.h"
 
 #include <cstring>
@@ -97,6 +98,7 @@ FieldVector spot_position(const Situation& situation, const FormationLayout& lay
 PlayRig::PlayRig(bool ownheap) : heap(ownheap)
 {
     if (heap) heap_start(16 << 20, 4096);
+    if (heap) banks = std::make_unique<AnimBanks>();
     VIEW_init(&SCREEN);
     OBJ_settypetable(&OBJ_gametypetable);
     layer = OBJ_createlayer(0, 0, nullptr);
@@ -113,6 +115,7 @@ PlayRig::~PlayRig()
     OBJ_shutdown();
     VIEW_shutdown();
     PENDING_booksreset();
+    banks.reset();
     if (heap) heap_stop(true);
 }
 

@@ -11,11 +11,14 @@
 #include "plays/records.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct Viewport;
 
 namespace support {
+
+class AnimBanks;
 
 struct FormationLayout {
     uint8_t kind = 0;
@@ -107,6 +110,7 @@ public:
 
 private:
     bool heap;
+    std::unique_ptr<AnimBanks> banks; // the demo animation banks, with heap 0 of our own
     DisplayLayer* layer = nullptr;
     Viewport* view = nullptr;
 };
