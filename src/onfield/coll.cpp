@@ -344,10 +344,10 @@ int32_t COLL_pairimpulse(DisplayObject* a, DisplayObject* b, int32_t* closing)
     int32_t mb = BODY_mass(b) + BODY_bonus(b) - BODY_bonus(a);
     if (ma < 1) ma = 1;
     if (mb < 1) mb = 1;
-    int64_t product = (int64_t{s} * (mb - ma / 4)) >> 16;
-    int32_t sum = ma + mb;
-    int32_t l = (sum >> 8) != 0 ? static_cast<int32_t>(product / (sum >> 8)) * 256
-                                : static_cast<int32_t>((product * 65536) / sum);
+    // The masses are whole units taken as 16.16 values: the 16.16 product with
+    // s, divided by the sum with its fraction cut to 8 bits.
+    int64_t product = int64_t{s} * (mb - ma / 4);
+    int32_t l = static_cast<int32_t>(product / (int64_t{ma + mb} << 8) * 256);
     int32_t o = l + s / 4;
 
     int32_t avx = BODY_vx(a) + perlength((int64_t{o} * nx) >> 16, q);

@@ -184,7 +184,7 @@ void PlayRig::setup(const RunConfig& config)
             actor->team = kept.team;
             actor->slot = kept.slot;
             actor->crossingx = ACT_NOCROSSING;
-            BODY_setword(actor->figure, BODY_PLAYERWORD);
+            BODY_setword(actor->figure, BODY_PLAYERWORD | (BODY_word(actor->figure) & BODY_INCOLLISIONLIST));
             setratings(actor, s.rating);
             actor->role = config.formations[book].ids[slot];
             actor->ownposition = actor->role;
