@@ -18,7 +18,10 @@
 #include "platform/rand.h"
 #include "scene/anim.h"
 #include "scene/fixmath.h"
+
 #include "sound/fx.h"
+#include <cmath>
+#include <cstdlib>
 
 BallModule BALL_state = {};
 
@@ -31,11 +34,6 @@ constexpr int32_t YARD = 0x100000;
 DisplayObject* ball()
 {
     return ONF_play.ball;
-}
-
-int32_t horizontal(DisplayObject* b)
-{
-    return PHYS_vectorlength({BODY_vx(b), BODY_vy(b)});
 }
 
 int32_t heading(DisplayObject* b)
@@ -81,6 +79,33 @@ void headingof(ActorRecord* actor, int32_t* angle)
         *angle = ANGLE_wrap(ACT_getfacing(actor) + static_cast<int32_t>(RAND_range(568)) - 284);
     else
         *angle = static_cast<int32_t>(RAND_range(4096));
+}
+
+uint64_t isqrt(uint64_t target)
+{
+    auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(target)));
+    while (root > 0 && (root > 0xFFFFFFFFu || root * root > target))
+        --root;
+    while (root < 0xFFFFFFFFu && (root + 1) * (root + 1) <= target)
+        ++root;
+    return root;
+}
+
+// The 16.16 square root of a 64-bit 16.16 value.
+int32_t root1616(int64_t value)
+{
+    if (value <= 0) return 0;
+    uint64_t root = isqrt(static_cast<uint64_t>(value) << 16);
+    return root > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(root);
+}
+
+// The true length of the horizontal velocity.
+int32_t horizontal(DisplayObject* b)
+{
+    auto x = static_cast<uint64_t>(std::abs(int64_t{BODY_vx(b)}));
+    auto y = static_cast<uint64_t>(std::abs(int64_t{BODY_vy(b)}));
+    uint64_t root = isqrt(x * x + y * y);
+    return root > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(root);
 }
 
 bool receiverview()
@@ -213,8 +238,9 @@ void BALL_aim(FieldVector offset, int32_t speed)
     if (b == nullptr) return;
     ONF_play.landingset = true;
     ONF_play.landing = {b->x + offset.x, b->y + offset.y, 0};
+    // The squared length as a 64-bit 16.16 value: a long aim does not fit 32 bits.
     int64_t squared = ((int64_t{offset.x} * offset.x) >> 16) + ((int64_t{offset.y} * offset.y) >> 16);
-    int32_t d = FIX_sqrt(static_cast<int32_t>(squared > 0x7FFFFFFF ? 0x7FFFFFFF : squared));
+    int32_t d = root1616(squared);
     if (d < BALL_MINAIM) {
         BODY_vx(b) = BODY_vy(b) = BODY_vz(b) = 0;
         return;

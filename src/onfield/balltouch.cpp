@@ -272,6 +272,7 @@ void BALL_touchpunt(ActorRecord* actor)
     DisplayObject* b = ball();
     if (flag(PLAY_TURNOVER)) {
         if (offence(actor)) {
+            bool spot = ONF_play.landingset; // the catch clears it
             GAME_hangtimestop();
             BALL_state.result = BALLRESULT_RECOVERY;
             BALL_caught(actor);
@@ -289,7 +290,6 @@ void BALL_touchpunt(ActorRecord* actor)
             if (GAME_state.weather == 1) c -= 15;
             if (GAME_state.weather == 3) c -= 10;
             if ((actor->ownposition & 0xC0) == 0) c /= 4;
-            bool spot = ONF_play.landingset;
             if (RAND_range(static_cast<uint32_t>(c > 5 ? c : 5)) == 0 && spot) {
                 BALL_loose(BALL_LOOSE);
                 b->z = YARD;
