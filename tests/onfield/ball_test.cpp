@@ -281,6 +281,19 @@ TEST_F(BallTest, PuntsDownedByTheKickersAndMuffedByTheReturner)
     EXPECT_EQ(logged(PLOG_FUMBLE), 1);
 }
 
+TEST_F(BallTest, TheRigGivesTheBallAtTheSnapAndItFollowsTheHolder)
+{
+    config.ballslot = 7;
+    rig->setup(config);
+    rig->snap(config);
+    ActorRecord* holder = offence(7);
+    EXPECT_EQ(ONF_play.carrier, holder);
+    holder->figure->x += 3 * YARD;
+    rig->frame(1);
+    EXPECT_EQ(ONF_play.ball->x, holder->figure->x);
+    EXPECT_EQ(ONF_play.ball->y, holder->figure->y);
+}
+
 TEST_F(BallTest, UprightsDecideTheKick)
 {
     struct Case {
