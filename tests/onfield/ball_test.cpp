@@ -294,6 +294,30 @@ TEST_F(BallTest, TheRigGivesTheBallAtTheSnapAndItFollowsTheHolder)
     EXPECT_EQ(ONF_play.ball->y, holder->figure->y);
 }
 
+TEST_F(BallTest, AKickHittingAPostIsPutBackInFrontOfItAndTumbles)
+{
+    DisplayObject post = {};
+    post.y = 30 * YARD;
+    ASSERT_NE(COLL_add(&post), nullptr);
+    static_cast<CollisionRecord*>(post.collisionrecord)->kind = COLL_FIELDOBJECT;
+    static_cast<CollisionRecord*>(post.collisionrecord)->shape1 = {0, 0, 0, 100, 2};
+    putball(3 << 16, 30 * YARD - (20 << 16), 40 << 16, 7);
+    BALL_state.beforex = 3 << 16;
+    BALL_state.beforey = 30 * YARD - (20 << 16);
+    ball->y = post.y;
+    BODY_vx(ball) = 0x4000;
+    BODY_vy(ball) = 0x40000;
+    EXPECT_EQ(BALL_touchpost(&post, ball), 1);
+    EXPECT_EQ(ball->x, 3 << 16);
+    EXPECT_EQ(ball->y, post.y - ((2 + 4 + 1) << 16));
+    EXPECT_EQ(BODY_vx(ball), 0x2000);
+    EXPECT_EQ(BODY_vy(ball), -0x20000);
+    EXPECT_EQ(BALL_state.spinmode, BALLSPIN_TUMBLE);
+    ONF_play.ballstate = BALL_DEAD;
+    EXPECT_EQ(BALL_touchpost(&post, ball), 0);
+    COLL_remove(&post);
+}
+
 TEST_F(BallTest, UprightsDecideTheKick)
 {
     struct Case {
