@@ -1,6 +1,9 @@
 // Plays on the field through the play rig, headless: live game ticks per
-// second beside the 58.8 ticks a second of real play, and the cost of the
-// 1000-frame settle of a new formation.
+// second beside the 58.8 ticks a second of real play, frames with the ball
+// flying, and the cost of the 1000-frame settle of a new formation.
+#include "game/state.h"
+#include "onfield/ball.h"
+#include "onfield/play.h"
 #include "support/play_runner.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +55,32 @@ void BM_SettlePerPlay(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// Frames of a play with a pass in the air: the ball's stepped flight and its
+// collision tests against the players under it.
+void BM_BallFlight(benchmark::State& state)
+{
+    constexpr int32_t YARD = 0x100000;
+    support::PlayRig rig;
+    uint64_t frames = 0;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        rig.setup(config(seed++, false));
+        rig.snap(config(seed, false));
+        GAME_play.flags |= PLAY_PASSPLAY;
+        DisplayObject* ball = ONF_play.ball;
+        ball->x = 0;
+        ball->y = -21 * YARD;
+        ball->z = 2 * YARD;
+        ONF_play.ballstate = BALL_PASSED;
+        BALL_aim({8 * YARD, 25 * YARD}, 180);
+        for (int32_t frame = 0; frame < 200; ++frame, ++frames)
+            rig.frame(2);
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
+BENCHMARK(BM_BallFlight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LivePlays)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettlePerPlay)->Unit(benchmark::kMicrosecond);

@@ -60,7 +60,8 @@ struct OnfieldPlay {
     ActorRecord* returner;
     int16_t ballstate; // BallState
     DisplayObject* ball;
-    int32_t heldticks; // ticks the carrier has held the ball
+    int32_t heldticks;      // ticks the carrier has held the ball
+    uint16_t brokentackles; // failed tackle attempts this play
     bool landingset;
     LandingSpot landing;
     PlayAnalysis analysis;

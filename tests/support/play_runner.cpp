@@ -8,6 +8,8 @@
 #include "graphics/object.h"
 #include "input/ctrl.h"
 #include "onfield/assign.h"
+#include "onfield/ball.h"
+#include "onfield/coll.h"
 #include "onfield/play.h"
 #include "pending/plays_books.h"
 #include "platform/bytes.h"
@@ -105,12 +107,17 @@ PlayRig::PlayRig(bool ownheap) : heap(ownheap)
     view = VIEW_create(4, 11);
     if (view != nullptr) VIEW_setdisplaylayer(view, layer);
     GAME_mainview = view;
+    COLL_createpool(COLL_RECORDS);
     ACT_createall(22, layer);
+    // The ball after the players, as game start creates it.
+    BALL_create(layer, view);
 }
 
 PlayRig::~PlayRig()
 {
     ACT_freeall();
+    COLL_destroypool();
+    ONF_play.ball = nullptr;
     GAME_mainview = nullptr;
     OBJ_shutdown();
     VIEW_shutdown();
@@ -144,6 +151,15 @@ void PlayRig::setup(const RunConfig& config)
     PEN_clear();
     ONF_resetplay();
     PLOG_clear(0);
+    if (DisplayObject* ball = ONF_play.ball) {
+        DisplayObject* shadow = BALL_state.shadow;
+        BALL_state = {};
+        BALL_state.shadow = shadow;
+        ball->x = s.ballspotx;
+        ball->y = s.line;
+        ball->z = 0;
+        BODY_vx(ball) = BODY_vy(ball) = BODY_vz(ball) = 0;
+    }
 
     PENDING_booksreset();
     for (int book = 0; book < 2; ++book) {
@@ -171,7 +187,7 @@ void PlayRig::setup(const RunConfig& config)
             actor->team = kept.team;
             actor->slot = kept.slot;
             actor->crossingx = ACT_NOCROSSING;
-            BODY_setword(actor->figure, BODY_PLAYERWORD);
+            BODY_setword(actor->figure, BODY_PLAYERWORD | (BODY_word(actor->figure) & BODY_INCOLLISIONLIST));
             setratings(actor, s.rating);
             actor->role = config.formations[book].ids[slot];
             actor->ownposition = actor->role;
@@ -213,14 +229,17 @@ void PlayRig::snap(const RunConfig& config)
     ACT_fatigueatsnap();
     ASGN_replanall();
     ASGN_choosedeep();
+    if (config.ballslot >= 0 && config.ballslot < 11)
+        if (ActorRecord* holder = ACT_lookup(GAME_play.offence, config.ballslot)) BALL_give(holder);
 }
 
 uint64_t PlayRig::frame(uint16_t ticks)
 {
     VIEW_frameticks = ticks;
     // The game frame's order: human input (none yet), the assignment dispatch,
-    // then the scene layer's callbacks.
+    // the ball following its holder, then the scene layer's callbacks.
     ASGN_coverplan();
+    BALL_followholder();
     OBJ_runcallbacks(layer);
     Digest digest;
     for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next) {

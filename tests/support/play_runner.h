@@ -67,6 +67,7 @@ struct RunConfig {
     std::vector<uint32_t> masks;     // controller 0's mask per frame, cycled
     uint32_t maxticks = 600;
     uint32_t ticksafterend = 30;
+    int32_t ballslot = -1; // the offence's slot given the ball at the snap; -1 none
 };
 
 enum class RunEnd { PLAYENDED, TICKLIMIT };

@@ -1,0 +1,17 @@
+// What the on-field simulation triggers of game flow's presentation and
+// rules: banners, the officials' signals, the game clock, the hang-time
+// display, the pass-target overlay and the change of possession.
+#pragma once
+
+#include <cstdint>
+
+// Banners: 0 INTERCEPTION, 1 FUMBLE, 2 DEFENSE RECOVERS.
+void MSG_showbanner(int32_t banner, int32_t ticks);
+void RULE_signal(int32_t signal);
+void RULE_startgameclock();
+// The last-spot word of the rules follows the ball unless a penalty holds it.
+void RULE_marklastspot(int32_t x, int32_t y);
+// The defence takes the ball over.
+void RULE_changepossession();
+void GAME_hangtimestop();
+void GAME_removepassoverlay();

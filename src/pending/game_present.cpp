@@ -1,0 +1,47 @@
+// Placeholder until game flow's presentation is built: banners, signals, the
+// clock, the hang-time display and the overlay are noted; a change of
+// possession swaps the side words, the human-side bits and the players'
+// offence marks and toggles the turnover bit (the field is not turned).
+#include "game/present.h"
+#include "game/state.h"
+#include "onfield/actor.h"
+#include "pending/trace.h"
+
+#include <utility>
+
+void MSG_showbanner(int32_t banner, int32_t ticks)
+{
+    PENDING_note("MSG_showbanner(%d,%d)", banner, ticks);
+}
+
+void RULE_signal(int32_t signal)
+{
+    PENDING_note("RULE_signal(%d)", signal);
+}
+
+void RULE_startgameclock()
+{
+    PENDING_note("RULE_startgameclock");
+}
+
+void RULE_marklastspot(int32_t, int32_t) {}
+
+void RULE_changepossession()
+{
+    PENDING_note("RULE_changepossession");
+    std::swap(GAME_play.offence, GAME_play.defence);
+    uint32_t human = GAME_play.flags & (PLAY_HUMANOFFENCE | PLAY_HUMANDEFENCE);
+    GAME_play.flags &= ~(PLAY_HUMANOFFENCE | PLAY_HUMANDEFENCE);
+    if ((human & PLAY_HUMANOFFENCE) != 0) GAME_play.flags |= PLAY_HUMANDEFENCE;
+    if ((human & PLAY_HUMANDEFENCE) != 0) GAME_play.flags |= PLAY_HUMANOFFENCE;
+    for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next)
+        actor->flags ^= ACTF_OFFENCE;
+    GAME_play.flags ^= PLAY_TURNOVER;
+}
+
+void GAME_hangtimestop() {}
+
+void GAME_removepassoverlay()
+{
+    PENDING_note("GAME_removepassoverlay");
+}
