@@ -18,6 +18,7 @@
 #include "platform/rand.h"
 #include "scene/anim.h"
 #include "scene/fixmath.h"
+#include "scene/model.h"
 
 #include "sound/fx.h"
 #include <cmath>
@@ -130,8 +131,7 @@ void BALL_create(DisplayLayer* parent, Viewport*)
     BODY_bonus(b) = 0;
     BODY_gravity(b) = BALL_GRAVITY;
     BODY_stopspeed(b) = BALL_STOPSPEED;
-    uint16_t zero[3] = {0, 0, 0};
-    MODEL_setangles(b, zero);
+    MODEL_setangles(b, 0, 0, 0);
     if (CollisionRecord* record = COLL_add(b)) {
         record->kind = COLL_BALL;
         COLL_setshape(b, &COLL_BALLSHAPE);
@@ -529,9 +529,7 @@ void BALL_frame(DisplayObject* b)
             }
         }
     }
-    uint16_t angles[3] = {static_cast<uint16_t>(s.angles[0]), static_cast<uint16_t>(s.angles[1]),
-                          static_cast<uint16_t>(s.angles[2])};
-    MODEL_setangles(b, angles);
+    MODEL_setangles(b, i16(s.angles[0] & 0xFFF), i16(s.angles[1] & 0xFFF), i16(s.angles[2] & 0xFFF));
     if (DisplayObject* shadow = s.shadow) {
         BODY_set(shadow, BODY_VISIBLE);
         shadow->x = b->x;
