@@ -28,7 +28,6 @@ BallModule BALL_state = {};
 
 namespace {
 
-constexpr uint16_t MODEL_TYPE = 8;
 constexpr uint16_t SHADOW_TYPE = 11;
 constexpr int32_t YARD = 0x100000;
 
@@ -161,7 +160,7 @@ void BALL_give(ActorRecord* actor)
     ONF_play.carrier = actor;
     BALL_state.handholder = nullptr;
     if (actor->reachbottom != 0) BODY_clear(actor->figure, BODY_DOWN);
-    ANIM_lookatdetach(actor);
+    ANIM_lookatdetach(&actor->lookat, actor->figure);
     if ((GAME_play.flags & PLAY_KICKPLAY) == 0 && GAME_play.whistledelay == 0) USER_autoswitch(actor);
     if (b != nullptr) {
         b->x = actor->figure->x;
