@@ -59,6 +59,7 @@ const std::vector<DemoArchive>& demo_archives()
         {"rostdata.dat", "rosters", 36},
         {"portrait.dat", "KORVAK99/korvak99/pictures", 22584},
         {"stpix.dat", "KORVAK99/korvak99/screens", 12},
+        {"snddata.dat", "", 204},
     };
     return archives;
 }
@@ -82,6 +83,7 @@ std::vector<uint8_t> demo_archive(const std::string& name)
     if (name == "rostdata.dat") return demo_roster();
     if (name == "portrait.dat") return demo_portraits();
     if (name == "stpix.dat") return demo_stpix();
+    if (name == "snddata.dat") return demo_snddata();
     return {};
 }
 
@@ -106,6 +108,8 @@ std::vector<DemoEntry> demo_readentries()
     range("portrait.dat", 0, int32_t(DEMO_PORTRAITS) - 1, DemoKind::picture);
     range("stpix.dat", 0, 0, DemoKind::titles);
     range("rostdata.dat", 0, 0, DemoKind::roster);
+    range("snddata.dat", 0, DEMO_SOUNDENTRIES - 2, DemoKind::soundbank);
+    range("snddata.dat", DEMO_SOUNDENTRIES - 1, DEMO_SOUNDENTRIES - 1, DemoKind::soundtrack);
     return entries;
 }
 

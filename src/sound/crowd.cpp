@@ -278,15 +278,17 @@ void CROWD_update()
         } while (h == s.lastCue);
         s.lastCue = h;
         int32_t angle = static_cast<int32_t>(RAND_range(0x10000));
-        if (angle <= 0x1000) angle += 0x1000;
-        else if (angle >= 0xEFFF) angle -= 0x1000;
+        if (angle <= 0x1000)
+            angle += 0x1000;
+        else if (angle >= 0xEFFF)
+            angle -= 0x1000;
         int32_t second = static_cast<int32_t>(RAND_range(8192));
         SND_playfxat(SOUND_AMBIENT + h, CROWD_scale(127), angle, second);
         s.cueTimer = AMBIENT_GAP + static_cast<int32_t>(RAND_range(AMBIENT_SPREAD));
     }
 
-    bool inplay = g.down != 0 && g.down != -1 && (g.playFlags & 1) == 0 && g.flowWords[0] == 0 &&
-                  g.flowWords[1] == 0 && s.phase != 0;
+    bool inplay = g.down != 0 && g.down != -1 && (g.playFlags & 1) == 0 && g.flowWords[0] == 0 && g.flowWords[1] == 0 &&
+                  s.phase != 0;
     if (!inplay || s.phase == 3) {
         stopchant();
         stoproar();
@@ -305,8 +307,10 @@ void CROWD_update()
     } else {
         stopchant();
     }
-    if (roar) CROWD_roarchance();
-    else stoproar();
+    if (roar)
+        CROWD_roarchance();
+    else
+        stoproar();
 }
 
 void CROWD_roarchance()

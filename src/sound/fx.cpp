@@ -26,16 +26,16 @@ SoundSetEntry SND_sets[FX_SETS][FX_SETENTRIES] = {
 };
 
 const SoundTableEntry SND_soundtable[FX_SOUNDS] = {
-    {2, 7},  {2, 7},  {2, 9},  {2, 9},  {2, 6},  {2, 6},                               // 0-5
-    {3, 0},  {3, 1},  {3, 2},  {3, 3},  {3, 4},  {3, 5},  {3, 6},  {3, 7},  {3, 8},    // 6-14
-    {3, 9},  {3, 10}, {3, 11}, {3, 12}, {3, 13}, {3, 14}, {3, 15}, {3, 16}, {3, 17},   // 15-23
-    {3, 18}, {3, 19},                                                                  // 24-25
-    {1, 12}, {1, 13}, {1, 17}, {1, 10}, {1, 12}, {1, 9},  {1, 11}, {1, 8},  {1, 15},   // 26-34
-    {0, 0},  {0, 1},  {0, 2},  {0, 3},  {0, 4},                                        // 35-39
-    {2, 0},  {2, 1},  {2, 3},  {2, 4},  {2, 2},  {2, 10}, {2, 11},                     // 40-46
-    {4, 0},  {4, 1},  {4, 2},  {4, 3},  {4, 4},  {4, 5},  {4, 6},  {4, 7},  {4, 8},    // 47-55
-    {2, FX_NOPATCH},   {2, FX_NOPATCH}, {2, FX_NOPATCH},                               // 56-58
-    {1, 6},  {1, 7},  {1, 3},  {1, 67}, {1, 9},  {1, 16}, {1, 71},                     // 59-65
+    {2, 7},          {2, 7},          {2, 9},          {2, 9},  {2, 6},  {2, 6},                             // 0-5
+    {3, 0},          {3, 1},          {3, 2},          {3, 3},  {3, 4},  {3, 5},  {3, 6},  {3, 7},  {3, 8},  // 6-14
+    {3, 9},          {3, 10},         {3, 11},         {3, 12}, {3, 13}, {3, 14}, {3, 15}, {3, 16}, {3, 17}, // 15-23
+    {3, 18},         {3, 19},                                                                                // 24-25
+    {1, 12},         {1, 13},         {1, 17},         {1, 10}, {1, 12}, {1, 9},  {1, 11}, {1, 8},  {1, 15}, // 26-34
+    {0, 0},          {0, 1},          {0, 2},          {0, 3},  {0, 4},                                      // 35-39
+    {2, 0},          {2, 1},          {2, 3},          {2, 4},  {2, 2},  {2, 10}, {2, 11},                   // 40-46
+    {4, 0},          {4, 1},          {4, 2},          {4, 3},  {4, 4},  {4, 5},  {4, 6},  {4, 7},  {4, 8},  // 47-55
+    {2, FX_NOPATCH}, {2, FX_NOPATCH}, {2, FX_NOPATCH},                                                       // 56-58
+    {1, 6},          {1, 7},          {1, 3},          {1, 67}, {1, 9},  {1, 16}, {1, 71},                   // 59-65
 };
 
 namespace {
@@ -224,8 +224,8 @@ int32_t SND_getfxvolume()
 int32_t SND_start(const char* archive, uint32_t directorybytes)
 {
     if (!SND_state.devicePresent || SND_state.rateWord == 0 || SND_state.started) return 0;
-    uint32_t rate = SND_state.rateWord == SND_DEFAULTRATE ? SND_state.defaultRate
-                                                           : static_cast<uint32_t>(SND_state.rateWord);
+    uint32_t rate =
+        SND_state.rateWord == SND_DEFAULTRATE ? SND_state.defaultRate : static_cast<uint32_t>(SND_state.rateWord);
     uint32_t word;
     switch (SND_state.outputMode) {
     case 1:
@@ -292,8 +292,7 @@ void SND_loadset(int32_t set)
             int32_t a = e.a >= 0 && e.a < FX_BANKS ? SND_fx.banks[e.a] : -1;
             int32_t b = e.b >= 0 && e.b < FX_BANKS ? SND_fx.banks[e.b] : -1;
             int32_t handle = data ? SEQ_register(a, b, data, bytes) : SND_BADHANDLE;
-            if (handle >= 0 && SND_fx.sequenceCount < FX_SEQUENCES)
-                SND_fx.sequences[SND_fx.sequenceCount++] = handle;
+            if (handle >= 0 && SND_fx.sequenceCount < FX_SEQUENCES) SND_fx.sequences[SND_fx.sequenceCount++] = handle;
             break;
         }
         case FX_SETTRACK: {

@@ -10,8 +10,8 @@
 #include "sound/engine.h"
 
 constexpr int32_t FX_SOUNDS = 66;
-constexpr int32_t FX_BANKS = 8;  // bank indexes of the sound table
-constexpr int32_t FX_SWAPS = 8;  // one swap record per bank index
+constexpr int32_t FX_BANKS = 8; // bank indexes of the sound table
+constexpr int32_t FX_SWAPS = 8; // one swap record per bank index
 constexpr int32_t FX_SEQUENCES = 8;
 constexpr uint8_t FX_NOPATCH = 255;
 constexpr int32_t FX_SETENTRIES = 7; // the longest set and its end word
