@@ -8,6 +8,7 @@
 #include "support/sound_banks.h"
 #include "support/support.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -121,6 +122,33 @@ TEST_F(FxWav, TheCrowdBedHoldsThroughPlayAndFadesForThePause)
     // Back after the resume's fade.
     for (int32_t w = resumeTick + 52; w < engine - 2; w++)
         ASSERT_GT(rms[static_cast<size_t>(w)], kQuiet) << "window " << w;
+
+    // The ambient cues' tones (bank index 4's patches) start 360-480 game ticks
+    // apart while the crowd runs: 612-816 engine ticks, give or take one.
+    int32_t entry = SND_sets[FX_GAMESET][FX_GAMESET_BANK4].entry;
+    std::vector<int32_t> onsets;
+    bool before = false;
+    for (int32_t w = 0; w < pauseTick; w++) {
+        bool any = false;
+        // A tone stands out of its neighbourhood, where a band of noise does not.
+        for (int32_t patch = 0; patch < 9; patch++)
+            for (const auto& side : channels) {
+                double f = devdata::demo_soundfrequency(entry, patch);
+                size_t at = static_cast<size_t>(w) * kTick;
+                double a = support::sound_tone(side, at, kTick, f);
+                double around = std::max(support::sound_tone(side, at, kTick, f - 150),
+                                         support::sound_tone(side, at, kTick, f + 150));
+                any |= a > 0.08 && a > 4 * around;
+            }
+        if (any && !before) onsets.push_back(w);
+        before = any;
+    }
+    ASSERT_GE(onsets.size(), 2u);
+    EXPECT_NEAR(onsets[0], 50 * 17 / 10, 2);
+    for (size_t k = 1; k < onsets.size(); k++) {
+        EXPECT_GE(onsets[k] - onsets[k - 1], 360 * 17 / 10 - 1) << k;
+        EXPECT_LE(onsets[k] - onsets[k - 1], 480 * 17 / 10 + 1) << k;
+    }
 }
 
 } // namespace
