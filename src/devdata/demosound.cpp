@@ -13,8 +13,8 @@ namespace devdata {
 
 namespace {
 
-constexpr int32_t RATE = 22050;
-constexpr int32_t SHORT = 2205; // frames of an effect (0.1 s)
+constexpr int32_t RATE = 11025;
+constexpr int32_t SHORT = 1102; // frames of an effect (0.1 s)
 constexpr int32_t AMPLITUDE = 12000;
 
 // The patches a bank of each bank index holds; the rest stay empty.
@@ -70,7 +70,7 @@ SoundPatchDesc demopatch(int32_t entry, int32_t patch)
     double freq = demo_soundfrequency(entry, patch);
     bool looped = entry <= 1 && patch >= DEMO_TRACKPATCH && patch < DEMO_TRACKPATCH + DEMO_TRACKPARTS;
     // The three alternatives of bank index 2 differ in length, so that their sizes differ.
-    int32_t frames = SHORT + (entry >= 4 && entry <= 6 ? (entry - 4) * 64 : 0);
+    int32_t frames = SHORT + (entry >= 4 && entry <= 6 ? (entry - 4) * 32 : 0);
     if (patch == DEMO_CHEERPATCH) frames = RATE / 2;
     if (isnoise(entry, patch)) {
         layer.sample.frames = bandnoise(frames, freq, static_cast<uint32_t>(entry * 131 + patch));
@@ -133,7 +133,11 @@ double demo_soundfrequency(int32_t entry, int32_t patch)
     std::vector<int32_t> used = patchesof(entry);
     auto at = std::find(used.begin(), used.end(), patch);
     int32_t rank = at == used.end() ? 0 : static_cast<int32_t>(at - used.begin());
-    return 200.0 + 17.0 * entry + 300.0 * rank;
+    // Noise bands lie below 1500 Hz and tones from 2000 Hz up, so that a tone
+    // stands clear of the crowd; within each, entries differ by less than
+    // the steps between patches.
+    if (isnoise(entry, patch)) return 150.0 + 12.0 * entry + 60.0 * rank;
+    return 2000.0 + 12.0 * entry + 150.0 * rank;
 }
 
 std::vector<uint8_t> demo_snddata()
