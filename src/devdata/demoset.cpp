@@ -69,6 +69,7 @@ const std::vector<DemoArchive>& demo_archives()
         {"COMNTARY.DAT", "KORVAK99/korvak99/sound", DEMO_SPEECHCLIPS * ARCHIVE_ENTRYBYTES},
         {"model01.dat", "", 3528},
         {"igt.dat", "", 50100},
+        {"snddata.dat", "", 204},
     };
     return archives;
 }
@@ -110,6 +111,7 @@ std::vector<uint8_t> demo_archive(const std::string& name)
     if (name == "COMNTARY.DAT") return demo_commentary();
     if (name == "model01.dat") return demo_models();
     if (name == "igt.dat") return demo_igt();
+    if (name == "snddata.dat") return demo_snddata();
     return {};
 }
 
@@ -137,6 +139,8 @@ std::vector<DemoEntry> demo_readentries()
     range("sprites.dat", DEMO_MARKERSET, DEMO_SIDELINESET, DemoKind::spriteset);
     range("model01.dat", 0, 0, DemoKind::model);
     range("igt.dat", 290, 290, DemoKind::puffs);
+    range("snddata.dat", 0, DEMO_SOUNDENTRIES - 2, DemoKind::soundbank);
+    range("snddata.dat", DEMO_SOUNDENTRIES - 1, DEMO_SOUNDENTRIES - 1, DemoKind::soundtrack);
     return entries;
 }
 

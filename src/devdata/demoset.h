@@ -37,17 +37,19 @@ std::vector<uint8_t> demo_archive(const std::string& name);
 
 // How the program reads an entry.
 enum class DemoKind {
-    picture,   // a picture entry (2D objects)
-    animation, // an FLC file shown by an animated picture
-    font,      // a font of the font archive
-    primset,   // a prim set
-    ffproject, // a force-feedback effect project
-    loadimage, // a loading-screen image
-    roster,    // a whole roster archive (entries 0-2)
-    titles,    // a sub-archive of screen pictures
-    spriteset, // a sprite set of the sprite archive
-    model,     // a model file
-    puffs,     // the breath particles' image
+    picture,    // a picture entry (2D objects)
+    animation,  // an FLC file shown by an animated picture
+    font,       // a font of the font archive
+    primset,    // a prim set
+    ffproject,  // a force-feedback effect project
+    loadimage,  // a loading-screen image
+    roster,     // a whole roster archive (entries 0-2)
+    titles,     // a sub-archive of screen pictures
+    spriteset,  // a sprite set of the sprite archive
+    model,      // a model file
+    puffs,      // the breath particles' image
+    soundbank,  // a sample bank
+    soundtrack, // a music track (the crowd bed)
 };
 
 struct DemoEntry {
@@ -64,6 +66,18 @@ std::vector<DemoEntry> demo_readentries();
 bool demo_write(const std::filesystem::path& folder, std::string* error);
 
 // ---- the parts of the set (demoset*.cpp) ----------------------------------------
+
+// The sound archive: entries 0-15 sample banks, 16 the crowd track, whose
+// parts loop patches DEMO_TRACKPATCH.. of the bank in entries 0 and 1 and
+// whose markers DEMO_CHEERMARKER and the next play the cheer patch.
+constexpr int32_t DEMO_SOUNDENTRIES = 17;
+constexpr int32_t DEMO_TRACKPARTS = 8;
+constexpr int32_t DEMO_TRACKPATCH = 20;
+constexpr int32_t DEMO_CHEERPATCH = 28;
+constexpr int32_t DEMO_CHEERMARKER = 11;
+std::vector<uint8_t> demo_snddata();
+// The frequency in Hz that a patch of a bank entry sounds at.
+double demo_soundfrequency(int32_t entry, int32_t patch);
 
 // The two splash screens (0 shown first: entries 142-149; 1: 134-141) and the
 // front end's default backdrop (entries 4-11), 640 x 480 each.

@@ -180,7 +180,15 @@ struct SoundState {
     uint32_t defaultRate;  // rate word chosen by the processor class
     uint32_t formatBits;   // 8 = 16-bit stereo
     uint32_t placement;    // 0x20000 driver 3D, 0x10000 software placement
+    // Set by the game's effect layer (sound/fx.h).
+    uint8_t outputMode; // 0..3
+    uint8_t started;    // SND_start ran and SND_shutdown has not
+    uint8_t fxVolume;   // 0..127, 0 silences every effect
+    int32_t rateWord;   // 0 none, a rate bit, or SND_DEFAULTRATE
+    uint16_t archive;   // the sound archive's handle
 };
+// The rate word that stands for the probe's default rate.
+constexpr int32_t SND_DEFAULTRATE = -2;
 extern SoundState SND_state;
 
 // Chooses the default output rate from the processor, checks that the driver

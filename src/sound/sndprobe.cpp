@@ -3,7 +3,7 @@
 #include "raster/cpuclass.h"
 #include "sound/driver.h"
 
-SoundState SND_state;
+SoundState SND_state = {0, 0, 0, 0, 0, 0, 127, SND_DEFAULTRATE, 0xFFFF};
 
 int32_t SND_probe()
 {

@@ -19,6 +19,8 @@
 #include "platform/bytes.h"
 #include "platform/heap.h"
 #include "scene/model.h"
+#include "sound/banks.h"
+#include "sound/track.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,15 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
             EXPECT_GE(size, 10 + width * height / 2);
             break;
         }
+        case devdata::DemoKind::soundbank:
+            // The engine links it (the sound tests play every patch); here its frame.
+            ASSERT_GE(size, uint32_t(SND_BANK_TABLE));
+            EXPECT_GT(BYTES_le16(data + SND_BANK_ENTRIES), 0u);
+            EXPECT_EQ(BYTES_le32(data + SND_BANK_SIZE), size);
+            break;
+        case devdata::DemoKind::soundtrack:
+            EXPECT_GT(size, uint32_t(TRK_BENDTABLES + 4 * TRK_PARTS));
+            break;
         default:
             break;
         }

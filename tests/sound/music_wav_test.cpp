@@ -47,18 +47,6 @@ protected:
     support::SoundBanks banks;
 };
 
-// The amplitude of freq Hz over count samples from first.
-double tone(const std::vector<double>& s, size_t first, size_t count, double freq)
-{
-    double re = 0, im = 0;
-    for (size_t i = 0; i < count && first + i < s.size(); ++i) {
-        double a = 2 * M_PI * freq * static_cast<double>(i) / 44100;
-        re += s[first + i] * std::cos(a);
-        im += s[first + i] * std::sin(a);
-    }
-    return 2 * std::hypot(re, im) / static_cast<double>(count);
-}
-
 // The first window whose RMS crosses limit (upwards or downwards) from window from on.
 int32_t crossing(const std::vector<double>& rms, size_t from, double limit, bool up)
 {
@@ -93,9 +81,9 @@ TEST_F(MusicWav, APatchIsHeardAtItsNoteWithItsEnvelope)
     for (size_t w = 62; w < rms.size(); ++w)
         EXPECT_EQ(rms[w], 0) << w;
     // Note 72 on a sample rooted at 60: an octave up.
-    double at882 = tone(left, 15 * kTick, 20 * kTick, 882);
+    double at882 = support::sound_tone(left, 15 * kTick, 20 * kTick, 882);
     EXPECT_NEAR(at882, kFull, kFull * 0.02);
-    EXPECT_LT(tone(left, 15 * kTick, 20 * kTick, 441), kFull * 0.01);
+    EXPECT_LT(support::sound_tone(left, 15 * kTick, 20 * kTick, 441), kFull * 0.01);
 }
 
 TEST_F(MusicWav, ASongsNotesStartOnTheirTicksAtTheirPitches)
@@ -137,10 +125,11 @@ TEST_F(MusicWav, ASongsNotesStartOnTheirTicksAtTheirPitches)
         EXPECT_NEAR(static_cast<double>(onsets[n] - onsets[n - 1]), 11025, 88) << n;
     for (size_t n = 0; n < 4; ++n) {
         double freq = 441 * std::pow(2.0, (notes[n] - 60) / 12.0);
-        EXPECT_NEAR(tone(left, onsets[n] + 2 * kTick, 15 * kTick, freq), kFull, kFull * 0.05) << notes[n];
+        EXPECT_NEAR(support::sound_tone(left, onsets[n] + 2 * kTick, 15 * kTick, freq), kFull, kFull * 0.05)
+            << notes[n];
         if (n > 0) {
             double before = 441 * std::pow(2.0, (notes[n - 1] - 60) / 12.0);
-            EXPECT_LT(tone(left, onsets[n] + 2 * kTick, 15 * kTick, before), kFull * 0.1) << notes[n];
+            EXPECT_LT(support::sound_tone(left, onsets[n] + 2 * kTick, 15 * kTick, before), kFull * 0.1) << notes[n];
         }
     }
 }
@@ -166,7 +155,7 @@ TEST_F(MusicWav, ATrackPartFollowsTheLevelFourUnitsATick)
     // one unit, so the heard index (the tone's amplitude over whole periods of
     // each tick) rises by at most 4 a tick.
     double unit = kFull / 127;
-    auto heardindex = [&](size_t w) { return 4 * tone(left, w * kTick, 400, 441) / unit; };
+    auto heardindex = [&](size_t w) { return 4 * support::sound_tone(left, w * kTick, 400, 441) / unit; };
     double last = 0;
     for (size_t w = 1; w < 130; ++w) {
         double index = heardindex(w);

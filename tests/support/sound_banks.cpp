@@ -123,4 +123,15 @@ std::vector<double> sound_rms(const std::vector<double>& samples, int32_t window
     return out;
 }
 
+double sound_tone(const std::vector<double>& s, size_t first, size_t count, double freq)
+{
+    double re = 0, im = 0;
+    for (size_t i = 0; i < count && first + i < s.size(); ++i) {
+        double a = 2 * M_PI * freq * static_cast<double>(i) / 44100;
+        re += s[first + i] * std::cos(a);
+        im += s[first + i] * std::sin(a);
+    }
+    return 2 * std::hypot(re, im) / static_cast<double>(count);
+}
+
 } // namespace support

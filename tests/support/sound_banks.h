@@ -60,5 +60,7 @@ void sound_ticks(uint32_t n);
 std::vector<std::vector<double>> sound_soxdecode(const std::filesystem::path& path);
 // RMS of channel c in windows of `window` frames.
 std::vector<double> sound_rms(const std::vector<double>& samples, int32_t window);
+// The amplitude of freq Hz over count samples from first (44100 Hz).
+double sound_tone(const std::vector<double>& samples, size_t first, size_t count, double freq);
 
 } // namespace support
