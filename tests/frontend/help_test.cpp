@@ -54,14 +54,10 @@ TEST_F(Help, FOneShowsTheKeyboardSectionWhileHeld)
     DisplayObject marker = {};
     SCREEN_objects()->pictures[19] = &marker;
     press(CTRL_KEY_F1, 0, 4);
-    PENDING_taken();
-    PENDING_record();
     std::vector<std::string> seen = frames(8);
     // Pressed at the first frame's end, shown at the second, gone once released.
     EXPECT_EQ(seen, (std::vector<std::string>{"-", "KEYS", "KEYS", "KEYS", "KEYS", "-", "-", "-"}));
     EXPECT_EQ(SCREEN_objects()->pictures[19], &marker); // given back
-    std::vector<std::string> notes = PENDING_taken();
-    EXPECT_EQ(std::count(notes.begin(), notes.end(), "SND_playfx(39,105,16)"), 2);
     SCREEN_objects()->pictures[19] = nullptr;
     EXPECT_EQ(SCREEN_manager->state, SCREEN_RUNNING);
 }

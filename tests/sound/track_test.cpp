@@ -216,8 +216,9 @@ TEST_F(Tracks, TheVolumeIsSetWhileTheDriverTicks)
         done = true;
     });
     int32_t sets = 0;
-    while (!done)
+    do
         EXPECT_EQ(TRK_setvolume(sets++ % 128), 0);
+    while (!done);
     driver.join();
     EXPECT_EQ(TRK_player.state, TRK_PLAYING);
     EXPECT_GT(sets, 0);
