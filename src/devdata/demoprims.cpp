@@ -103,7 +103,7 @@ PrimDesc demo_controlprim(const ControlLayout& layout)
             stream.slottext(false, 1, static_cast<int16_t>(layout.left + layout.columnstep * c),
                             static_cast<int16_t>(layout.top + layout.rowstep * r),
                             static_cast<uint8_t>(layout.firstslot + c * layout.rows + r));
-    int16_t right = static_cast<int16_t>(layout.left + layout.columnstep * (layout.columns - 1) + CONTROL_ROWWIDTH);
+    int16_t right = static_cast<int16_t>(layout.left + layout.columnstep * (layout.columns - 1) + layout.width);
     int16_t bottom = static_cast<int16_t>(layout.top + layout.rowstep * layout.rows);
     auto arrow = [&](int32_t reference, int16_t x, int16_t y) {
         stream.subprim(CONTROL_ARROWPRIM, static_cast<uint8_t>(reference), x, y);
@@ -121,17 +121,18 @@ PrimDesc demo_controlprim(const ControlLayout& layout)
             arrow(r + 101, static_cast<int16_t>(right + 14), y);
         }
     }
-    if (layout.listarrows)
-        for (int32_t i = 0; i < 8; i++) {
-            int16_t x = static_cast<int16_t>(i % 4 < 2 ? right + 4 : (i % 4 == 2 ? layout.left - 14 : right + 16));
-            int16_t y = static_cast<int16_t>(i % 4 == 0 ? layout.top - 14 : (i % 4 == 1 ? bottom : layout.top - 28));
-            if (i < 4) arrow(i, x, y);
-        }
+    if (layout.listarrows) {
+        // Up and down beside the rows, left and right under them.
+        arrow(0, static_cast<int16_t>(right + 4), static_cast<int16_t>(layout.top - 2));
+        arrow(1, static_cast<int16_t>(right + 4), static_cast<int16_t>(bottom - 10));
+        arrow(2, layout.left, static_cast<int16_t>(bottom + 4));
+        arrow(3, static_cast<int16_t>(right - 10), static_cast<int16_t>(bottom + 4));
+    }
     if (layout.listbars) {
-        arrow(8, static_cast<int16_t>(right + 4), layout.top); // vertical track and thumb
-        arrow(9, static_cast<int16_t>(right + 4), layout.top);
-        arrow(10, layout.left, static_cast<int16_t>(bottom + 4)); // horizontal
-        arrow(11, layout.left, static_cast<int16_t>(bottom + 4));
+        arrow(8, static_cast<int16_t>(right + 16), layout.top); // vertical track and thumb
+        arrow(9, static_cast<int16_t>(right + 16), layout.top);
+        arrow(10, static_cast<int16_t>(layout.left + 14), static_cast<int16_t>(bottom + 4)); // horizontal
+        arrow(11, static_cast<int16_t>(layout.left + 14), static_cast<int16_t>(bottom + 4));
     }
     stream.rect(5, {{16, 24, 48}}, static_cast<int16_t>(layout.left - 4), static_cast<int16_t>(layout.top - 4),
                 static_cast<int16_t>(right + 4), static_cast<int16_t>(bottom + 2));

@@ -95,6 +95,7 @@ struct ControlLayout {
     uint8_t columns = 1;
     int16_t left = 200, top = 150;
     int16_t rowstep = 18, columnstep = 60;
+    int16_t width = 160; // of the last column, for the panel behind
     bool rowspots = false;
     bool rowarrows = false;
     bool sliders = false;

@@ -2,6 +2,9 @@
 // flags, frozen columns, scrolling to a row, paging, styles, one-row scrolls
 // that move cells, and the arrows on the text prim.
 #include "menutest.h"
+#include "support/golden.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -276,6 +279,86 @@ TEST_F(Lists, ArrowClicksPostMovesOrScrollAPassiveList)
     press(object, 0);
     EXPECT_EQ(UI_focus(), control);
     EXPECT_EQ(window(), std::make_pair(1, 1));
+}
+
+} // namespace
+
+namespace {
+
+using namespace menutest;
+
+// The golden screen: a 13-row menu with disabled rows and a cursor bar beside
+// a 20 x 5 table of eight columns, the first frozen, after keys and clicks.
+class GoldenScreen : public MenuTest {
+protected:
+    static void cell(int32_t row, void* out, intptr_t, int32_t column)
+    {
+        std::snprintf(static_cast<char*>(out), 8, "%c%d", 'A' + column, row);
+    }
+    static void placebar(MenuState* menu, MenuItem*, int32_t row, DisplayObject* node)
+    {
+        if (!node) return;
+        node->x = 210; // the menu layout's first row
+        node->y = static_cast<int16_t>(150 + 14 * (row - menu->list.firstrow));
+    }
+};
+
+TEST_F(GoldenScreen, AMenuBesideATableMatchesItsGoldenImage)
+{
+    static const char* const LABELS[13] = {"PLAY", "TEAM", "SEASON", "RULES", "SOUND",   "MUSIC", "VIDEO",
+                                           "PADS", "KEYS", "FILES",  "HELP",  "CREDITS", "QUIT"};
+    std::vector<MenuItem> items;
+    for (const char* label : LABELS)
+        items.push_back({label, 0, UI_ITEMSKIP, nullptr, nullptr});
+    DisplayObject* menuprim = prim(MENUPRIM, 60);
+    MenuSpec spec = {0, 0, menuprim, 0, 21, 34, 13, 13, items.data(), nullptr};
+    Control* menu = UI_createcontrol(UI_MENU, &spec);
+    PrmCreate barcreate;
+    barcreate.prim = BARPRIM;
+    barcreate.depth = 4;
+    DisplayObject* bar = OBJ_create(layer, PRM_TYPE, &barcreate);
+    objects.push_back(bar);
+    OBJ_show(bar);
+    UI_menusetdrawroutine(menu, placebar, bar, 1);
+    for (int32_t disabled : {2, 3, 7})
+        UI_menuenableitem(menu, &items[static_cast<size_t>(disabled)], 0);
+
+    static const ListDrawRoutine CELLS[8] = {cell, cell, cell, cell, cell, cell, cell, cell};
+    static const uint8_t WIDTHS5[5] = {8, 8, 8, 8, 8};
+    DisplayObject* tableprim = prim(TABLEPRIM, 25);
+    ListState table;
+    UI_listinit(&table, 5, 8, 20);
+    table.visiblecolumns = 5;
+    table.frozen = 1;
+    table.flags = UI_LISTHIROW | UI_LISTHICOLUMN | UI_LISTONEDRAW;
+    table.draw = CELLS;
+    table.widths = WIDTHS5;
+    table.cellstarts = TABLESTARTS;
+    table.prim = tableprim;
+    table.strings = PRM_instance(tableprim)->strings;
+    table.cursorstyle = 1;
+    table.dimstyle = 3;
+    Control* list = UI_createcontrol(UI_LIST, &table);
+
+    UI_setfocus(menu);
+    for (int32_t code : {UI_DOWN, UI_DOWN, UI_DOWN, UI_DOWN, UI_UP})
+        send(menu, code); // 1, past 2 and 3 to 4, 5, 6, back up to 5
+    for (int32_t code :
+         {UI_DOWN, UI_DOWN, UI_DOWN, UI_DOWN, UI_DOWN, UI_DOWN, UI_RIGHT, UI_RIGHT, UI_RIGHT, UI_RIGHT, UI_RIGHT})
+        send(list, code);
+    clearqueue();
+    press(tableprim, 1); // an arrow click on the unfocused table focuses it
+    UI_setfocus(menu);
+    EXPECT_EQ(UI_menucursorrow(menu), 5);
+    EXPECT_EQ(table.firstrow + table.cursorrow, 6);
+
+    VIEW_renderframe();
+    std::vector<uint32_t> drawn = lastframe();
+    UI_removecontrol(list); // before its state goes
+    UI_removecontrol(menu);
+    ASSERT_EQ(drawn.size(), size_t(WIDTH) * HEIGHT);
+    support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "menu_and_table", drawn, WIDTH,
+                          HEIGHT);
 }
 
 } // namespace

@@ -51,7 +51,8 @@ inline std::map<uint32_t, PrimDesc> fixtureprims()
     menu.left = 210;
     menu.top = 150;
     menu.rowstep = 14;
-    menu.columnstep = 70;
+    menu.columnstep = 50;
+    menu.width = 60;
     menu.rowspots = menu.rowarrows = true;
     prims[MENUPRIM / 4] = devdata::demo_controlprim(menu);
     devdata::ControlLayout table;
@@ -61,6 +62,7 @@ inline std::map<uint32_t, PrimDesc> fixtureprims()
     table.top = 170;
     table.rowstep = 16;
     table.columnstep = 20;
+    table.width = 20;
     table.listarrows = true;
     prims[TABLEPRIM / 4] = devdata::demo_controlprim(table);
     devdata::ControlLayout tall;
