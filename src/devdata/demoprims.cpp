@@ -136,7 +136,13 @@ PrimDesc demo_controlprim(const ControlLayout& layout)
     }
     stream.rect(5, {{16, 24, 48}}, static_cast<int16_t>(layout.left - 4), static_cast<int16_t>(layout.top - 4),
                 static_cast<int16_t>(right + 4), static_cast<int16_t>(bottom + 2));
-    return bare_prim(stream);
+    if (!layout.rowsitem) return bare_prim(stream);
+    PrimDesc prim = areaprim(stream, layout.width, static_cast<int16_t>(layout.rowstep * layout.rows));
+    prim.items[0].rest[0] = static_cast<uint8_t>(layout.left);
+    prim.items[0].rest[1] = static_cast<uint8_t>(layout.left >> 8);
+    prim.items[0].rest[2] = static_cast<uint8_t>(layout.top);
+    prim.items[0].rest[3] = static_cast<uint8_t>(layout.top >> 8);
+    return prim;
 }
 
 void demo_controlaltprims(std::map<uint32_t, PrimDesc>& prims)

@@ -101,6 +101,7 @@ struct ControlLayout {
     bool sliders = false;
     bool listarrows = false;
     bool listbars = false;
+    bool rowsitem = false; // an item of the prim itself over the first column's rows
 };
 constexpr uint32_t CONTROL_ROWPRIM = 2;
 constexpr uint32_t CONTROL_ARROWPRIM = 3;

@@ -4,10 +4,12 @@
 #include "frontend/list.h"
 #include "frontend/controls.h"
 #include "frontend/helpers.h"
+#include "frontend/menuctl.h"
 #include "frontend/scrollbar.h"
 #include "graphics/prm.h"
 #include "input/mouse.h"
 #include "input/pointer.h"
+#include "platform/bytes.h"
 #include "platform/heap.h"
 #include "platform/report.h"
 
@@ -391,6 +393,64 @@ void installarrows(Control* control, ListState* list)
     }
 }
 
+// The window row under the pointer, from its y within the rows' item, or -1.
+int32_t rowunder(const ListState* list, int32_t key)
+{
+    const PointerContext* context = MOUSE_context();
+    PrmInstance* instance = PRM_instance(list->prim);
+    const PrimOverride* record = prmSetOverrideByKey(&instance->head, key, nullptr);
+    if (!context || !record || !record->item || list->visiblerows == 0) return -1;
+    int32_t top = (prmGetGroupPosition(instance, -1) >> 16) + BYTES_les16(record->item + PRM_ITEMY);
+    int32_t height = BYTES_le16(record->item + PRM_ITEMHEIGHT);
+    if (height <= 0 || context->y < top || context->y >= top + height) return -1;
+    return (context->y - top) * list->visiblerows / height;
+}
+
+// Pressing on a row moves the cursor there (with a row routine) and the
+// focus to the list; a focused text entry sees select first.
+void rowpressed(Control* control, int32_t key)
+{
+    ListState* list = stateof(control);
+    int32_t row = rowunder(list, key);
+    if (row >= 0 && list->rowroutine && list->firstrow + row < list->rows) {
+        list->cursorrow = static_cast<uint8_t>(row);
+        callrow(list);
+        applystyles(list);
+    }
+    Control* focus = UI_focus();
+    if (focus == control || !UI_canfocus(control)) return;
+    if (focus && focus->type == UI_TEXTENTRY) UI_deliverevent(focus, UI_SELECT);
+    UI_setfocus(control);
+}
+
+int32_t rowpress(int32_t, int32_t key, intptr_t value)
+{
+    rowpressed(reinterpret_cast<Control*>(value), key);
+    return 1;
+}
+
+// A second press soon after the first selects the row.
+int32_t rowclick(int32_t, int32_t key, intptr_t value)
+{
+    auto* control = reinterpret_cast<Control*>(value);
+    rowpressed(control, key);
+    UI_postevent(0, UI_SELECT, control);
+    return 1;
+}
+
+void installrows(Control* control, ListState* list)
+{
+    PrmInstance* instance = PRM_instance(list->prim);
+    PrimOverride record;
+    prmClearOverride(&record);
+    record.press = rowpress;
+    record.secondpress = rowclick;
+    record.flags = PRM_ITEMENABLED;
+    record.value = reinterpret_cast<intptr_t>(control);
+    for (uint32_t item = 0; item < instance->head.itemcount; item++)
+        prmSetOverride(&instance->head, static_cast<int32_t>(item), &record);
+}
+
 void barmoved(ScrollBar*, intptr_t user)
 {
     auto* control = reinterpret_cast<Control*>(user);
@@ -405,7 +465,7 @@ void barmoved(ScrollBar*, intptr_t user)
     }
     if (list->firstrow + list->cursorrow >= list->rows) list->cursorrow = 0;
     UI_listrebuild(list);
-    if (list->owner) UI_refreshcontrol(list->owner);
+    if (list->owner && list->owner->type == UI_MENU) UI_menufollowlist(list->owner);
 }
 
 int32_t barrange(const ListState* list, uint32_t bar)
@@ -447,6 +507,7 @@ void listcreate(Control* control, const void* desc)
     applystyles(list);
     list->owner = nullptr;
     installarrows(control, list);
+    if (list->prim) installrows(control, list);
     makebars(control, list);
 }
 

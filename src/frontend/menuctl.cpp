@@ -687,6 +687,13 @@ void UI_menusetcursor(Control* control, MenuItem* item)
     scrolltocursor(menu);
 }
 
+void UI_menufollowlist(Control* control)
+{
+    MenuState* menu = stateof(control);
+    ItemNode* node = nodeatrow(menu, menu->list.firstrow + menu->list.cursorrow);
+    if (node) menu->cursor = node;
+}
+
 int32_t UI_itemchoice(const MenuItem* item)
 {
     return item && item->choices ? item->choices->current : 0;

@@ -135,6 +135,9 @@ void UI_menusetpopuppos(Control* menu, int32_t popupx, int32_t choicepopupx);
 void UI_menusetdrawroutine(Control* menu, MenuDrawRoutine routine, DisplayObject* node, int32_t redraw);
 void UI_menumakerownodes(Control* menu, DisplayLayer* layer, uint16_t prim, int32_t count, int32_t rowstep);
 void UI_menuplacerownodes(Control* menu, int32_t offset);
+// The cursor goes to the item under the list's cursor row (after a scroll bar
+// moved the list).
+void UI_menufollowlist(Control* menu);
 
 // The text a choice entry shows in a menu of these spec flags and this item
 // kind (joined parts, lower case), into out of size bytes.

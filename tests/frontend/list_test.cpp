@@ -1,6 +1,8 @@
 // Tests of the list control: moves at the ends, the margin and scroll-only
 // flags, frozen columns, scrolling to a row, paging, styles, one-row scrolls
 // that move cells, and the arrows on the text prim.
+#include "input/mouse.h"
+#include "input/pointer.h"
 #include "menutest.h"
 #include "support/golden.h"
 
@@ -359,6 +361,60 @@ TEST_F(GoldenScreen, AMenuBesideATableMatchesItsGoldenImage)
     ASSERT_EQ(drawn.size(), size_t(WIDTH) * HEIGHT);
     support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "menu_and_table", drawn, WIDTH,
                           HEIGHT);
+}
+
+} // namespace
+
+namespace {
+
+using namespace menutest;
+
+using ListRows = MenuTest;
+
+TEST_F(ListRows, APressMovesTheCursorToTheRowAndASecondSelects)
+{
+    static int32_t rowcalls = 0;
+    static const uint8_t WIDTH1[1] = {8};
+    static const uint8_t START1[1] = {1};
+    DisplayObject* object = prim(TALLPRIM, 10);
+    ListState list;
+    UI_listinit(&list, 10, 1, 12);
+    list.widths = WIDTH1;
+    list.cellstarts = START1;
+    list.prim = object;
+    list.strings = PRM_instance(object)->strings;
+    list.rowroutine = [](DisplayObject*, int32_t, intptr_t) { rowcalls++; };
+    Control* other = UI_createcontrol(UI_PLAIN, nullptr);
+    Control* control = UI_createcontrol(UI_LIST, &list);
+    UI_setfocus(other);
+    put("mouse1.dat", devdata::demo_mouse());
+    MOUSE_init();
+    ASSERT_NE(MOUSE_context(), nullptr);
+    PrmInstance* instance = PRM_instance(object);
+    ASSERT_EQ(instance->head.itemcount, 1u);
+    const PrimOverride& record = instance->head.overrides[0];
+    int32_t top = (prmGetGroupPosition(instance, -1) >> 16) + 150; // the layout's first row
+    rowcalls = 0;
+    clearqueue();
+
+    MOUSE_context()->y = static_cast<int16_t>(top + 18 * 3 + 5);
+    record.press(-1, 1, record.value);
+    EXPECT_EQ(list.cursorrow, 3);
+    EXPECT_EQ(rowcalls, 1);
+    EXPECT_EQ(UI_focus(), control);
+    EXPECT_EQ(queue(), std::vector<int32_t>{});
+
+    MOUSE_context()->y = static_cast<int16_t>(top + 18 * 9 + 1);
+    record.secondpress(-1, 1, record.value);
+    EXPECT_EQ(list.cursorrow, 9);
+    EXPECT_EQ(queue(), std::vector<int32_t>{UI_SELECT});
+
+    // Outside the rows: nothing moves.
+    MOUSE_context()->y = static_cast<int16_t>(top - 2);
+    record.press(-1, 1, record.value);
+    EXPECT_EQ(list.cursorrow, 9);
+    UI_removecontrol(control);
+    MOUSE_shutdown();
 }
 
 } // namespace

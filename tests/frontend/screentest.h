@@ -68,6 +68,7 @@ inline std::map<uint32_t, PrimDesc> fixtureprims()
     devdata::ControlLayout tall;
     tall.firstslot = 1;
     tall.rows = 10;
+    tall.rowsitem = true;
     prims[TALLPRIM / 4] = devdata::demo_controlprim(tall);
     prims[BARPRIM / 4] = devdata::demo_cursorbarprim(1);
     return prims;
