@@ -78,3 +78,88 @@ PrimDesc demo_buttonprim()
 }
 
 } // namespace devdata
+
+namespace devdata {
+
+namespace {
+
+PrimDesc areaprim(const PrimStream& stream, int16_t width, int16_t height)
+{
+    PrimDesc prim = block_prim(stream, {1});
+    prim.items[0].rest[4] = static_cast<uint8_t>(width);
+    prim.items[0].rest[5] = static_cast<uint8_t>(width >> 8);
+    prim.items[0].rest[6] = static_cast<uint8_t>(height);
+    prim.items[0].rest[7] = static_cast<uint8_t>(height >> 8);
+    return prim;
+}
+
+} // namespace
+
+PrimDesc demo_controlprim(const ControlLayout& layout)
+{
+    PrimStream stream;
+    for (uint8_t c = 0; c < layout.columns; c++)
+        for (uint8_t r = 0; r < layout.rows; r++)
+            stream.slottext(false, 1, static_cast<int16_t>(layout.left + layout.columnstep * c),
+                            static_cast<int16_t>(layout.top + layout.rowstep * r),
+                            static_cast<uint8_t>(layout.firstslot + c * layout.rows + r));
+    int16_t right = static_cast<int16_t>(layout.left + layout.columnstep * (layout.columns - 1) + layout.width);
+    int16_t bottom = static_cast<int16_t>(layout.top + layout.rowstep * layout.rows);
+    auto arrow = [&](int32_t reference, int16_t x, int16_t y) {
+        stream.subprim(CONTROL_ARROWPRIM, static_cast<uint8_t>(reference), x, y);
+    };
+    for (uint8_t r = 0; r < layout.rows; r++) {
+        int16_t y = static_cast<int16_t>(layout.top + layout.rowstep * r);
+        if (layout.rowspots)
+            stream.subprim(CONTROL_ROWPRIM, static_cast<uint8_t>(layout.firstslot + r), layout.left, y);
+        if (layout.rowarrows) {
+            arrow(r + 41, static_cast<int16_t>(layout.left - 14), y);
+            arrow(r + 61, right, y);
+        }
+        if (layout.sliders) {
+            arrow(r + 81, static_cast<int16_t>(right + 14), y);
+            arrow(r + 101, static_cast<int16_t>(right + 14), y);
+        }
+    }
+    if (layout.listarrows) {
+        // Up and down beside the rows, left and right under them.
+        arrow(0, static_cast<int16_t>(right + 4), static_cast<int16_t>(layout.top - 2));
+        arrow(1, static_cast<int16_t>(right + 4), static_cast<int16_t>(bottom - 10));
+        arrow(2, layout.left, static_cast<int16_t>(bottom + 4));
+        arrow(3, static_cast<int16_t>(right - 10), static_cast<int16_t>(bottom + 4));
+    }
+    if (layout.listbars) {
+        arrow(8, static_cast<int16_t>(right + 16), layout.top); // vertical track and thumb
+        arrow(9, static_cast<int16_t>(right + 16), layout.top);
+        arrow(10, static_cast<int16_t>(layout.left + 14), static_cast<int16_t>(bottom + 4)); // horizontal
+        arrow(11, static_cast<int16_t>(layout.left + 14), static_cast<int16_t>(bottom + 4));
+    }
+    stream.rect(5, {{16, 24, 48}}, static_cast<int16_t>(layout.left - 4), static_cast<int16_t>(layout.top - 4),
+                static_cast<int16_t>(right + 4), static_cast<int16_t>(bottom + 2));
+    if (!layout.rowsitem) return bare_prim(stream);
+    PrimDesc prim = areaprim(stream, layout.width, static_cast<int16_t>(layout.rowstep * layout.rows));
+    prim.items[0].rest[0] = static_cast<uint8_t>(layout.left);
+    prim.items[0].rest[1] = static_cast<uint8_t>(layout.left >> 8);
+    prim.items[0].rest[2] = static_cast<uint8_t>(layout.top);
+    prim.items[0].rest[3] = static_cast<uint8_t>(layout.top >> 8);
+    return prim;
+}
+
+void demo_controlaltprims(std::map<uint32_t, PrimDesc>& prims)
+{
+    // A row's area draws nothing; an arrow is a small light square.
+    prims[altindex(CONTROL_ROWPRIM)] = areaprim(PrimStream(), CONTROL_ROWWIDTH, 16);
+    PrimStream arrow;
+    arrow.rect(5, {{220, 220, 120}}, 0, 0, CONTROL_ARROWSIZE, CONTROL_ARROWSIZE);
+    prims[altindex(CONTROL_ARROWPRIM)] = areaprim(arrow, CONTROL_ARROWSIZE, CONTROL_ARROWSIZE);
+}
+
+PrimDesc demo_cursorbarprim(uint32_t look)
+{
+    const PrimColour looks[3] = {{200, 160, 40}, {60, 160, 200}, {120, 120, 120}};
+    PrimStream stream;
+    stream.rect(5, {looks[(look - 1) % 3]}, -4, -2, CONTROL_ROWWIDTH, 14);
+    return bare_prim(stream);
+}
+
+} // namespace devdata

@@ -39,7 +39,9 @@ std::vector<uint8_t> demo_altprimset()
 {
     PrimStream line;
     line.rect(0, {{255, 255, 255}}, 0, 0, 640, 2);
-    return make_primset({{0, bare_prim(line)}, {altindex(1), demo_buttonprim()}});
+    std::map<uint32_t, PrimDesc> prims = {{0, bare_prim(line)}, {altindex(1), demo_buttonprim()}};
+    demo_controlaltprims(prims);
+    return make_primset(prims);
 }
 
 bool demo_writefile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* error)

@@ -102,6 +102,36 @@ std::vector<uint8_t> demo_holding();
 // their backdrops and cursor), and the box button of the alternate set.
 void demo_menuprims(std::map<uint32_t, PrimDesc>& prims);
 PrimDesc demo_buttonprim();
+
+// The layout the menu and list controls read, in one prim: columns of rows of
+// own string slots from firstslot (column c from firstslot + c x rows), and
+// optionally the list's arrows (sub-prims 0-7), its scroll-bar tracks and
+// thumbs (8-15), a menu's row hot spots (firstslot + row), the rows' left and
+// right arrows (row + 41, row + 61) and row sliders (track row + 81, thumb
+// row + 101).  The sub-prims are alternate prims 2 (a row's area) and 3 (an
+// arrow or a thumb), which demo_controlaltprims adds.
+struct ControlLayout {
+    uint8_t firstslot = 21;
+    uint8_t rows = 1;
+    uint8_t columns = 1;
+    int16_t left = 200, top = 150;
+    int16_t rowstep = 18, columnstep = 60;
+    int16_t width = 160; // of the last column, for the panel behind
+    bool rowspots = false;
+    bool rowarrows = false;
+    bool sliders = false;
+    bool listarrows = false;
+    bool listbars = false;
+    bool rowsitem = false; // an item of the prim itself over the first column's rows
+};
+constexpr uint32_t CONTROL_ROWPRIM = 2;
+constexpr uint32_t CONTROL_ARROWPRIM = 3;
+constexpr int16_t CONTROL_ROWWIDTH = 160;
+constexpr int16_t CONTROL_ARROWSIZE = 10;
+PrimDesc demo_controlprim(const ControlLayout& layout);
+void demo_controlaltprims(std::map<uint32_t, PrimDesc>& prims);
+// A cursor bar a row wide, in look 1, 2 or 3.
+PrimDesc demo_cursorbarprim(uint32_t look);
 // The roster archive: 31 teams of generated players.
 constexpr uint32_t DEMO_TEAMS = 31;
 constexpr uint32_t DEMO_ROSTERDATE = 19990801;

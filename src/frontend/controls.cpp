@@ -42,11 +42,14 @@ void UI_destroycontrols()
 {
     ControlManager* manager = UI_manager;
     if (!manager) return;
-    for (Control* control = manager->controls; control;) {
-        Control* next = control->next;
+    // Each control leaves the chain before its destroy runs, which may remove
+    // the controls it made itself.
+    while (Control* control = manager->controls) {
+        manager->controls = control->next;
+        if (control->next) control->next->previous = nullptr;
+        if (manager->focus == control) manager->focus = nullptr;
         UI_opsof(control).destroy(control);
         MEM_free(0, control);
-        control = next;
     }
     MEM_pooldestroy(manager->pool);
     MEM_free(0, manager);

@@ -63,8 +63,3 @@ void FE_preloadteampics(ArchiveHandle archive)
 {
     PENDING_note("FE_preloadteampics(%u)", archive);
 }
-
-void UI_setmenuflags(uint32_t flags)
-{
-    PENDING_note("UI_setmenuflags(%u)", flags);
-}

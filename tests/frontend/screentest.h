@@ -28,6 +28,10 @@ using devdata::PrimStream;
 
 constexpr uint16_t WIDTH = prmtest::DISPLAYWIDTH;
 constexpr uint16_t HEIGHT = prmtest::DISPLAYHEIGHT;
+constexpr uint16_t MENUPRIM = 1100;
+constexpr uint16_t TABLEPRIM = 1104;
+constexpr uint16_t TALLPRIM = 1108;
+constexpr uint16_t BARPRIM = 1112;
 
 // The menus' prims of the demo set, and the fixture screen: a grey field
 // with a stripe over the layout's middle, 192..448 by 144..336, which is what
@@ -39,6 +43,34 @@ inline std::map<uint32_t, PrimDesc> fixtureprims()
     PrimStream screen;
     screen.rect(0, {{0, 160, 0}}, 192, 300, 448, 316).rect(0, {{96, 96, 96}}, 192, 144, 448, 336);
     prims[1000 / 4] = devdata::bare_prim(screen);
+    // The menu and list tests' layouts: a 13-row menu of two columns with row
+    // hot spots and arrows, a 5 x 5 table with its arrows, a 10-row list.
+    devdata::ControlLayout menu;
+    menu.rows = 13;
+    menu.columns = 2;
+    menu.left = 210;
+    menu.top = 150;
+    menu.rowstep = 14;
+    menu.columnstep = 50;
+    menu.width = 60;
+    menu.rowspots = menu.rowarrows = true;
+    prims[MENUPRIM / 4] = devdata::demo_controlprim(menu);
+    devdata::ControlLayout table;
+    table.firstslot = 1;
+    table.rows = table.columns = 5;
+    table.left = 340;
+    table.top = 170;
+    table.rowstep = 16;
+    table.columnstep = 20;
+    table.width = 20;
+    table.listarrows = true;
+    prims[TABLEPRIM / 4] = devdata::demo_controlprim(table);
+    devdata::ControlLayout tall;
+    tall.firstslot = 1;
+    tall.rows = 10;
+    tall.rowsitem = true;
+    prims[TALLPRIM / 4] = devdata::demo_controlprim(tall);
+    prims[BARPRIM / 4] = devdata::demo_cursorbarprim(1);
     return prims;
 }
 
@@ -76,8 +108,9 @@ protected:
 
         std::vector<devdata::ArchiveMember> members(devdata::kHoldingEntries, devdata::stored_member({}));
         members[59] = devdata::stored_member(devdata::make_primset(fixtureprims()));
-        members[62] =
-            devdata::stored_member(devdata::make_primset({{devdata::altindex(1), devdata::demo_buttonprim()}}));
+        std::map<uint32_t, PrimDesc> alternate = {{devdata::altindex(1), devdata::demo_buttonprim()}};
+        devdata::demo_controlaltprims(alternate);
+        members[62] = devdata::stored_member(devdata::make_primset(alternate));
         members[devdata::kHoldingProjectEntry] = devdata::stored_member(devdata::ff_project(devdata::ff_gameeffects()));
         put("holding.dat", devdata::make_archive(members).bytes);
         archive = ARC_open("holding.dat", devdata::kHoldingEntries * devdata::ARCHIVE_ENTRYBYTES);

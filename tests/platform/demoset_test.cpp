@@ -101,6 +101,9 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
             for (uint16_t prim = 752; prim <= 872; prim += 8)
                 EXPECT_GT(PRM_primbytes(prim), 0u) << prim;
             EXPECT_EQ(PRM_itemcount(PRM_ALTERNATE + 8), 1u);
+            // The menu and list controls' row areas and arrows, with their items.
+            for (uint32_t number : {devdata::CONTROL_ROWPRIM, devdata::CONTROL_ARROWPRIM})
+                EXPECT_EQ(PRM_itemcount(static_cast<uint16_t>(PRM_ALTERNATE + 8 * number)), 1u) << number;
             prmFreePrims();
             continue;
         }

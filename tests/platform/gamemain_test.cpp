@@ -4,6 +4,7 @@
 #include "apprun.h"
 
 #include "frontend/frontend.h"
+#include "frontend/menuctl.h"
 #include "graphics/object.h"
 #include "graphics/picture.h"
 #include "platform/archive.h"
@@ -28,10 +29,24 @@ struct Step {
 
 // In the order of game main's own lists: marks first seen at the same call come in
 // this order, since their order among themselves cannot be seen.
-enum Probe { NONE = -1, HEAP, RUNNING, DISPLAY, TIMER, STORE, INPUT, DISPLAYGONE, HEAPGONE, TIMERGONE, PROBES };
+enum Probe {
+    NONE = -1,
+    HEAP,
+    RUNNING,
+    DISPLAY,
+    TIMER,
+    STORE,
+    MENUFLAGS,
+    INPUT,
+    DISPLAYGONE,
+    HEAPGONE,
+    TIMERGONE,
+    PROBES
+};
 
-const char* const PROBE_MARKS[PROBES] = {"[heap]",  "[running]",      "[display]",   "[timer]",     "[store]",
-                                         "[input]", "[display gone]", "[heap gone]", "[timer gone]"};
+const char* const PROBE_MARKS[PROBES] = {"[heap]",      "[running]",       "[display]", "[timer]",
+                                         "[store]",     "[menu flags 22]", "[input]",   "[display gone]",
+                                         "[heap gone]", "[timer gone]"};
 
 // Game main's start-up and shutdown, in order.
 const Step STARTUP[] = {
@@ -49,7 +64,7 @@ const Step STARTUP[] = {
     {"second splash screen", "FE_preloadteampics(", NONE},
     {"saved-data store", "SAVE_openstore", STORE},
     {"profiles", "PROF_loadall", NONE},
-    {"menu flags", "UI_setmenuflags(22)", NONE},
+    {"menu flags", nullptr, MENUFLAGS},
     {"input", "CTRL_init", INPUT},
     {"press-only mask", "CTRL_setpressmask(0xC080000)", NONE},
     {"settings file", "SAVE_loadsettingsfile", NONE},
@@ -102,6 +117,7 @@ private:
                             RENDER_device.state == RENDER_READY,
                             TICK_rate == GAME_TICKRATE,
                             GAME_moderecord.storeopen == 1,
+                            UI_menuflags() == 22,
                             CTRL_started == 1,
                             seenat[DISPLAY] != UNSEEN && RENDER_device.state == RENDER_CLOSED,
                             seenat[HEAP] != UNSEEN && !heap,
@@ -111,7 +127,7 @@ private:
     }
 
     size_t notes = 0;
-    size_t seenat[PROBES] = {UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN};
+    size_t seenat[PROBES] = {UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN};
 };
 
 // Walks the steps through the merged trace in order; the problems found.
@@ -148,6 +164,7 @@ class GameMainTest : public AppRunTest {};
 // then shutdown in order and a clean exit.
 TEST_F(GameMainTest, StartsUpAndShutsDownInOrder)
 {
+    UI_setmenuflags(0); // seen when game main sets them
     Watch watch;
     ASSERT_EQ(run(20, watch.observer()), 0);
     Entries merged = watch.merged(trace);
