@@ -12,12 +12,11 @@
 #include "platform/bytes.h"
 #include "platform/heap.h"
 #include "platform/report.h"
+#include "scene/anim.h"
 
 #include <cstring>
 
 namespace {
-
-int32_t drawingrow = 0; // the absolute row whose cells are being drawn
 
 int32_t abscolumn(const ListState* list, int32_t column)
 {
@@ -109,7 +108,7 @@ void drawcell(ListState* list, int32_t column, int32_t row)
 
 void drawrow(ListState* list, int32_t row)
 {
-    drawingrow = list->firstrow + row;
+    UI_listdrawrowvalue = list->firstrow + row;
     for (int32_t c = 0; c < list->visiblecolumns; c++)
         drawcell(list, c, row);
 }
@@ -117,7 +116,7 @@ void drawrow(ListState* list, int32_t row)
 void drawcolumn(ListState* list, int32_t column)
 {
     for (int32_t r = 0; r < list->visiblerows; r++) {
-        drawingrow = list->firstrow + r;
+        UI_listdrawrowvalue = list->firstrow + r;
         drawcell(list, column, r);
     }
 }
@@ -599,11 +598,6 @@ void scrollpart(int32_t index, int32_t count, int32_t visible, int32_t* first, i
 } // namespace
 
 const ControlTypeOps UI_listops = {listcreate, listdestroy, listevent, nullptr};
-
-int32_t UI_listdrawrow()
-{
-    return drawingrow;
-}
 
 bool UI_listconsistent(const ListState* list)
 {

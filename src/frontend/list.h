@@ -88,8 +88,8 @@ void UI_listhighlightrow(ListState* list, int32_t row, int32_t style);
 void UI_setlistcursorstyle(Control* control, int32_t style);
 void UI_listcursor(const ListState* list, int32_t* windowrow, int32_t* row, int32_t* column);
 void UI_listsynccolumns(Control* source, Control* target);
-// The absolute row whose cells are being drawn.
-int32_t UI_listdrawrow();
+// The absolute row whose cells are being drawn: UI_listdrawrow (scene/anim.h)
+// answers the word the drawing stores.
 
 // A slider on row n of a menu: track n + 81, thumb n + 101, the row's arrows
 // n + 41 and n + 61 step the bound value.

@@ -4,6 +4,7 @@
 #include "input/mouse.h"
 #include "input/pointer.h"
 #include "menutest.h"
+#include "scene/anim.h"
 #include "support/golden.h"
 
 #include <filesystem>
