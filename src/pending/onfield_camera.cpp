@@ -1,0 +1,14 @@
+// Placeholder until the cameras are built: the viewport gets the record's
+// position, angles and focal length as they stand, without smoothing.
+#include "onfield/camera.h"
+#include "scene/view.h"
+
+void CAM_frame(Viewport* view)
+{
+    auto* camera = static_cast<CameraRecord*>(view->cameradata);
+    if (!camera) return;
+    // Positions are yards with 20 fraction bits; the viewport takes 16.16 field units (16 a yard).
+    const int32_t position[3] = {camera->x, camera->y, camera->z};
+    VIEW_setcamerapos(view, position);
+    VIEW_setangles(view, camera->orientation);
+}
