@@ -1,5 +1,5 @@
 // Placeholder until the scene's display types are built (edge pointers,
-// player figures, weather):
+// player figures):
 // they exist in the type tables, note their creation and destruction and
 // draw nothing.
 #include "graphics/objtypes.h"
@@ -7,7 +7,6 @@
 
 const uint32_t EDGE_instancebytes = 24;
 const uint32_t UNI_instancebytes = 251;
-const uint32_t WX_instancebytes = 12;
 
 void EDGE_create(DisplayObject*, const void*)
 {
@@ -32,15 +31,3 @@ int32_t UNI_update(DisplayObject*)
 }
 
 void UNI_draw(DisplayObject*, OrderingTable*) {}
-
-void WX_create(DisplayObject*, const void*)
-{
-    PENDING_note("WX_create");
-}
-
-void WX_destroy(DisplayObject*)
-{
-    PENDING_note("WX_destroy");
-}
-
-void WX_draw(DisplayObject*, OrderingTable*) {}
