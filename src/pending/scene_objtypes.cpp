@@ -1,19 +1,11 @@
-// Placeholder until the scene's display types are built (edge pointers,
-// player figures):
+// Placeholder until the scene's display types are built (player
+// figures):
 // they exist in the type tables, note their creation and destruction and
 // draw nothing.
 #include "graphics/objtypes.h"
 #include "pending/trace.h"
 
-const uint32_t EDGE_instancebytes = 24;
 const uint32_t UNI_instancebytes = 251;
-
-void EDGE_create(DisplayObject*, const void*)
-{
-    PENDING_note("EDGE_create");
-}
-
-void EDGE_draw(DisplayObject*, OrderingTable*) {}
 
 void UNI_create(DisplayObject*, const void*)
 {

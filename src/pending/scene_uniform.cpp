@@ -11,3 +11,9 @@ void UNI_figureoffset(DisplayObject* character, FixVec* vector)
     vector->y = static_cast<int32_t>(static_cast<uint32_t>(character->y) + (static_cast<uint32_t>(vector->y) << 12));
     vector->z = static_cast<int32_t>(static_cast<uint32_t>(character->z) + (static_cast<uint32_t>(vector->z) << 12));
 }
+
+// Until the player figures draw, every figure counts as drawn.
+uint32_t UNI_wasdrawn(const DisplayObject*)
+{
+    return 1;
+}

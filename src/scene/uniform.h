@@ -10,3 +10,6 @@ struct DisplayObject;
 // (vector << 12), turned by the figure's heading and scaled by its size; the
 // result replaces the vector.
 void UNI_figureoffset(DisplayObject* character, FixVec* vector);
+
+// 1 when the figure was drawn in the last frame (its off-screen byte clear).
+uint32_t UNI_wasdrawn(const DisplayObject* character);
