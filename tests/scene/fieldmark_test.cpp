@@ -152,3 +152,76 @@ TEST(EdgePlace, TheNineRegions)
 }
 
 } // namespace
+
+namespace {
+
+// 64 x 96 pointer pictures at 8 bits: five cells of 32 x 32.
+std::vector<uint8_t> pointerpicture()
+{
+    std::vector<uint8_t> out(10, 0);
+    BYTES_putle16(out.data() + 4, 64);
+    BYTES_putle16(out.data() + 6, 96);
+    out[8] = 8;
+    out.resize(10 + 64 * 96, 1);
+    out.resize(out.size() + 512, 0xFF);
+    return out;
+}
+
+class EdgePointerTest : public FieldMarkTest {
+protected:
+    void SetUp() override
+    {
+        FieldMarkTest::SetUp();
+        ASSERT_NE(openmodels({{}, pointerpicture()}), ARC_NONE);
+        EDGE_loadimage(archive, 1);
+        ASSERT_NE(EDGE_image, nullptr);
+        ASSERT_NE(EDGE_image->texture, nullptr);
+        pointer = OBJ_create(layer, EDGE_TYPE, nullptr);
+        target = OBJ_create(layer, EDGE_TYPE, nullptr);
+        SCENE_setpointertarget(pointer, target);
+        EDGE_setbox(pointer, 100, 80);
+    }
+    void TearDown() override
+    {
+        EDGE_freeimage();
+        FieldMarkTest::TearDown();
+    }
+
+    std::vector<RenderPacket*> draw()
+    {
+        freshtable();
+        EDGE_drawcallback(pointer);
+        return packets(1);
+    }
+
+    DisplayObject* pointer = nullptr;
+    DisplayObject* target = nullptr;
+};
+
+TEST_F(EdgePointerTest, ATargetBehindTheCameraPointsDown)
+{
+    // Stack A is the identity: the ground point lies at depth 0.
+    const auto drawn = draw();
+    ASSERT_EQ(drawn.size(), 1u);
+    const EdgePointer* p = static_cast<EdgePointer*>(pointer->instance);
+    EXPECT_EQ(p->x, 320);
+    XX const auto* quad = reinterpret_cast<PacketTexGouraudQuad*>(drawn[0]);
+    EXPECT_EQ(quad->colours[0].alpha, 170);
+    EXPECT_LT(quad->points[0].u, quad->points[1].u); // direction 4: cell 4 as it stands
+}
+
+TEST_F(EdgePointerTest, LeftDirectionsUseMirroredCells)
+{
+    // Looking down from 1000 above: a target far to the left is off the box's left edge.
+    Matrix m = {{65536, 0, 0, 0, 65536, 0, 0, 0, -65536, 0, 0, 1000 << 16}};
+    MTX_load(&m);
+    target->x = -400 << 16;
+    const auto drawn = draw();
+    ASSERT_EQ(drawn.size(), 1u);
+    const auto* quad = reinterpret_cast<PacketTexGouraudQuad*>(drawn[0]);
+    EXPECT_GT(quad->points[0].u, quad->points[1].u);
+    target->x = 0;
+    EXPECT_TRUE(draw().empty()); // inside the box
+}
+
+} // namespace
