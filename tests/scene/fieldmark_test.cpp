@@ -205,7 +205,8 @@ TEST_F(EdgePointerTest, ATargetBehindTheCameraPointsDown)
     ASSERT_EQ(drawn.size(), 1u);
     const EdgePointer* p = static_cast<EdgePointer*>(pointer->instance);
     EXPECT_EQ(p->x, 320);
-    XX const auto* quad = reinterpret_cast<PacketTexGouraudQuad*>(drawn[0]);
+    EXPECT_EQ(p->y, 240 + 160 - 8); // (height + 50 - bottom) / 16 = 8 above the box's bottom
+    const auto* quad = reinterpret_cast<PacketTexGouraudQuad*>(drawn[0]);
     EXPECT_EQ(quad->colours[0].alpha, 170);
     EXPECT_LT(quad->points[0].u, quad->points[1].u); // direction 4: cell 4 as it stands
 }
