@@ -82,6 +82,7 @@ std::vector<uint8_t> demo_holding()
     members[kHoldingProjectEntry] = stored_member(ff_project(ff_gameeffects()));
     members[59] = stored_member(demo_primset());
     members[62] = stored_member(demo_altprimset());
+    demo_holdingfield(members);
     return make_archive(members).bytes;
 }
 
@@ -89,6 +90,7 @@ std::vector<uint8_t> demo_models()
 {
     std::vector<ArchiveMember> members(3528 / ARCHIVE_ENTRYBYTES, stored_member({}));
     members[0] = stored_member(make_model(demo_ballmodel()));
+    members[DEMO_POINTER] = stored_member(demo_pointerimage());
     return make_archive(members).bytes;
 }
 
@@ -96,6 +98,7 @@ std::vector<uint8_t> demo_igt()
 {
     std::vector<ArchiveMember> members(50100 / ARCHIVE_ENTRYBYTES, stored_member({}));
     members[290] = stored_member(demo_puffimage());
+    demo_fieldmembers(members);
     return make_archive(members).bytes;
 }
 
@@ -143,6 +146,11 @@ std::vector<DemoEntry> demo_readentries()
     range("igt.dat", 290, 290, DemoKind::puffs);
     range("snddata.dat", 0, DEMO_SOUNDENTRIES - 2, DemoKind::soundbank);
     range("snddata.dat", DEMO_SOUNDENTRIES - 1, DEMO_SOUNDENTRIES - 1, DemoKind::soundtrack);
+    range("igt.dat", DEMO_ENDZONE, DEMO_ENDZONE + 3 * int32_t(DEMO_TEAMS) - 1, DemoKind::tileset);
+    range("igt.dat", DEMO_MIDFIELD, DEMO_MIDFIELD + 2, DemoKind::tileset);
+    range("holding.dat", DEMO_MARKIMAGES, DEMO_RAIN, DemoKind::fieldpicture);
+    range("holding.dat", DEMO_SNOW, DEMO_SNOW, DemoKind::fieldpicture);
+    range("model01.dat", DEMO_POINTER, DEMO_POINTER, DemoKind::fieldpicture);
     return entries;
 }
 

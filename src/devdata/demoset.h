@@ -37,19 +37,21 @@ std::vector<uint8_t> demo_archive(const std::string& name);
 
 // How the program reads an entry.
 enum class DemoKind {
-    picture,    // a picture entry (2D objects)
-    animation,  // an FLC file shown by an animated picture
-    font,       // a font of the font archive
-    primset,    // a prim set
-    ffproject,  // a force-feedback effect project
-    loadimage,  // a loading-screen image
-    roster,     // a whole roster archive (entries 0-2)
-    titles,     // a sub-archive of screen pictures
-    spriteset,  // a sprite set of the sprite archive
-    model,      // a model file
-    puffs,      // the breath particles' image
-    soundbank,  // a sample bank
-    soundtrack, // a music track (the crowd bed)
+    picture,      // a picture entry (2D objects)
+    animation,    // an FLC file shown by an animated picture
+    font,         // a font of the font archive
+    primset,      // a prim set
+    ffproject,    // a force-feedback effect project
+    loadimage,    // a loading-screen image
+    roster,       // a whole roster archive (entries 0-2)
+    titles,       // a sub-archive of screen pictures
+    spriteset,    // a sprite set of the sprite archive
+    model,        // a model file
+    puffs,        // the breath particles' image
+    tileset,      // a field surface's tile map, tile images or palette (three in a row)
+    fieldpicture, // a field mark sheet, sky, rain, snow or pointer picture (8 bits with its palette)
+    soundbank,    // a sample bank
+    soundtrack,   // a music track (the crowd bed)
 };
 
 struct DemoEntry {
@@ -149,6 +151,20 @@ SpriteSetData demo_officialset();
 SpriteSetData demo_sidelineset();
 std::vector<ArchiveMember> demo_spritemembers();
 std::vector<uint8_t> demo_sprites();
+// The field's art: in "igt.dat" the end zones of team t (tile map, tiles and
+// palette at DEMO_ENDZONE + 3t) and the midfield emblem; in "holding.dat"
+// the mark sheets, the six skies, rain and snow; the pointer arrows (entry
+// DEMO_POINTER of "model01.dat").
+constexpr int32_t DEMO_ENDZONE = 1309;
+constexpr int32_t DEMO_MIDFIELD = 2107;
+constexpr int32_t DEMO_MARKIMAGES = 27;
+constexpr int32_t DEMO_SKIES = 35;
+constexpr int32_t DEMO_RAIN = 41;
+constexpr int32_t DEMO_SNOW = 55;
+constexpr int32_t DEMO_POINTER = 12;
+void demo_fieldmembers(std::vector<ArchiveMember>& igt);
+void demo_holdingfield(std::vector<ArchiveMember>& holding);
+std::vector<uint8_t> demo_pointerimage();
 // The model archive: entry 0 the ball.
 std::vector<uint8_t> demo_models();
 // The in-game texture archive: entry 290 the breath puffs.

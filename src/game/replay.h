@@ -1,5 +1,5 @@
 // What the instant replay tells the rest of the game: whether its viewer is in
-// control and the actor it follows.
+// control, the actor it follows, and the tick it shows.
 #pragma once
 
 #include <cstdint>
@@ -10,3 +10,7 @@ struct ActorRecord;
 int32_t REPLAY_isactive();
 // The focus actor of the replay, or null.
 ActorRecord* REPLAY_focusactor();
+// Non-zero while the replay viewer shows recorded frames.
+uint32_t REPLAY_isviewing();
+// The game tick the viewer shows, or -1 when it shows none.
+int32_t REPLAY_viewertick();

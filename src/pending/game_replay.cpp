@@ -1,5 +1,5 @@
 // Placeholder until the instant replay is built: its viewer is never in
-// control and follows nobody.
+// control, follows nobody and shows no recorded frame.
 #include "game/replay.h"
 
 int32_t REPLAY_isactive()
@@ -10,4 +10,14 @@ int32_t REPLAY_isactive()
 ActorRecord* REPLAY_focusactor()
 {
     return nullptr;
+}
+
+uint32_t REPLAY_isviewing()
+{
+    return 0;
+}
+
+int32_t REPLAY_viewertick()
+{
+    return -1;
 }

@@ -1,6 +1,19 @@
-// Placeholder until the camera records are built: targets and cues are noted.
+// Placeholder until the cameras are built: the viewport gets the record's
+// position and angles as they stand, without smoothing; targets and cues are
+// noted.
 #include "onfield/camera.h"
 #include "pending/trace.h"
+#include "scene/view.h"
+
+void CAM_frame(Viewport* view)
+{
+    auto* camera = static_cast<CameraRecord*>(view->cameradata);
+    if (!camera) return;
+    // Positions are yards with 20 fraction bits; the viewport takes 16.16 field units (16 a yard).
+    const int32_t position[3] = {camera->x, camera->y, camera->z};
+    VIEW_setcamerapos(view, position);
+    VIEW_setangles(view, camera->orientation);
+}
 
 void CAM_settarget(DisplayObject*)
 {

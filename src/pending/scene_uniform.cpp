@@ -1,5 +1,6 @@
 // Placeholder until the player figures are built: the offset is added to the
-// figure's position unturned and unscaled, and a pose has no root offset.
+// figure's position unturned and unscaled, a pose has no root offset, and
+// every figure counts as drawn.
 #include "graphics/object.h"
 #include "pending/trace.h"
 #include "scene/uniform.h"
@@ -15,4 +16,10 @@ void UNI_figureoffset(DisplayObject* character, FixVec* vector)
 FixVec UNI_rootoffset(DisplayObject*)
 {
     return {0, 0, 0};
+}
+
+// Until the player figures draw, every figure counts as drawn.
+uint32_t UNI_wasdrawn(const DisplayObject*)
+{
+    return 1;
 }

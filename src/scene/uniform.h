@@ -13,3 +13,5 @@ struct DisplayObject;
 void UNI_figureoffset(DisplayObject* character, FixVec* vector);
 // The root offset of the character's blended pose (16.16).
 FixVec UNI_rootoffset(DisplayObject* character);
+// 1 when the figure was drawn in the last frame (its off-screen byte clear).
+uint32_t UNI_wasdrawn(const DisplayObject* character);

@@ -188,6 +188,36 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
         case devdata::DemoKind::soundtrack:
             EXPECT_GT(size, uint32_t(TRK_BENDTABLES + 4 * TRK_PARTS));
             break;
+        case devdata::DemoKind::tileset: {
+            // Map, tile images and palette in turn; every cell names a tile of its set.
+            const int32_t part = (read.entry - devdata::DEMO_ENDZONE) % 3;
+            if (part == 0) {
+                ASSERT_GE(size, 4u);
+                const uint32_t columns = BYTES_le16(data), rows = BYTES_le16(data + 2);
+                EXPECT_GT(columns * rows, 0u);
+                EXPECT_EQ(size, 4 + 2 * columns * rows);
+                const uint8_t* tiles = ARC_getentry(archive, read.entry + 1);
+                ASSERT_NE(tiles, nullptr);
+                for (uint32_t i = 0; i < columns * rows; ++i)
+                    EXPECT_LT(BYTES_le16(data + 4 + 2 * i) & 0x3FFu, BYTES_le16(tiles)) << read.entry;
+            } else if (part == 1) {
+                ASSERT_GE(size, 8u);
+                const uint32_t depth = BYTES_le16(data + 6);
+                EXPECT_TRUE(depth == 8 || depth == 16);
+                EXPECT_EQ(size, 8 + BYTES_le16(data) * BYTES_le16(data + 2) * BYTES_le16(data + 4) * depth / 8);
+            } else {
+                EXPECT_EQ(size, 512u);
+            }
+            break;
+        }
+        case devdata::DemoKind::fieldpicture: {
+            ASSERT_GE(size, 10u);
+            const uint32_t width = BYTES_le16(data + 4), height = BYTES_le16(data + 6);
+            EXPECT_EQ(BYTES_le16(data + 8), 8u);
+            EXPECT_GT(width * height, 0u);
+            EXPECT_EQ(size, 10 + width * height + 512);
+            break;
+        }
         default:
             break;
         }
