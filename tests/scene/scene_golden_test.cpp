@@ -23,6 +23,7 @@
 #include "scene/model.h"
 #include "scene/particle.h"
 #include "scene/vlist.h"
+#include "support/d3d_screen.h"
 #include "support/golden.h"
 #include "support/screen_fixtures.h"
 
@@ -127,19 +128,9 @@ protected:
     {
         DriveT::SetUp();
         filetest::startheaparchives("pigskin3d.exe", true, 16 << 20, 4096);
-        HOST_ddresetmachine();
-        HostDisplayDevice primary = HOST_displaydevicedefault();
-        primary.modes.push_back(HostDisplayMode{256, 192, 16});
-        HOST_ddsetprimary(primary);
-        HOST_framereset();
-        savedstate = AppState;
-        savedkind = DISP_kind;
         saveddisplay = DISP_settings;
         savedconditions = GAME_conditions;
-        AppState = APP_RUNNING;
-        DISP_settings.present = 1;
-        DISP_settings.fixedmode = 0;
-        VIEW_current = nullptr;
+        screen.start(256, 192);
         HOST_logcapture(true);
     }
     void TearDown() override
@@ -147,23 +138,16 @@ protected:
         HOST_logcapture(false);
         PART_stop();
         OBJ_shutdown();
-        VIEW_shutdown();
-        RENDER_shutdown();
-        TEX_shutdown();
-        D3D_close();
-        HOST_ddresetmachine();
-        HOST_framereset();
-        AppState = savedstate;
-        DISP_kind = savedkind;
+        screen.stop();
         DISP_settings = saveddisplay;
         GAME_conditions = savedconditions;
         filetest::stopheaparchives(true, true);
         DriveT::TearDown();
     }
 
+    support::D3DScreen screen;
+
 private:
-    int32_t savedstate = 0;
-    uint8_t savedkind = 0;
     DisplaySettings saveddisplay = {};
     GameConditions savedconditions = {};
 };
@@ -190,13 +174,7 @@ TEST_F(SceneGolden, TheSceneObjectsMatchTheirGoldenImage)
     ASSERT_NE(models, ARC_NONE);
     ASSERT_NE(textures, ARC_NONE);
 
-    DISP_kind = DISP_KIND_DIRECT3D;
-    ASSERT_EQ(TEX_init(TEX_RESIDENTBUDGET), 1u);
-    ASSERT_EQ(RENDER_init(RENDER_BACKEND_D3D) & 0xFF, 1u);
-    DisplayModeRequest request = {1, 256, 192, 16};
-    DISP_settings.width = 256;
-    DISP_settings.height = 192;
-    ASSERT_EQ(RENDER_setmode(&request), 1u);
+    ASSERT_TRUE(screen.open());
     VIEW_init(&SCREEN);
     VIEW_setbackground(&VIEW_root, 40, 90, 40);
     OBJ_settypetable(&OBJ_gametypetable);
