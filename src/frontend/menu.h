@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // A modal box of up to three text lines and up to three buttons; null lines
-// and labels are left out.  An in-memory record: the 32-byte spec's fields in
+// and labels are left out.  An in-memory record: the 32-byte record's fields in
 // their order.
 struct MessageBoxSpec {
     const char* lines[3];
@@ -43,7 +43,7 @@ void MENU_clearmessagebox(MessageBoxSpec* desc);
 // with MENU_BOXWAITKEY the code of the next key pressed, else the first event
 // code other than none.
 int32_t MENU_keybox(MessageBoxSpec* desc);
-// The busy box with the spec's lines, only while the front end runs; a second
+// The busy box with the box record's lines, only while the front end runs; a second
 // open closes the first.
 void MENU_busyopen(MessageBoxSpec* desc);
 void MENU_busyclose();

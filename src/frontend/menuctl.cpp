@@ -76,17 +76,17 @@ bool skipped(const ItemNode* node)
 
 void soundmove(const MenuState* menu)
 {
-    if ((menu->spec->flags & UI_MENUSOUNDS) && menu->capacity > 1) MENU_soundmove();
+    if ((menu->menuspec->flags & UI_MENUSOUNDS) && menu->capacity > 1) MENU_soundmove();
 }
 
 void soundselect(const MenuState* menu)
 {
-    if (menu->spec->flags & UI_MENUSOUNDS) MENU_soundselect();
+    if (menu->menuspec->flags & UI_MENUSOUNDS) MENU_soundselect();
 }
 
 void remember(MenuState* menu, MenuItem* item)
 {
-    if (menu->spec->flags & UI_MENUREMEMBER) menu->spec->selected = item;
+    if (menu->menuspec->flags & UI_MENUREMEMBER) menu->menuspec->selected = item;
 }
 
 void callchoice(intptr_t value, int32_t code)
@@ -123,7 +123,7 @@ void itemtext(const MenuState* menu, const ItemNode* node, int32_t column, char*
     } else if (choice && !inlabel) {
         UI_choicetext(entry, item->kind, 0, out, size);
     }
-    if (menu->spec->flags & UI_MENULOWER) lowercase(out);
+    if (menu->menuspec->flags & UI_MENULOWER) lowercase(out);
 }
 
 void drawcolumn(int32_t row, void* cell, intptr_t user, int32_t column)
@@ -197,7 +197,7 @@ void freenodes(MenuState* menu)
     menu->first = menu->cursor = menu->saved = nullptr;
 }
 
-// The item chain from the spec's array (or the existing chain, keeping each
+// The item chain from the MenuSpec's array (or the existing chain, keeping each
 // enabled byte), the cursor on the initially selected item.
 void builditems(MenuState* menu, bool rebuild)
 {
@@ -207,7 +207,7 @@ void builditems(MenuState* menu, bool rebuild)
         for (ItemNode* node = menu->first; node; node = node->next)
             enabled[node->row] = node->enabled;
     freenodes(menu);
-    MenuSpec* spec = menu->spec;
+    MenuSpec* spec = menu->menuspec;
     ItemNode* last = nullptr;
     for (uint32_t i = 0; i < menu->count; i++) {
         auto* node = static_cast<ItemNode*>(MEM_pooltake(menu->pool));
@@ -228,7 +228,7 @@ void builditems(MenuState* menu, bool rebuild)
 
 void setuplist(MenuState* menu)
 {
-    MenuSpec* spec = menu->spec;
+    MenuSpec* spec = menu->menuspec;
     ListState* list = &menu->list;
     UI_listinit(list, spec->visiblerows, 1, menu->capacity > 0 ? menu->capacity : 1);
     list->widths = menu->widths;
@@ -256,7 +256,7 @@ Control* controlof(intptr_t value)
 
 ItemNode* rownode(MenuState* menu, int32_t reference)
 {
-    return nodeatrow(menu, menu->list.firstrow + reference - menu->spec->firstslot);
+    return nodeatrow(menu, menu->list.firstrow + reference - menu->menuspec->firstslot);
 }
 
 int32_t rowenter(int32_t reference, int32_t, intptr_t value)
@@ -312,7 +312,7 @@ void sethotspot(PrmInstance* instance, int32_t reference, const PrimOverride& re
 
 void registerrows(Control* control, MenuState* menu)
 {
-    MenuSpec* spec = menu->spec;
+    MenuSpec* spec = menu->menuspec;
     if (!(spec->flags & UI_MENUKEEPHOTSPOTS)) {
         MOUSE_clearhotspots();
         if (PointerContext* context = MOUSE_context())
@@ -395,7 +395,7 @@ int32_t sideways(Control* control, MenuState* menu, const InputEvent* event, boo
         else
             set->current = static_cast<uint8_t>(set->current + 1 >= set->count ? 0 : set->current + 1);
         if (item->kind & UI_ITEMCALL) callchoice(set->entries[set->current].value, result);
-        if ((menu->spec->flags & UI_MENUSOUNDS) && set->count > 1) MENU_soundmove();
+        if ((menu->menuspec->flags & UI_MENUSOUNDS) && set->count > 1) MENU_soundmove();
         int32_t announce = (item->flags & UI_ITEMARROWS) ? (left ? UI_CHOICEPREVIOUS : UI_CHOICENEXT) : UI_POPUPCHOICE;
         UI_pushevent(event->controller, announce, control);
         UI_listdraw(&menu->list);
@@ -408,8 +408,9 @@ int32_t sideways(Control* control, MenuState* menu, const InputEvent* event, boo
 int32_t rowposition(MenuState* menu, int32_t x)
 {
     int32_t xy[2] = {0, 0};
-    if (menu->spec->prim && menu->cursor)
-        prmLStringGetPosition(menu->spec->prim, menu->columnstarts[0] + menu->cursor->row - menu->list.firstrow, xy);
+    if (menu->menuspec->prim && menu->cursor)
+        prmLStringGetPosition(menu->menuspec->prim, menu->columnstarts[0] + menu->cursor->row - menu->list.firstrow,
+                              xy);
     return static_cast<int32_t>(static_cast<uint32_t>(xy[1]) << 16 | (static_cast<uint32_t>(x) & 0xFFFF));
 }
 
@@ -453,7 +454,7 @@ void focusgained(MenuState* menu)
     if (row < menu->rownodecount && menu->rownodes[row]) OBJ_hide(menu->rownodes[row]);
     if (!menu->saved) {
         ItemNode* node = menu->cursor;
-        while (node && node->item != menu->spec->selected)
+        while (node && node->item != menu->menuspec->selected)
             node = node->next;
         if (node) menu->cursor = node;
         // The list follows the cursor, found or not.
@@ -539,12 +540,12 @@ void menucreate(Control* control, const void* desc)
     *menu = {};
     control->data = menu;
     menu->control = control;
-    menu->spec = static_cast<MenuSpec*>(const_cast<void*>(desc));
-    menu->capacity = menu->count = menu->spec->count;
+    menu->menuspec = static_cast<MenuSpec*>(const_cast<void*>(desc));
+    menu->capacity = menu->count = menu->menuspec->count;
     menu->pool = MEM_poolcreate(0, menu->capacity > 0 ? menu->capacity : 1, sizeof(ItemNode));
     if (!menu->pool) APP_report("UI_menucreate: no item pool");
-    menu->columnstarts[0] = menu->spec->firstslot;
-    menu->columnstarts[1] = menu->spec->secondslot;
+    menu->columnstarts[0] = menu->menuspec->firstslot;
+    menu->columnstarts[1] = menu->menuspec->secondslot;
     menu->widths[0] = menu->widths[1] = UI_CELLTEXT;
     menu->popupx = menu->choicepopupx = -1;
     if (menu->pool) builditems(menu, false);
@@ -755,7 +756,7 @@ bool placenodes(MenuState* menu)
         int32_t xy[2] = {0, 0};
         DisplayObject* node = menu->rownodes[i];
         if (!node) continue;
-        if (!menu->spec->prim || prmLStringGetPosition(menu->spec->prim, menu->columnstarts[0] + i, xy) != 0) {
+        if (!menu->menuspec->prim || prmLStringGetPosition(menu->menuspec->prim, menu->columnstarts[0] + i, xy) != 0) {
             all = false;
             continue;
         }

@@ -93,7 +93,7 @@ using MenuDrawRoutine = void (*)(MenuState* menu, MenuItem* item, int32_t row, D
 
 struct MenuState {
     Pool* pool;
-    MenuSpec* spec;
+    MenuSpec* menuspec;
     ItemNode* first;
     ItemNode* cursor;
     ItemNode* saved;

@@ -65,7 +65,7 @@ DisplayObject* MENU_prim(DisplayLayer* layer, uint16_t prim, const PrmStringTabl
     return OBJ_create(layer, PRM_TYPE, &create);
 }
 
-// The view, layer, box and backdrop of a box with the spec's lines and
+// The view, layer, box and backdrop of a box with the box record's lines and
 // labels (labels only up to the button count given).
 void MENU_boxopen(BoxShown* shown, const MessageBoxSpec* desc, int32_t buttons)
 {

@@ -14,7 +14,7 @@ constexpr uint32_t MENUSLOTS = 60;
 // A menu of count items on the menu layout; items and choice sets by hand.
 struct MenuSetup {
     std::vector<MenuItem> items;
-    MenuSpec spec = {};
+    MenuSpec menuspec = {};
 };
 
 class MenuFixture : public Menus {
@@ -22,15 +22,15 @@ protected:
     Control* make(MenuSetup& setup, uint8_t flags, int32_t selected = -1)
     {
         object = prim(MENUPRIM, MENUSLOTS);
-        setup.spec.flags = flags;
-        setup.spec.prim = object;
-        setup.spec.firstslot = 21;
-        setup.spec.secondslot = 34;
-        setup.spec.visiblerows = 13;
-        setup.spec.count = static_cast<uint8_t>(setup.items.size());
-        setup.spec.items = setup.items.data();
-        setup.spec.selected = selected >= 0 ? &setup.items[static_cast<size_t>(selected)] : nullptr;
-        Control* menu = UI_createcontrol(UI_MENU, &setup.spec);
+        setup.menuspec.flags = flags;
+        setup.menuspec.prim = object;
+        setup.menuspec.firstslot = 21;
+        setup.menuspec.secondslot = 34;
+        setup.menuspec.visiblerows = 13;
+        setup.menuspec.count = static_cast<uint8_t>(setup.items.size());
+        setup.menuspec.items = setup.items.data();
+        setup.menuspec.selected = selected >= 0 ? &setup.items[static_cast<size_t>(selected)] : nullptr;
+        Control* menu = UI_createcontrol(UI_MENU, &setup.menuspec);
         notes("");
         return menu;
     }
@@ -213,7 +213,7 @@ TEST_F(MenuFixture, SelectRunsActionsRoutinesAndPopups)
     EXPECT_EQ(routinecalls, 0);
     EXPECT_EQ(queue(), std::vector<int32_t>{UI_SELECT});
     EXPECT_EQ(notes("MENU_soundselect"), 0);
-    EXPECT_EQ(setup.spec.selected, &setup.items[0]);
+    EXPECT_EQ(setup.menuspec.selected, &setup.items[0]);
 
     UI_menusetcursor(menu, &setup.items[1]);
     send(menu, UI_SELECT);
@@ -224,7 +224,7 @@ TEST_F(MenuFixture, SelectRunsActionsRoutinesAndPopups)
     UI_menusetcursor(menu, &setup.items[2]);
     send(menu, UI_SELECT);
     EXPECT_EQ(actions, 1);
-    EXPECT_EQ(setup.spec.selected, &setup.items[2]);
+    EXPECT_EQ(setup.menuspec.selected, &setup.items[2]);
 
     UI_menusetcursor(menu, &setup.items[3]);
     send(menu, UI_SELECT);
