@@ -207,12 +207,12 @@ void builditems(MenuState* menu, bool rebuild)
         for (ItemNode* node = menu->first; node; node = node->next)
             enabled[node->row] = node->enabled;
     freenodes(menu);
-    MenuSpec* spec = menu->menuspec;
+    MenuSpec* menuspec = menu->menuspec;
     ItemNode* last = nullptr;
     for (uint32_t i = 0; i < menu->count; i++) {
         auto* node = static_cast<ItemNode*>(MEM_pooltake(menu->pool));
         if (!node) break;
-        MenuItem* item = &spec->items[i];
+        MenuItem* item = &menuspec->items[i];
         *node = {last, nullptr, enabled[i], item, static_cast<uint8_t>(i)};
         if ((item->kind & UI_ITEMCHOICE) && item->choices && !(item->kind & (UI_ITEMCHOICELABEL | UI_ITEMPOPUP)))
             item->kind |= UI_ITEMCOLOURED;
@@ -221,16 +221,16 @@ void builditems(MenuState* menu, bool rebuild)
         else
             menu->first = node;
         last = node;
-        if (item == spec->selected) menu->cursor = node;
+        if (item == menuspec->selected) menu->cursor = node;
     }
     if (!menu->cursor) menu->cursor = menu->first;
 }
 
 void setuplist(MenuState* menu)
 {
-    MenuSpec* spec = menu->menuspec;
+    MenuSpec* menuspec = menu->menuspec;
     ListState* list = &menu->list;
-    UI_listinit(list, spec->visiblerows, 1, menu->capacity > 0 ? menu->capacity : 1);
+    UI_listinit(list, menuspec->visiblerows, 1, menu->capacity > 0 ? menu->capacity : 1);
     list->widths = menu->widths;
     list->cellstarts = menu->columnstarts;
     list->draw = MENU_DRAW;
@@ -240,10 +240,10 @@ void setuplist(MenuState* menu)
     list->cursorstyle = UI_STYLECURSOR;
     list->style = rowstyle;
     list->rowroutine = rowmoved;
-    list->prim = spec->prim;
-    list->strings = spec->prim ? PRM_instance(spec->prim)->strings : nullptr;
+    list->prim = menuspec->prim;
+    list->strings = menuspec->prim ? PRM_instance(menuspec->prim)->strings : nullptr;
     list->user = reinterpret_cast<intptr_t>(menu);
-    if (spec->flags & UI_MENUTWOCOLUMNS) list->columns = list->visiblecolumns = list->frozen = 2;
+    if (menuspec->flags & UI_MENUTWOCOLUMNS) list->columns = list->visiblecolumns = list->frozen = 2;
     if (menu->cursor) UI_listscrollto(list, menu->cursor->row, 0);
 }
 
@@ -312,23 +312,23 @@ void sethotspot(PrmInstance* instance, int32_t reference, const PrimOverride& re
 
 void registerrows(Control* control, MenuState* menu)
 {
-    MenuSpec* spec = menu->menuspec;
-    if (!(spec->flags & UI_MENUKEEPHOTSPOTS)) {
+    MenuSpec* menuspec = menu->menuspec;
+    if (!(menuspec->flags & UI_MENUKEEPHOTSPOTS)) {
         MOUSE_clearhotspots();
         if (PointerContext* context = MOUSE_context())
             context->flags = static_cast<uint16_t>((context->flags | MOUSE_WAKE) & ~MOUSE_SHOWN);
     }
-    if (!spec->prim) return;
-    PrmInstance* instance = PRM_instance(spec->prim);
+    if (!menuspec->prim) return;
+    PrmInstance* instance = PRM_instance(menuspec->prim);
     PrimOverride record;
     prmClearOverride(&record);
     record.flags = PRM_ITEMENABLED;
     record.value = reinterpret_cast<intptr_t>(control);
-    for (int32_t r = 0; r < spec->visiblerows; r++) {
+    for (int32_t r = 0; r < menuspec->visiblerows; r++) {
         record.enter = rowenter;
         record.leave = rowleave;
         record.press = rowpress;
-        sethotspot(instance, spec->firstslot + r, record);
+        sethotspot(instance, menuspec->firstslot + r, record);
         ItemNode* node = nodeatrow(menu, r);
         if (!node || !(node->item->flags & UI_ITEMARROWS) || (node->item->flags & UI_ITEMNOARROWS)) continue;
         record.enter = nullptr;

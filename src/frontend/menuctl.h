@@ -139,6 +139,6 @@ void UI_menuplacerownodes(Control* menu, int32_t offset);
 // moved the list).
 void UI_menufollowlist(Control* menu);
 
-// The text a choice entry shows in a menu of these spec flags and this item
+// The text a choice entry shows in a menu of these MenuSpec flags and this item
 // kind (joined parts, lower case), into out of size bytes.
 void UI_choicetext(const ChoiceEntry* entry, uint8_t kind, uint8_t specflags, char* out, uint32_t size);

@@ -190,7 +190,7 @@ void SCREEN_settitlehooks(ScreenHook entered, ScreenHook beforeentry, ScreenHook
 constexpr uint32_t SCREEN_ANIMATED = 0x80;
 
 // The slide list of the running manager.
-SlideEntry* SCREEN_addslide(const SlideSpec* spec);
+SlideEntry* SCREEN_addslide(const SlideSpec* request);
 void SCREEN_startslides();
 uint8_t SCREEN_stepslides();
 int32_t SCREEN_slidecoord(SlideEntry* entry);

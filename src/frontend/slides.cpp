@@ -40,9 +40,9 @@ void SCREEN_destroyslides(SlideList* list)
     *list = {};
 }
 
-SlideEntry* SCREEN_addslide(const SlideSpec* spec)
+SlideEntry* SCREEN_addslide(const SlideSpec* request)
 {
-    if (!SCREEN_manager || !spec) return nullptr;
+    if (!SCREEN_manager || !request) return nullptr;
     SlideList* list = &SCREEN_manager->slides;
     auto* entry = static_cast<SlideEntry*>(list->pool ? MEM_pooltake(list->pool) : nullptr);
     if (!entry) {
@@ -50,11 +50,11 @@ SlideEntry* SCREEN_addslide(const SlideSpec* spec)
         return nullptr;
     }
     *entry = {};
-    entry->object = spec->object;
-    entry->target = spec->target;
+    entry->object = request->object;
+    entry->target = request->target;
     entry->word = -1;
-    entry->kind = spec->kind;
-    entry->extra = spec->extra;
+    entry->kind = request->kind;
+    entry->extra = request->extra;
     SlideEntry** at = &list->first;
     while (*at) {
         entry->previous = *at;

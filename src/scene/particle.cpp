@@ -186,20 +186,20 @@ void PART_stop()
     part = {};
 }
 
-ParticleEmitter* PART_createemitter(const ParticleSpec* spec)
+ParticleEmitter* PART_createemitter(const ParticleSpec* params)
 {
     if (!part.emitters || !part.particles) return nullptr;
     auto* emitter = static_cast<ParticleEmitter*>(MEM_pooltake(part.emitters));
     if (!emitter) return nullptr;
     std::memset(emitter, 0, sizeof(ParticleEmitter));
-    emitter->left = spec->count;
-    emitter->perstep = spec->perstep;
-    emitter->size = spec->size;
-    emitter->alpha = spec->alpha;
-    emitter->drag = spec->drag;
-    const int32_t position[3] = {spec->x, spec->y, spec->z};
-    const int16_t direction[3] = {spec->dx, spec->dy, spec->dz};
-    PART_updateemitter(emitter, position, direction, spec->heading);
+    emitter->left = params->count;
+    emitter->perstep = params->perstep;
+    emitter->size = params->size;
+    emitter->alpha = params->alpha;
+    emitter->drag = params->drag;
+    const int32_t position[3] = {params->x, params->y, params->z};
+    const int16_t direction[3] = {params->dx, params->dy, params->dz};
+    PART_updateemitter(emitter, position, direction, params->heading);
     part.emitting++;
     return emitter;
 }

@@ -54,7 +54,7 @@ struct ParticleSpec {
 void PART_start(ArchiveHandle archive, int32_t entry);
 void PART_stop();
 // Null while 6 emitters live (or before PART_start).
-ParticleEmitter* PART_createemitter(const ParticleSpec* spec);
+ParticleEmitter* PART_createemitter(const ParticleSpec* params);
 // 0 when the emitter is finished, else 1.
 int32_t PART_updateemitter(ParticleEmitter* emitter, const int32_t position[3], const int16_t direction[3],
                            uint16_t heading);

@@ -314,8 +314,8 @@ TEST_F(GoldenScreen, AMenuBesideATableMatchesItsGoldenImage)
     for (const char* label : LABELS)
         items.push_back({label, 0, UI_ITEMSKIP, nullptr, nullptr});
     DisplayObject* menuprim = prim(MENUPRIM, 60);
-    MenuSpec spec = {0, 0, menuprim, 0, 21, 34, 13, 13, items.data(), nullptr};
-    Control* menu = UI_createcontrol(UI_MENU, &spec);
+    MenuSpec menuspec = {0, 0, menuprim, 0, 21, 34, 13, 13, items.data(), nullptr};
+    Control* menu = UI_createcontrol(UI_MENU, &menuspec);
     PrmCreate barcreate;
     barcreate.prim = BARPRIM;
     barcreate.depth = 4;

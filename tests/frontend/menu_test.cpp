@@ -62,7 +62,7 @@ TEST_F(MenuFixture, CursorMovesSkipDisabledItemsAndWrap)
     const CursorCase cases[] = {
         {"up from the first item stays, silent", 4, UI_MENUSOUNDS, 0, 0, {}, UI_UP, 0, 0},
         {"down moves with a sound", 4, UI_MENUSOUNDS, 0, 0, {}, UI_DOWN, 1, 1},
-        {"no sound without the spec flag", 4, 0, 0, 0, {}, UI_DOWN, 1, 0},
+        {"no sound without the menu flag", 4, 0, 0, 0, {}, UI_DOWN, 1, 0},
         {"no sound with one item", 1, UI_MENUSOUNDS, UI_MENUWRAP, 0, {}, UI_DOWN, 0, 0},
         {"down skips disabled items", 5, UI_MENUSOUNDS, 0, 0, {1, 2}, UI_DOWN, 3, 1},
         {"down at the end without wrap stays", 4, UI_MENUSOUNDS, 0, 3, {}, UI_DOWN, 3, 0},

@@ -80,7 +80,7 @@ protected:
             SCREEN_step();
         return answer;
     }
-    static MessageBoxSpec spec(int32_t buttons, uint16_t flags = 0, const char* line = "A QUESTION")
+    static MessageBoxSpec boxrecord(int32_t buttons, uint16_t flags = 0, const char* line = "A QUESTION")
     {
         MessageBoxSpec box;
         MENU_clearmessagebox(&box);
@@ -129,7 +129,7 @@ TEST_F(Boxes, AnswersByKeysAndFlags)
         SCOPED_TRACE(c.name);
         for (const Key& key : c.keys)
             press(key.key, key.down, key.down + 2);
-        MessageBoxSpec box = spec(c.buttons, c.flags);
+        MessageBoxSpec box = boxrecord(c.buttons, c.flags);
         std::vector<std::string> notes;
         EXPECT_EQ(ask(box, &notes), c.answer);
         EXPECT_EQ(std::count(notes.begin(), notes.end(), "MENU_soundmove"), c.moves);
@@ -161,7 +161,7 @@ TEST_F(Boxes, PrimsByButtonsAndLineLength)
             seen.erase(1000);
         });
         press(CTRL_KEY_ESCAPE, 3, 5);
-        MessageBoxSpec box = spec(c.buttons, 0, c.line);
+        MessageBoxSpec box = boxrecord(c.buttons, 0, c.line);
         ask(box);
         EXPECT_EQ(seen, c.prims);
     }
@@ -172,7 +172,7 @@ TEST_F(Boxes, TheCallersOwnPrimsHaveNoBackdrop)
     std::set<uint16_t> seen;
     at(2, [&seen] { seen = stackprims(); });
     press(CTRL_KEY_ESCAPE, 3, 5);
-    MessageBoxSpec box = spec(2, MENU_BOXOWNPRIMS);
+    MessageBoxSpec box = boxrecord(2, MENU_BOXOWNPRIMS);
     box.boxprim = 800;
     box.cursorprim = 128;
     ask(box);
@@ -190,14 +190,14 @@ TEST_F(Boxes, AClickOnAButtonChoosesIt)
         ASSERT_NE(record.press, nullptr);
         EXPECT_EQ(record.press(button->reference, 1, record.value), 2);
     });
-    MessageBoxSpec box = spec(2);
+    MessageBoxSpec box = boxrecord(2);
     EXPECT_EQ(ask(box), 1);
 }
 
 TEST_F(Boxes, AQuitEndsTheBox)
 {
     at(2, [] { AppState = APP_QUIT; });
-    MessageBoxSpec box = spec(2);
+    MessageBoxSpec box = boxrecord(2);
     EXPECT_EQ(ask(box), -1);
 }
 
@@ -237,7 +237,7 @@ TEST_F(Boxes, ATwoButtonBoxMatchesItsGoldenImage)
     at(4, [&drawn] { drawn = lastframe(); }); // drawn after the move
     press(CTRL_KEY_DOWN, 1, 2);
     press(CTRL_KEY_RETURN, 5, 7);
-    MessageBoxSpec box = spec(2, 0, "SAVE THE GAME");
+    MessageBoxSpec box = boxrecord(2, 0, "SAVE THE GAME");
     box.lines[1] = "BEFORE LEAVING";
     EXPECT_EQ(ask(box), 1);
     ASSERT_EQ(drawn.size(), size_t(WIDTH) * HEIGHT);
@@ -247,7 +247,7 @@ TEST_F(Boxes, ATwoButtonBoxMatchesItsGoldenImage)
 
 TEST_F(Boxes, TheKeyBoxWorksOnlyInTheFrontEnd)
 {
-    MessageBoxSpec box = spec(0);
+    MessageBoxSpec box = boxrecord(0);
     box.flags = MENU_BOXWAITKEY;
     uint32_t frames = HOST_framecount();
     EXPECT_EQ(MENU_keybox(&box), 0);
@@ -285,7 +285,7 @@ TEST_F(Boxes, ASecondBusyBoxClosesTheFirst)
     ModeRoutine saved = GAME_moderecord.mode;
     GAME_moderecord.mode = FE_mode;
     int32_t before = prmGetStackCount();
-    MessageBoxSpec box = spec(0, 0, "PLEASE WAIT");
+    MessageBoxSpec box = boxrecord(0, 0, "PLEASE WAIT");
     MENU_busyopen(&box);
     EXPECT_EQ(prmGetStackCount(), before + 2); // box and backdrop
     MENU_busyopen(&box);

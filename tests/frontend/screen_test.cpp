@@ -274,8 +274,8 @@ TEST_F(ScreenMachine, SlidesMoveAFifthOfTheWayPerTick)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         DisplayObject object = {};
-        SlideSpec spec = {&object, c.target, c.kind, 0};
-        SlideEntry* entry = SCREEN_addslide(&spec);
+        SlideSpec request = {&object, c.target, c.kind, 0};
+        SlideEntry* entry = SCREEN_addslide(&request);
         ASSERT_NE(entry, nullptr);
         for (int32_t expected : c.positions) {
             int32_t arrived = SCREEN_slidecoord(entry);
@@ -288,8 +288,8 @@ TEST_F(ScreenMachine, SlidesMoveAFifthOfTheWayPerTick)
     }
     // Two ticks in one frame take two steps.
     DisplayObject object = {};
-    SlideSpec spec = {&object, 200, SCREEN_SLIDEX, 0};
-    SlideEntry* entry = SCREEN_addslide(&spec);
+    SlideSpec request = {&object, 200, SCREEN_SLIDEX, 0};
+    SlideEntry* entry = SCREEN_addslide(&request);
     VIEW_frameticks = 2;
     SCREEN_slidecoord(entry);
     EXPECT_EQ(object.x, 72);
@@ -300,11 +300,11 @@ TEST_F(ScreenMachine, TheSlideListHoldsTwentyFive)
     ScreenDescriptor a = descriptor("Ascreen");
     make(&a);
     DisplayObject object = {};
-    SlideSpec spec = {&object, 100, SCREEN_SLIDEX, 0};
+    SlideSpec request = {&object, 100, SCREEN_SLIDEX, 0};
     for (uint32_t i = 0; i < SCREEN_SLIDES; i++)
-        ASSERT_NE(SCREEN_addslide(&spec), nullptr);
+        ASSERT_NE(SCREEN_addslide(&request), nullptr);
     HOST_logtaken();
-    EXPECT_EQ(SCREEN_addslide(&spec), nullptr);
+    EXPECT_EQ(SCREEN_addslide(&request), nullptr);
     EXPECT_EQ(HOST_logtaken().size(), 1u);
 }
 

@@ -40,7 +40,7 @@ protected:
         PART_start(igt, 290);
     }
 
-    static ParticleSpec spec(uint8_t count, uint8_t perstep, uint8_t alpha = 200)
+    static ParticleSpec params(uint8_t count, uint8_t perstep, uint8_t alpha = 200)
     {
         return {0, 0, 0, 0, 0, 0, 0, count, 0, perstep, 128, alpha, 210};
     }
@@ -68,7 +68,7 @@ TEST_F(ParticleTest, ASeventhEmitterIsRefused)
 {
     start(devdata::demo_puffimage());
     ASSERT_NE(PART_texture(), nullptr);
-    const ParticleSpec one = spec(1, 1);
+    const ParticleSpec one = params(1, 1);
     std::vector<ParticleEmitter*> made;
     for (int i = 0; i < 6; ++i) {
         made.push_back(PART_createemitter(&one));
@@ -83,7 +83,7 @@ TEST_F(ParticleTest, ASeventhEmitterIsRefused)
 TEST_F(ParticleTest, ThirtyTwoLiveParticlesStopSpawningUntilSomeDie)
 {
     start(devdata::demo_puffimage());
-    const ParticleSpec many = spec(10, 11);
+    const ParticleSpec many = params(10, 11);
     ParticleEmitter* emitters[4];
     for (ParticleEmitter*& e : emitters)
         e = PART_createemitter(&many);
@@ -115,7 +115,7 @@ TEST_F(ParticleTest, AlphaTenWithFadeOneDiesOnTheTenthStep)
     } cases[] = {{10, 1, 10}, {10, 10, 1}, {10, 11, 1}, {10, 3, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.alpha) << "/" << int(c.fade));
-        const ParticleSpec one = spec(1, 2);
+        const ParticleSpec one = params(1, 2);
         ParticleEmitter* emitter = PART_createemitter(&one);
         ASSERT_EQ(emitter->live, 1u);
         ASSERT_EQ(emitter->left, 0u);
@@ -138,7 +138,7 @@ TEST_F(ParticleTest, WindPushesSidewaysOnlyWithStrength)
         SCOPED_TRACE(strength);
         GAME_conditions.winddirection = 1024; // along +x
         GAME_conditions.windstrength = strength;
-        const ParticleSpec one = spec(1, 2);
+        const ParticleSpec one = params(1, 2);
         ParticleEmitter* emitter = PART_createemitter(&one);
         Particle* p = only(emitter);
         p->vx = p->vy = 0;
@@ -165,7 +165,7 @@ TEST_F(ParticleTest, OnlyFourAndEightBitImagesMakeATexture)
         image[8] = static_cast<uint8_t>(bits);
         start(image);
         EXPECT_EQ(PART_texture() != nullptr, bits == 4 || bits == 8);
-        const ParticleSpec one = spec(1, 2);
+        const ParticleSpec one = params(1, 2);
         ParticleEmitter* emitter = PART_createemitter(&one);
         freshtable();
         PART_drawemitter(emitter, table);

@@ -21,7 +21,7 @@ protected:
     {
         dir = support::make_temp_dir("sound_fxwav");
         path = dir / "out.wav";
-        spec = "wav:" + path.string();
+        outputname = "wav:" + path.string();
         GameSoundTest::SetUp();
         SND_setoutputmode(0);
     }
@@ -30,7 +30,7 @@ protected:
         GameSoundTest::TearDown();
         std::filesystem::remove_all(dir);
     }
-    const char* output() const override { return spec.c_str(); }
+    const char* output() const override { return outputname.c_str(); }
     // Stops the engine and decodes both channels.
     std::vector<std::vector<double>> heard()
     {
@@ -41,7 +41,7 @@ protected:
         return channels;
     }
     std::filesystem::path dir, path;
-    std::string spec;
+    std::string outputname;
 };
 
 TEST_F(FxWav, TheMenuSoundsPlayTheirOwnPatchesLeftAndRight)
