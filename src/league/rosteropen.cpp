@@ -14,8 +14,6 @@ RosterState ROSTER_state = {{ARC_NONE, nullptr, nullptr, 0, {}}, 0, {"rostdata.d
 namespace {
 
 constexpr char DATE_TAG[] = "DATE";
-constexpr char EDITS_TAG[] = "ROST";
-constexpr int32_t EDITS_SEASON = 1;
 
 // The save slot's roster date; 0 when the slot has no "DATE" chunk.
 uint32_t roster_slotdate(int16_t saveslot)

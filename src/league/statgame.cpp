@@ -329,6 +329,58 @@ void STAT_swapplayers(uint16_t a, uint16_t b)
     STAT_releasekeytables(held);
 }
 
+namespace {
+
+// The league slot and roster slot of a record number (none for a free agent).
+Place placeofrecord(uint32_t index)
+{
+    Place place;
+    if (index >= STAT_PLAYERRECORDS) return place;
+    place.record = index;
+    if (index < STAT_FREEAGENTRECORD) {
+        place.leagueslot = index / ROSTER_SLOTS;
+        place.slot = index % ROSTER_SLOTS;
+    }
+    return place;
+}
+
+} // namespace
+
+void STAT_moveplace(uint8_t* chunk, uint32_t from, uint32_t to)
+{
+    Place a = placeofrecord(from);
+    Place b = placeofrecord(to);
+    if (chunk == nullptr || a.record == LEAGUE_NOSLOT || b.record == LEAGUE_NOSLOT || from == to) return;
+    std::memmove(STAT_playerrecord(chunk, to), STAT_playerrecord(chunk, from), STAT_RECORDBYTES);
+    HeldReturns returns = takereturns(chunk, a.leagueslot, a.slot);
+    givereturns(chunk, returns, b.leagueslot, b.slot);
+}
+
+void STAT_swapplaces(uint8_t* chunk, uint32_t a, uint32_t b)
+{
+    Place pa = placeofrecord(a);
+    Place pb = placeofrecord(b);
+    if (chunk == nullptr || pa.record == LEAGUE_NOSLOT || pb.record == LEAGUE_NOSLOT || a == b) return;
+    uint8_t swap[STAT_RECORDBYTES];
+    std::memcpy(swap, STAT_playerrecord(chunk, a), STAT_RECORDBYTES);
+    std::memcpy(STAT_playerrecord(chunk, a), STAT_playerrecord(chunk, b), STAT_RECORDBYTES);
+    std::memcpy(STAT_playerrecord(chunk, b), swap, STAT_RECORDBYTES);
+    HeldReturns ra = takereturns(chunk, pa.leagueslot, pa.slot);
+    HeldReturns rb = takereturns(chunk, pb.leagueslot, pb.slot);
+    givereturns(chunk, ra, pb.leagueslot, pb.slot);
+    givereturns(chunk, rb, pa.leagueslot, pa.slot);
+}
+
+void STAT_clearplace(uint8_t* chunk, uint32_t index, uint8_t position)
+{
+    Place place = placeofrecord(index);
+    if (chunk == nullptr || place.record == LEAGUE_NOSLOT) return;
+    uint8_t* record = STAT_playerrecord(chunk, index);
+    std::memset(record, 0, STAT_RECORDBYTES);
+    ROSTER_positiongroup(record, position);
+    takereturns(chunk, place.leagueslot, place.slot);
+}
+
 void STAT_resetplayer(uint32_t team, uint32_t slot, uint8_t position)
 {
     uint8_t* chunk = STAT_state.chunk;

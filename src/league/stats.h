@@ -139,6 +139,13 @@ void STAT_addgame();
 void STAT_moveplayer(uint16_t key, uint32_t team, uint32_t slot);
 void STAT_swapplayers(uint16_t a, uint16_t b);
 void STAT_resetplayer(uint32_t team, uint32_t slot, uint8_t position);
+// The same by record number (league slot x 55 + roster slot, free agents
+// 1650 + index) in a chunk of the caller's: a returner entry goes with its
+// record between league records.  The clear zeroes a record, sets its kind
+// from the position and frees the returner entries of its slot.
+void STAT_moveplace(uint8_t* chunk, uint32_t from, uint32_t to);
+void STAT_swapplaces(uint8_t* chunk, uint32_t a, uint32_t b);
+void STAT_clearplace(uint8_t* chunk, uint32_t index, uint8_t position);
 void STAT_creditreturns(uint32_t leagueslot, uint16_t key, int32_t id, int32_t returns, int32_t yards,
                         int32_t touchdowns);
 

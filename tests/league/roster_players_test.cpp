@@ -1,6 +1,7 @@
 // Tests of the team and player look-ups: team records and names, the keys of
 // a team from the file or the save's edits, and ROSTER_getplayer with its
 // overlays (the deleted player, created players, saved positions).
+#include "league/stats.h"
 #include "rosterfixture.h"
 
 namespace {
@@ -21,6 +22,15 @@ protected:
         put("rostdata.dat", league);
         setdate(100);
         ASSERT_EQ(ROSTER_open(), 1);
+        SEAS_leagueteams = {2, {0, 1}};
+        // No created player is in use until a test puts one.
+        std::vector<uint8_t> created(ROSTER_CREATEDBYTES, 0xFF);
+        ASSERT_EQ(SAVE_writechunk("CREA", created.data(), slot), -1);
+    }
+    void TearDown() override
+    {
+        SEAS_leagueteams = {};
+        RosterTest::TearDown();
     }
     // Writes the save's roster edits: row 0 holds keys (position bytes beside them).
     void putedits(const std::vector<uint16_t>& keys, const std::vector<uint8_t>& positions) const

@@ -5,6 +5,7 @@
 
 #include "devdata/archive_writer.h"
 #include "league/stats.h"
+#include "platform/bytes.h"
 #include "support/save_writer.h"
 
 #include <functional>
@@ -47,11 +48,12 @@ TEST_F(RosterTest, NewestFileWinsAcrossBothFolders)
 }
 
 // Opening compares the current save's "DATE" with the open file's and
-// rebuilds that save's roster edits when they differ.
+// rebuilds that save's roster edits from the file when they differ.
 TEST_F(RosterTest, SaveWithAnotherDateIsReset)
 {
     put("rostdata.dat", small_league(100));
     put("rost0200.dat", small_league(200), true);
+    SEAS_leagueteams = {2, {0, 1}};
 
     struct Case {
         const char* what;
@@ -64,23 +66,38 @@ TEST_F(RosterTest, SaveWithAnotherDateIsReset)
         forgetlogs();
         setdate(c.savedate);
         std::vector<uint8_t> edits(ROSTER_EDITBYTES, 0x5A);
+        std::vector<uint8_t> created(ROSTER_CREATEDBYTES, 0x5A);
         ASSERT_EQ(SAVE_writechunk("ROST", edits.data(), slot), -1);
-        PENDING_record();
+        ASSERT_EQ(SAVE_writechunk("CREA", created.data(), slot), -1);
 
         ASSERT_EQ(ROSTER_open(), 1);
-        std::vector<std::string> calls = PENDING_taken();
         EXPECT_EQ(ROSTER_currentdate(), 200u);
         EXPECT_EQ(reported("Resetting Rosters!!"), c.reset);
         EXPECT_EQ(savedate(), c.reset ? 200u : c.savedate);
+        EXPECT_EQ(ROSTER_editsloaded(), 0);
         ASSERT_EQ(SAVE_readchunk("ROST", edits.data(), slot, static_cast<uint32_t>(edits.size())), -1);
-        EXPECT_EQ(edits[0], c.reset ? 0 : 0x5A); // the rebuild starts from cleared edits
-        std::string rebuild = "ROSTER_initedits(" + std::to_string(slot) + ",1)";
-        std::vector<std::string> expected = {"ROSTER_useedits(0," + std::to_string(slot) + ")"};
-        if (c.reset) expected.push_back(rebuild);
-        EXPECT_EQ(calls, expected);
+        ASSERT_EQ(SAVE_readchunk("CREA", created.data(), slot, static_cast<uint32_t>(created.size())), -1);
+        if (c.reset) {
+            // Rows from the file with each player's position, the file's
+            // free agents, every created player unused.
+            EXPECT_EQ(BYTES_le16(&edits[EDITS_KEYS + 2 * 56]), 4u);
+            EXPECT_EQ(BYTES_le16(&edits[EDITS_KEYS + 2 * 3]), ROSTER_NOKEY);
+            EXPECT_EQ(edits[EDITS_POSITIONS + 2], POS_WR);
+            EXPECT_EQ(edits[EDITS_POSITIONS + 3], PLAYER_NOPOSITION);
+            EXPECT_EQ(BYTES_le16(&edits[EDITS_KEYS + 2 * 110]), ROSTER_NOKEY) << "a row of no team";
+            EXPECT_EQ(BYTES_le16(&edits[EDITS_FREEAGENTS]), 6u);
+            EXPECT_EQ(BYTES_le16(&edits[EDITS_FREEAGENTS + 4]), ROSTER_NOKEY);
+            for (uint32_t n = 0; n < ROSTER_CREATEDPLAYERS; n++)
+                EXPECT_EQ(created[n * ROSTER_PLAYERBYTES + PLAYER_JERSEY], PLAYER_NOJERSEY);
+            EXPECT_EQ(ROSTER_savedpositionson(), 1);
+        } else {
+            EXPECT_EQ(edits, std::vector<uint8_t>(ROSTER_EDITBYTES, 0x5A));
+        }
         EXPECT_EQ(STAT_keymapsbuilt(), 0) << "the key maps are built only around the rebuild";
         ROSTER_close(slot);
+        ROSTER_usesavedpositions(0);
     }
+    SEAS_leagueteams = {};
 }
 
 // A save image without a "DATE" chunk (or no save slot at all) is left alone.

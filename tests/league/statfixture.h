@@ -86,6 +86,10 @@ protected:
         ASSERT_GE(season, 0);
         FE_saveslot = season;
         SEAS_leagueteams = {3, {0, 1, 2}};
+        // The season's roster edits, rebuilt from the file: the teams' keys
+        // and the free-agent list.
+        ROSTER_initedits(season, EDITS_SEASON);
+        ROSTER_useedits(1, season);
         std::memset(SEAS_record, 0, sizeof SEAS_record);
         GAME_teams[0] = GAME_teams[1] = InGameTeam{};
         GAME_play.down = 1;
