@@ -102,7 +102,10 @@ int32_t ROSTER_tradeplayers(uint32_t a, uint32_t b)
     InGameTeam& two = GAME_teams[1];
     if (one.keys[a] == ROSTER_NOKEY || two.keys[b] == ROSTER_NOKEY) return 0;
 
-    if (STAT_state.chunk) STAT_swapplaces(STAT_state.chunk, recordof(rowa, a), recordof(rowb, b));
+    if (STAT_state.chunk) {
+        STAT_swapplaces(STAT_state.chunk, recordof(rowa, a), recordof(rowb, b));
+        STAT_seal();
+    }
     std::swap(one.keys[a], two.keys[b]);
     std::swap(one.players[a], two.players[b]);
     ROSTER_storeteam(0);
@@ -126,6 +129,7 @@ int32_t ROSTER_releaseplayer(int32_t side, uint32_t slot)
             STAT_clearplace(chunk, recordof(row, slot), 0); // his returner entries leave with him
         for (uint32_t j = slot + 1; j < ROSTER_SLOTS; j++)
             if (team.keys[j] != ROSTER_NOKEY) STAT_moveplace(chunk, recordof(row, j), recordof(row, j - 1));
+        STAT_seal();
     }
     for (uint32_t j = slot; j + 1 < ROSTER_SLOTS; j++) {
         team.keys[j] = team.keys[j + 1];
@@ -161,6 +165,7 @@ int32_t ROSTER_signplayer(int32_t side, uint16_t key, int32_t fromfreeagency)
         } else {
             STAT_resetplayer(team.info[0], slot, record.bytes[PLAYER_POSITION]);
         }
+        STAT_seal();
     }
     if (agent >= 0) ROSTER_removefreeagent(key);
     ROSTER_storeteam(side);

@@ -1,42 +1,19 @@
 // The statistics store's records: building the kinds and returner slots,
 // adding games into the season (read back from the written save file by an
 // independent reader), moving and swapping players, and clearing a season.
+#include "pythonreader.h"
 #include "statfixture.h"
 
 #include "league/statrec.h"
 
-#include <cstdio>
-#include <map>
-#include <sstream>
-
 namespace stattest {
 namespace {
 
-using Lines = std::map<std::string, std::vector<long>>;
+using leaguetest::Lines;
 
-// Runs the stand-alone chunk reader over a save file: its lines by their
-// first two words.
 Lines readwithpython(const std::filesystem::path& file)
 {
-    Lines lines;
-    std::filesystem::path script =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "tools" / "statchunk.py";
-    std::string command = "python3 '" + script.string() + "' '" + file.string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return lines;
-    char buffer[1024];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        std::istringstream in(buffer);
-        std::string what, which;
-        in >> what >> which;
-        std::vector<long> values;
-        long v;
-        while (in >> v)
-            values.push_back(v);
-        lines[what + " " + which] = values;
-    }
-    pclose(pipe);
-    return lines;
+    return leaguetest::readwithpython("statchunk.py", file);
 }
 
 // One game: side 0 is ALPHA, side 1 BETA.  The second game differs only in
