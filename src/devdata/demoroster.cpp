@@ -1,11 +1,13 @@
-// The demo set's roster file: 31 teams of players with names built from
+// The demo set's roster files: 31 teams of players with names built from
 // syllables and ratings drawn from the game's generator with a fixed seed,
-// three returners in every team and ten free agents.
+// three returners in every team and ten free agents; and the same league a
+// year earlier, so that a save made with it shows the roster merge.
 #include "devdata/demoset.h"
 #include "devdata/roster_writer.h"
 #include "platform/rand.h"
 
 #include <string>
+#include <utility>
 
 namespace devdata {
 
@@ -61,9 +63,7 @@ void demo_player(RosterPlayer& player, uint32_t index)
     player.portrait = uint16_t(index % DEMO_PORTRAITS);
 }
 
-} // namespace
-
-std::vector<uint8_t> demo_roster()
+RosterArchive demo_league()
 {
     // The game's generator is borrowed and given back as it was.
     uint32_t saved = RAND_getseed();
@@ -78,6 +78,30 @@ std::vector<uint8_t> demo_roster()
     for (uint32_t i = 0; i < archive.players.size(); i++)
         demo_player(archive.players[i], i);
     RAND_setseed(saved);
+    return archive;
+}
+
+} // namespace
+
+std::vector<uint8_t> demo_roster()
+{
+    return make_roster(demo_league());
+}
+
+std::vector<uint8_t> demo_oldroster()
+{
+    RosterArchive archive = demo_league();
+    archive.date = DEMO_OLDROSTERDATE;
+    // Players the newer file moved: a year earlier they played for the other team.
+    for (const DemoMove& move : DEMO_MOVES)
+        std::swap(archive.teams[move.from].keys[move.slot], archive.teams[move.to].keys[move.slot]);
+    // Players the newer file added: a year earlier a veteran of another
+    // identity held the slot, and he is gone from the newer file.
+    for (const DemoChange& change : DEMO_CHANGES) {
+        RosterPlayer& veteran = archive.players[archive.teams[change.team].keys[change.slot]];
+        veteran.identity = uint16_t(DEMO_VETERANIDENTITY + change.team);
+        veteran.name = "V. VETERAN";
+    }
     return make_roster(archive);
 }
 

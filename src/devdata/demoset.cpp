@@ -65,6 +65,7 @@ const std::vector<DemoArchive>& demo_archives()
         {"mouse1.dat", "", 48},
         {"loaddata.dat", "", 552},
         {"rostdata.dat", "rosters", 36},
+        {DEMO_OLDROSTER, "rosters", 36},
         {"portrait.dat", "KORVAK99/korvak99/pictures", 22584},
         {"stpix.dat", "KORVAK99/korvak99/screens", 12},
         {"sprites.dat", "", DEMO_SPRITEENTRIES * ARCHIVE_ENTRYBYTES},
@@ -110,6 +111,7 @@ std::vector<uint8_t> demo_archive(const std::string& name)
     if (name == "mouse1.dat") return demo_mouse();
     if (name == "loaddata.dat") return demo_loaddata();
     if (name == "rostdata.dat") return demo_roster();
+    if (name == DEMO_OLDROSTER) return demo_oldroster();
     if (name == "portrait.dat") return demo_portraits();
     if (name == "stpix.dat") return demo_stpix();
     if (name == "sprites.dat") return demo_sprites();
@@ -118,6 +120,13 @@ std::vector<uint8_t> demo_archive(const std::string& name)
     if (name == "igt.dat") return demo_igt();
     if (name == "snddata.dat") return demo_snddata();
     return {};
+}
+
+uint32_t demo_rosterdate(const std::string& name)
+{
+    if (name == "rostdata.dat") return DEMO_ROSTERDATE;
+    if (name == DEMO_OLDROSTER) return DEMO_OLDROSTERDATE;
+    return 0;
 }
 
 std::vector<DemoEntry> demo_readentries()
@@ -141,6 +150,7 @@ std::vector<DemoEntry> demo_readentries()
     range("portrait.dat", 0, int32_t(DEMO_PORTRAITS) - 1, DemoKind::picture);
     range("stpix.dat", 0, 0, DemoKind::titles);
     range("rostdata.dat", 0, 0, DemoKind::roster);
+    range(DEMO_OLDROSTER, 0, 0, DemoKind::roster);
     range("sprites.dat", DEMO_MARKERSET, DEMO_SIDELINESET, DemoKind::spriteset);
     range("model01.dat", 0, 0, DemoKind::model);
     range("igt.dat", 290, 290, DemoKind::puffs);

@@ -138,6 +138,24 @@ PrimDesc demo_cursorbarprim(uint32_t look);
 constexpr uint32_t DEMO_TEAMS = 31;
 constexpr uint32_t DEMO_ROSTERDATE = 19990801;
 std::vector<uint8_t> demo_roster();
+// The same league a year earlier ("rost9808.dat" in the rosters folder): the
+// newer file moved the players of DEMO_MOVES to the other team and replaced
+// the veterans of DEMO_CHANGES (identity DEMO_VETERANIDENTITY + team) by
+// players of its own.
+constexpr char DEMO_OLDROSTER[] = "rost9808.dat";
+constexpr uint32_t DEMO_OLDROSTERDATE = 19980801;
+constexpr uint16_t DEMO_VETERANIDENTITY = 30000;
+struct DemoMove {
+    uint32_t from, to, slot; // teams and the roster slot both hold
+};
+constexpr DemoMove DEMO_MOVES[] = {{0, 1, 10}, {2, 5, 20}, {7, 3, 33}};
+struct DemoChange {
+    uint32_t team, slot;
+};
+constexpr DemoChange DEMO_CHANGES[] = {{4, 30}, {6, 12}, {9, 40}};
+std::vector<uint8_t> demo_oldroster();
+// The date of a roster archive of the set by name, 0 for another name.
+uint32_t demo_rosterdate(const std::string& name);
 // The sprite archive: 65 entries, sprite sets at 1 (markers and cursors,
 // animations 256-271), 2 (the officials' sideline rows, 512-519) and 3 (the
 // sideline figures, 768-774), and the animation banks of the players and

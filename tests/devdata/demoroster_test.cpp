@@ -1,11 +1,13 @@
 // The demo roster: every league team has its returners and the file lists
 // free agents, so that the statistics store's records and returner tables
-// are not empty on the demo set.
+// are not empty on the demo set; the older file is the same league with a
+// few players moved and a few others in place of the newer file's.
 #include "devdata/demoset.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -44,6 +46,35 @@ TEST(DemoRoster, TeamsHaveReturnersAndTheFileListsFreeAgents)
         EXPECT_EQ(kick, 2u) << t;
         EXPECT_EQ(punt, 1u) << t;
     }
+}
+
+// The identity of the player in a team's slot.
+uint32_t identityat(const std::vector<uint8_t>& file, uint32_t team, uint32_t slot)
+{
+    uint32_t teams = le(file, 0, 4), players = le(file, 12, 4);
+    uint32_t key = le(file, teams + 221 * team + 111 + 2 * slot, 2);
+    return le(file, players + 54 * key + 50, 2);
+}
+
+TEST(DemoRoster, TheOlderFileDiffersByMovedAddedAndRemovedPlayers)
+{
+    std::vector<uint8_t> newer = devdata::demo_roster(), older = devdata::demo_oldroster();
+    uint32_t header = le(older, 24, 4);
+    EXPECT_EQ(le(older, header, 4), devdata::DEMO_OLDROSTERDATE);
+    EXPECT_LT(devdata::DEMO_OLDROSTERDATE, devdata::DEMO_ROSTERDATE);
+    ASSERT_EQ(older.size(), newer.size());
+
+    uint32_t differ = 0;
+    for (uint32_t t = 0; t < devdata::DEMO_TEAMS; t++)
+        for (uint32_t slot = 0; slot < 45; slot++)
+            differ += identityat(older, t, slot) != identityat(newer, t, slot);
+    EXPECT_EQ(differ, 2 * std::size(devdata::DEMO_MOVES) + std::size(devdata::DEMO_CHANGES));
+    for (const devdata::DemoMove& move : devdata::DEMO_MOVES) {
+        EXPECT_EQ(identityat(older, move.from, move.slot), identityat(newer, move.to, move.slot));
+        EXPECT_EQ(identityat(older, move.to, move.slot), identityat(newer, move.from, move.slot));
+    }
+    for (const devdata::DemoChange& change : devdata::DEMO_CHANGES)
+        EXPECT_EQ(identityat(older, change.team, change.slot), devdata::DEMO_VETERANIDENTITY + change.team);
 }
 
 } // namespace

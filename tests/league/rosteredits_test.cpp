@@ -268,6 +268,24 @@ TEST_F(EditsTest, ARebuildWithAnotherDateClearsTheCopy)
         EXPECT_EQ(ROSTER_createddata()[n * 54 + PLAYER_JERSEY], PLAYER_NOJERSEY);
 }
 
+TEST_F(EditsTest, TheCreatedPlayersLoadAlone)
+{
+    uint16_t made = addmade("ALONE", 33, POS_FS);
+    ROSTER_useedits(0, season);
+    ROSTER_usecreated(1, season);
+    EXPECT_EQ(ROSTER_editsloaded(), 0);
+    EXPECT_EQ(ROSTER_editsdata(), nullptr);
+    EXPECT_EQ(ROSTER_nextcreated(0), made);
+    EXPECT_EQ(ROSTER_nextcreated(made), 0);
+    EXPECT_EQ(ROSTER_getplayer(made)->bytes[PLAYER_JERSEY], 33);
+    EXPECT_EQ(ROSTER_freeagent(0), ROSTER_NOKEY) << "the free agents live in the edits";
+    ROSTER_deletecreated(made);
+    ROSTER_usecreated(0, season);
+    EXPECT_EQ(ROSTER_createddata(), nullptr);
+    ROSTER_useedits(1, season);
+    EXPECT_EQ(ROSTER_createdcount(), 0u) << "stored back";
+}
+
 // Zero-filled chunks (what a failed checksum leaves) read as 1650 copies of
 // player 0 and 128 used players: both are found and rebuilt.
 TEST_F(EditsTest, ZeroFilledChunksAreRebuilt)

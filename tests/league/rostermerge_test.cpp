@@ -1,6 +1,7 @@
 // The roster merge: a season saved with an older roster file carried over to
 // the newer one, each player keeping his season record by his identity; the
 // question, its NO, equal dates, and a refusal.
+#include "devdata/demoset.h"
 #include "league/rostereditsint.h"
 #include "statfixture.h"
 
@@ -182,6 +183,50 @@ TEST_F(RosterMerge, NewerRowsThatFailTheChecksAreRefused)
     EXPECT_TRUE(mentioned("NOT MERGED"));
     EXPECT_EQ(ROSTER_currentdate(), OLD);
     EXPECT_TRUE(untouched());
+}
+
+// The demo set's two roster files: a season saved with the older one is
+// carried over to the newer; the moved players keep their records, the
+// slots of the veterans who left start again.
+TEST_F(RosterTest, TheDemoSetsOlderSeasonMergesIntoItsNewerFile)
+{
+    put("rostdata.dat", devdata::demo_roster(), true);
+    put(devdata::DEMO_OLDROSTER, devdata::demo_oldroster(), true);
+    setdate(devdata::DEMO_ROSTERDATE);
+    ASSERT_EQ(ROSTER_open(), 1);
+    SEAS_leagueteams.count = 30;
+    for (uint16_t t = 0; t < 30; t++)
+        SEAS_leagueteams.ids[t] = t;
+    int16_t season = SAVE_createimage(&SAVE_seasonlayout);
+    ASSERT_GE(season, 0);
+    uint8_t date[4];
+    BYTES_putle32(date, devdata::DEMO_OLDROSTERDATE);
+    ASSERT_EQ(SAVE_writechunk("DATE", date, season), -1);
+    // The season's edits as the older file gives them.
+    ASSERT_EQ(ROSTER_selectbydate(season, 0), 1);
+    ROSTER_initedits(season, EDITS_SEASON);
+    ROSTER_usesavedpositions(0);
+    ASSERT_EQ(ROSTER_selectbydate(ROSTER_NEWESTSLOT, 0), 1);
+    uint8_t* stat = SAVE_chunkdata("STAT", season);
+    for (uint32_t r = 0; r < STAT_PLAYERRECORDS; r++)
+        BYTES_putle16(stat + 28 * r + 20, static_cast<uint16_t>(r + 1));
+    SAVE_sealchunk("STAT", season);
+
+    ASSERT_EQ(ROSTER_mergerosters(season, 0), 1);
+    auto tag = [&](uint32_t record) { return BYTES_le16(SAVE_chunkdata("STAT", season) + 28 * record + 20); };
+    uint32_t kept = 0;
+    for (uint32_t team = 0; team < 30; team++)
+        for (uint32_t slot = 0; slot < 45; slot++)
+            kept += tag(team * 55 + slot) == team * 55 + slot + 1;
+    for (const devdata::DemoMove& move : devdata::DEMO_MOVES) {
+        EXPECT_EQ(tag(move.to * 55 + move.slot), move.from * 55 + move.slot + 1);
+        EXPECT_EQ(tag(move.from * 55 + move.slot), move.to * 55 + move.slot + 1);
+    }
+    for (const devdata::DemoChange& change : devdata::DEMO_CHANGES)
+        EXPECT_EQ(tag(change.team * 55 + change.slot), 0);
+    EXPECT_EQ(kept, 30 * 45 - 2 * std::size(devdata::DEMO_MOVES) - std::size(devdata::DEMO_CHANGES));
+    EXPECT_EQ(BYTES_le32(SAVE_chunkdata("DATE", season)), devdata::DEMO_ROSTERDATE);
+    SEAS_leagueteams = {};
 }
 
 } // namespace
