@@ -25,4 +25,3 @@ void TACKLE_hitsound(ActorRecord* player, int32_t forced);
 void ACT_converge();
 void ACT_allpursue();
 void ACT_latehitwindow();
-void USER_autoswitch(ActorRecord* actor);

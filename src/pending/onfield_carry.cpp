@@ -89,8 +89,3 @@ void ACT_latehitwindow()
 {
     PENDING_note("ACT_latehitwindow");
 }
-
-void USER_autoswitch(ActorRecord*)
-{
-    PENDING_note("USER_autoswitch");
-}
