@@ -27,6 +27,9 @@ void USER_autoswitch(ActorRecord* actor);
 void USER_rumble(ActorRecord* actor, int32_t strength, int32_t time);
 extern void (*USER_vibration)(int32_t slot, int32_t strength, int32_t time);
 
+// 1 when the actor's controller has a newly pressed button or a held
+// direction (the take-over test), without storing the mask.
+int32_t USER_anyinput(const ActorRecord* actor);
 // 1 when a controller may switch players now.
 int32_t USER_canswitch();
 // The active controller list: the controller slots in the game in their

@@ -32,11 +32,16 @@ uint16_t USER_inputcheck(ActorRecord*)
 }
 
 // ---- switching and the active controllers ---------------------------------------
-// Switching is always allowed and no controller is in the game, so nobody is
-// taken over by a human yet.
+// Switching is always allowed, no controller is in the game and none presses
+// anything, so nobody is taken over by a human yet.
 
 namespace {
 const uint8_t NOCONTROLLERS[1] = {0xFF};
+}
+
+int32_t USER_anyinput(const ActorRecord*)
+{
+    return 0;
 }
 
 int32_t USER_canswitch()
