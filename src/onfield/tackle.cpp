@@ -6,6 +6,7 @@
 #include "game/penalty.h"
 #include "game/rules.h"
 #include "game/state.h"
+#include "game/team.h"
 #include "league/stats.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
@@ -102,7 +103,8 @@ void shed(ActorRecord* tackler, int32_t heading, int32_t speed)
 
 void credit(const ActorRecord* actor, int32_t id)
 {
-    STAT_logplaystat(actor->team, actor->slot, id, 1);
+    int32_t team = actor->team & 1, slot = actor->slot < 11 ? actor->slot : 0;
+    STAT_logplaystat(team, GAME_teams[team].fieldroster[slot], id, 1);
 }
 
 // The tackler gets the forced fumble.
