@@ -99,10 +99,13 @@ TEST_F(BasicTest, KnockedDownLiesThenGetsUpAndEndsTheSequence)
     ASGN_pushfront(actor, &knocked);
     EXPECT_NE(actor->flags & ACTF_SEQUENCE, 0);
     std::vector<uint8_t> seen = {actor->queue[0].opcode};
+    bool grounded = false;
     for (int tick = 0; tick < 400 && actor->queue[0].opcode != 0; ++tick) {
-        ACT_frame(actor->figure);
+        rig->frame(1);
         if (actor->queue[0].opcode != seen.back()) seen.push_back(actor->queue[0].opcode);
+        grounded = grounded || (actor->queue[0].opcode == 6 && actor->reachbottom == 0);
     }
+    EXPECT_TRUE(grounded) << "the fall reached the ground before he lay";
     EXPECT_EQ(seen, (std::vector<uint8_t>{26, 6, 7, 0}));
     EXPECT_EQ(actor->flags & ACTF_SEQUENCE, 0);
     EXPECT_EQ(actor->reachbottom, 8);
