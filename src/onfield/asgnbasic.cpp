@@ -22,7 +22,6 @@ namespace {
 constexpr int32_t YARD = 0x100000;
 constexpr int32_t SIXTEENTH = 0x10000;
 constexpr int32_t FARTHEST = 59 * YARD;
-constexpr uint32_t BODY_MARKER1 = BODY_MARKER0 << 1;
 constexpr uint32_t BODY_MARKER2 = BODY_MARKER0 << 2;
 
 int32_t& s(ActorRecord* actor, int i)

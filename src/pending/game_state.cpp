@@ -1,7 +1,7 @@
 // Placeholder until game flow is built: the game's state records live here;
 // the play ends once when a rule ends it, tackles and incomplete passes are
-// logged, penalties keep their levels and roll their call chance (one draw,
-// one pending penalty), the commentary chance draws its number, nobody is
+// logged, penalties keep their levels and roll the call chance of their
+// penalty kind's row (one draw, one pending penalty), the commentary chance draws its number, nobody is
 // injured, and presentation, statistics and placing a formation are only
 // noted.
 #include "game/lineup.h"

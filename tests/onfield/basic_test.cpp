@@ -230,3 +230,23 @@ TEST_F(BasicTest, MillingPlayersKeepOutOfCrowdedSectors)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BasicTest, ACelebrationWithoutAVariantEndsAfter221Ticks)
+{
+    ActorRecord* actor = offence(6);
+    GAME_play.flags &= ~PLAY_BALLLIVE;
+    give(actor, 51, 1, 0);
+    ASSERT_EQ(actor->queue[0].opcode, 51);
+    EXPECT_NE(actor->flags & ACTF_SEQUENCE, 0);
+    EXPECT_FALSE(BODY_has(actor->figure, BODY_COLLIDES));
+    int ticks = 0;
+    while (ticks < 400 && ASGN_celebrateupdate(actor) == 0)
+        ++ticks;
+    EXPECT_EQ(ticks + 1, 221);
+    EXPECT_EQ(actor->flags & ACTF_SEQUENCE, 0);
+    EXPECT_TRUE(BODY_has(actor->figure, BODY_COLLIDES));
+}
+
+} // namespace

@@ -303,6 +303,27 @@ TEST_F(ResolveTest, FaceMaskByAwareness)
     EXPECT_TRUE(fifteens);
 }
 
+TEST_F(TackleTest, InjuryWearStopsAtZeroAndNeverTouches255)
+{
+    struct Case {
+        uint8_t before;
+        int32_t amount;
+        uint8_t after;
+    };
+    for (Case c : {Case{100, 40, 98}, Case{1, 40, 0}, Case{255, 40, 255}, Case{100, 30, 99}}) {
+        carrier->injury = c.before;
+        ACT_wearinjury(carrier, c.amount);
+        EXPECT_EQ(carrier->injury, c.after) << int{c.before} << " " << c.amount;
+    }
+    // A push down wears an offensive player by 2 and knocks him down.
+    carrier->flags |= ACTF_OFFENCE;
+    carrier->injury = 1;
+    ASGN_clear(carrier);
+    TACKLE_pushdown(carrier);
+    EXPECT_EQ(carrier->injury, 0);
+    EXPECT_EQ(carrier->queue[0].opcode, 26);
+}
+
 // A contact that computes no strength is a broken tackle with chance 100.
 TEST_F(ResolveTest, CooldownDivingOrDownCarrierIsNeverTackled)
 {
