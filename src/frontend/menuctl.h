@@ -109,8 +109,8 @@ struct MenuState {
     DisplayLayer* rownodelayer;
     Task* placetask;
     int16_t rownodeoffset;
-    int16_t popupx;       // kind-0x80 items, -1 none
-    int16_t choicepopupx; // other choice items, -1 none
+    int16_t popupx;       // the popup frame prim of kind-0x80 items, -1 none
+    int16_t choicepopupx; // the popup frame prim of other choice items, -1 none
     Control* control;
     struct RowSlider* sliders; // the row sliders' records
 };

@@ -94,6 +94,7 @@ constexpr uint16_t UI_PANELBOXPRIM = 1616;
 constexpr uint16_t UI_PANELENTRYPRIM = 1624;
 constexpr uint16_t UI_PANELHIGHLIGHTPRIM = 880;
 constexpr uint16_t UI_PANELTEXTPRIM = 1896;
+constexpr int32_t UI_PANELENTRYSLOT = 4; // the text-entry kind shows its text in string slot 4
 extern const uint16_t UI_paneltextprims[8];
 extern const uint16_t UI_panelframeprims[8];
 
@@ -125,6 +126,9 @@ struct PanelState {
     DisplayLayer* layer;
     TextEntry entry; // the text entry's spec (kind 1)
     int16_t entryx;  // the text's x origin
+    // The text-entry kind's strings: the lines, the entry text, the labels.
+    const char* entrytexts[UI_PANELLINES + 1];
+    MessageLines entrylines;
 };
 
 // The text prim and frame prim of a buttons panel: by the button count
