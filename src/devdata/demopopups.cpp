@@ -22,8 +22,8 @@ PrimDesc itemprim(const PrimStream& stream, int16_t width, int16_t height)
     return prim;
 }
 
-// The popup frame around its origin: entry texts in own slots 1-8, entry
-// bands (sub-prims 21-28) under them, the top edge (sub-prim 0) above, the
+// The popup frame around its origin: entry texts in own slots 1-5, entry
+// bands (sub-prims 21-25) under them, the top edge (sub-prim 0) above, the
 // bottom edge (1) and its two marks (9, 13) below the last band.
 PrimDesc popupframe()
 {

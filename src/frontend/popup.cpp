@@ -239,7 +239,8 @@ PopupMenu* UI_popupopen(uint16_t frame, ChoiceSet* choices, int32_t position, Co
     int32_t at = prmGetSubPrimPosition(instance, UI_POPUPFIRSTSLOT + chosen - first);
     popup->frame->x += xof(position) - xof(at);
     popup->frame->y += yof(position) - yof(at);
-    int32_t limit = DISP_height() - UI_POPUPMARGIN;
+    // The display's bottom less the margin, in the 640 x 480 layout.
+    int32_t limit = DISP_height() - UI_POPUPMARGIN - (DISP_height() - 480) / 2;
     while (visible > 1 && yof(prmGetSubPrimPosition(instance, UI_POPUPFIRSTSLOT + visible - 1)) > limit)
         visible--;
     while (visible > 1 && first + visible > count)

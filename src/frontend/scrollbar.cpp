@@ -8,6 +8,8 @@
 #include "platform/divide.h"
 #include "platform/heap.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr int32_t UI_BARSCALE = 256;
@@ -257,6 +259,15 @@ void UI_scrollbardestroy(ScrollBar* bar)
     }
     if (bar->flags & UI_BARSTRETCH) {
         if (uint8_t* item = firstitem(bar->thumb)) setitemword(item, PRM_ITEMHEIGHT, bar->thumbheight);
+    }
+    // The prim outlives the bar: its items must not call into a freed bar.
+    for (SubPrim* sub : {bar->thumb, bar->track}) {
+        for (uint32_t i = 0; sub->overrides && i < sub->itemcount; i++) {
+            if (sub->overrides[i].value != reinterpret_cast<intptr_t>(bar)) continue;
+            PrimOverride cleared;
+            prmClearOverride(&cleared);
+            prmSetOverride(sub, static_cast<int32_t>(i), &cleared);
+        }
     }
     MEM_free(0, bar);
 }

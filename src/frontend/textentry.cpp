@@ -102,6 +102,8 @@ void restore(TextEntry* entry)
 {
     std::strncpy(entry->text, entry->backup, entry->length);
     entry->text[entry->length] = 0;
+    uint32_t n = textlength(entry);
+    if (entry->position > n) entry->position = static_cast<uint16_t>(n);
     if (entry->position >= entry->length && entry->length > 0) entry->position = entry->length - 1;
 }
 
@@ -282,7 +284,7 @@ int32_t textevent(Control* control, int32_t code)
             scrolltocursor(entry);
         } else {
             if (entry->position != before) MENU_soundmove();
-            if (result != UI_SELECT) blankatcursor(entry);
+            if (result != UI_SELECT && result != UI_ESC) blankatcursor(entry);
         }
         placecursor(entry);
         showtext(entry);
