@@ -34,7 +34,7 @@ PrimDesc popupframe()
         stream.subprim(DEMO_ALTPOPUPROW, static_cast<uint8_t>(21 + i), 0, static_cast<int16_t>(DEMO_POPUPROW * i));
     int16_t bottom = static_cast<int16_t>(DEMO_POPUPROW * DEMO_POPUPENTRIES);
     stream.subprim(DEMO_ALTPOPUPEDGE, 0, 0, -18)
-        .subprim(DEMO_ALTPOPUPEDGE, 1, 0, bottom)
+        .subprim(DEMO_ALTPOPUPBOTTOM, 1, 0, bottom)
         .subprim(DEMO_ALTPOPUPMARK, 9, 4, bottom)
         .subprim(DEMO_ALTPOPUPMARK, 13, 104, bottom);
     return bare_prim(stream);
@@ -95,8 +95,11 @@ void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream edge;
     edge.rect(5, {POPUPEDGE}, 0, 14, 120, 18);
     prims[altindex(DEMO_ALTPOPUPEDGE)] = bare_prim(edge);
+    PrimStream bottom;
+    bottom.rect(5, {POPUPEDGE}, 0, 0, 120, 4);
+    prims[altindex(DEMO_ALTPOPUPBOTTOM)] = bare_prim(bottom);
     PrimStream mark;
-    mark.rect(5, {POPUPEDGE}, 0, 2, 12, 8);
+    mark.rect(5, {POPUPEDGE}, 0, 6, 12, 12);
     prims[altindex(DEMO_ALTPOPUPMARK)] = bare_prim(mark);
     PrimStream area;
     area.rect(5, {ENTRYBOX}, -4, -2, 200, 16);

@@ -155,6 +155,7 @@ constexpr uint8_t DEMO_ALTPOPUPEDGE = 5;
 constexpr uint8_t DEMO_ALTPOPUPMARK = 6;
 constexpr uint8_t DEMO_ALTENTRYAREA = 7;
 constexpr uint8_t DEMO_ALTTRACK = 8;
+constexpr uint8_t DEMO_ALTPOPUPBOTTOM = 9;
 void demo_popupprims(std::map<uint32_t, PrimDesc>& prims);
 void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims);
 // The roster archive: 31 teams of generated players.

@@ -6,6 +6,7 @@
 #include "frontend/helpers.h"
 #include "frontend/popup.h"
 #include "frontend/scrollbar.h"
+#include "graphics/display.h"
 #include "graphics/prm.h"
 #include "input/mouse.h"
 #include "input/pointer.h"
@@ -408,17 +409,12 @@ int32_t sideways(Control* control, MenuState* menu, const InputEvent* event, boo
 // in a one-column menu), y << 16 | x; the row's hot spot before it is drawn.
 int32_t rowposition(MenuState* menu)
 {
-    int32_t xy[2] = {0, 0};
     if (!menu->menuspec->prim || !menu->cursor) return 0;
     int32_t window = menu->cursor->row - menu->list.firstrow;
     int32_t column = menu->list.columns > 1 ? 1 : 0;
-    DisplayObject* prim = menu->menuspec->prim;
-    const PrmInstance* instance = PRM_instance(prim);
-    int32_t slot = menu->columnstarts[column] + window;
-    if (slot >= 1 && static_cast<uint32_t>(slot) <= instance->ownslots && instance->ownpictures[slot] &&
-        prmLStringGetPosition(prim, slot, xy) == 0)
-        return static_cast<int32_t>(static_cast<uint32_t>(xy[1]) << 16 | (static_cast<uint32_t>(xy[0]) & 0xFFFF));
-    return prmGetSubPrimPosition(PRM_instance(prim), menu->menuspec->firstslot + window);
+    int32_t position = 0;
+    if (UI_slotposition(menu->menuspec->prim, menu->columnstarts[column] + window, &position)) return position;
+    return prmGetSubPrimPosition(PRM_instance(menu->menuspec->prim), menu->menuspec->firstslot + window);
 }
 
 void select(Control* control, MenuState* menu, InputEvent* event)
@@ -602,6 +598,18 @@ void UI_setmenuflags(uint32_t flags)
 uint32_t UI_menuflags()
 {
     return menuflags;
+}
+
+bool UI_slotposition(DisplayObject* prim, int32_t slot, int32_t* out)
+{
+    const PrmInstance* instance = PRM_instance(prim);
+    if (slot < 1 || static_cast<uint32_t>(slot) > instance->ownslots || !instance->ownpictures[slot]) return false;
+    int32_t xy[2] = {0, 0};
+    if (prmLStringGetPosition(prim, slot, xy) != 0) return false;
+    int32_t x = xy[0] - (DISP_width() - 640) / 2;
+    int32_t y = xy[1] - (DISP_height() - 480) / 2;
+    *out = static_cast<int32_t>(static_cast<uint32_t>(y) << 16 | (static_cast<uint32_t>(x) & 0xFFFF));
+    return true;
 }
 
 void UI_choicetext(const ChoiceEntry* entry, uint8_t kind, uint8_t specflags, char* out, uint32_t size)

@@ -139,6 +139,11 @@ void UI_menuplacerownodes(Control* menu, int32_t offset);
 // moved the list).
 void UI_menufollowlist(Control* menu);
 
+// The layout position (the 640 x 480 screen, without the centring of a
+// larger display) of a prm object's drawn string slot: y << 16 | x in *out;
+// false while the slot has no text picture.
+bool UI_slotposition(DisplayObject* prim, int32_t slot, int32_t* out);
+
 // The text a choice entry shows in a menu of these MenuSpec flags and this item
 // kind (joined parts, lower case), into out of size bytes.
 void UI_choicetext(const ChoiceEntry* entry, uint8_t kind, uint8_t specflags, char* out, uint32_t size);

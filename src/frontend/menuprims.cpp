@@ -110,9 +110,8 @@ void MENU_setteamicon(int32_t team, int32_t entry)
 void MENU_placenode(DisplayObject* object, int32_t slot, DisplayObject* prim)
 {
     if (!object || !prim) return;
-    int32_t xy[2] = {0, 0};
-    if (prmLStringGetPosition(prim, slot, xy) != 0) return;
-    object->y = xy[1] - MENU_ROWOFFSET - (DISP_height() - 480) / 2;
+    int32_t at = 0;
+    if (UI_slotposition(prim, slot, &at)) object->y = (at >> 16) - MENU_ROWOFFSET;
 }
 
 Control* MENU_createtextentry(TextEntry* desc, int32_t slot, char* text, int32_t length)
@@ -120,16 +119,10 @@ Control* MENU_createtextentry(TextEntry* desc, int32_t slot, char* text, int32_t
     if (!desc || !text || length <= 0) return nullptr;
     int32_t xy[2] = {0, 0};
     if (desc->prim) {
-        const PrmInstance* instance = PRM_instance(desc->prim);
-        bool drawn = slot >= 1 && static_cast<uint32_t>(slot) <= instance->ownslots && instance->ownpictures[slot];
-        if (drawn && prmLStringGetPosition(desc->prim, slot, xy) == 0) {
-            xy[0] -= (DISP_width() - 640) / 2;
-            xy[1] -= (DISP_height() - 480) / 2;
-        } else {
-            int32_t at = prmGetSubPrimPosition(PRM_instance(desc->prim), slot);
-            xy[0] = static_cast<int16_t>(at & 0xFFFF);
-            xy[1] = at >> 16;
-        }
+        int32_t at = 0;
+        if (!UI_slotposition(desc->prim, slot, &at)) at = prmGetSubPrimPosition(PRM_instance(desc->prim), slot);
+        xy[0] = static_cast<int16_t>(at & 0xFFFF);
+        xy[1] = at >> 16;
     }
     if (desc->cursor) {
         desc->cursor->x = xy[0];

@@ -42,11 +42,8 @@ void optiondraw(MenuState* menu, MenuItem* item, int32_t row, DisplayObject* bar
         bar->y = at >> 16;
         return;
     }
-    int32_t slot = menu->columnstarts[0] + window;
-    int32_t xy[2] = {0, 0};
-    if (slot >= 1 && static_cast<uint32_t>(slot) <= instance->ownslots && instance->ownpictures[slot] &&
-        prmLStringGetPosition(prim, slot, xy) == 0)
-        bar->y = xy[1] - MENU_ROWOFFSET;
+    int32_t at = 0;
+    if (UI_slotposition(prim, menu->columnstarts[0] + window, &at)) bar->y = (at >> 16) - MENU_ROWOFFSET;
 }
 
 } // namespace

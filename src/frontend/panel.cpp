@@ -23,7 +23,9 @@ constexpr int16_t UI_PANELFRAMEDEPTH = 12;
 constexpr int16_t UI_PANELHIGHLIGHTDEPTH = 6;
 constexpr int32_t UI_PANELFIRSTBUTTON = 4; // string slot of button 0
 constexpr uint16_t UI_PANELENTRYFLAGS = UI_TEXTCLOSES | UI_TEXTPASSON;
-constexpr int32_t UI_PANELENTRYSPOT = 21; // the entry's sub-prims: 21 and 22
+constexpr int32_t UI_PANELENTRYSPOT = 21;       // the entry's sub-prims: 21 and 22
+constexpr int32_t UI_PANELBUTTONSPOT = 21;      // the button sub-prims of a buttons box
+constexpr int32_t UI_PANELENTRYBUTTONSPOT = 31; // and of the text-entry kind
 
 PanelState* stateof(Control* control)
 {
@@ -60,15 +62,15 @@ int32_t buttonslot(const PanelState* panel, int32_t button)
 void movehighlight(PanelState* panel)
 {
     if (!panel->highlight || !panel->textobject) return;
-    int32_t xy[2] = {0, 0};
-    if (prmLStringGetPosition(panel->textobject, buttonslot(panel, panel->button), xy) == 0) {
-        panel->highlight->x = xy[0];
-        panel->highlight->y = xy[1];
-    } else if (SubPrim* sub = prmFindSubPrim(PRM_instance(panel->textobject), 21 + panel->button)) {
-        int32_t at = prmGetSubPrimPosition(PRM_instance(panel->textobject), sub->reference);
-        panel->highlight->x = static_cast<int16_t>(at & 0xFFFF);
-        panel->highlight->y = at >> 16;
+    int32_t at = 0;
+    if (!UI_slotposition(panel->textobject, buttonslot(panel, panel->button), &at)) {
+        int32_t spot = kindof(panel->desc) == UI_PANELTEXTENTRY ? UI_PANELENTRYBUTTONSPOT : UI_PANELBUTTONSPOT;
+        SubPrim* sub = prmFindSubPrim(PRM_instance(panel->textobject), spot + panel->button);
+        if (!sub) return;
+        at = prmGetSubPrimPosition(PRM_instance(panel->textobject), sub->reference);
     }
+    panel->highlight->x = static_cast<int16_t>(at & 0xFFFF);
+    panel->highlight->y = at >> 16;
 }
 
 void restyle(PanelState* panel, int32_t from, int32_t to)

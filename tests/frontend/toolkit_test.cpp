@@ -2,8 +2,10 @@
 // initial row, without a row routine, the event filters, option lists that
 // slide in, picture holders reading in the background, and the slot helpers.
 #include "devdata/picture_writer.h"
+#include "frontend/popup.h"
 #include "frontend/toolkit.h"
 #include "menutest.h"
+#include "support/golden.h"
 
 namespace {
 
@@ -62,6 +64,12 @@ protected:
         spec.arrowset = 0xFF;
         spec.headerslot = UI_NOHEADER;
         return spec;
+    }
+
+    static void clearevents()
+    {
+        while (InputEvent* event = UI_firstevent())
+            UI_removeevent(event);
     }
 
     ScreenDescriptor desc = {};
@@ -207,6 +215,77 @@ TEST_F(Toolkit, SlotHelpers)
     EXPECT_EQ(node.y, 490);
     MENU_highlightmove(&node, 7, 1);
     EXPECT_EQ(node.y, 490) << "other kinds do not move";
+}
+
+} // namespace
+
+namespace {
+
+using namespace screentest;
+
+const std::filesystem::path GOLDEN = std::filesystem::path(__FILE__).parent_path() / "golden";
+
+// The golden screens: an option list whose choice popup is open, and a
+// text-entry panel with two buttons, its cursor after the text.
+class GoldenPopups : public Toolkit {
+protected:
+    void expectframe(const char* name)
+    {
+        VIEW_renderframe();
+        std::vector<uint32_t> drawn = lastframe();
+        ASSERT_EQ(drawn.size(), size_t(WIDTH) * HEIGHT);
+        support::expectgolden(GOLDEN, name, drawn, WIDTH, HEIGHT);
+    }
+};
+
+TEST_F(GoldenPopups, AnOptionListWithItsChoicePopupOpen)
+{
+    static ChoiceEntry levels[4] = {{"LOW", 0}, {"MEDIUM", 0}, {"HIGH", 0}, {"LOUD", 0}};
+    ChoiceSet volume = {4, 1, levels};
+    MenuItem items[4] = {{"PLAY", 0, 0, nullptr, nullptr},
+                         {"TEAMS", 0, 0, nullptr, nullptr},
+                         {"VOLUME", UI_ITEMCHOICE, 0, &volume, nullptr},
+                         {"QUIT", 0, 0, nullptr, nullptr}};
+    MenuSpec menuspec = {UI_MENUTWOCOLUMNS, 0, nullptr, 0, 21, 34, 13, 4, items, &items[2]};
+    OptionList widget;
+    OptionListSpec spec = {&widget,       &menuspec, &cells, MENUPRIM, BARPRIM, {-1, devdata::DEMO_POPUPFRAME},
+                           MENU_SLIDENONE};
+    Control* menu = MENU_createoptionlist(&spec);
+    MENU_optionlistevent(&widget, UI_SCREENREADY);
+    VIEW_renderframe(); // the texts take their places
+    clearevents();
+    UI_postevent(0, UI_SELECT, nullptr);
+    UI_sendevent(menu, UI_SELECT);
+    PopupMenu* popup = UI_popup();
+    ASSERT_NE(popup, nullptr);
+    clearevents();
+    UI_postevent(0, UI_DOWN, nullptr);
+    UI_sendevent(popup->menu, UI_DOWN);
+    expectframe("option_list_popup");
+    UI_popupclose(popup);
+    MENU_freeoptionlist(&widget);
+}
+
+TEST_F(GoldenPopups, ATextEntryPanel)
+{
+    char name[11] = "ROOKIE";
+    PanelSpec spec = {};
+    spec.flags = UI_PANELTEXTENTRY;
+    spec.buttons = 2;
+    spec.texts[0] = "NEW PLAYER";
+    spec.texts[1] = "ENTER A NAME";
+    spec.texts[3] = "DONE";
+    spec.texts[4] = "CANCEL";
+    spec.text = name;
+    spec.length = 10;
+    Control* panel = UI_createcontrol(UI_PANEL, &spec);
+    for (int32_t code : {UI_RIGHT, UI_RIGHT, UI_RIGHT, UI_RIGHT, UI_RIGHT, UI_RIGHT}) {
+        clearevents();
+        UI_postevent(0, code, nullptr);
+        UI_sendevent(UI_focus(), code);
+    }
+    expectframe("text_entry_panel");
+    UI_removecontrol(panel);
 }
 
 } // namespace
