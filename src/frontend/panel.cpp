@@ -116,15 +116,15 @@ void closeothers(Control* control)
 
 void panelcreate(Control* control, const void* desc)
 {
-    auto* spec = static_cast<PanelSpec*>(const_cast<void*>(desc));
-    spec->lines = {UI_PANELLINES, spec->texts};
-    spec->flags &= static_cast<uint16_t>(~UI_PANELTEXTFIRST);
-    if (spec->buttons > 3) spec->buttons = 3;
+    auto* box = static_cast<PanelSpec*>(const_cast<void*>(desc));
+    box->lines = {UI_PANELLINES, box->texts};
+    box->flags &= static_cast<uint16_t>(~UI_PANELTEXTFIRST);
+    if (box->buttons > 3) box->buttons = 3;
     auto* panel = static_cast<PanelState*>(MEM_allocorfail(0, sizeof(PanelState), "UI_panelcreate"));
     *panel = {};
     control->data = panel;
-    panel->desc = spec;
-    panel->button = spec->initialbutton < spec->buttons ? spec->initialbutton : 0;
+    panel->desc = box;
+    panel->button = box->initialbutton < box->buttons ? box->initialbutton : 0;
     panel->view = VIEW_create(UI_POPUPVIEWPRIORITY, UI_POPUPVIEWLOG2BUCKETS);
     panel->layer = OBJ_createlayer(0, 0, nullptr);
     if (panel->view) {
@@ -135,36 +135,36 @@ void panelcreate(Control* control, const void* desc)
     }
     UI_expireevents();
     UI_raisecontrol(control);
-    if (spec->flags & UI_PANELCLOSEOTHERS) closeothers(control);
+    if (box->flags & UI_PANELCLOSEOTHERS) closeothers(control);
 
     Control* child = nullptr;
-    if (kindof(spec) == UI_PANELTEXTENTRY) {
-        panel->frame = makeprim(panel, UI_PANELBOXPRIM, &spec->lines, UI_PANELDEPTH);
+    if (kindof(box) == UI_PANELTEXTENTRY) {
+        panel->frame = makeprim(panel, UI_PANELBOXPRIM, &box->lines, UI_PANELDEPTH);
         panel->entryline = makeprim(panel, UI_PANELENTRYPRIM, nullptr, UI_PANELHIGHLIGHTDEPTH);
         panel->highlight = makeprim(panel, UI_PANELHIGHLIGHTPRIM, nullptr, UI_PANELHIGHLIGHTDEPTH);
         OBJ_hide(panel->highlight);
         for (uint32_t i = 0; i < 3; i++)
-            panel->entrytexts[i] = spec->texts[i];
-        panel->entrytexts[3] = spec->text;
+            panel->entrytexts[i] = box->texts[i];
+        panel->entrytexts[3] = box->text;
         for (uint32_t i = 3; i < UI_PANELLINES; i++)
-            panel->entrytexts[i + 1] = spec->texts[i];
+            panel->entrytexts[i + 1] = box->texts[i];
         panel->entrylines = {UI_PANELLINES + 1, panel->entrytexts};
         panel->textobject = makeprim(panel, UI_PANELTEXTPRIM, &panel->entrylines, UI_PANELDEPTH);
-        if (spec->buttons > 0) spec->flags |= UI_PANELTEXTFIRST;
+        if (box->buttons > 0) box->flags |= UI_PANELTEXTFIRST;
         TextEntry& entry = panel->entry;
         entry = {};
         entry.prim = panel->textobject;
         entry.cursor = panel->entryline;
         entry.slot = static_cast<uint16_t>(UI_PANELENTRYSLOT - 1);
         entry.textslot = &panel->entrytexts[3];
-        entry.text = spec->text;
-        entry.length = spec->length;
-        entry.font = spec->font;
+        entry.text = box->text;
+        entry.length = box->length;
+        entry.font = box->font;
         entry.flags = UI_PANELENTRYFLAGS;
         int32_t at = prmGetSubPrimPosition(PRM_instance(panel->textobject), UI_PANELENTRYSPOT);
         panel->entryx = static_cast<int16_t>(at & 0xFFFF);
         entry.xorigin = &panel->entryx;
-        if (spec->text && spec->length > 0) {
+        if (box->text && box->length > 0) {
             child = UI_createcontrol(UI_TEXTENTRY, &entry);
             PrimOverride record;
             prmClearOverride(&record);
@@ -180,10 +180,10 @@ void panelcreate(Control* control, const void* desc)
             }
         }
     } else {
-        int32_t index = UI_panelprimindex(spec);
-        panel->textobject = makeprim(panel, UI_paneltextprims[index], &spec->lines, UI_PANELDEPTH);
+        int32_t index = UI_panelprimindex(box);
+        panel->textobject = makeprim(panel, UI_paneltextprims[index], &box->lines, UI_PANELDEPTH);
         panel->frame = makeprim(panel, UI_panelframeprims[index], nullptr, UI_PANELFRAMEDEPTH);
-        if (spec->buttons > 0) {
+        if (box->buttons > 0) {
             panel->highlight = makeprim(panel, UI_PANELHIGHLIGHTPRIM, nullptr, UI_PANELHIGHLIGHTDEPTH);
             prmSetSlotColour(panel->textobject, buttonslot(panel, panel->button), 1);
             movehighlight(panel);
@@ -246,35 +246,35 @@ int32_t panelevent(Control* control, int32_t code)
     // Focus changes are delivered at the queue's head and taken out again by
     // the deliverer.
     if (!panel || code == UI_FOCUSGAINED || code == UI_FOCUSLOST) return UI_NONE;
-    PanelSpec* spec = panel->desc;
+    PanelSpec* box = panel->desc;
     bool ends = false;
     while (!ends) {
         InputEvent* event = UI_firstevent();
         if (!event) break;
         int32_t code = event->code;
         UI_removeevent(event);
-        bool textfirst = (spec->flags & UI_PANELTEXTFIRST) != 0;
-        if (spec->buttons > 0 && !textfirst && (code == UI_UP || code == UI_DOWN)) {
-            int32_t last = spec->buttons - 1;
+        bool textfirst = (box->flags & UI_PANELTEXTFIRST) != 0;
+        if (box->buttons > 0 && !textfirst && (code == UI_UP || code == UI_DOWN)) {
+            int32_t last = box->buttons - 1;
             int32_t next = code == UI_UP ? (panel->button == 0 ? last : panel->button - 1)
                                          : (panel->button == last ? 0 : panel->button + 1);
             restyle(panel, panel->button, next);
             MENU_soundmove();
             continue;
         }
-        if (spec->flags & UI_PANELUPDOWNONLY) continue;
+        if (box->flags & UI_PANELUPDOWNONLY) continue;
         if (code == UI_ESC) {
             callaction(control, panel, 3);
             ends = true;
         } else if (code == UI_SELECT) {
             if (textfirst) {
                 if (panel->highlight) OBJ_show(panel->highlight);
-                spec->flags &= static_cast<uint16_t>(~UI_PANELTEXTFIRST);
+                box->flags &= static_cast<uint16_t>(~UI_PANELTEXTFIRST);
                 restyle(panel, panel->button, panel->button);
                 MENU_soundmove();
                 panel->child = control;
             } else {
-                if (spec->buttons == 0) panel->button = 0;
+                if (box->buttons == 0) panel->button = 0;
                 callaction(control, panel, panel->button);
                 ends = true;
             }

@@ -124,7 +124,7 @@ struct PanelState {
     PanelSpec* desc;
     Viewport* view;
     DisplayLayer* layer;
-    TextEntry entry; // the text entry's spec (kind 1)
+    TextEntry entry; // the text entry's creation record (kind 1)
     int16_t entryx;  // the text's x origin
     // The text-entry kind's strings: the lines, the entry text, the labels.
     const char* entrytexts[UI_PANELLINES + 1];

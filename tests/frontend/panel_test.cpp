@@ -39,15 +39,15 @@ protected:
     }
     static PanelSpec buttons(uint8_t count, const char* line = "ARE YOU SURE?")
     {
-        PanelSpec spec = {};
-        spec.flags = UI_PANELBUTTONS;
-        spec.buttons = count;
-        spec.spare = 0xFF;
-        spec.texts[0] = line;
+        PanelSpec box = {};
+        box.flags = UI_PANELBUTTONS;
+        box.buttons = count;
+        box.spare = 0xFF;
+        box.texts[0] = line;
         const char* labels[3] = {"YES", "NO", "MAYBE"};
         for (uint32_t i = 0; i < count && i < 3; i++)
-            spec.texts[3 + i] = labels[i];
-        return spec;
+            box.texts[3 + i] = labels[i];
+        return box;
     }
     static PanelState* state(Control* panel) { return static_cast<PanelState*>(panel->data); }
     static uint16_t primof(DisplayObject* object) { return PRM_instance(object)->head.prim; }
@@ -75,11 +75,11 @@ TEST_F(Panels, PrimsByButtonCountAndLineLength)
                  {3, &twentynine, 784, 872}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.buttons);
-        PanelSpec spec = buttons(c.buttons, c.line->c_str());
-        Control* panel = UI_createcontrol(UI_PANEL, &spec);
+        PanelSpec box = buttons(c.buttons, c.line->c_str());
+        Control* panel = UI_createcontrol(UI_PANEL, &box);
         EXPECT_EQ(primof(state(panel)->textobject), c.text);
         EXPECT_EQ(primof(state(panel)->frame), c.frame);
-        EXPECT_EQ(spec.lines.count, UI_PANELLINES);
+        EXPECT_EQ(box.lines.count, UI_PANELLINES);
         UI_removecontrol(panel);
     }
     PanelSpec many = buttons(3, thirty.c_str());
@@ -89,11 +89,11 @@ TEST_F(Panels, PrimsByButtonCountAndLineLength)
 
 TEST_F(Panels, ButtonsWrapEscClosesSelectCallsTheAction)
 {
-    PanelSpec spec = buttons(3);
-    spec.actions[0] = action0;
-    spec.actions[1] = action1;
-    spec.initialbutton = 1;
-    Control* panel = UI_createcontrol(UI_PANEL, &spec);
+    PanelSpec box = buttons(3);
+    box.actions[0] = action0;
+    box.actions[1] = action1;
+    box.initialbutton = 1;
+    Control* panel = UI_createcontrol(UI_PANEL, &box);
     EXPECT_EQ(UI_focus(), panel);
     EXPECT_EQ(state(panel)->button, 1);
     EXPECT_EQ(colour(state(panel)->textobject, 5), 1);
@@ -110,12 +110,12 @@ TEST_F(Panels, ButtonsWrapEscClosesSelectCallsTheAction)
     EXPECT_FALSE(UI_present(panel));
 
     // ESC without an action simply closes; with one it calls it.
-    panel = UI_createcontrol(UI_PANEL, &spec);
+    panel = UI_createcontrol(UI_PANEL, &box);
     deliver(UI_ESC);
     EXPECT_FALSE(UI_present(panel));
     EXPECT_EQ(calls[0] + calls[1] + calls[3], 1);
-    spec.actions[3] = actionesc;
-    panel = UI_createcontrol(UI_PANEL, &spec);
+    box.actions[3] = actionesc;
+    panel = UI_createcontrol(UI_PANEL, &box);
     deliver(UI_ESC);
     EXPECT_EQ(calls[3], 1);
     EXPECT_FALSE(UI_present(panel));
@@ -123,9 +123,9 @@ TEST_F(Panels, ButtonsWrapEscClosesSelectCallsTheAction)
 
 TEST_F(Panels, SelectWithoutButtonsCallsActionZero)
 {
-    PanelSpec spec = buttons(0);
-    spec.actions[0] = action0;
-    Control* panel = UI_createcontrol(UI_PANEL, &spec);
+    PanelSpec box = buttons(0);
+    box.actions[0] = action0;
+    Control* panel = UI_createcontrol(UI_PANEL, &box);
     EXPECT_EQ(state(panel)->highlight, nullptr);
     deliver(UI_SELECT);
     EXPECT_EQ(calls[0], 1);
@@ -135,10 +135,10 @@ TEST_F(Panels, SelectWithoutButtonsCallsActionZero)
 
 TEST_F(Panels, UpAndDownOnlyIgnoresTheRest)
 {
-    PanelSpec spec = buttons(2);
-    spec.flags |= UI_PANELUPDOWNONLY;
-    spec.actions[0] = action0;
-    Control* panel = UI_createcontrol(UI_PANEL, &spec);
+    PanelSpec box = buttons(2);
+    box.flags |= UI_PANELUPDOWNONLY;
+    box.actions[0] = action0;
+    Control* panel = UI_createcontrol(UI_PANEL, &box);
     deliver(UI_DOWN);
     EXPECT_EQ(state(panel)->button, 1);
     deliver(UI_SELECT);
@@ -151,18 +151,18 @@ TEST_F(Panels, UpAndDownOnlyIgnoresTheRest)
 TEST_F(Panels, TextFirstThenTheButtons)
 {
     char name[9] = "JO";
-    PanelSpec spec = buttons(2, "YOUR NAME?");
-    spec.flags = UI_PANELTEXTENTRY;
-    spec.text = name;
-    spec.length = 8;
-    spec.actions[1] = action1;
-    Control* panel = UI_createcontrol(UI_PANEL, &spec);
+    PanelSpec box = buttons(2, "YOUR NAME?");
+    box.flags = UI_PANELTEXTENTRY;
+    box.text = name;
+    box.length = 8;
+    box.actions[1] = action1;
+    Control* panel = UI_createcontrol(UI_PANEL, &box);
     Control* entry = state(panel)->child;
     ASSERT_NE(entry, panel);
     EXPECT_EQ(entry->type, UI_TEXTENTRY);
     EXPECT_EQ(UI_focus(), entry);
     EXPECT_EQ(CTRL_slots[0].mode, CTRL_MODETEXT);
-    EXPECT_TRUE(spec.flags & UI_PANELTEXTFIRST);
+    EXPECT_TRUE(box.flags & UI_PANELTEXTFIRST);
     EXPECT_FALSE(state(panel)->highlight->flags & OBJ_VISIBLE);
     EXPECT_EQ(text(state(panel)->textobject, UI_PANELENTRYSLOT), name);
 
@@ -180,7 +180,7 @@ TEST_F(Panels, TextFirstThenTheButtons)
     EXPECT_TRUE(UI_present(panel));
     EXPECT_EQ(state(panel)->child, panel);
     EXPECT_EQ(UI_focus(), panel);
-    EXPECT_FALSE(spec.flags & UI_PANELTEXTFIRST);
+    EXPECT_FALSE(box.flags & UI_PANELTEXTFIRST);
     EXPECT_TRUE(state(panel)->highlight->flags & OBJ_VISIBLE);
     EXPECT_EQ(calls[0] + calls[1], 0);
 
@@ -193,12 +193,12 @@ TEST_F(Panels, TextFirstThenTheButtons)
 TEST_F(Panels, ESCInTheTextEntryEndsThePanel)
 {
     char name[9] = "AB";
-    PanelSpec spec = buttons(1);
-    spec.flags = UI_PANELTEXTENTRY;
-    spec.text = name;
-    spec.length = 8;
-    spec.actions[3] = actionesc;
-    Control* panel = UI_createcontrol(UI_PANEL, &spec);
+    PanelSpec box = buttons(1);
+    box.flags = UI_PANELTEXTENTRY;
+    box.text = name;
+    box.length = 8;
+    box.actions[3] = actionesc;
+    Control* panel = UI_createcontrol(UI_PANEL, &box);
     deliver(UI_RIGHT);
     CTRL_slots[PADSLOT].kind = CTRL_KINDGAMEPAD;
     deliver(UI_DOWN, PADSLOT);

@@ -46,24 +46,24 @@ protected:
         rowcalls = 0;
         MENU_settextorigin(640, 480);
     }
-    ScrollListSpec listspec(uint16_t rows, uint8_t visible, uint8_t initial, ListMoveRoutine routine)
+    ScrollListSpec listrecord(uint16_t rows, uint8_t visible, uint8_t initial, ListMoveRoutine routine)
     {
-        ScrollListSpec spec = {};
-        spec.cells = &cells;
-        spec.textprim = TALLPRIM;
-        spec.cursorbarprim = BARPRIM;
-        spec.visiblerows = visible;
-        spec.rows = rows;
-        spec.columns = 1;
-        spec.widths = WIDTHS;
-        spec.cellstarts = STARTS;
-        spec.draw = CELLS;
-        spec.rowroutine = routine;
-        spec.initialrow = initial;
-        spec.cursorstyle = 1;
-        spec.arrowset = 0xFF;
-        spec.headerslot = UI_NOHEADER;
-        return spec;
+        ScrollListSpec record = {};
+        record.cells = &cells;
+        record.textprim = TALLPRIM;
+        record.cursorbarprim = BARPRIM;
+        record.visiblerows = visible;
+        record.rows = rows;
+        record.columns = 1;
+        record.widths = WIDTHS;
+        record.cellstarts = STARTS;
+        record.draw = CELLS;
+        record.rowroutine = routine;
+        record.initialrow = initial;
+        record.cursorstyle = 1;
+        record.arrowset = 0xFF;
+        record.headerslot = UI_NOHEADER;
+        return record;
     }
 
     static void clearevents()
@@ -86,9 +86,9 @@ TEST_F(Toolkit, AScrollListOpensAtItsInitialRow)
     } cases[] = {{10, 6, 8, 4, 4}, {10, 6, 2, 2, 0}, {10, 6, 4, 4, 0}, {3, 6, 2, 0, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.initial);
-        ScrollListSpec spec = listspec(c.rows, c.visible, c.initial, rowmoved);
+        ScrollListSpec record = listrecord(c.rows, c.visible, c.initial, rowmoved);
         ScrollList widget;
-        Control* control = MENU_createscrolllist(&spec, &widget);
+        Control* control = MENU_createscrolllist(&record, &widget);
         ASSERT_NE(control, nullptr);
         ListState* list = MENU_liststate(&widget);
         EXPECT_EQ(list->firstrow, c.first);
@@ -105,9 +105,9 @@ TEST_F(Toolkit, AScrollListOpensAtItsInitialRow)
 
 TEST_F(Toolkit, WithoutARowRoutineReadyShowsNothing)
 {
-    ScrollListSpec spec = listspec(10, 6, 0, nullptr);
+    ScrollListSpec record = listrecord(10, 6, 0, nullptr);
     ScrollList widget;
-    MENU_createscrolllist(&spec, &widget);
+    MENU_createscrolllist(&record, &widget);
     EXPECT_EQ(widget.cursorbar, nullptr);
     EXPECT_EQ(MENU_scrolllistevent(&widget, UI_SCREENREADY), UI_NONE);
     EXPECT_EQ(PRM_instance(widget.text)->ownflags[1] & PRM_SLOTCOLOURSET, 0);
@@ -116,8 +116,8 @@ TEST_F(Toolkit, WithoutARowRoutineReadyShowsNothing)
     MENU_freescrolllist(&widget);
 
     // With one, ready shows the bar and calls the row routine.
-    spec = listspec(10, 6, 0, rowmoved);
-    MENU_createscrolllist(&spec, &widget);
+    record = listrecord(10, 6, 0, rowmoved);
+    MENU_createscrolllist(&record, &widget);
     rowcalls = 0;
     MENU_scrolllistevent(&widget, UI_SCREENREADY);
     EXPECT_TRUE(widget.cursorbar->flags & OBJ_VISIBLE);
@@ -139,8 +139,9 @@ TEST_F(Toolkit, AnOptionListSlidesInAndFiltersItsEvents)
     menuspec.count = 2;
     menuspec.items = items;
     OptionList widget;
-    OptionListSpec spec = {&widget, &menuspec, &cells, MENUPRIM, BARPRIM, {-1, devdata::DEMO_POPUPFRAME}, MENU_SLIDEX};
-    Control* menu = MENU_createoptionlist(&spec);
+    OptionListSpec record = {&widget,    &menuspec, &cells, MENUPRIM, BARPRIM, {-1, devdata::DEMO_POPUPFRAME},
+                             MENU_SLIDEX};
+    Control* menu = MENU_createoptionlist(&record);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menuspec.prim, widget.text);
     EXPECT_EQ(widget.text->x, 650);
@@ -248,9 +249,9 @@ TEST_F(GoldenPopups, AnOptionListWithItsChoicePopupOpen)
                          {"QUIT", 0, 0, nullptr, nullptr}};
     MenuSpec menuspec = {UI_MENUTWOCOLUMNS, 0, nullptr, 0, 21, 34, 13, 4, items, &items[2]};
     OptionList widget;
-    OptionListSpec spec = {&widget,       &menuspec, &cells, MENUPRIM, BARPRIM, {-1, devdata::DEMO_POPUPFRAME},
-                           MENU_SLIDENONE};
-    Control* menu = MENU_createoptionlist(&spec);
+    OptionListSpec record = {&widget,       &menuspec, &cells, MENUPRIM, BARPRIM, {-1, devdata::DEMO_POPUPFRAME},
+                             MENU_SLIDENONE};
+    Control* menu = MENU_createoptionlist(&record);
     MENU_optionlistevent(&widget, UI_SCREENREADY);
     VIEW_renderframe(); // the texts take their places
     clearevents();
@@ -269,16 +270,16 @@ TEST_F(GoldenPopups, AnOptionListWithItsChoicePopupOpen)
 TEST_F(GoldenPopups, ATextEntryPanel)
 {
     char name[11] = "ROOKIE";
-    PanelSpec spec = {};
-    spec.flags = UI_PANELTEXTENTRY;
-    spec.buttons = 2;
-    spec.texts[0] = "NEW PLAYER";
-    spec.texts[1] = "ENTER A NAME";
-    spec.texts[3] = "DONE";
-    spec.texts[4] = "CANCEL";
-    spec.text = name;
-    spec.length = 10;
-    Control* panel = UI_createcontrol(UI_PANEL, &spec);
+    PanelSpec record = {};
+    record.flags = UI_PANELTEXTENTRY;
+    record.buttons = 2;
+    record.texts[0] = "NEW PLAYER";
+    record.texts[1] = "ENTER A NAME";
+    record.texts[3] = "DONE";
+    record.texts[4] = "CANCEL";
+    record.text = name;
+    record.length = 10;
+    Control* panel = UI_createcontrol(UI_PANEL, &record);
     for (int32_t code : {UI_RIGHT, UI_RIGHT, UI_RIGHT, UI_RIGHT, UI_RIGHT, UI_RIGHT}) {
         clearevents();
         UI_postevent(0, code, nullptr);
