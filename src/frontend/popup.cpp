@@ -202,6 +202,11 @@ Control* UI_popupowner(const PopupMenu* popup)
     return popup ? popup->owner : nullptr;
 }
 
+Control* UI_popupmenu(const PopupMenu* popup)
+{
+    return popup ? popup->menu : nullptr;
+}
+
 PopupMenu* UI_popupopen(uint16_t frame, ChoiceSet* choices, int32_t position, Control* owner, int32_t kind80)
 {
     if (!choices || choices->count < 2 || !choices->entries) return nullptr;
@@ -294,7 +299,7 @@ void UI_popupfree(PopupMenu* popup)
         UI_popupclose(popup);
         return;
     }
-    if (popup->menu) {
+    if (popup->menu && UI_present(popup->menu)) {
         bool focused = UI_focus() == popup->menu;
         Control* menu = popup->menu;
         popup->menu = nullptr;

@@ -64,6 +64,8 @@ PopupMenu* UI_popupopen(uint16_t frame, ChoiceSet* choices, int32_t position, Co
 void UI_popupfree(PopupMenu* popup);
 // The control whose item opened the popup.
 Control* UI_popupowner(const PopupMenu* popup);
+// The choice popup's own menu control (null for the free popup).
+Control* UI_popupmenu(const PopupMenu* popup);
 
 // The free popup: pushes pointer context 10, the frame at (450, 200), no
 // entries yet (the frame's entry slots are hidden until filled).

@@ -2,6 +2,7 @@
 // next control, and the focused control's share of the frame's events.
 #include "frontend/controls.h"
 #include "frontend/helpers.h"
+#include "frontend/popup.h"
 #include "scene/frame.h"
 
 namespace {
@@ -58,7 +59,13 @@ void UI_escape(Control* focus, uint16_t controller)
             return;
         }
     }
-    if (code == UI_ESC && (focus->flags & UI_TEMPORARY) && focus != manager->controls) {
+    PopupMenu* popup = UI_popup();
+    if (code == UI_ESC && popup && UI_popupmenu(popup) == focus) {
+        // The popup's own menu: the whole popup closes and the owner has the focus again.
+        UI_popupclose(popup);
+        MENU_soundselect();
+        code = UI_TEMPCLOSED;
+    } else if (code == UI_ESC && (focus->flags & UI_TEMPORARY) && focus != manager->controls) {
         UI_removecontrol(focus);
         MENU_soundselect();
         code = UI_TEMPCLOSED;

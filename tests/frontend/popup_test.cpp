@@ -3,6 +3,7 @@
 // pointer context.
 #include "frontend/popup.h"
 #include "game/state.h"
+#include "input/keymap.h"
 #include "input/mouse.h"
 #include "menutest.h"
 
@@ -156,6 +157,28 @@ TEST_F(Popups, EscOnTheOwnerClosesAndASecondOpenClosesTheFirst)
     UI_popupclose(second);
     EXPECT_EQ(UI_popup(), nullptr);
     EXPECT_EQ(menucontrols(), 1);
+}
+
+TEST_F(Popups, EscInThePopupClosesItAndTheOwnerHasTheFocus)
+{
+    send(owner, UI_SELECT);
+    ASSERT_NE(UI_popup(), nullptr);
+    EXPECT_EQ(UI_focus(), UI_popupmenu(UI_popup()));
+    clearqueue();
+    HOST_inputkey(script.device, CTRL_KEY_ESCAPE, true);
+    DISP_gameticks += 1;
+    CTRL_pollrepeat();
+    UI_dispatch(-1, nullptr);
+    HOST_inputkey(script.device, CTRL_KEY_ESCAPE, false);
+    EXPECT_EQ(UI_popup(), nullptr);
+    EXPECT_EQ(UI_focus(), owner);
+    EXPECT_EQ(menucontrols(), 1);
+    EXPECT_EQ(set.current, 0) << "no choice made";
+    const InputEvent* last = nullptr;
+    for (const InputEvent* e = UI_firstevent(); e; e = UI_nextevent(e))
+        last = e;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->code, UI_TEMPCLOSED);
 }
 
 // ---- the free popup ----------------------------------------------------------------------
