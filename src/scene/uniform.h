@@ -12,12 +12,12 @@
 
 struct DisplayObject;
 
-constexpr uint32_t UNI_KINDS = 4;   // 0, 1 the two teams' players, 2, 3 the officials
-constexpr uint32_t UNI_LEVELS = 6;  // levels of detail, finest last
-constexpr uint32_t UNI_SLOTS = 7;   // texture slots of a character
-constexpr uint32_t UNI_SETS = 14;   // palette sets; 6 + 2 x kind + variant are used
-constexpr int32_t UNI_HELD = -2;    // the joint of the held object (the ball in hand)
-constexpr int32_t UNI_NOTEAM = 65;  // the team code of a team the roster does not have
+constexpr uint32_t UNI_KINDS = 4;  // 0, 1 the two teams' players, 2, 3 the officials
+constexpr uint32_t UNI_LEVELS = 6; // levels of detail, finest last
+constexpr uint32_t UNI_SLOTS = 7;  // texture slots of a character
+constexpr uint32_t UNI_SETS = 14;  // palette sets; 6 + 2 x kind + variant are used
+constexpr int32_t UNI_HELD = -2;   // the joint of the held object (the ball in hand)
+constexpr int32_t UNI_NOTEAM = 65; // the team code of a team the roster does not have
 constexpr uint32_t UNI_MODELENTRY[UNI_KINDS] = {204, 204, 206, 206};
 
 // What a character is dressed in.
@@ -35,6 +35,11 @@ struct UniformLook {
 extern uint32_t (*UNI_teamcount)();
 
 // ---- display type 7 (graphics/objtypes.h declares the four operations) ----
+
+// The create record of a character: its field position (16.16).
+struct CharacterCreate {
+    int32_t x, y, z;
+};
 
 // ---- loading -----------------------------------------------------------------
 
