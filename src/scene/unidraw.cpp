@@ -75,8 +75,8 @@ bool UNI_selectlod(DisplayObject* object, UniformCharacter* c, const FloatVec& p
     const Viewport* v = VIEW_current;
     const float dx = p.x - float(v->worldx), dy = p.y - float(v->worldy), dz = p.z - float(v->worldz);
     const double squared = double(dx) * dx + double(dy) * dy + double(dz) * dz;
-    const double word = squared * 65536.0;
-    const uint32_t distance = word >= 4294967295.0 ? 0xFFFFFFFFu : uint32_t(word);
+    // Compared with the table's words as plain integers (see UNI_lodtable).
+    const uint32_t distance = squared >= 4294967295.0 ? 0xFFFFFFFFu : uint32_t(squared);
     for (uint32_t level = 0; level < UNI_LEVELS; ++level) {
         if (UNI_lodtable[c->kind][level] < distance) {
             c->level = uint8_t(level);

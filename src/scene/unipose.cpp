@@ -3,6 +3,10 @@
 // a scripted move and the root offset of the look-at chains.
 #include "scene/uniint.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 Matrix UNI_jointmatrix = {};
 
 namespace {
@@ -59,6 +63,52 @@ void UNI_pushobjectmatrix(DisplayObject* character, bool local)
     MTX_scale(s, s, s);
 }
 
+// A matrix walked in double precision: the character's scale is small, and
+// rows scaled by it in 16.16 would lose the joints' positions.  Rows are
+// turned in place and points are row vectors, as on the matrix stacks.
+struct JointWalk {
+    double r[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double t[3] = {0, 0, 0};
+    void translate(double x, double y, double z)
+    {
+        for (int j = 0; j < 3; ++j)
+            t[j] += x * r[0][j] + y * r[1][j] + z * r[2][j];
+    }
+    void rotate(int a, int b, int32_t angle, bool negate)
+    {
+        const double radians = double(angle & 0xFFF) * (2.0 * std::numbers::pi / 4096.0);
+        const double c = std::cos(radians);
+        const double s = negate ? -std::sin(radians) : std::sin(radians);
+        for (int j = 0; j < 3; ++j) {
+            const double ra = r[a][j], rb = r[b][j];
+            r[a][j] = c * ra + s * rb;
+            r[b][j] = -s * ra + c * rb;
+        }
+    }
+    void scale(double k)
+    {
+        for (auto& row : r)
+            for (double& v : row)
+                v *= k;
+    }
+};
+
+int32_t UNI_round(double value)
+{
+    return int32_t(std::llround(std::clamp(value, -2147483648.0, 2147483647.0)));
+}
+
+JointWalk UNI_objectwalk(const DisplayObject* character, bool local)
+{
+    const CharacterHead* head = static_cast<const CharacterHead*>(character->instance);
+    JointWalk w;
+    if (!local) w.translate(character->x, character->y, character->z);
+    w.rotate(1, 2, 1024, false);
+    w.rotate(0, 2, (2048 - head->anim.heading) & 0xFFF, true);
+    w.scale(UNI_fieldscale(head) / 65536.0);
+    return w;
+}
+
 int32_t UNI_joint(DisplayObject* character, int32_t joint, FixVec* position, int16_t angles[3], bool local)
 {
     *position = {0, 0, 0};
@@ -69,43 +119,38 @@ int32_t UNI_joint(DisplayObject* character, int32_t joint, FixVec* position, int
     if (!skeleton || !UNI_blendpose(character, &pose)) return joint == UNI_HELD ? 0 : 1;
     const int32_t target = joint == UNI_HELD ? UNI_HELDJOINT : joint;
     if (target < 0 || target >= int32_t(ANIM_JOINTS)) return 0;
-    UNI_pushobjectmatrix(character, local);
-    const FixVec root = {pose.root[0] * 65536, pose.root[1] * 65536, pose.root[2] * 65536};
-    MTX_translate(&root);
-    uint32_t open[ANIM_JOINTS];
+    JointWalk w = UNI_objectwalk(character, local);
+    w.translate(pose.root[0] * 65536.0, pose.root[1] * 65536.0, pose.root[2] * 65536.0);
+    JointWalk open[ANIM_JOINTS];
+    uint32_t depths[ANIM_JOINTS];
     int32_t depth = 0;
     for (int32_t r = 0; r <= target; ++r) {
         const uint32_t d = UNI_jointdepth(skeleton, uint32_t(r));
-        while (depth > 0 && open[depth - 1] >= d) {
-            MTX_pop();
-            depth--;
-        }
-        MTX_push();
-        open[depth++] = d;
+        while (depth > 0 && depths[depth - 1] >= d)
+            w = open[--depth];
+        depths[depth] = d;
+        open[depth++] = w;
         const FixVec offset = UNI_jointoffset(skeleton, uint32_t(r));
-        MTX_translate(&offset);
+        w.translate(offset.x, offset.y, offset.z);
         if (r == target) break;
-        MTX_rotatez(pose.angles[r][2] & 0xFFF);
-        MTX_rotatey(pose.angles[r][1] & 0xFFF);
-        MTX_rotatex(pose.angles[r][0] & 0xFFF);
+        w.rotate(0, 1, pose.angles[r][2], false);
+        w.rotate(0, 2, pose.angles[r][1], true);
+        w.rotate(1, 2, pose.angles[r][0], false);
     }
-    MTX_gettranslation(position);
-    MTX_store(&UNI_jointmatrix);
-    while (depth-- > 0)
-        MTX_pop();
-    MTX_pop();
+    *position = {UNI_round(w.t[0]), UNI_round(w.t[1]), UNI_round(w.t[2])};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            UNI_jointmatrix.w[3 * i + j] = UNI_round(w.r[i][j] * 65536.0);
+    UNI_jointmatrix.w[9] = position->x;
+    UNI_jointmatrix.w[10] = position->y;
+    UNI_jointmatrix.w[11] = position->z;
     for (int k = 0; k < 3; ++k)
         angles[k] = pose.angles[target][k];
     if (joint != UNI_HELD) return 1;
     if (!pose.held) return 0;
-    UNI_pushobjectmatrix(character, true);
-    const FixVec held = {pose.heldposition[0] * 65536, pose.heldposition[1] * 65536, pose.heldposition[2] * 65536};
-    FixVec turned;
-    MTX_rotatevector(&held, &turned);
-    MTX_pop();
-    position->x += turned.x;
-    position->y += turned.y;
-    position->z += turned.z;
+    JointWalk turn = UNI_objectwalk(character, true);
+    turn.translate(pose.heldposition[0] * 65536.0, pose.heldposition[1] * 65536.0, pose.heldposition[2] * 65536.0);
+    *position = {UNI_round(w.t[0] + turn.t[0]), UNI_round(w.t[1] + turn.t[1]), UNI_round(w.t[2] + turn.t[2])};
     for (int k = 0; k < 3; ++k)
         angles[k] = pose.heldangles[k];
     return 1;
