@@ -301,7 +301,15 @@ void UNI_drawcharacter(DisplayObject* object, OrderingTable* table)
         }
         if (skeleton && UNI_blendpose(object, &pose)) {
             ANIM_applychains(object, pose.angles);
-            UNI_rotateboth(0.0f, float(b) * UNI_RADIANS, std::numbers::pi_v<float> / 2);
+            // The figure's own turn: up from the model's y to the field's z, then
+            // the heading about it.
+            const float turn = float(b) * UNI_RADIANS;
+            MTX_hooks.FMatRotX(std::numbers::pi_v<float> / 2);
+            MTX_hooks.FMatRotY(turn);
+            MTX_hooks.FMatRotZ(0.0f);
+            MTX_lighthooks.FLMatRotX(std::numbers::pi_v<float> / 2);
+            MTX_lighthooks.FLMatRotY(turn);
+            MTX_lighthooks.FLMatRotZ(0.0f);
             const float s = float(c->head.scale) / 65536.0f;
             MTX_hooks.FMatScale(s, s, s);
             const FloatVec root = {float(pose.root[0]), float(pose.root[1]), float(pose.root[2])};
