@@ -10,6 +10,7 @@
 #include "graphics/texpage.h"
 #include "platform/report.h"
 #include "scene/frame.h"
+#include "scene/particle.h"
 #include "scene/uniint.h"
 #include "scene/view.h"
 
@@ -276,6 +277,7 @@ void UNI_drawcharacter(DisplayObject* object, OrderingTable* table)
     const Viewport* view = VIEW_current;
     if (!view || !UNI_state.loaded || !c->dressed || c->kind >= UNI_KINDS) return;
     const UniformKind& kind = UNI_state.kinds[c->kind];
+    if (!kind.model.data) return;
     MTX_push();
     MTX_tofloat();
     MTX_lightpush();
@@ -376,6 +378,9 @@ void UNI_destroy(DisplayObject* object)
     UniformCharacter* c = UNI_instance(object);
     if (c->number) TEX_free(c->number);
     c->number = nullptr;
+    // A puff still in the air would hold its emitter until the particles stop.
+    if (c->emitter) PART_destroyemitter(c->emitter);
+    c->emitter = nullptr;
 }
 
 int32_t UNI_update(DisplayObject*)

@@ -87,10 +87,15 @@ void UNI_readcolours(ArchiveHandle archive, int32_t entry, uint32_t count, uint1
     if (bytes) ARC_release(archive, entry);
 }
 
-PaletteHandle UNI_makepalette(const uint16_t* colours)
+// A palette made from the colours, or (when one exists) the same palette
+// given them, so that textures made in it keep their palette.
+PaletteHandle UNI_makepalette(PaletteHandle palette, const uint16_t* colours)
 {
     PaletteDesc desc = {0x7C00, 0x03E0, 0x001F, 0x8000, UNI_COLOURS, 16, const_cast<uint16_t*>(colours)};
-    const PaletteHandle palette = PAL_create(&desc);
+    if (palette >= 0)
+        PAL_setentries(palette, 0, UNI_COLOURS, &desc);
+    else
+        palette = PAL_create(&desc);
     if (palette >= 0) PAL_scale(palette, 0, UNI_COLOURS, UNI_PALETTESCALE);
     return palette;
 }
@@ -112,16 +117,15 @@ void UNI_buildsets(int32_t k)
         UNI_readcolours(UNI_state.models, UNI_TAILS[k >= 2][d], UNI_TAILCOLOURS, tails[d]);
     for (int32_t v = 0; v < 2; ++v) {
         PaletteSet& set = UNI_state.sets[6 + 2 * k + v];
-        UNI_freeset(&set);
         uint16_t colours[2][UNI_COLOURS] = {};
         const int32_t first[2] = {UNI_CLEANPALETTES, UNI_DIRTYPALETTES};
         for (uint32_t d = 0; d < 2; ++d) {
             UNI_readcolours(UNI_state.uniforms, first[d] + kind.code * 2 + v, UNI_TEAMCOLOURS, colours[d]);
             std::memcpy(colours[d] + UNI_TEAMCOLOURS, tails[d], sizeof(tails[d]));
         }
-        set.clean = UNI_makepalette(colours[0]);
-        set.dirty = UNI_makepalette(colours[1]);
-        set.blended = UNI_makepalette(colours[0]);
+        set.clean = UNI_makepalette(set.clean, colours[0]);
+        set.dirty = UNI_makepalette(set.dirty, colours[1]);
+        set.blended = UNI_makepalette(set.blended, colours[0]);
         set.applied = 0.0f;
     }
 }
@@ -264,7 +268,11 @@ void UNI_loaduniforms(ArchiveHandle models, const uint8_t*, const int32_t teams[
         kind.team = teams[k];
         kind.code = UNI_teamcode(teams[k]);
         kind.variant = uint8_t((variants[k] ^ (k < 2 ? 1 : 0)) & 1);
-        good = UNI_loadmodel(k) && good;
+        // A kind whose model fails is not drawn; the others are.
+        if (!UNI_loadmodel(k)) {
+            UNI_freemeshes(&kind);
+            kind.model = {};
+        }
         UNI_loadtexturesources(&kind, k);
     }
     for (int32_t k = 0; k < int32_t(UNI_KINDS); ++k)
@@ -272,6 +280,7 @@ void UNI_loaduniforms(ArchiveHandle models, const uint8_t*, const int32_t teams[
     for (int32_t k = 0; k < int32_t(UNI_KINDS); ++k)
         UNI_maketextures(k);
     UNI_allocarrays();
+    good = good && UNI_state.light && UNI_state.transformed && UNI_state.shadow && UNI_state.scratch && UNI_state.work;
     const int32_t glyphs[3] = {UNI_LETTERS, UNI_BIGDIGITS, UNI_SMALLDIGITS};
     for (uint32_t g = 0; g < 3; ++g) {
         const uint8_t* bytes = ARC_pinentry(models, glyphs[g]);

@@ -60,6 +60,8 @@ protected:
     void draw(DisplayObject* object)
     {
         freshtable();
+        RENDER_flushall();
+        support::recording.draws.clear();
         UNI_drawcharacter(object, table);
         RENDER_flushall();
     }
@@ -196,6 +198,12 @@ TEST_F(Uniforms, LoadingReadsTheTablesEntriesAndCode65PastTheRoster)
     for (uint32_t s = 6; s < UNI_SETS; ++s)
         EXPECT_GE(UNI_state.sets[s].blended, 0) << s;
     EXPECT_GE(UNI_cleanpalette(1, 1), 0);
+    // A reloaded team keeps its palettes' handles (textures are made in them).
+    const PaletteHandle blended = UNI_state.sets[6].blended;
+    UNI_reloadteam(0, 40, 0);
+    EXPECT_EQ(UNI_state.kinds[0].code, 65);
+    EXPECT_EQ(UNI_state.sets[6].blended, blended);
+    EXPECT_NE(UNI_state.kinds[0].e[0].texture, nullptr);
     ARC_close(igt);
 }
 
@@ -227,6 +235,27 @@ TEST_F(Uniforms, BadModelsAreRefused)
         EXPECT_EQ(UNI_relocatemodel(copy.data(), cut), 1u); // already checked: the flag holds
     std::vector<uint8_t> fresh = good;
     EXPECT_EQ(UNI_relocatemodel(fresh.data(), uint32_t(good.size() / 2)), 0u);
+}
+
+TEST_F(Uniforms, AKindWhoseModelFailsIsNotDrawn)
+{
+    ARC_close(models);
+    std::vector<devdata::ArchiveMember> members(3528 / devdata::ARCHIVE_ENTRYBYTES, devdata::stored_member({}));
+    devdata::demo_charmembers(members);
+    std::vector<uint8_t> broken = devdata::make_charmodel(devdata::demo_charmeshes(true));
+    broken.resize(broken.size() / 2);
+    members[206] = devdata::stored_member(broken);
+    put("model01.dat", devdata::make_archive(members).bytes);
+    models = ARC_open("model01.dat", 3528);
+    load();
+    const std::vector<std::string> taken = reports();
+    EXPECT_NE(std::find(taken.begin(), taken.end(), "UNI_setupmeshes - BAD MODEL 206\n"), taken.end());
+    DisplayObject* official = character(2, {0, 0, field(600)});
+    DisplayObject* player = character(0, {0, field(30), field(600)});
+    draw(official);
+    EXPECT_TRUE(support::recording.vertices().empty());
+    draw(player);
+    EXPECT_FALSE(support::recording.vertices().empty());
 }
 
 // ---- level of detail ---------------------------------------------------------------
