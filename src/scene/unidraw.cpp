@@ -354,14 +354,11 @@ void UNI_drawcallback(void* data)
 
 // ---- display type 7 ------------------------------------------------------------------
 
-void UNI_create(DisplayObject* object, const void* parameters)
+// The create record is not read: callers hand over records of their own
+// (the on-field players a word of their figure set) and place the figure
+// themselves.
+void UNI_create(DisplayObject* object, const void*)
 {
-    const auto* record = static_cast<const CharacterCreate*>(parameters);
-    if (record) {
-        object->x = record->x;
-        object->y = record->y;
-        object->z = record->z;
-    }
     std::memset(object->instance, 0, sizeof(UniformCharacter));
     UniformCharacter* c = UNI_instance(object);
     c->dirt = 0.0f;

@@ -36,11 +36,6 @@ extern uint32_t (*UNI_teamcount)();
 
 // ---- display type 7 (graphics/objtypes.h declares the four operations) ----
 
-// The create record of a character: its field position (16.16).
-struct CharacterCreate {
-    int32_t x, y, z;
-};
-
 // ---- loading -----------------------------------------------------------------
 
 // At game start: models, texture sources, palettes and uniform textures for

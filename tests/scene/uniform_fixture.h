@@ -57,9 +57,11 @@ inline void closeworld(ArchiveHandle models)
 inline DisplayObject* makecharacter(DisplayLayer* layer, uint8_t kind, FixVec at, uint8_t number = 23,
                                     const char* name = "SMITH", uint8_t variant = 0)
 {
-    const CharacterCreate record = {at.x, at.y, at.z};
-    DisplayObject* object = OBJ_create(layer, ANIM_CHARACTERTYPE, &record);
+    DisplayObject* object = OBJ_create(layer, ANIM_CHARACTERTYPE, nullptr);
     if (!object) return nullptr;
+    object->x = at.x;
+    object->y = at.y;
+    object->z = at.z;
     const UniformLook look = {name, variant, kind, 72, number, 0};
     UNI_dressplayer(object, &look);
     CharacterAnimState* state = ANIM_characterstate(object);
