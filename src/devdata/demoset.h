@@ -104,6 +104,8 @@ std::vector<uint8_t> demo_holding();
 // their backdrops and cursor), and the box button of the alternate set.
 void demo_menuprims(std::map<uint32_t, PrimDesc>& prims);
 PrimDesc demo_buttonprim();
+// The on-field command popup's frame (640) and highlight bar (648).
+void demo_popupprims(std::map<uint32_t, PrimDesc>& prims);
 
 // The layout the menu and list controls read, in one prim: columns of rows of
 // own string slots from firstslot (column c from firstslot + c x rows), and

@@ -137,6 +137,8 @@ int32_t CTRL_devinit()
     if (directinput || project || projectmemory) CTRL_devshutdown();
     for (InputDevice& device : CTRL_devices)
         CTRL_resetdevice(device);
+    for (int32_t& level : FF_levels)
+        level = FF_NOLEVEL;
     CTRL_devicecount = 0;
     CTRL_lastresult = HOST_dicreate(nullptr, HOST_DIRECTINPUT_VERSION, &directinput, nullptr);
     if (HOST_failed(CTRL_lastresult)) {

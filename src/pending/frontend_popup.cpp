@@ -1,6 +1,7 @@
 // Placeholder until the popup menus are built: no popup is ever open, and
-// closing one does nothing.
+// closing one does nothing; the free popup's making and entries are noted.
 #include "frontend/popup.h"
+#include "pending/trace.h"
 
 PopupMenu* UI_popup()
 {
@@ -19,4 +20,20 @@ PopupMenu* UI_popupopen(uint16_t, ChoiceSet*, int32_t, Control*, int32_t)
 Control* UI_popupowner(const PopupMenu*)
 {
     return nullptr;
+}
+
+PopupMenu* UI_popupcreatefree(uint16_t frame, uint16_t highlight)
+{
+    PENDING_note("UI_popupcreatefree(%u,%u)", frame, highlight);
+    return nullptr;
+}
+
+void UI_popupaddentry(PopupMenu*, const char* text, PopupRoutine)
+{
+    PENDING_note("UI_popupaddentry(%s)", text ? text : "null");
+}
+
+int32_t UI_popupstep()
+{
+    return 0;
 }
