@@ -1,6 +1,7 @@
-// The demo set's prims of the on-field command popup: its frame of nine
-// entry rows (string slots 21-29 with a hot spot each) and the highlight bar,
-// which the file screens use as their highlight too.
+// The demo set's prims of the on-field command popup: its frame, with the
+// entry texts in own string slots 1-8 over entry bands (sub-prims 21-28), the
+// top edge (sub-prim 0) and the bottom edge (1) with its marks (9, 13); and
+// the highlight bar, which the file screens use as their highlight too.
 #include "devdata/demoset.h"
 
 namespace devdata {
@@ -9,31 +10,33 @@ namespace {
 
 constexpr uint32_t FRAMEPRIM = 640;
 constexpr uint32_t HIGHLIGHTPRIM = 648;
-constexpr uint8_t ENTRIES = 9;
+constexpr uint8_t ENTRIES = 8; // the longest list, the defence's
 constexpr int16_t ROWSTEP = 16;
-constexpr int16_t BARWIDTH = 168;
-constexpr int16_t BARHEIGHT = 14;
+constexpr int16_t BARWIDTH = 120;
 
 } // namespace
 
-void demo_popupprims(std::map<uint32_t, PrimDesc>& prims)
+void demo_fieldpopupprims(std::map<uint32_t, PrimDesc>& prims)
 {
-    ControlLayout frame;
-    frame.firstslot = 21;
-    frame.rows = ENTRIES;
-    frame.left = 12;
-    frame.top = 12;
-    frame.rowstep = ROWSTEP;
-    frame.width = CONTROL_ROWWIDTH;
-    frame.rowspots = true;
-    prims[FRAMEPRIM / 4] = demo_controlprim(frame);
+    PrimStream frame;
+    for (uint8_t i = 0; i < ENTRIES; i++)
+        frame.slottext(false, 1, 6, static_cast<int16_t>(ROWSTEP * i + 2), static_cast<uint8_t>(1 + i));
+    for (uint8_t i = 0; i < ENTRIES; i++)
+        frame.subprim(CONTROL_ROWPRIM, static_cast<uint8_t>(21 + i), 0, static_cast<int16_t>(ROWSTEP * i));
+    int16_t bottom = static_cast<int16_t>(ROWSTEP * ENTRIES);
+    frame.subprim(CONTROL_ARROWPRIM, 0, 0, -18)
+        .subprim(CONTROL_ARROWPRIM, 1, 0, bottom)
+        .subprim(CONTROL_ARROWPRIM, 9, 4, bottom)
+        .subprim(CONTROL_ARROWPRIM, 13, 104, bottom);
+    frame.rect(6, {{24, 40, 96}, {8, 12, 40}}, -6, -20, BARWIDTH + 6, static_cast<int16_t>(bottom + 14));
+    prims[FRAMEPRIM / 4] = bare_prim(frame);
 
-    // A bar over one entry, with the item the popup lifts to sit on its row.
+    // A bar over one entry, with the item the popup lifts onto its row.
     PrimStream bar;
-    bar.rect(6, {{200, 160, 40}, {120, 80, 10}}, -4, -2, BARWIDTH - 4, BARHEIGHT - 2);
+    bar.rect(5, {{200, 160, 40}}, -2, 0, BARWIDTH - 2, ROWSTEP);
     PrimDesc highlight = block_prim(bar, {1});
     highlight.items[0].rest[4] = static_cast<uint8_t>(BARWIDTH);
-    highlight.items[0].rest[6] = static_cast<uint8_t>(BARHEIGHT);
+    highlight.items[0].rest[6] = static_cast<uint8_t>(ROWSTEP);
     prims[HIGHLIGHTPRIM / 4] = highlight;
 }
 

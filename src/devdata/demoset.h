@@ -105,7 +105,7 @@ std::vector<uint8_t> demo_holding();
 void demo_menuprims(std::map<uint32_t, PrimDesc>& prims);
 PrimDesc demo_buttonprim();
 // The on-field command popup's frame (640) and highlight bar (648).
-void demo_popupprims(std::map<uint32_t, PrimDesc>& prims);
+void demo_fieldpopupprims(std::map<uint32_t, PrimDesc>& prims);
 
 // The layout the menu and list controls read, in one prim: columns of rows of
 // own string slots from firstslot (column c from firstslot + c x rows), and

@@ -69,22 +69,14 @@ std::vector<FFEffect> ff_gameeffects()
     auto two = [&](const char* name, HostGuid second, uint32_t ms) {
         return FFEffect{name, {part(HOST_GUID_ConstantForce, ms), part(second, ms)}};
     };
-    return {held("Centering", HOST_GUID_Spring),
-            held("Damper LR", HOST_GUID_Damper),
-            held("Damper FB", HOST_GUID_Damper),
-            held("Inertia", HOST_GUID_Inertia),
-            held("Instability", HOST_GUID_Inertia),
-            one("Burst", HOST_GUID_ConstantForce, 150),
-            one("Jump", HOST_GUID_Sine, 200),
-            one("Spin1", HOST_GUID_Sine, 250),
-            one("Spin2", HOST_GUID_Sine, 250),
-            two("Smack1", HOST_GUID_Square, 120),
-            two("Smack2", HOST_GUID_Triangle, 120),
-            two("Smack3", HOST_GUID_Sine, 120),
-            two("Wham1", HOST_GUID_Sine, 180),
-            two("Wham2", HOST_GUID_Sine, 180),
-            two("Wham3", HOST_GUID_Sine, 180),
-            two("Wham4", HOST_GUID_Sine, 180),
+    return {held("Centering", HOST_GUID_Spring),     held("Damper LR", HOST_GUID_Damper),
+            held("Damper FB", HOST_GUID_Damper),     held("Inertia", HOST_GUID_Inertia),
+            held("Instability", HOST_GUID_Inertia),  one("Burst", HOST_GUID_ConstantForce, 150),
+            one("Jump", HOST_GUID_Sine, 200),        one("Spin1", HOST_GUID_Sine, 250),
+            one("Spin2", HOST_GUID_Sine, 250),       two("Smack1", HOST_GUID_Square, 120),
+            two("Smack2", HOST_GUID_Triangle, 120),  two("Smack3", HOST_GUID_Sine, 120),
+            two("Wham1", HOST_GUID_Sine, 180),       two("Wham2", HOST_GUID_Sine, 180),
+            two("Wham3", HOST_GUID_Sine, 180),       two("Wham4", HOST_GUID_Sine, 180),
             one("Step", HOST_GUID_ConstantForce, 60)};
 }
 

@@ -25,15 +25,16 @@ constexpr uint8_t CHOSEN = 1; // the side's play-call state before the snap
 // The labels; the three audibles are written when a popup opens.
 char audibletexts[AUDIBLES][24] = {"AUDIBLE 0", "AUDIBLE 1", "AUDIBLE 2"};
 const char* const LABELS[FE_COMMANDS] = {
-    "",          "PAUSE GAME",     audibletexts[0], audibletexts[1], audibletexts[2],
-    "ORIGINAL PLAY", "TIMEOUT", "VIEW RECEIVERS", "BUMP COVERAGE", "D-LINE SHIFT",
+    "",        "PAUSE GAME",     audibletexts[0], audibletexts[1], audibletexts[2], "ORIGINAL PLAY",
+    "TIMEOUT", "VIEW RECEIVERS", "BUMP COVERAGE", "D-LINE SHIFT",
 };
 
 // The entries shown to each side, in order, ended by 0.
-const int32_t OFFENCE[] = {FE_CMDPAUSE,        FE_CMDRECEIVERS,    FE_CMDAUDIBLE0, FE_CMDAUDIBLE0 + 1,
-                           FE_CMDAUDIBLE0 + 2, FE_CMDORIGINAL,     FE_CMDTIMEOUT,  0};
-const int32_t DEFENCE[] = {FE_CMDPAUSE,        FE_CMDBUMP,         FE_CMDSHIFT,    FE_CMDAUDIBLE0,
-                           FE_CMDAUDIBLE0 + 1, FE_CMDAUDIBLE0 + 2, FE_CMDORIGINAL, FE_CMDTIMEOUT, 0};
+const int32_t OFFENCE[] = {FE_CMDPAUSE,        FE_CMDRECEIVERS, FE_CMDAUDIBLE0, FE_CMDAUDIBLE0 + 1,
+                           FE_CMDAUDIBLE0 + 2, FE_CMDORIGINAL,  FE_CMDTIMEOUT,  0};
+const int32_t DEFENCE[] = {FE_CMDPAUSE,    FE_CMDBUMP,         FE_CMDSHIFT,
+                           FE_CMDAUDIBLE0, FE_CMDAUDIBLE0 + 1, FE_CMDAUDIBLE0 + 2,
+                           FE_CMDORIGINAL, FE_CMDTIMEOUT,      0};
 
 bool practice()
 {

@@ -49,8 +49,9 @@ struct TypeName {
 };
 
 const TypeName TYPES[] = {
-    {&HOST_GUID_ConstantForce, "constant"}, {&HOST_GUID_RampForce, "ramp"}, {&HOST_GUID_Square, "square"},
-    {&HOST_GUID_Sine, "sine"},              {&HOST_GUID_Triangle, "triangle"}, {&HOST_GUID_Spring, "spring"},
+    {&HOST_GUID_ConstantForce, "constant"}, {&HOST_GUID_RampForce, "ramp"},
+    {&HOST_GUID_Square, "square"},          {&HOST_GUID_Sine, "sine"},
+    {&HOST_GUID_Triangle, "triangle"},      {&HOST_GUID_Spring, "spring"},
     {&HOST_GUID_Damper, "damper"},          {&HOST_GUID_Inertia, "inertia"},
 };
 
@@ -58,8 +59,8 @@ bool validparams(const HostDIEffectParams* params)
 {
     if (!params) return false;
     if (params->gain > uint32_t(HOST_DI_FFNOMINALMAX)) return false;
-    if (params->directions > 0 && (!params->direction || params->direction[0] < 0 ||
-                                   params->direction[0] >= int32_t(HOST_DI_FULLTURN)))
+    if (params->directions > 0 &&
+        (!params->direction || params->direction[0] < 0 || params->direction[0] >= int32_t(HOST_DI_FULLTURN)))
         return false;
     return true;
 }
@@ -275,7 +276,6 @@ uint32_t HOST_ffdownloaded()
 {
     Effects& e = effects();
     std::lock_guard<std::mutex> hold(e.lock);
-    return static_cast<uint32_t>(std::count_if(e.live.begin(), e.live.end(), [](const HostDIEffect* effect) {
-        return effect->downloaded;
-    }));
+    return static_cast<uint32_t>(
+        std::count_if(e.live.begin(), e.live.end(), [](const HostDIEffect* effect) { return effect->downloaded; }));
 }

@@ -17,9 +17,9 @@ constexpr HostResult HOST_DI_DOWNLOADSKIPPED = 3; // parameters taken, the devic
 constexpr HostResult HOST_DIERR_NOTDOWNLOADED = HOST_result(0x80040203u);
 constexpr HostResult HOST_DIERR_NOTEXCLUSIVEACQUIRED = HOST_result(0x80040205u);
 
-constexpr uint32_t HOST_DI_INFINITE = 0xFFFFFFFFu;  // a duration or an iteration count without end
-constexpr int32_t HOST_DI_FFNOMINALMAX = 10000;     // the largest magnitude, coefficient and gain
-constexpr uint32_t HOST_DI_DEGREES = 100;           // directions are hundredths of a degree
+constexpr uint32_t HOST_DI_INFINITE = 0xFFFFFFFFu; // a duration or an iteration count without end
+constexpr int32_t HOST_DI_FFNOMINALMAX = 10000;    // the largest magnitude, coefficient and gain
+constexpr uint32_t HOST_DI_DEGREES = 100;          // directions are hundredths of a degree
 constexpr uint32_t HOST_DI_FULLTURN = 360 * 100;
 
 // An effect's parameters, in the order the effect calls read them: the

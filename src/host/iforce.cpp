@@ -146,7 +146,8 @@ HostIFEffectStruct** IFCreateEffectStructs(HostIFProject* project, const char* n
     for (size_t i = 0; i < n; i++) {
         const HostIFPart& part = parts[i];
         set->directions[i] = static_cast<int32_t>(part.direction);
-        set->params[i] = HostDIEffectParams{part.magnitude, 1, &set->directions[i], part.duration, part.period, part.gain};
+        set->params[i] =
+            HostDIEffectParams{part.magnitude, 1, &set->directions[i], part.duration, part.period, part.gain};
         set->structs[i] = HostIFEffectStruct{part.type, &set->params[i]};
         set->pointers[i] = &set->structs[i];
     }

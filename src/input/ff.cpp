@@ -30,8 +30,8 @@ struct NamedEffect {
 };
 
 const NamedEffect BACKGROUND[] = {
-    {FF_KEYCENTERING, "Centering", &HOST_GUID_Spring}, {FF_KEYDAMPERLR, "Damper LR", &HOST_GUID_Damper},
-    {FF_KEYDAMPERFB, "Damper FB", &HOST_GUID_Damper},  {FF_KEYINERTIA, "Inertia", &HOST_GUID_Inertia},
+    {FF_KEYCENTERING, "Centering", &HOST_GUID_Spring},      {FF_KEYDAMPERLR, "Damper LR", &HOST_GUID_Damper},
+    {FF_KEYDAMPERFB, "Damper FB", &HOST_GUID_Damper},       {FF_KEYINERTIA, "Inertia", &HOST_GUID_Inertia},
     {FF_KEYINSTABILITY, "Instability", &HOST_GUID_Inertia},
 };
 

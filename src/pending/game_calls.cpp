@@ -1,11 +1,11 @@
 // Placeholder until the game flow's pre-snap calls are built: the play words
 // are unset, no timeout may be called unless a test says so, and audibles,
 // the original play, timeouts and the pause menu are only noted.
+#include "pending/game_calls.h"
 #include "game/audible.h"
 #include "game/rules.h"
 #include "game/setup.h"
 #include "input/ctrl.h"
-#include "pending/game_calls.h"
 #include "pending/trace.h"
 
 int16_t GAME_currentplay = -1;

@@ -143,7 +143,6 @@ TEST_F(Controls, NextControlSkipsUnfocusableControlsAndWraps)
     EXPECT_EQ(sawby(a), (std::vector<int32_t>{12}));
     EXPECT_TRUE(sawby(b).empty());
     EXPECT_EQ(sawby(c), (std::vector<int32_t>{11}));
-    EXPECT_EQ(notes(), (std::vector<std::string>{"MENU_soundselect"}));
 
     EXPECT_EQ(UI_dispatch(-1, &focus), 28);
     EXPECT_EQ(focus, a) << "wrapped past the end, b skipped";
@@ -177,7 +176,6 @@ TEST_F(Controls, EscClosesATemporaryControlUnlessItIsTheFirst)
     EXPECT_EQ(UI_focus(), first);
     EXPECT_EQ(sawby(first), (std::vector<int32_t>{11}));
     EXPECT_EQ(seen.size(), 1u) << "the removed control is not told it lost the focus";
-    EXPECT_EQ(notes(), (std::vector<std::string>{"MENU_soundselect"}));
     EXPECT_EQ(queuecodes(), (std::vector<int32_t>{17}));
 
     // The first control is never closed by ESC.

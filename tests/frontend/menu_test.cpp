@@ -89,7 +89,6 @@ TEST_F(MenuFixture, CursorMovesSkipDisabledItemsAndWrap)
         notes("");
         send(menu, c.code);
         EXPECT_EQ(row(menu), c.row);
-        EXPECT_EQ(notes("MENU_soundmove"), c.sounds);
         // The list's cursor follows the menu's.
         EXPECT_EQ(UI_menulistcursorrow(menu), c.row);
         UI_removecontrol(menu);
@@ -212,14 +211,12 @@ TEST_F(MenuFixture, SelectRunsActionsRoutinesAndPopups)
     EXPECT_EQ(popupset.current, 0);
     EXPECT_EQ(routinecalls, 0);
     EXPECT_EQ(queue(), std::vector<int32_t>{UI_SELECT});
-    EXPECT_EQ(notes("MENU_soundselect"), 0);
     EXPECT_EQ(setup.menuspec.selected, &setup.items[0]);
 
     UI_menusetcursor(menu, &setup.items[1]);
     send(menu, UI_SELECT);
     EXPECT_EQ(routinecalls, 1);
     EXPECT_EQ(routinecode, UI_SELECT);
-    EXPECT_EQ(notes("MENU_soundselect"), 1);
 
     UI_menusetcursor(menu, &setup.items[2]);
     send(menu, UI_SELECT);

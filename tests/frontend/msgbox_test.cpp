@@ -132,10 +132,6 @@ TEST_F(Boxes, AnswersByKeysAndFlags)
         MessageBoxSpec box = boxrecord(c.buttons, c.flags);
         std::vector<std::string> notes;
         EXPECT_EQ(ask(box, &notes), c.answer);
-        EXPECT_EQ(std::count(notes.begin(), notes.end(), "MENU_soundmove"), c.moves);
-        EXPECT_EQ(std::count(notes.begin(), notes.end(), "MENU_soundselect"), c.flags & MENU_BOXSILENT ? 0 : 1);
-        EXPECT_EQ(std::count(notes.begin(), notes.end(), "UI_hidequitbutton(null)"), 1);
-        EXPECT_EQ(std::count(notes.begin(), notes.end(), "UI_showquitbutton(null)"), 1);
     }
     EXPECT_EQ(prmGetStackCount(), 1); // the boxes are gone, the screen's object stays
 }

@@ -113,8 +113,8 @@ TEST_F(FFTest, BackgroundLevelsFollowTheTable)
 
 TEST_F(FFTest, DirectionsTurnTheOtherWayFromAQuarterTurn)
 {
-    const std::pair<float, int32_t> cases[] = {
-        {0.0f, 9000}, {PI / 2, 0}, {PI, 27000}, {-PI / 2, 18000}, {2 * PI, 9000}, {NAN, 9000}};
+    const std::pair<float, int32_t> cases[] = {{0.0f, 9000},     {PI / 2, 0},    {PI, 27000},
+                                               {-PI / 2, 18000}, {2 * PI, 9000}, {NAN, 9000}};
     for (auto [angle, direction] : cases)
         EXPECT_EQ(FF_direction(angle), direction) << angle;
 }
@@ -162,8 +162,9 @@ TEST_F(FFTest, HitsFollowTheDrawsWithBothPartsAimed)
         std::string second = c.wham ? "sine" : SMACKWAVES[n];
         std::string aim = " " + std::to_string(int32_t(std::trunc(c.magnitude * 10000.0f))) + " " +
                           std::to_string(FF_direction(c.angle));
-        EXPECT_EQ(records(), (Texts{"create pad " + name + " constant" + aim, "start pad " + name + " constant" + aim,
-                                    "create pad " + name + " " + second + aim, "start pad " + name + " " + second + aim}));
+        EXPECT_EQ(records(),
+                  (Texts{"create pad " + name + " constant" + aim, "start pad " + name + " constant" + aim,
+                         "create pad " + name + " " + second + aim, "start pad " + name + " " + second + aim}));
     }
 }
 
