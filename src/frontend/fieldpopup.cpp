@@ -99,9 +99,11 @@ int32_t FE_commandavailable(int32_t entry, int32_t side)
     case FE_CMDTIMEOUT:
         return RULE_cancalltimeout(side) && !practice();
     case FE_CMDRECEIVERS:
+        return presnap(side) && pending(side);
     case FE_CMDBUMP:
     case FE_CMDSHIFT:
-        return presnap(side) && pending(side);
+        // Practice has no defensive adjustments.
+        return presnap(side) && pending(side) && !practice();
     default:
         return 0;
     }

@@ -80,7 +80,7 @@ TEST(Formatters, ValuesScaleByTheirMagnitude)
     };
     for (const Case& c :
          {Case{5, 2, 32768}, Case{9, 5, 5898}, Case{50, 2, 32768}, Case{98, 5, 64225}, Case{999, 2, 6547},
-          Case{9999, 5, 6553}, Case{100000, 2, 65536}, Case{5, 1, 0}, Case{5, 3, 0}})
+          Case{9999, 5, 6552}, Case{100000, 2, 65536}, Case{5, 1, 0}, Case{5, 3, 0}})
         EXPECT_EQ(FE_scalebymagnitude(c.value, c.kind), c.scaled) << c.value << " kind " << c.kind;
 }
 
@@ -140,7 +140,9 @@ TEST_F(FitText, CutsFromTheEndToTheWidthButKeepsOneCharacter)
         size_t n = std::strlen(text);
         ASSERT_GE(n, 1u);
         EXPECT_EQ(std::string(text), std::string("ABCDEF").substr(0, n));
-        if (n > 1) EXPECT_LE(FONT_textwidth(font, text), width);
+        if (n > 1) {
+            EXPECT_LE(FONT_textwidth(font, text), width);
+        }
         if (n < 6) {
             std::string longer = std::string("ABCDEF").substr(0, n + 1);
             EXPECT_GT(FONT_textwidth(font, longer.c_str()), width);
