@@ -292,6 +292,21 @@ TEST_F(FFTest, AFullDeviceWithNothingToFreeLeavesThePartOut)
     EXPECT_EQ(HOST_ffliveeffects(), 1u);
 }
 
+// A device unplugged mid-game is no longer acquired; its effects still go at
+// shutdown, and with them their hold on the device.
+TEST_F(FFTest, ShutdownReleasesTheEffectsOfALostDevice)
+{
+    startpad();
+    FF_setlevel(PAD, 1);
+    HOST_inputplug(HOST_inputfind("pad"), false);
+    tick();
+    CTRL_devpollall();
+    EXPECT_EQ(CTRL_devices[paddevice()].acquired, 0);
+    CTRL_devshutdown();
+    EXPECT_EQ(HOST_ffliveeffects(), 0u);
+    EXPECT_EQ(HOST_diliveobjects(), 0u);
+}
+
 TEST_F(FFTest, TheRecorderPrintsWhenLogging)
 {
     startpad();

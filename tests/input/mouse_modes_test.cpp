@@ -3,6 +3,7 @@
 // sticky events a popped context hands down.
 #include "mousetest.h"
 
+#include "frontend/popup.h"
 #include "game/state.h"
 
 #include <cstring>
@@ -157,6 +158,7 @@ TEST_F(MouseModes, EachModeWritesTheMouseSlotsMaskAsItsTableSays)
         }
         EXPECT_EQ(PENDING_taken(), c.notes);
         PENDING_record();
+        UI_popupclose(UI_popup());
         MOUSE_popcontext(c.mode);
         step(); // buttons up
     }
