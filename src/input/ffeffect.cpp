@@ -219,6 +219,7 @@ void FF_releaseall(int32_t device)
 {
     if (device < 0 || device >= static_cast<int32_t>(CTRL_DEVICES)) return;
     LockedList* list = effectlist(device);
+    if (!LIST_first(list)) return; // input never started: no list yet
     LIST_lock(list);
     ListNode* tail = LIST_tail(list);
     for (ListNode* node = LIST_first(list); node != tail;) {
