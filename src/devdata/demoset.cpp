@@ -32,7 +32,6 @@ std::vector<uint8_t> demo_primset()
     frame.rect(6, {{40, 90, 200}, {10, 30, 90}}, 160, 180, 480, 300).text(0, 320, 230, "PLEASE WAIT", PRIMTEXT_CENTRE);
     std::map<uint32_t, PrimDesc> prims = {{888 / 4, bare_prim(backdrop)}, {896 / 4, bare_prim(frame)}};
     demo_menuprims(prims);
-    demo_fieldpopupprims(prims);
     return make_primset(prims);
 }
 

@@ -3,12 +3,16 @@
 // with what each side may give when and what each command does.
 #include "frontend/frontend.h"
 #include "frontend/helpers.h"
+#include "frontend/popup.h"
 #include "game/audible.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/object.h"
 #include "graphics/prm_fixture.h"
 #include "input/ctrl.h"
+#include "input/mouse.h"
+#include "input/pointer.h"
+#include "menutest.h"
 #include "onfield/assign.h"
 #include "pending/game_calls.h"
 #include "pending/trace.h"
@@ -173,18 +177,23 @@ TEST(QuitButton, ShowAndHideSetItsObjectsVisibleBit)
 // ---- the on-field popup -------------------------------------------------------------------------
 
 // Controller 1 plays side 0 (the offence) and controller 2 side 1 (the
-// defence), both with their plays chosen and the snap pending.
-class FieldPopup : public ::testing::Test {
+// defence), both with their plays chosen and the snap pending; the command
+// popup's prims are the demo set's.
+class FieldPopup : public menutest::MenuTest {
 protected:
     void SetUp() override
     {
+        MenuTest::SetUp();
+        MOUSE_pushcontext(0, MOUSE_MODESCREEN);
         savedstate = GAME_state;
         savedplay = GAME_play;
         reset();
     }
     void TearDown() override
     {
-        PENDING_taken();
+        UI_popupclose(UI_popup());
+        MOUSE_popcontext(MOUSE_ANYCONTEXT);
+        MOUSE_setcontrollerslot(-1);
         GAME_state = savedstate;
         GAME_play = savedplay;
         GAME_currentplay = -1;
@@ -195,6 +204,7 @@ protected:
         ASGN_alignment = 0;
         GAME_teams[1].currentplay = {};
         CTRL_slots[1] = {};
+        MenuTest::TearDown();
     }
 
     static void reset()
@@ -222,25 +232,22 @@ protected:
         PENDING_record();
     }
 
-    // The popup the controller opens: its frame and entries, or nothing.
+    // The entries of the popup the controller opens, or none; the popup is
+    // closed again.
     static Texts popup(int32_t slot)
     {
-        PENDING_taken();
-        PENDING_record();
         FE_controllerpopup(slot);
+        PopupMenu* open = UI_popup();
+        if (!open) return {};
+        EXPECT_EQ(open->frame->x, 450);
+        EXPECT_EQ(open->frame->y, 200);
         Texts out;
-        for (const std::string& note : PENDING_taken())
-            if (note.rfind("UI_popup", 0) == 0) out.push_back(note);
-        PENDING_record();
+        for (int32_t i = 0; i < open->choices->count; i++)
+            out.push_back(open->choices->entries[i].text);
+        UI_popupclose(open);
         return out;
     }
-    static Texts entries(std::initializer_list<const char*> labels)
-    {
-        Texts out = {"UI_popupcreatefree(640,648)"};
-        for (const char* label : labels)
-            out.push_back(std::string("UI_popupaddentry(") + label + ")");
-        return out;
-    }
+    static Texts entries(std::initializer_list<const char*> labels) { return Texts(labels.begin(), labels.end()); }
     static Texts notes()
     {
         Texts out = PENDING_taken();
@@ -323,6 +330,23 @@ TEST_F(FieldPopup, TheCommandsDoWhatTheTableSays)
     }
     FE_commandrun(FE_CMDPAUSE, 0, 1);
     EXPECT_EQ(CTRL_slots[1].state, CTRL_PAUSE);
+}
+
+// The mouse's controller picks the third entry of the offence's popup.
+TEST_F(FieldPopup, ChoosingAnEntryRunsItsCommandForTheMousesSide)
+{
+    MOUSE_setcontrollerslot(1);
+    FE_controllerpopup(1);
+    ASSERT_NE(UI_popup(), nullptr);
+    notes();
+    for (ControllerButtons mask : {CTRL_DOWN, CTRL_DOWN}) {
+        CTRL_slots[1].state = mask;
+        EXPECT_EQ(UI_popupstep(), static_cast<int32_t>(mask));
+    }
+    CTRL_slots[1].state = CTRL_BUTTON2;
+    EXPECT_EQ(UI_popupstep(), 28);
+    EXPECT_EQ(UI_popup(), nullptr);
+    EXPECT_EQ(notes(), Texts{"GAME_callaudible(0,6)"});
 }
 
 TEST_F(FieldPopup, BumpCoverageTogglesTheDefencesAlignment)
