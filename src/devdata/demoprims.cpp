@@ -66,6 +66,7 @@ void demo_menuprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream cursor;
     cursor.rect(7, {{255, 220, 64}, {200, 120, 0}}, -14, 6, -4, 16);
     prims[880 / 4] = bare_prim(cursor);
+    demo_fieldpopupprims(prims);
     demo_popupprims(prims);
 }
 

@@ -105,9 +105,13 @@ std::vector<uint8_t> demo_fonts();
 // The force-feedback project (entry 85) and the front end's prim set (entry 59).
 std::vector<uint8_t> demo_holding();
 // The menus' prims of the front end's set (help box, title, message boxes,
-// their backdrops and cursor), and the box button of the alternate set.
+// their backdrops and cursor, the on-field command popup), and the box button
+// of the alternate set.
 void demo_menuprims(std::map<uint32_t, PrimDesc>& prims);
 PrimDesc demo_buttonprim();
+// The on-field command popup: its frame of eight entries (640) and a highlight bar
+// (648).
+void demo_fieldpopupprims(std::map<uint32_t, PrimDesc>& prims);
 
 // The layout the menu and list controls read, in one prim: columns of rows of
 // own string slots from firstslot (column c from firstslot + c x rows), and

@@ -3,6 +3,7 @@
 
 #include "devdata/archive_writer.h"
 #include "devdata/putle.h"
+#include "host/dieffect.h"
 #include "host/dinput.h"
 
 #include <algorithm>
@@ -55,19 +56,28 @@ std::vector<uint8_t> ff_project(const std::vector<FFEffect>& effects)
 
 std::vector<FFEffect> ff_gameeffects()
 {
-    auto one = [](const char* name, HostGuid type) { return FFEffect{name, {FFPart{type}}}; };
-    auto two = [](const char* name, HostGuid second) {
-        return FFEffect{name, {FFPart{HOST_GUID_ConstantForce}, FFPart{second}}};
+    // The background feel plays until it is changed; moves and hits are
+    // short, the waves of a 50 ms period.
+    auto part = [](HostGuid type, uint32_t ms) {
+        FFPart out{type};
+        out.duration = ms == 0 ? HOST_DI_INFINITE : ms * 1000;
+        if (!HOST_guidequal(type, HOST_GUID_ConstantForce)) out.period = 50000;
+        return out;
     };
-    return {one("Centering", HOST_GUID_Spring),    one("Damper LR", HOST_GUID_Damper),
-            one("Damper FB", HOST_GUID_Damper),    one("Inertia", HOST_GUID_Inertia),
-            one("Instability", HOST_GUID_Inertia), one("Burst", HOST_GUID_ConstantForce),
-            one("Jump", HOST_GUID_Sine),           one("Spin1", HOST_GUID_Sine),
-            one("Spin2", HOST_GUID_Sine),          two("Smack1", HOST_GUID_Square),
-            two("Smack2", HOST_GUID_Triangle),     two("Smack3", HOST_GUID_Sine),
-            two("Wham1", HOST_GUID_Sine),          two("Wham2", HOST_GUID_Sine),
-            two("Wham3", HOST_GUID_Sine),          two("Wham4", HOST_GUID_Sine),
-            one("Step", HOST_GUID_ConstantForce)};
+    auto held = [&](const char* name, HostGuid type) { return FFEffect{name, {part(type, 0)}}; };
+    auto one = [&](const char* name, HostGuid type, uint32_t ms) { return FFEffect{name, {part(type, ms)}}; };
+    auto two = [&](const char* name, HostGuid second, uint32_t ms) {
+        return FFEffect{name, {part(HOST_GUID_ConstantForce, ms), part(second, ms)}};
+    };
+    return {held("Centering", HOST_GUID_Spring),     held("Damper LR", HOST_GUID_Damper),
+            held("Damper FB", HOST_GUID_Damper),     held("Inertia", HOST_GUID_Inertia),
+            held("Instability", HOST_GUID_Inertia),  one("Burst", HOST_GUID_ConstantForce, 150),
+            one("Jump", HOST_GUID_Sine, 200),        one("Spin1", HOST_GUID_Sine, 250),
+            one("Spin2", HOST_GUID_Sine, 250),       two("Smack1", HOST_GUID_Square, 120),
+            two("Smack2", HOST_GUID_Triangle, 120),  two("Smack3", HOST_GUID_Sine, 120),
+            two("Wham1", HOST_GUID_Sine, 180),       two("Wham2", HOST_GUID_Sine, 180),
+            two("Wham3", HOST_GUID_Sine, 180),       two("Wham4", HOST_GUID_Sine, 180),
+            one("Step", HOST_GUID_ConstantForce, 60)};
 }
 
 std::vector<uint8_t> holding_archive(const std::vector<uint8_t>& project)

@@ -17,3 +17,6 @@ int32_t RULE_celebrationallowed(const ActorRecord* actor);
 void PSTAT_creditplay(int32_t kind, int32_t result);
 // The index-th official's actor record, or null.
 ActorRecord* RULE_official(int32_t index);
+// 1 when the side may call a timeout now; calls it (1 taken, 0 refused).
+int32_t RULE_cancalltimeout(int32_t side);
+int32_t RULE_calltimeout(int32_t side);

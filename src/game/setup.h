@@ -25,3 +25,7 @@ extern GameConditions GAME_conditions;
 // Answers a quit request (AppState 4): asks the user and sets AppState to 3
 // (quit) or 2 (go on).  The result is not used.
 uint16_t PAUSE_check();
+
+struct ControllerSlot;
+// Opens the pause menu for the controller.
+void PAUSE_openfor(ControllerSlot* slot);

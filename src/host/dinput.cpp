@@ -1,6 +1,7 @@
 // The DirectInput stand-in over the input machine's devices.
 #include "host/dinput.h"
 
+#include "host/dinput_internal.h"
 #include "host/inputscript.h"
 
 #include <algorithm>
@@ -9,29 +10,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-
-struct HostDirectInput {
-    uint32_t refs;
-};
-
-struct HostDIDevice {
-    uint32_t refs = 1;
-    int index = -1;          // in the machine's device list
-    uint32_t generation = 0; // of that list
-    HostInputDeviceSpec desc;
-    const HostDIDataFormat* format = nullptr;
-    uint32_t cooplevel = HOST_DISCL_NONEXCLUSIVE | HOST_DISCL_BACKGROUND;
-    bool acquired = false;
-    uint32_t losses = 0; // the machine's count when acquired
-    int32_t rangemin[HOST_AXES];
-    int32_t rangemax[HOST_AXES];
-    uint32_t deadzone[HOST_AXES];
-    uint32_t saturation[HOST_AXES];
-    uint32_t axismode = HOST_DIPROPAXISMODE_ABS;
-    uint32_t buffersize = 0;
-    HostInputLive polled{};   // a polled device's state as of its last poll
-    int32_t position[3] = {}; // a mouse in absolute mode
-};
 
 const HostDIDataFormat HOST_c_dfDIKeyboard = {0, 256, HOST_DIDEVTYPE_KEYBOARD};
 const HostDIDataFormat HOST_c_dfDIMouse = {HOST_DIDF_RELAXIS, 16, HOST_DIDEVTYPE_MOUSE};

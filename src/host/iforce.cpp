@@ -5,6 +5,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 struct HostIFProject {
@@ -18,6 +21,27 @@ struct HostIFProject {
 namespace {
 
 std::atomic<uint32_t> liveprojects{0};
+
+// The descriptions of one effect as given out: the pointer array first, the
+// records it points at, their parameters and direction arrays.
+struct StructSet {
+    std::string name;
+    std::vector<HostIFEffectStruct*> pointers;
+    std::vector<HostIFEffectStruct> structs;
+    std::vector<HostDIEffectParams> params;
+    std::vector<int32_t> directions;
+};
+
+struct GivenOut {
+    std::mutex lock;
+    std::map<HostIFEffectStruct**, std::unique_ptr<StructSet>> sets;
+};
+
+GivenOut& givenout()
+{
+    static GivenOut& g = *new GivenOut;
+    return g;
+}
 
 // Offsets in an effect record.
 constexpr uint32_t EFFECT_FIRST = 32;
@@ -105,4 +129,57 @@ bool HOST_ifeffectparts(const HostIFProject* project, const char* name, std::vec
 uint32_t HOST_ifliveprojects()
 {
     return liveprojects;
+}
+
+HostIFEffectStruct** IFCreateEffectStructs(HostIFProject* project, const char* name, int32_t* count)
+{
+    if (count) *count = 0;
+    std::vector<HostIFPart> parts;
+    if (!HOST_ifeffectparts(project, name, &parts) || parts.empty()) return nullptr;
+    auto set = std::make_unique<StructSet>();
+    set->name = name;
+    size_t n = parts.size();
+    set->structs.resize(n);
+    set->params.resize(n);
+    set->directions.resize(n);
+    set->pointers.resize(n);
+    for (size_t i = 0; i < n; i++) {
+        const HostIFPart& part = parts[i];
+        set->directions[i] = static_cast<int32_t>(part.direction);
+        set->params[i] =
+            HostDIEffectParams{part.magnitude, 1, &set->directions[i], part.duration, part.period, part.gain};
+        set->structs[i] = HostIFEffectStruct{part.type, &set->params[i]};
+        set->pointers[i] = &set->structs[i];
+    }
+    HostIFEffectStruct** array = set->pointers.data();
+    GivenOut& g = givenout();
+    std::lock_guard<std::mutex> hold(g.lock);
+    g.sets[array] = std::move(set);
+    if (count) *count = static_cast<int32_t>(n);
+    return array;
+}
+
+bool IFReleaseEffectStructs(HostIFProject*, HostIFEffectStruct** structs)
+{
+    GivenOut& g = givenout();
+    std::lock_guard<std::mutex> hold(g.lock);
+    return structs && g.sets.erase(structs) == 1;
+}
+
+uint32_t HOST_ifliveeffectstructs()
+{
+    GivenOut& g = givenout();
+    std::lock_guard<std::mutex> hold(g.lock);
+    return static_cast<uint32_t>(g.sets.size());
+}
+
+const char* HOST_ifnameof(const HostDIEffectParams* params)
+{
+    if (!params) return nullptr;
+    GivenOut& g = givenout();
+    std::lock_guard<std::mutex> hold(g.lock);
+    for (const auto& [array, set] : g.sets)
+        for (const HostDIEffectParams& own : set->params)
+            if (&own == params) return set->name.c_str();
+    return nullptr;
 }

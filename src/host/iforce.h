@@ -23,6 +23,7 @@
 //   The length is at least 12 + 40E + 36P.
 #pragma once
 
+#include "host/dieffect.h"
 #include "host/dinput.h"
 
 #include <cstdint>
@@ -43,10 +44,30 @@ constexpr uint32_t HOST_IFP_MAXEFFECTPARTS = 16;
 // further than the length the header gives, so the caller makes sure that
 // its block holds that many bytes.  The block may be freed after the call.
 HostIFProject* IFLoadProjectPointer(const void* data, HostDIDevice* device);
-// Releases a loaded project; false for null.
+// Releases a loaded project; false for null.  Effect descriptions made from
+// it stay valid until they are given back.
 bool IFReleaseProject(HostIFProject* project);
 
-// ---- inspection (tests, and the effect calls to come) -----------------------------------
+// One DirectInput effect description of a named effect: its type at word 0
+// and, at word 4, the parameters the device's CreateEffect takes.  The
+// caller may change the parameters (magnitude, direction) before creating.
+struct HostIFEffectStruct {
+    HostGuid type;
+    HostDIEffectParams* params;
+};
+
+// The descriptions of the effect with that exact name, one per part, as an
+// array of *count pointers; null with a count of 0 when the name is unknown
+// (or the project or name is null).
+HostIFEffectStruct** IFCreateEffectStructs(HostIFProject* project, const char* name, int32_t* count);
+// Gives an array back; false for null or an array the library did not give.
+bool IFReleaseEffectStructs(HostIFProject* project, HostIFEffectStruct** structs);
+// Arrays given out and not given back.
+uint32_t HOST_ifliveeffectstructs();
+// The name of the effect whose description holds these parameters, or null.
+const char* HOST_ifnameof(const HostDIEffectParams* params);
+
+// ---- inspection (tests) -----------------------------------
 
 struct HostIFPart {
     HostGuid type;

@@ -45,6 +45,10 @@ constexpr int32_t HOST_AXIS_FULL = 10000;
 constexpr uint32_t HOST_INPUT_KEYS = 256;
 constexpr uint32_t HOST_INPUT_BUTTONS = 32; // a mouse has at most 4
 
+// The effects a force-feedback device holds unless it is given another count.
+constexpr uint32_t HOST_FFSLOTS = 16;
+constexpr uint32_t HOST_FFMAXSLOTS = 256;
+
 // One attached device as the machine describes it.
 struct HostInputDeviceSpec {
     std::string id; // the name scripts and tests use ("keyboard", "pad1")
@@ -55,6 +59,9 @@ struct HostInputDeviceSpec {
     uint32_t buttons = 0; // buttons; the keys of a keyboard
     uint32_t povs = 0;    // hats (a game controller has at most one here)
     bool forcefeedback = false;
+    // Effects a force-feedback device holds at once (downloaded and not
+    // unloaded); one more is refused as "device full".
+    uint32_t ffslots = HOST_FFSLOTS;
     bool polled = false; // its state changes only when the program polls it
     bool attached = true;
 };

@@ -283,6 +283,11 @@ struct Parser {
             }
             if (option == "ff") {
                 desc.forcefeedback = true;
+                // An optional count of the effects it holds at once.
+                if (!last && number(w[i + 1].text, 1, HOST_FFMAXSLOTS, &n)) {
+                    desc.ffslots = static_cast<uint32_t>(n);
+                    i++;
+                }
             } else if (option == "polled") {
                 desc.polled = true;
             } else if (option == "unplugged") {

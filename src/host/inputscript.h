@@ -8,13 +8,15 @@
 // free except in product names, and a line whose first word starts with '#'
 // is a comment.  Device lines come before the events:
 //
-//   device <id> <kind> [buttons <n>] [axes <list>] [subtype <n>] [ff] [polled] [unplugged] [name <text>]
+//   device <id> <kind> [buttons <n>] [axes <list>] [subtype <n>] [ff [<n>]] [polled] [unplugged] [name <text>]
 //       An attached device, in enumeration order.  <kind> is keyboard,
 //       mouse, joystick, gamepad or other.  <list> names axes with commas:
 //       x,y,z,rx,ry,rz,slider0,slider1.  "name" takes the rest of the line as
 //       the product name (default: "Keyboard", "Mouse", "Joystick",
 //       "Gamepad", "Device").  Defaults: a joystick has x, y and slider0 and 4
-//       buttons, a gamepad x and y and 8 buttons, a mouse 3 buttons.  Without
+//       buttons, a gamepad x and y and 8 buttons, a mouse 3 buttons.  "ff"
+//       gives force feedback; a number after it (1..256, default 16) is the
+//       count of effects the device holds at once.  Without
 //       any device line the machine has a keyboard with id "keyboard" and a
 //       mouse with id "mouse".
 //

@@ -137,6 +137,8 @@ int32_t CTRL_devinit()
     if (directinput || project || projectmemory) CTRL_devshutdown();
     for (InputDevice& device : CTRL_devices)
         CTRL_resetdevice(device);
+    for (int32_t& level : FF_levels)
+        level = FF_NOLEVEL;
     CTRL_devicecount = 0;
     CTRL_lastresult = HOST_dicreate(nullptr, HOST_DIRECTINPUT_VERSION, &directinput, nullptr);
     if (HOST_failed(CTRL_lastresult)) {
@@ -213,17 +215,10 @@ int CTRL_enumdevice(const HostDIDeviceInstance* instance, void*)
 
 void CTRL_devshutdown()
 {
-    for (InputDevice& device : CTRL_devices) {
-        if (!device.acquired) continue;
-        // The release takes each effect out of the list, so walk with the
-        // next link saved.
-        ListNode* tail = LIST_tail(&device.effects);
-        for (ListNode* node = LIST_first(&device.effects); node != tail;) {
-            ListNode* next = node->next;
-            FF_releaseeffect(reinterpret_cast<ForceEffect*>(node));
-            node = next;
-        }
-    }
+    // Every device's effects go, also those of a device lost since they were
+    // made: their effect objects hold the device.
+    for (uint32_t device = 0; device < CTRL_DEVICES; device++)
+        FF_releaseall(static_cast<int32_t>(device));
     releasehostobjects();
     if (projectmemory) MEM_free(0, projectmemory);
     projectmemory = nullptr;

@@ -3,6 +3,7 @@
 // kinds have their layouts so that the store can make their images.
 #include "frontend/frontend.h"
 #include "frontend/filekinds.h"
+#include "graphics/display.h"
 #include "pending/trace.h"
 #include "platform/app.h"
 #include "platform/mode.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr uint32_t FE_PLACEHOLDERFRAMES = 300;
 
 uint32_t feframes = 0;
+uint32_t feticks = 0; // the game tick counter at the last frame
 
 // The franchise layout is the front end's own; the others are the store's.
 const SaveChunkSpec FRANCHISE_CHUNKS[] = {
@@ -36,6 +38,9 @@ int16_t FE_saveslots[FE_FILEKINDS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 intptr_t FE_mode(int32_t slots)
 {
     PENDING_note("FE_mode(%d)", slots);
+    // Game main starts the tick counter anew in every run: so do the frames.
+    if (DISP_gameticks < feticks) feframes = 0;
+    feticks = DISP_gameticks;
     if (AppState == APP_BACKTOFRONTEND) AppState = APP_RUNNING; // back in the front end
     TASK_tick();
     VIEW_renderframe();
@@ -44,19 +49,6 @@ intptr_t FE_mode(int32_t slots)
         GAME_moderecord.mode = nullptr; // no next mode: the program ends
     }
     return 0;
-}
-
-// The front end's start-up and shutdown hook: a new run starts its frames anew.
-void FE_stubhook()
-{
-    PENDING_note("FE_stubhook");
-    feframes = 0;
-}
-
-int32_t FE_stubpassint(int32_t value)
-{
-    PENDING_note("FE_stubpassint(%d)", value);
-    return value;
 }
 
 void FE_preloadteampics(ArchiveHandle archive)

@@ -1,6 +1,7 @@
 // Tests of the control manager: event codes from controller masks, ESC and
 // next control, the event queue and its expiry, and the focus rules.
 #include "controlstest.h"
+#include "support/menu_clicks.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ TEST_F(Controls, NextControlSkipsUnfocusableControlsAndWraps)
     UI_setfocus(a);
     seen.clear();
     notes();
+    support::MenuClicks clicks(dir / "game");
     slots({{PAD, CTRL_BUTTON1}});
     Control* focus = nullptr;
     EXPECT_EQ(UI_dispatch(-1, &focus), 28);
@@ -143,11 +145,12 @@ TEST_F(Controls, NextControlSkipsUnfocusableControlsAndWraps)
     EXPECT_EQ(sawby(a), (std::vector<int32_t>{12}));
     EXPECT_TRUE(sawby(b).empty());
     EXPECT_EQ(sawby(c), (std::vector<int32_t>{11}));
-    EXPECT_EQ(notes(), (std::vector<std::string>{"MENU_soundselect"}));
+    EXPECT_EQ(clicks.selects(), 1);
 
     EXPECT_EQ(UI_dispatch(-1, &focus), 28);
     EXPECT_EQ(focus, a) << "wrapped past the end, b skipped";
     notes();
+    clicks.selects();
 
     UI_controlflags(c, UI_NOFOCUS, 1);
     seen.clear();
@@ -155,6 +158,7 @@ TEST_F(Controls, NextControlSkipsUnfocusableControlsAndWraps)
     EXPECT_EQ(focus, a);
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(notes().empty());
+    EXPECT_EQ(clicks.selects(), 0);
 
     // A modal focus gets next control as an ordinary event.
     UI_controlflags(a, UI_MODAL, 1);
@@ -171,13 +175,14 @@ TEST_F(Controls, EscClosesATemporaryControlUnlessItIsTheFirst)
     UI_setfocus(temporary);
     seen.clear();
     notes();
+    support::MenuClicks clicks(dir / "game");
     slots({{PAD, CTRL_BUTTON3}});
     EXPECT_EQ(UI_dispatch(-1, nullptr), 17);
     EXPECT_EQ(destroyed, (std::vector<const Control*>{temporary}));
     EXPECT_EQ(UI_focus(), first);
     EXPECT_EQ(sawby(first), (std::vector<int32_t>{11}));
     EXPECT_EQ(seen.size(), 1u) << "the removed control is not told it lost the focus";
-    EXPECT_EQ(notes(), (std::vector<std::string>{"MENU_soundselect"}));
+    EXPECT_EQ(clicks.selects(), 1);
     EXPECT_EQ(queuecodes(), (std::vector<int32_t>{17}));
 
     // The first control is never closed by ESC.

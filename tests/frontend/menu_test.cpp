@@ -2,6 +2,7 @@
 // the choice changes and their events, select with popups and routines, the
 // choice texts, and the rows' pointer hot spots.
 #include "menutest.h"
+#include "support/menu_clicks.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ TEST_F(MenuFixture, CursorMovesSkipDisabledItemsAndWrap)
          0},
         {"only skipped items above: stays", 4, UI_MENUSOUNDS, 0, 2, {0, 1}, UI_UP, 2, 0},
     };
+    support::MenuClicks clicks(dir);
     for (const CursorCase& c : cases) {
         SCOPED_TRACE(c.name);
         UI_setmenuflags(c.menuflags);
@@ -87,9 +89,10 @@ TEST_F(MenuFixture, CursorMovesSkipDisabledItemsAndWrap)
         for (int32_t d : c.disabled)
             UI_menuenableitem(menu, &setup.items[static_cast<size_t>(d)], 0);
         notes("");
+        clicks.moves();
         send(menu, c.code);
         EXPECT_EQ(row(menu), c.row);
-        EXPECT_EQ(notes("MENU_soundmove"), c.sounds);
+        EXPECT_EQ(clicks.moves(), c.sounds);
         // The list's cursor follows the menu's.
         EXPECT_EQ(UI_menulistcursorrow(menu), c.row);
         UI_removecontrol(menu);
@@ -206,20 +209,21 @@ TEST_F(MenuFixture, SelectRunsActionsRoutinesAndPopups)
     setup.items.push_back({"NOCALL", UI_ITEMCHOICE, UI_ITEMNOCALL, &plainset, nullptr});
     Control* menu = make(setup, UI_MENUSOUNDS | UI_MENUREMEMBER);
     UI_menusetpopuppos(menu, 100, -1);
+    support::MenuClicks clicks(dir);
 
     // The popup item: the index goes to 0 first; the popup does not open.
     EXPECT_EQ(send(menu, UI_SELECT), UI_SELECT);
     EXPECT_EQ(popupset.current, 0);
     EXPECT_EQ(routinecalls, 0);
     EXPECT_EQ(queue(), std::vector<int32_t>{UI_SELECT});
-    EXPECT_EQ(notes("MENU_soundselect"), 0);
+    EXPECT_EQ(clicks.selects(), 0);
     EXPECT_EQ(setup.menuspec.selected, &setup.items[0]);
 
     UI_menusetcursor(menu, &setup.items[1]);
     send(menu, UI_SELECT);
     EXPECT_EQ(routinecalls, 1);
     EXPECT_EQ(routinecode, UI_SELECT);
-    EXPECT_EQ(notes("MENU_soundselect"), 1);
+    EXPECT_EQ(clicks.selects(), 1);
 
     UI_menusetcursor(menu, &setup.items[2]);
     send(menu, UI_SELECT);

@@ -3,10 +3,13 @@
 // length, a click, a quit, the host's box before the menus exist, and one
 // drawn frame against its golden image.
 #include "frontend/frontend.h"
+#include "frontend/helpers.h"
 #include "frontend/screentest.h"
+#include "graphics/object.h"
 #include "host/window.h"
 #include "platform/mode.h"
 #include "support/golden.h"
+#include "support/menu_clicks.h"
 
 #include <algorithm>
 #include <set>
@@ -66,6 +69,10 @@ protected:
         PENDING_taken();
         PENDING_record();
         int32_t answer = MENU_messagebox(&box);
+        if (clicks) {
+            heardmoves = clicks->moves();
+            heardselects = clicks->selects();
+        }
         EXPECT_LT(script.frame, 400u);
         AppState = APP_RUNNING;
         std::vector<std::string> taken = PENDING_taken();
@@ -78,8 +85,16 @@ protected:
         script.actions.clear();
         for (int i = 0; i < 3; i++)
             SCREEN_step();
+        if (clicks) {
+            clicks->moves();
+            clicks->selects();
+        }
         return answer;
     }
+    // The clicks ask() heard while its box was open, when a test listens.
+    support::MenuClicks* clicks = nullptr;
+    int32_t heardmoves = 0, heardselects = 0;
+
     static MessageBoxSpec boxrecord(int32_t buttons, uint16_t flags = 0, const char* line = "A QUESTION")
     {
         MessageBoxSpec box;
@@ -125,18 +140,28 @@ TEST_F(Boxes, AnswersByKeysAndFlags)
         {"silent", 2, MENU_BOXSILENT, {{CTRL_KEY_DOWN, 1}, {CTRL_KEY_RETURN, 4}}, 1, 0},
         {"the first selection from the flags", 3, 2, {{CTRL_KEY_RETURN, 1}}, 2, 0},
     };
+    support::MenuClicks heard(dir);
+    clicks = &heard;
+    // The QUIT button is hidden while a box is open and shown again after it.
+    DisplayObject quitobject = {};
+    QuitButton quit = {&quitobject};
+    FE_quitbutton = &quit;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const Key& key : c.keys)
             press(key.key, key.down, key.down + 2);
         MessageBoxSpec box = boxrecord(c.buttons, c.flags);
-        std::vector<std::string> notes;
-        EXPECT_EQ(ask(box, &notes), c.answer);
-        EXPECT_EQ(std::count(notes.begin(), notes.end(), "MENU_soundmove"), c.moves);
-        EXPECT_EQ(std::count(notes.begin(), notes.end(), "MENU_soundselect"), c.flags & MENU_BOXSILENT ? 0 : 1);
-        EXPECT_EQ(std::count(notes.begin(), notes.end(), "UI_hidequitbutton(null)"), 1);
-        EXPECT_EQ(std::count(notes.begin(), notes.end(), "UI_showquitbutton(null)"), 1);
+        OBJ_show(&quitobject);
+        bool hidden = false;
+        at(1, [&] { hidden = (quitobject.flags & 1) == 0; });
+        EXPECT_EQ(ask(box), c.answer);
+        EXPECT_EQ(heardmoves, c.moves);
+        EXPECT_EQ(heardselects, c.flags & MENU_BOXSILENT ? 0 : 1);
+        EXPECT_TRUE(hidden);
+        EXPECT_EQ(quitobject.flags & 1, 1u);
     }
+    FE_quitbutton = nullptr;
+    clicks = nullptr;
     EXPECT_EQ(prmGetStackCount(), 1); // the boxes are gone, the screen's object stays
 }
 

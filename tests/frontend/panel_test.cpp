@@ -1,7 +1,9 @@
 // Tests of the popup panel: its prims by button count and line length, the
 // buttons' moves, ESC and select, the text-first entry, the modal focus and
 // the closing of other panels.
+#include "frontend/helpers.h"
 #include "frontend/popup.h"
+#include "graphics/object.h"
 #include "input/keymap.h"
 #include "menutest.h"
 
@@ -227,8 +229,14 @@ TEST_F(Panels, AModalPanelKeepsTheFocusAndCanCloseTheOthers)
     menuspec.count = 1;
     menuspec.items = &item;
     Control* menu = UI_createcontrol(UI_MENU, &menuspec);
+    // Each panel hides the QUIT button; the last one gone shows it again.
+    DisplayObject quitobject = {};
+    OBJ_show(&quitobject);
+    QuitButton quit = {&quitobject};
+    FE_quitbutton = &quit;
     PanelSpec first = buttons(2);
     Control* one = UI_createcontrol(UI_PANEL, &first);
+    EXPECT_EQ(quitobject.flags & 1, 0u);
     EXPECT_EQ(one->flags & (UI_NOFOCUS | UI_MODAL | UI_TEMPORARY), UI_NOFOCUS | UI_MODAL | UI_TEMPORARY);
     UI_setfocus(menu);
     EXPECT_EQ(UI_focus(), one);
@@ -239,8 +247,10 @@ TEST_F(Panels, AModalPanelKeepsTheFocusAndCanCloseTheOthers)
     EXPECT_FALSE(UI_present(one));
     EXPECT_EQ(UI_focus(), two);
     EXPECT_EQ(UI_manager->controls, two);
+    EXPECT_EQ(quitobject.flags & 1, 0u);
     UI_removecontrol(two);
-    EXPECT_EQ(notes("UI_hidequitbutton"), 2);
+    EXPECT_EQ(quitobject.flags & 1, 1u);
+    FE_quitbutton = nullptr;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "input/keymap.h"
 #include "input/mouse.h"
 #include "menutest.h"
+#include "support/menu_clicks.h"
 
 namespace {
 
@@ -121,11 +122,12 @@ TEST_F(Popups, ASetOfFewerThanTwoOpensNothing)
 
 TEST_F(Popups, ChoosingSetsTheOwnersChoiceAndGivesTheFocusBack)
 {
+    support::MenuClicks clicks(dir);
     EXPECT_EQ(send(owner, UI_SELECT), UI_SELECT);
     PopupMenu* popup = UI_popup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(UI_popupowner(popup), owner);
-    EXPECT_EQ(notes("MENU_soundselect"), 1);
+    EXPECT_EQ(clicks.selects(), 1);
     send(popup->menu, UI_DOWN);
     send(popup->menu, UI_DOWN);
     clearqueue();
@@ -137,7 +139,7 @@ TEST_F(Popups, ChoosingSetsTheOwnersChoiceAndGivesTheFocusBack)
     ASSERT_NE(UI_firstevent(), nullptr);
     EXPECT_EQ(UI_firstevent()->code, UI_POPUPCHOICE);
     EXPECT_EQ(UI_firstevent()->target, owner);
-    EXPECT_EQ(notes("MENU_soundmove"), 3);
+    EXPECT_EQ(clicks.moves(), 3);
     EXPECT_EQ(menucontrols(), 1);
 }
 

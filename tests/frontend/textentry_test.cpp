@@ -5,6 +5,7 @@
 #include "frontend/toolkit.h"
 #include "input/keymap.h"
 #include "menutest.h"
+#include "support/menu_clicks.h"
 
 #include <cstring>
 
@@ -75,6 +76,7 @@ protected:
 TEST_F(TextEntries, UpAndDownCycleTheAlphabet)
 {
     Control* entry = make("9");
+    support::MenuClicks clicks(dir);
     const struct {
         int32_t code;
         const char* text;
@@ -83,7 +85,7 @@ TEST_F(TextEntries, UpAndDownCycleTheAlphabet)
         EXPECT_EQ(pad(entry, s.code), UI_NONE);
         EXPECT_STREQ(buffer, s.text);
     }
-    EXPECT_EQ(notes("MENU_soundmove"), 5);
+    EXPECT_EQ(clicks.moves(), 5);
     // A stranger under the cursor counts as the alphabet's first.
     std::strcpy(buffer, "a");
     pad(entry, UI_UP);
@@ -185,6 +187,7 @@ TEST_F(TextEntries, KeyMapModeTwoWhileFocused)
 
 TEST_F(TextEntries, ClosingOnSelectAndOnAPrimSlot)
 {
+    support::MenuClicks clicks(dir);
     TextEntry desc = {};
     desc.prim = prim(MENUPRIM, 60);
     desc.cursor = prim(BARPRIM, 0);
@@ -199,7 +202,7 @@ TEST_F(TextEntries, ClosingOnSelectAndOnAPrimSlot)
     UI_sendevent(entry, UI_SELECT);
     EXPECT_FALSE(UI_present(entry));
     EXPECT_EQ(text(desc.prim, 21), nullptr) << "the slot is given back";
-    EXPECT_EQ(notes("MENU_soundselect"), 2);
+    EXPECT_EQ(clicks.selects(), 2);
 }
 
 } // namespace

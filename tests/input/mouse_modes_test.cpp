@@ -3,6 +3,11 @@
 // sticky events a popped context hands down.
 #include "mousetest.h"
 
+#include "frontend/popup.h"
+#include "game/state.h"
+
+#include <cstring>
+
 namespace {
 
 using namespace mousetest;
@@ -116,11 +121,11 @@ TEST_F(MouseModes, EachModeWritesTheMouseSlotsMaskAsItsTableSays)
          {}},
         {MOUSE_MODEPLAY,
          {{0, 100, false, false, CTRL_DOWN}, {0, 0, false, true, 0}, {0, 0, true, false, CTRL_BUTTON2}},
-         {"FE_controllerpopup(1)"}},
+         {"RULE_cancalltimeout(0)"}},
         {MOUSE_MODEIDLE, {{40, 0, true, true, 0}}, {}},
         {MOUSE_MODEKICK,
          {{30, 0, false, false, S | CTRL_RIGHT}, {0, 0, true, false, S | CTRL_BUTTON2}, {0, 0, false, true, S}},
-         {"FE_controllerpopup(1)"}},
+         {"RULE_cancalltimeout(0)"}},
         {MOUSE_MODEOVERLAY, {{-100, 0, false, false, CTRL_LEFT}, {0, 0, true, false, CTRL_BUTTON2}}, {}},
         {MOUSE_MODEPOPUP,
          {{0, -100, false, false, CTRL_UP}, {0, 0, false, true, CTRL_BUTTON3}, {0, 0, true, true, CTRL_BUTTON2}},
@@ -133,6 +138,15 @@ TEST_F(MouseModes, EachModeWritesTheMouseSlotsMaskAsItsTableSays)
          {}},
     };
     startpointer();
+    // The mouse's controller (slot 1) plays the offence, so its popup opens.
+    const GameState savedstate = GAME_state;
+    const PlayState savedplay = GAME_play;
+    std::memset(GAME_state.activecontrollers, 0xFF, sizeof GAME_state.activecontrollers);
+    GAME_state.activecontrollers[0] = 1;
+    GAME_state.controllerside[1] = 0;
+    GAME_state.flags = 0;
+    GAME_play.offence = 0;
+    GAME_play.defence = 1;
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         PENDING_taken();
@@ -144,9 +158,12 @@ TEST_F(MouseModes, EachModeWritesTheMouseSlotsMaskAsItsTableSays)
         }
         EXPECT_EQ(PENDING_taken(), c.notes);
         PENDING_record();
+        UI_popupclose(UI_popup());
         MOUSE_popcontext(c.mode);
         step(); // buttons up
     }
+    GAME_state = savedstate;
+    GAME_play = savedplay;
 }
 
 TEST_F(MouseModes, AQuietContextWakesOnUse)

@@ -1,9 +1,18 @@
 // The assignment queue: its operations on full and empty queues, chains of
 // entries that finish at once, replacing a running assignment, swaps, and the
-// controller level an assignment start leaves.
+// controller level and effect an assignment start leaves.
+#include "devdata/holding_writer.h"
+#include "host/dieffect.h"
+#include "host/hostfs.h"
+#include "host/inputmachine.h"
+#include "input/ctrl.h"
+#include "input/device.h"
+#include "input/ff.h"
 #include "onfield/assign.h"
 #include "onfield_fixture.h"
 #include "pending/trace.h"
+#include "platform/filetest.h"
+#include "support/support.h"
 
 #include <algorithm>
 #include <string>
@@ -130,27 +139,78 @@ TEST_F(QueueTest, SwapWhereOneSideKeepsItsFront)
     EXPECT_EQ(opcodes(b)[1], 21);
 }
 
-TEST_F(QueueTest, ForceFeedbackLevelSixKeepsTheControllersLevel)
+// The controller of the human player is a gamepad with force feedback in
+// slot 2 (a keyboard and a mouse before it), on a drive whose "holding.dat"
+// holds the effect project.
+class QueueFFTest : public QueueTest {
+protected:
+    void SetUp() override
+    {
+        QueueTest::SetUp();
+        HOST_fsreset();
+        dir = support::make_temp_dir("queueff");
+        HostDriveInfo t;
+        t.letter = filetest::kDrive;
+        t.root = dir.string();
+        t.label = "TESTVOL";
+        t.sector_size = 512;
+        ASSERT_TRUE(HOST_fsadddrive(t));
+        ASSERT_TRUE(HOST_fssetcurrentdir("T:\\"));
+        support::write_file(dir / "game" / "holding.dat",
+                            devdata::holding_archive(devdata::ff_project(devdata::ff_gameeffects())));
+        filetest::startarchives("\"T:\\game\\pigskin3d.exe\"");
+        HostInputDeviceSpec keys, mouse, pad;
+        ASSERT_TRUE(HOST_inputspec("keyboard", "keys", &keys));
+        ASSERT_TRUE(HOST_inputspec("mouse", "mouse", &mouse));
+        ASSERT_TRUE(HOST_inputspec("gamepad", "pad", &pad));
+        pad.forcefeedback = true;
+        HOST_inputsetdevices({keys, mouse, pad});
+        CTRL_started = 0;
+        ASSERT_EQ(CTRL_init(), 3u);
+        ASSERT_EQ(FF_hasdevice(2), 1);
+        HOST_fftaken();
+    }
+    void TearDown() override
+    {
+        CTRL_devshutdown();
+        filetest::stoparchives();
+        HOST_fsreset();
+        std::filesystem::remove_all(dir);
+        HOST_inputreset();
+        QueueTest::TearDown();
+    }
+    // Whether an effect of that name was made since the last look.
+    static bool made(const char* name)
+    {
+        std::vector<HostFFRecord> records = HOST_fftaken();
+        return std::any_of(records.begin(), records.end(),
+                           [&](const HostFFRecord& r) { return r.action == HOST_FF_CREATE && r.name == name; });
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(QueueFFTest, ForceFeedbackLevelSixKeepsTheControllersLevel)
 {
     actor()->controller = 64 + 2;
+    int32_t device = CTRL_slots[2].device;
     struct Case {
         uint8_t opcode;
-        bool setslevel;
-        bool playseffect;
+        int32_t level; // FF_NOLEVEL: kept
+        bool jumps;
     };
-    for (Case c : {Case{1, false, false}, Case{2, true, false}, Case{5, true, true}, Case{42, false, false}}) {
+    for (Case c : {Case{1, FF_NOLEVEL, false}, Case{2, 1, false}, Case{5, 3, true}, Case{42, FF_NOLEVEL, false}}) {
         fill(actor(), {c.opcode});
-        PENDING_record();
+        FF_levels[device] = FF_NOLEVEL;
         ASGN_start(actor());
-        auto trace = PENDING_taken();
-        EXPECT_EQ(noted(trace, "FF_setlevel(2,"), c.setslevel) << int(c.opcode);
-        EXPECT_EQ(noted(trace, "FF_play(2,"), c.playseffect) << int(c.opcode);
+        EXPECT_EQ(FF_levels[device], c.level) << int(c.opcode);
+        EXPECT_EQ(made("Jump"), c.jumps) << int(c.opcode);
     }
     actor()->controller = 0;
     fill(actor(), {5});
-    PENDING_record();
+    FF_levels[device] = FF_NOLEVEL;
     ASGN_start(actor());
-    EXPECT_FALSE(noted(PENDING_taken(), "FF_"));
+    EXPECT_EQ(FF_levels[device], FF_NOLEVEL);
+    EXPECT_TRUE(HOST_fftaken().empty());
 }
 
 TEST_F(QueueTest, AnOpcodeBeyondTheTableRunsAsIdle)

@@ -245,7 +245,7 @@ TEST_F(GameMainTest, HeapSizeFollowsPhysicalMemory)
         SCOPED_TRACE(c.memory);
         HOST_setphysicalmemory(c.memory);
         uint32_t arena = 0;
-        ASSERT_EQ(run(1, at("FE_stubhook",
+        ASSERT_EQ(run(1, at("FE_preloadteampics(",
                             [&arena] {
                                 HeapStats stats;
                                 if (MEM_stats(&stats)) arena = stats.arena;
@@ -277,7 +277,7 @@ TEST_F(GameMainTest, RefusedDisplayOrTimerIsFatal)
         EXPECT_EQ(HOST_msgboxtaken(), std::vector<std::string>{std::string("Fatal Error: ") + c.text});
         EXPECT_EQ(RENDER_device.state, c.devicestate);
         EXPECT_EQ(TICK_rate, 0u);
-        EXPECT_EQ(count("FE_stubhook"), 0u) << "the start-up went on";
+        EXPECT_EQ(only({"FE_preloadteampics("}).size(), 0u) << "the start-up went on";
         HeapStats stats;
         EXPECT_TRUE(MEM_stats(&stats)) << "the shutdown ran";
         EXPECT_EQ(AppState, APP_QUIT);
@@ -326,18 +326,16 @@ TEST_F(GameMainTest, ReturnToFrontEndReinstallsTheFrontEndMode)
 }
 
 // The end of a loading transition: the argument list gets its -1 terminator
-// (at slot 0 for an empty list), the count is reset, the front end's hook sees
-// slots 0-3 and the waiting mode is installed.
+// (at slot 0 for an empty list), the count is reset and the waiting mode is
+// installed; the front end's hook leaves slots 0-3 as they are.
 TEST(LoadFinishMode, EndsTheArgumentListAndInstallsTheNextMode)
 {
     ModeRoutine next = [](int32_t) -> intptr_t { return 0; };
     struct Case {
         int32_t count;
-        Entries hooks;
+        std::vector<int32_t> first;
     };
-    for (Case c : {Case{0, {"FE_stubpassint(-1)", "FE_stubpassint(11)", "FE_stubpassint(12)", "FE_stubpassint(13)"}},
-                   Case{3, {"FE_stubpassint(10)", "FE_stubpassint(11)", "FE_stubpassint(12)", "FE_stubpassint(-1)"}},
-                   Case{8, {"FE_stubpassint(10)", "FE_stubpassint(11)", "FE_stubpassint(12)", "FE_stubpassint(13)"}}}) {
+    for (Case c : {Case{0, {-1, 11, 12, 13}}, Case{3, {10, 11, 12, -1}}, Case{8, {10, 11, 12, 13}}}) {
         SCOPED_TRACE(c.count);
         ModeRecord& modes = GAME_moderecord;
         for (int32_t i = 0; i < 9; i++)
@@ -347,10 +345,8 @@ TEST(LoadFinishMode, EndsTheArgumentListAndInstallsTheNextMode)
         modes.next = next;
         PENDING_record();
         EXPECT_EQ(LOAD_finishmode(2), reinterpret_cast<intptr_t>(next));
-        // The screen capture before them is the loading screen's own (its tests).
-        Entries hooks = PENDING_taken();
-        std::erase_if(hooks, [](const std::string& entry) { return entry.rfind("FE_stubpassint(", 0) != 0; });
-        EXPECT_EQ(hooks, c.hooks);
+        PENDING_taken();
+        EXPECT_EQ(std::vector<int32_t>(modes.args, modes.args + 4), c.first);
         EXPECT_EQ(modes.args[c.count], -1);
         EXPECT_EQ(modes.count, 0);
         EXPECT_EQ(modes.mode, next);

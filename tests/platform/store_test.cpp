@@ -253,7 +253,7 @@ TEST_F(SettingsRun, TheSettingsFileIsWrittenAtShutdownAndReadOnTheNextStart)
 {
     ASSERT_EQ(run(12, at("FE_mode", [] { SAVE_writechunk("USET", marks().data(), FE_saveslots[FE_KIND_SETTINGS]); })),
               0);
-    EXPECT_EQ(slice("FE_resetsettings", "FE_stubpassint(0)"), DEFAULTS);
+    EXPECT_EQ(only({"FE_resetsettings", "FE_loadsettings", "FE_applysettings", "FE_clearcodes"}), DEFAULTS);
     EXPECT_EQ(count("FE_savesettings(0)"), 1u);
     std::vector<uint8_t> file = support::read_file(home / "save" / "KRVK99 SETTINGS");
     ASSERT_EQ(file.size(), 19384u);
@@ -271,7 +271,7 @@ TEST_F(SettingsRun, TheSettingsFileIsWrittenAtShutdownAndReadOnTheNextStart)
                          })),
               0);
     EXPECT_EQ(count("FE_resetsettings"), 0u);
-    EXPECT_EQ(slice("FE_loadfile(0)", "FE_stubpassint(0)"),
+    EXPECT_EQ(only({"FE_loadfile", "FE_resetsettings", "FE_loadsettings", "FE_applysettings", "FE_clearcodes"}),
               (Entries{"FE_loadfile(0)", "FE_loadsettings", "FE_applysettings"}));
     EXPECT_EQ(loaded, marks());
 }

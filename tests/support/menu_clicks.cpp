@@ -1,0 +1,58 @@
+// The menus' clicks as heard by a test (see menu_clicks.h).
+#include "support/menu_clicks.h"
+
+#include "devdata/demoset.h"
+#include "host/sounddrv.h"
+#include "sound/driver.h"
+#include "sound/engine.h"
+#include "sound/fx.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+namespace support {
+
+MenuClicks::MenuClicks(const std::filesystem::path& programfolder)
+{
+    write_file(programfolder / "snddata.dat", devdata::demo_archive("snddata.dat"));
+    window = std::make_unique<SoundWindow>();
+    HOST_sounddrvregister();
+    HOST_sounddrvsetpacing(HOST_SNDDRV_MANUAL);
+    HOST_sounddrvsetcaps(HOST_SNDDRV_CAPS);
+    HOST_sounddrvsetoutput("null");
+    SND_state.devicePresent = 1;
+    SND_state.defaultRate = SND_RATE_44100;
+    SND_state.formatBits = SND_FMT_16STEREO;
+    SND_state.placement = SND_SOFTPLACE;
+    SND_setoutputmode(0);
+    SND_setratecode(3);
+    SND_setfxvolume(127);
+    EXPECT_EQ(SND_start("snddata.dat", 204), 0);
+    SND_loadset(FX_FRONTENDSET);
+}
+
+MenuClicks::~MenuClicks()
+{
+    SND_shutdown();
+    SND_state.devicePresent = 0;
+    SND_state.outputMode = 0;
+    HOST_sounddrvsetoutput(nullptr);
+    window.reset();
+}
+
+// Voices of the sound's patch that were not seen before: each click plays
+// a voice of its own, and nothing ends one while the driver is not paced.
+int32_t MenuClicks::take(int32_t sound)
+{
+    const SoundTableEntry& entry = SND_soundtable[sound];
+    int32_t bank = SND_fx.banks[entry.bank];
+    int32_t clicks = 0;
+    for (const SoundVoice& voice : SND_voices) {
+        if (voice.state == SND_VOICEFREE || voice.handle < 0) continue;
+        if (voice.bank != bank || voice.sample != entry.patch) continue;
+        if (known.insert(voice.handle).second) clicks++;
+    }
+    return clicks;
+}
+
+} // namespace support

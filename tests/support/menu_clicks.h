@@ -1,0 +1,34 @@
+// The menus' clicks as heard by a test: the effect layer started on the demo
+// sound archive with the driver paced by hand, so every click stays a live
+// voice of its sound's patch until the test looks.
+#pragma once
+
+#include "support/sound_rig.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+namespace support {
+
+class MenuClicks {
+public:
+    // Writes "snddata.dat" into the program folder (archives started there,
+    // heap 0 up) and starts the front end's sounds.
+    explicit MenuClicks(const std::filesystem::path& programfolder);
+    ~MenuClicks();
+    MenuClicks(const MenuClicks&) = delete;
+    MenuClicks& operator=(const MenuClicks&) = delete;
+
+    // The cursor-move and select clicks since the last look (either).
+    int32_t moves() { return take(35); }
+    int32_t selects() { return take(36); }
+
+private:
+    int32_t take(int32_t sound);
+    std::unique_ptr<SoundWindow> window;
+    std::set<int32_t> known; // voice handles counted already
+};
+
+} // namespace support
