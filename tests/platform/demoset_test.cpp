@@ -8,6 +8,7 @@
 #include "filetest.h"
 #include "graphics/flic.h"
 #include "graphics/font.h"
+#include "graphics/glyph.h"
 #include "graphics/picture.h"
 #include "graphics/prm.h"
 #include "graphics/sprite.h"
@@ -210,6 +211,16 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
             }
             break;
         }
+        case devdata::DemoKind::glyphset: {
+            const GlyphSet set = {data, size};
+            EXPECT_GE(GLYPH_count(&set), 38u);
+            Glyph glyph;
+            EXPECT_TRUE(GLYPH_get(&set, GLYPH_count(&set) - 1, &glyph));
+            break;
+        }
+        case devdata::DemoKind::palettes:
+            EXPECT_EQ(size % 32, 0u);
+            break;
         case devdata::DemoKind::fieldpicture: {
             ASSERT_GE(size, 10u);
             const uint32_t width = BYTES_le16(data + 4), height = BYTES_le16(data + 6);

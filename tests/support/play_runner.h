@@ -57,6 +57,29 @@ struct Situation {
     int16_t offence = 0;
 };
 
+// A human controller in the play: its slot (0..7), the team it plays for,
+// its button layout and whether it plays one-button style.
+struct ControllerSetup {
+    uint8_t slot = 0;
+    uint8_t team = 0;
+    uint8_t layout = 0;
+    bool onebutton = false;
+};
+
+// From this frame on the slot's mask is this one (CTRL_setbuttons).
+struct MaskStep {
+    uint32_t frame = 0;
+    uint8_t slot = 0;
+    uint32_t mask = 0;
+};
+
+// A player's queue replaced at set-up by one entry (side 0 offence, 1 defence).
+struct Order {
+    uint8_t side = 0;
+    uint8_t slot = 0;
+    AssignmentEntry entry = {};
+};
+
 struct RunConfig {
     uint32_t seed = 1;
     Situation situation;
@@ -68,6 +91,15 @@ struct RunConfig {
     uint32_t maxticks = 600;
     uint32_t ticksafterend = 30;
     int32_t ballslot = -1; // the offence's slot given the ball at the snap; -1 none
+    // Human controllers, assigned at set-up (scripted keyboards in their
+    // slots unless hostinput), with their masks by frame.
+    std::vector<ControllerSetup> controllers;
+    std::vector<Order> orders;
+    std::vector<MaskStep> script;
+    // The masks come from the host's scripted devices through the slots' key
+    // maps instead (CTRL_init already run by the caller); each frame moves
+    // the game tick counter and the host clock by its ticks.
+    bool hostinput = false;
 };
 
 enum class RunEnd { PLAYENDED, TICKLIMIT };
