@@ -352,3 +352,50 @@ TEST_F(UserTest, ALayoutByteOutOfRangePlaysTheFirstLayout)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UserTest, TheKickerAimMovesFiveATickAndStopsAtTheKick)
+{
+    ActorRecord* kicker = offence(3);
+    human(0, 0, kicker);
+    kicker->scratch[2] = 0;
+    kicker->scratch[3] = 0;
+    USER_state.current[0] = CTRL_RIGHT;
+    VIEW_frameticks = 2;
+    for (int i = 0; i < 5; ++i)
+        USER_kickercheck(kicker);
+    EXPECT_EQ(kicker->scratch[2], 50);
+    for (int i = 0; i < 40; ++i)
+        USER_kickercheck(kicker);
+    EXPECT_EQ(kicker->scratch[2], 240);
+    USER_state.current[0] = CTRL_LEFT | CTRL_BUTTON2; // A1 kicks
+    USER_kickercheck(kicker);
+    EXPECT_LT(kicker->scratch[3], 0);
+    const int32_t aim = kicker->scratch[2];
+    USER_kickercheck(kicker);
+    EXPECT_EQ(kicker->scratch[2], aim);
+}
+
+TEST_F(UserTest, AHandOffLateralGoesToTheNearestTeammateBehind)
+{
+    ActorRecord* carrier = offence(6);
+    human(0, 0, carrier);
+    ONF_play.carrier = carrier;
+    for (uint32_t s = 0; s < 11; ++s)
+        place(offence(s), static_cast<int32_t>(s) * 5 * YARD - 25 * YARD, -40 * YARD);
+    place(carrier, 0, 0);
+    place(offence(2), YARD, -YARD);
+    place(offence(3), -YARD, 2 * YARD); // ahead of him: never
+    EXPECT_EQ(USER_lateral(carrier, 11), 1);
+    EXPECT_EQ(carrier->queue[0].opcode, 11);
+    EXPECT_EQ(carrier->queue[0].args[0], 2 + 128);
+    EXPECT_EQ(carrier->queue[1].opcode, 17);
+    // A pitch motion needs him within 3 yards.
+    ASGN_clear(carrier);
+    place(offence(2), 5 * YARD / 2, -2 * YARD); // 3.5 yards by the measure
+    EXPECT_EQ(USER_lateral(carrier, 1), 0);
+    EXPECT_EQ(USER_lateral(carrier, 11), 1);
+}
+
+} // namespace
