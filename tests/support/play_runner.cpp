@@ -85,6 +85,7 @@ void setupcontrollers(const RunConfig& config, DisplayLayer* layer)
         USER_createmarkers(layer);
         USER_createlabels();
     }
+    USER_cursorcolours();
     USER_showindicators();
     USER_assigncontrollers(GAME_play.offence);
     USER_assigncontrollers(GAME_play.defence);
