@@ -106,6 +106,12 @@ uint32_t USER_actorslot(const ActorRecord* actor);
 // The mask bits newly pressed since the last check; stores current as
 // previous.
 ControllerButtons USER_newlypressed(uint32_t slot);
+// 1 when the actor's controller has a newly pressed button (but PAUSE or
+// button 9) or a held direction, without storing the mask.
+int32_t USER_anyinput(const ActorRecord* actor);
+// The list of controller slots in the game, 0xFF ends; the team of a slot.
+const uint8_t* USER_activelist();
+int32_t USER_controllerteam(int32_t slot);
 // Before each check of a human's player: whether the human takes him over.
 void USER_inputgate(ActorRecord* actor);
 // 1 when the player's controller is the mouse's and it does not steer.

@@ -245,6 +245,24 @@ ControllerButtons USER_newlypressed(uint32_t slot)
     return pressed;
 }
 
+int32_t USER_anyinput(const ActorRecord* actor)
+{
+    const uint32_t slot = USER_actorslot(actor);
+    if (slot >= USER_CONTROLLERS) return 0;
+    const ControllerButtons fresh = USER_state.current[slot] & ~(USER_state.previous[slot] & ~USER_DIRECTIONS);
+    return (fresh & USER_TAKEOVERBITS) != 0 ? 1 : 0;
+}
+
+const uint8_t* USER_activelist()
+{
+    return GAME_state.activecontrollers;
+}
+
+int32_t USER_controllerteam(int32_t slot)
+{
+    return slot >= 0 ? USER_slotteam(static_cast<uint32_t>(slot)) : -1;
+}
+
 void USER_inputgate(ActorRecord* actor)
 {
     const uint32_t slot = USER_actorslot(actor);
@@ -254,8 +272,7 @@ void USER_inputgate(ActorRecord* actor)
         if (USER_state.handsoff) USER_state.previous[slot] = USER_state.current[slot];
         return;
     }
-    const ControllerButtons fresh = USER_state.current[slot] & ~(USER_state.previous[slot] & ~USER_DIRECTIONS);
-    if ((fresh & USER_TAKEOVERBITS) != 0)
+    if (USER_anyinput(actor) != 0)
         actor->flags |= ACTF_HUMANSUSPENDED;
     else
         USER_state.previous[slot] = USER_state.current[slot];
