@@ -399,3 +399,43 @@ TEST_F(UserTest, AHandOffLateralGoesToTheNearestTeammateBehind)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UserTest, ControllersTakeTheFormationsPlayerAPresetOrTheLockedSlot)
+{
+    human(0, 0, nullptr);
+    human(1, 1, nullptr);
+    USER_markhumanteams();
+    EXPECT_NE(GAME_play.flags & PLAY_HUMANOFFENCE, 0u);
+    EXPECT_NE(GAME_play.flags & PLAY_HUMANDEFENCE, 0u);
+    // The offence's formation names the quarterback (slot 7); the defence's
+    // names nobody, so its controller starts at slot 0.
+    USER_assigncontrollers(0);
+    USER_assigncontrollers(1);
+    EXPECT_EQ(ACT_controlled[0], offence(7));
+    EXPECT_EQ(ACT_controlled[1], defence(0));
+
+    // A preset player, and the next free one when a human has him already.
+    USER_setpresetoption(1);
+    GAME_play.down = 2;
+    USER_state.presets[0][0] = 3;
+    USER_assigncontrollers(0);
+    EXPECT_EQ(ACT_controlled[0], offence(3));
+    EXPECT_EQ(offence(7)->controller, 0);
+    human(2, 0, nullptr);
+    USER_state.presets[2][0] = 3;
+    USER_assigncontrollers(0);
+    EXPECT_EQ(ACT_controlled[0], offence(3));
+    EXPECT_EQ(ACT_controlled[2], offence(4));
+
+    // The player lock puts the defence's controller on the locked slot.
+    USER_setpresetoption(0);
+    GAME_play.playerlock = 1;
+    GAME_play.playerlockslot = 6;
+    USER_assigncontrollers(1);
+    EXPECT_EQ(ACT_controlled[1], defence(6));
+    EXPECT_EQ(defence(0)->controller, 0);
+}
+
+} // namespace
