@@ -42,6 +42,10 @@ struct CameraRecord {
 void CAM_frame(Viewport* view);
 // The camera follows the object.
 void CAM_settarget(DisplayObject* object);
+// The follow-player flag (the camera goes to a player who gets the ball) and
+// the followed-player byte.
+int32_t CAM_followsplayer();
+int32_t CAM_followedplayer();
 // A camera cue of the play (2 fumble, 5 catch, 6 deep pass).
 void CAM_setcue(int32_t cue);
 // The user's camera view (0..10; 5 the view behind the quarterback).

@@ -6,6 +6,7 @@
 
 #include "input/ctrl.h"
 #include "onfield/phys.h"
+#include "onfield/user.h"
 
 #include <cstdint>
 
@@ -106,12 +107,6 @@ uint32_t USER_actorslot(const ActorRecord* actor);
 // The mask bits newly pressed since the last check; stores current as
 // previous.
 ControllerButtons USER_newlypressed(uint32_t slot);
-// 1 when the actor's controller has a newly pressed button (but PAUSE or
-// button 9) or a held direction, without storing the mask.
-int32_t USER_anyinput(const ActorRecord* actor);
-// The list of controller slots in the game, 0xFF ends; the team of a slot.
-const uint8_t* USER_activelist();
-int32_t USER_controllerteam(int32_t slot);
 // Before each check of a human's player: whether the human takes him over.
 void USER_inputgate(ActorRecord* actor);
 // 1 when the player's controller is the mouse's and it does not steer.
@@ -141,7 +136,6 @@ void USER_passlead(ActorRecord* passer, FieldVector* pass);
 
 // ---- switching -------------------------------------------------------------------
 
-int32_t USER_canswitch();
 void USER_switchnearest(int32_t slot, int32_t team, int32_t yoffset);
 void USER_switchoffense(int32_t slot);
 void USER_switchdefense(int32_t slot);
@@ -150,11 +144,6 @@ ActorRecord* USER_cycleplayer(int32_t team, int32_t forward);
 void USER_switchtonext(ActorRecord* actor, int32_t slot);
 // The first formation slot 0..10 whose position id is the position; 11 none.
 int32_t USER_formationslot(int32_t position, const uint8_t* formation);
-
-// Control hand-over (the carrier's part): the controller (slot 0..7) drives
-// the actor; 0 when refused.
-int32_t USER_takecontrol(ActorRecord* actor, int32_t controller);
-void USER_releasecontrol(ActorRecord* actor);
 
 // ---- passing, laterals, moves ------------------------------------------------------
 

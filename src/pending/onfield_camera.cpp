@@ -1,6 +1,7 @@
 // Placeholder until the cameras are built: the viewport gets the record's
 // position and angles as they stand, without smoothing; targets and cues are
-// noted; the user's view is kept as a number only.
+// noted; the camera never follows a player who gets the ball; the user's view
+// is kept as a number only.
 #include "onfield/camera.h"
 #include "pending/trace.h"
 #include "scene/view.h"
@@ -22,6 +23,16 @@ void CAM_frame(Viewport* view)
 void CAM_settarget(DisplayObject*)
 {
     PENDING_note("CAM_settarget");
+}
+
+int32_t CAM_followsplayer()
+{
+    return 0;
+}
+
+int32_t CAM_followedplayer()
+{
+    return 0;
 }
 
 void CAM_setcue(int32_t cue)

@@ -1,8 +1,16 @@
-// Placeholder until the steering helpers are built: the occupancy map stays
-// empty (every direction sum 0), and the catch, fair-catch and high-step
-// pushes are only noted.
+// Placeholder until the steering helpers are built: the steering planner and
+// the defence's reaction codes do nothing, the occupancy map stays empty
+// (every direction sum 0), and the catch, fair-catch and high-step pushes are
+// only noted.
 #include "onfield/steer.h"
 #include "pending/trace.h"
+
+void STEER_plan() {}
+
+int32_t STEER_reactioncodes()
+{
+    return 0;
+}
 
 int16_t STEER_crowdsums[8] = {};
 

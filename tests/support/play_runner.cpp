@@ -12,6 +12,7 @@
 #include "input/ctrl.h"
 #include "onfield/assign.h"
 #include "onfield/ball.h"
+#include "onfield/carry.h"
 #include "onfield/coll.h"
 #include "onfield/markers.h"
 #include "onfield/play.h"
@@ -21,6 +22,7 @@
 #include "platform/bytes.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
+#include "scene/anim.h"
 #include "scene/view.h"
 #include "support/anim_banks.h"
 #include "support/heap_fixture.h"
@@ -89,6 +91,35 @@ void setupcontrollers(const RunConfig& config, DisplayLayer* layer)
     USER_showindicators();
     USER_assigncontrollers(GAME_play.offence);
     USER_assigncontrollers(GAME_play.defence);
+}
+
+// The post-play pause as the play sequence counts it; the rig holds it at 1
+// where the next play would be set up.
+void postplay(uint16_t ticks)
+{
+    if (GAME_play.postplaytimer == 0) return;
+    int32_t left = GAME_play.postplaytimer - ticks;
+    GAME_play.postplaytimer = static_cast<int16_t>(left < 1 ? 1 : left);
+}
+
+// The whistle as the rules blow it: the delay runs down, then the whistle is
+// logged once and the ball is dead.
+void whistle(uint16_t ticks)
+{
+    if (GAME_play.whistledelay == 0) return;
+    GAME_play.whistledelay = static_cast<int16_t>(GAME_play.whistledelay - ticks);
+    if (GAME_play.whistledelay >= 1) return;
+    GAME_play.whistledelay = 0;
+    if ((GAME_play.flags & PLAY_BALLLIVE) == 0) return;
+    PLOG_staging = {};
+    PLOG_staging.code = PLOG_WHISTLE;
+    PLOG_add();
+    GAME_play.flags &= ~PLAY_BALLLIVE;
+    // The dead-ball spot the resolution keeps (where the players gather).
+    if (ONF_play.ball != nullptr) {
+        GAME_play.deadballx = ONF_play.ball->x;
+        GAME_play.deadbally = ONF_play.ball->y;
+    }
 }
 
 void setratings(ActorRecord* actor, uint8_t r)
@@ -197,7 +228,10 @@ void PlayRig::setup(const RunConfig& config)
     GAME_play.flags = s.humanflags & (PLAY_HUMANOFFENCE | PLAY_HUMANDEFENCE);
     GAME_play.choicestate[0] = GAME_play.choicestate[1] = 1;
     PEN_clear();
+    for (auto [kind, level] : config.penaltylevels)
+        PEN_setlevel(kind, level);
     ONF_resetplay();
+    CARRY_clearprogress();
     PLOG_clear(0);
     if (DisplayObject* ball = ONF_play.ball) {
         DisplayObject* shadow = BALL_state.shadow;
@@ -255,12 +289,6 @@ void PlayRig::setup(const RunConfig& config)
     ASGN_setpace(1);
     ASGN_setupteam(GAME_play.offence);
     ASGN_setupteam(GAME_play.defence);
-    for (const Order& order : config.orders) {
-        ActorRecord* actor = ACT_lookup(order.side == 0 ? GAME_play.offence : GAME_play.defence, order.slot);
-        if (actor == nullptr) continue;
-        ASGN_clear(actor);
-        ASGN_replace(actor, &order.entry);
-    }
     setupcontrollers(config, layer);
     if (config.settle) {
         VIEW_frameticks = 1;
@@ -284,6 +312,16 @@ void PlayRig::snap(const RunConfig& config)
     ACT_fatigueatsnap();
     ASGN_replanall();
     ASGN_choosedeep();
+    int16_t sides[2] = {GAME_play.offence, GAME_play.defence};
+    for (int book = 0; book < 2; ++book)
+        for (int32_t slot = 0; slot < 11; ++slot) {
+            const std::vector<AssignmentEntry>& orders = config.orders[book][slot];
+            ActorRecord* actor = ACT_lookup(sides[book], slot);
+            if (orders.empty() || actor == nullptr) continue;
+            ASGN_clear(actor);
+            for (const AssignmentEntry& entry : orders)
+                ASGN_append(actor, &entry);
+        }
     if (config.ballslot >= 0 && config.ballslot < 11)
         if (ActorRecord* holder = ACT_lookup(GAME_play.offence, config.ballslot)) BALL_give(holder);
 }
@@ -292,12 +330,18 @@ uint64_t PlayRig::frame(uint16_t ticks)
 {
     VIEW_frameticks = ticks;
     // The game frame's order: the controllers' on-field masks, the coverage
-    // planner, the ball following its holder, the scene layer's callbacks
-    // (the players' assignments and input checks), then the markers.
+    // planner, the ball following its holder, the post-play pause, the scene
+    // layer's callbacks (the assignments with the humans' input checks), the
+    // whistle, the carrier's forward progress, the players' animations, then
+    // the markers.
     USER_pollfield();
     ASGN_coverplan();
     BALL_followholder();
+    postplay(ticks);
     OBJ_runcallbacks(layer);
+    whistle(ticks);
+    CARRY_trackprogress();
+    ANIM_update(layer, ticks);
     USER_updatemarkers();
     Digest digest;
     for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next) {

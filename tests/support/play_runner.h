@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct Viewport;
@@ -73,13 +74,6 @@ struct MaskStep {
     uint32_t mask = 0;
 };
 
-// A player's queue replaced at set-up by one entry (side 0 offence, 1 defence).
-struct Order {
-    uint8_t side = 0;
-    uint8_t slot = 0;
-    AssignmentEntry entry = {};
-};
-
 struct RunConfig {
     uint32_t seed = 1;
     Situation situation;
@@ -90,11 +84,14 @@ struct RunConfig {
     std::vector<uint32_t> masks;     // controller 0's mask per frame, cycled
     uint32_t maxticks = 600;
     uint32_t ticksafterend = 30;
-    int32_t ballslot = -1; // the offence's slot given the ball at the snap; -1 none
+    int32_t ballslot = -1;                                  // the offence's slot given the ball at the snap; -1 none
+    std::vector<std::pair<int32_t, int32_t>> penaltylevels; // (kind, level) set after the play's reset
+    // Orders given at the snap, per side (offence, defence) and slot: the
+    // queue is cleared and filled with them, as the play's application does.
+    std::vector<AssignmentEntry> orders[2][11];
     // Human controllers, assigned at set-up (scripted keyboards in their
     // slots unless hostinput), with their masks by frame.
     std::vector<ControllerSetup> controllers;
-    std::vector<Order> orders;
     std::vector<MaskStep> script;
     // The masks come from the host's scripted devices through the slots' key
     // maps instead (CTRL_init already run by the caller); each frame moves
