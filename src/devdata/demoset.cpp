@@ -85,6 +85,7 @@ std::vector<uint8_t> demo_holding()
     members[59] = stored_member(demo_primset());
     members[62] = stored_member(demo_altprimset());
     demo_holdingfield(members);
+    demo_holdinglabels(members);
     return make_archive(members).bytes;
 }
 
@@ -147,6 +148,9 @@ std::vector<DemoEntry> demo_readentries()
     range("holding.dat", 85, 85, DemoKind::ffproject);
     range("holding.dat", 59, 59, DemoKind::primset);
     range("holding.dat", 62, 62, DemoKind::primset);
+    range("holding.dat", DEMO_LABELFONT, DEMO_LABELFONTDATA, DemoKind::glyphset);
+    range("holding.dat", DEMO_LABELPALETTE, DEMO_LABELPALETTE, DemoKind::palettes);
+    range("holding.dat", DEMO_MARKERPALETTES, DEMO_MARKERPALETTES, DemoKind::palettes);
     range("fonts01.dat", 0, 3, DemoKind::font);
     range("mouse1.dat", 0, 3, DemoKind::picture);
     range("loaddata.dat", 8, 29, DemoKind::loadimage);

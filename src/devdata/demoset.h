@@ -55,7 +55,8 @@ enum class DemoKind {
     charmodel,    // a player figure's character model
     uniformimage, // a texture source of the uniforms (8 bits, palette inside)
     colours,      // 16-bit palette entries of the uniforms
-    glyphset,     // a glyph set of byte glyphs (jersey digits and letters)
+    glyphset,     // a glyph set of byte glyphs (jersey digits and letters, labels)
+    palettes,     // 16-colour palettes of 15-bit colours, 32 bytes each
 };
 
 struct DemoEntry {
@@ -72,6 +73,18 @@ std::vector<DemoEntry> demo_readentries();
 bool demo_write(const std::filesystem::path& folder, std::string* error);
 
 // ---- the parts of the set (demoset*.cpp) ----------------------------------------
+
+// The on-field labels and markers in "holding.dat": label font A (nine
+// other symbols first) and font B, the labels' palette and the markers' ten
+// palettes.
+constexpr int32_t DEMO_LABELFONT = 69;
+constexpr int32_t DEMO_LABELFONTDATA = 70;
+constexpr int32_t DEMO_LABELPALETTE = 73;
+constexpr int32_t DEMO_MARKERPALETTES = 83;
+std::vector<uint8_t> demo_labelfont(bool fonta);
+std::vector<uint8_t> demo_labelpalette();
+std::vector<uint8_t> demo_markerpalettes();
+void demo_holdinglabels(std::vector<ArchiveMember>& holding);
 
 // The sound archive: entries 0-15 sample banks, 16 the crowd track, whose
 // parts loop patches DEMO_TRACKPATCH.. of the bank in entries 0 and 1 and

@@ -4,7 +4,7 @@
 #include "onfield/asgnbasic.h"
 #include "onfield/assign.h"
 #include "onfield/handlers.h"
-#include "onfield/user.h"
+#include "onfield/usercontrol.h"
 
 namespace {
 
@@ -29,26 +29,6 @@ constexpr uint8_t INTERRUPTIBLE[ASGN_OPCODES] = {1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1
                                                  0, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1,
                                                  1, 1, 1, 0, 2, 2, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
-// Rows without an input check of user control.
-bool noinputcheck(uint32_t opcode)
-{
-    switch (opcode) {
-    case 3:
-    case 11:
-    case 37:
-    case 41:
-    case 42:
-    case 51:
-    case 52:
-    case 53:
-    case 54:
-    case 56:
-        return true;
-    default:
-        return opcode >= 61 && opcode <= 69 && opcode != 68;
-    }
-}
-
 uint16_t never(ActorRecord*)
 {
     return 0;
@@ -63,7 +43,8 @@ AssignmentTable build()
         table.limits[op] = {{255, 255, 255}};
         AssignmentHandlers row = ASGN_rowhandlers(op);
         bool basic = ASGN_basichandlers(op, &row);
-        if (op != 68) row.inputcheck = noinputcheck(op) ? never : USER_inputcheck; // 68: the official's own
+        UserCheck check = USER_rowcheck(op);
+        row.inputcheck = check != nullptr ? check : never;
         if (!basic && INTERRUPTIBLE[op] == 1) row.interruptible = ASGN_yes;
         if (!basic && INTERRUPTIBLE[op] == 0) row.interruptible = ASGN_no;
         table.handlers[op] = row;
@@ -99,7 +80,7 @@ void ASGN_frame(ActorRecord* actor)
     actor->flags &= ~ACTF_RESTARTED;
     actor->deferredheading = -1;
     if (ACT_human(actor)) {
-        if ((actor->flags & ACTF_HUMANSUSPENDED) == 0) USER_checktakeover(actor);
+        if ((actor->flags & ACTF_HUMANSUSPENDED) == 0) USER_inputgate(actor);
         if ((actor->flags & ACTF_HUMANSUSPENDED) != 0) {
             if (USER_mousereleased(actor) != 0) actor->flags &= ~ACTF_HUMANSUSPENDED;
             AssignmentRoutine check = actor->handlers.inputcheck;

@@ -48,3 +48,6 @@ int32_t CAM_followsplayer();
 int32_t CAM_followedplayer();
 // A camera cue of the play (2 fumble, 5 catch, 6 deep pass).
 void CAM_setcue(int32_t cue);
+// The user's camera view (0..10; 5 the view behind the quarterback).
+int32_t CAM_getview();
+void CAM_setview(CameraRecord* camera, int32_t view);

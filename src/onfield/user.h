@@ -1,18 +1,12 @@
-// User control as the assignment dispatch and the rest of the field call it:
-// the take-over check, taking and giving back a controller, the automatic
-// switch to a new ball carrier and the controller's rumble.
+// User control as the rest of the field calls it: taking and giving back a
+// controller, the automatic switch to a new ball carrier, the controller's
+// rumble, the take-over test and the list of controllers (the whole of user
+// control is usercontrol.h).
 #pragma once
 
 #include <cstdint>
 
 struct ActorRecord;
-
-// Asks whether the human takes the player over (sets the actor's suspend bit).
-void USER_checktakeover(ActorRecord* actor);
-// 1 when the player's controller is the mouse's and its button is released.
-int32_t USER_mousereleased(const ActorRecord* actor);
-// The input check of the rows user control serves.
-uint16_t USER_inputcheck(ActorRecord* actor);
 
 // The controller (0..7) takes the actor: the actor it drove goes back to the
 // computer. Answers the controller, 0 when switching is refused.

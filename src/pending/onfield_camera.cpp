@@ -1,9 +1,14 @@
 // Placeholder until the cameras are built: the viewport gets the record's
 // position and angles as they stand, without smoothing; targets and cues are
-// noted; the camera never follows a player who gets the ball.
+// noted; the camera never follows a player who gets the ball; the user's view
+// is kept as a number only.
 #include "onfield/camera.h"
 #include "pending/trace.h"
 #include "scene/view.h"
+
+namespace {
+int32_t userview = 0;
+}
 
 void CAM_frame(Viewport* view)
 {
@@ -33,4 +38,14 @@ int32_t CAM_followedplayer()
 void CAM_setcue(int32_t cue)
 {
     PENDING_note("CAM_setcue(%d)", cue);
+}
+
+int32_t CAM_getview()
+{
+    return userview;
+}
+
+void CAM_setview(CameraRecord*, int32_t view)
+{
+    userview = view;
 }

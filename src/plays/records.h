@@ -53,3 +53,6 @@ ByteSpan PLAY_getplay(int32_t slot, int32_t word);
 uint32_t PLAY_playcount(int32_t slot);
 ByteSpan PLAY_getplayset(int32_t slot, int32_t set);
 int32_t PLAY_formationunflagged(int32_t slot, int32_t index);
+
+// The button number the play diagrams show for receiver index 0..4.
+void PLAY_setreceiverbutton(int32_t receiver, int32_t button);

@@ -186,11 +186,6 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
         case devdata::DemoKind::colours:
             EXPECT_TRUE(size == 448 || size == 64) << size;
             break;
-        case devdata::DemoKind::glyphset: {
-            const GlyphSet set = {data, size};
-            EXPECT_GE(GLYPH_count(&set), 10u);
-            break;
-        }
         case devdata::DemoKind::puffs: {
             // 4 bits a pixel, 8 x 4 cells of 16 x 16.
             ASSERT_GE(size, 10u);
@@ -232,6 +227,17 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
             }
             break;
         }
+        case devdata::DemoKind::glyphset: {
+            // Jersey digits hold 10 glyphs; letters and labels more.
+            const GlyphSet set = {data, size};
+            EXPECT_GE(GLYPH_count(&set), 10u);
+            Glyph glyph;
+            EXPECT_TRUE(GLYPH_get(&set, GLYPH_count(&set) - 1, &glyph));
+            break;
+        }
+        case devdata::DemoKind::palettes:
+            EXPECT_EQ(size % 32, 0u);
+            break;
         case devdata::DemoKind::fieldpicture: {
             ASSERT_GE(size, 10u);
             const uint32_t width = BYTES_le16(data + 4), height = BYTES_le16(data + 6);

@@ -26,6 +26,8 @@ AnimBanks::AnimBanks()
     HOST_fsadddrive(drive);
     HOST_fssetcurrentdir("T:\\");
     write_file(dir / "sprites.dat", devdata::demo_sprites());
+    // The on-field markers' palettes and label fonts, and the effect project.
+    write_file(dir / "holding.dat", devdata::demo_holding());
     FILE_init(0, 0);
     HOST_setcommandline("pigskin3d.exe");
     DISC_init(30, 1, 12, 12);

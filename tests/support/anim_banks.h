@@ -1,6 +1,6 @@
 // The demo animation banks for set-ups that create characters without a
 // program folder of their own: a temporary folder mounted as drive T: with
-// "sprites.dat", the file layer and the archives started, the bank cache set
+// "sprites.dat" and "holding.dat", the file layer and the archives started, the bank cache set
 // up as at game start (players home on bank 5, officials on bank 15) and the
 // look-at pools made.  Heap 0 must exist first and outlive it.
 #pragma once

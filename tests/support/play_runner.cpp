@@ -5,14 +5,20 @@
 #include "game/penalty.h"
 #include "game/state.h"
 #include "game/team.h"
+#include "graphics/display.h"
 #include "graphics/object.h"
+#include "graphics/palette.h"
+#include "host/clock.h"
 #include "input/ctrl.h"
 #include "onfield/assign.h"
 #include "onfield/ball.h"
 #include "onfield/carry.h"
 #include "onfield/coll.h"
+#include "onfield/markers.h"
 #include "onfield/play.h"
+#include "onfield/usercontrol.h"
 #include "pending/plays_books.h"
+#include "platform/archive.h"
 #include "platform/bytes.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
@@ -47,6 +53,45 @@ struct Digest {
         }
     }
 };
+
+// The game's controllers as the controller selection leaves them, and at
+// the play's start their players.
+void setupcontrollers(const RunConfig& config, DisplayLayer* layer)
+{
+    USER_reset();
+    std::memset(GAME_state.activecontrollers, USER_NONE, sizeof GAME_state.activecontrollers);
+    std::memset(GAME_state.controllerside, 0, sizeof GAME_state.controllerside);
+    std::memset(ACT_controlled, 0, sizeof ACT_controlled);
+    if (config.controllers.empty()) return;
+    uint32_t index = 0;
+    for (const ControllerSetup& c : config.controllers) {
+        if (c.slot >= USER_CONTROLLERS || index >= USER_CONTROLLERS) continue;
+        GAME_state.activecontrollers[index++] = c.slot;
+        GAME_state.controllerside[c.slot] = c.team;
+        USER_state.layouts[c.slot] = c.layout;
+        if (!config.hostinput) {
+            if (CTRL_slotcount <= c.slot) CTRL_slotcount = static_cast<uint16_t>(c.slot + 1);
+            CTRL_slots[c.slot].kind = CTRL_KINDKEYBOARD;
+            CTRL_slots[c.slot].state = 0;
+        }
+    }
+    USER_setonebuttonflags();
+    for (const ControllerSetup& c : config.controllers)
+        if (c.onebutton)
+            if (uint8_t* flag = USER_controllerflag(c.slot)) *flag = 1;
+    USER_markhumanteams();
+    if (USER_markers.cursors[0] == nullptr) {
+        // As game start: "holding.dat" open while the markers are made (and
+        // the labels' pinned fonts kept).
+        if (ARC_findbyname("holding.dat") == ARC_NONE) ARC_open("holding.dat", 1080);
+        USER_createmarkers(layer);
+        USER_createlabels();
+    }
+    USER_cursorcolours();
+    USER_showindicators();
+    USER_assigncontrollers(GAME_play.offence);
+    USER_assigncontrollers(GAME_play.defence);
+}
 
 // The post-play pause as the play sequence counts it; the rig holds it at 1
 // where the next play would be set up.
@@ -132,6 +177,7 @@ PlayRig::PlayRig(bool ownheap) : heap(ownheap)
 {
     if (heap) heap_start(16 << 20, 4096);
     if (heap) banks = std::make_unique<AnimBanks>();
+    PAL_init(); // the labels' and markers' palettes
     VIEW_init(&SCREEN);
     OBJ_settypetable(&OBJ_gametypetable);
     layer = OBJ_createlayer(0, 0, nullptr);
@@ -146,11 +192,13 @@ PlayRig::PlayRig(bool ownheap) : heap(ownheap)
 
 PlayRig::~PlayRig()
 {
+    USER_freemarkers();
     ACT_freeall();
     COLL_destroypool();
     ONF_play.ball = nullptr;
     GAME_mainview = nullptr;
     OBJ_shutdown();
+    PAL_shutdown();
     VIEW_shutdown();
     PENDING_booksreset();
     banks.reset();
@@ -241,6 +289,7 @@ void PlayRig::setup(const RunConfig& config)
     ASGN_setpace(1);
     ASGN_setupteam(GAME_play.offence);
     ASGN_setupteam(GAME_play.defence);
+    setupcontrollers(config, layer);
     if (config.settle) {
         VIEW_frameticks = 1;
         for (uint32_t i = 0; i < SETTLE_FRAMES; ++i)
@@ -280,10 +329,12 @@ void PlayRig::snap(const RunConfig& config)
 uint64_t PlayRig::frame(uint16_t ticks)
 {
     VIEW_frameticks = ticks;
-    // The game frame's order: human input (none yet), the assignment dispatch,
-    // the ball following its holder, the post-play pause, the scene layer's
-    // callbacks, the whistle, the carrier's forward progress, then the
-    // players' animations.
+    // The game frame's order: the controllers' on-field masks, the coverage
+    // planner, the ball following its holder, the post-play pause, the scene
+    // layer's callbacks (the assignments with the humans' input checks), the
+    // whistle, the carrier's forward progress, the players' animations, then
+    // the markers.
+    USER_pollfield();
     ASGN_coverplan();
     BALL_followholder();
     postplay(ticks);
@@ -291,6 +342,7 @@ uint64_t PlayRig::frame(uint16_t ticks)
     whistle(ticks);
     CARRY_trackprogress();
     ANIM_update(layer, ticks);
+    USER_updatemarkers();
     Digest digest;
     for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next) {
         const DisplayObject* figure = actor->figure;
@@ -319,6 +371,13 @@ RunResult PlayRig::run(const RunConfig& config)
         if (ticks < 1) ticks = 1;
         if (ticks > 15) ticks = 15;
         if (!config.masks.empty()) CTRL_slots[0].state = config.masks[result.frames % config.masks.size()];
+        for (const MaskStep& step : config.script)
+            if (step.frame == result.frames && step.slot < CTRL_slotcount) CTRL_setbuttons(step.slot, step.mask);
+        if (config.hostinput) {
+            DISP_gameticks += ticks;
+            HOST_clockadvance(10u * ticks);
+            CTRL_pollpressed();
+        }
         uint64_t value = frame(ticks);
         result.framedigests.push_back(value);
         all.add(static_cast<uint32_t>(value));

@@ -58,6 +58,22 @@ struct Situation {
     int16_t offence = 0;
 };
 
+// A human controller in the play: its slot (0..7), the team it plays for,
+// its button layout and whether it plays one-button style.
+struct ControllerSetup {
+    uint8_t slot = 0;
+    uint8_t team = 0;
+    uint8_t layout = 0;
+    bool onebutton = false;
+};
+
+// From this frame on the slot's mask is this one (CTRL_setbuttons).
+struct MaskStep {
+    uint32_t frame = 0;
+    uint8_t slot = 0;
+    uint32_t mask = 0;
+};
+
 struct RunConfig {
     uint32_t seed = 1;
     Situation situation;
@@ -73,6 +89,14 @@ struct RunConfig {
     // Orders given at the snap, per side (offence, defence) and slot: the
     // queue is cleared and filled with them, as the play's application does.
     std::vector<AssignmentEntry> orders[2][11];
+    // Human controllers, assigned at set-up (scripted keyboards in their
+    // slots unless hostinput), with their masks by frame.
+    std::vector<ControllerSetup> controllers;
+    std::vector<MaskStep> script;
+    // The masks come from the host's scripted devices through the slots' key
+    // maps instead (CTRL_init already run by the caller); each frame moves
+    // the game tick counter and the host clock by its ticks.
+    bool hostinput = false;
 };
 
 enum class RunEnd { PLAYENDED, TICKLIMIT };
