@@ -11,3 +11,5 @@ void USER_checktakeover(ActorRecord* actor);
 int32_t USER_mousereleased(const ActorRecord* actor);
 // The input check of the rows user control serves.
 uint16_t USER_inputcheck(ActorRecord* actor);
+// Passes a vibration to a human-controlled actor's controller.
+void USER_rumble(ActorRecord* actor, int32_t strength, int32_t time);

@@ -1,9 +1,12 @@
 // Placeholder until the cameras are built: the viewport gets the record's
-// position and angles as they stand, without smoothing; targets and cues are
-// noted.
+// position and angles as they stand, without smoothing; targets, cues,
+// snaps and detaches are noted (a detach also does its own record's part).
 #include "onfield/camera.h"
 #include "pending/trace.h"
 #include "scene/view.h"
+
+CameraRecord CAM_main = {};
+DisplayObject* CAM_extranode = nullptr;
 
 void CAM_frame(Viewport* view)
 {
@@ -23,4 +26,18 @@ void CAM_settarget(DisplayObject*)
 void CAM_setcue(int32_t cue)
 {
     PENDING_note("CAM_setcue(%d)", cue);
+}
+
+void CAM_snap(CameraRecord* camera)
+{
+    PENDING_note("CAM_snap(%s)", camera == &CAM_main ? "main" : "other");
+}
+
+CameraRecord* CAM_detach(CameraRecord* camera)
+{
+    PENDING_note("CAM_detach(%s)", camera == &CAM_main ? "main" : "other");
+    camera->mode = -1;
+    camera->flags = camera->flags2 = 0;
+    camera->viewport = nullptr;
+    return camera;
 }

@@ -1,8 +1,10 @@
 // Placeholder until user control of the players is built: every controller
 // plays with the first built-in button layout, hands-off is off, no human
-// takes a player over and no input check finishes an assignment.
+// takes a player over, no input check finishes an assignment and a rumble
+// is only noted.
 #include "onfield/user.h"
 #include "onfield/usercontrol.h"
+#include "pending/trace.h"
 
 namespace {
 const ButtonLayout FIRSTLAYOUT = {
@@ -29,4 +31,9 @@ int32_t USER_mousereleased(const ActorRecord*)
 uint16_t USER_inputcheck(ActorRecord*)
 {
     return 0;
+}
+
+void USER_rumble(ActorRecord*, int32_t strength, int32_t time)
+{
+    PENDING_note("USER_rumble(%d,%d)", strength, time);
 }

@@ -1,11 +1,8 @@
-// Placeholder until player figures and the paired animations are built: the
-// dirt shade is not drawn, and the game's stadium is a plain one (footing
-// 1.0, no flags).
+// Placeholder until player figures are built: the dirt shade is not drawn
+// and every celebration's bank is ready.
 #include "graphics/object.h"
 #include "pending/trace.h"
 #include "scene/anim.h"
-#include "scene/pair.h"
-#include "scene/stadium.h"
 
 void UNI_setdirt(DisplayObject*, float) {}
 
@@ -13,20 +10,4 @@ int32_t ANIM_celebrationready(int32_t kind)
 {
     PENDING_note("ANIM_celebrationready(%d)", kind);
     return 1;
-}
-
-void PAIR_createscratch(DisplayLayer*)
-{
-    PENDING_note("PAIR_createscratch");
-}
-
-void PAIR_freescratch()
-{
-    PENDING_note("PAIR_freescratch");
-}
-
-const StadiumRecord* SCENE_stadiumrow()
-{
-    static const StadiumRecord PLAIN = {0, 0x10000};
-    return &PLAIN;
 }

@@ -70,11 +70,14 @@ private:
     GameConditions savedconditions = {};
 };
 
+// An end zone (cells of 1920 x 768) or the midfield (768 x 768), as the game
+// lays them out.
 DisplayObject* surface(DisplayLayer* layer, ArchiveHandle igt, int32_t first, uint16_t flags, int16_t y)
 {
+    const uint16_t width = first == devdata::DEMO_MIDFIELD ? 768 : 1920;
     FieldMapCreate record = {
-        15360, 32,      32, {32, 32}, igt, uint16_t(first), uint16_t(first + 1), uint16_t(first + 2),
-        flags, nullptr, 0,  0,        0};
+        15360, width,   768, {32, 32}, igt, uint16_t(first + 1), uint16_t(first), uint16_t(first + 2),
+        flags, nullptr, 0,   0,        0};
     DisplayObject* object = OBJ_create(layer, FMAP_TYPE, &record);
     if (object) {
         FMAP_instance(object)->originy = int16_t(FMAP_instance(object)->originy + y);
