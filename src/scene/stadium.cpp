@@ -84,12 +84,9 @@ DisplayObject* createmodel(const ModelCreate& record, uint32_t layer, int32_t sc
     return model;
 }
 
-struct SkyChoice {
-    uint16_t entry;
-    uint8_t red, green, blue;
-};
+} // namespace
 
-SkyChoice skychoice()
+SkyChoice SCENE_skychoice()
 {
     const int16_t weather = GAME_state.weather;
     if (SCENE_night()) {
@@ -107,6 +104,8 @@ SkyChoice skychoice()
         return {35, 140, 173, 222};
     }
 }
+
+namespace {
 
 // One end zone or the midfield of the picture archive.
 DisplayObject* createsurface(FieldMapCreate record, int32_t first, uint16_t flags)
@@ -247,7 +246,7 @@ void SCENE_setsky()
         VIEW_setbackground(&VIEW_root, 0, 0, 0);
         return;
     }
-    const SkyChoice choice = skychoice();
+    const SkyChoice choice = SCENE_skychoice();
     const WeatherCreate sky = {SCENE_holdingarchive(), choice.entry, WX_SKY, 0};
     SCENE_objects.sky = OBJ_create(SCENE_layer, WX_TYPE, &sky);
     VIEW_setbackground(&VIEW_root, choice.red, choice.green, choice.blue);

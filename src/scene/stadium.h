@@ -102,6 +102,13 @@ extern Texture* SCENE_secondtexture;
 // the surface.
 uint8_t SCENE_surfaceopacity();
 
+// The sky picture of "holding.dat" and the clear colour by weather and night.
+struct SkyChoice {
+    uint16_t entry;
+    uint8_t red, green, blue;
+};
+SkyChoice SCENE_skychoice();
+
 void SCENE_buildstadium(ArchiveHandle models);
 void SCENE_fadebyheading(DisplayObject* grass);
 void SCENE_setsky();

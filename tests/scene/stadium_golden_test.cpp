@@ -37,4 +37,33 @@ TEST_P(StadiumGolden, TheSceneMatchesItsGoldenImage)
 INSTANTIATE_TEST_SUITE_P(Conditions, StadiumGolden,
                          ::testing::Values(GoldenCase{"stadium_day", 0, 0}, GoldenCase{"stadium_snow_night", 1, 3}));
 
+HeapStats stats()
+{
+    HeapStats s = {};
+    EXPECT_TRUE(MEM_stats(&s));
+    return s;
+}
+
+TEST(StadiumRebuild, TeardownAndRebuildLeaveTheHeapAsItWasAndDrawTheSameFrame)
+{
+    support::SceneRig rig(WIDTH, HEIGHT);
+    support::SceneConditions conditions;
+    conditions.weather = 1;
+    std::vector<uint32_t> frames[2];
+    HeapStats after[2] = {};
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(rig.build(conditions));
+        for (int frame = 0; frame < 10; ++frame)
+            rig.frame();
+        frames[round] = rig.screen.lastframe();
+        rig.teardown();
+        EXPECT_EQ(MEM_check(), nullptr);
+        after[round] = stats();
+    }
+    ASSERT_FALSE(frames[0].empty());
+    EXPECT_TRUE(frames[0] == frames[1]);
+    EXPECT_EQ(after[0].freebytes, after[1].freebytes);
+    EXPECT_EQ(after[0].usedblocks, after[1].usedblocks); // the free space may split differently
+}
+
 } // namespace
