@@ -302,6 +302,7 @@ void SCENE_buildsidelines()
         SidelineCreate c = {};
         c.slots = SCENE_sideline.figures[side];
         c.record.set = FIG_spriteset(3);
+        if (!c.record.set) continue; // no sprite set: the side stays empty
         c.record.cachewidth = 32;
         c.record.cacheheight = 64;
         c.record.size = 256;
