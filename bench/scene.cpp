@@ -47,6 +47,7 @@ void scene(benchmark::State& state)
     conditions.teams[1] = 2;
     conditions.shadows = 1;
     conditions.sidelines = 1;
+    rig.steady = false;
     if (!rig.build(conditions)) {
         state.SkipWithError("the scene could not be built");
         return;

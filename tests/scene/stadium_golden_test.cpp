@@ -61,7 +61,10 @@ TEST(StadiumRebuild, TeardownAndRebuildLeaveTheHeapAsItWasAndDrawTheSameFrame)
         after[round] = stats();
     }
     ASSERT_FALSE(frames[0].empty());
-    EXPECT_TRUE(frames[0] == frames[1]);
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < frames[0].size() && i < frames[1].size(); ++i)
+        if (frames[0][i] != frames[1][i] && differ++ == 0) first = i;
+    EXPECT_EQ(differ, 0u) << "first at " << first % WIDTH << "," << first / WIDTH;
     EXPECT_EQ(after[0].freebytes, after[1].freebytes);
     EXPECT_EQ(after[0].usedblocks, after[1].usedblocks); // the free space may split differently
 }

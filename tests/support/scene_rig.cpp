@@ -12,6 +12,7 @@
 #include "graphics/palette.h"
 #include "graphics/picture.h"
 #include "graphics/texpage.h"
+#include "host/clock.h"
 #include "host/cmdline.h"
 #include "host/hostfs.h"
 #include "onfield/actor.h"
@@ -156,6 +157,9 @@ bool SceneRig::build(const SceneConditions& c)
     RAND_setseed(c.seed);
     setoptions(c);
     GAME_conditions.stadium = c.stadium;
+    // The sky takes the wind before the game draws its own: none, as at start-up.
+    GAME_conditions.winddirection = 0;
+    GAME_conditions.windstrength = 0;
     GAME_state.night = c.night;
     GAME_state.weather = c.weather;
     GAME_state.kind = c.kind;
@@ -211,6 +215,7 @@ bool SceneRig::build(const SceneConditions& c)
     SCENE_buildsidelines();
     if (c.sidelines == 0) SCENE_hidesidelines();
     MEM_flushdeferred();
+    VIEW_frameticks = 1; // the first frame's, before the frame render counts any
     built = true;
     return true;
 }
@@ -228,6 +233,7 @@ void SceneRig::kickoffcamera()
 
 void SceneRig::frame()
 {
+    if (steady) HOST_clockadvance(17 * 16);
     OBJ_runcallbacks(layer);
     if (SCENE_figurelayer) ANIM_update(SCENE_figurelayer, VIEW_frameticks);
     VIEW_renderframe();

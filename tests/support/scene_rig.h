@@ -45,8 +45,11 @@ public:
     // The kick-off camera: behind one end zone, looking down the field.
     void kickoffcamera();
     // One game frame: per-object callbacks, the animation of the figures,
-    // the frame render.
+    // the frame render.  With steady, the clock first moves on far enough
+    // that every frame counts the most game ticks (15), whatever the file
+    // threads' waits do to the virtual clock, so that frames repeat exactly.
     void frame();
+    bool steady = true;
 
     D3DScreen screen;
     Viewport* view = nullptr;
