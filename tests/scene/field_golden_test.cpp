@@ -10,6 +10,7 @@
 #include "graphics/objtypes.h"
 #include "graphics/render.h"
 #include "graphics/texpage.h"
+#include "host/clock.h"
 #include "host/ddmachine.h"
 #include "host/framesink.h"
 #include "host/log.h"
@@ -146,8 +147,12 @@ TEST_P(FieldGolden, TheFieldMatchesItsGoldenImage)
     EDGE_setbox(pointer, 40, 30);
     EDGE_setcolour(pointer, 255, 220, 40);
 
-    for (int frame = 0; frame < 30; ++frame)
+    // Every frame counts the most game ticks, whatever the file threads' waits
+    // do to the virtual clock, so that the rain falls the same on every run.
+    for (int frame = 0; frame < 30; ++frame) {
+        HOST_clockadvance(17 * 16);
         VIEW_renderframe();
+    }
     EXPECT_EQ(FIELD_markcount() > 0, true);
     support::expectlastframe(std::filesystem::path(__FILE__).parent_path() / "golden", c.golden, 256, 192);
 }
