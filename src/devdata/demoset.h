@@ -53,6 +53,10 @@ enum class DemoKind {
     soundbank,     // a sample bank
     soundtrack,    // a music track (the crowd bed)
     secondtexture, // an 8-bit 256 x 256 image after a 10-byte header
+    charmodel,     // a player figure's character model
+    uniformimage,  // a texture source of the uniforms (8 bits, palette inside)
+    colours,       // 16-bit palette entries of the uniforms
+    glyphset,      // a glyph set of byte glyphs (jersey digits and letters)
 };
 
 struct DemoEntry {
@@ -166,13 +170,14 @@ constexpr int32_t DEMO_POINTER = 12;
 void demo_fieldmembers(std::vector<ArchiveMember>& igt);
 void demo_holdingfield(std::vector<ArchiveMember>& holding);
 std::vector<uint8_t> demo_pointerimage();
-// The model archive: entry 0 the ball; the stadium's models (demostadium.cpp):
-// stands at DEMO_STADIUMMODEL (grass), + 2 (turf) and + 4 (a dome), each with a
+// The model archive: entry 0 the ball; the player figures' models, sources,
+// palette tails and glyph sets (charmodel_writer.h); the stadium's models
+// (demostadium.cpp): stands at DEMO_STADIUMMODEL (grass), + 2 (turf) and + 4 (a dome), each with a
 // high-detail twin 81 entries on (points 6, 7 and 8: the benches and the
 // sideline reference), goalposts 3 (standard) and 4 (H), pylon 5, the
 // sideline marker 6, grass at DEMO_GRASS + 2k with its markings on the next
 // entry, and props DEMO_PROPS (a bench) and DEMO_PROPS + 1 (a drinks table).
-constexpr uint32_t DEMO_STADIUMMODEL = 100;
+constexpr uint32_t DEMO_STADIUMMODEL = 90;
 constexpr uint32_t DEMO_GRASS = 208;
 constexpr uint32_t DEMO_PROPS = 292;
 void demo_stadiummembers(std::vector<ArchiveMember>& models);
@@ -180,7 +185,7 @@ std::vector<uint8_t> demo_models();
 // "pix01.dat" entry 176: the 256 x 256 8-bit second texture of the grass.
 constexpr int32_t DEMO_SECONDTEXTURE = 176;
 std::vector<uint8_t> demo_secondtexture();
-// The in-game texture archive: entry 290 the breath puffs.
+// The in-game texture archive: entry 290 the breath puffs; the teams' uniforms.
 std::vector<uint8_t> demo_igt();
 
 } // namespace devdata
