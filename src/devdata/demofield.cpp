@@ -33,52 +33,54 @@ std::vector<uint8_t> picture8(uint16_t width, uint16_t height, const std::vector
     return out;
 }
 
-// Two 8 x 8 tiles (the ground colour, then white) and a map of the word in
-// block letters, one glyph pixel a cell, centred on columns x rows.
-void blockletters(std::vector<ArchiveMember>& members, int32_t first, const std::string& word, uint16_t columns,
-                  uint16_t rows, uint16_t ground, uint16_t border)
+// An end zone of one cell row of two cells: the word in block letters on the
+// ground colour between two border stripes, drawn into a 256 x 64 image and
+// cut into two 128 x 64 tiles (tile images first, then the map and the
+// palette).
+void blockletters(std::vector<ArchiveMember>& members, int32_t first, const std::string& word, uint16_t ground,
+                  uint16_t border)
 {
-    std::vector<uint16_t> cells(size_t(columns) * rows, 0);
-    const int32_t width = int32_t(word.size()) * PIXELFONT_ADVANCE - 1;
-    const int32_t left = (columns - width) / 2, top = (rows - PIXELFONT_HEIGHT) / 2;
+    constexpr int32_t WIDTH = 256, HEIGHT = 64, SCALE = 4;
+    std::vector<uint8_t> image(size_t(WIDTH) * HEIGHT, 1);
+    for (int32_t x = 0; x < WIDTH; ++x)
+        for (int32_t y : {0, 1, 2, HEIGHT - 3, HEIGHT - 2, HEIGHT - 1})
+            image[size_t(y) * WIDTH + size_t(x)] = 3;
+    const int32_t width = (int32_t(word.size()) * PIXELFONT_ADVANCE - 1) * SCALE;
+    const int32_t left = (WIDTH - width) / 2, top = (HEIGHT - PIXELFONT_HEIGHT * SCALE) / 2;
     for (size_t i = 0; i < word.size(); ++i) {
         const uint8_t* glyph = pixelfont_rows(word[i]);
-        for (int32_t r = 0; r < PIXELFONT_HEIGHT; ++r)
-            for (int32_t c = 0; c < PIXELFONT_WIDTH; ++c) {
-                const int32_t x = left + int32_t(i) * PIXELFONT_ADVANCE + c, y = top + r;
-                if ((glyph[r] >> (4 - c)) & 1 && x >= 0 && x < columns && y >= 0 && y < rows)
-                    cells[size_t(y) * columns + size_t(x)] = 1;
+        for (int32_t r = 0; r < PIXELFONT_HEIGHT * SCALE; ++r)
+            for (int32_t c = 0; c < PIXELFONT_WIDTH * SCALE; ++c) {
+                const int32_t x = left + int32_t(i) * PIXELFONT_ADVANCE * SCALE + c, y = top + r;
+                if ((glyph[r / SCALE] >> (4 - c / SCALE)) & 1 && x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT)
+                    image[size_t(y) * WIDTH + size_t(x)] = 2;
             }
     }
-    for (uint16_t c = 0; c < columns; ++c) {
-        cells[c] = 2;
-        cells[size_t(rows - 1) * columns + c] = 2;
-    }
-    std::vector<uint8_t> pixels(64, 1);
-    pixels.insert(pixels.end(), 64, 2);
-    pixels.insert(pixels.end(), 64, 3);
-    members[size_t(first)] = stored_member(make_tilemap(columns, rows, cells));
-    members[size_t(first) + 1] = stored_member(make_tileimages8(3, 8, 8, pixels));
+    std::vector<uint8_t> pixels;
+    for (int32_t tile = 0; tile < 2; ++tile)
+        for (int32_t y = 0; y < HEIGHT; ++y)
+            for (int32_t x = 0; x < WIDTH / 2; ++x)
+                pixels.push_back(image[size_t(y) * WIDTH + size_t(tile * WIDTH / 2 + x)]);
+    members[size_t(first)] = stored_member(make_tileimages8(2, WIDTH / 2, HEIGHT, pixels));
+    members[size_t(first) + 1] = stored_member(make_tilemap(2, 1, {0, 1}));
     members[size_t(first) + 2] = stored_member(make_tilepalette({0, ground, 0xFFFF, border}));
 }
 
-// A 16 x 16 midfield emblem: a ring and a star-like cross on a clear ground.
+// The midfield emblem, one cell: a ring and a star-like cross on a clear
+// ground, 64 x 64.
 void emblem(std::vector<ArchiveMember>& members, int32_t first)
 {
-    const uint16_t size = 16;
-    std::vector<uint16_t> cells;
+    const int32_t size = 64;
+    std::vector<uint8_t> pixels;
     for (int32_t r = 0; r < size; ++r)
         for (int32_t c = 0; c < size; ++c) {
-            const double d = std::hypot(c - 7.5, r - 7.5);
-            cells.push_back(d > 5.5 && d < 7.5                                           ? 1
-                            : (std::abs(c - r) < 1 || std::abs(c + r - 15) < 1) && d < 5 ? 2
-                                                                                         : 0);
+            const double d = std::hypot(c - 31.5, r - 31.5);
+            pixels.push_back(d > 22.0 && d < 30.0                                          ? 1
+                             : (std::abs(c - r) < 3 || std::abs(c + r - 63) < 3) && d < 20 ? 2
+                                                                                           : 0);
         }
-    std::vector<uint8_t> pixels(64, 0);
-    pixels.insert(pixels.end(), 64, 1);
-    pixels.insert(pixels.end(), 64, 2);
-    members[size_t(first)] = stored_member(make_tilemap(size, size, cells));
-    members[size_t(first) + 1] = stored_member(make_tileimages8(3, 8, 8, pixels));
+    members[size_t(first)] = stored_member(make_tileimages8(1, size, size, pixels));
+    members[size_t(first) + 1] = stored_member(make_tilemap(1, 1, {0}));
     members[size_t(first) + 2] = stored_member(make_tilepalette({0, rgb15(240, 240, 240), rgb15(200, 30, 30)}));
 }
 
@@ -127,8 +129,7 @@ void demo_fieldmembers(std::vector<ArchiveMember>& igt)
 {
     for (uint32_t t = 0; t < DEMO_TEAMS; ++t) {
         const uint16_t colour = rgb15(40 + (t * 53) % 180, 30 + (t * 97) % 160, 50 + (t * 31) % 170);
-        blockletters(igt, int32_t(DEMO_ENDZONE + 3 * t), "TEAM " + std::to_string(t + 1), 64, 11, colour,
-                     rgb15(20, 20, 20));
+        blockletters(igt, int32_t(DEMO_ENDZONE + 3 * t), "TEAM " + std::to_string(t + 1), colour, rgb15(20, 20, 20));
     }
     emblem(igt, DEMO_MIDFIELD);
 }

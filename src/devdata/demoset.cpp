@@ -95,6 +95,7 @@ std::vector<uint8_t> demo_models()
     members[0] = stored_member(make_model(demo_ballmodel()));
     members[DEMO_POINTER] = stored_member(demo_pointerimage());
     demo_charmembers(members);
+    demo_stadiummembers(members);
     return make_archive(members).bytes;
 }
 
@@ -168,6 +169,14 @@ std::vector<DemoEntry> demo_readentries()
     range("holding.dat", DEMO_MARKIMAGES, DEMO_RAIN, DemoKind::fieldpicture);
     range("holding.dat", DEMO_SNOW, DEMO_SNOW, DemoKind::fieldpicture);
     range("model01.dat", DEMO_POINTER, DEMO_POINTER, DemoKind::fieldpicture);
+    for (int32_t stands = DEMO_STADIUMMODEL; stands <= int32_t(DEMO_STADIUMMODEL) + 4; stands += 2) {
+        range("model01.dat", stands, stands, DemoKind::model);
+        range("model01.dat", stands + 81, stands + 81, DemoKind::model);
+    }
+    range("model01.dat", 3, 6, DemoKind::model);
+    range("model01.dat", DEMO_GRASS, DEMO_GRASS + 9, DemoKind::model);
+    range("model01.dat", DEMO_PROPS, DEMO_PROPS + 1, DemoKind::model);
+    range("pix01.dat", DEMO_SECONDTEXTURE, DEMO_SECONDTEXTURE, DemoKind::secondtexture);
     // The player figures: glyph sets, palette tails, texture sources, models;
     // per team code (and 65) the uniform's sources and palette pairs.
     range("model01.dat", 182, 184, DemoKind::glyphset);

@@ -37,26 +37,27 @@ std::vector<uint8_t> demo_archive(const std::string& name);
 
 // How the program reads an entry.
 enum class DemoKind {
-    picture,      // a picture entry (2D objects)
-    animation,    // an FLC file shown by an animated picture
-    font,         // a font of the font archive
-    primset,      // a prim set
-    ffproject,    // a force-feedback effect project
-    loadimage,    // a loading-screen image
-    roster,       // a whole roster archive (entries 0-2)
-    titles,       // a sub-archive of screen pictures
-    spriteset,    // a sprite set of the sprite archive
-    model,        // a model file
-    puffs,        // the breath particles' image
-    tileset,      // a field surface's tile map, tile images or palette (three in a row)
-    fieldpicture, // a field mark sheet, sky, rain, snow or pointer picture (8 bits with its palette)
-    soundbank,    // a sample bank
-    soundtrack,   // a music track (the crowd bed)
-    charmodel,    // a player figure's character model
-    uniformimage, // a texture source of the uniforms (8 bits, palette inside)
-    colours,      // 16-bit palette entries of the uniforms
-    glyphset,     // a glyph set of byte glyphs (jersey digits and letters, labels)
-    palettes,     // 16-colour palettes of 15-bit colours, 32 bytes each
+    picture,       // a picture entry (2D objects)
+    animation,     // an FLC file shown by an animated picture
+    font,          // a font of the font archive
+    primset,       // a prim set
+    ffproject,     // a force-feedback effect project
+    loadimage,     // a loading-screen image
+    roster,        // a whole roster archive (entries 0-2)
+    titles,        // a sub-archive of screen pictures
+    spriteset,     // a sprite set of the sprite archive
+    model,         // a model file
+    puffs,         // the breath particles' image
+    tileset,       // a field surface's tile map, tile images or palette (three in a row)
+    fieldpicture,  // a field mark sheet, sky, rain, snow or pointer picture (8 bits with its palette)
+    soundbank,     // a sample bank
+    soundtrack,    // a music track (the crowd bed)
+    secondtexture, // an 8-bit 256 x 256 image after a 10-byte header
+    charmodel,     // a player figure's character model
+    uniformimage,  // a texture source of the uniforms (8 bits, palette inside)
+    colours,       // 16-bit palette entries of the uniforms
+    glyphset,      // a glyph set of byte glyphs (jersey digits and letters, labels)
+    palettes,      // 16-colour palettes of 15-bit colours, 32 bytes each
 };
 
 struct DemoEntry {
@@ -214,8 +215,8 @@ SpriteSetData demo_officialset();
 SpriteSetData demo_sidelineset();
 std::vector<ArchiveMember> demo_spritemembers();
 std::vector<uint8_t> demo_sprites();
-// The field's art: in "igt.dat" the end zones of team t (tile map, tiles and
-// palette at DEMO_ENDZONE + 3t) and the midfield emblem; in "holding.dat"
+// The field's art: in "igt.dat" the end zones of team t (tile images, tile
+// map and palette at DEMO_ENDZONE + 3t) and the midfield emblem; in "holding.dat"
 // the mark sheets, the six skies, rain and snow; the pointer arrows (entry
 // DEMO_POINTER of "model01.dat").
 constexpr int32_t DEMO_ENDZONE = 1309;
@@ -229,8 +230,20 @@ void demo_fieldmembers(std::vector<ArchiveMember>& igt);
 void demo_holdingfield(std::vector<ArchiveMember>& holding);
 std::vector<uint8_t> demo_pointerimage();
 // The model archive: entry 0 the ball; the player figures' models, sources,
-// palette tails and glyph sets (charmodel_writer.h).
+// palette tails and glyph sets (charmodel_writer.h); the stadium's models
+// (demostadium.cpp): stands at DEMO_STADIUMMODEL (grass), + 2 (turf) and + 4 (a dome), each with a
+// high-detail twin 81 entries on (points 6, 7 and 8: the benches and the
+// sideline reference), goalposts 3 (standard) and 4 (H), pylon 5, the
+// sideline marker 6, grass at DEMO_GRASS + 2k with its markings on the next
+// entry, and props DEMO_PROPS (a bench) and DEMO_PROPS + 1 (a drinks table).
+constexpr uint32_t DEMO_STADIUMMODEL = 90;
+constexpr uint32_t DEMO_GRASS = 208;
+constexpr uint32_t DEMO_PROPS = 292;
+void demo_stadiummembers(std::vector<ArchiveMember>& models);
 std::vector<uint8_t> demo_models();
+// "pix01.dat" entry 176: the 256 x 256 8-bit second texture of the grass.
+constexpr int32_t DEMO_SECONDTEXTURE = 176;
+std::vector<uint8_t> demo_secondtexture();
 // The in-game texture archive: entry 290 the breath puffs; the teams' uniforms.
 std::vector<uint8_t> demo_igt();
 

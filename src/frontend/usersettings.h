@@ -8,6 +8,13 @@ constexpr uint32_t USET_BYTES = 6740;
 constexpr uint32_t USET_SCREENWIDTH = 46;  // u16
 constexpr uint32_t USET_SCREENHEIGHT = 48; // u16
 constexpr uint32_t USET_SCREENSIZE = 50;   // i16: the screen-size choice, -1 for none
+// Option bytes of the game's scene.
+constexpr uint32_t USET_PLAYERS = 38;       // player-figure detail 0-3
+constexpr uint32_t USET_STADIUMDETAIL = 39; // 1 = high
+constexpr uint32_t USET_WEATHER = 40;       // 0 = rain and snow draw nothing
+constexpr uint32_t USET_SHADOWS = 41;
+constexpr uint32_t USET_FIELD = 42;     // the grass surface's detail
+constexpr uint32_t USET_SIDELINES = 44; // 0 = the sideline figures stay hidden
 
 struct UserSettings {
     uint8_t bytes[USET_BYTES];

@@ -4,3 +4,6 @@
 #include <cstdint>
 
 extern int32_t resumeFlag;
+
+// Non-zero while a game in progress is held for resuming.
+int32_t GAME_savedgamepresent();

@@ -17,6 +17,8 @@ struct GameConditions {
     uint16_t stadium;       // 0-39
     uint16_t winddirection; // 12-bit angle
     uint16_t windstrength;
+    uint16_t holdingarchive; // the ArchiveHandle of "holding.dat", the in-game archive
+    uint16_t modelarchive;   // the ArchiveHandle of "model01.dat"
 };
 
 extern GameSetup GAME_setup;

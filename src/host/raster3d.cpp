@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -428,6 +429,7 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
             e.next();
         }
         if (left > right) continue;
+        HOST_rasterstats.pixels += uint64_t(right + 1 - left);
         // Filled in place: a copy of a record written field by field would
         // stall on its way through the store buffer.
         RasterRow& row = rows[batched];
@@ -537,10 +539,22 @@ bool readable(const HostRasterTexture& t)
 
 } // namespace
 
+HostRasterStats HOST_rasterstats = {};
+
 void HOST_rasterdraw(const HostRasterTarget& target, const HostRasterState& givenstate, uint32_t primitive,
                      const HostTLVertex* vertices, uint32_t count)
 {
     if (!target.pixels || !vertices) return;
+    const auto started = std::chrono::steady_clock::now();
+    struct Timed {
+        std::chrono::steady_clock::time_point started;
+        ~Timed()
+        {
+            HOST_rasterstats.nanoseconds += uint64_t(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
+                    .count());
+        }
+    } timed{started};
     HostRasterState state = givenstate;
     if (state.texture && !readable(*state.texture)) state.texture = nullptr;
     Setup s;

@@ -74,3 +74,11 @@ struct HostRasterState {
 // a corner that is not finite or lies more than 2^22 pixels out are dropped.
 void HOST_rasterdraw(const HostRasterTarget& target, const HostRasterState& state, uint32_t primitive,
                      const HostTLVertex* vertices, uint32_t count);
+
+// What the rasterizer has done since start-up: the time inside
+// HOST_rasterdraw and the pixels of the triangles' spans (benchmarks).
+struct HostRasterStats {
+    uint64_t nanoseconds;
+    uint64_t pixels;
+};
+extern HostRasterStats HOST_rasterstats;

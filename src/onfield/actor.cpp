@@ -151,7 +151,7 @@ void ACT_createall(uint32_t count, DisplayLayer* parent)
         }
     }
     ASGN_clearall(ACT_listhead);
-    PAIR_createscratch(parent);
+    PAIR_init();
 }
 
 void ACT_freeall()
@@ -162,7 +162,7 @@ void ACT_freeall()
     ACT_count = 0;
     std::memset(ACT_slots, 0, sizeof ACT_slots);
     std::memset(byindex, 0, sizeof byindex);
-    PAIR_freescratch();
+    PAIR_free();
 }
 
 ActorRecord* ACT_lookup(int32_t row, int32_t index)

@@ -116,9 +116,9 @@ bool receiverview()
 
 } // namespace
 
-void BALL_create(DisplayLayer* parent, Viewport*)
+void BALL_create(DisplayLayer* parent, const ModelCreate* record)
 {
-    DisplayObject* b = OBJ_create(parent, MODEL_TYPE, nullptr);
+    DisplayObject* b = OBJ_create(parent, MODEL_TYPE, record);
     ONF_play.ball = b;
     BALL_state = {};
     ONF_play.carrier = nullptr;

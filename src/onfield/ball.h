@@ -10,6 +10,7 @@
 struct ActorRecord;
 struct DisplayObject;
 struct DisplayLayer;
+struct ModelCreate;
 struct Viewport;
 
 // Spin modes.
@@ -57,7 +58,8 @@ struct BallModule {
 };
 extern BallModule BALL_state;
 
-void BALL_create(DisplayLayer* parent, Viewport* view);
+// The ball from the model create record (the model archive set, no template).
+void BALL_create(DisplayLayer* parent, const ModelCreate* record);
 void BALL_createshadow(DisplayLayer* parent, Viewport* view);
 void BALL_give(ActorRecord* actor);
 void BALL_setcarrierdirect(ActorRecord* actor);

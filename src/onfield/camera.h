@@ -38,8 +38,20 @@ struct CameraRecord {
     int32_t xmin, xmax, ymin, ymax; // yards with 20 fraction bits
 };
 
+// Camera modes the scene names.
+constexpr int16_t CAM_MODEEXTRA = 5;  // shows the extra camera node
+constexpr int16_t CAM_MODEFOCUS = 16; // the focus camera on a model's points
+
+// The main camera, and the extra node that camera mode 5 shows.
+extern CameraRecord CAM_main;
+extern DisplayObject* CAM_extranode;
+
 // The per-frame camera callback of a camera's viewport.
 void CAM_frame(Viewport* view);
+// Runs the mode's update and moves position and orientation to their targets.
+void CAM_snap(CameraRecord* camera);
+// Mode -1, flag bytes and viewport link cleared; returns the record.
+CameraRecord* CAM_detach(CameraRecord* camera);
 // The camera follows the object.
 void CAM_settarget(DisplayObject* object);
 // The follow-player flag (the camera goes to a player who gets the ball) and

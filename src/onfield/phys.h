@@ -25,7 +25,8 @@ extern FieldBounds PHYS_bounds;
 extern int32_t PHYS_winddirection;
 extern int32_t PHYS_windspeed;
 extern int32_t PHYS_basewind;
-// The footing factor (16.16): 1.0, 0.625 in rain, 0.75 in snow.
+// The footing factor (16.16): 1.0, 0.75 in rain, 0.625 in snow (set by the
+// stadium set-up).
 extern int32_t PHYS_traction;
 // The goal plane the kicks measure against, kept with the physics state.
 extern int32_t PHYS_goalplane;

@@ -1,7 +1,8 @@
 // Placeholder until the cameras are built: the viewport gets the record's
-// position and angles as they stand, without smoothing; targets and cues are
-// noted; the camera never follows a player who gets the ball; the user's view
-// is kept as a number only.
+// position and angles as they stand, without smoothing; targets, cues,
+// snaps and detaches are noted (a detach also does its own record's part);
+// the camera never follows a player who gets the ball; the user's view is
+// kept as a number only.
 #include "onfield/camera.h"
 #include "pending/trace.h"
 #include "scene/view.h"
@@ -9,6 +10,9 @@
 namespace {
 int32_t userview = 0;
 }
+
+CameraRecord CAM_main = {};
+DisplayObject* CAM_extranode = nullptr;
 
 void CAM_frame(Viewport* view)
 {
@@ -48,4 +52,18 @@ int32_t CAM_getview()
 void CAM_setview(CameraRecord*, int32_t view)
 {
     userview = view;
+}
+
+void CAM_snap(CameraRecord* camera)
+{
+    PENDING_note("CAM_snap(%s)", camera == &CAM_main ? "main" : "other");
+}
+
+CameraRecord* CAM_detach(CameraRecord* camera)
+{
+    PENDING_note("CAM_detach(%s)", camera == &CAM_main ? "main" : "other");
+    camera->mode = -1;
+    camera->flags = camera->flags2 = 0;
+    camera->viewport = nullptr;
+    return camera;
 }

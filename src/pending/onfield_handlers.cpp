@@ -1,11 +1,12 @@
 // Placeholder until the assignment behaviours are built: the start of every
-// row that no built part fills (the general-purpose rows are built) notes its
-// opcode and answers 0, so the entry stands like opcode 49 (the
+// row that no built part fills (the general-purpose rows and the paired
+// animations' 52 and 53 are built) notes its opcode and answers 0, so the entry stands like opcode 49 (the
 // per-frame update and resume answer 0 without a note); the pre-snap motion
 // steps are only noted.
 #include "onfield/assign.h"
 #include "onfield/handlers.h"
 #include "pending/trace.h"
+#include "scene/pair.h"
 
 #include <array>
 #include <utility>
@@ -36,6 +37,7 @@ constexpr auto STARTS = starts(std::make_index_sequence<ASGN_OPCODES>());
 
 AssignmentHandlers ASGN_rowhandlers(uint32_t opcode)
 {
+    if (opcode == PAIR_LEADOPCODE || opcode == PAIR_FOLLOWOPCODE) return PAIR_handlers[opcode - PAIR_LEADOPCODE];
     AssignmentRoutine first = opcode < ASGN_OPCODES ? STARTS[opcode] : running;
     return {first, running, running, running, running};
 }

@@ -206,18 +206,18 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
             EXPECT_GT(size, uint32_t(TRK_BENDTABLES + 4 * TRK_PARTS));
             break;
         case devdata::DemoKind::tileset: {
-            // Map, tile images and palette in turn; every cell names a tile of its set.
+            // Tile images, map and palette in turn; every cell names a tile of its set.
             const int32_t part = (read.entry - devdata::DEMO_ENDZONE) % 3;
-            if (part == 0) {
+            if (part == 1) {
                 ASSERT_GE(size, 4u);
                 const uint32_t columns = BYTES_le16(data), rows = BYTES_le16(data + 2);
                 EXPECT_GT(columns * rows, 0u);
                 EXPECT_EQ(size, 4 + 2 * columns * rows);
-                const uint8_t* tiles = ARC_getentry(archive, read.entry + 1);
+                const uint8_t* tiles = ARC_getentry(archive, read.entry - 1);
                 ASSERT_NE(tiles, nullptr);
                 for (uint32_t i = 0; i < columns * rows; ++i)
                     EXPECT_LT(BYTES_le16(data + 4 + 2 * i) & 0x3FFu, BYTES_le16(tiles)) << read.entry;
-            } else if (part == 1) {
+            } else if (part == 0) {
                 ASSERT_GE(size, 8u);
                 const uint32_t depth = BYTES_le16(data + 6);
                 EXPECT_TRUE(depth == 8 || depth == 16);
@@ -237,6 +237,12 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
         }
         case devdata::DemoKind::palettes:
             EXPECT_EQ(size % 32, 0u);
+            break;
+        case devdata::DemoKind::secondtexture:
+            ASSERT_GE(size, 10u + 256 * 256);
+            EXPECT_EQ(BYTES_le16(data + 4), 256u);
+            EXPECT_EQ(BYTES_le16(data + 6), 256u);
+            EXPECT_EQ(BYTES_le16(data + 8), 8u);
             break;
         case devdata::DemoKind::fieldpicture: {
             ASSERT_GE(size, 10u);

@@ -10,6 +10,7 @@
 #include "graphics/objtypes.h"
 #include "graphics/render.h"
 #include "graphics/texpage.h"
+#include "host/clock.h"
 #include "host/ddmachine.h"
 #include "host/framesink.h"
 #include "host/log.h"
@@ -70,11 +71,14 @@ private:
     GameConditions savedconditions = {};
 };
 
+// An end zone (cells of 1920 x 768) or the midfield (768 x 768), as the game
+// lays them out.
 DisplayObject* surface(DisplayLayer* layer, ArchiveHandle igt, int32_t first, uint16_t flags, int16_t y)
 {
+    const uint16_t width = first == devdata::DEMO_MIDFIELD ? 768 : 1920;
     FieldMapCreate record = {
-        15360, 32,      32, {32, 32}, igt, uint16_t(first), uint16_t(first + 1), uint16_t(first + 2),
-        flags, nullptr, 0,  0,        0};
+        15360, width,   768, {32, 32}, igt, uint16_t(first + 1), uint16_t(first), uint16_t(first + 2),
+        flags, nullptr, 0,   0,        0};
     DisplayObject* object = OBJ_create(layer, FMAP_TYPE, &record);
     if (object) {
         FMAP_instance(object)->originy = int16_t(FMAP_instance(object)->originy + y);
@@ -143,8 +147,12 @@ TEST_P(FieldGolden, TheFieldMatchesItsGoldenImage)
     EDGE_setbox(pointer, 40, 30);
     EDGE_setcolour(pointer, 255, 220, 40);
 
-    for (int frame = 0; frame < 30; ++frame)
+    // Every frame counts the most game ticks, whatever the file threads' waits
+    // do to the virtual clock, so that the rain falls the same on every run.
+    for (int frame = 0; frame < 30; ++frame) {
+        HOST_clockadvance(17 * 16);
         VIEW_renderframe();
+    }
     EXPECT_EQ(FIELD_markcount() > 0, true);
     support::expectlastframe(std::filesystem::path(__FILE__).parent_path() / "golden", c.golden, 256, 192);
 }

@@ -187,7 +187,7 @@ PlayRig::PlayRig(bool ownheap) : heap(ownheap)
     COLL_createpool(COLL_RECORDS);
     ACT_createall(22, layer);
     // The ball after the players, as game start creates it.
-    BALL_create(layer, view);
+    BALL_create(layer, nullptr);
 }
 
 PlayRig::~PlayRig()

@@ -1,0 +1,66 @@
+// The game's 3D scene on the demo data set, as the game start builds it, for
+// the scene tests and the scene benchmark: a temporary folder mounted as
+// drive T: with the demo archives, heap 0, the headless Direct3D screen, the
+// in-game type table, the main viewport with a fixed camera record, the
+// stadium set-up in its order, 22 players and 4 officials as dressed
+// characters playing demo clips, and the teardown with the game end's calls.
+#pragma once
+
+#include "support/d3d_screen.h"
+
+#include <cstdint>
+#include <filesystem>
+
+struct ActorRecord;
+struct DisplayLayer;
+struct DisplayObject;
+struct Viewport;
+
+namespace support {
+
+struct SceneConditions {
+    uint16_t stadium = 5;
+    int16_t night = 0;
+    int16_t weather = 0; // 0 fair, 1 rain, 2 wind, 3 snow
+    int16_t kind = 0;    // 11 practice
+    uint8_t hposts = 1;
+    uint16_t teams[2] = {0, 1};
+    // Options: PLAYERS, STADIUM DETAIL, WEATHER, SHADOWS, FIELD, SIDELINES.
+    uint8_t players = 3, stadiumdetail = 1, weatheroption = 1, shadows = 1, field = 0, sidelines = 1;
+    uint32_t seed = 1999;
+};
+
+class SceneRig {
+public:
+    // Heap of heapbytes; the screen of width x height, not opened yet.
+    SceneRig(uint16_t width, uint16_t height, uint32_t heapbytes = 48 << 20);
+    ~SceneRig();
+    SceneRig(const SceneRig&) = delete;
+    SceneRig& operator=(const SceneRig&) = delete;
+
+    // Opens the screen (once) and builds the scene; false when a step failed.
+    bool build(const SceneConditions& conditions);
+    // The game end's calls; the screen stays open.
+    void teardown();
+    // The kick-off camera: behind one end zone, looking down the field.
+    void kickoffcamera();
+    // One game frame: per-object callbacks, the animation of the figures,
+    // the frame render.  With steady, the clock first moves on far enough
+    // that every frame counts the most game ticks (15), whatever the file
+    // threads' waits do to the virtual clock, so that frames repeat exactly.
+    void frame();
+    bool steady = true;
+
+    D3DScreen screen;
+    Viewport* view = nullptr;
+    DisplayLayer* layer = nullptr;
+    DisplayObject* officials[4] = {};
+    bool built = false;
+
+private:
+    std::filesystem::path dir;
+    bool opened = false;
+    uint16_t holding = 0xFFFF, models = 0xFFFF;
+};
+
+} // namespace support
