@@ -15,3 +15,11 @@ void UNI_figureoffset(DisplayObject* character, FixVec* vector);
 FixVec UNI_rootoffset(DisplayObject* character);
 // 1 when the figure was drawn in the last frame (its off-screen byte clear).
 uint32_t UNI_wasdrawn(const DisplayObject* character);
+
+// World position (16.16 field units) and angles of a joint 0-17 of the blended
+// pose.
+int32_t UNI_jointposition(DisplayObject* character, int32_t joint, FixVec* position, int16_t angles[3]);
+// The finest level's threshold 0: near characters drawn at the finest level.
+void UNI_lodsoff();
+// The finest level's threshold back to 0.81: nearer characters are culled.
+void UNI_lodson();

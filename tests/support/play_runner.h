@@ -68,6 +68,7 @@ struct RunConfig {
     uint32_t maxticks = 600;
     uint32_t ticksafterend = 30;
     int32_t ballslot = -1; // the offence's slot given the ball at the snap; -1 none
+    int32_t view = 0;      // the user's camera view
 };
 
 enum class RunEnd { PLAYENDED, TICKLIMIT };
@@ -108,6 +109,7 @@ public:
     uint64_t frame(uint16_t ticks);
 
     DisplayLayer* players() const { return layer; }
+    Viewport* mainview() const { return view; }
 
 private:
     bool heap;
