@@ -170,6 +170,7 @@ namespace {
 constexpr uint8_t RESTART = 0x81;
 constexpr uint8_t END = 0xBF;
 constexpr uint8_t EVENT = 0x86;
+constexpr uint8_t FLAGGROUND = 0x8C;
 
 // The scripts every demo bank carries: 0 stand, 1 run, 2 walk, 3 hold a
 // standing pose, 4-11 a step marked with its direction (the figure's heading
@@ -218,12 +219,20 @@ std::vector<std::pair<uint32_t, std::vector<uint8_t>>> demo_animbanks()
                          {0, {{3, {0, 0, 0, 0}}, {0, {1, 0, 0, 0}}}},
                      });
     const AnimBankSpec steps = demo_bank(0, {{3, {{4, {0, 0, 0, 0}}, {2, {1, 0, 0, 0}}}}, direction});
-    const AnimBankSpec ready =
+    AnimBankSpec ready =
         demo_bank(0, {
                          {7, {{3, {0, 0, 0, 0}}}},
                          {25, {{3, {0, 0, 0, 0}}, {0, {1, 0, 0, 0}}}},
                          {27, {{3, {0, 0, 0, 0}}, {3, {0, 2, 0, 0}}, {0, {1, 1, 0, 0}}, {0, {1, 3, 0, 0}}}},
                      });
+    // The falls reach the ground (the ground-contact flag) between their two
+    // poses; getting up holds a standing pose.
+    const auto fall = static_cast<uint16_t>(ready.scripts.size());
+    ready.scripts.push_back({anim_header(32), 0, anim_op(FLAGGROUND), 1, anim_op(END)});
+    for (uint16_t key = 17; key <= 24; ++key)
+        ready.clips.push_back({key, {{fall, {0, 0, 0, 0}}}});
+    for (uint16_t key : {14, 15})
+        ready.clips.push_back({key, {{3, {0, 0, 0, 0}}}});
     const AnimBankSpec carry = demo_bank(0, {{40, {{3, {0, 0, 0, 0}}}}, {50, {{3, {0, 0, 0, 0}}}}});
     const AnimBankSpec plays = demo_bank(0, {{52, {{2, {0, 0, 0, 0}}}}, {56, {{3, {0, 0, 0, 0}}}}});
     const AnimBankSpec pairs = demo_bank(0, {pairclip(61, 0), pairclip(62, 0)});

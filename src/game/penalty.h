@@ -43,6 +43,8 @@ void PEN_preparescript(int32_t team);
 
 int32_t INJ_rollontackle(ActorRecord* actor);
 int32_t INJ_isinjured(const ActorRecord* actor);
+// A field of the side's n-th injured player (field 3: the injury's class).
+int32_t INJ_getinjury(int32_t team, int32_t n, int32_t field);
 int32_t INJ_animready(const ActorRecord* actor);
 void INJ_enable();
 void INJ_disable();

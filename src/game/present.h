@@ -14,4 +14,15 @@ void RULE_marklastspot(int32_t x, int32_t y);
 // The defence takes the ball over.
 void RULE_changepossession();
 void GAME_hangtimestop();
+
+// An on-field event for the post-play sequence: its handler, three argument
+// words and the ticks it stays shown.
+struct FieldEvent {
+    void (*handler)(FieldEvent* event);
+    int32_t args[3];
+    int16_t ticks;
+};
+int32_t MSG_queueevent(const FieldEvent* event);
+// The celebration's message event: args[0] the celebrating actor (ACT_ref).
+void MSG_celebrationevent(FieldEvent* event);
 void GAME_removepassoverlay();

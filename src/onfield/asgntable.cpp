@@ -1,6 +1,7 @@
 // The assignment table: argument counts, control records and the shared
 // handlers of the 70 opcodes, and the per-frame dispatch of a player's front
 // entry through it.
+#include "onfield/asgnbasic.h"
 #include "onfield/assign.h"
 #include "onfield/handlers.h"
 #include "onfield/user.h"
@@ -61,9 +62,10 @@ AssignmentTable build()
         table.control[op] = CONTROL[op];
         table.limits[op] = {{255, 255, 255}};
         AssignmentHandlers row = ASGN_rowhandlers(op);
+        bool basic = ASGN_basichandlers(op, &row);
         if (op != 68) row.inputcheck = noinputcheck(op) ? never : USER_inputcheck; // 68: the official's own
-        if (INTERRUPTIBLE[op] == 1) row.interruptible = ASGN_yes;
-        if (INTERRUPTIBLE[op] == 0) row.interruptible = ASGN_no;
+        if (!basic && INTERRUPTIBLE[op] == 1) row.interruptible = ASGN_yes;
+        if (!basic && INTERRUPTIBLE[op] == 0) row.interruptible = ASGN_no;
         table.handlers[op] = row;
     }
     // Opcode 49 does nothing and never finishes; 55 is a marker that finishes at once.

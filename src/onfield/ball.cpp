@@ -14,6 +14,7 @@
 #include "onfield/figure.h"
 #include "onfield/play.h"
 #include "onfield/playlog.h"
+#include "onfield/user.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "scene/anim.h"

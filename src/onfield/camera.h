@@ -130,5 +130,10 @@ extern uint8_t CAM_viewlock;
 // page, action, 16-bit value}; the steps stay the caller's.
 void CAM_startpath(CameraRecord* camera, const uint8_t* steps, uint32_t count);
 
+// The follow-player flag (the camera goes to a player who gets the ball) and
+// the followed-player byte.
+int32_t CAM_followsplayer();
+int32_t CAM_followedplayer();
+
 // Turns the play scene end for end (a change of possession during a play).
 void ACT_mirrorfield();

@@ -1,5 +1,5 @@
 // Placeholder until game flow's presentation is built: banners, signals, the
-// clock, the hang-time display and the overlay are noted; a change of
+// clock, the hang-time display, the overlay and the queued events are noted; a change of
 // possession swaps the side words, the human-side bits and the players'
 // offence marks, toggles the turnover bit and turns the field.
 #include "game/present.h"
@@ -13,6 +13,17 @@
 void MSG_showbanner(int32_t banner, int32_t ticks)
 {
     PENDING_note("MSG_showbanner(%d,%d)", banner, ticks);
+}
+
+int32_t MSG_queueevent(const FieldEvent* event)
+{
+    PENDING_note("MSG_queueevent(%d)", event->args[0]);
+    return 18;
+}
+
+void MSG_celebrationevent(FieldEvent* event)
+{
+    PENDING_note("MSG_celebrationevent(%d)", event->args[0]);
 }
 
 void RULE_signal(int32_t signal)

@@ -1,7 +1,7 @@
 // Placeholder until game flow is built: the game's state records live here;
 // the play ends once when a rule ends it, tackles and incomplete passes are
-// logged, penalties keep their levels and roll their call chance (one draw,
-// one pending penalty), the commentary chance draws its number, nobody is
+// logged, penalties keep their levels and roll the call chance of their
+// penalty kind's row (one draw, one pending penalty), the commentary chance draws its number, nobody is
 // injured, and presentation, statistics and placing a formation are only
 // noted.
 #include "game/lineup.h"
@@ -11,10 +11,13 @@
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/object.h"
+#include "onfield/penaltykind.h"
 #include "onfield/play.h"
 #include "onfield/playlog.h"
 #include "pending/trace.h"
 #include "platform/rand.h"
+
+#include <cstring>
 
 GameState GAME_state = {};
 int32_t resumeFlag = 0;
@@ -25,13 +28,13 @@ PlayOutcome GAME_outcomes[2] = {};
 
 namespace {
 
-// The call percentage of each penalty kind.
-constexpr uint8_t CALLPERCENT[PEN_KINDS] = {50,  100, 70,  50, 80, 30,  40,  100, 60, 100,
-                                            100, 100, 100, 50, 70, 100, 100, 100, 100};
-constexpr uint8_t FIRSTLEVELS[PEN_KINDS] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 3, 3, 3, 3, 3, 7};
-constexpr int32_t FALSESTART = 7;
+constexpr int32_t FALSESTART = PENKIND_FALSESTART;
 
-uint8_t levels[PEN_KINDS] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 3, 3, 3, 3, 3, 7};
+uint8_t levels[PEN_KINDS] = {};
+[[maybe_unused]] const bool levelsset = [] {
+    std::memcpy(levels, PEN_firstlevels, PEN_KINDS);
+    return true;
+}();
 PendingPenalty pending = {};
 
 bool playover()
@@ -121,7 +124,7 @@ int32_t PEN_call(int32_t kind, ActorRecord* offender, int32_t spoty, int32_t bal
     int32_t level = PEN_getlevel(kind);
     if (level == 0 || pending.pending != 0) return 0;
     uint32_t span = static_cast<uint32_t>((8 - level) * (100 - 3 * level));
-    if (CALLPERCENT[kind] * (8 - level) < static_cast<int32_t>(RAND_range(span))) return 0;
+    if (PEN_kinds[kind].callpercent * (8 - level) < static_cast<int32_t>(RAND_range(span))) return 0;
     pending = {static_cast<uint16_t>(kind), offender, spoty, bally, 1};
     return 1;
 }
@@ -162,7 +165,7 @@ void PEN_clear()
 {
     pending = {};
     for (uint32_t kind = 0; kind < PEN_KINDS; ++kind)
-        levels[kind] = FIRSTLEVELS[kind];
+        levels[kind] = PEN_firstlevels[kind];
 }
 
 int32_t INJ_rollontackle(ActorRecord*)
@@ -172,6 +175,11 @@ int32_t INJ_rollontackle(ActorRecord*)
 }
 
 int32_t INJ_isinjured(const ActorRecord*)
+{
+    return 0;
+}
+
+int32_t INJ_getinjury(int32_t, int32_t, int32_t)
 {
     return 0;
 }

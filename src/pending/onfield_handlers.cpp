@@ -1,5 +1,6 @@
-// Placeholder until the assignment behaviours are built: every row's start
-// notes its opcode and answers 0, so the entry stands like opcode 49 (the
+// Placeholder until the assignment behaviours are built: the start of every
+// row that no built part fills (the general-purpose rows are built) notes its
+// opcode and answers 0, so the entry stands like opcode 49 (the
 // per-frame update and resume answer 0 without a note); the pre-snap motion
 // steps are only noted.
 #include "onfield/assign.h"

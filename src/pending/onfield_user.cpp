@@ -30,3 +30,31 @@ uint16_t USER_inputcheck(ActorRecord*)
 {
     return 0;
 }
+
+// ---- switching and the active controllers ---------------------------------------
+// Switching is always allowed, no controller is in the game and none presses
+// anything, so nobody is taken over by a human yet.
+
+namespace {
+const uint8_t NOCONTROLLERS[1] = {0xFF};
+}
+
+int32_t USER_anyinput(const ActorRecord*)
+{
+    return 0;
+}
+
+int32_t USER_canswitch()
+{
+    return 1;
+}
+
+const uint8_t* USER_activelist()
+{
+    return NOCONTROLLERS;
+}
+
+int32_t USER_controllerteam(int32_t)
+{
+    return 0;
+}

@@ -1,5 +1,5 @@
 // Placeholder until player figures and the paired animations are built: the
-// dirt shade is not drawn, and the game's stadium is a plain one (footing
+// dirt shade is not drawn, no paired tackle fits, and the game's stadium is a plain one (footing
 // 1.0, no flags).
 #include "graphics/object.h"
 #include "pending/trace.h"
@@ -18,6 +18,17 @@ int32_t ANIM_celebrationready(int32_t kind)
 void PAIR_createscratch(DisplayLayer*)
 {
     PENDING_note("PAIR_createscratch");
+}
+
+int32_t PAIR_choosetackle(ActorRecord*, ActorRecord*)
+{
+    return -1;
+}
+
+int32_t PAIR_starttackle(ActorRecord*, ActorRecord*, int32_t index)
+{
+    PENDING_note("PAIR_starttackle(%d)", index);
+    return 0;
 }
 
 void PAIR_freescratch()

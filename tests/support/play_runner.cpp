@@ -10,12 +10,14 @@
 #include "onfield/assign.h"
 #include "onfield/ball.h"
 #include "onfield/camera.h"
+#include "onfield/carry.h"
 #include "onfield/coll.h"
 #include "onfield/play.h"
 #include "pending/plays_books.h"
 #include "platform/bytes.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
+#include "scene/anim.h"
 #include "scene/view.h"
 #include "support/anim_banks.h"
 #include "support/heap_fixture.h"
@@ -46,6 +48,35 @@ struct Digest {
         }
     }
 };
+
+// The post-play pause as the play sequence counts it; the rig holds it at 1
+// where the next play would be set up.
+void postplay(uint16_t ticks)
+{
+    if (GAME_play.postplaytimer == 0) return;
+    int32_t left = GAME_play.postplaytimer - ticks;
+    GAME_play.postplaytimer = static_cast<int16_t>(left < 1 ? 1 : left);
+}
+
+// The whistle as the rules blow it: the delay runs down, then the whistle is
+// logged once and the ball is dead.
+void whistle(uint16_t ticks)
+{
+    if (GAME_play.whistledelay == 0) return;
+    GAME_play.whistledelay = static_cast<int16_t>(GAME_play.whistledelay - ticks);
+    if (GAME_play.whistledelay >= 1) return;
+    GAME_play.whistledelay = 0;
+    if ((GAME_play.flags & PLAY_BALLLIVE) == 0) return;
+    PLOG_staging = {};
+    PLOG_staging.code = PLOG_WHISTLE;
+    PLOG_add();
+    GAME_play.flags &= ~PLAY_BALLLIVE;
+    // The dead-ball spot the resolution keeps (where the players gather).
+    if (ONF_play.ball != nullptr) {
+        GAME_play.deadballx = ONF_play.ball->x;
+        GAME_play.deadbally = ONF_play.ball->y;
+    }
+}
 
 void setratings(ActorRecord* actor, uint8_t r)
 {
@@ -160,7 +191,10 @@ void PlayRig::setup(const RunConfig& config)
     GAME_play.flags = s.humanflags & (PLAY_HUMANOFFENCE | PLAY_HUMANDEFENCE);
     GAME_play.choicestate[0] = GAME_play.choicestate[1] = 1;
     PEN_clear();
+    for (auto [kind, level] : config.penaltylevels)
+        PEN_setlevel(kind, level);
     ONF_resetplay();
+    CARRY_clearprogress();
     PLOG_clear(0);
     if (DisplayObject* ball = ONF_play.ball) {
         DisplayObject* shadow = BALL_state.shadow;
@@ -247,6 +281,16 @@ void PlayRig::snap(const RunConfig& config)
     ACT_fatigueatsnap();
     ASGN_replanall();
     ASGN_choosedeep();
+    int16_t sides[2] = {GAME_play.offence, GAME_play.defence};
+    for (int book = 0; book < 2; ++book)
+        for (int32_t slot = 0; slot < 11; ++slot) {
+            const std::vector<AssignmentEntry>& orders = config.orders[book][slot];
+            ActorRecord* actor = ACT_lookup(sides[book], slot);
+            if (orders.empty() || actor == nullptr) continue;
+            ASGN_clear(actor);
+            for (const AssignmentEntry& entry : orders)
+                ASGN_append(actor, &entry);
+        }
     // The snap's cue: a punt, another kick, a kick-off or a scrimmage play.
     if (ASGN_playhasopcode(GAME_play.offence, 32) != 0)
         CAM_setcue(7);
@@ -264,10 +308,16 @@ uint64_t PlayRig::frame(uint16_t ticks)
 {
     VIEW_frameticks = ticks;
     // The game frame's order: human input (none yet), the assignment dispatch,
-    // the ball following its holder, then the scene layer's callbacks.
+    // the ball following its holder, the post-play pause, the scene layer's
+    // callbacks, the whistle, the carrier's forward progress, then the
+    // players' animations.
     ASGN_coverplan();
     BALL_followholder();
+    postplay(ticks);
     OBJ_runcallbacks(layer);
+    whistle(ticks);
+    CARRY_trackprogress();
+    ANIM_update(layer, ticks);
     // The main view's camera callback, run as the render would, without drawing.
     if (view != nullptr && view->camera != nullptr) view->camera(view);
     Digest digest;

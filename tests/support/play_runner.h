@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct Viewport;
@@ -67,8 +68,12 @@ struct RunConfig {
     std::vector<uint32_t> masks;     // controller 0's mask per frame, cycled
     uint32_t maxticks = 600;
     uint32_t ticksafterend = 30;
-    int32_t ballslot = -1; // the offence's slot given the ball at the snap; -1 none
-    int32_t view = 0;      // the user's camera view
+    int32_t ballslot = -1;                                  // the offence's slot given the ball at the snap; -1 none
+    int32_t view = 0;                                       // the user's camera view
+    std::vector<std::pair<int32_t, int32_t>> penaltylevels; // (kind, level) set after the play's reset
+    // Orders given at the snap, per side (offence, defence) and slot: the
+    // queue is cleared and filled with them, as the play's application does.
+    std::vector<AssignmentEntry> orders[2][11];
 };
 
 enum class RunEnd { PLAYENDED, TICKLIMIT };
