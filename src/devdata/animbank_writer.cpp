@@ -193,7 +193,20 @@ AnimBankSpec demo_bank(uint16_t skeleton, std::vector<AnimClipSpec> clips)
     AnimBankSpec bank;
     bank.skeleton = skeleton;
     bank.joints = demo_skeleton();
+    for (AnimJointSpec& joint : bank.joints) {
+        joint.x *= DEMO_BODYUNIT;
+        joint.y *= DEMO_BODYUNIT;
+        joint.z *= DEMO_BODYUNIT;
+    }
     bank.frames = demo_frames(skeleton == 0);
+    for (AnimFrameSpec& frame : bank.frames) {
+        for (int16_t& r : frame.root)
+            r = static_cast<int16_t>(r * DEMO_BODYUNIT);
+        // The ball a hand's width from the hand.
+        for (auto& held : frame.held)
+            for (int k = 0; k < 3; ++k)
+                held[k] = static_cast<uint16_t>(static_cast<int16_t>(held[k]) * (DEMO_BODYUNIT / 16));
+    }
     bank.clips = std::move(clips);
     bank.scripts = demo_scripts();
     return bank;

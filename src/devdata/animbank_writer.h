@@ -65,6 +65,11 @@ std::array<AnimJointSpec, ANIMBANK_JOINTS> demo_skeleton();
 // held-object record at the ball hand), 6-7 walking.
 std::vector<AnimFrameSpec> demo_frames(bool held);
 
+// The demo set's banks carry the demo skeleton and poses in body units: every
+// offset and root position times this, so that the player figures' scale
+// (about 1 / 116 of a field unit a unit) gives them their height.
+constexpr int32_t DEMO_BODYUNIT = 512;
+
 // The demo set's banks of "sprites.dat": entry index and bytes.
 std::vector<std::pair<uint32_t, std::vector<uint8_t>>> demo_animbanks();
 

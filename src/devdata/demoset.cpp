@@ -3,6 +3,7 @@
 #include "devdata/demoset.h"
 
 #include "devdata/archive_writer.h"
+#include "devdata/charmodel_writer.h"
 #include "devdata/holding_writer.h"
 #include "devdata/model_writer.h"
 #include "devdata/prim_writer.h"
@@ -94,6 +95,7 @@ std::vector<uint8_t> demo_models()
     std::vector<ArchiveMember> members(3528 / ARCHIVE_ENTRYBYTES, stored_member({}));
     members[0] = stored_member(make_model(demo_ballmodel()));
     members[DEMO_POINTER] = stored_member(demo_pointerimage());
+    demo_charmembers(members);
     return make_archive(members).bytes;
 }
 
@@ -102,6 +104,7 @@ std::vector<uint8_t> demo_igt()
     std::vector<ArchiveMember> members(50100 / ARCHIVE_ENTRYBYTES, stored_member({}));
     members[290] = stored_member(demo_puffimage());
     demo_fieldmembers(members);
+    demo_uniformmembers(members, DEMO_TEAMS);
     return make_archive(members).bytes;
 }
 
@@ -164,6 +167,22 @@ std::vector<DemoEntry> demo_readentries()
     range("holding.dat", DEMO_MARKIMAGES, DEMO_RAIN, DemoKind::fieldpicture);
     range("holding.dat", DEMO_SNOW, DEMO_SNOW, DemoKind::fieldpicture);
     range("model01.dat", DEMO_POINTER, DEMO_POINTER, DemoKind::fieldpicture);
+    // The player figures: glyph sets, palette tails, texture sources, models;
+    // per team code (and 65) the uniform's sources and palette pairs.
+    range("model01.dat", 182, 184, DemoKind::glyphset);
+    range("model01.dat", 187, 190, DemoKind::colours);
+    range("model01.dat", 191, 203, DemoKind::uniformimage);
+    range("model01.dat", 204, 204, DemoKind::charmodel);
+    range("model01.dat", 206, 206, DemoKind::charmodel);
+    range("igt.dat", 692, 692, DemoKind::uniformimage);
+    for (int32_t code = 0; code <= int32_t(DEMO_TEAMS); code++) {
+        const int32_t c = code == int32_t(DEMO_TEAMS) ? 65 : code;
+        for (int32_t base : {516, 604, 693})
+            range("igt.dat", base + c, base + c, DemoKind::uniformimage);
+        range("igt.dat", 781 + 2 * c, 782 + 2 * c, DemoKind::uniformimage);
+        range("igt.dat", 957 + 2 * c, 958 + 2 * c, DemoKind::colours);
+        range("igt.dat", 1133 + 2 * c, 1134 + 2 * c, DemoKind::colours);
+    }
     range("ig.dat", DEMO_WINDARROWS, DEMO_WINDARROWS + 15, DemoKind::animation);
     range("ig.dat", DEMO_KICKMETER, DEMO_NOWIND, DemoKind::picture);
     range("ig.dat", DEMO_PUNTPICTURE, DEMO_PUNTPICTURE, DemoKind::picture);

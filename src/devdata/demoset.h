@@ -52,6 +52,10 @@ enum class DemoKind {
     fieldpicture, // a field mark sheet, sky, rain, snow or pointer picture (8 bits with its palette)
     soundbank,    // a sample bank
     soundtrack,   // a music track (the crowd bed)
+    charmodel,    // a player figure's character model
+    uniformimage, // a texture source of the uniforms (8 bits, palette inside)
+    colours,      // 16-bit palette entries of the uniforms
+    glyphset,     // a glyph set of byte glyphs (jersey digits and letters)
 };
 
 struct DemoEntry {
@@ -183,9 +187,10 @@ constexpr int32_t DEMO_POINTER = 12;
 void demo_fieldmembers(std::vector<ArchiveMember>& igt);
 void demo_holdingfield(std::vector<ArchiveMember>& holding);
 std::vector<uint8_t> demo_pointerimage();
-// The model archive: entry 0 the ball.
+// The model archive: entry 0 the ball; the player figures' models, sources,
+// palette tails and glyph sets (charmodel_writer.h).
 std::vector<uint8_t> demo_models();
-// The in-game texture archive: entry 290 the breath puffs.
+// The in-game texture archive: entry 290 the breath puffs; the teams' uniforms.
 std::vector<uint8_t> demo_igt();
 // The in-game picture archive "ig.dat" (142 entries): the kick meter's 16
 // blinking wind arrows (DEMO_WINDARROWS + index; 0-7 strong, 8-15 light, an

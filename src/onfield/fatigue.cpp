@@ -10,6 +10,7 @@
 #include "onfield/play.h"
 #include "platform/rand.h"
 #include "scene/stadium.h"
+#include "scene/uniform.h"
 
 namespace {
 

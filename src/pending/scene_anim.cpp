@@ -1,13 +1,10 @@
-// Placeholder until player figures and the paired animations are built: the
-// dirt shade is not drawn, no paired tackle fits, and the game's stadium is a plain one (footing
-// 1.0, no flags).
+// Placeholder until the paired animations are built: no paired tackle fits,
+// and the game's stadium is a plain one (footing 1.0, no flags).
 #include "graphics/object.h"
 #include "pending/trace.h"
 #include "scene/anim.h"
 #include "scene/pair.h"
 #include "scene/stadium.h"
-
-void UNI_setdirt(DisplayObject*, float) {}
 
 int32_t ANIM_celebrationready(int32_t kind)
 {

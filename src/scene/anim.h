@@ -283,7 +283,5 @@ int32_t UI_listdrawrow();
 
 // ---- neighbours not built here -------------------------------------------------------
 
-// The dirt shade of a player figure's uniform (0..1).
-void UNI_setdirt(DisplayObject* character, float shade);
 // Whether the animation bank of a celebration kind can be made available.
 int32_t ANIM_celebrationready(int32_t kind);

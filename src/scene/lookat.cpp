@@ -82,7 +82,9 @@ void aim(DisplayObject* character, const int16_t angles[ANIM_JOINTS][3], const L
     MTX_translate(&position);
     MTX_rotatex(1024);
     MTX_rotatey((2048 - head->anim.heading) & 0xFFF);
-    const int32_t scale = head->scale << 8;
+    // The character's scale word in field units per body unit, as the
+    // player figures place their joints.
+    const int32_t scale = static_cast<int32_t>((int64_t{head->scale} * 13653) >> 16);
     MTX_scale(scale, scale, scale);
     const FixVec root = UNI_rootoffset(character);
     MTX_translate(&root);

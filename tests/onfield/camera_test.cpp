@@ -8,9 +8,10 @@
 #include "onfield/play.h"
 #include "onfield/playlog.h"
 #include "onfield_fixture.h"
-#include "pending/trace.h"
 #include "platform/framestate.h"
 #include "scene/anim.h"
+#include "scene/uniform.h"
+#include "scene/uniint.h"
 #include "scene/view.h"
 
 #include <gtest/gtest.h>
@@ -413,23 +414,21 @@ TEST_F(FieldTest, TheHelmetViewHidesItsPlayerAndLeavingItShowsHimAgain)
     rig->snap(config);
     DisplayObject* figure = offence(2)->figure;
     ASSERT_EQ(figure->type, ANIM_CHARACTERTYPE);
-    PENDING_record();
     CAM_setview(&CAM_main, 5);
     EXPECT_EQ(CAM_getview(), 5);
+    // Full detail for the player figures (the finest level's threshold 0).
+    EXPECT_EQ(UNI_lodtable[0][UNI_LEVELS - 1], 0u);
     for (int i = 0; i < 5; ++i)
         rig->frame(1);
     EXPECT_EQ(figure->flags & OBJ_VISIBLE, 0);
     EXPECT_EQ(CAM_hiddenfigure(), figure);
     EXPECT_NE(CAM_main.flags2 & CAMF2_SPHERE, 0);
     CAM_setview(&CAM_main, 0);
-    std::vector<std::string> calls = PENDING_taken();
+    EXPECT_EQ(UNI_lodtable[0][UNI_LEVELS - 1], 0xCF5Cu);
     EXPECT_NE(figure->flags & OBJ_VISIBLE, 0);
     EXPECT_EQ(CAM_hiddenfigure(), nullptr);
     EXPECT_EQ(CAM_main.followed, ONF_play.ball);
     EXPECT_EQ(CAM_main.flags2 & CAMF2_SPHERE, 0);
-    const auto off = std::find(calls.begin(), calls.end(), "UNI_lodsoff");
-    ASSERT_NE(off, calls.end());
-    EXPECT_NE(std::find(off, calls.end(), "UNI_lodson"), calls.end());
 }
 
 TEST_F(CameraTest, ViewsPickModesAndHeadings)

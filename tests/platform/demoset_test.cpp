@@ -8,6 +8,7 @@
 #include "filetest.h"
 #include "graphics/flic.h"
 #include "graphics/font.h"
+#include "graphics/glyph.h"
 #include "graphics/picture.h"
 #include "graphics/prm.h"
 #include "graphics/sprite.h"
@@ -19,6 +20,7 @@
 #include "platform/bytes.h"
 #include "platform/heap.h"
 #include "scene/model.h"
+#include "scene/uniform.h"
 #include "sound/banks.h"
 #include "sound/track.h"
 
@@ -169,6 +171,26 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
         case devdata::DemoKind::model:
             EXPECT_EQ(MODEL_check(data, size), nullptr);
             break;
+        case devdata::DemoKind::charmodel: {
+            std::vector<uint8_t> copy(data, data + size);
+            EXPECT_EQ(UNI_relocatemodel(copy.data(), size), 1u);
+            break;
+        }
+        case devdata::DemoKind::uniformimage: {
+            ASSERT_GE(size, 10u);
+            const uint32_t width = BYTES_le16(data + 4), height = BYTES_le16(data + 6);
+            EXPECT_GT(width * height, 0u);
+            EXPECT_GE(size, 10 + width * height);
+            break;
+        }
+        case devdata::DemoKind::colours:
+            EXPECT_TRUE(size == 448 || size == 64) << size;
+            break;
+        case devdata::DemoKind::glyphset: {
+            const GlyphSet set = {data, size};
+            EXPECT_GE(GLYPH_count(&set), 10u);
+            break;
+        }
         case devdata::DemoKind::puffs: {
             // 4 bits a pixel, 8 x 4 cells of 16 x 16.
             ASSERT_GE(size, 10u);

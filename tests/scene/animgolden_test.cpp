@@ -155,9 +155,11 @@ protected:
             placed[j] = multiply(from, step);
             open.push_back(static_cast<int32_t>(j));
         }
+        // The demo banks are in body units.
         auto screen = [](const Mat& m, double* x, double* y) {
-            *x = WIDTH / 2.0 + m.t[0] * 4.0 + m.t[2] * 1.5;
-            *y = HEIGHT - 24.0 - m.t[1] * 4.0 + m.t[2] * 0.5;
+            const double u = devdata::DEMO_BODYUNIT;
+            *x = WIDTH / 2.0 + (m.t[0] * 4.0 + m.t[2] * 1.5) / u;
+            *y = HEIGHT - 24.0 - (m.t[1] * 4.0 - m.t[2] * 0.5) / u;
         };
         for (uint32_t j = 0; j < ANIM_JOINTS; ++j) {
             double x = 0;
@@ -181,7 +183,8 @@ protected:
             RENDER_endprims();
         }
         // The head's facing: a short red line along its local z axis.
-        Mat nose = multiply(placed[LOOK_HEADJOINT], Mat{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 4}});
+        Mat nose = multiply(placed[LOOK_HEADJOINT],
+                            Mat{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 4.0 * devdata::DEMO_BODYUNIT}});
         double hx = 0, hy = 0, nx = 0, ny = 0;
         screen(placed[LOOK_HEADJOINT], &hx, &hy);
         screen(nose, &nx, &ny);

@@ -151,10 +151,8 @@ TEST_F(SpriteScriptTest, PlacementHandsTheOffsetToTheFigure)
     object.y = 0x20000;
     object.z = 0x30000;
     SPR_setanimation(&object, 0);
-    PENDING_record();
     SPR_runscript(&object, 1);
-    EXPECT_EQ(PENDING_taken(), std::vector<std::string>{"UNI_figureoffset(2,3,-1)"});
-    // The figure offset in use adds (vector << 12) to the figure's position.
+    // A sprite figure is not turned or scaled: (vector << 12) is added to its position.
     EXPECT_EQ(object.x, 0x10000 + (2 << 12));
     EXPECT_EQ(object.y, 0x20000 + (3 << 12));
     EXPECT_EQ(object.z, 0x30000 - (1 << 12));
