@@ -87,9 +87,9 @@ void demo_kickprims(std::map<uint32_t, PrimDesc>& prims)
     wind.picture(560, 380, 1).slottext(true, 0, 576, 420, 1, PRIMTEXT_CENTRE);
     PrimStream meter;
     meter.picture(272, 396, 0)
-        .rect(0, {{240, 40, 40}, {120, 20, 20}}, 240, 440, 400, 448)
-        .rect(0, {{40, 200, 40}, {20, 100, 20}}, 404, 380, 412, 460)
-        .rect(0, {{200, 200, 200}, {90, 90, 90}}, 240, 452, 400, 454);
+        .rect(0, {{240, 40, 40}}, 240, 440, 400, 448)
+        .rect(0, {{40, 200, 40}}, 404, 380, 412, 460)
+        .rect(0, {{200, 200, 200}}, 240, 452, 400, 454);
     PrimStream frame;
     frame.rect(6, {{200, 200, 200}}, 236, 376, 416, 464, 0x20);
     prims[304 / 4] = bare_prim(wind);
