@@ -1,4 +1,4 @@
-// The on-field text layer of game flow as the on-field parts call it: overlay
+// The on-field text layer of game flow as the on-field code calls it: overlay
 // prims drawn over the game.
 #pragma once
 

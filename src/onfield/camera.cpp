@@ -215,8 +215,7 @@ int32_t CAM_easeangle(uint16_t* angle, int16_t* velocity, uint16_t target, int32
     return 0;
 }
 
-void CAM_easevector(int32_t values[3], const int32_t targets[3], int32_t* velocity, int32_t pullrate,
-                    int32_t steprate)
+void CAM_easevector(int32_t values[3], const int32_t targets[3], int32_t* velocity, int32_t pullrate, int32_t steprate)
 {
     for (int i = 0; i < 3; ++i)
         CAM_easevalue(&values[i], velocity, targets[i], pullrate, steprate);

@@ -50,8 +50,8 @@ constexpr uint8_t CAMF_ORBIT = 0x04; // orbit smoothing
 constexpr uint8_t CAMF_HELD = 0x08;  // the mode update is held while a blend travels
 constexpr uint8_t CAMF_FIXED = 0x10; // no smoothing
 constexpr uint8_t CAMF_TARGETCHANGED = 0x20;
-constexpr uint8_t CAMF_SLIDEX = 0x40;   // the tracking camera slides along x
-constexpr uint8_t CAMF_PLACED = 0x80;   // the tracking camera has taken its placement
+constexpr uint8_t CAMF_SLIDEX = 0x40; // the tracking camera slides along x
+constexpr uint8_t CAMF_PLACED = 0x80; // the tracking camera has taken its placement
 // flags2
 constexpr uint8_t CAMF2_PAUSE = 0x01;   // path running (mode 10) / blend pause (mode 12)
 constexpr uint8_t CAMF2_MINTILT = 0x02; // the minimum tilt is in force (mode 12)
@@ -107,8 +107,7 @@ void CAM_focuson(int32_t cue, DisplayObject* node, int32_t kind);
 // A fixed camera at the placement {x, y, z, tilt, roll, turn}.
 void CAM_setfixed(CameraRecord* camera, const int32_t placement[6]);
 // The easing rule on three values sharing one velocity.
-void CAM_easevector(int32_t values[3], const int32_t targets[3], int32_t* velocity, int32_t pullrate,
-                    int32_t steprate);
+void CAM_easevector(int32_t values[3], const int32_t targets[3], int32_t* velocity, int32_t pullrate, int32_t steprate);
 // One easing step of a value or a 12-bit angle: 1 when it arrived.
 int32_t CAM_easevalue(int32_t* value, int32_t* velocity, int32_t target, int32_t pullrate, int32_t steprate,
                       int32_t minspeed = 0);

@@ -50,12 +50,12 @@ constexpr Shot SHOTS[16][SHOTCOLUMNS] = {
      S(27, 10.875, 1248), S(20, 11.875, 1430), S(10, 25.5, 1792), S(16, 6.875, 1166), S(12, 8.9375, 1400)},
     {S(15, 8.25, 1320), S(16, 7.5, 1166), S(34, 12.9375, 1200), S(15, 8.25, 1250), S(12, 8.5, 1320),
      S(27, 10.875, 1248), S(24, 11.875, 1390), S(13, 26.0625, 1552), S(16, 7.5, 1166), S(14, 12.5, 1320)},
-    {S(17, 8.25, 1250), S(19, 6.875, 1166), S(30, 5.875, 1120), S(10, 4, 1220), S(17, 8.75, 1250),
-     S(27, 10.875, 1248), S(28, 11.875, 1360), S(10, 25.5, 1792), S(19, 6.875, 1160), S(19, 9.75, 1250)},
+    {S(17, 8.25, 1250), S(19, 6.875, 1166), S(30, 5.875, 1120), S(10, 4, 1220), S(17, 8.75, 1250), S(27, 10.875, 1248),
+     S(28, 11.875, 1360), S(10, 25.5, 1792), S(19, 6.875, 1160), S(19, 9.75, 1250)},
     {S(10.375, 4.75, 1260), S(12, 6.25, 1166), S(12, 4.6875, 1120), S(6.5, 3.125, 1220), S(6, 6, 1376),
      S(23, 10.875, 1248), S(14, 11.875, 1430), S(6, 19.9375, 1792), S(12, 6.25, 1166), S(9.5, 8.9375, 1400)},
-    {S(7.5, 4.75, 1280), S(10, 6.25, 1166), S(12, 4.6875, 1120), S(5, 3.125, 1220), S(6, 6, 1376),
-     S(23, 10.875, 1248), S(12, 11.875, 1430), S(6, 18.125, 1792), S(12, 6.25, 1166), S(9.5, 8.9375, 1400)},
+    {S(7.5, 4.75, 1280), S(10, 6.25, 1166), S(12, 4.6875, 1120), S(5, 3.125, 1220), S(6, 6, 1376), S(23, 10.875, 1248),
+     S(12, 11.875, 1430), S(6, 18.125, 1792), S(12, 6.25, 1166), S(9.5, 8.9375, 1400)},
     {S(18, 4.0625, 1120), S(19, 6.875, 1160), S(21, 4.6875, 1120), S(14, 4, 1208), S(17, 8.75, 1160),
      S(27, 10.875, 1248), S(28, 11.875, 1360), S(10, 25.5, 1792), S(19, 6.875, 1160), S(19, 9.75, 1160)},
     {S(14, 4.6875, 1200), S(19, 6.875, 1160), S(30, 5.875, 1120), S(13, 4, 1208), S(17, 8.75, 1160),
@@ -64,10 +64,10 @@ constexpr Shot SHOTS[16][SHOTCOLUMNS] = {
      S(27, 10.875, 1248), S(14, 11.875, 1430), S(10, 25.5, 1792), S(17, 6.875, 1266), S(12, 8.9375, 1430)},
     {S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1250), S(8, 8.9375, 1450),
      S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1450)},
-    {S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 5, 1200), S(8, 8.9375, 1250), S(8, 8.9375, 1450),
-     S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1450)},
-    {S(11, 3.1875, 1104), S(19, 9.75, 1250), S(19, 9.75, 1250), S(15, 9.75, 1200), S(19, 9.75, 1250),
-     S(19, 9.75, 1250), S(19, 9.75, 1250), S(19, 9.75, 1250), S(19, 9.75, 1250), S(19, 9.75, 1250)},
+    {S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 5, 1200), S(8, 8.9375, 1250), S(8, 8.9375, 1450), S(8, 8.9375, 1450),
+     S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1450)},
+    {S(11, 3.1875, 1104), S(19, 9.75, 1250), S(19, 9.75, 1250), S(15, 9.75, 1200), S(19, 9.75, 1250), S(19, 9.75, 1250),
+     S(19, 9.75, 1250), S(19, 9.75, 1250), S(19, 9.75, 1250), S(19, 9.75, 1250)},
     {S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1250), S(8, 8.9375, 1450),
      S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1450), S(8, 8.9375, 1450)},
     {S(12, 8.125, 1300), S(12, 8.125, 1300), S(12, 8.125, 1300), S(12, 8.125, 1300), S(12, 8.125, 1300),
@@ -79,13 +79,24 @@ constexpr Shot SHOTS[16][SHOTCOLUMNS] = {
 int32_t shotcolumn(int32_t mode)
 {
     switch (mode) {
-    case 0: case 1: case 2: case 3: case 4: return mode;
-    case 6: return 5;
-    case 7: return 6;
-    case 8: return 7;
-    case 9: return 8;
-    case 14: return 9;
-    default: return 0;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return mode;
+    case 6:
+        return 5;
+    case 7:
+        return 6;
+    case 8:
+        return 7;
+    case 9:
+        return 8;
+    case 14:
+        return 9;
+    default:
+        return 0;
     }
 }
 
@@ -434,7 +445,9 @@ void sideline(CameraRecord* camera)
     int32_t distance = shot.distance;
     int32_t tilt = shot.tilt;
     switch (camera->cue) {
-    case 3: divisor = 8; break;
+    case 3:
+        divisor = 8;
+        break;
     case 7:
         if (crossed()) tilt = 1000;
         break;
@@ -443,8 +456,11 @@ void sideline(CameraRecord* camera)
         if (camera->orbitstate == 0) distance -= YARD;
         swingstate(camera, 0, false);
         break;
-    case 14: turn = flip ? 2447 : 400; break;
-    default: break;
+    case 14:
+        turn = flip ? 2447 : 400;
+        break;
+    default:
+        break;
     }
     int32_t x = 0, y = 0;
     standoff(object, turn, distance, flip, &x, &y);
@@ -475,14 +491,17 @@ void diagonal(CameraRecord* camera)
         if (flip) shift = -shift;
         swingstate(camera, 0, false);
         break;
-    case 14: turn = flip ? 2447 : 400; break;
+    case 14:
+        turn = flip ? 2447 : 400;
+        break;
     case 2:
         if (camera->mode != 14) break;
         distance = 5 * YARD;
         tilt = 1900;
         height = 32 * YARD;
         break;
-    default: break;
+    default:
+        break;
     }
     int32_t x = 0, y = 0;
     standoff(object, turn, distance, flip, &x, &y);
@@ -615,13 +634,28 @@ void scriptedpath(CameraRecord* camera)
             ++path.next;
             changed = true;
             switch (step[1]) {
-            case 0: camera->x += value * 256; break;
-            case 1: camera->y += value * 256; break;
-            case 2: camera->z += value * 256; break;
-            case 3: case 4: case 5: camera->orientation[step[1] - 3] = static_cast<uint16_t>(value & 4095); break;
-            case 6: path.page += value * 256; break;
-            case 7: path.next = path.count; break;
-            default: break;
+            case 0:
+                camera->x += value * 256;
+                break;
+            case 1:
+                camera->y += value * 256;
+                break;
+            case 2:
+                camera->z += value * 256;
+                break;
+            case 3:
+            case 4:
+            case 5:
+                camera->orientation[step[1] - 3] = static_cast<uint16_t>(value & 4095);
+                break;
+            case 6:
+                path.page += value * 256;
+                break;
+            case 7:
+                path.next = path.count;
+                break;
+            default:
+                break;
             }
         }
         // The path ends at its end step, or at its last step when it has none.

@@ -10,11 +10,11 @@ struct Task;
 
 // Meter states.
 enum KickState : int16_t {
-    KICK_IDLE = 0,      // idle, or shown without the wind arrow
+    KICK_IDLE = 0,       // idle, or shown without the wind arrow
     KICK_WAITLOADER = 1, // waiting for the loader
-    KICK_LOADING = 2,   // the arrow picture is loading
-    KICK_SHOWN = 3,     // shown with the arrow
-    KICK_NOWIND = 4,    // about to be shown without wind
+    KICK_LOADING = 2,    // the arrow picture is loading
+    KICK_SHOWN = 3,      // shown with the arrow
+    KICK_NOWIND = 4,     // about to be shown without wind
 };
 
 // Entries of the picture archive and the meter's prim.

@@ -24,8 +24,8 @@
 
 #include <cstring>
 
-KickMeter KICK_meter = {KICK_IDLE, -1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0,
-                        nullptr,   nullptr, {-1, -1, -1}, {}, 0, false};
+KickMeter KICK_meter = {KICK_IDLE, -1, nullptr, nullptr, nullptr, nullptr,      nullptr, nullptr, 0,    0,
+                        0,         0,  0,       nullptr, nullptr, {-1, -1, -1}, {},      0,       false};
 uint8_t KICK_restrictedkeys = 0;
 
 namespace {

@@ -50,11 +50,11 @@ protected:
     int32_t settle(int32_t limit = 2000)
     {
         for (int32_t t = 0; t < limit; ++t) {
-            int32_t before[6] = {camera.x, camera.y, camera.z, camera.orientation[0], camera.orientation[1],
-                                 camera.orientation[2]};
+            int32_t before[6] = {
+                camera.x, camera.y, camera.z, camera.orientation[0], camera.orientation[1], camera.orientation[2]};
             CAM_frame(&view);
-            int32_t after[6] = {camera.x, camera.y, camera.z, camera.orientation[0], camera.orientation[1],
-                                camera.orientation[2]};
+            int32_t after[6] = {
+                camera.x, camera.y, camera.z, camera.orientation[0], camera.orientation[1], camera.orientation[2]};
             if (std::equal(before, before + 6, after)) return t;
         }
         return limit;
@@ -222,7 +222,7 @@ struct ShotCase {
 TEST_F(CameraTest, ShotsByModeAndCue)
 {
     const ShotCase cases[] = {
-        {0, 0, 12.875, 5.25, 1260}, {1, 1, 22.125, 6.875, 1266}, {3, 3, 15, 8.25, 1250}, {4, 5, 6, 6, 1376},
+        {0, 0, 12.875, 5.25, 1260}, {1, 1, 22.125, 6.875, 1266}, {3, 3, 15, 8.25, 1250},   {4, 5, 6, 6, 1376},
         {8, 6, 6, 18.125, 1792},    {9, 12, 19, 9.75, 1250},     {0, 13, 8, 8.9375, 1450}, {3, 10, 8, 8.9375, 1250},
     };
     CAM_register(&camera);
