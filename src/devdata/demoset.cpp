@@ -73,6 +73,7 @@ const std::vector<DemoArchive>& demo_archives()
         {"COMNTARY.DAT", "KORVAK99/korvak99/sound", DEMO_SPEECHCLIPS * ARCHIVE_ENTRYBYTES},
         {"model01.dat", "", 3528},
         {"igt.dat", "", 50100},
+        {"ig.dat", "", 1704},
         {"snddata.dat", "", 204},
     };
     return archives;
@@ -84,6 +85,7 @@ std::vector<uint8_t> demo_holding()
     members[kHoldingProjectEntry] = stored_member(ff_project(ff_gameeffects()));
     members[59] = stored_member(demo_primset());
     members[62] = stored_member(demo_altprimset());
+    members[DEMO_GAMEPRIMS] = stored_member(demo_gameprimset());
     demo_holdingfield(members);
     demo_holdinglabels(members);
     return make_archive(members).bytes;
@@ -123,6 +125,7 @@ std::vector<uint8_t> demo_archive(const std::string& name)
     if (name == "COMNTARY.DAT") return demo_commentary();
     if (name == "model01.dat") return demo_models();
     if (name == "igt.dat") return demo_igt();
+    if (name == "ig.dat") return demo_ig();
     if (name == "snddata.dat") return demo_snddata();
     return {};
 }
@@ -193,6 +196,10 @@ std::vector<DemoEntry> demo_readentries()
         range("igt.dat", 957 + 2 * c, 958 + 2 * c, DemoKind::colours);
         range("igt.dat", 1133 + 2 * c, 1134 + 2 * c, DemoKind::colours);
     }
+    range("ig.dat", DEMO_WINDARROWS, DEMO_WINDARROWS + 15, DemoKind::animation);
+    range("ig.dat", DEMO_KICKMETER, DEMO_NOWIND, DemoKind::picture);
+    range("ig.dat", DEMO_PUNTPICTURE, DEMO_PUNTPICTURE, DemoKind::picture);
+    range("holding.dat", DEMO_GAMEPRIMS, DEMO_GAMEPRIMS, DemoKind::primset);
     return entries;
 }
 

@@ -246,5 +246,21 @@ constexpr int32_t DEMO_SECONDTEXTURE = 176;
 std::vector<uint8_t> demo_secondtexture();
 // The in-game texture archive: entry 290 the breath puffs; the teams' uniforms.
 std::vector<uint8_t> demo_igt();
+// The in-game picture archive "ig.dat" (142 entries): the kick meter's 16
+// blinking wind arrows (DEMO_WINDARROWS + index; 0-7 strong, 8-15 light, an
+// eighth of a turn apart), the meter, the no-wind picture and the picture
+// loaded ahead of punts.
+constexpr uint32_t DEMO_IGENTRIES = 1704 / ARCHIVE_ENTRYBYTES;
+constexpr uint32_t DEMO_WINDARROWS = 11;
+constexpr uint32_t DEMO_KICKMETER = 43;
+constexpr uint32_t DEMO_NOWIND = 44;
+constexpr uint32_t DEMO_PUNTPICTURE = 141;
+std::vector<uint8_t> demo_ig();
+// The in-game prim set (entry DEMO_GAMEPRIMS of "holding.dat"): the kick
+// meter's prims 304, 312 (the bars) and 320.
+constexpr int32_t DEMO_GAMEPRIMS = 60;
+constexpr uint32_t KICK_METERREFERENCE = 312;
+void demo_kickprims(std::map<uint32_t, PrimDesc>& prims);
+std::vector<uint8_t> demo_gameprimset();
 
 } // namespace devdata

@@ -14,3 +14,7 @@ ActorRecord* REPLAY_focusactor();
 uint32_t REPLAY_isviewing();
 // The game tick the viewer shows, or -1 when it shows none.
 int32_t REPLAY_viewertick();
+
+struct CameraRecord;
+// The per-frame update of the replay camera (camera mode 11).
+void REPLAY_cameraupdate(CameraRecord* camera);

@@ -1,7 +1,9 @@
-// The game camera as the rest asks it: the camera record (what a camera mode
-// wants, where the camera is, how it is smoothed and bounded), its target and
-// the play's cues.  The main camera is one static record that its
-// viewport's camera callback (CAM_frame) receives as its camera data.
+// The game camera: the camera record (what a camera mode wants, where the
+// camera is, how it is smoothed and bounded), the two camera slots, mode
+// switches, the per-frame callback with its three smoothing kinds, the play's
+// shot cues, the user's views and the field turn.  The main camera is one
+// static record (CAM_main) that its viewport's camera callback (CAM_frame)
+// receives as its camera data.
 #pragma once
 
 #include <cstdint>
@@ -30,36 +32,108 @@ struct CameraRecord {
     int16_t turnvelocity[3];
     int16_t turnsteprate[3];
     int16_t turnpullrate[3];
-    uint8_t flags;
-    uint8_t flags2;
+    uint8_t flags;  // CAMF_*
+    uint8_t flags2; // CAMF2_*
     int32_t placement[3];
+    // The mode words: the orbit state (0 swing left, 1 swing right, 2 return;
+    // the helmet view's distance target), the controller or rate word, the
+    // swing offset and the minimum tilt.
     int32_t orbitstate, ratevalue, orbitoffset, minimumtilt;
     uint32_t anglepairs[2];
     int32_t xmin, xmax, ymin, ymax; // yards with 20 fraction bits
 };
 
-// Camera modes the scene names.
-constexpr int16_t CAM_MODEEXTRA = 5;  // shows the extra camera node
+// flags
+constexpr uint8_t CAMF_CHANGED = 0x01; // a target changed this frame
+constexpr uint8_t CAMF_TRACKAXIS = 0x02;
+constexpr uint8_t CAMF_ORBIT = 0x04; // orbit smoothing
+constexpr uint8_t CAMF_HELD = 0x08;  // the mode update is held while a blend travels
+constexpr uint8_t CAMF_FIXED = 0x10; // no smoothing
+constexpr uint8_t CAMF_TARGETCHANGED = 0x20;
+constexpr uint8_t CAMF_SLIDEX = 0x40; // the tracking camera slides along x
+constexpr uint8_t CAMF_PLACED = 0x80; // the tracking camera has taken its placement
+// flags2
+constexpr uint8_t CAMF2_PAUSE = 0x01;   // path running (mode 10) / blend pause (mode 12)
+constexpr uint8_t CAMF2_MINTILT = 0x02; // the minimum tilt is in force (mode 12)
+constexpr uint8_t CAMF2_SPHERE = 0x04;  // spherical smoothing
+constexpr uint8_t CAMF2_FAST = 0x08;    // fast travel this frame
+constexpr uint8_t CAMF2_PATHEND = 0x10; // the path has ended (mode 10)
+
+constexpr int32_t CAM_YARD = 1 << 20;
+constexpr uint32_t CAM_SLOTS = 2;
+constexpr uint32_t CAM_MODES = 17;
+constexpr int32_t CAM_VIEWS = 11;
+constexpr int16_t CAM_HELMET = 5;     // the helmet mode and view
 constexpr int16_t CAM_MODEFOCUS = 16; // the focus camera on a model's points
 
-// The main camera, and the extra node that camera mode 5 shows.
-extern CameraRecord CAM_main;
-extern DisplayObject* CAM_extranode;
+// The mode operations and fields of view, by mode.
+using CameraOperation = void (*)(CameraRecord* camera);
+struct CameraModeTable {
+    CameraOperation enter[CAM_MODES];
+    CameraOperation update[CAM_MODES];
+    CameraOperation fieldturn[CAM_MODES];
+    uint16_t fieldofview[CAM_MODES];
+};
+extern const CameraModeTable CAM_modes;
 
+// The game's main camera and the two slots of registered cameras.
+extern CameraRecord CAM_main;
+extern CameraRecord* CAM_slots[CAM_SLOTS];
+
+void CAM_clearslots();
+// The first free slot (cue 0, no position velocity, no flags, the
+// registration bounds), or -1 when both are taken.
+int32_t CAM_register(CameraRecord* camera);
+int32_t CAM_registerwithfov(CameraRecord* camera);
+void CAM_unregister(CameraRecord* camera);
+void CAM_setposition(CameraRecord* camera, int32_t x, int32_t y, int32_t z);
+void CAM_setorientation(CameraRecord* camera, uint16_t tilt, uint16_t roll, uint16_t turn);
+// The camera follows the node (both followed objects).
+CameraRecord* CAM_settarget(CameraRecord* camera, DisplayObject* node);
+// The same for the main camera.
+void CAM_settarget(DisplayObject* node);
+void CAM_settargetposition(CameraRecord* camera, int32_t x, int32_t y, int32_t z);
+void CAM_settargetorientation(CameraRecord* camera, uint16_t tilt, uint16_t roll, uint16_t turn);
+void CAM_snap(CameraRecord* camera);
+void CAM_cutmode(CameraRecord* camera, int32_t subvalue, int32_t mode, int32_t heading);
+void CAM_blendmode(CameraRecord* camera, int32_t subvalue, int32_t mode, int32_t heading);
+CameraRecord* CAM_detach(CameraRecord* camera);
 // The per-frame camera callback of a camera's viewport.
 void CAM_frame(Viewport* view);
-// Runs the mode's update and moves position and orientation to their targets.
-void CAM_snap(CameraRecord* camera);
-// Mode -1, flag bytes and viewport link cleared; returns the record.
-CameraRecord* CAM_detach(CameraRecord* camera);
-// The camera follows the object.
-void CAM_settarget(DisplayObject* object);
+// A shot cue on both registered cameras.
+void CAM_setcue(int32_t cue);
+// Both registered cameras look at the node with the cue; kind 1 also
+// behind-the-play mode 0, kind 2 the diagonal mode 6.
+void CAM_focuson(int32_t cue, DisplayObject* node, int32_t kind);
+// A fixed camera at the placement {x, y, z, tilt, roll, turn}.
+void CAM_setfixed(CameraRecord* camera, const int32_t placement[6]);
+// The easing rule on three values sharing one velocity.
+void CAM_easevector(int32_t values[3], const int32_t targets[3], int32_t* velocity, int32_t pullrate, int32_t steprate);
+// One easing step of a value or a 12-bit angle: 1 when it arrived.
+int32_t CAM_easevalue(int32_t* value, int32_t* velocity, int32_t target, int32_t pullrate, int32_t steprate,
+                      int32_t minspeed = 0);
+int32_t CAM_easeangle(uint16_t* angle, int16_t* velocity, uint16_t target, int32_t pullrate, int32_t steprate);
+// One smoothing step (one game tick) of the camera's kind.
+void CAM_smooth(CameraRecord* camera);
+
+// The user's camera view (0..10) of the main camera.
+int32_t CAM_getview();
+void CAM_setview(CameraRecord* camera, int32_t view);
+// The helmet view's hidden figure, null when none; the reset forgets it and
+// the eye point (game set-up).
+DisplayObject* CAM_hiddenfigure();
+void CAM_resethelmet();
+// The view-lock option: non-zero keeps the behind-the-play cameras from
+// turning toward a short pass.
+extern uint8_t CAM_viewlock;
+// Starts the scripted path (mode 10) of count 4-byte steps {frame within the
+// page, action, 16-bit value}; the steps stay the caller's.
+void CAM_startpath(CameraRecord* camera, const uint8_t* steps, uint32_t count);
+
 // The follow-player flag (the camera goes to a player who gets the ball) and
 // the followed-player byte.
 int32_t CAM_followsplayer();
 int32_t CAM_followedplayer();
-// A camera cue of the play (2 fumble, 5 catch, 6 deep pass).
-void CAM_setcue(int32_t cue);
-// The user's camera view (0..10; 5 the view behind the quarterback).
-int32_t CAM_getview();
-void CAM_setview(CameraRecord* camera, int32_t view);
+
+// Turns the play scene end for end (a change of possession during a play).
+void ACT_mirrorfield();

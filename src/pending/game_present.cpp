@@ -1,10 +1,11 @@
 // Placeholder until game flow's presentation is built: banners, signals, the
 // clock, the hang-time display, the overlay and the queued events are noted; a change of
 // possession swaps the side words, the human-side bits and the players'
-// offence marks and toggles the turnover bit (the field is not turned).
+// offence marks, toggles the turnover bit and turns the field.
 #include "game/present.h"
 #include "game/state.h"
 #include "onfield/actor.h"
+#include "onfield/camera.h"
 #include "pending/trace.h"
 
 #include <utility>
@@ -48,6 +49,7 @@ void RULE_changepossession()
     for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next)
         actor->flags ^= ACTF_OFFENCE;
     GAME_play.flags ^= PLAY_TURNOVER;
+    ACT_mirrorfield();
 }
 
 void GAME_hangtimestop() {}

@@ -21,3 +21,6 @@ int32_t REPLAY_viewertick()
 {
     return -1;
 }
+
+// Until the replay is built its camera mode wishes nothing.
+void REPLAY_cameraupdate(CameraRecord*) {}

@@ -48,11 +48,13 @@ uint32_t isqrt(uint64_t value)
 
 void setextravisible(bool visible)
 {
-    if (CAM_main.mode != CAM_MODEEXTRA || !CAM_extranode) return;
+    // The helmet view hides its player's figure; a focus shot shows it.
+    DisplayObject* figure = CAM_hiddenfigure();
+    if (CAM_main.mode != CAM_HELMET || !figure) return;
     if (visible) {
-        CAM_extranode->flags |= OBJ_VISIBLE;
+        figure->flags |= OBJ_VISIBLE;
     } else {
-        CAM_extranode->flags &= uint8_t(~OBJ_VISIBLE);
+        figure->flags &= uint8_t(~OBJ_VISIBLE);
     }
 }
 

@@ -111,6 +111,8 @@ TEST_P(FieldGolden, TheFieldMatchesItsGoldenImage)
     camera.viewport = view;
     camera.z = 450 << 16;
     camera.orientation[0] = 2048 - 680;
+    camera.mode = -1;          // no mode: the focal length stays the view's
+    camera.flags = CAMF_FIXED; // held where it is put
     VIEW_setcallback(view, CAM_frame, &camera);
     DisplayLayer* layer = view->layer;
 

@@ -12,6 +12,7 @@
 #include "input/ctrl.h"
 #include "onfield/assign.h"
 #include "onfield/ball.h"
+#include "onfield/camera.h"
 #include "onfield/carry.h"
 #include "onfield/coll.h"
 #include "onfield/markers.h"
@@ -188,11 +189,21 @@ PlayRig::PlayRig(bool ownheap) : heap(ownheap)
     ACT_createall(22, layer);
     // The ball after the players, as game start creates it.
     BALL_create(layer, nullptr);
+    // The main camera on the main view, as game set-up registers it.
+    CAM_clearslots();
+    CAM_resethelmet();
+    CAM_main = {};
+    CAM_main.viewport = view;
+    CAM_register(&CAM_main);
+    if (view != nullptr) VIEW_setcallback(view, CAM_frame, &CAM_main);
 }
 
 PlayRig::~PlayRig()
 {
     USER_freemarkers();
+    CAM_detach(&CAM_main);
+    CAM_clearslots();
+    CAM_resethelmet();
     ACT_freeall();
     COLL_destroypool();
     ONF_play.ball = nullptr;
@@ -285,6 +296,13 @@ void PlayRig::setup(const RunConfig& config)
         }
     }
     ACT_resetforplay();
+    // The camera behind the ball in the user's view, at rest.
+    if (view != nullptr) VIEW_clearflipped(view);
+    CAM_settarget(&CAM_main, ONF_play.ball);
+    CAM_main.viewport = view;
+    CAM_setview(&CAM_main, config.view);
+    CAM_setcue(0);
+    CAM_snap(&CAM_main);
     ASGN_clearall(ACT_listhead);
     ASGN_setpace(1);
     ASGN_setupteam(GAME_play.offence);
@@ -322,6 +340,15 @@ void PlayRig::snap(const RunConfig& config)
             for (const AssignmentEntry& entry : orders)
                 ASGN_append(actor, &entry);
         }
+    // The snap's cue: a punt, another kick, a kick-off or a scrimmage play.
+    if (ASGN_playhasopcode(GAME_play.offence, 32) != 0)
+        CAM_setcue(7);
+    else if (ASGN_playhasopcode(GAME_play.offence, 33) != 0)
+        CAM_setcue(8);
+    else if (GAME_play.down == -1)
+        CAM_setcue(4);
+    else
+        CAM_setcue(2);
     if (config.ballslot >= 0 && config.ballslot < 11)
         if (ActorRecord* holder = ACT_lookup(GAME_play.offence, config.ballslot)) BALL_give(holder);
 }
@@ -343,6 +370,8 @@ uint64_t PlayRig::frame(uint16_t ticks)
     CARRY_trackprogress();
     ANIM_update(layer, ticks);
     USER_updatemarkers();
+    // The main view's camera callback, run as the render would, without drawing.
+    if (view != nullptr && view->camera != nullptr) view->camera(view);
     Digest digest;
     for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next) {
         const DisplayObject* figure = actor->figure;

@@ -85,6 +85,7 @@ struct RunConfig {
     uint32_t maxticks = 600;
     uint32_t ticksafterend = 30;
     int32_t ballslot = -1;                                  // the offence's slot given the ball at the snap; -1 none
+    int32_t view = 0;                                       // the user's camera view
     std::vector<std::pair<int32_t, int32_t>> penaltylevels; // (kind, level) set after the play's reset
     // Orders given at the snap, per side (offence, defence) and slot: the
     // queue is cleared and filled with them, as the play's application does.
@@ -137,6 +138,7 @@ public:
     uint64_t frame(uint16_t ticks);
 
     DisplayLayer* players() const { return layer; }
+    Viewport* mainview() const { return view; }
 
 private:
     bool heap;
