@@ -122,6 +122,8 @@ void CAM_setview(CameraRecord* camera, int32_t view);
 // The helmet view's hidden figure, null when none; the reset forgets it and
 // the eye point (game set-up).
 DisplayObject* CAM_hiddenfigure();
+// The helmet view hides the figure it looks out of (the previous one shows again).
+void CAM_hidefigure(DisplayObject* figure);
 void CAM_resethelmet();
 // The view-lock option: non-zero keeps the behind-the-play cameras from
 // turning toward a short pass.

@@ -560,9 +560,7 @@ void helmetview(CameraRecord* camera)
         helmet.lastcue = camera->cue;
         return;
     }
-    if (helmet.hidden != nullptr && helmet.hidden != figure) helmet.hidden->flags |= OBJ_VISIBLE;
-    figure->flags &= static_cast<uint8_t>(~OBJ_VISIBLE);
-    helmet.hidden = figure;
+    CAM_hidefigure(figure);
     setrates(camera, RATES_HELMET);
     setpositionrates(camera, 2, 3);
     const bool flip = flipped(camera);
@@ -787,6 +785,13 @@ void CAM_startpath(CameraRecord* camera, const uint8_t* steps, uint32_t count)
 DisplayObject* CAM_hiddenfigure()
 {
     return helmet.hidden;
+}
+
+void CAM_hidefigure(DisplayObject* figure)
+{
+    if (helmet.hidden != nullptr && helmet.hidden != figure) helmet.hidden->flags |= OBJ_VISIBLE;
+    figure->flags &= static_cast<uint8_t>(~OBJ_VISIBLE);
+    helmet.hidden = figure;
 }
 
 void CAM_resethelmet()

@@ -7,6 +7,7 @@
 #include "onfield/assign.h"
 #include "onfield/coll.h"
 #include "onfield/figure.h"
+#include "onfield/user.h"
 #include "pending/trace.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
@@ -181,11 +182,19 @@ TEST_F(Pairs, TheLeaderPlacesBothAndRumbles)
     PAIR_state.count = 1;
     PAIR_state.entries[0] = fitting(0, 0);
     b->impact = 80;
-    PENDING_record();
+    // Both are human players, so both controllers feel it.
+    a->controller = 0x40 | 1;
+    b->controller = 0x40 | 2;
+    static std::vector<std::string> felt;
+    felt.clear();
+    USER_vibration = [](int32_t slot, int32_t strength, int32_t time) {
+        felt.push_back(std::to_string(slot) + ":" + std::to_string(strength) + "," + std::to_string(time));
+    };
     ASSERT_EQ(PAIR_start(a, b, 0), 1);
-    const std::vector<std::string> calls = PENDING_taken();
-    // Strength 80: 60 + 40 and 6 + 8, for the leader and the follower.
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "USER_rumble(100,14)"), 1);
+    USER_vibration = nullptr;
+    a->controller = b->controller = 0;
+    // Each by his own impact: 80 gives 60 + 40 and 6 + 8, none 60 and 6.
+    EXPECT_EQ(felt, (std::vector<std::string>{"2:100,14", "1:60,6"}));
     // The leader moved so that the partner stands distance + distance / 8 away.
     const int64_t dx = int64_t{a->figure->x} - b->figure->x, dy = int64_t{a->figure->y} - b->figure->y;
     const double length = std::sqrt(double(dx * dx + dy * dy));

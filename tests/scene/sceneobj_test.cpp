@@ -252,7 +252,6 @@ protected:
 
 TEST_F(FocusCam, WithoutATargetItOnlyStopsAndStoppingTwiceDoesNothing)
 {
-    PENDING_record();
     SCENE_startfocuscam(nullptr, 0);
     EXPECT_EQ(SCENE_focuscam, nullptr);
     SCENE_startfocuscam(SCENE_objects.stadium, 0);
@@ -267,9 +266,8 @@ TEST_F(FocusCam, WithoutATargetItOnlyStopsAndStoppingTwiceDoesNothing)
     EXPECT_EQ(CAM_main.flags, 0xF3);
     EXPECT_EQ(WX_focus, 0);
     SCENE_stopfocuscam();
-    const std::vector<std::string> calls = PENDING_taken();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CAM_detach(other)"), 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CAM_snap(main)"), 1);
+    EXPECT_EQ(SCENE_focuscam, nullptr);
+    EXPECT_EQ(rig.view->cameradata, &CAM_main);
 }
 
 TEST_F(FocusCam, AimsFromTheModelsPointAlongItsVector)
@@ -309,16 +307,16 @@ TEST_F(FocusCam, AimsFromTheModelsPointAlongItsVector)
     SCENE_stopfocuscam();
 }
 
-TEST_F(FocusCam, TheExtraNodeShowsInModeFive)
+TEST_F(FocusCam, TheHelmetViewsFigureShowsDuringAFocusShot)
 {
     DisplayObject extra = {};
-    CAM_extranode = &extra;
-    CAM_main.mode = CAM_MODEEXTRA;
+    CAM_hidefigure(&extra);
+    CAM_main.mode = CAM_HELMET;
     SCENE_startfocuscam(SCENE_objects.stadium, 8);
     EXPECT_NE(extra.flags & OBJ_VISIBLE, 0);
     SCENE_stopfocuscam();
     EXPECT_EQ(extra.flags & OBJ_VISIBLE, 0);
-    CAM_extranode = nullptr;
+    CAM_resethelmet();
     CAM_main.mode = 0;
 }
 

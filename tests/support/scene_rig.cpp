@@ -224,7 +224,8 @@ void SceneRig::kickoffcamera()
 {
     CAM_main = {};
     CAM_main.viewport = view;
-    CAM_main.mode = 0;
+    CAM_main.mode = -1;          // no mode: the focal length stays the view's
+    CAM_main.flags = CAMF_FIXED; // held where it is put
     CAM_main.x = 0;
     CAM_main.y = -80 * YARD;
     CAM_main.z = 22 * YARD;
