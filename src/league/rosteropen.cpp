@@ -6,6 +6,7 @@
 #include "league/stats.h"
 #include "platform/report.h"
 #include "platform/save.h"
+#include "scene/uniform.h"
 
 #include <cstring>
 
@@ -59,6 +60,8 @@ int32_t ROSTER_open()
         return 0;
     }
     roster_install(file, into);
+    // The uniforms give each team of this file its own colours.
+    UNI_teamcount = ROSTER_teamcount;
     // Edits loaded for another file go back to their save before the flag drops.
     int16_t saveslot = FE_saveslot;
     ROSTER_useedits(0, saveslot);

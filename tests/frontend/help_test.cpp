@@ -3,6 +3,7 @@
 // pictures take four shared slots while it is up.
 #include "frontend/help.h"
 #include "frontend/screentest.h"
+#include "support/menu_clicks.h"
 
 #include <algorithm>
 #include <string>
@@ -50,12 +51,18 @@ protected:
 
 TEST_F(Help, FOneShowsTheKeyboardSectionWhileHeld)
 {
+    support::MenuClicks clicks(dir);
     start("KEYS@MOUSE@PAD");
     DisplayObject marker = {};
     SCREEN_objects()->pictures[19] = &marker;
     press(CTRL_KEY_F1, 0, 4);
-    std::vector<std::string> seen = frames(8);
-    // Pressed at the first frame's end, shown at the second, gone once released.
+    // Pressed at the first frame's end, shown at the second, gone once
+    // released; it beeps as it opens and as it closes.
+    std::vector<std::string> seen = frames(2);
+    EXPECT_EQ(clicks.beeps(), 1);
+    for (const std::string& frame : frames(6))
+        seen.push_back(frame);
+    EXPECT_EQ(clicks.beeps(), 1);
     EXPECT_EQ(seen, (std::vector<std::string>{"-", "KEYS", "KEYS", "KEYS", "KEYS", "-", "-", "-"}));
     EXPECT_EQ(SCREEN_objects()->pictures[19], &marker); // given back
     SCREEN_objects()->pictures[19] = nullptr;

@@ -6,6 +6,7 @@
 #include "devdata/archive_writer.h"
 #include "league/stats.h"
 #include "platform/bytes.h"
+#include "scene/uniform.h"
 #include "support/save_writer.h"
 
 #include <functional>
@@ -27,6 +28,9 @@ TEST_F(RosterTest, NewestFileWinsAcrossBothFolders)
     EXPECT_STREQ(ROSTER_filename(), "rost9901.dat");
     EXPECT_EQ(ROSTER_currentdate(), 19990115u);
     EXPECT_EQ(ROSTER_teamcount(), 2u);
+    // The uniforms ask the open file how many teams have colours of their own.
+    ASSERT_NE(UNI_teamcount, nullptr);
+    EXPECT_EQ(UNI_teamcount(), 2u);
     EXPECT_STREQ(ROSTER_teamname(1), "NEW B");
     ASSERT_NE(ROSTER_fileheader(), nullptr);
     EXPECT_EQ(ROSTER_fileheader()->players, 8u);

@@ -21,9 +21,12 @@ public:
     MenuClicks(const MenuClicks&) = delete;
     MenuClicks& operator=(const MenuClicks&) = delete;
 
-    // The cursor-move and select clicks since the last look (either).
+    // The cursor-move and select clicks, and the help beeps, since the last
+    // look (each).
     int32_t moves() { return take(35); }
     int32_t selects() { return take(36); }
+    // The help overlay's beep as it opens and closes.
+    int32_t beeps() { return take(39); }
 
 private:
     int32_t take(int32_t sound);
