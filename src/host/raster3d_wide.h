@@ -48,11 +48,13 @@ WIDE_INLINE typename Lanes<N>::i32 wideaxis(typename Lanes<N>::i32 i, int32_t si
     }
 }
 
-template <int N>
+// The gather instruction serves bilinear fetches (four a pixel) best; one
+// fetch a pixel goes faster through plain loads.
+template <int N, bool GATHER>
 WIDE_INLINE typename Lanes<N>::u32 widegather(const uint32_t* texels, typename Lanes<N>::i32 at)
 {
 #if defined(__AVX2__)
-    if constexpr (N == 8) {
+    if constexpr (N == 8 && GATHER) {
         __m256i t = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), __builtin_bit_cast(__m256i, at), 4);
         return __builtin_bit_cast(typename Lanes<N>::u32, t);
     }
@@ -64,7 +66,7 @@ WIDE_INLINE typename Lanes<N>::u32 widegather(const uint32_t* texels, typename L
 }
 
 // widthshift: log2 of the width, for masked addressing.
-template <int N, int ADDR>
+template <int N, int ADDR, bool GATHER>
 WIDE_INLINE typename Lanes<N>::u32 widefetch(const uint32_t* texels, int32_t width, int32_t height, int32_t widthshift,
                                              typename Lanes<N>::i32 x, typename Lanes<N>::i32 y)
 {
@@ -73,7 +75,7 @@ WIDE_INLINE typename Lanes<N>::u32 widefetch(const uint32_t* texels, int32_t wid
         row <<= widthshift;
     else
         row *= width;
-    return widegather<N>(texels, row + wideaxis<N, ADDR>(x, width));
+    return widegather<N, GATHER>(texels, row + wideaxis<N, ADDR>(x, width));
 }
 
 // a + (b - a) * f / 256 on each byte of two 0xAARRGGBB colours, f in 0..255.
@@ -92,7 +94,7 @@ WIDE_INLINE typename Lanes<N>::u32 widesample(const RasterContext& c, int32_t wi
                                               typename Lanes<N>::i32 sv)
 {
     if constexpr (FILTER == RASTER_TEXPOINT) {
-        return widefetch<N, ADDR>(c.texels0, c.width0, c.height0, widthshift, su >> 8, sv >> 8);
+        return widefetch<N, ADDR, false>(c.texels0, c.width0, c.height0, widthshift, su >> 8, sv >> 8);
     } else {
         su -= 128;
         sv -= 128;
@@ -100,7 +102,7 @@ WIDE_INLINE typename Lanes<N>::u32 widesample(const RasterContext& c, int32_t wi
         auto fu = __builtin_bit_cast(typename Lanes<N>::u32, su & 255);
         auto fv = __builtin_bit_cast(typename Lanes<N>::u32, sv & 255);
         auto at = [&](typename Lanes<N>::i32 x, typename Lanes<N>::i32 y) {
-            return widefetch<N, ADDR>(c.texels0, c.width0, c.height0, widthshift, x, y);
+            return widefetch<N, ADDR, true>(c.texels0, c.width0, c.height0, widthshift, x, y);
         };
         typename Lanes<N>::u32 top = widemix<N>(at(iu, iv), at(iu + 1, iv), fu);
         typename Lanes<N>::u32 bottom = widemix<N>(at(iu, iv + 1), at(iu + 1, iv + 1), fu);
@@ -243,6 +245,7 @@ WIDE_INLINE void widerow(const RasterContext& c, const WideConstants<N>& k, cons
     f32 lu, lv, lw;
     if constexpr (FILTER != RASTER_TEXNONE) {
         float u = at.u, v = at.v, rhw = at.rhw;
+#pragma GCC unroll 8
         for (int j = 0; j < N; ++j) {
             lu[j] = u;
             lv[j] = v;
@@ -267,6 +270,7 @@ WIDE_INLINE void widerow(const RasterContext& c, const WideConstants<N>& k, cons
             f32 w = 1.0f / lw;
             u32 t = widesample<N, FILTER, ADDR>(c, k.widthshift, widecoordinate<N, ADDR>(lu * w),
                                                 widecoordinate<N, ADDR>(lv * w));
+#pragma GCC unroll 8
             for (int j = 0; j < N; ++j) {
                 lu += step.u;
                 lv += step.v;
