@@ -32,6 +32,7 @@ struct Lanes {
     typedef uint32_t u32 __attribute__((vector_size(4 * N)));
     typedef float f32 __attribute__((vector_size(4 * N)));
     typedef uint16_t u16 __attribute__((vector_size(2 * N)));
+    typedef uint16_t h16 __attribute__((vector_size(4 * N))); // two halves a lane
 };
 
 // Texel indices into the level: clamped to its edges or masked to its
@@ -78,14 +79,19 @@ WIDE_INLINE typename Lanes<N>::u32 widefetch(const uint32_t* texels, int32_t wid
     return widegather<N, GATHER>(texels, row + wideaxis<N, ADDR>(x, width));
 }
 
-// a + (b - a) * f / 256 on each byte of two 0xAARRGGBB colours, f in 0..255.
+// a + (b - a) * f / 256 on each byte of two 0xAARRGGBB colours, f in 0..255
+// and given in both halves of its lane (f | f << 16).  Every product and sum
+// stays below 65536, so the 16-bit halves of a lane work it out apart.
 template <int N>
 WIDE_INLINE typename Lanes<N>::u32 widemix(typename Lanes<N>::u32 a, typename Lanes<N>::u32 b, typename Lanes<N>::u32 f)
 {
-    typename Lanes<N>::u32 g = 256 - f;
-    typename Lanes<N>::u32 rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-    typename Lanes<N>::u32 ag = ((((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-    return rb | (ag << 8);
+    using u32 = typename Lanes<N>::u32;
+    using h16 = typename Lanes<N>::h16;
+    const h16 f16 = __builtin_bit_cast(h16, f), g16 = 256 - f16;
+    auto half = [&](u32 x) { return __builtin_bit_cast(h16, x & 0x00FF00FFu); };
+    h16 rb = (half(a) * g16 + half(b) * f16) >> 8;
+    h16 ag = (half(a >> 8) * g16 + half(b >> 8) * f16) >> 8;
+    return __builtin_bit_cast(u32, rb) | __builtin_bit_cast(u32, ag) << 8;
 }
 
 // su and sv in 1/256 texels.
@@ -101,6 +107,8 @@ WIDE_INLINE typename Lanes<N>::u32 widesample(const RasterContext& c, int32_t wi
         typename Lanes<N>::i32 iu = su >> 8, iv = sv >> 8;
         auto fu = __builtin_bit_cast(typename Lanes<N>::u32, su & 255);
         auto fv = __builtin_bit_cast(typename Lanes<N>::u32, sv & 255);
+        fu |= fu << 16;
+        fv |= fv << 16;
         auto at = [&](typename Lanes<N>::i32 x, typename Lanes<N>::i32 y) {
             return widefetch<N, ADDR, true>(c.texels0, c.width0, c.height0, widthshift, x, y);
         };
