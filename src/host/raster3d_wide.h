@@ -32,6 +32,7 @@ struct Lanes {
     typedef uint32_t u32 __attribute__((vector_size(4 * N)));
     typedef float f32 __attribute__((vector_size(4 * N)));
     typedef uint16_t u16 __attribute__((vector_size(2 * N)));
+    typedef uint16_t h16 __attribute__((vector_size(4 * N))); // two halves a lane
 };
 
 // Texel indices into the level: clamped to its edges or masked to its
@@ -48,11 +49,13 @@ WIDE_INLINE typename Lanes<N>::i32 wideaxis(typename Lanes<N>::i32 i, int32_t si
     }
 }
 
-template <int N>
+// The gather instruction serves bilinear fetches (four a pixel) best; one
+// fetch a pixel goes faster through plain loads.
+template <int N, bool GATHER>
 WIDE_INLINE typename Lanes<N>::u32 widegather(const uint32_t* texels, typename Lanes<N>::i32 at)
 {
 #if defined(__AVX2__)
-    if constexpr (N == 8) {
+    if constexpr (N == 8 && GATHER) {
         __m256i t = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), __builtin_bit_cast(__m256i, at), 4);
         return __builtin_bit_cast(typename Lanes<N>::u32, t);
     }
@@ -64,7 +67,7 @@ WIDE_INLINE typename Lanes<N>::u32 widegather(const uint32_t* texels, typename L
 }
 
 // widthshift: log2 of the width, for masked addressing.
-template <int N, int ADDR>
+template <int N, int ADDR, bool GATHER>
 WIDE_INLINE typename Lanes<N>::u32 widefetch(const uint32_t* texels, int32_t width, int32_t height, int32_t widthshift,
                                              typename Lanes<N>::i32 x, typename Lanes<N>::i32 y)
 {
@@ -73,17 +76,22 @@ WIDE_INLINE typename Lanes<N>::u32 widefetch(const uint32_t* texels, int32_t wid
         row <<= widthshift;
     else
         row *= width;
-    return widegather<N>(texels, row + wideaxis<N, ADDR>(x, width));
+    return widegather<N, GATHER>(texels, row + wideaxis<N, ADDR>(x, width));
 }
 
-// a + (b - a) * f / 256 on each byte of two 0xAARRGGBB colours, f in 0..255.
+// a + (b - a) * f / 256 on each byte of two 0xAARRGGBB colours, f in 0..255
+// and given in both halves of its lane (f | f << 16).  Every product and sum
+// stays below 65536, so the 16-bit halves of a lane work it out apart.
 template <int N>
 WIDE_INLINE typename Lanes<N>::u32 widemix(typename Lanes<N>::u32 a, typename Lanes<N>::u32 b, typename Lanes<N>::u32 f)
 {
-    typename Lanes<N>::u32 g = 256 - f;
-    typename Lanes<N>::u32 rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-    typename Lanes<N>::u32 ag = ((((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-    return rb | (ag << 8);
+    using u32 = typename Lanes<N>::u32;
+    using h16 = typename Lanes<N>::h16;
+    const h16 f16 = __builtin_bit_cast(h16, f), g16 = 256 - f16;
+    auto half = [&](u32 x) { return __builtin_bit_cast(h16, x & 0x00FF00FFu); };
+    h16 rb = (half(a) * g16 + half(b) * f16) >> 8;
+    h16 ag = (half(a >> 8) * g16 + half(b >> 8) * f16) >> 8;
+    return __builtin_bit_cast(u32, rb) | __builtin_bit_cast(u32, ag) << 8;
 }
 
 // su and sv in 1/256 texels.
@@ -92,15 +100,17 @@ WIDE_INLINE typename Lanes<N>::u32 widesample(const RasterContext& c, int32_t wi
                                               typename Lanes<N>::i32 sv)
 {
     if constexpr (FILTER == RASTER_TEXPOINT) {
-        return widefetch<N, ADDR>(c.texels0, c.width0, c.height0, widthshift, su >> 8, sv >> 8);
+        return widefetch<N, ADDR, false>(c.texels0, c.width0, c.height0, widthshift, su >> 8, sv >> 8);
     } else {
         su -= 128;
         sv -= 128;
         typename Lanes<N>::i32 iu = su >> 8, iv = sv >> 8;
         auto fu = __builtin_bit_cast(typename Lanes<N>::u32, su & 255);
         auto fv = __builtin_bit_cast(typename Lanes<N>::u32, sv & 255);
+        fu |= fu << 16;
+        fv |= fv << 16;
         auto at = [&](typename Lanes<N>::i32 x, typename Lanes<N>::i32 y) {
-            return widefetch<N, ADDR>(c.texels0, c.width0, c.height0, widthshift, x, y);
+            return widefetch<N, ADDR, true>(c.texels0, c.width0, c.height0, widthshift, x, y);
         };
         typename Lanes<N>::u32 top = widemix<N>(at(iu, iv), at(iu + 1, iv), fu);
         typename Lanes<N>::u32 bottom = widemix<N>(at(iu, iv + 1), at(iu + 1, iv + 1), fu);
@@ -243,6 +253,7 @@ WIDE_INLINE void widerow(const RasterContext& c, const WideConstants<N>& k, cons
     f32 lu, lv, lw;
     if constexpr (FILTER != RASTER_TEXNONE) {
         float u = at.u, v = at.v, rhw = at.rhw;
+#pragma GCC unroll 8
         for (int j = 0; j < N; ++j) {
             lu[j] = u;
             lv[j] = v;
@@ -267,6 +278,7 @@ WIDE_INLINE void widerow(const RasterContext& c, const WideConstants<N>& k, cons
             f32 w = 1.0f / lw;
             u32 t = widesample<N, FILTER, ADDR>(c, k.widthshift, widecoordinate<N, ADDR>(lu * w),
                                                 widecoordinate<N, ADDR>(lv * w));
+#pragma GCC unroll 8
             for (int j = 0; j < N; ++j) {
                 lu += step.u;
                 lv += step.v;
