@@ -299,13 +299,13 @@ std::vector<uint8_t> make_charmodel(const std::vector<CharMesh>& meshes)
 std::vector<uint8_t> make_uniformimage(uint32_t width, uint32_t height, const std::vector<uint8_t>& pixels,
                                        const std::vector<uint16_t>& palette)
 {
-    std::vector<uint8_t> out(10, 0);
+    const size_t count = size_t(width) * height;
+    std::vector<uint8_t> out(10 + count, 0);
     put32(out, 0, width * height);
     put16(out, 4, width);
     put16(out, 6, height);
     put16(out, 8, 8);
-    out.insert(out.end(), pixels.begin(), pixels.end());
-    out.resize(10 + size_t(width) * height, 0);
+    std::copy_n(pixels.begin(), std::min(pixels.size(), count), out.begin() + 10);
     for (uint16_t c : palette)
         append16(out, c);
     return out;
