@@ -1,20 +1,13 @@
-// Placeholder until the steering helpers are built: the steering planner and
-// the defence's reaction codes do nothing, the occupancy map stays empty
-// (every direction sum 0), and the catch, fair-catch and high-step pushes are
-// only noted.
+// Placeholder until the defence's assignments are built: the reaction codes
+// are not recomputed, and the catch, fair-catch and high-step pushes are only
+// noted.
 #include "onfield/steer.h"
 #include "pending/trace.h"
-
-void STEER_plan() {}
 
 int32_t STEER_reactioncodes()
 {
     return 0;
 }
-
-int16_t STEER_crowdsums[8] = {};
-
-void STEER_crowdmap(ActorRecord*) {}
 
 void ASGN_pushcatch(ActorRecord*, int32_t forced)
 {
