@@ -1,6 +1,7 @@
 // Placeholder until the defence's assignments are built: the reaction codes
-// are not recomputed, and the catch, fair-catch and high-step pushes are only
+// are not recomputed, the fake-out check arms nothing, and the catch, fair-catch and high-step pushes are only
 // noted.
+#include "onfield/assign.h"
 #include "onfield/steer.h"
 #include "pending/trace.h"
 
@@ -24,3 +25,5 @@ int32_t ASGN_pushhighstep(ActorRecord*)
     PENDING_note("ASGN_pushhighstep");
     return 0;
 }
+
+void ASGN_leapchance(ActorRecord*, int32_t) {}

@@ -1,0 +1,33 @@
+// The defence's pursuit, rush and jam assignments (opcodes 18, 22, 28, 31,
+// 48, 49, 60) with the common steps of the defensive handlers and the
+// pursuit course toward the ball carrier.
+#pragma once
+
+#include "onfield/actor.h"
+
+#include <cstdint>
+
+// The rows this part owns (start, update and resume; the input check stays
+// user control's); false for other opcodes. For opcode 18 only the update.
+bool ASGN_defencehandlers(uint32_t opcode, AssignmentHandlers* out);
+
+// The pursuit course toward the carrier: meeting point into W1/W2, heading
+// W4, carrier heading W0; answers the meeting factor k (16.16).
+int32_t STEER_pursuitcourse(ActorRecord* actor, ActorRecord* carrier);
+// The pursuit target without a carrier: heading W4, W0 = -1; answers k.
+int32_t STEER_pursuittarget(ActorRecord* actor);
+
+// The common steps: 1 when the post-play hand-over replaced the front entry.
+bool ASGN_postplayhandover(ActorRecord* actor);
+
+uint16_t ASGN_pursueupdate(ActorRecord* actor);
+uint16_t ASGN_rushlanestart(ActorRecord* actor);
+uint16_t ASGN_rushlaneupdate(ActorRecord* actor);
+uint16_t ASGN_rushlaneresume(ActorRecord* actor);
+uint16_t ASGN_shadowupdate(ActorRecord* actor);
+uint16_t ASGN_lungestart(ActorRecord* actor);
+uint16_t ASGN_lungeupdate(ActorRecord* actor);
+uint16_t ASGN_rushmovestart(ActorRecord* actor);
+uint16_t ASGN_rushmoveupdate(ActorRecord* actor);
+uint16_t ASGN_jamstart(ActorRecord* actor);
+uint16_t ASGN_jamupdate(ActorRecord* actor);
