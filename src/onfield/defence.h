@@ -1,5 +1,5 @@
-// The defence's pursuit, rush and jam assignments (opcodes 18, 22, 28, 31,
-// 48, 49, 60) with the common steps of the defensive handlers and the
+// The defence's pursuit, rush, jam and man-coverage assignments (opcodes 18,
+// 22, 25, 28, 31, 48, 49, 60) with the common steps of the defensive handlers and the
 // pursuit course toward the ball carrier.
 #pragma once
 
@@ -29,5 +29,14 @@ uint16_t ASGN_lungestart(ActorRecord* actor);
 uint16_t ASGN_lungeupdate(ActorRecord* actor);
 uint16_t ASGN_rushmovestart(ActorRecord* actor);
 uint16_t ASGN_rushmoveupdate(ActorRecord* actor);
+uint16_t ASGN_manstart(ActorRecord* actor);
+uint16_t ASGN_manupdate(ActorRecord* actor);
+// The help score of the offence's player in the slot for a free defender, -1 when he is taken.
+int32_t ASGN_manhelpscore(int32_t slot, ActorRecord* defender);
+uint16_t ASGN_manunder(ActorRecord* actor);
+uint16_t ASGN_manjump(ActorRecord* actor);
+uint16_t ASGN_manflat(ActorRecord* actor);
+// The trailing heading of man coverage on the receiver in W4, into W3.
+void STEER_manheading(ActorRecord* actor);
 uint16_t ASGN_jamstart(ActorRecord* actor);
 uint16_t ASGN_jamupdate(ActorRecord* actor);

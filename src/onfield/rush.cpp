@@ -323,6 +323,9 @@ bool ASGN_defencehandlers(uint32_t opcode, AssignmentHandlers* out)
     case 22:
         *out = {ASGN_rushlanestart, ASGN_rushlaneupdate, nullptr, ASGN_yes, ASGN_rushlaneresume};
         return true;
+    case 25:
+        *out = {ASGN_manstart, ASGN_manupdate, nullptr, ASGN_yes, ASGN_manstart};
+        return true;
     case 28:
         *out = {none, ASGN_shadowupdate, nullptr, ASGN_yes, none};
         return true;
