@@ -17,6 +17,10 @@ int32_t STEER_pursuitcourse(ActorRecord* actor, ActorRecord* carrier);
 // The pursuit target without a carrier: heading W4, W0 = -1; answers k.
 int32_t STEER_pursuittarget(ActorRecord* actor);
 
+// The same course for a blocker toward his target (his engaged opponent):
+// the heading into W5.
+void STEER_interceptheading(ActorRecord* actor);
+
 // The common steps: 1 when the post-play hand-over replaced the front entry.
 bool ASGN_postplayhandover(ActorRecord* actor);
 

@@ -62,6 +62,22 @@ int32_t divide(int64_t a, int64_t b)
     return b == 0 ? static_cast<int32_t>(a) : static_cast<int32_t>(a / b);
 }
 
+// The turn of the course off the straight line to the target: a the true
+// distance, p the pursuer's speed number, q the target's speed, n its
+// heading, m the angle from the target to the pursuer.
+int32_t courseturn(int32_t a, int32_t p, int32_t q, int32_t n, int32_t m)
+{
+    int32_t sa = (n - m) & 0xFFF;
+    if (((sa + 1023) & 0xFFF) > 2047) sa = (2047 - sa) & 0xFFF;
+    int64_t sum = static_cast<int64_t>(p) + q;
+    int32_t r = divide(static_cast<int64_t>(a) * p, sum);
+    int32_t u = divide(static_cast<int64_t>(a) * q, sum);
+    int32_t sine = FIX_sin(sa) >> 8, cosine = FIX_cos(sa) >> 8;
+    if (cosine == 0) cosine = 256;
+    int32_t v = divide(static_cast<int64_t>(u) * sine, cosine);
+    return FIX_atan2(r, v);
+}
+
 // The meeting point cut at the side line and the goal line.
 void cutcourse(ActorRecord* actor, ActorRecord* carrier, int32_t a, int32_t k)
 {
@@ -113,15 +129,7 @@ int32_t STEER_pursuitcourse(ActorRecord* actor, ActorRecord* carrier)
     int32_t n = carrierangle;
     if (W(actor, 0) > 0) n = (5 * n - 4 * W(actor, 0)) & 0xFFF;
     int32_t m = PHYS_vectorangle(rel);
-    int32_t sa = (n - m) & 0xFFF;
-    if (((sa + 1023) & 0xFFF) > 2047) sa = (2047 - sa) & 0xFFF;
-    int64_t sum = static_cast<int64_t>(p) + q;
-    int32_t r = divide(static_cast<int64_t>(a) * p, sum);
-    int32_t u = divide(static_cast<int64_t>(a) * q, sum);
-    int32_t sine = FIX_sin(sa) >> 8, cosine = FIX_cos(sa) >> 8;
-    if (cosine == 0) cosine = 256;
-    int32_t v = divide(static_cast<int64_t>(u) * sine, cosine);
-    W(actor, 4) = (((m - 2047) & 0xFFF) - FIX_atan2(r, v)) & 0xFFF;
+    W(actor, 4) = (((m - 2047) & 0xFFF) - courseturn(a, p, q, n, m)) & 0xFFF;
     FieldVector o;
     PHYS_anglevector(W(actor, 4), &o, p);
     int32_t k = 0;
@@ -139,6 +147,22 @@ int32_t STEER_pursuitcourse(ActorRecord* actor, ActorRecord* carrier)
     W(actor, 0) = n;
     cutcourse(actor, carrier, a, k);
     return k;
+}
+
+void STEER_interceptheading(ActorRecord* actor)
+{
+    ActorRecord* target = actor->blocktarget;
+    if (target == nullptr) return;
+    DisplayObject* t = target->figure;
+    int32_t dx = actor->figure->x - t->x, dy = actor->figure->y - t->y;
+    int32_t a = truelength(dx, dy);
+    int64_t p = 8 * actor->speed + 6799;
+    if ((GAME_play.flags & PLAY_KICKPLAY) != 0 && GAME_play.down == -1) p = p * 17 / 16;
+    if ((GAME_play.flags & PLAY_PASSPLAY) != 0) p = p * 5 / 4;
+    int32_t m = PHYS_vectorangle({dx >> 4, dy >> 4});
+    int32_t n = PHYS_vectorangle({BODY_vx(t), BODY_vy(t)});
+    int32_t result = courseturn(a, static_cast<int32_t>(p), truelength(BODY_vx(t), BODY_vy(t)), n, m);
+    W(actor, 5) = (m - result - 2047) & 0xFFF;
 }
 
 int32_t STEER_pursuittarget(ActorRecord* actor)

@@ -4,10 +4,11 @@
 // and the steering step of the coverage planner.
 #pragma once
 
+#include "onfield/phys.h"
+
 #include <cstdint>
 
 struct ActorRecord;
-struct FieldVector;
 
 // The steering planner's step of a live play: every 10 ticks the defence
 // orders are rebuilt.
@@ -63,6 +64,16 @@ extern int16_t STEER_crowdsums[8];
 extern uint8_t STEER_crowdblocked;
 extern int16_t STEER_sidecounters[2];
 void STEER_crowdmap(ActorRecord* carrier);
+
+// The heading (W5) and speed (W4, -1 stand) of a lead blocker beside the carrier.
+void STEER_escortheading(ActorRecord* actor);
+// Walks by the offset to a spot: 1 arrived, 0 moving.
+int32_t STEER_gooffset(ActorRecord* actor, FieldVector offset, int32_t keepset, int32_t face);
+// The defender beside a lineman who blocks alone and would gain most from help, or null.
+ActorRecord* STEER_doublehelp(ActorRecord* actor);
+// The nearest upright opponent (slot into W4) when the play is near.
+void STEER_nearestdefender(ActorRecord* actor);
+void STEER_nearestdefenderdownfield(ActorRecord* actor);
 
 // Pushes in front of a player's queue for the human-input checks: a catch
 // attempt (or a slide without a pass in flight), the fair-catch signal, and

@@ -1,6 +1,5 @@
 // Placeholder until the defence's assignments are built: the reaction codes
-// are not recomputed, the fake-out check arms nothing, and the catch, fair-catch and high-step pushes are only
-// noted.
+// are not recomputed, the fake-out check arms nothing, and the catch push is only noted.
 #include "onfield/assign.h"
 #include "onfield/steer.h"
 #include "pending/trace.h"
@@ -13,17 +12,6 @@ int32_t STEER_reactioncodes()
 void ASGN_pushcatch(ActorRecord*, int32_t forced)
 {
     PENDING_note("ASGN_pushcatch(%d)", forced);
-}
-
-void ASGN_faircatch(ActorRecord*)
-{
-    PENDING_note("ASGN_faircatch");
-}
-
-int32_t ASGN_pushhighstep(ActorRecord*)
-{
-    PENDING_note("ASGN_pushhighstep");
-    return 0;
 }
 
 void ASGN_leapchance(ActorRecord*, int32_t) {}

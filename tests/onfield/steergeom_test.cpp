@@ -197,4 +197,46 @@ TEST_F(SteerTest, OccupancyMap)
     EXPECT_EQ(STEER_sidecounters[1], before - 1);
 }
 
+TEST_F(SteerTest, OffsetWalk)
+{
+    ActorRecord* a = offence(3);
+    GAME_play.line = 0;
+    place(a, 0, YARD);
+    a->flags |= ACTF_SET;
+    a->currentanim = 1;
+    EXPECT_EQ(STEER_gooffset(a, {YARD / 16, 0}, 0, 0), 1);
+    EXPECT_EQ(a->figure->x, 0); // already standing: done where he is
+    EXPECT_EQ(STEER_gooffset(a, {3 * YARD, 0}, 1, 0), 0);
+    EXPECT_NE(a->flags & ACTF_SET, 0); // kept
+    EXPECT_EQ(STEER_gooffset(a, {3 * YARD, 0}, 0, 0), 0);
+    EXPECT_EQ(a->flags & ACTF_SET, 0); // beyond the line he is no longer set
+    a->currentanim = 5;
+    EXPECT_EQ(STEER_gooffset(a, {YARD / 16, 0}, 0, 0), 1);
+    EXPECT_EQ(a->figure->x, YARD / 16); // snapped to the spot
+    EXPECT_EQ(a->queue[0].opcode, 4);
+    EXPECT_EQ(a->queue[0].args[1], 7);
+}
+
+TEST_F(SteerTest, EscortHeading)
+{
+    ActorRecord* carrier = offence(1);
+    ActorRecord* b = offence(2);
+    ONF_play.carrier = carrier;
+    STEER_sortdefence(); // every defender is far downfield
+    place(carrier, 0, 0);
+    ACT_setfacing(carrier, 0);
+    place(b, 5 * YARD, -3 * YARD);
+    STEER_escortheading(b);
+    int32_t h = PHYS_vectorangle({3 * YARD - 5 * YARD, 8 * YARD + 3 * YARD});
+    EXPECT_EQ(b->scratch[5], h < 2048 ? h / 2 : 4095 - (4095 - h) / 2);
+    EXPECT_EQ(b->scratch[4], 39321);
+    place(b, 5 * YARD, 1 * YARD); // level with him and close: stand
+    STEER_escortheading(b);
+    EXPECT_EQ(b->scratch[4], -1);
+    ONF_play.carrier = nullptr;
+    ONF_play.ballstate = BALL_DEAD;
+    STEER_escortheading(b);
+    EXPECT_EQ(b->scratch[5], -1);
+}
+
 } // namespace
