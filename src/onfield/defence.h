@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-// The rows this part owns (start, update and resume; the input check stays
+// The rows of these opcodes (start, update and resume; the input check stays
 // user control's); false for other opcodes. For opcode 18 only the update.
 bool ASGN_defencehandlers(uint32_t opcode, AssignmentHandlers* out);
 

@@ -137,8 +137,8 @@ int32_t STEER_pursuitcourse(ActorRecord* actor, ActorRecord* carrier)
     for (auto [rc, oc] : {std::pair{rel.x, o.x}, std::pair{rel.y, o.y}}) {
         int32_t div = rc - oc;
         if (div < 256 && div > -256) continue;
-        int32_t part = divide(static_cast<int64_t>(rc) << 16, div);
-        if (!any || part > k) k = part;
+        int32_t ratio = divide(static_cast<int64_t>(rc) << 16, div);
+        if (!any || ratio > k) k = ratio;
         any = true;
     }
     k = k < 0 ? 0 : k > 30 * 0x10000 ? 30 * 0x10000 : k;
