@@ -157,6 +157,36 @@ TEST_F(PursuitTest, JamContactRoll)
     EXPECT_EQ(ASGN_jamupdate(d), 1);
 }
 
+TEST_F(PursuitTest, AHeldJamReleasesAtRandomExceptAgainstATightEnd)
+{
+    ActorRecord* d = defence(0);
+    ActorRecord* r = offence(3);
+    GAME_play.line = 0;
+    GAME_play.postplaytimer = 0;
+    AssignmentEntry jam = {60, {3, 3, 0}};
+    for (uint8_t role : {ROLE_TE, ROLE_WR}) {
+        r->role = role;
+        int released = 0;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            RAND_setseed(seed);
+            AssignmentEntry idle = {0, {0, 0, 0}};
+            ASGN_setfront(r, &idle);
+            ASGN_setfront(d, &jam);
+            place(d, 0, YARD, 0, 0);
+            place(r, 0, 0, 0, 0);
+            ASGN_jamstart(d);
+            d->scratch[1] = 1;
+            d->scratch[0] = 40;
+            while (ASGN_jamupdate(d) == 0 && r->queue[0].opcode != 26) {}
+            released += r->queue[0].opcode == 26 ? 1 : 0;
+        }
+        if (role == ROLE_TE)
+            EXPECT_EQ(released, 0);
+        else
+            EXPECT_GT(released, 0);
+    }
+}
+
 TEST_F(PursuitTest, LungeDoublesTheMassWhileItRuns)
 {
     ActorRecord* d = defence(0);
