@@ -3,6 +3,7 @@
 // entry through it.
 #include "onfield/asgnbasic.h"
 #include "onfield/assign.h"
+#include "onfield/defence.h"
 #include "onfield/handlers.h"
 #include "onfield/usercontrol.h"
 
@@ -43,6 +44,7 @@ AssignmentTable build()
         table.limits[op] = {{255, 255, 255}};
         AssignmentHandlers row = ASGN_rowhandlers(op);
         bool basic = ASGN_basichandlers(op, &row);
+        basic = ASGN_defencehandlers(op, &row) || basic;
         UserCheck check = USER_rowcheck(op);
         row.inputcheck = check != nullptr ? check : never;
         if (!basic && INTERRUPTIBLE[op] == 1) row.interruptible = ASGN_yes;
@@ -50,6 +52,9 @@ AssignmentTable build()
         table.handlers[op] = row;
     }
     // Opcode 49 does nothing and never finishes; 55 is a marker that finishes at once.
+    // Argument limits of the defence's opcodes: man coverage's role and sub-step, the jam's receiver slot.
+    table.limits[25] = {{5, 255, 5}};
+    table.limits[60] = {{10, 255, 255}};
     table.handlers[49] = {never, never, never, ASGN_yes, never};
     table.handlers[55] = {ASGN_yes, never, never, ASGN_yes, never};
     return table;

@@ -76,6 +76,9 @@ void ASGN_choosedeep();
 void ASGN_orderreceivers();
 void ASGN_setzones();
 int32_t ASGN_reaction(const ActorRecord* actor);
+// The fake-out check of a pursuer closing on a juking or spinning carrier
+// (distance in 12.20 yards): may arm his delayed reaction.
+void ASGN_leapchance(ActorRecord* defender, int32_t distance);
 int32_t ASGN_jamchance(ActorRecord* actor, int32_t receiverslot, int32_t chance, int32_t side);
 int32_t ASGN_stoppoint();
 int32_t ASGN_timetoreach(const ActorRecord* actor, FieldVector vector);
