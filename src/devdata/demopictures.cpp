@@ -138,6 +138,7 @@ std::vector<uint8_t> demo_pix01()
     for (uint32_t k = 0; k < 5; k++)
         members[teamentries[k]] =
             stored_member(picture_entry(demo_panel(128, 48, teams[k], rgb(30, 60, 140), rgb(10, 20, 60), 3)));
+    members[132] = stored_member(demo_soundpicture());
     return make_archive(members).bytes;
 }
 

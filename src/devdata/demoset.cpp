@@ -32,6 +32,7 @@ std::vector<uint8_t> demo_primset()
     frame.rect(6, {{40, 90, 200}, {10, 30, 90}}, 160, 180, 480, 300).text(0, 320, 230, "PLEASE WAIT", PRIMTEXT_CENTRE);
     std::map<uint32_t, PrimDesc> prims = {{888 / 4, bare_prim(backdrop)}, {896 / 4, bare_prim(frame)}};
     demo_menuprims(prims);
+    demo_frontendprims(prims);
     return make_primset(prims);
 }
 
@@ -72,6 +73,8 @@ const std::vector<DemoArchive>& demo_archives()
         {"model01.dat", "", 3528},
         {"igt.dat", "", 50100},
         {"snddata.dat", "", 204},
+        {"helmets.dat", "", 4812},
+        {"ig.dat", "", 1704},
     };
     return archives;
 }
@@ -83,6 +86,7 @@ std::vector<uint8_t> demo_holding()
     members[59] = stored_member(demo_primset());
     members[62] = stored_member(demo_altprimset());
     demo_holdingfield(members);
+    demo_holdingfrontend(members);
     return make_archive(members).bytes;
 }
 
@@ -117,6 +121,8 @@ std::vector<uint8_t> demo_archive(const std::string& name)
     if (name == "model01.dat") return demo_models();
     if (name == "igt.dat") return demo_igt();
     if (name == "snddata.dat") return demo_snddata();
+    if (name == "helmets.dat") return demo_helmets();
+    if (name == "ig.dat") return demo_ig();
     return {};
 }
 
@@ -129,12 +135,14 @@ std::vector<DemoEntry> demo_readentries()
     };
     range("pix01.dat", 134, 149, DemoKind::picture); // the two splash screens
     range("pix01.dat", 3, 11, DemoKind::picture);    // the backdrop's strip and tiles
-    for (int32_t entry : {19, 61, 63, 74, 77, 80, 84, 87})
+    for (int32_t entry : {19, 61, 63, 74, 77, 80, 84, 87, 132})
         range("pix01.dat", entry, entry, DemoKind::picture);
     range("pix01.dat", 64, 67, DemoKind::animation);
     range("holding.dat", 85, 85, DemoKind::ffproject);
     range("holding.dat", 59, 59, DemoKind::primset);
     range("holding.dat", 62, 62, DemoKind::primset);
+    range("helmets.dat", 9, 9, DemoKind::picture);
+    range("helmets.dat", 10, 10 + int32_t(DEMO_TEAMS) - 1, DemoKind::picture);
     range("fonts01.dat", 0, 3, DemoKind::font);
     range("mouse1.dat", 0, 3, DemoKind::picture);
     range("loaddata.dat", 8, 29, DemoKind::loadimage);

@@ -165,6 +165,15 @@ constexpr int32_t DEMO_POINTER = 12;
 void demo_fieldmembers(std::vector<ArchiveMember>& igt);
 void demo_holdingfield(std::vector<ArchiveMember>& holding);
 std::vector<uint8_t> demo_pointerimage();
+// The front end's part: the menu screens' prims, "helmets.dat" (entry 0 the
+// 126-helmet sub-archive, 9 the helmet source, 10 + t team t's logo),
+// "ig.dat", the default saved game (88) and recorded play (87) of
+// "holding.dat", and the sound options' picture (132 of "pix01.dat").
+void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims);
+std::vector<uint8_t> demo_helmets();
+std::vector<uint8_t> demo_ig();
+void demo_holdingfrontend(std::vector<ArchiveMember>& holding);
+std::vector<uint8_t> demo_soundpicture();
 // The model archive: entry 0 the ball.
 std::vector<uint8_t> demo_models();
 // The in-game texture archive: entry 290 the breath puffs.

@@ -1,6 +1,7 @@
 // Placeholder until the player figures are built: the offset is added to the
 // figure's position unturned and unscaled, a pose has no root offset, and
-// every figure counts as drawn.
+// every figure counts as drawn; the detail, shadow and sideline switches are
+// only noted.
 #include "graphics/object.h"
 #include "pending/trace.h"
 #include "scene/uniform.h"
@@ -22,4 +23,24 @@ FixVec UNI_rootoffset(DisplayObject*)
 uint32_t UNI_wasdrawn(const DisplayObject*)
 {
     return 1;
+}
+
+void UNI_setdetail(int32_t level)
+{
+    PENDING_note("UNI_setdetail(%d)", level);
+}
+
+void UNI_setshadows(int32_t flag)
+{
+    PENDING_note("UNI_setshadows(%d)", flag);
+}
+
+void SCENE_showsidelines()
+{
+    PENDING_note("SCENE_showsidelines");
+}
+
+void SCENE_hidesidelines()
+{
+    PENDING_note("SCENE_hidesidelines");
 }

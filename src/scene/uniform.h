@@ -15,3 +15,10 @@ void UNI_figureoffset(DisplayObject* character, FixVec* vector);
 FixVec UNI_rootoffset(DisplayObject* character);
 // 1 when the figure was drawn in the last frame (its off-screen byte clear).
 uint32_t UNI_wasdrawn(const DisplayObject* character);
+
+// The player figures' detail level (0-3) and shadows.
+void UNI_setdetail(int32_t level);
+void UNI_setshadows(int32_t flag);
+// Shows or hides the sideline figures.
+void SCENE_showsidelines();
+void SCENE_hidesidelines();
