@@ -285,11 +285,14 @@ void ingameexit(void*)
 
 } // namespace
 
+constexpr const char* DETAILHELP = "UP/DOWN = CHOOSE A SETTING.|LEFT/RIGHT = CHANGE IT.|"
+                                   "SPACEBAR OR ESC = KEEP THE SETTINGS AND GO BACK.@~4|~5@~3";
+
 const ScreenDescriptor FE_detailscreen = {
-    detailenter, detailrun, detailexit,     nullptr, "DETAILsetting", nullptr, SCREEN_DEFAULTBACKDROP,
+    detailenter, detailrun, detailexit,     DETAILHELP, "DETAILsetting", nullptr, SCREEN_DEFAULTBACKDROP,
     0xFF,        0,         SCREEN_ESCSTAYS};
 const ScreenDescriptor FE_detailingamescreen = {
-    ingameenter, ingamerun, ingameexit,     nullptr, "DETAILsetting", nullptr, SCREEN_DEFAULTBACKDROP,
+    ingameenter, ingamerun, ingameexit,     DETAILHELP, "DETAILsetting", nullptr, SCREEN_DEFAULTBACKDROP,
     0xFF,        0,         SCREEN_ESCSTAYS};
 
 bool FE_largeheap()

@@ -45,6 +45,8 @@ void FE_frame()
 
 void FE_refresh()
 {
+    // Outside the front end there is nothing of it to draw.
+    if (!FE_viewports.main) return;
     VIEW_renderframe();
     TASK_tick();
     TASK_run();
@@ -56,9 +58,14 @@ void FE_pollrefresh()
     FE_refresh();
 }
 
+bool FE_overlayopen()
+{
+    return overlay != nullptr;
+}
+
 void FE_openoverlay()
 {
-    if (overlay) return;
+    if (overlay || !FE_viewports.main) return;
     overlay = static_cast<Overlay*>(MEM_allocorfail(0, sizeof(Overlay), "FE_openoverlay"));
     overlay->view = VIEW_create(OVERLAYPRIORITY, OVERLAYLOG2);
     overlay->layer = OBJ_createlayer(0, PRM_TYPE, nullptr);

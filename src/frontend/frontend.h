@@ -20,6 +20,7 @@ void FE_preloadteampics(ArchiveHandle archive);
 // frame: controller poll, frame render and task list.
 void FE_openoverlay();
 void FE_closeoverlay();
+bool FE_overlayopen();
 void FE_frame();
 // The same frame without the poll (render, then the tasks), and with the
 // repeat poll first.

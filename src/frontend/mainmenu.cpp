@@ -202,8 +202,12 @@ void waitticks(int32_t ticks)
 
 } // namespace
 
+// Keyboard, mouse and joystick help, '@' between them.
+constexpr const char* MAINHELP = "UP/DOWN = CHOOSE AN OPTION.|LEFT/RIGHT = CHANGE IT.|ENTER = SELECT THAT OPTION.|"
+                                 "SPACEBAR = START THE DEMO GAME.|ESC = RETURN TO LAUNCHER.@~4|~5|~6@~3";
+
 const ScreenDescriptor FE_mainmenuscreen = {
-    FE_mainenter, FE_mainrun, FE_mainexit, nullptr, "MAINmenu", nullptr, SCREEN_DEFAULTBACKDROP, 0xFF, 0, 0};
+    FE_mainenter, FE_mainrun, FE_mainexit, MAINHELP, "MAINmenu", nullptr, SCREEN_DEFAULTBACKDROP, 0xFF, 0, 0};
 
 void FE_controllerentrytext(int32_t position, const char* product, char* out)
 {

@@ -316,12 +316,16 @@ void gameexit(void*)
 
 } // namespace
 
+// Keyboard, mouse and joystick help, '@' between them.
+constexpr const char* OPTIONHELP = "UP/DOWN = CHOOSE AN OPTION.|LEFT/RIGHT = CHANGE IT.|ENTER = SELECT.|"
+                                   "SPACEBAR = ACCEPT.|ESC = ~9.@~4|~5@~3";
+
 const ScreenDescriptor FE_systemscreen = {
-    systementer, systemrun, systemexit, nullptr, "SYSTEMoptions", nullptr, SCREEN_DEFAULTBACKDROP, 0xFF, 0, 0};
+    systementer, systemrun, systemexit, OPTIONHELP, "SYSTEMoptions", nullptr, SCREEN_DEFAULTBACKDROP, 0xFF, 0, 0};
 const ScreenDescriptor FE_soundscreen = {
-    soundenter, soundrun, soundexit, nullptr, "SOUNDoptions", nullptr, SCREEN_DEFAULTBACKDROP, 0xFF, 0, 0};
+    soundenter, soundrun, soundexit, OPTIONHELP, "SOUNDoptions", nullptr, SCREEN_DEFAULTBACKDROP, 0xFF, 0, 0};
 const ScreenDescriptor FE_gameoptionsscreen = {
-    gameenter, gamerun, gameexit, nullptr, "GAMEoptions", nullptr, SCREEN_DEFAULTBACKDROP, 0xFF, 0, 0};
+    gameenter, gamerun, gameexit, OPTIONHELP, "GAMEoptions", nullptr, SCREEN_DEFAULTBACKDROP, 0xFF, 0, 0};
 
 void FE_setcontrollerlist(ChoiceEntry* entries, uint8_t count)
 {

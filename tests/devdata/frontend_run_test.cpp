@@ -1,0 +1,167 @@
+// The front end as a user meets it: pigskin3d on the demo data set, driven by
+// a scripted keyboard under the virtual clock, walks the main menu (against a
+// golden frame), the help, GAME STYLE, the sound options, the detail
+// settings, the controller list, a demo game start that comes back to the
+// main menu, and ESC; the settings file keeps the changes, and a run that
+// changes nothing writes the same "USET" back.
+#include "devdata/demoset.h"
+#include "frontend/usersettings.h"
+#include "support/golden.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int runcommand(const std::string& command)
+{
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+// Key presses at host-clock milliseconds, each held 80 ms.
+std::string script(const std::vector<std::pair<uint32_t, const char*>>& keys)
+{
+    std::ostringstream out;
+    for (const auto& [ms, key] : keys)
+        out << ms << " keyboard down " << key << "\n" << ms + 80 << " keyboard up " << key << "\n";
+    return out.str();
+}
+
+struct Run {
+    int code = -1;
+    std::vector<std::string> screens; // the "SCREEN" lines in order
+    std::string log;
+};
+
+Run rungame(const fs::path& set, const std::string& keys, const fs::path& dump)
+{
+    support::write_file(set / "input.txt", std::vector<uint8_t>(keys.begin(), keys.end()));
+    std::string environment = "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + quoted(set) +
+                              " PIGSKIN_DISC=" + quoted(set / devdata::DEMO_DISC) +
+                              " PIGSKIN_INPUT=" + quoted(set / "input.txt");
+    if (!dump.empty()) environment += " PIGSKIN_DUMP=" + quoted(dump);
+    Run run;
+    run.code = runcommand("env " + environment + " " + quoted(GAME_PROGRAM) + " 2>" + quoted(set / "log.txt"));
+    std::vector<uint8_t> log = support::read_file(set / "log.txt");
+    run.log.assign(log.begin(), log.end());
+    std::istringstream lines(run.log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("SCREEN ", 0) == 0) run.screens.push_back(line.substr(7));
+    return run;
+}
+
+// The "USET" chunk of the settings file: the chunks follow a 12-byte header,
+// each {tag, length (its 12-byte header included), sum} and its data.
+std::vector<uint8_t> usetof(const fs::path& set)
+{
+    std::vector<uint8_t> file = support::read_file(set / "save" / "KRVK99 SETTINGS");
+    size_t at = 12;
+    while (at + 12 <= file.size()) {
+        uint32_t length = uint32_t(file[at + 4]) | uint32_t(file[at + 5]) << 8 | uint32_t(file[at + 6]) << 16 |
+                          uint32_t(file[at + 7]) << 24;
+        if (length < 12 || at + length > file.size()) break;
+        if (std::string(file.begin() + long(at), file.begin() + long(at + 4)) == "USET")
+            return {file.begin() + long(at + 12), file.begin() + long(at + length)};
+        at += length;
+    }
+    return {};
+}
+
+// A binary PPM frame as 0x00RRGGBB pixels.
+bool readframe(const fs::path& path, std::vector<uint32_t>* rgb, uint32_t* width, uint32_t* height)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int most = 0;
+    in >> magic >> *width >> *height >> most;
+    in.get();
+    if (magic != "P6" || most != 255) return false;
+    std::vector<uint8_t> bytes(size_t(*width) * *height * 3);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    rgb->resize(size_t(*width) * *height);
+    for (size_t i = 0; i < rgb->size(); i++)
+        (*rgb)[i] = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+    return bool(in);
+}
+
+constexpr uint32_t FIRSTKEY = 12000; // the main menu is up by then
+constexpr uint32_t STEP = 1500;
+constexpr uint32_t GOLDENFRAME = 300; // a frame of the main menu before the first key
+
+} // namespace
+
+TEST(FrontEndRun, WalksTheMenusAndKeepsTheSettings)
+{
+    fs::path set = support::make_temp_dir("frontendrun");
+    ASSERT_EQ(runcommand(quoted(DEMODATA_PROGRAM) + " " + quoted(set)), 0);
+
+    uint32_t t = FIRSTKEY;
+    auto next = [&t] { return t += STEP; };
+    std::vector<std::pair<uint32_t, const char*>> keys = {
+        {t, "F1"},         // help
+        {next(), "RIGHT"}, // GAME STYLE: ARCADE
+        {next(), "DOWN"},
+        {next(), "RETURN"}, // SYSTEM SETTINGS
+        {next(), "DOWN"},
+        {next(), "RETURN"}, // SOUND OPTIONS
+        {next(), "RIGHT"},
+        {next(), "RETURN"}, // music 71, stored
+        {next(), "DOWN"},
+        {next(), "DOWN"}, // DETAIL SETTINGS
+        {next(), "RETURN"},
+        {next(), "DOWN"},
+        {next(), "DOWN"},
+        {next(), "DOWN"},
+        {next(), "DOWN"},
+        {next(), "RIGHT"},  // SHADOWS OFF
+        {next(), "ESCAPE"}, // stored, back
+        {next(), "UP"},
+        {next(), "UP"},
+        {next(), "RETURN"},        // the controller list
+        {next(), "ESCAPE"},        // back to the main menu
+        {next(), "SPACE"},         // the demo game, and back
+        {t += 6 * STEP, "ESCAPE"}, // the end
+    };
+    fs::path dump = set / "frames";
+    Run first = rungame(set, script(keys), dump);
+    EXPECT_EQ(first.code, 0) << first.log;
+    const std::vector<std::string> screens = {"MAINmenu",      "SYSTEMoptions", "SOUNDoptions", "SYSTEMoptions",
+                                              "DETAILsetting", "SYSTEMoptions", "MAINmenu",     "MAINmenu"};
+    EXPECT_EQ(first.screens, screens) << first.log;
+
+    std::vector<uint32_t> rgb;
+    uint32_t width = 0, height = 0;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06u.ppm", GOLDENFRAME);
+    ASSERT_TRUE(readframe(dump / name, &rgb, &width, &height));
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "main_menu", rgb, width, height);
+
+    std::vector<uint8_t> uset = usetof(set);
+    ASSERT_EQ(uset.size(), USET_BYTES);
+    EXPECT_EQ(uset[USET_VOLUME1], 71) << "music up one";
+    EXPECT_EQ(uset[USET_SHADOWS], 0) << "shadows off";
+    EXPECT_EQ(uset[USET_QUARTERLENGTH], 300 & 0xFF);
+
+    // A second run that changes nothing writes the same record back.
+    Run second = rungame(set, script({{FIRSTKEY, "ESCAPE"}}), {});
+    EXPECT_EQ(second.code, 0) << second.log;
+    EXPECT_EQ(second.screens, std::vector<std::string>{"MAINmenu"});
+    EXPECT_EQ(usetof(set), uset);
+    fs::remove_all(set);
+}
