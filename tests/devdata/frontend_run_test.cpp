@@ -43,20 +43,20 @@ std::string script(const std::vector<std::pair<uint32_t, const char*>>& keys)
     return out.str();
 }
 
-struct Run {
+struct GameRun {
     int code = -1;
     std::vector<std::string> screens; // the "SCREEN" lines in order
     std::string log;
 };
 
-Run rungame(const fs::path& set, const std::string& keys, const fs::path& dump)
+GameRun rungame(const fs::path& set, const std::string& keys, const fs::path& dump)
 {
     support::write_file(set / "input.txt", std::vector<uint8_t>(keys.begin(), keys.end()));
     std::string environment = "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + quoted(set) +
                               " PIGSKIN_DISC=" + quoted(set / devdata::DEMO_DISC) +
                               " PIGSKIN_INPUT=" + quoted(set / "input.txt");
     if (!dump.empty()) environment += " PIGSKIN_DUMP=" + quoted(dump);
-    Run run;
+    GameRun run;
     run.code = runcommand("env " + environment + " " + quoted(GAME_PROGRAM) + " 2>" + quoted(set / "log.txt"));
     std::vector<uint8_t> log = support::read_file(set / "log.txt");
     run.log.assign(log.begin(), log.end());
@@ -100,8 +100,8 @@ bool readframe(const fs::path& path, std::vector<uint32_t>* rgb, uint32_t* width
     return bool(in);
 }
 
-constexpr uint32_t FIRSTKEY = 12000; // the main menu is up by then
-constexpr uint32_t STEP = 1500;
+constexpr uint32_t FIRSTKEY = 9000; // the main menu is up by then
+constexpr uint32_t STEP = 700;
 constexpr uint32_t GOLDENFRAME = 300; // a frame of the main menu before the first key
 
 } // namespace
@@ -136,10 +136,10 @@ TEST(FrontEndRun, WalksTheMenusAndKeepsTheSettings)
         {next(), "RETURN"},        // the controller list
         {next(), "ESCAPE"},        // back to the main menu
         {next(), "SPACE"},         // the demo game, and back
-        {t += 6 * STEP, "ESCAPE"}, // the end
+        {t += 8 * STEP, "ESCAPE"}, // the end
     };
     fs::path dump = set / "frames";
-    Run first = rungame(set, script(keys), dump);
+    GameRun first = rungame(set, script(keys), dump);
     EXPECT_EQ(first.code, 0) << first.log;
     const std::vector<std::string> screens = {"MAINmenu",      "SYSTEMoptions", "SOUNDoptions", "SYSTEMoptions",
                                               "DETAILsetting", "SYSTEMoptions", "MAINmenu",     "MAINmenu"};
@@ -150,7 +150,12 @@ TEST(FrontEndRun, WalksTheMenusAndKeepsTheSettings)
     char name[32];
     std::snprintf(name, sizeof name, "frame%06u.ppm", GOLDENFRAME);
     ASSERT_TRUE(readframe(dump / name, &rgb, &width, &height));
-    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "main_menu", rgb, width, height);
+    // Every fourth point of every fourth row keeps the golden file small.
+    std::vector<uint32_t> points;
+    for (uint32_t y = 0; y < height; y += 4)
+        for (uint32_t x = 0; x < width; x += 4)
+            points.push_back(rgb[size_t(y) * width + x]);
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "main_menu", points, width / 4, height / 4);
 
     std::vector<uint8_t> uset = usetof(set);
     ASSERT_EQ(uset.size(), USET_BYTES);
@@ -159,7 +164,7 @@ TEST(FrontEndRun, WalksTheMenusAndKeepsTheSettings)
     EXPECT_EQ(uset[USET_QUARTERLENGTH], 300 & 0xFF);
 
     // A second run that changes nothing writes the same record back.
-    Run second = rungame(set, script({{FIRSTKEY, "ESCAPE"}}), {});
+    GameRun second = rungame(set, script({{FIRSTKEY, "ESCAPE"}}), {});
     EXPECT_EQ(second.code, 0) << second.log;
     EXPECT_EQ(second.screens, std::vector<std::string>{"MAINmenu"});
     EXPECT_EQ(usetof(set), uset);
