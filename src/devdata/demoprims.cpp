@@ -54,6 +54,8 @@ void demo_menuprims(std::map<uint32_t, PrimDesc>& prims)
         prims[boxes[n][0] / 4] = demo_boxprim(n, false);
         prims[boxes[n][1] / 4] = demo_boxprim(n, n != 1);
     }
+    // The panels' one-button box with short lines.
+    prims[808 / 4] = demo_boxprim(1, false);
     // Their backdrops darken the screen behind.
     for (uint32_t backdrop = 816; backdrop <= 872; backdrop += 8) {
         PrimStream shade;
@@ -64,6 +66,7 @@ void demo_menuprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream cursor;
     cursor.rect(7, {{255, 220, 64}, {200, 120, 0}}, -14, 6, -4, 16);
     prims[880 / 4] = bare_prim(cursor);
+    demo_popupprims(prims);
 }
 
 PrimDesc demo_buttonprim()
@@ -152,6 +155,7 @@ void demo_controlaltprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream arrow;
     arrow.rect(5, {{220, 220, 120}}, 0, 0, CONTROL_ARROWSIZE, CONTROL_ARROWSIZE);
     prims[altindex(CONTROL_ARROWPRIM)] = areaprim(arrow, CONTROL_ARROWSIZE, CONTROL_ARROWSIZE);
+    demo_popupaltprims(prims);
 }
 
 PrimDesc demo_cursorbarprim(uint32_t look)

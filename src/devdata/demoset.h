@@ -134,6 +134,30 @@ PrimDesc demo_controlprim(const ControlLayout& layout);
 void demo_controlaltprims(std::map<uint32_t, PrimDesc>& prims);
 // A cursor bar a row wide, in look 1, 2 or 3.
 PrimDesc demo_cursorbarprim(uint32_t look);
+// The popups' prims of the front end's set: a popup frame with five entry
+// bands from sub-prim 21 (texts in own slots 1-5, the top edge on sub-prim 0,
+// the bottom edge on 1, marks on 9 and 13), a popup highlight, the
+// text-entry panel (box 1616, entry line 1624, texts 1896: lines 1-3, the
+// entry text in slot 4 over sub-prims 21 and 22, buttons 5-7) and a slider
+// (track sub-prim 8, thumb 9); and the alternate prims they use.
+constexpr uint16_t DEMO_POPUPFRAME = 1632;
+constexpr uint16_t DEMO_POPUPHIGHLIGHT = 1640;
+constexpr uint16_t DEMO_SLIDER = 1648;
+constexpr uint8_t DEMO_POPUPENTRIES = 5;
+constexpr int16_t DEMO_POPUPROW = 16;
+constexpr int16_t DEMO_ENTRYX = 220;
+constexpr int16_t DEMO_ENTRYY = 250;
+constexpr int16_t DEMO_SLIDERX = 300;
+constexpr int16_t DEMO_SLIDERY = 236;
+constexpr int16_t DEMO_TRACKLENGTH = 100;
+constexpr uint8_t DEMO_ALTPOPUPROW = 4;
+constexpr uint8_t DEMO_ALTPOPUPEDGE = 5;
+constexpr uint8_t DEMO_ALTPOPUPMARK = 6;
+constexpr uint8_t DEMO_ALTENTRYAREA = 7;
+constexpr uint8_t DEMO_ALTTRACK = 8;
+constexpr uint8_t DEMO_ALTPOPUPBOTTOM = 9;
+void demo_popupprims(std::map<uint32_t, PrimDesc>& prims);
+void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims);
 // The roster archive: 31 teams of generated players.
 constexpr uint32_t DEMO_TEAMS = 31;
 constexpr uint32_t DEMO_ROSTERDATE = 19990801;

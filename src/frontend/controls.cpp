@@ -56,6 +56,14 @@ void UI_destroycontrols()
     UI_manager = nullptr;
 }
 
+bool UI_present(const Control* control)
+{
+    if (!UI_manager || !control) return false;
+    for (const Control* c = UI_manager->controls; c; c = c->next)
+        if (c == control) return true;
+    return false;
+}
+
 int32_t UI_hascontrols()
 {
     return UI_manager ? 1 : 0;

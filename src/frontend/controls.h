@@ -129,6 +129,8 @@ extern ControlManager* UI_manager;
 ControlManager* UI_createcontrols(uint32_t capacity);
 void UI_destroycontrols();
 int32_t UI_hascontrols();
+// Whether the control is still in the manager's list.
+bool UI_present(const Control* control);
 int32_t UI_active();
 
 Control* UI_createcontrol(uint8_t type, const void* desc);

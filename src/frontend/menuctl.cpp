@@ -6,6 +6,7 @@
 #include "frontend/helpers.h"
 #include "frontend/popup.h"
 #include "frontend/scrollbar.h"
+#include "graphics/display.h"
 #include "graphics/prm.h"
 #include "input/mouse.h"
 #include "input/pointer.h"
@@ -31,7 +32,6 @@ uint32_t menuflags = 0;
 constexpr uint8_t UI_STYLENORMAL = 0;
 constexpr uint8_t UI_STYLECURSOR = 1;
 constexpr uint8_t UI_STYLEDIM = 3;
-constexpr uint16_t UI_POPUPFRAME = 0;      // the popup menus bring their own frame
 constexpr uint16_t UI_ROWNODEPRIORITY = 2; // the placement task
 
 MenuState* stateof(Control* control)
@@ -405,13 +405,16 @@ int32_t sideways(Control* control, MenuState* menu, const InputEvent* event, boo
     return result;
 }
 
-int32_t rowposition(MenuState* menu, int32_t x)
+// Where a popup's current entry goes: the cursor row's choice text (its label
+// in a one-column menu), y << 16 | x; the row's hot spot before it is drawn.
+int32_t rowposition(MenuState* menu)
 {
-    int32_t xy[2] = {0, 0};
-    if (menu->menuspec->prim && menu->cursor)
-        prmLStringGetPosition(menu->menuspec->prim, menu->columnstarts[0] + menu->cursor->row - menu->list.firstrow,
-                              xy);
-    return static_cast<int32_t>(static_cast<uint32_t>(xy[1]) << 16 | (static_cast<uint32_t>(x) & 0xFFFF));
+    if (!menu->menuspec->prim || !menu->cursor) return 0;
+    int32_t window = menu->cursor->row - menu->list.firstrow;
+    int32_t column = menu->list.columns > 1 ? 1 : 0;
+    int32_t position = 0;
+    if (UI_slotposition(menu->menuspec->prim, menu->columnstarts[column] + window, &position)) return position;
+    return prmGetSubPrimPosition(PRM_instance(menu->menuspec->prim), menu->menuspec->firstslot + window);
 }
 
 void select(Control* control, MenuState* menu, InputEvent* event)
@@ -432,12 +435,12 @@ void select(Control* control, MenuState* menu, InputEvent* event)
     if (popupkind && menu->popupx > 0 && set->count > 1) {
         set->current = 0;
         remember(menu, item);
-        if (UI_popupopen(UI_POPUPFRAME, set, rowposition(menu, menu->popupx), control, 1)) {
+        if (UI_popupopen(static_cast<uint16_t>(menu->popupx), set, rowposition(menu), control, 1)) {
             soundselect(menu);
             UI_removeevent(event);
         }
     } else if (!popupkind && menu->choicepopupx > 0 && set->count >= 2) {
-        if (UI_popupopen(UI_POPUPFRAME, set, rowposition(menu, menu->choicepopupx), control, 0)) {
+        if (UI_popupopen(static_cast<uint16_t>(menu->choicepopupx), set, rowposition(menu), control, 0)) {
             soundselect(menu);
             UI_removeevent(event);
         }
@@ -595,6 +598,18 @@ void UI_setmenuflags(uint32_t flags)
 uint32_t UI_menuflags()
 {
     return menuflags;
+}
+
+bool UI_slotposition(DisplayObject* prim, int32_t slot, int32_t* out)
+{
+    const PrmInstance* instance = PRM_instance(prim);
+    if (slot < 1 || static_cast<uint32_t>(slot) > instance->ownslots || !instance->ownpictures[slot]) return false;
+    int32_t xy[2] = {0, 0};
+    if (prmLStringGetPosition(prim, slot, xy) != 0) return false;
+    int32_t x = xy[0] - (DISP_width() - 640) / 2;
+    int32_t y = xy[1] - (DISP_height() - 480) / 2;
+    *out = static_cast<int32_t>(static_cast<uint32_t>(y) << 16 | (static_cast<uint32_t>(x) & 0xFFFF));
+    return true;
 }
 
 void UI_choicetext(const ChoiceEntry* entry, uint8_t kind, uint8_t specflags, char* out, uint32_t size)

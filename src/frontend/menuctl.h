@@ -109,8 +109,8 @@ struct MenuState {
     DisplayLayer* rownodelayer;
     Task* placetask;
     int16_t rownodeoffset;
-    int16_t popupx;       // kind-0x80 items, -1 none
-    int16_t choicepopupx; // other choice items, -1 none
+    int16_t popupx;       // the popup frame prim of kind-0x80 items, -1 none
+    int16_t choicepopupx; // the popup frame prim of other choice items, -1 none
     Control* control;
     struct RowSlider* sliders; // the row sliders' records
 };
@@ -138,6 +138,11 @@ void UI_menuplacerownodes(Control* menu, int32_t offset);
 // The cursor goes to the item under the list's cursor row (after a scroll bar
 // moved the list).
 void UI_menufollowlist(Control* menu);
+
+// The layout position (the 640 x 480 screen, without the centring of a
+// larger display) of a prm object's drawn string slot: y << 16 | x in *out;
+// false while the slot has no text picture.
+bool UI_slotposition(DisplayObject* prim, int32_t slot, int32_t* out);
 
 // The text a choice entry shows in a menu of these MenuSpec flags and this item
 // kind (joined parts, lower case), into out of size bytes.

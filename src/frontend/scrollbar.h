@@ -2,10 +2,13 @@
 // object, bound to a 16-bit value.
 #pragma once
 
+#include "input/mouse.h"
+
 #include <cstdint>
 
 struct DisplayObject;
 struct ScrollBar;
+struct SubPrim;
 
 using ScrollBarRoutine = void (*)(ScrollBar* bar, intptr_t user);
 
@@ -29,6 +32,26 @@ constexpr uint16_t UI_BARSTRETCH = 0x08;
 constexpr uint16_t UI_BARNOPOINTER = 0x10;
 constexpr uint16_t UI_BARJUMP = 0x20;
 constexpr uint16_t UI_BARSTEP = 0x40;
+
+// The bar, from the game heap, owned by its creator.
+struct ScrollBar {
+    DisplayObject* prim;
+    SubPrim* track;
+    SubPrim* thumb;
+    int32_t step;
+    int32_t trackposition; // y << 16 | x of the track's start
+    int32_t thumbposition; // y << 16 | x of the thumb at creation
+    int16_t* value;
+    int16_t minimum, maximum;
+    uint16_t flags;
+    int16_t thumbheight; // of the thumb prim's first item at creation (UI_BARSTRETCH)
+    ScrollBarRoutine routine;
+    intptr_t user;
+    int16_t thumbrect[4]; // x, y, width, height of the thumb's first item
+    int16_t tracklength;  // along the bar's axis
+    uint8_t inactive;     // UI_scrollbaractivate (0): the pointer does nothing
+    DragItem drag;        // the pointer context's drag record while dragged
+};
 
 // The bar, or null when its sub-prims are missing.  Every other operation
 // accepts null.

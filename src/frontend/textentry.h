@@ -20,7 +20,7 @@ constexpr uint16_t UI_TEXTRESTORESLOT = 0x20; // with 0x10: the slot's former te
 constexpr uint16_t UI_TEXTLOSTCLOSES = 0x40;  // focus lost removes the entry
 constexpr uint16_t UI_TEXTLOSTSTORES = 0x50;  // both: focus lost also stores the text
 
-// The spec a caller fills; the control keeps a copy of it as its state.
+// The record a caller fills; the control keeps a copy of it as its state.
 struct TextEntry {
     DisplayObject* prim;   // shows the text
     DisplayObject* cursor; // marks the character under the cursor

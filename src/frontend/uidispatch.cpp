@@ -2,6 +2,7 @@
 // next control, and the focused control's share of the frame's events.
 #include "frontend/controls.h"
 #include "frontend/helpers.h"
+#include "frontend/popup.h"
 #include "scene/frame.h"
 
 namespace {
@@ -49,10 +50,22 @@ void UI_escape(Control* focus, uint16_t controller)
     UI_expireevents();
     if (focus->type == UI_MENU || focus->type == UI_TEXTENTRY || focus->type == UI_PANEL) {
         InputEvent* event = UI_postevent(controller, UI_ESC, focus);
+        uint8_t type = focus->type;
         code = UI_eventop(focus, UI_ESC);
-        if (event && focus->type != UI_PANEL) UI_removeevent(event);
+        if (event && type != UI_PANEL) UI_removeevent(event);
+        // A text entry or panel may have removed itself on ESC.
+        if (!UI_present(focus)) {
+            UI_postevent(controller, code, nullptr);
+            return;
+        }
     }
-    if (code == UI_ESC && (focus->flags & UI_TEMPORARY) && focus != manager->controls) {
+    PopupMenu* popup = UI_popup();
+    if (code == UI_ESC && popup && UI_popupmenu(popup) == focus) {
+        // The popup's own menu: the whole popup closes and the owner has the focus again.
+        UI_popupclose(popup);
+        MENU_soundselect();
+        code = UI_TEMPCLOSED;
+    } else if (code == UI_ESC && (focus->flags & UI_TEMPORARY) && focus != manager->controls) {
         UI_removecontrol(focus);
         MENU_soundselect();
         code = UI_TEMPCLOSED;

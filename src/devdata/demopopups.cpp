@@ -1,0 +1,112 @@
+// The demo set's popup prims: the popup menus' frame and highlight, the
+// text-entry panel (box, entry line, texts), the one-button box with short
+// lines, a slider, and the alternate prims their sub-prims draw.
+#include "devdata/demoset.h"
+
+namespace devdata {
+
+namespace {
+
+const PrimColour POPUPBAND = {30, 50, 110};
+const PrimColour POPUPEDGE = {210, 210, 230};
+const PrimColour ENTRYBOX = {20, 30, 70};
+
+// An alternate prim that draws the stream and has one item of this size.
+PrimDesc itemprim(const PrimStream& stream, int16_t width, int16_t height)
+{
+    PrimDesc prim = block_prim(stream, {1});
+    prim.items[0].rest[4] = static_cast<uint8_t>(width);
+    prim.items[0].rest[5] = static_cast<uint8_t>(width >> 8);
+    prim.items[0].rest[6] = static_cast<uint8_t>(height);
+    prim.items[0].rest[7] = static_cast<uint8_t>(height >> 8);
+    return prim;
+}
+
+// The popup frame around its origin: entry texts in own slots 1-5, entry
+// bands (sub-prims 21-25) under them, the top edge (sub-prim 0) above, the
+// bottom edge (1) and its two marks (9, 13) below the last band.
+PrimDesc popupframe()
+{
+    PrimStream stream;
+    for (uint8_t i = 0; i < DEMO_POPUPENTRIES; i++)
+        stream.slottext(false, 1, 6, static_cast<int16_t>(DEMO_POPUPROW * i + 2), static_cast<uint8_t>(1 + i));
+    for (uint8_t i = 0; i < DEMO_POPUPENTRIES; i++)
+        stream.subprim(DEMO_ALTPOPUPROW, static_cast<uint8_t>(21 + i), 0, static_cast<int16_t>(DEMO_POPUPROW * i));
+    int16_t bottom = static_cast<int16_t>(DEMO_POPUPROW * DEMO_POPUPENTRIES);
+    stream.subprim(DEMO_ALTPOPUPEDGE, 0, 0, -18)
+        .subprim(DEMO_ALTPOPUPBOTTOM, 1, 0, bottom)
+        .subprim(DEMO_ALTPOPUPMARK, 9, 4, bottom)
+        .subprim(DEMO_ALTPOPUPMARK, 13, 104, bottom);
+    return bare_prim(stream);
+}
+
+// The text-entry panel's texts: three lines, the entry text (slot 4) over its
+// area (sub-prims 21 and 22), up to three buttons (slots 5-7).
+PrimDesc entrytexts()
+{
+    PrimStream stream;
+    for (uint8_t i = 0; i < 3; i++)
+        stream.slottext(false, 1, 320, static_cast<int16_t>(176 + 24 * i), static_cast<uint8_t>(1 + i),
+                        PRIMTEXT_CENTRE);
+    stream.slottext(false, 1, DEMO_ENTRYX, DEMO_ENTRYY, 4);
+    stream.subprim(DEMO_ALTENTRYAREA, 21, DEMO_ENTRYX, DEMO_ENTRYY)
+        .subprim(DEMO_ALTENTRYAREA, 22, DEMO_ENTRYX, static_cast<int16_t>(DEMO_ENTRYY + 2));
+    for (uint8_t i = 0; i < 3; i++) {
+        int16_t y = static_cast<int16_t>(300 + 26 * i);
+        stream.slottext(false, 1, 320, static_cast<int16_t>(y + 4), static_cast<uint8_t>(5 + i), PRIMTEXT_CENTRE);
+        stream.subprim(1, static_cast<uint8_t>(31 + i), 250, y);
+    }
+    return bare_prim(stream);
+}
+
+} // namespace
+
+void demo_popupprims(std::map<uint32_t, PrimDesc>& prims)
+{
+    prims[DEMO_POPUPFRAME / 4] = popupframe();
+    PrimStream highlight;
+    highlight.rect(5, {{90, 140, 230}}, -2, 0, 118, DEMO_POPUPROW);
+    prims[DEMO_POPUPHIGHLIGHT / 4] = bare_prim(highlight);
+
+    // The text-entry panel: its box, the entry line that marks the
+    // character under the cursor, and its texts.
+    PrimStream box;
+    box.rect(6, {{24, 40, 96}, {8, 12, 40}}, 150, 150, 490, 390).rect(0, {{200, 200, 220}}, 147, 147, 493, 393);
+    prims[1616 / 4] = bare_prim(box);
+    PrimStream line;
+    line.rect(5, {{255, 220, 64}}, 0, static_cast<int16_t>(DEMO_ENTRYY + 12), 8,
+              static_cast<int16_t>(DEMO_ENTRYY + 14));
+    prims[1624 / 4] = bare_prim(line);
+    prims[1896 / 4] = entrytexts();
+
+    // A slider: a long track (sub-prim 8) and its thumb (9).
+    PrimStream slider;
+    slider.text(1, 220, 236, "VOLUME")
+        .subprim(DEMO_ALTTRACK, 8, DEMO_SLIDERX, DEMO_SLIDERY)
+        .subprim(CONTROL_ARROWPRIM, 9, DEMO_SLIDERX, DEMO_SLIDERY);
+    prims[DEMO_SLIDER / 4] = bare_prim(slider);
+}
+
+void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims)
+{
+    PrimStream band;
+    band.rect(5, {POPUPBAND}, 0, 0, 120, DEMO_POPUPROW);
+    prims[altindex(DEMO_ALTPOPUPROW)] = itemprim(band, 120, DEMO_POPUPROW);
+    PrimStream edge;
+    edge.rect(5, {POPUPEDGE}, 0, 14, 120, 18);
+    prims[altindex(DEMO_ALTPOPUPEDGE)] = bare_prim(edge);
+    PrimStream bottom;
+    bottom.rect(5, {POPUPEDGE}, 0, 0, 120, 4);
+    prims[altindex(DEMO_ALTPOPUPBOTTOM)] = bare_prim(bottom);
+    PrimStream mark;
+    mark.rect(5, {POPUPEDGE}, 0, 6, 12, 12);
+    prims[altindex(DEMO_ALTPOPUPMARK)] = bare_prim(mark);
+    PrimStream area;
+    area.rect(5, {ENTRYBOX}, -4, -2, 200, 16);
+    prims[altindex(DEMO_ALTENTRYAREA)] = itemprim(area, 200, 16);
+    PrimStream track;
+    track.rect(5, {{90, 90, 110}}, 0, 3, DEMO_TRACKLENGTH, 7);
+    prims[altindex(DEMO_ALTTRACK)] = itemprim(track, DEMO_TRACKLENGTH, CONTROL_ARROWSIZE);
+}
+
+} // namespace devdata
