@@ -49,6 +49,8 @@ PrimDesc menuprim(uint8_t rows, uint8_t columns, int16_t left, int16_t top, bool
     return demo_controlprim(layout);
 }
 
+static_assert(FE_PRIM_MENUPOPUP == DEMO_POPUPFRAME, "the menus' popups use the toolkit's demo frame");
+
 } // namespace
 
 void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
@@ -58,6 +60,8 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_SOUNDOPTIONS / 4] = menuprim(FE_SOUNDROWS, 2, 140, 160, true);
     prims[FE_PRIM_DETAIL / 4] = menuprim(FE_DETAILROWS, 2, 140, 140, false);
     prims[FE_PRIM_GAMEOPTIONS / 4] = menuprim(FE_GAMEOPTIONROWS, 2, 140, 130, false);
+    // GAMEoptions' popups look like the others.
+    if (prims.count(DEMO_POPUPFRAME / 4)) prims[FE_PRIM_POPUPFRAME / 4] = prims[DEMO_POPUPFRAME / 4];
     for (uint16_t bar : {FE_PRIM_MAINMENUBAR, FE_PRIM_SYSTEMOPTIONSBAR, FE_PRIM_SOUNDOPTIONSBAR, FE_PRIM_DETAILBAR,
                          FE_PRIM_GAMEOPTIONSBAR})
         prims[bar / 4] = demo_cursorbarprim(1);

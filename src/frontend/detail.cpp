@@ -90,7 +90,7 @@ MenuSpec detailspec = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,
                        &detailitems[0]};
 OptionList detaillist = {};
 const OptionListSpec DETAILLIST = {&detaillist,    &detailspec,       &detailstrings,
-                                   FE_PRIM_DETAIL, FE_PRIM_DETAILBAR, {FE_PRIM_POPUPFRAME, FE_PRIM_POPUPFRAME},
+                                   FE_PRIM_DETAIL, FE_PRIM_DETAILBAR, {FE_PRIM_MENUPOPUP, -1},
                                    MENU_SLIDENONE};
 uint8_t shownstadium = 0;
 
@@ -235,7 +235,7 @@ MenuSpec ingamespec = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS, 0, nullptr, 0,        
                        FE_secondslot(FE_DETAILROWS),      4, 4,       ingameitems, &ingameitems[0]};
 OptionList ingamelist = {};
 const OptionListSpec INGAMELIST = {&ingamelist,    &ingamespec,       &detailstrings,
-                                   FE_PRIM_DETAIL, FE_PRIM_DETAILBAR, {FE_PRIM_POPUPFRAME, FE_PRIM_POPUPFRAME},
+                                   FE_PRIM_DETAIL, FE_PRIM_DETAILBAR, {FE_PRIM_MENUPOPUP, -1},
                                    MENU_SLIDENONE};
 
 bool practice()

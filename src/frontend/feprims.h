@@ -15,6 +15,8 @@ constexpr uint16_t FE_PRIM_OVERLAYFRAME = 896;
 constexpr uint16_t FE_PRIM_GAMEOPTIONS = 1048;
 constexpr uint16_t FE_PRIM_GAMEOPTIONSBAR = 1040;
 constexpr uint16_t FE_PRIM_POPUPFRAME = 2144;
+// Chosen: the popup frame of the other menus' popups (the toolkit's own).
+constexpr uint16_t FE_PRIM_MENUPOPUP = 1632;
 
 // Chosen: the main menu, SYSTEMoptions, SOUNDoptions and DETAILsetting, each a
 // text prim and its cursor bar.

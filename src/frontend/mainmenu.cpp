@@ -115,9 +115,8 @@ MessageLines mainstrings = {FE_MENUSLOTS, maintexts};
 MenuSpec mainspec = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS, 0,           nullptr,     0,         FE_FIRSTSLOT,
                      FE_secondslot(FE_MAINROWS),        FE_MAINROWS, FE_MAINROWS, mainitems, &mainitems[ROWSTYLE]};
 OptionList mainlist = {};
-const OptionListSpec MAINLIST = {&mainlist,        &mainspec,           &mainstrings,
-                                 FE_PRIM_MAINMENU, FE_PRIM_MAINMENUBAR, {FE_PRIM_POPUPFRAME, FE_PRIM_POPUPFRAME},
-                                 MENU_SLIDENONE};
+const OptionListSpec MAINLIST = {
+    &mainlist, &mainspec, &mainstrings, FE_PRIM_MAINMENU, FE_PRIM_MAINMENUBAR, {FE_PRIM_MENUPOPUP, -1}, MENU_SLIDENONE};
 DisplayObject* versiontext = nullptr;
 
 // ---- the controller list ----------------------------------------------------------------------

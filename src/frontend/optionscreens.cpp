@@ -56,7 +56,7 @@ const OptionListSpec SYSTEMLIST = {&systemlist,
                                    &systemstrings,
                                    FE_PRIM_SYSTEMOPTIONS,
                                    FE_PRIM_SYSTEMOPTIONSBAR,
-                                   {FE_PRIM_POPUPFRAME, FE_PRIM_POPUPFRAME},
+                                   {FE_PRIM_MENUPOPUP, -1},
                                    MENU_SLIDENONE};
 
 void systementer(void* work)
@@ -125,13 +125,9 @@ MenuSpec soundspec = {
     UI_MENUTWOCOLUMNS, 0,          nullptr, 0, FE_FIRSTSLOT, FE_secondslot(FE_SOUNDROWS), FE_SOUNDROWS,
     FE_SOUNDROWS,      sounditems, nullptr};
 OptionList soundlist = {};
-const OptionListSpec SOUNDLIST = {&soundlist,
-                                  &soundspec,
-                                  &soundstrings,
-                                  FE_PRIM_SOUNDOPTIONS,
-                                  FE_PRIM_SOUNDOPTIONSBAR,
-                                  {FE_PRIM_POPUPFRAME, FE_PRIM_POPUPFRAME},
-                                  MENU_SLIDENONE};
+const OptionListSpec SOUNDLIST = {
+    &soundlist,    &soundspec, &soundstrings, FE_PRIM_SOUNDOPTIONS, FE_PRIM_SOUNDOPTIONSBAR, {FE_PRIM_MENUPOPUP, -1},
+    MENU_SLIDENONE};
 
 // The row's value changed: label, redraw and, for music and effects, at once.
 void rowupdate(int32_t row)

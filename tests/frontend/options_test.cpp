@@ -152,3 +152,14 @@ TEST_F(OptionScreens, HighStadiumDetailNeedsTheLargeHeap)
     EXPECT_EQ(row(1)->choices->current, 0) << "back to LOW";
     EXPECT_EQ(USET_u8(USET_STADIUM), 0);
 }
+
+TEST_F(OptionScreens, SystemOptionsLeadToSoundAndDetail)
+{
+    open(&FE_systemscreen);
+    EXPECT_EQ(UI_menucursorrow(UI_focus()), 0) << "CONFIGURE CONTROLLER first";
+    key(CTRL_KEY_DOWN);
+    EXPECT_EQ(UI_menucursorrow(UI_focus()), 1);
+    key(CTRL_KEY_RETURN, 40);
+    ASSERT_NE(SCREEN_current(), nullptr);
+    EXPECT_STREQ(SCREEN_current()->title, "SOUNDoptions");
+}
