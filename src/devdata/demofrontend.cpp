@@ -53,10 +53,12 @@ static_assert(FE_PRIM_MENUPOPUP == DEMO_POPUPFRAME, "the menus' popups use the t
 
 } // namespace
 
+// The menus keep left of the screen's middle, where the mouse pointer
+// starts: a row under it would take the cursor.
 void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
 {
     prims[FE_PRIM_MAINMENU / 4] = menuprim(FE_MAINROWS, 2, 140, 120, false);
-    prims[FE_PRIM_SYSTEMOPTIONS / 4] = menuprim(FE_SYSTEMROWS, 1, 220, 180, false);
+    prims[FE_PRIM_SYSTEMOPTIONS / 4] = menuprim(FE_SYSTEMROWS, 1, 140, 180, false);
     prims[FE_PRIM_SOUNDOPTIONS / 4] = menuprim(FE_SOUNDROWS, 2, 140, 160, true);
     prims[FE_PRIM_DETAIL / 4] = menuprim(FE_DETAILROWS, 2, 140, 140, false);
     prims[FE_PRIM_GAMEOPTIONS / 4] = menuprim(FE_GAMEOPTIONROWS, 2, 140, 130, false);

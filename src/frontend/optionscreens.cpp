@@ -62,6 +62,7 @@ const OptionListSpec SYSTEMLIST = {&systemlist,
 void systementer(void* work)
 {
     MENU_initslots(static_cast<intptr_t*>(work), WORKSLOTS);
+    systemspec.selected = &systemitems[0];
     MENU_createoptionlist(&SYSTEMLIST);
 }
 
@@ -165,6 +166,7 @@ void soundenter(void*)
         FONT_itoa(volumes[row], volumelabels[row]);
     }
     soundup = true;
+    soundspec.selected = &sounditems[0];
     MENU_createoptionlist(&SOUNDLIST);
     SCREEN_addobject(SPEAKERPICTURE, SPEAKERSLOT, SPEAKERFLAGS);
     for (int32_t row = 0; row < VOLUMEROWS; row++) {
