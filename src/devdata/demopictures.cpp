@@ -140,6 +140,7 @@ std::vector<uint8_t> demo_pix01()
             stored_member(picture_entry(demo_panel(128, 48, teams[k], rgb(30, 60, 140), rgb(10, 20, 60), 3)));
     // The grass's second texture.
     members[DEMO_SECONDTEXTURE] = stored_member(demo_secondtexture());
+    members[132] = stored_member(demo_soundpicture());
     return make_archive(members).bytes;
 }
 

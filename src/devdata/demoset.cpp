@@ -33,6 +33,7 @@ std::vector<uint8_t> demo_primset()
     frame.rect(6, {{40, 90, 200}, {10, 30, 90}}, 160, 180, 480, 300).text(0, 320, 230, "PLEASE WAIT", PRIMTEXT_CENTRE);
     std::map<uint32_t, PrimDesc> prims = {{888 / 4, bare_prim(backdrop)}, {896 / 4, bare_prim(frame)}};
     demo_menuprims(prims);
+    demo_frontendprims(prims);
     return make_primset(prims);
 }
 
@@ -75,6 +76,7 @@ const std::vector<DemoArchive>& demo_archives()
         {"igt.dat", "", 50100},
         {"ig.dat", "", 1704},
         {"snddata.dat", "", 204},
+        {"helmets.dat", "", 4812},
     };
     return archives;
 }
@@ -88,6 +90,7 @@ std::vector<uint8_t> demo_holding()
     members[DEMO_GAMEPRIMS] = stored_member(demo_gameprimset());
     demo_holdingfield(members);
     demo_holdinglabels(members);
+    demo_holdingfrontend(members);
     return make_archive(members).bytes;
 }
 
@@ -127,6 +130,7 @@ std::vector<uint8_t> demo_archive(const std::string& name)
     if (name == "igt.dat") return demo_igt();
     if (name == "ig.dat") return demo_ig();
     if (name == "snddata.dat") return demo_snddata();
+    if (name == "helmets.dat") return demo_helmets();
     return {};
 }
 
@@ -146,7 +150,7 @@ std::vector<DemoEntry> demo_readentries()
     };
     range("pix01.dat", 134, 149, DemoKind::picture); // the two splash screens
     range("pix01.dat", 3, 11, DemoKind::picture);    // the backdrop's strip and tiles
-    for (int32_t entry : {19, 61, 63, 74, 77, 80, 84, 87})
+    for (int32_t entry : {19, 61, 63, 74, 77, 80, 84, 87, 132})
         range("pix01.dat", entry, entry, DemoKind::picture);
     range("pix01.dat", 64, 67, DemoKind::animation);
     range("holding.dat", 85, 85, DemoKind::ffproject);
@@ -155,6 +159,8 @@ std::vector<DemoEntry> demo_readentries()
     range("holding.dat", DEMO_LABELFONT, DEMO_LABELFONTDATA, DemoKind::glyphset);
     range("holding.dat", DEMO_LABELPALETTE, DEMO_LABELPALETTE, DemoKind::palettes);
     range("holding.dat", DEMO_MARKERPALETTES, DEMO_MARKERPALETTES, DemoKind::palettes);
+    range("helmets.dat", 9, 9, DemoKind::picture);
+    range("helmets.dat", 10, 10 + int32_t(DEMO_TEAMS) - 1, DemoKind::picture);
     range("fonts01.dat", 0, 3, DemoKind::font);
     range("mouse1.dat", 0, 3, DemoKind::picture);
     range("loaddata.dat", 8, 29, DemoKind::loadimage);

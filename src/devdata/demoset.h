@@ -229,6 +229,14 @@ constexpr int32_t DEMO_POINTER = 12;
 void demo_fieldmembers(std::vector<ArchiveMember>& igt);
 void demo_holdingfield(std::vector<ArchiveMember>& holding);
 std::vector<uint8_t> demo_pointerimage();
+// The front end's part: the menu screens' prims, "helmets.dat" (entry 0 the
+// 126-helmet sub-archive, 9 the helmet source, 10 + t team t's logo),
+// "ig.dat", the default saved game (88) and recorded play (87) of
+// "holding.dat", and the sound options' picture (132 of "pix01.dat").
+void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims);
+std::vector<uint8_t> demo_helmets();
+void demo_holdingfrontend(std::vector<ArchiveMember>& holding);
+std::vector<uint8_t> demo_soundpicture();
 // The model archive: entry 0 the ball; the player figures' models, sources,
 // palette tails and glyph sets (charmodel_writer.h); the stadium's models
 // (demostadium.cpp): stands at DEMO_STADIUMMODEL (grass), + 2 (turf) and + 4 (a dome), each with a

@@ -32,3 +32,6 @@ int32_t FE_filekindat(DeviceSession* session, int32_t index);
 // Loads that entry as a file of its kind into the kind's slot: 0 loaded,
 // 2 refused, 4 failed (the slot then holds a fresh image).
 int32_t FE_loadfile(DeviceSession* session, int32_t index);
+// Stores the live settings into the settings image and writes it as the file
+// "KRVK99 SETTINGS" (boxes only when interactive); the result is not relied on.
+int32_t FE_savesettingsfile(DeviceSession* session, int32_t interactive);

@@ -20,6 +20,7 @@ void FE_preloadteampics(ArchiveHandle archive);
 // frame: controller poll, frame render and task list.
 void FE_openoverlay();
 void FE_closeoverlay();
+bool FE_overlayopen();
 void FE_frame();
 // The same frame without the poll (render, then the tasks), and with the
 // repeat poll first.
@@ -28,16 +29,6 @@ void FE_pollrefresh();
 // The help box's four pictures (0..3), which take the place of four shared
 // screen pictures while the help overlay is up; null when there is none.
 DisplayObject* FE_helpboxpicture(uint32_t n);
-// The user settings in the "USET" chunk of the settings image: back to the
-// built-in defaults, read into the live settings, applied to the game; and
-// the entered codes of the "CODE" chunk cleared.
-void FE_resetsettings();
-void FE_loadsettings();
-void FE_applysettings();
-void FE_clearcodes();
-// Stores the live settings into the settings image and writes it as the file
-// "KRVK99 SETTINGS" (boxes only when interactive); the result is not relied on.
-int32_t FE_savesettings(DeviceSession* session, int32_t interactive);
 // The menu behaviour flags (bit 1: the cursor wraps; bit 2: left and right on
 // a plain item give no event).
 void UI_setmenuflags(uint32_t flags);

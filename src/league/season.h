@@ -28,3 +28,15 @@ int32_t TOUR_entrytotal(uint32_t team, int32_t kind);
 
 // The team's 16-bit season statistic of that index.
 uint16_t STAT_teamseasonstat(uint32_t team, int32_t stat);
+
+// Stores the statistics chunk when the front end is left.
+void STAT_store();
+// Saves the league record; its result is the front-end mode's.
+int32_t SEAS_save();
+// The active league record's kind: 0 none, else SEAS_MARK*.
+constexpr uint16_t SEAS_MARKSEASON = 0xA55A;
+constexpr uint16_t SEAS_MARKTOURNAMENT = 0x5AA5;
+constexpr uint16_t SEAS_MARKFANTASY = 0xA5A5;
+uint16_t SEAS_activeleague();
+// The active franchise record, or null.
+const uint8_t* SEAS_getfranchise();

@@ -1,10 +1,8 @@
-// Placeholder until the file screens and the user settings are built: files
-// are told apart by their names, a file is loaded into its kind's slot
-// without the league and game steps that follow, the settings are written
-// without being gathered first, and the overlay, frames and settings steps
-// are only noted.
+// Placeholder until the file screens are built: files are told apart by
+// their names, a file is loaded into its kind's slot without the league and
+// game steps that follow, and the settings file is written without boxes.
 #include "frontend/filekinds.h"
-#include "frontend/frontend.h"
+#include "frontend/usersettings.h"
 #include "pending/trace.h"
 #include "platform/save.h"
 
@@ -83,45 +81,11 @@ int32_t FE_loadfile(DeviceSession* session, int32_t index)
     return FE_LOADED;
 }
 
-int32_t FE_savesettings(DeviceSession*, int32_t interactive)
+int32_t FE_savesettingsfile(DeviceSession*, int32_t interactive)
 {
-    PENDING_note("FE_savesettings(%d)", interactive);
+    PENDING_note("FE_savesettingsfile(%d)", interactive);
+    FE_savesettings();
     SaveWriteRequest request;
     SAVE_initrequest(&request, FE_SETTINGSNAME, FE_saveslots[FE_KIND_SETTINGS]);
     return SAVE_writefile(&request, FE_chunksets[FE_KIND_SETTINGS], 0);
-}
-
-void FE_resetsettings()
-{
-    PENDING_note("FE_resetsettings");
-}
-
-void FE_loadsettings()
-{
-    PENDING_note("FE_loadsettings");
-}
-
-void FE_applysettings()
-{
-    PENDING_note("FE_applysettings");
-}
-
-void FE_clearcodes()
-{
-    PENDING_note("FE_clearcodes");
-}
-
-void FE_openoverlay()
-{
-    PENDING_note("FE_openoverlay");
-}
-
-void FE_closeoverlay()
-{
-    PENDING_note("FE_closeoverlay");
-}
-
-void FE_frame()
-{
-    PENDING_note("FE_frame");
 }

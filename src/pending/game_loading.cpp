@@ -8,13 +8,13 @@
 intptr_t GAME_start(int32_t slots)
 {
     PENDING_note("GAME_start(%d)", slots);
-    GAME_moderecord.mode = FE_mode;
+    GAME_moderecord.mode = GAME_frontend;
     return 0;
 }
 
 intptr_t GAME_resumemode(int32_t slots)
 {
     PENDING_note("GAME_resumemode(%d)", slots);
-    GAME_moderecord.mode = FE_mode;
+    GAME_moderecord.mode = GAME_frontend;
     return 0;
 }

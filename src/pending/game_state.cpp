@@ -192,11 +192,13 @@ int32_t INJ_animready(const ActorRecord*)
 void INJ_enable()
 {
     PENDING_note("INJ_enable");
+    GAME_state.injurieson = 1;
 }
 
 void INJ_disable()
 {
     PENDING_note("INJ_disable");
+    GAME_state.injurieson = 0;
 }
 
 void LINEUP_putformationonfield(int32_t side)

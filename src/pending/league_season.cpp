@@ -1,8 +1,12 @@
 // Placeholder until the season's playoffs and the tournament are built: a
 // team's wins in a range of weeks are what a test sets in PENDING_weekwins,
-// and the tournament's team list is empty unless a test fills it.
+// and the tournament's team list is empty unless a test fills it; no league
+// record is active, storing the statistics is noted and saving the league
+// record answers 0.
 #include "pending/league_season.h"
+#include "league/season.h"
 #include "league/stats.h"
+#include "pending/trace.h"
 
 LeagueTeamList TOUR_teams = {};
 uint8_t PENDING_weekwins[256] = {};
@@ -10,4 +14,24 @@ uint8_t PENDING_weekwins[256] = {};
 uint32_t SEAS_winsinweeks(uint32_t team, uint32_t, uint32_t)
 {
     return team < sizeof PENDING_weekwins ? PENDING_weekwins[team] : 0;
+}
+
+void STAT_store()
+{
+    PENDING_note("STAT_store");
+}
+
+int32_t SEAS_save()
+{
+    return 0;
+}
+
+uint16_t SEAS_activeleague()
+{
+    return 0;
+}
+
+const uint8_t* SEAS_getfranchise()
+{
+    return nullptr;
 }

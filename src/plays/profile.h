@@ -3,3 +3,5 @@
 
 // Loads up to four saved user profiles from the save folder.
 void PROF_loadall();
+// Marks the four profile slots free.
+void PROF_clearslots();

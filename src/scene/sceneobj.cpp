@@ -291,7 +291,7 @@ int32_t SCENE_sidelinestaff(int32_t team, int32_t side)
 
 void SCENE_buildsidelines()
 {
-    const bool texture16 = SCENE_option(USET_STADIUMDETAIL) == 1;
+    const bool texture16 = SCENE_option(USET_STADIUM) == 1;
     for (auto& side : SCENE_sideline.figures)
         for (DisplayObject*& slot : side)
             slot = nullptr;

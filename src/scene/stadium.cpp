@@ -199,7 +199,7 @@ void SCENE_buildstadium(ArchiveHandle models)
     MEM_flushdeferred();
 
     ModelCreate model = {0, 0, nullptr, row->model, models};
-    if (SCENE_option(USET_STADIUMDETAIL) == 1) model.entry += STADIUM_HIGHDETAIL;
+    if (SCENE_option(USET_STADIUM) == 1) model.entry += STADIUM_HIGHDETAIL;
     SCENE_objects.stadium = createmodel(model, 8, 8 * ONE);
 
     // The grass: the model the two-texture pass lays the second texture over.

@@ -42,7 +42,7 @@ protected:
     template <ModeRoutine mode>
     static void takeover(const std::string&)
     {
-        if (HOST_currentthreadid() == APP_gamethreadid() && GAME_moderecord.mode == FE_mode)
+        if (HOST_currentthreadid() == APP_gamethreadid() && GAME_moderecord.mode == GAME_frontend)
             GAME_moderecord.mode = mode;
     }
 

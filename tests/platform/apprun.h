@@ -3,6 +3,8 @@
 // program folder of its own, with the placeholder calls recorded.
 #pragma once
 
+#include "frontend/femode.h"
+#include "frontend/frontend.h"
 #include "graphics/display.h"
 #include "graphics/render.h"
 #include "host/clock.h"
@@ -20,6 +22,7 @@
 #include "platform/task.h"
 #include "platform/thrd.h"
 #include "platform/tick.h"
+#include "scene/frame.h"
 #include "support/program_folder.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +39,33 @@
 inline void noteloadingstep(const char* step)
 {
     PENDING_note("%s", step);
+}
+
+// The front end these runs stand on: each call is one frame noted as
+// "FE_mode(slots)" (back in the front end when asked), and after 300 of them
+// no next mode is left, which ends the run.  Game main is under test here,
+// not the front end's screens.
+inline uint32_t apprunframes = 0;
+constexpr uint32_t APPRUN_FRONTENDFRAMES = 300;
+
+inline intptr_t apprunfrontend(int32_t slots)
+{
+    PENDING_note("FE_mode(%d)", slots);
+    if (AppState == APP_BACKTOFRONTEND) AppState = APP_RUNNING;
+    TASK_tick();
+    VIEW_renderframe();
+    if (++apprunframes >= APPRUN_FRONTENDFRAMES) {
+        apprunframes = 0;
+        GAME_moderecord.mode = nullptr;
+    }
+    return 0;
+}
+
+// The splash screens' preloader, noted as "FE_preloadteampics(archive)".
+inline void apprunpreload(ArchiveHandle archive)
+{
+    PENDING_note("FE_preloadteampics(%u)", archive);
+    FE_preloadteampics(archive);
 }
 
 class AppRunTest : public ::testing::Test {
@@ -59,12 +89,16 @@ protected:
         // thread layer in this test program (its tests rely on that).
         THRD_iscurrent(nullptr);
         LOAD_stephook = noteloadingstep;
+        GAME_frontend = apprunfrontend;
+        GAME_splashpreload = apprunpreload;
     }
 
     void TearDown() override
     {
         endrun();
         LOAD_stephook = nullptr;
+        GAME_frontend = FE_mode;
+        GAME_splashpreload = FE_preloadteampics;
         HOST_setsettings(saved);
         HOST_clocksetvirtual(wasvirtual, 0);
         // The program makes its folder the current directory.
@@ -84,6 +118,7 @@ protected:
         // What an earlier run in this process left behind.
         GAME_moderecord = {};
         CTRL_started = 0;
+        apprunframes = 0;
         PENDING_record(std::move(observer));
         int code = WinMain(nullptr, nullptr, "", APP_SW_SHOWDEFAULT);
         trace = PENDING_taken();
@@ -95,6 +130,7 @@ protected:
     void endrun()
     {
         PENDING_taken();
+        FE_freeteampics();
         DISP_refusestart = false;
         HOST_timefailsetevent(false);
         HOST_setphysicalmemory(0);

@@ -573,9 +573,13 @@ TEST_F(LoadingTest, TheMatchupIsDrawnOnlyBeforeAGame)
     GAME_moderecord.mode = GAME_start;
     uint32_t objects = OBJ_freeobjects();
 
+    // One game tick a frame: the ticks count the front end's frames.
+    DISP_settings.fixedmode = 1;
+    DISP_settings.fixedstep = 1;
+    uint32_t ticks = DISP_gameticks;
     EXPECT_EQ(LOAD_matchup(5), 0);
-    std::vector<std::string> trace = PENDING_taken();
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), "FE_frame"), 3);
+    PENDING_taken();
+    EXPECT_EQ(DISP_gameticks - ticks, 3u) << "three front-end frames";
     EXPECT_EQ(LOAD_status().tiles, 0u);
     EXPECT_EQ(OBJ_freeobjects(), objects) << "every object it made is gone";
     EXPECT_EQ(layer->first, nullptr);

@@ -4,6 +4,9 @@
 // run that writes the settings file and reads it back on the next run.
 #include "apprun.h"
 #include "frontend/filekinds.h"
+#include "frontend/frontend.h"
+#include "frontend/usersettings.h"
+#include "platform/bytes.h"
 #include "savetest.h"
 #include "support/save_writer.h"
 
@@ -14,7 +17,37 @@ namespace {
 using Entries = std::vector<std::string>;
 using savetest::SaveFolder;
 
-const Entries DEFAULTS = {"FE_resetsettings", "FE_loadsettings", "FE_applysettings", "FE_clearcodes"};
+// The front end's calls among the entries.
+Entries frontend(const Entries& entries)
+{
+    Entries out;
+    for (const std::string& entry : entries)
+        if (entry.rfind("FE_", 0) == 0) out.push_back(entry);
+    return out;
+}
+
+// Marks a slot's "USET" and "CODE" so that the defaults path shows.
+void scribble(int16_t slot)
+{
+    std::vector<uint8_t> junk(6740, 0x77);
+    SAVE_writechunk("USET", junk.data(), slot);
+    SAVE_writechunk("CODE", junk.data(), slot);
+}
+
+// What the defaults path leaves: the default record stored and live, the
+// codes cleared and the all-time records reset.
+bool defaultsapplied(int16_t slot)
+{
+    UserSettings expected;
+    FE_defaultrecord(&expected);
+    std::vector<uint8_t> uset(6740), codes(184);
+    SAVE_readchunk("USET", uset.data(), slot, 6740);
+    SAVE_readchunk("CODE", codes.data(), slot, 184);
+    uint8_t* records = SAVE_chunkdata("AREC", slot);
+    return std::equal(uset.begin(), uset.end(), expected.bytes) && USET_u16(USET_QUARTERLENGTH) == 300 &&
+           std::all_of(codes.begin(), codes.begin() + 181, [](uint8_t b) { return b == 0; }) && records &&
+           std::memcmp(records, "CPU", 4) == 0;
+}
 
 class Sessions : public SaveFolder {
 protected:
@@ -132,31 +165,38 @@ TEST_F(Sessions, AFullDeviceLeavesTheSessionOpenWithoutAList)
     EXPECT_STREQ(name, "CONTROLLER PAK 4");
 }
 
-TEST_F(Sessions, AnInteractiveOpenShowsTheBusyOverlay)
+TEST_F(Sessions, AnInteractiveOpenLeavesNoBusyOverlay)
 {
     PENDING_record();
     DeviceSession session = {};
     SAVE_opendevice(&session, 1);
     SAVE_closedevice(&session);
-    EXPECT_EQ(PENDING_taken(), (Entries{"FE_openoverlay", "FE_frame", "FE_closeoverlay", "FE_frame", "FE_frame"}));
+    // Outside the front end the busy overlay has nothing to stand on.
+    EXPECT_EQ(frontend(PENDING_taken()), Entries{});
+    EXPECT_FALSE(FE_overlayopen());
     EXPECT_EQ(session.flags, SAVE_SESSIONINTERACTIVE);
 }
 
 TEST_F(Sessions, WithoutASettingsFileTheDefaultsApply)
 {
     put("TEAM.TEM0", {1});
+    scribble(slot);
     PENDING_record();
     EXPECT_EQ(SAVE_loadsettingsfile(), 0);
-    EXPECT_EQ(PENDING_taken(), DEFAULTS);
+    EXPECT_EQ(frontend(PENDING_taken()), Entries{});
+    EXPECT_TRUE(defaultsapplied(slot));
     EXPECT_EQ(SAVE_openedbefore, 0);
     EXPECT_EQ(SAVE_fileentry(0), nullptr) << "the list went with the session";
 }
 
 TEST_F(Sessions, TheFirstSettingsFileIsLoaded)
 {
-    std::vector<uint8_t> uset(6740);
-    for (size_t i = 0; i < uset.size(); i++)
-        uset[i] = static_cast<uint8_t>(i);
+    // A record of its own that passes the load's checks.
+    UserSettings mine;
+    FE_defaultrecord(&mine);
+    mine.bytes[USET_VOLUME1] = 33;
+    mine.bytes[USET_SKILL] = 2;
+    std::vector<uint8_t> uset(mine.bytes, mine.bytes + 6740);
     support::SaveImage file = support::make_save(support::save_chunks(
         {{"AREC", 252}, {"ROST", 5208}, {"CREA", 6912}, {"USET", 6740}, {"CODE", 184}, {"DATE", 4}}, 5));
     std::copy(uset.begin(), uset.end(), file.bytes.begin() + file.chunk_at[3] + 12);
@@ -168,7 +208,8 @@ TEST_F(Sessions, TheFirstSettingsFileIsLoaded)
 
     PENDING_record();
     SAVE_loadsettingsfile();
-    EXPECT_EQ(PENDING_taken(), (Entries{"FE_loadfile(1)", "FE_loadsettings", "FE_applysettings"}));
+    EXPECT_EQ(frontend(PENDING_taken()), (Entries{"FE_loadfile(1)"}));
+    EXPECT_EQ(USET_u8(USET_VOLUME1), 33) << "loaded into the live settings";
     std::vector<uint8_t> back(6740);
     EXPECT_EQ(SAVE_readchunk("USET", back.data(), FE_saveslots[FE_KIND_SETTINGS], 6740), -1);
     EXPECT_EQ(back, uset);
@@ -186,8 +227,8 @@ TEST_F(Sessions, ASettingsFileOffTheLayoutIsRefused)
     PENDING_record();
     SAVE_loadsettingsfile();
     std::vector<std::string> taken = PENDING_taken();
-    EXPECT_EQ(taken.front(), "FE_loadfile(0)");
-    EXPECT_EQ(std::vector<std::string>(taken.begin() + 1, taken.end()), DEFAULTS);
+    EXPECT_EQ(frontend(taken), Entries{"FE_loadfile(0)"});
+    EXPECT_TRUE(defaultsapplied(FE_saveslots[FE_KIND_SETTINGS]));
     uint8_t date[4] = {};
     EXPECT_EQ(SAVE_readchunk("DATE", date, FE_saveslots[FE_KIND_SETTINGS], sizeof date), -1);
     EXPECT_EQ(std::vector<uint8_t>(date, date + 4), std::vector<uint8_t>(4, 0)) << "a fresh image";
@@ -202,7 +243,7 @@ TEST_F(Sessions, TheSettingsAreWrittenOnlyToAUsableDevice)
     setfree(1 << 20);
     PENDING_record();
     SAVE_savesettingsfile();
-    EXPECT_EQ(PENDING_taken(), Entries{"FE_savesettings(0)"});
+    EXPECT_EQ(PENDING_taken(), Entries{"FE_savesettingsfile(0)"});
     EXPECT_EQ(names(savedir()), std::vector<std::string>{"KRVK99 SETTINGS"});
     std::vector<uint8_t> written = get("KRVK99 SETTINGS");
     EXPECT_EQ(written, std::vector<uint8_t>(SAVE_image(slot), SAVE_image(slot) + 19384));
@@ -237,12 +278,16 @@ protected:
     std::filesystem::path home;
 };
 
+// A record of the test's own that passes the load's checks.
 std::vector<uint8_t> marks()
 {
-    std::vector<uint8_t> bytes(6740);
-    for (size_t i = 0; i < bytes.size(); i++)
-        bytes[i] = static_cast<uint8_t>(i * 13 + 1);
-    return bytes;
+    UserSettings record;
+    FE_defaultrecord(&record);
+    record.bytes[USET_VOLUME1] = 13;
+    record.bytes[USET_VOLUME2] = 26;
+    record.bytes[USET_SKILL] = 0;
+    BYTES_putle16(record.bytes + USET_QUARTERLENGTH, 480);
+    return std::vector<uint8_t>(record.bytes, record.bytes + 6740);
 }
 
 } // namespace
@@ -251,10 +296,16 @@ std::vector<uint8_t> marks()
 // at shutdown; the second run loads it back.
 TEST_F(SettingsRun, TheSettingsFileIsWrittenAtShutdownAndReadOnTheNextStart)
 {
-    ASSERT_EQ(run(12, at("FE_mode", [] { SAVE_writechunk("USET", marks().data(), FE_saveslots[FE_KIND_SETTINGS]); })),
+    bool defaults = false;
+    ASSERT_EQ(run(12, at("FE_mode",
+                         [&defaults] {
+                             defaults = defaultsapplied(FE_saveslots[FE_KIND_SETTINGS]);
+                             std::vector<uint8_t> mine = marks();
+                             std::copy(mine.begin(), mine.end(), FE_usersettings.bytes);
+                         })),
               0);
-    EXPECT_EQ(only({"FE_resetsettings", "FE_loadsettings", "FE_applysettings", "FE_clearcodes"}), DEFAULTS);
-    EXPECT_EQ(count("FE_savesettings(0)"), 1u);
+    EXPECT_TRUE(defaults);
+    EXPECT_EQ(count("FE_savesettingsfile(0)"), 1u);
     std::vector<uint8_t> file = support::read_file(home / "save" / "KRVK99 SETTINGS");
     ASSERT_EQ(file.size(), 19384u);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "KV98");
@@ -270,8 +321,7 @@ TEST_F(SettingsRun, TheSettingsFileIsWrittenAtShutdownAndReadOnTheNextStart)
                              SAVE_readchunk("USET", loaded.data(), FE_saveslots[FE_KIND_SETTINGS], 6740);
                          })),
               0);
-    EXPECT_EQ(count("FE_resetsettings"), 0u);
-    EXPECT_EQ(only({"FE_loadfile", "FE_resetsettings", "FE_loadsettings", "FE_applysettings", "FE_clearcodes"}),
-              (Entries{"FE_loadfile(0)", "FE_loadsettings", "FE_applysettings"}));
+    EXPECT_EQ(count("FE_loadfile(0)"), 1u);
     EXPECT_EQ(loaded, marks());
+    EXPECT_EQ(USET_u16(USET_QUARTERLENGTH), 480);
 }

@@ -2,6 +2,7 @@
 // the shutdown in its order.
 #include "platform/app/gamemain.h"
 
+#include "frontend/femode.h"
 #include "frontend/frontend.h"
 #include "game/setup.h"
 #include "graphics/display.h"
@@ -23,6 +24,9 @@
 
 #include <cstring>
 
+ModeRoutine GAME_frontend = FE_mode;
+void (*GAME_splashpreload)(ArchiveHandle archive) = FE_preloadteampics;
+
 namespace {
 
 // The start values of the next game and of the front end's globals.
@@ -36,7 +40,7 @@ void GAME_startvalues()
     GAME_conditions.stadium = 0;
     std::memset(GAME_setup.sides, 0, sizeof GAME_setup.sides);
     GAME_setup.quarterlength = 300;
-    GAME_moderecord.mode = FE_mode;
+    GAME_moderecord.mode = GAME_frontend;
     GAME_setup.kind = 0;
     FE_viewports.main = nullptr;
     FE_viewports.second = nullptr;
@@ -87,7 +91,7 @@ void GAME_modeloop()
         uint32_t slots = CTRL_pollpressed();
         GAME_moderecord.mode(static_cast<int32_t>(slots));
         TASK_run();
-        if (AppState == APP_BACKTOFRONTEND) GAME_moderecord.mode = FE_mode;
+        if (AppState == APP_BACKTOFRONTEND) GAME_moderecord.mode = GAME_frontend;
     }
 }
 
@@ -98,6 +102,8 @@ void GAME_shutdown()
     DISC_shutdown();
     DISP_shutdown();
     PAL_shutdown();
+    // The team-select pictures' block is the heap's too.
+    FE_freeteampics();
     MEM_flushdeferred();
     // The task list lives in heap 0: it goes with the heap, not after it.
     TASK_shutdown();

@@ -1,6 +1,7 @@
 // Game main: the game thread's start-up, the mode loop and the shutdown.
 #pragma once
 
+#include "platform/archive.h"
 #include "platform/mode.h"
 
 #include <cstdint>
@@ -26,3 +27,9 @@ void GAME_openstore();
 // The mode that ends a loading transition: ends the argument list and
 // installs the mode the transition was for.
 intptr_t LOAD_finishmode(int32_t slots);
+
+// The front-end mode that game main installs first and returns to (FE_mode);
+// the tests of game main give it a stand-in of their own.
+extern ModeRoutine GAME_frontend;
+// What each splash screen hands its picture archive to (FE_preloadteampics).
+extern void (*GAME_splashpreload)(ArchiveHandle archive);

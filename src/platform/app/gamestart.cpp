@@ -68,7 +68,7 @@ void GAME_splash(int32_t first, int32_t, int32_t flag)
     OBJ_settypetable(&OBJ_fetypetable);
     DisplayLayer* layer = OBJ_createlayer(0, PIC_TYPE, nullptr);
     VIEW_setdisplaylayer(view, layer);
-    FE_preloadteampics(PIC_openarchive(0, "pix01.dat", PIX_DIRECTORY));
+    GAME_splashpreload(PIC_openarchive(0, "pix01.dat", PIX_DIRECTORY));
     MEM_flushdeferred();
 
     // The record game main writes: the entry, then the bucket (3), x and y;

@@ -1,7 +1,7 @@
 // The settings file at start-up (loaded, or the default settings applied when
 // the save folder holds none) and at shutdown (written back).
 #include "frontend/filekinds.h"
-#include "frontend/frontend.h"
+#include "frontend/usersettings.h"
 #include "league/record.h"
 #include "platform/save.h"
 
@@ -39,7 +39,7 @@ void SAVE_savesettingsfile()
     DeviceSession session = {};
     SAVE_opendevice(&session, 0);
     if (!(session.flags & SAVE_SESSIONOPEN)) SAVE_checkdevice(&session);
-    if (session.status == SAVE_USABLE) FE_savesettings(&session, (session.flags & SAVE_SESSIONINTERACTIVE) ? 1 : 0);
+    if (session.status == SAVE_USABLE) FE_savesettingsfile(&session, (session.flags & SAVE_SESSIONINTERACTIVE) ? 1 : 0);
     SAVE_closedevice(&session);
     SAVE_openedbefore = 0;
 }
