@@ -1,6 +1,6 @@
 // Placeholder until game flow keeps the saved game: the image is held here,
-// cleared and loaded as the front end asks; no game in progress is ever held
-// and restoring the saved teams is only noted.
+// cleared and loaded as the front end asks; whether a game in progress is
+// held is a value tests set (game.cpp), and restoring the saved teams is only noted.
 #include "game/savedgame.h"
 #include "pending/trace.h"
 #include "platform/save.h"
@@ -22,11 +22,6 @@ void GAME_loadsavedgame(int16_t slot)
 {
     PENDING_note("GAME_loadsavedgame(%d)", slot);
     SAVE_readchunk("SVGM", image, slot, GAME_SAVEDGAMEBYTES);
-}
-
-int32_t GAME_savedgamepresent()
-{
-    return 0;
 }
 
 void GAME_restoresavedteams()

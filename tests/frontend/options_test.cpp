@@ -11,6 +11,7 @@
 #include "sound/driver.h"
 #include "sound/engine.h"
 #include "sound/music.h"
+#include "support/menu_clicks.h"
 
 namespace {
 
@@ -60,12 +61,6 @@ protected:
         for (uint32_t i = 0; i < frames && SCREEN_manager; i++)
             SCREEN_step();
     }
-    static int32_t sounds()
-    {
-        std::vector<std::string> taken = PENDING_taken();
-        PENDING_record();
-        return static_cast<int32_t>(std::count(taken.begin(), taken.end(), "MENU_soundmove"));
-    }
     static MenuItem* row(int32_t n) { return UI_menuitematrow(UI_focus(), n); }
 
     ArchiveHandle front = ARC_NONE;
@@ -78,10 +73,12 @@ protected:
 
 TEST_F(OptionScreens, VolumesStopSilentlyAtTheirEnds)
 {
+    support::MenuClicks clicks(dir);
+    auto sounds = [&clicks] { return clicks.moves(); };
     USET_setu8(USET_VOLUME1, 0);
     open(&FE_soundscreen);
     ASSERT_NE(FE_soundvalues(), nullptr);
-    PENDING_record();
+    sounds();
     key(CTRL_KEY_LEFT);
     EXPECT_EQ(FE_soundvalues()[0], 0);
     EXPECT_EQ(sounds(), 0) << "lowering 0 is silent";
@@ -92,7 +89,6 @@ TEST_F(OptionScreens, VolumesStopSilentlyAtTheirEnds)
     key(CTRL_KEY_RIGHT);
     EXPECT_EQ(FE_soundvalues()[0], 127);
     EXPECT_EQ(sounds(), 0) << "raising 127 is silent";
-    PENDING_taken();
 }
 
 TEST_F(OptionScreens, EscUndoesTheTrialAndEnterKeepsIt)

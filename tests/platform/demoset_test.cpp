@@ -70,15 +70,26 @@ bool readpicture(const uint8_t* data, uint32_t size)
 
 TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
 {
-    std::map<std::string, ArchiveHandle> open;
-    for (const devdata::DemoArchive& archive : devdata::demo_archives())
-        open[archive.name] = ARC_open(archive.name, archive.directorybytes);
-    for (const auto& [name, handle] : open)
-        ASSERT_NE(handle, ARC_NONE) << name;
+    // Every archive opens; they are then read one at a time, as the program
+    // never holds all of them open (the sub-archives need slots of their own).
+    std::map<std::string, uint32_t> directories;
+    for (const devdata::DemoArchive& archive : devdata::demo_archives()) {
+        ArchiveHandle handle = ARC_open(archive.name, archive.directorybytes);
+        ASSERT_NE(handle, ARC_NONE) << archive.name;
+        ARC_close(handle);
+        directories[archive.name] = archive.directorybytes;
+    }
+    std::string current;
+    ArchiveHandle archive = ARC_NONE;
 
     for (const devdata::DemoEntry& read : devdata::demo_readentries()) {
         SCOPED_TRACE(std::string(read.archive) + " entry " + std::to_string(read.entry));
-        ArchiveHandle archive = open[read.archive];
+        if (read.archive != current) {
+            if (archive != ARC_NONE) ARC_close(archive);
+            current = read.archive;
+            archive = ARC_open(read.archive, directories[read.archive]);
+            ASSERT_NE(archive, ARC_NONE);
+        }
         if (read.kind == devdata::DemoKind::roster) {
             RosterFile file = {};
             ASSERT_EQ(ROSTER_readfile(read.archive, 1, &file), 1);
@@ -257,8 +268,7 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
         }
         ARC_release(archive, read.entry);
     }
-    for (const auto& [name, handle] : open)
-        ARC_close(handle);
+    if (archive != ARC_NONE) ARC_close(archive);
     EXPECT_TRUE(HOST_msgboxtaken().empty());
 }
 

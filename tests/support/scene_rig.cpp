@@ -61,7 +61,7 @@ void setoptions(const SceneConditions& c)
 {
     uint8_t* bytes = FE_usersettings.bytes;
     bytes[USET_PLAYERS] = c.players;
-    bytes[USET_STADIUMDETAIL] = c.stadiumdetail;
+    bytes[USET_STADIUM] = c.stadiumdetail;
     bytes[USET_WEATHER] = c.weatheroption;
     bytes[USET_SHADOWS] = c.shadows;
     bytes[USET_FIELD] = c.field;
