@@ -4,6 +4,7 @@
 
 #include "game/present.h"
 #include "game/state.h"
+#include "onfield/asgnhelpers.h"
 #include "onfield/assign.h"
 #include "onfield/ball.h"
 #include "onfield/camera.h"
@@ -41,25 +42,10 @@ constexpr uint32_t BODY_MARKER2 = BODY_MARKER0 << 2;
 constexpr uint32_t BODY_MARKER3 = BODY_MARKER0 << 3;
 constexpr int8_t SECTORORDER[6] = {1, -1, 2, -2, 3, -3};
 
-int32_t& s(ActorRecord* actor, int i)
-{
-    return actor->scratch[i];
-}
-
-uint8_t arg(const ActorRecord* actor, int i)
-{
-    return actor->queue[0].args[i];
-}
-
-int32_t rnd(int32_t n)
-{
-    return static_cast<int32_t>(RAND_range(static_cast<uint32_t>(n)));
-}
-
-bool balllive()
-{
-    return (GAME_play.flags & PLAY_BALLLIVE) != 0;
-}
+using asgn::arg;
+using asgn::balllive;
+using asgn::rnd;
+using asgn::s;
 
 int32_t headingto(const ActorRecord* from, int32_t x, int32_t y)
 {

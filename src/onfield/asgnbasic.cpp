@@ -5,6 +5,7 @@
 
 #include "game/penalty.h"
 #include "game/state.h"
+#include "onfield/asgnhelpers.h"
 #include "onfield/assign.h"
 #include "onfield/ball.h"
 #include "onfield/carry.h"
@@ -24,25 +25,10 @@ constexpr int32_t SIXTEENTH = 0x10000;
 constexpr int32_t FARTHEST = 59 * YARD;
 constexpr uint32_t BODY_MARKER2 = BODY_MARKER0 << 2;
 
-int32_t& s(ActorRecord* actor, int i)
-{
-    return actor->scratch[i];
-}
-
-uint8_t arg(const ActorRecord* actor, int i)
-{
-    return actor->queue[0].args[i];
-}
-
-int32_t rnd(int32_t n)
-{
-    return static_cast<int32_t>(RAND_range(static_cast<uint32_t>(n)));
-}
-
-bool balllive()
-{
-    return (GAME_play.flags & PLAY_BALLLIVE) != 0;
-}
+using asgn::arg;
+using asgn::balllive;
+using asgn::rnd;
+using asgn::s;
 
 bool humansteers(const ActorRecord* actor)
 {

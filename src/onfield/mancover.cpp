@@ -2,6 +2,7 @@
 // re-plan that reads the play, the help score, the under, jump and flat
 // sub-steps, and the trailing heading on the covered receiver.
 #include "game/state.h"
+#include "onfield/asgnhelpers.h"
 #include "onfield/assign.h"
 #include "onfield/defence.h"
 #include "onfield/move.h"
@@ -21,15 +22,8 @@ int32_t& W(ActorRecord* actor, int i)
     return actor->scratch[i];
 }
 
-uint8_t arg(const ActorRecord* actor, int i)
-{
-    return actor->queue[0].args[i];
-}
-
-int32_t rnd(int32_t n)
-{
-    return static_cast<int32_t>(RAND_range(static_cast<uint32_t>(n)));
-}
+using asgn::arg;
+using asgn::rnd;
 
 int32_t absolute(int32_t v)
 {

@@ -2,6 +2,7 @@
 // the side line and the goal line, the target without a carrier, and the
 // update with its dives, bursts, batted passes and kick blocks.
 #include "game/state.h"
+#include "onfield/asgnhelpers.h"
 #include "onfield/assign.h"
 #include "onfield/carry.h"
 #include "onfield/defence.h"
@@ -24,10 +25,7 @@ int32_t& W(ActorRecord* actor, int i)
     return actor->scratch[i];
 }
 
-int32_t rnd(int32_t n)
-{
-    return static_cast<int32_t>(RAND_range(static_cast<uint32_t>(n)));
-}
+using asgn::rnd;
 
 int32_t turn(int32_t a, int32_t b)
 {

@@ -2,6 +2,7 @@
 // lunge (31), the rush move past a blocker (48) and the jam of a receiver at
 // the line (60), with the rows of the defence's opcodes.
 #include "game/state.h"
+#include "onfield/asgnhelpers.h"
 #include "onfield/assign.h"
 #include "onfield/carry.h"
 #include "onfield/defence.h"
@@ -26,15 +27,8 @@ int32_t& W(ActorRecord* actor, int i)
     return actor->scratch[i];
 }
 
-uint8_t arg(const ActorRecord* actor, int i)
-{
-    return actor->queue[0].args[i];
-}
-
-int32_t rnd(int32_t n)
-{
-    return static_cast<int32_t>(RAND_range(static_cast<uint32_t>(n)));
-}
+using asgn::arg;
+using asgn::rnd;
 
 bool suspended(const ActorRecord* actor)
 {

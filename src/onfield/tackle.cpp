@@ -9,6 +9,7 @@
 #include "game/team.h"
 #include "league/stats.h"
 #include "onfield/actor.h"
+#include "onfield/asgnhelpers.h"
 #include "onfield/assign.h"
 #include "onfield/ball.h"
 #include "onfield/coll.h"
@@ -38,19 +39,12 @@ constexpr int32_t STAT_CAUGHTJARRED = 17;
 constexpr int32_t STAT_FUMBLEFORCED = 19;
 constexpr int32_t STAT_TACKLEFUMBLE = 27;
 
-int32_t rnd(int32_t n)
-{
-    return static_cast<int32_t>(RAND_range(static_cast<uint32_t>(n)));
-}
+using asgn::balllive;
+using asgn::rnd;
 
 bool arcade()
 {
     return GAME_state.style == 1;
-}
-
-bool balllive()
-{
-    return (GAME_play.flags & PLAY_BALLLIVE) != 0;
 }
 
 bool playover()
