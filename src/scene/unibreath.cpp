@@ -60,20 +60,20 @@ void UNI_breath(DisplayObject* object, OrderingTable* table, uint32_t drawn)
     const bool still = vx * vx + vy * vy < UNI_STILL * UNI_STILL;
     if (!drawn || c->breath != 0 || !still) return;
     const int32_t t = temperature < 15 ? 15 : temperature;
-    ParticleSpec spec = {};
-    spec.x = p.x;
-    spec.y = p.y;
-    spec.z = p.z;
-    spec.dx = direction[0];
-    spec.dy = direction[1];
-    spec.dz = direction[2];
-    spec.heading = heading;
-    spec.count = 10;
-    spec.perstep = 2;
-    spec.size = 128;
-    spec.alpha = uint8_t((42 - t) * 8);
-    spec.drag = 210;
-    c->emitter = PART_createemitter(&spec);
+    ParticleSpec params = {};
+    params.x = p.x;
+    params.y = p.y;
+    params.z = p.z;
+    params.dx = direction[0];
+    params.dy = direction[1];
+    params.dz = direction[2];
+    params.heading = heading;
+    params.count = 10;
+    params.perstep = 2;
+    params.size = 128;
+    params.alpha = uint8_t((42 - t) * 8);
+    params.drag = 210;
+    c->emitter = PART_createemitter(&params);
     if (c->emitter) c->breath = int16_t(70 + RAND_range(20));
 }
 
