@@ -14,7 +14,7 @@
 #include "platform/framestate.h"
 #include "scene/anim.h"
 #include "scene/fixmath.h"
-#include "scene/focuscam.h"
+#include "scene/sceneobj.h"
 #include "scene/uniform.h"
 #include "scene/view.h"
 
