@@ -1,6 +1,6 @@
 // The defence's coverage planner: the analysis of a live play that the zone
 // and man coverage handlers read (receiver order, coverage zones, reaction
-// codes), and the timing helpers beside it.
+// codes), the jam and fake-out checks, and the timing helpers beside it.
 #include "game/state.h"
 #include "game/team.h"
 #include "onfield/assign.h"
@@ -19,6 +19,10 @@ constexpr int32_t ORDER_TICKS = 40;
 constexpr int32_t ZONE_TICKS = 12;
 constexpr int32_t REACTION_TICKS = 10;
 constexpr uint8_t JAM = 60;
+constexpr uint8_t SPIN = 20, JUKE = 57;
+// The working word of the carrier's juke cut that marks the juke as having
+// fooled a defender already (0 = not yet).
+constexpr int JUKE_MARK = 6;
 
 bool turnover()
 {
@@ -176,6 +180,34 @@ int32_t ASGN_reaction(const ActorRecord* actor)
     default:
         return 7;
     }
+}
+
+void ASGN_leapchance(ActorRecord* defender, int32_t distance)
+{
+    ActorRecord* carrier = ONF_play.carrier;
+    if (carrier == nullptr || carrier == defender) return;
+    uint8_t opcode = carrier->queue[0].opcode;
+    bool juke = opcode == JUKE;
+    if (!juke && !(opcode == SPIN && carrier->scratch[0] == 1)) return;
+    if (carrier->figure->y >= defender->figure->y || distance >= 4 * YARD) return;
+    uint32_t kind, ticks;
+    if (juke) {
+        if (carrier->scratch[JUKE_MARK] != 0 || carrier->agility <= 153) return;
+        // Every further cut of the play halves the chance.
+        uint32_t cuts = ONF_play.jukes > 1 ? ONF_play.jukes : 1;
+        int32_t chance = cuts > 8 ? 0 : ((255 - defender->awareness) * 65 / 255 + 5) >> (cuts - 1);
+        if (static_cast<int32_t>(RAND_range(100)) >= chance) return;
+        kind = REACT_AHEADOFCARRIER;
+        ticks = RAND_range(6) + static_cast<uint32_t>((carrier->agility * 100 / 255 - 60) * 12 / 40);
+        carrier->scratch[JUKE_MARK] = 1;
+    } else {
+        int32_t odds = ((carrier->agility - defender->awareness + 256) >> 5) + 4;
+        if (static_cast<int32_t>(RAND_range(22)) >= odds) return;
+        kind = REACT_KEEPFACING;
+        ticks = 8;
+    }
+    defender->flags2 |= ACTF2_REACTION;
+    defender->scratch[7] = static_cast<int32_t>(kind << 16 | ticks);
 }
 
 int32_t ASGN_jamchance(ActorRecord* actor, int32_t receiverslot, int32_t chance, int32_t side)

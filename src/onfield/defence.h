@@ -1,6 +1,6 @@
 // The defence's pursuit, rush, jam and man-coverage assignments (opcodes 18,
 // 22, 25, 28, 31, 48, 49, 60) with the common steps of the defensive handlers and the
-// pursuit course toward the ball carrier.
+// pursuit course toward the ball carrier; the steps of a pre-snap motion.
 #pragma once
 
 #include "onfield/actor.h"
@@ -44,3 +44,12 @@ uint16_t ASGN_manflat(ActorRecord* actor);
 void STEER_manheading(ActorRecord* actor);
 uint16_t ASGN_jamstart(ActorRecord* actor);
 uint16_t ASGN_jamupdate(ActorRecord* actor);
+
+// The pre-snap motion (opcode 56 in front; W4 the point he is at, W5 the
+// point he goes to): one point on or back on request, by the facing of the
+// offence's player in the slot (a computer-run actor only), and the
+// once-per-play start of the motion alone.
+void ASGN_motionnext(ActorRecord* actor);
+void ASGN_motionprevious(ActorRecord* actor);
+void ASGN_motionbyfacing(ActorRecord* actor, int32_t slot);
+void ASGN_motionreset();

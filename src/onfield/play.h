@@ -42,6 +42,8 @@ struct PlayAnalysis {
     uint8_t roleslots[16];    // receiver places 0..4, then none
     int32_t reactionticks;    // ticks to the next recomputation of the reaction codes
     int32_t deep[2];          // the two marked deep defenders (ACT_ref), none until chosen
+    uint8_t motionstepped;    // a motion step was taken on request this play
+    int32_t motionslot;       // the motion man's formation slot
     CoverageZone zones[COVERAGE_ZONES];
 };
 
@@ -62,6 +64,7 @@ struct OnfieldPlay {
     DisplayObject* ball;
     int32_t heldticks;      // ticks the carrier has held the ball
     uint16_t brokentackles; // failed tackle attempts this play
+    uint16_t jukes;         // juke cuts made this play
     bool landingset;
     LandingSpot landing;
     PlayAnalysis analysis;

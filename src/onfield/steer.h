@@ -13,8 +13,10 @@ struct ActorRecord;
 // The steering planner's step of a live play: every 10 ticks the defence
 // orders are rebuilt.
 void STEER_plan();
-// Recomputes the defence's reaction codes; 1 when the longer wait applies.
+// Recomputes the defence's reaction codes (ASGN_reaction of each defender,
+// by formation slot); 1 when the longer wait applies (a kicking play).
 int32_t STEER_reactioncodes();
+extern uint8_t STEER_reactions[11];
 
 // The delayed reaction after a fake (kept in the actor's W7 while his
 // reaction bit is set): one movement request, or the record ends.

@@ -1,6 +1,6 @@
 // The shared steering geometry: the delayed reaction after a fake, the
-// defence orders, receiver extremes, the blocker ahead, side tests, the zone
-// queries and the occupancy map around the ball carrier.
+// defence orders and reaction codes, receiver extremes, the blocker ahead,
+// side tests, the zone queries and the occupancy map around the ball carrier.
 #include "game/state.h"
 #include "onfield/assign.h"
 #include "onfield/coll.h"
@@ -79,6 +79,7 @@ int32_t orderticks = 0;
 } // namespace
 
 uint8_t STEER_defenceorder[3][11];
+uint8_t STEER_reactions[11];
 uint8_t STEER_inzone[5];
 int16_t STEER_crowdsums[8];
 uint8_t STEER_crowdblocked;
@@ -90,6 +91,16 @@ void STEER_plan()
     if (orderticks > 0) return;
     orderticks = ORDER_TICKS;
     STEER_sortdefence();
+}
+
+int32_t STEER_reactioncodes()
+{
+    for (int32_t slot = 0; slot < 11; ++slot) {
+        ActorRecord* d = defenceplayer(slot);
+        STEER_reactions[slot] = static_cast<uint8_t>(d != nullptr ? ASGN_reaction(d) : 0);
+    }
+    // A kick's reads hardly change: they are looked at less often.
+    return (GAME_play.flags & PLAY_KICKPLAY) != 0 ? 1 : 0;
 }
 
 // ---- the delayed reaction ----------------------------------------------------------------

@@ -1,10 +1,11 @@
 // Steering toward spots and helpers: the escort heading of a lead blocker, the
 // offset walk to a pre-snap spot, the double-team helper, the nearest
-// defender queries, and the high step and fair-catch pushes of the input
-// checks.
+// defender queries, and the catch, high step and fair-catch pushes of the
+// input checks.
 #include "game/present.h"
 #include "game/state.h"
 #include "onfield/assign.h"
+#include "onfield/ball.h"
 #include "onfield/defence.h"
 #include "onfield/move.h"
 #include "onfield/play.h"
@@ -14,8 +15,21 @@
 namespace {
 
 constexpr int32_t YARD = 0x100000;
-constexpr uint8_t OP_ANIM = 4, OP_HIGHSTEP = 41;
-constexpr int32_t ANIM_FAIRCATCH = 13;
+constexpr uint8_t OP_ANIM = 4, OP_SLIDE = 23, OP_CATCH = 40, OP_HIGHSTEP = 41;
+constexpr int32_t ANIM_CATCH = 4, ANIM_FAIRCATCH = 13;
+
+// Catch height kinds and styles of opcode 40.
+constexpr int16_t CATCH_MIDDLE = 0, CATCH_LOW = 1, CATCH_LEAP = 2, CATCH_HIGH = 3;
+constexpr int16_t CATCH_DIVING = 0, CATCH_STANDING = 1, CATCH_RUNNING = 2;
+// Faster than this (12.20 yards a tick, about a third of a player's top
+// speed) the catch is made on the run.
+constexpr int32_t CATCH_RUNSPEED = 51111;
+
+// The direction code of the catch animation for each octant of the catcher
+// as seen from the ball, counted from his facing: the ball's own octant from
+// him is four further round, and the catch animations number the ball's
+// octant o from the facing as 7 - o (as the falling catch dive does).
+constexpr int16_t CATCH_DIRECTIONS[8] = {3, 2, 1, 0, 7, 6, 5, 4};
 
 int32_t& W(ActorRecord* actor, int i)
 {
@@ -171,6 +185,58 @@ int32_t ASGN_pushhighstep(ActorRecord* actor)
     AssignmentEntry step = {OP_HIGHSTEP, {0, 0, 0}};
     ASGN_pushfront(actor, &step);
     return 1;
+}
+
+void ASGN_pushcatch(ActorRecord* actor, int32_t forced)
+{
+    DisplayObject* ball = ONF_play.ball;
+    if (ONF_play.ballstate != BALL_PASSED || ball == nullptr) {
+        AssignmentEntry slide = {OP_SLIDE, {0, 0, 0}};
+        ASGN_pushfront(actor, &slide);
+        return;
+    }
+    DisplayObject* me = actor->figure;
+    FieldVector rel = {me->x - ball->x, me->y - ball->y};
+    int32_t across = PHYS_vectorlength(rel);
+    int32_t f = PHYS_vectorlength({BODY_vx(ball), BODY_vy(ball)}) >> 4;
+    if (f < 256) f = 256;
+    int64_t t = (across >> 4) / f;
+    int64_t h = ball->z + static_cast<int64_t>(BODY_vz(ball)) * t - t * t / 2 * BALL_GRAVITY;
+    if (ACT_human(actor) && (actor->flags & ACTF_HUMANSUSPENDED) != 0 && h < 5 * YARD / 2 && BALL_state.ticksfree > 24)
+        h = 7 * YARD / 2;
+    int32_t course = PHYS_vectorangle({BODY_vx(ball), BODY_vy(ball)});
+    int32_t toactor = PHYS_vectorangle(rel);
+    int16_t direction = CATCH_DIRECTIONS[((toactor - ACT_getfacing(actor) + 256) >> 9) & 7];
+    int16_t kind, style;
+    if (PHYS_vectorlength({BODY_vx(me), BODY_vy(me)}) > CATCH_RUNSPEED) {
+        style = CATCH_RUNNING;
+        if (h <= YARD / 2)
+            kind = CATCH_LOW;
+        else if (h <= 7 * YARD / 4)
+            kind = CATCH_MIDDLE;
+        else if (forced != 0 && h > 5 * YARD / 2)
+            kind = CATCH_LEAP;
+        else
+            kind = CATCH_HIGH;
+        // Coming at him from close by while he faces it: he dives for it.
+        bool infront = absolute(ANGLE_fold(course, toactor)) <= 1365 && across <= 4 * YARD;
+        bool facing = absolute(ANGLE_fold(ANGLE_wrap(toactor + 2048), ACT_getfacing(actor))) < 1023;
+        if (infront && facing) style = CATCH_DIVING;
+    } else {
+        style = CATCH_STANDING;
+        if (h <= YARD) {
+            kind = CATCH_LOW;
+        } else if (forced != 0 && h > 9 * YARD / 4) {
+            kind = CATCH_LEAP;
+        } else {
+            kind = CATCH_MIDDLE;
+            if ((actor->flags & ACTF_OFFENCE) != 0 && me->y < GAME_play.line) return;
+        }
+    }
+    AnimContext context = {actor, 0, {kind, style, direction, -1}};
+    if (ACT_startanim(actor, ANIM_CATCH, &context) == 0 && forced != 0) BODY_set(me, BODY_ANIMLOCK);
+    AssignmentEntry attempt = {OP_CATCH, {static_cast<uint8_t>(kind), static_cast<uint8_t>(style), 0}};
+    ASGN_pushfront(actor, &attempt);
 }
 
 void ASGN_faircatch(ActorRecord* actor)

@@ -1,0 +1,159 @@
+// The steps of a pre-snap motion taken on request: on and back between the
+// points of the motion, the stop points of the script, the once-per-play
+// start, and the step chosen by a player's facing.
+#include "game/state.h"
+#include "onfield/defence.h"
+#include "onfield/play.h"
+#include "onfield_fixture.h"
+
+namespace {
+
+using onfieldtest::FieldTest;
+using onfieldtest::YARD;
+
+constexpr uint8_t MOTION = 56;
+
+class MotionStepTest : public FieldTest {
+protected:
+    void SetUp() override
+    {
+        FieldTest::SetUp();
+        config = onfieldtest::basic_config(6);
+        // Slot 3 walks two steps; the first ends at a stop point. Slot 4 has one step.
+        config.plays[0].slots[3] = {{MOTION, 8, 48, 0x04}, {MOTION, 8, 48, 0}};
+        config.plays[0].slots[4] = {{MOTION, 8, 48, 0x01}};
+        rig->setup(config);
+        a = offence(3);
+        other = offence(4);
+    }
+    // The motion in front with its two points; the last lies left of the
+    // first when leftward.
+    void motion(ActorRecord* p, int32_t at, int32_t to, bool leftward, uint8_t points = 2)
+    {
+        p->queue[0] = {MOTION, {points, 0, p->slot}};
+        p->scratch[0] = 0x00100000;
+        p->scratch[1] = 0x00100000 | 0xFFF0;
+        p->scratch[2] = 0x00100000 | (leftward ? 0xFFE0 : 0x0020);
+        p->scratch[4] = at;
+        p->scratch[5] = to;
+    }
+    ActorRecord* a = nullptr;
+    ActorRecord* other = nullptr;
+    support::RunConfig config;
+};
+
+TEST_F(MotionStepTest, StepsOnAndBack)
+{
+    struct Case {
+        const char* what;
+        bool next;
+        bool leftward;
+        int32_t at, to;
+        int32_t wantat, wantto;
+    };
+    static const Case CASES[] = {
+        {"on from a standstill", true, true, 1, 1, 1, 2},
+        {"not past the last point", true, true, 2, 2, 2, 2},
+        {"a rightward motion steps back", true, false, 2, 2, 2, 1},
+        {"back past a free step", false, true, 2, 2, 2, 1},
+        {"on while going back turns round", true, true, 2, 1, 1, 2},
+        {"on while going on keeps going", true, true, 1, 2, 1, 2},
+        {"back while going on turns round at a free step", false, true, 1, 2, 2, 1},
+        {"nothing back from the first point", false, true, 0, 0, 0, 0},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.what);
+        ONF_play.analysis.motion = 0;
+        ONF_play.analysis.motionstepped = 0;
+        motion(a, c.at, c.to, c.leftward);
+        if (c.next)
+            ASGN_motionnext(a);
+        else
+            ASGN_motionprevious(a);
+        EXPECT_EQ(a->scratch[4], c.wantat);
+        EXPECT_EQ(a->scratch[5], c.wantto);
+        EXPECT_EQ(ONF_play.analysis.motionstepped, 1);
+    }
+}
+
+// Step 0 of slot 3's script is a stop point: going back from point 1 needs
+// step W5 - 1 = 0 to be free; from point 2 step 1 is free.
+TEST_F(MotionStepTest, StopPointsHoldTheWayBack)
+{
+    motion(a, 1, 1, true);
+    ASGN_motionprevious(a);
+    EXPECT_EQ(a->scratch[5], 1);
+    motion(a, 2, 2, false); // rightward: "next" is the way back
+    ASGN_motionnext(a);
+    EXPECT_EQ(a->scratch[5], 1);
+    motion(a, 1, 2, false);
+    ASGN_motionnext(a);
+    EXPECT_EQ(a->scratch[4], 2);
+    EXPECT_EQ(a->scratch[5], 1);
+    motion(a, 0, 1, false); // step 0 is the stop point: no turning round
+    ASGN_motionnext(a);
+    EXPECT_EQ(a->scratch[4], 0);
+    EXPECT_EQ(a->scratch[5], 1);
+}
+
+TEST_F(MotionStepTest, FirstStepStartsTheOthers)
+{
+    ONF_play.analysis.motion = 1;
+    ONF_play.analysis.motionslot = 3;
+    motion(a, 0, 0, true);
+    motion(other, 0, 0, true);
+    ActorRecord* walker = offence(5); // not in motion
+    walker->queue[0] = {2, {0, 0, 0}};
+    walker->scratch[5] = 0;
+    ASGN_motionnext(a);
+    EXPECT_EQ(ONF_play.analysis.motion, 0);
+    EXPECT_EQ(a->scratch[5], 1);
+    EXPECT_EQ(other->scratch[5], 1);
+    EXPECT_EQ(walker->scratch[5], 0);
+    // Once a play only.
+    motion(a, 0, 0, true);
+    ASGN_motionnext(a);
+    EXPECT_EQ(other->scratch[5], 1);
+    ONF_play.analysis.motion = 1;
+    ASGN_motionreset();
+    EXPECT_EQ(other->scratch[5], 2);
+}
+
+TEST_F(MotionStepTest, OnlyAMotionInFront)
+{
+    motion(a, 1, 1, true);
+    a->queue[0].opcode = 2;
+    ONF_play.analysis.motionstepped = 0;
+    ASGN_motionnext(a);
+    EXPECT_EQ(a->scratch[5], 1);
+    EXPECT_EQ(ONF_play.analysis.motionstepped, 0);
+    motion(a, 1, 1, true, 9); // a point count beyond the working words
+    ASGN_motionnext(a);
+    EXPECT_EQ(a->scratch[5], 1);
+}
+
+TEST_F(MotionStepTest, StepByFacing)
+{
+    ActorRecord* qb = offence(7);
+    struct Case {
+        int32_t facing;
+        int32_t wantto;
+    };
+    for (Case c : {Case{3072, 2}, Case{1024, 1}, Case{0, 2}}) {
+        SCOPED_TRACE(c.facing);
+        ACT_setfacing(qb, c.facing);
+        int32_t from = c.facing == 3072 ? 1 : 2;
+        motion(a, from, from, true);
+        ASGN_motionbyfacing(a, 7);
+        EXPECT_EQ(a->scratch[5], c.wantto);
+    }
+    // A human's player is stepped by his own controls.
+    a->controller = 0x40;
+    motion(a, 1, 1, true);
+    ACT_setfacing(qb, 3072);
+    ASGN_motionbyfacing(a, 7);
+    EXPECT_EQ(a->scratch[5], 1);
+    a->controller = 0;
+}
+
+} // namespace
