@@ -38,6 +38,18 @@ enum PassAim : int32_t {
     PASSAIM_SPIKE = 1,     // into the ground in front of him
     PASSAIM_RECEIVER = 2,
 };
+// What the last pass left for the catch and the rules: the passer with the
+// low byte of his W0 and his controller byte, the wobble, the long-pass crowd
+// flag and the receiver of a backward pass (the lateral bit of the play state).
+struct LaunchPass {
+    ActorRecord* passer;
+    uint8_t passerw0;
+    uint8_t controller;
+    int32_t wobble;
+    uint8_t longpass;
+    ActorRecord* lateralreceiver;
+};
+extern LaunchPass LAUNCH_last;
 // A pass (state 3) to the receiver, or a throw-away or spike (receiver
 // ignored, may be null).
 void LAUNCH_pass(ActorRecord* passer, ActorRecord* receiver, PassAim aim = PASSAIM_RECEIVER);

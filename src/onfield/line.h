@@ -25,7 +25,8 @@ struct LinePlay {
     // edge players and the chosen deep man; 8 the rightmost defender, 9 the
     // deepest one not at either edge, 10 the leftmost.
     uint8_t order[11];
-    uint8_t hole; // the designed hole number, set with the play's hand-off
+    uint8_t hole;    // the designed hole number, set with the play's hand-off
+    uint8_t handoff; // the offence's play holds a hand-off (set at the snap)
     // The hold flag: 2-yard threat units and a frozen rusher. Nothing sets
     // it yet; game flow owns when it would.
     uint8_t hold;
