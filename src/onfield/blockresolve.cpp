@@ -77,7 +77,9 @@ void rotate(ActorRecord* blocker, ActorRecord* rusher, int32_t step)
     FieldVector r = between(at(blocker), at(rusher));
     FieldVector half = {r.x / 2, r.y / 2};
     FieldVector mid = {blocker->figure->x + half.x, blocker->figure->y + half.y};
-    int32_t radius = PHYS_octdistance(half.x, half.y);
+    // The true half length: the quick octagonal one would push the pair
+    // apart by up to an eighth at every turn.
+    int32_t radius = PHYS_vectorlength(half);
     int32_t angle = PHYS_vectorangle(r);
     int32_t wanted = ANGLE_fold(pushheading(rusher), angle);
     angle += wanted > 0 ? (wanted < step ? wanted : step) : (-wanted < step ? wanted : -step);

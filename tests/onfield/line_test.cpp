@@ -242,11 +242,11 @@ TEST(LinePush, DampingAndPushByTheDifferenceAndTheTicks)
 }
 
 // On a pass play the single block's push moves nobody: the rusher keeps his
-// place unless the pair turns about its midpoint. On a run play the push
-// moves the pair.
+// place unless the pair turns about its midpoint, a yard apart as before. On
+// a run play the push moves the pair.
 TEST_F(LineTest, PassPlaysNeverDisplaceASingleBlock)
 {
-    int32_t displaced[2] = {0, 0};
+    int32_t displaced[2] = {0, 0}, turned = 0;
     for (bool pass : {true, false}) {
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             GAME_play.flags = PLAY_BALLLIVE | (pass ? PLAY_PASSPLAY : 0);
@@ -260,9 +260,15 @@ TEST_F(LineTest, PassPlaysNeverDisplaceASingleBlock)
             const bool moved = r->figure->x != 0 || r->figure->y != config.situation.line + YARD;
             const bool shifted = PHYS_octdistance(midx, midy - (config.situation.line + YARD / 2)) > 2;
             if (moved && shifted) ++displaced[pass ? 0 : 1];
+            // A slide turns the pair about its midpoint and keeps it a yard apart.
+            if (pass && moved) {
+                ++turned;
+                EXPECT_NEAR(PHYS_vectorlength({r->figure->x - b->figure->x, r->figure->y - b->figure->y}), YARD, 64);
+            }
         }
     }
     EXPECT_EQ(displaced[0], 0);
+    EXPECT_GT(turned, 0);
     EXPECT_GT(displaced[1], 20);
 }
 
