@@ -249,18 +249,39 @@ WIDE_INLINE void widerow(const RasterContext& c, const WideConstants<N>& k, cons
     // The floating-point attributes are added up pixel by pixel, in the
     // general routine's order: lane k of the first group by k additions, and
     // a group's lanes from the last group's by N more additions in each lane
-    // (lane k then holds the value k + N additions in, as it must).
-    f32 lu, lv, lw;
+    // (lane k then holds the value k + N additions in, as it must).  A v or
+    // rhw whose step is 0 keeps its start value all along the span (a start
+    // of 0 would turn from -0 to +0, and is left to the additions); 1 / rhw
+    // is then worked out once.
+    f32 lu{}, lv{}, lw{}, w{};
+    bool heldv = false, heldw = false;
     if constexpr (FILTER != RASTER_TEXNONE) {
+        heldv = step.v == 0.0f && at.v != 0.0f;
+        heldw = step.rhw == 0.0f && at.rhw != 0.0f;
         float u = at.u, v = at.v, rhw = at.rhw;
 #pragma GCC unroll 8
         for (int j = 0; j < N; ++j) {
             lu[j] = u;
-            lv[j] = v;
-            lw[j] = rhw;
             u += step.u;
-            v += step.v;
-            rhw += step.rhw;
+        }
+        if (heldv) {
+            lv = f32{} + at.v;
+        } else {
+#pragma GCC unroll 8
+            for (int j = 0; j < N; ++j) {
+                lv[j] = v;
+                v += step.v;
+            }
+        }
+        if (heldw) {
+            lw = f32{} + at.rhw;
+            w = 1.0f / lw;
+        } else {
+#pragma GCC unroll 8
+            for (int j = 0; j < N; ++j) {
+                lw[j] = rhw;
+                rhw += step.rhw;
+            }
         }
     }
 
@@ -275,14 +296,21 @@ WIDE_INLINE void widerow(const RasterContext& c, const WideConstants<N>& k, cons
         }
         u32 outr = (r >> 16) & 255, outg = (g >> 16) & 255, outb = (b >> 16) & 255, outa = (a >> 16) & 255;
         if constexpr (FILTER != RASTER_TEXNONE) {
-            f32 w = 1.0f / lw;
+            if (!heldw) w = 1.0f / lw;
             u32 t = widesample<N, FILTER, ADDR>(c, k.widthshift, widecoordinate<N, ADDR>(lu * w),
                                                 widecoordinate<N, ADDR>(lv * w));
 #pragma GCC unroll 8
-            for (int j = 0; j < N; ++j) {
+            for (int j = 0; j < N; ++j)
                 lu += step.u;
-                lv += step.v;
-                lw += step.rhw;
+            if (!heldv) {
+#pragma GCC unroll 8
+                for (int j = 0; j < N; ++j)
+                    lv += step.v;
+            }
+            if (!heldw) {
+#pragma GCC unroll 8
+                for (int j = 0; j < N; ++j)
+                    lw += step.rhw;
             }
             u32 ta = t >> 24;
             if (k.keyed) alive &= __builtin_bit_cast(i32, ta) != 0;

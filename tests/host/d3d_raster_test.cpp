@@ -603,6 +603,18 @@ TEST(RasterPathsTest, WideAndGeneralRoutinesDrawTheSame)
             vertices.push_back(HostTLVertex{real(0, 48), real(0, 40), 0.5f, 1.0f, static_cast<uint32_t>(random()), 0,
                                             real(0.1f, 0.9f), real(0.1f, 0.9f)});
 
+        // Quads aligned with the rows whose texture row and 1/w change only
+        // down the screen: their steps along a row are 0.
+        for (int k = 0; k < 2; ++k) {
+            float x0 = real(-4, 40), y0 = real(-4, 32), x1 = x0 + real(1, 24), y1 = y0 + real(1, 24);
+            float u0 = real(-1, 1), u1 = real(-1, 2), v0 = real(-1, 1), v1 = real(-1, 2);
+            float w0 = real(0.2f, 2.0f), w1 = pick(2) ? w0 : real(0.2f, 2.0f);
+            uint32_t colour = static_cast<uint32_t>(random());
+            HostTLVertex a{x0, y0, 0.25f, w0, colour, 0, u0, v0}, b{x1, y0, 0.25f, w0, colour, 0, u1, v0};
+            HostTLVertex c{x1, y1, 0.75f, w1, colour, 0, u1, v1}, d{x0, y1, 0.75f, w1, colour, 0, u0, v1};
+            vertices.insert(vertices.end(), {a, b, c, a, c, d});
+        }
+
         std::vector<uint16_t> pixels[3], depths[3];
         for (int path = 0; path < 3; ++path) {
             pixels[path].resize(size_t{stride} * height);
