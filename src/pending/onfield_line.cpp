@@ -1,7 +1,9 @@
 // Placeholder until line play is built: the set-up of the blocking match-ups
-// is only noted.
+// is only noted, and the line-play values stay empty.
 #include "onfield/line.h"
 #include "pending/trace.h"
+
+LinePlay BLOCK_state = {};
 
 void BLOCK_setup()
 {
