@@ -142,7 +142,8 @@ std::vector<uint8_t> write_formation(const FormationLayout& layout)
     bytes[FORMATION_CONTROLLED] = layout.controlled;
     for (uint32_t slot = 0; slot < 11; ++slot) {
         BYTES_putle32(&bytes[FORMATION_SPOTSA + 4 * slot], packspot(layout.spots[slot]));
-        BYTES_putle32(&bytes[FORMATION_SPOTSB + 4 * slot], packspot(layout.spots[slot]));
+        BYTES_putle32(&bytes[FORMATION_SPOTSB + 4 * slot],
+                      packspot(layout.haslineup ? layout.lineup[slot] : layout.spots[slot]));
         bytes[FORMATION_IDS + slot] = layout.ids[slot];
     }
     return bytes;

@@ -27,6 +27,10 @@ struct FormationLayout {
     uint8_t controlled = 0;
     FormationSpot spots[11] = {};
     uint8_t ids[11] = {}; // position ids, taken as the players' roles
+    // The second spot set, the line-up's (beyond the line for a defence);
+    // the placement set when not given.
+    bool haslineup = false;
+    FormationSpot lineup[11] = {};
 };
 // The 132 bytes of a formation record (the spots in both sets).
 std::vector<uint8_t> write_formation(const FormationLayout& layout);
