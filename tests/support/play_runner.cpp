@@ -16,6 +16,7 @@
 #include "onfield/carry.h"
 #include "onfield/coll.h"
 #include "onfield/markers.h"
+#include "onfield/mirror.h"
 #include "onfield/play.h"
 #include "onfield/usercontrol.h"
 #include "pending/plays_books.h"
@@ -121,6 +122,21 @@ void whistle(uint16_t ticks)
         GAME_play.deadballx = ONF_play.ball->x;
         GAME_play.deadbally = ONF_play.ball->y;
     }
+}
+
+// The flipped play as game flow's set-up leaves it (a stand-in): the
+// offence's commands mirrored, the defence's pairs by its play kind.
+void flipplays(const RunConfig& config)
+{
+    ONF_play.analysis.flipped = 1;
+    for (int32_t slot = 0; slot < 11; ++slot)
+        if (ActorRecord* actor = ACT_lookup(GAME_play.offence, slot))
+            for (AssignmentEntry& entry : actor->queue) {
+                if (entry.opcode == ASGN_IDLE) break;
+                ASGN_flipoffensecommand(&entry);
+            }
+    // The defensive play's kind: the low 3 bits of its byte 2.
+    ASGN_flipdefencepairs(config.plays[1].word & 7);
 }
 
 void setratings(ActorRecord* actor, uint8_t r)
@@ -238,6 +254,8 @@ void PlayRig::setup(const RunConfig& config)
     GAME_play.line = s.line;
     GAME_play.ballspotx = s.ballspotx;
     GAME_play.flags = s.humanflags & (PLAY_HUMANOFFENCE | PLAY_HUMANDEFENCE);
+    if (config.kickplay) GAME_play.flags |= PLAY_KICKPLAY;
+    if (config.freekick) GAME_play.flags |= PLAY_FREEKICK;
     GAME_play.choicestate[0] = GAME_play.choicestate[1] = 1;
     PEN_clear();
     for (auto [kind, level] : config.penaltylevels)
@@ -308,6 +326,7 @@ void PlayRig::setup(const RunConfig& config)
     ASGN_setpace(1);
     ASGN_setupteam(GAME_play.offence);
     ASGN_setupteam(GAME_play.defence);
+    if (config.flipped) flipplays(config);
     setupcontrollers(config, layer);
     if (config.settle) {
         VIEW_frameticks = 1;
@@ -352,6 +371,11 @@ void PlayRig::snap(const RunConfig& config)
         CAM_setcue(2);
     if (config.ballslot >= 0 && config.ballslot < 11)
         if (ActorRecord* holder = ACT_lookup(GAME_play.offence, config.ballslot)) BALL_give(holder);
+    if (config.meterwords && ONF_play.kicker != nullptr) {
+        GAME_play.flags |= PLAY_KICKMETERINUSE;
+        ONF_play.kicker->scratch[2] = config.meteraccuracy;
+        ONF_play.kicker->scratch[3] = config.meterpower;
+    }
 }
 
 uint64_t PlayRig::frame(uint16_t ticks)

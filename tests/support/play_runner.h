@@ -102,6 +102,17 @@ struct RunConfig {
     // maps instead (CTRL_init already run by the caller); each frame moves
     // the game tick counter and the host clock by its ticks.
     bool hostinput = false;
+    // A kicking play (play-state kicking bit), a free kick toward -y.
+    bool kickplay = false;
+    bool freekick = false;
+    // The kick meter's words as the meter would leave them (W2 accuracy, W3
+    // power) on the kicker after the snap, with the meter marked in use.
+    bool meterwords = false;
+    int32_t meteraccuracy = 0, meterpower = 0;
+    // The play run flipped. A stand-in for game flow's play set-up: once the
+    // plays are in the queues, every offensive command is mirrored and the
+    // defence's slot pairs of its play kind are mirrored and exchanged.
+    bool flipped = false;
 };
 
 enum class RunEnd { PLAYENDED, TICKLIMIT };
