@@ -34,8 +34,8 @@ constexpr int32_t APPROACH_DONE = -15;
 // The play-state bits a kickoff's contact clears: the mirrored scene, the
 // ball past the line, the run play, the game clock, the pending pitch and the
 // kick's hold on human control.
-constexpr uint32_t KICKOFF_CLEARS = PLAY_TURNOVER | PLAY_CROSSEDLINE | PLAY_RUNPLAY | PLAY_GAMECLOCK |
-                                    PLAY_PITCHPENDING | PLAY_CONTROLSUSPENDED;
+constexpr uint32_t KICKOFF_CLEARS =
+    PLAY_TURNOVER | PLAY_CROSSEDLINE | PLAY_RUNPLAY | PLAY_GAMECLOCK | PLAY_PITCHPENDING | PLAY_CONTROLSUSPENDED;
 
 using asgn::arg;
 using asgn::rnd;
@@ -303,8 +303,7 @@ bool lanereads(ActorRecord* actor, uint16_t* result)
         replaceby(actor, OP_CARRIER);
         return true;
     }
-    if (ONF_play.ballstate == BALL_PLACEKICK && ONF_play.landingset &&
-        ONF_play.landing.y - GAME_play.line < 30 * YARD)
+    if (ONF_play.ballstate == BALL_PLACEKICK && ONF_play.landingset && ONF_play.landing.y - GAME_play.line < 30 * YARD)
         return true;
     bool past = (GAME_play.flags & PLAY_CROSSEDLINE) != 0;
     bool passing = ONF_play.ballstate == BALL_PASSED;

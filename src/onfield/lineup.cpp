@@ -41,7 +41,7 @@ struct MirrorTable {
     const MirrorPair* pairs;
     uint32_t count;
 };
-constexpr MirrorTable MIRRORS[8] = {{nullptr, 0}, {KIND1, 5}, {KIND2, 5}, {KIND3, 4},
+constexpr MirrorTable MIRRORS[8] = {{nullptr, 0}, {KIND1, 5},   {KIND2, 5},   {KIND3, 4},
                                     {KIND4, 2},   {nullptr, 0}, {nullptr, 0}, {nullptr, 0}};
 
 ByteSpan formation(int32_t book, int16_t side)
@@ -89,10 +89,11 @@ FieldVector lineupspot(const ActorRecord* actor, bool alternate)
     bool negate = false;
     if (flipped()) c = ASGN_lineupmirror(PLAY_formationkind(defence) & 7, c, &negate);
     FormationSpot spot = PLAY_formationspot(defence, static_cast<uint32_t>(c), true);
-    const uint32_t* table = GAME_play.defence >= 0 && GAME_play.defence <= 1 ? GAME_teams[GAME_play.defence].spottable
-                                                                             : nullptr;
+    const uint32_t* table =
+        GAME_play.defence >= 0 && GAME_play.defence <= 1 ? GAME_teams[GAME_play.defence].spottable : nullptr;
     if (alternate)
-        spot = table != nullptr ? PLAY_unpackspot(table[c]) : PLAY_formationspot(defence, static_cast<uint32_t>(c), false);
+        spot =
+            table != nullptr ? PLAY_unpackspot(table[c]) : PLAY_formationspot(defence, static_cast<uint32_t>(c), false);
     FieldVector at = {spot.x * SIXTEENTH, spot.y * SIXTEENTH};
     if (negate) at.x = -at.x;
     uint8_t offencekind = PLAY_formationkind(formation(0, GAME_play.offence)) & 0x0F;

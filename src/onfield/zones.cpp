@@ -127,7 +127,8 @@ int32_t zonecount()
 {
     int32_t count = 0;
     for (int32_t slot = 0; slot < 11; ++slot) {
-        ActorRecord* d = GAME_play.defence >= 0 && GAME_play.defence <= 1 ? ACT_lookup(GAME_play.defence, slot) : nullptr;
+        ActorRecord* d =
+            GAME_play.defence >= 0 && GAME_play.defence <= 1 ? ACT_lookup(GAME_play.defence, slot) : nullptr;
         if (d == nullptr) continue;
         for (const AssignmentEntry& entry : d->queue)
             if (entry.opcode == OP_DEEPZONE) {
@@ -276,8 +277,7 @@ void STEER_spotzone(ActorRecord* actor)
     int32_t n = STEER_receiversinzone(actor, ZONE_DEEPMIDDLE);
     bool deep = deepdefender(actor, 45 * YARD, 40 * YARD);
     ActorRecord* w = roleplayer(arg(actor, 0));
-    if (s(actor, 2) == ACT_NOREF && w != nullptr && !deep && zonecount() == 2 && STEER_isinzone(w) != 0 &&
-        downfield(w))
+    if (s(actor, 2) == ACT_NOREF && w != nullptr && !deep && zonecount() == 2 && STEER_isinzone(w) != 0 && downfield(w))
         s(actor, 2) = ACT_ref(w);
     FieldVector offset = {0, 0};
     int32_t speed = WALK;
@@ -432,8 +432,9 @@ void STEER_flatzone(ActorRecord* actor)
             } else if (fig(q)->y < me->y) {
                 offset.y = dy + YARD / 4;
                 int32_t h = absolute(dx), l = h + dy + YARD / 4;
-                int32_t m = absolute(l) < YARD / 8 ? 0
-                                                   : static_cast<int32_t>((static_cast<int64_t>(dy - h + YARD / 4) << 16) / l);
+                int32_t m = absolute(l) < YARD / 8
+                                ? 0
+                                : static_cast<int32_t>((static_cast<int64_t>(dy - h + YARD / 4) << 16) / l);
                 if (m < (q->speed - actor->speed + 255) / 2 * 128) s(actor, 2) = 0;
                 speed = JOG;
             } else {

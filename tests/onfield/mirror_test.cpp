@@ -28,8 +28,9 @@ TEST(MirrorTest, EveryRuleTwiceGivesTheCommandBack)
         uint32_t values = op == 43 ? 16 : op == 10 || op == 16 || op == 22 ? 128 : 256;
         for (uint32_t v = 0; v < values; ++v) {
             uint8_t b = static_cast<uint8_t>(v);
-            for (AssignmentEntry original : {AssignmentEntry{static_cast<uint8_t>(op), {b, b, b}},
-                                             AssignmentEntry{static_cast<uint8_t>(op), {b, 9, static_cast<uint8_t>(255 - v)}}}) {
+            for (AssignmentEntry original :
+                 {AssignmentEntry{static_cast<uint8_t>(op), {b, b, b}},
+                  AssignmentEntry{static_cast<uint8_t>(op), {b, 9, static_cast<uint8_t>(255 - v)}}}) {
                 AssignmentEntry offence = original, defence = original;
                 ASGN_flipoffensecommand(&offence);
                 ASGN_flipoffensecommand(&offence);
@@ -53,31 +54,31 @@ struct MirrorCase {
 TEST(MirrorTest, RulesOfEachOpcode)
 {
     const MirrorCase cases[] = {
-        {true, {10, {8, 0, 3}}, {10, {8, 0, 3}}},       // straight downfield stays
-        {true, {10, {8, 32, 3}}, {10, {8, 96, 3}}},     // a quarter turn to one side
+        {true, {10, {8, 0, 3}}, {10, {8, 0, 3}}},   // straight downfield stays
+        {true, {10, {8, 32, 3}}, {10, {8, 96, 3}}}, // a quarter turn to one side
         {true, {16, {4, 96, 0}}, {16, {4, 32, 0}}},
-        {true, {27, {0, 7, 8}}, {27, {7, 0, 10}}},      // route codes end for end
+        {true, {27, {0, 7, 8}}, {27, {7, 0, 10}}}, // route codes end for end
         {true, {47, {10, 9, 11}}, {47, {8, 9, 11}}},
-        {true, {25, {2, 0, 0}}, {25, {2, 0, 0}}},       // not an offensive rule
+        {true, {25, {2, 0, 0}}, {25, {2, 0, 0}}}, // not an offensive rule
         {false, {10, {8, 32, 3}}, {10, {8, 96, 3}}},
         {false, {22, {12, 1, 0}}, {22, {12, 127, 0}}},
-        {false, {25, {0, 1, 2}}, {25, {0, 1, 2}}},      // role chosen later: unchanged
+        {false, {25, {0, 1, 2}}, {25, {0, 1, 2}}}, // role chosen later: unchanged
         {false, {25, {1, 1, 2}}, {25, {5, 1, 2}}},
-        {false, {44, {0, 10, 0}}, {44, {6, 117, 0}}},   // 127 - a, argument 1 always
+        {false, {44, {0, 10, 0}}, {44, {6, 117, 0}}}, // 127 - a, argument 1 always
         {false, {44, {2, 0, 0}}, {44, {4, 127, 0}}},
         {false, {45, {0, 9, 0}}, {45, {6, 10, 0}}},
         {false, {45, {3, 11, 0}}, {45, {3, 11, 0}}},
         {false, {46, {1, 11, 0}}, {46, {5, 12, 0}}},
         {false, {46, {1, 9, 0}}, {46, {5, 9, 0}}},
-        {false, {43, {0, 0, 0}}, {43, {0, 1, 0}}},      // halves
-        {false, {43, {0, 2, 0}}, {43, {0, 4, 0}}},      // thirds
+        {false, {43, {0, 0, 0}}, {43, {0, 1, 0}}}, // halves
+        {false, {43, {0, 2, 0}}, {43, {0, 4, 0}}}, // thirds
         {false, {43, {0, 3, 0}}, {43, {0, 3, 0}}},
-        {false, {43, {0, 5, 0}}, {43, {0, 8, 0}}},      // quarters
+        {false, {43, {0, 5, 0}}, {43, {0, 8, 0}}}, // quarters
         {false, {43, {0, 6, 0}}, {43, {0, 7, 0}}},
-        {false, {43, {0, 9, 0}}, {43, {0, 10, 0}}},     // flats and curls with their partners
+        {false, {43, {0, 9, 0}}, {43, {0, 10, 0}}}, // flats and curls with their partners
         {false, {43, {0, 12, 0}}, {43, {0, 11, 0}}},
-        {false, {43, {0, 14, 0}}, {43, {0, 14, 0}}},    // the deep middle
-        {false, {43, {0, 13, 0}}, {43, {0, 13, 0}}},    // names no zone: left as it is
+        {false, {43, {0, 14, 0}}, {43, {0, 14, 0}}}, // the deep middle
+        {false, {43, {0, 13, 0}}, {43, {0, 13, 0}}}, // names no zone: left as it is
     };
     for (const MirrorCase& c : cases) {
         AssignmentEntry entry = c.in;
@@ -162,7 +163,8 @@ TEST_F(MirrorQueueTest, ReturnFlipChoosesTheSideAndMirrorsTheRuns)
                           {BALL_KICKOFF, 5 * YARD, true, 2},  {BALL_PUNTED, 5 * YARD, true, 1},
                           {BALL_PUNTED, -5 * YARD, true, 2},  {BALL_KICKOFF, -5 * YARD, false, 0}};
     for (const Case& c : cases) {
-        GAME_teams[0].currentplay = c.special ? ByteSpan{play.data(), play.size()} : ByteSpan{passplay.data(), passplay.size()};
+        GAME_teams[0].currentplay =
+            c.special ? ByteSpan{play.data(), play.size()} : ByteSpan{passplay.data(), passplay.size()};
         ONF_play.returnside = 0;
         ONF_play.ballstate = c.state;
         ONF_play.landingset = true;
@@ -182,6 +184,42 @@ TEST_F(MirrorQueueTest, ReturnFlipChoosesTheSideAndMirrorsTheRuns)
             EXPECT_TRUE(same(offence(1)->queue[0], {10, {12, 100, 12}}));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A run to the right and two defenders of a kind-1 defence, flipped.
+support::RunConfig flippedplay(uint32_t seed)
+{
+    support::RunConfig config = onfieldtest::basic_config(seed);
+    for (auto& orders : config.orders[0])
+        orders = {{49, {0, 0, 0}}};
+    for (auto& orders : config.orders[1])
+        orders = {{49, {0, 0, 0}}};
+    config.plays[1].word = 1;
+    config.orders[0][8] = {{10, {40, 32, 0}}};
+    config.orders[1][6] = {{43, {0, 0, 0}}};
+    config.orders[1][5] = {{25, {1, 0, 0}}};
+    config.flipped = true;
+    config.maxticks = 300;
+    return config;
+}
+
+TEST_F(FieldTest, AFlippedPlayRunsMirroredTheSameWayTwice)
+{
+    support::RunConfig config = flippedplay(21);
+    rig->setup(config);
+    rig->snap(config);
+    EXPECT_EQ(ONF_play.analysis.flipped, 1);
+    EXPECT_EQ(offence(8)->queue[0].args[1], 96);
+    EXPECT_EQ(defence(6)->queue[0].opcode, 25);
+    EXPECT_EQ(defence(6)->queue[0].args[0], 5);
+    EXPECT_EQ(defence(5)->queue[0].opcode, 43);
+    EXPECT_EQ(defence(5)->queue[0].args[1], 1);
+    support::RunResult first = rig->run(config);
+    EXPECT_EQ(rig->run(config).digest, first.digest);
 }
 
 } // namespace

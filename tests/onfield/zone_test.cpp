@@ -83,7 +83,7 @@ TEST_F(ZoneTest, DeepZoneWithoutReceiversSettlesThenComesUp)
         int32_t aimy, speed;
     };
     const Case cases[] = {
-        {0, 0, 10 * YARD, 20 * YARD, MOVE_JOG},           // line + 20 for the first 150 ticks
+        {0, 0, 10 * YARD, 20 * YARD, MOVE_JOG}, // line + 20 for the first 150 ticks
         {149, 0, 10 * YARD, 20 * YARD, MOVE_JOG},
         {150, 0, 10 * YARD, 15 * YARD, MOVE_WALK},        // then line + 15
         {150, 36 * YARD, 51 * YARD, 58 * YARD, MOVE_JOG}, // deep: 58 yards
@@ -136,10 +136,10 @@ TEST(LineupMirrorTest, PairsOfEachFormationKind)
         bool negate;
     };
     const Case cases[] = {
-        {1, 0, 0, true}, {1, 3, 2, true}, {1, 2, 3, true},  {1, 6, 5, true}, {1, 1, 9, true},  {1, 10, 8, true},
-        {1, 4, 4, false}, {2, 9, 9, true}, {2, 0, 1, true}, {2, 8, 10, true}, {2, 7, 7, false}, {3, 0, 0, true},
-        {3, 9, 1, true},  {3, 3, 3, false}, {4, 1, 9, true}, {4, 10, 8, true}, {4, 0, 0, false}, {0, 3, 3, false},
-        {5, 1, 1, false},
+        {1, 0, 0, true},  {1, 3, 2, true},  {1, 2, 3, true},  {1, 6, 5, true},  {1, 1, 9, true},
+        {1, 10, 8, true}, {1, 4, 4, false}, {2, 9, 9, true},  {2, 0, 1, true},  {2, 8, 10, true},
+        {2, 7, 7, false}, {3, 0, 0, true},  {3, 9, 1, true},  {3, 3, 3, false}, {4, 1, 9, true},
+        {4, 10, 8, true}, {4, 0, 0, false}, {0, 3, 3, false}, {5, 1, 1, false},
     };
     for (const Case& c : cases) {
         bool negate = true;

@@ -128,7 +128,6 @@ void whistle(uint16_t ticks)
 // offence's commands mirrored, the defence's pairs by its play kind.
 void flipplays(const RunConfig& config)
 {
-    ONF_play.analysis.flipped = 1;
     for (int32_t slot = 0; slot < 11; ++slot)
         if (ActorRecord* actor = ACT_lookup(GAME_play.offence, slot))
             for (AssignmentEntry& entry : actor->queue) {
@@ -326,7 +325,7 @@ void PlayRig::setup(const RunConfig& config)
     ASGN_setpace(1);
     ASGN_setupteam(GAME_play.offence);
     ASGN_setupteam(GAME_play.defence);
-    if (config.flipped) flipplays(config);
+    if (config.flipped) ONF_play.analysis.flipped = 1;
     setupcontrollers(config, layer);
     if (config.settle) {
         VIEW_frameticks = 1;
@@ -360,6 +359,7 @@ void PlayRig::snap(const RunConfig& config)
             for (const AssignmentEntry& entry : orders)
                 ASGN_append(actor, &entry);
         }
+    if (config.flipped) flipplays(config);
     // The snap's cue: a punt, another kick, a kick-off or a scrimmage play.
     if (ASGN_playhasopcode(GAME_play.offence, 32) != 0)
         CAM_setcue(7);

@@ -109,9 +109,10 @@ struct RunConfig {
     // power) on the kicker after the snap, with the meter marked in use.
     bool meterwords = false;
     int32_t meteraccuracy = 0, meterpower = 0;
-    // The play run flipped. A stand-in for game flow's play set-up: once the
-    // plays are in the queues, every offensive command is mirrored and the
-    // defence's slot pairs of its play kind are mirrored and exchanged.
+    // The play run flipped. A stand-in for game flow's play set-up: the
+    // analysis marks the play flipped, and once the orders are in the queues
+    // every offensive command is mirrored and the defence's slot pairs of its
+    // play kind (the low 3 bits of its play word) are mirrored and exchanged.
     bool flipped = false;
 };
 
