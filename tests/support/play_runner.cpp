@@ -378,11 +378,9 @@ void PlayRig::snap(const RunConfig& config)
     // The long snap from the snapper to the ball's receiver.
     if (config.snapslot >= 0 && config.snapslot < 11)
         if (ActorRecord* receiver = ACT_lookup(GAME_play.offence, config.snapslot)) LAUNCH_snap(receiver);
-    if (config.meterwords && ONF_play.kicker != nullptr) {
-        GAME_play.flags |= PLAY_KICKMETERINUSE;
-        ONF_play.kicker->scratch[2] = config.meteraccuracy;
-        ONF_play.kicker->scratch[3] = config.meterpower;
-    }
+    meterpending = config.meterwords;
+    meterwords[0] = config.meteraccuracy;
+    meterwords[1] = config.meterpower;
 }
 
 uint64_t PlayRig::frame(uint16_t ticks)
@@ -394,6 +392,13 @@ uint64_t PlayRig::frame(uint16_t ticks)
     // whistle, line play's matching and engagements, the carrier's forward
     // progress, the players' animations, then the markers.
     USER_pollfield();
+    // The kick meter's words, as the meter leaves them at the end of the approach.
+    if (meterpending && ONF_play.kicker != nullptr && ONF_play.kicker->scratch[1] != 0) {
+        meterpending = false;
+        GAME_play.flags |= PLAY_KICKMETERINUSE;
+        ONF_play.kicker->scratch[2] = meterwords[0];
+        ONF_play.kicker->scratch[3] = meterwords[1];
+    }
     ASGN_coverplan();
     BALL_followholder();
     postplay(ticks);

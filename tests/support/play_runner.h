@@ -106,8 +106,9 @@ struct RunConfig {
     // A kicking play (play-state kicking bit), a free kick toward -y.
     bool kickplay = false;
     bool freekick = false;
-    // The kick meter's words as the meter would leave them (W2 accuracy, W3
-    // power) on the kicker after the snap, with the meter marked in use.
+    // The kick meter's words as the meter leaves them (W2 accuracy, W3
+    // power) on the kicker once his approach is over, with the meter marked
+    // in use.
     bool meterwords = false;
     int32_t meteraccuracy = 0, meterpower = 0;
     // The play run flipped. A stand-in for game flow's play set-up: the
@@ -162,6 +163,9 @@ private:
     std::unique_ptr<AnimBanks> banks; // the demo animation banks, with heap 0 of our own
     DisplayLayer* layer = nullptr;
     Viewport* view = nullptr;
+    // The kick meter's words still to be set on the kicker.
+    bool meterpending = false;
+    int32_t meterwords[2] = {};
 };
 
 // The formation spot where the rig places a player (defence mirrored).
