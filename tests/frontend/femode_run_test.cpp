@@ -7,6 +7,7 @@
 #include "frontend/mainmenu.h"
 #include "frontend/usersettings.h"
 #include "graphics/display.h"
+#include "host/hostfs.h"
 #include "input/scriptrun.h"
 
 #include <cstring>
@@ -27,7 +28,9 @@ protected:
         HostSettings settings = original;
         settings.home = set.string();
         settings.disc = (set / devdata::DEMO_DISC).string();
+        settings.disc_label = devdata::DEMO_DISC;
         HOST_setsettings(settings);
+        HOST_fsreset(); // the drives: the disc in its drive
         ScriptedRun::SetUp();
         // The fixture writes its own start-up pictures; the demo set's have
         // the team-select pictures too.
@@ -38,6 +41,7 @@ protected:
     {
         ScriptedRun::TearDown();
         HOST_setsettings(original);
+        HOST_fsreset();
         fs::remove_all(set);
     }
 
