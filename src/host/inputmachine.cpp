@@ -14,6 +14,7 @@ constexpr size_t MAX_DEVICES = 64;
 struct Device {
     HostInputDeviceSpec desc;
     HostInputLive live;
+    uint32_t reads = 0; // HOST_inputlive calls
 };
 
 struct Machine {
@@ -244,9 +245,17 @@ bool HOST_inputlive(int device, HostInputLive* out, bool take_motion)
     withdevice(device, [&](Device& d) {
         *out = d.live;
         if (take_motion) std::memset(d.live.motion, 0, sizeof d.live.motion);
+        d.reads++;
         found = true;
     });
     return found;
+}
+
+uint32_t HOST_inputreads(int device)
+{
+    uint32_t reads = 0;
+    withdevice(device, [&](Device& d) { reads = d.reads; });
+    return reads;
 }
 
 uint32_t HOST_inputgeneration()

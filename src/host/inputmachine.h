@@ -116,6 +116,9 @@ struct HostInputLive {
     bool attached;
 };
 bool HOST_inputlive(int device, HostInputLive* out, bool take_motion);
+// How often the device's state has been read (HOST_inputlive); 0 for an index
+// out of range.
+uint32_t HOST_inputreads(int device);
 // Changes with every HOST_inputsetdevices, so device objects of an older
 // list know they are stale.
 uint32_t HOST_inputgeneration();

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <vector>
@@ -180,6 +181,9 @@ struct Script {
     size_t next = 0;
     uint32_t start = 0;
     bool envpending = true;
+    // The keys and buttons the script changed, each with its device's read
+    // count at the change: (device, key code or HOST_INPUT_KEYS + button).
+    std::map<std::pair<int, int32_t>, uint32_t> changed;
 };
 
 Script& script()
@@ -448,6 +452,40 @@ void play(const Event& e)
     }
 }
 
+// The key or button an event changes, or false for any other event.
+bool changes(const Event& e, std::pair<int, int32_t>* which)
+{
+    switch (e.action) {
+    case Action::KeyDown:
+    case Action::KeyUp:
+        *which = {e.device, e.a};
+        return true;
+    case Action::ButtonDown:
+    case Action::ButtonUp:
+        *which = {e.device, static_cast<int32_t>(HOST_INPUT_KEYS) + e.a};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the event has to wait: it changes a key or button again before the
+// program has read the device since the last change, which that read would
+// then never see (a press and its release between two reads lose the press).
+bool waits(const Script& s, const Event& e)
+{
+    std::pair<int, int32_t> which;
+    if (!changes(e, &which)) return false;
+    auto last = s.changed.find(which);
+    return last != s.changed.end() && HOST_inputreads(e.device) == last->second;
+}
+
+void note(Script& s, const Event& e)
+{
+    std::pair<int, int32_t> which;
+    if (changes(e, &which)) s.changed[which] = HOST_inputreads(e.device);
+}
+
 } // namespace
 
 bool HOST_inputscriptparse(const std::string& text, std::string* error)
@@ -460,6 +498,7 @@ bool HOST_inputscriptparse(const std::string& text, std::string* error)
     HOST_inputsetdevices(parser.devices);
     s.events = std::move(parser.events);
     s.next = 0;
+    s.changed.clear();
     s.start = HOST_tickcount();
     s.envpending = false;
     return clean;
@@ -506,6 +545,7 @@ void HOST_inputscriptclear()
     std::lock_guard<std::mutex> hold(s.lock);
     s.events.clear();
     s.next = 0;
+    s.changed.clear();
     s.envpending = true;
 }
 
@@ -514,8 +554,13 @@ void HOST_inputscriptrun()
     Script& s = script();
     std::lock_guard<std::mutex> hold(s.lock);
     uint32_t elapsed = HOST_tickcount() - s.start;
-    while (s.next < s.events.size() && s.events[s.next].ms <= elapsed)
-        play(s.events[s.next++]);
+    while (s.next < s.events.size() && s.events[s.next].ms <= elapsed) {
+        const Event& e = s.events[s.next];
+        if (waits(s, e)) break;
+        play(e);
+        note(s, e);
+        s.next++;
+    }
 }
 
 size_t HOST_inputscriptpending()

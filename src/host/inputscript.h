@@ -24,6 +24,11 @@
 //       An event, <ms> milliseconds of the host clock after input starts (the
 //       first DirectInput start after the script was read).  Events may come
 //       in any order; events of the same time play in the order written.
+//       Events play when the program reads a device.  A key or button
+//       changes at most once between two reads of its device: a change that
+//       would undo one the program has not read yet waits for that read, and
+//       the events after it wait behind it, so a press is never lost however
+//       long the program goes without reading.
 //       keyboard:          down <key> | up <key>
 //       mouse:             move <dx> <dy> [<dwheel>] | down <button> | up <button>
 //       joystick, gamepad: axis <axis> <deflection> | down <button> | up <button>

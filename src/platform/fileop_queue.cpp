@@ -2,6 +2,8 @@
 // waiting for, re-prioritising, cancelling and completing them.
 #include "platform/fileop_internal.h"
 
+#include "host/clock.h"
+#include "host/handover.h"
 #include "platform/heap.h"
 #include "platform/report.h"
 #include "platform/tick.h"
@@ -9,6 +11,10 @@
 #include <cstring>
 
 namespace {
+
+// The longest real time a wait under the virtual clock hands over to the
+// device thread before it lets game time move on.
+constexpr uint32_t HANDOVER_MS = 2000;
 
 // Queues an operation built by a request; 0 when none could be allocated.
 uint32_t queue(FileOp* op)
@@ -215,10 +221,22 @@ int32_t FILE_wait(uint32_t id)
     if (device == nullptr || !device->running) return FILE_UNKNOWN;
     if (THRD_iscurrent(nullptr)) {
         // The game thread keeps the tick-driven work going while it waits.
+        // Under the virtual clock the device thread's work takes no game
+        // time: the wait first hands over to it, so the time it costs does
+        // not depend on how fast the machine does the work.
+        struct Waited {
+            uint32_t id;
+            FileDevice* device;
+        } waited = {id, device};
+        auto settled = [](void* arg) {
+            auto* w = static_cast<Waited*>(arg);
+            return FILE_settledstatus(w->id) != FILE_PENDING || !w->device->running;
+        };
         for (;;) {
             int32_t status = FILE_settledstatus(id);
             if (status != FILE_PENDING || !device->running) return status != FILE_PENDING ? status : FILE_UNKNOWN;
             TASK_runsystemtasks(0);
+            if (HOST_clockisvirtual() && HOST_yielduntil(settled, &waited, HANDOVER_MS)) continue;
             THRD_sleep(1);
         }
     }

@@ -113,6 +113,29 @@ TEST_F(InputScriptTest, EventsPlayWhenTheClockReachesThem)
     EXPECT_EQ(HOST_inputscriptpending(), 0u);
 }
 
+// A press and its release that both fall due between two reads of the
+// keyboard play one at each read, so the program sees the press; a release
+// waiting so holds back the events after it.
+TEST_F(InputScriptTest, APressIsNeverLostBetweenTwoReads)
+{
+    std::string error;
+    ASSERT_TRUE(HOST_inputscriptparse("100 keyboard down ESCAPE\n"
+                                      "150 keyboard up ESCAPE\n"
+                                      "160 mouse down 1\n"
+                                      "170 mouse up 1\n"
+                                      "180 keyboard down ESCAPE\n",
+                                      &error))
+        << error;
+    HOST_clockadvance(1000); // the program reads nothing for a long time
+    EXPECT_EQ(live("keyboard").keys[1], 0x80) << "the press";
+    EXPECT_EQ(HOST_inputscriptpending(), 4u);
+    EXPECT_EQ(live("mouse").buttons[0], 0x80) << "the mouse's release waits for this read";
+    EXPECT_EQ(live("keyboard").keys[1], 0) << "the keyboard's release; the next press waits for this read";
+    EXPECT_EQ(live("keyboard").keys[1], 0x80) << "the second press";
+    EXPECT_EQ(live("mouse").buttons[0], 0);
+    EXPECT_EQ(HOST_inputscriptpending(), 0u);
+}
+
 TEST_F(InputScriptTest, AFaultNamesItsLineAndWhatIsWrong)
 {
     struct Case {

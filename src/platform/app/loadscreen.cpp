@@ -7,6 +7,7 @@
 #include "graphics/display.h"
 #include "graphics/texpage.h"
 #include "host/clock.h"
+#include "host/handover.h"
 #include "input/pointer.h"
 #include "platform/app.h"
 #include "platform/app/gamemain.h"
@@ -20,6 +21,8 @@ LoadScreen LOAD_screen;
 namespace {
 
 constexpr uint16_t PRACTICE = 11;
+// The longest real time a step waits for the thread under the virtual clock.
+constexpr uint32_t SETTLE_MS = 2000;
 constexpr uint32_t FRONTWIDTH = 640;
 constexpr uint32_t FRONTHEIGHT = 480;
 constexpr uint32_t DEPTH = 16;
@@ -136,7 +139,22 @@ void LOAD_start()
 
 void LOAD_step()
 {
-    LOAD_screen.progress += LOAD_STEP;
+    LoadScreen& s = LOAD_screen;
+    s.progress += LOAD_STEP;
+    // Under the virtual clock the thread's draws move game time, so the step
+    // waits until the thread has drawn it and has nothing left to draw: two
+    // idle turns, the second begun after the step.  How many draws a load
+    // makes then does not depend on how the two threads happen to run.
+    if (!HOST_clockisvirtual() || !s.thread || s.suspended) return;
+    struct Turns {
+        const LoadScreen* screen;
+        uint32_t until;
+    } turns = {&s, s.idleturns + 2};
+    auto settled = [](void* arg) {
+        auto* t = static_cast<Turns*>(arg);
+        return static_cast<int32_t>(t->screen->idleturns - t->until) >= 0;
+    };
+    HOST_yielduntil(settled, &turns, SETTLE_MS);
 }
 
 void LOAD_stop()

@@ -118,6 +118,7 @@ uint32_t LOAD_thread(void*)
             s.blinkcounter = 0;
             LOAD_draw();
         } else {
+            s.idleturns++;
             HOST_yield();
         }
         LOAD_blinktime();
