@@ -1,5 +1,6 @@
 // The records behind the placeholder playbook accessors: empty until a test
-// installs formations, plays and play sets for slot 0 (offence) and 1 (defence).
+// installs formations, plays and play sets for slot 0 (offence) and 1 (defence),
+// and the coach block.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +11,7 @@ struct PlaybookPlaceholder {
 };
 
 extern PlaybookPlaceholder PENDING_books[2];
-// Empties both books.
+// The coach block PLAY_coachblock answers.
+extern std::vector<uint8_t> PENDING_coachblock;
+// Empties both books and the coach block.
 void PENDING_booksreset();
