@@ -25,7 +25,8 @@ namespace {
 
 constexpr int16_t MATCH_TICKS = 5;
 constexpr int16_t FRESH_TICKS = 0x7000;
-constexpr uint8_t OP_BLOCK = 17, OP_WALL = 27, OP_LEAD = 47, OP_DOWN = 6, OP_KNOCKED = 26, OP_HANDOFF = 11;
+constexpr uint8_t OP_BLOCK = 17, OP_WALL = 27, OP_LEAD = 47, OP_DOWN = 6, OP_KNOCKED = 26, OP_HANDOFF = 11,
+                  OP_RUSHMOVE = 48;
 constexpr int32_t ANIM_STAGGER = 57;
 
 ActorRecord* player(int32_t side, int32_t slot)
@@ -77,7 +78,9 @@ int32_t buildblockers(BlockerEntry* list, FieldVector ref)
     return n;
 }
 
-int32_t threatscore(ThreatEntry* t)
+} // namespace
+
+int32_t BLOCK_threatscore(const ThreatEntry* t)
 {
     if (BLOCK_threatok(t) == 0) return -1;
     const ActorRecord* d = t->defender;
@@ -97,6 +100,8 @@ int32_t threatscore(ThreatEntry* t)
     return score;
 }
 
+namespace {
+
 int32_t buildthreats(ThreatEntry* list, FieldVector ref)
 {
     int32_t n = 0;
@@ -110,7 +115,7 @@ int32_t buildthreats(ThreatEntry* list, FieldVector ref)
         DisplayObject* f = d->figure;
         if (BODY_vx(f) != 0 || BODY_vy(f) != 0)
             t.closing = turn(PHYS_vectorangle({BODY_vx(f), BODY_vy(f)}), t.angle) <= 796 ? 1 : 0;
-        t.score = threatscore(&t);
+        t.score = BLOCK_threatscore(&t);
     }
     list[n] = {};
     return n;
@@ -289,6 +294,26 @@ void BLOCK_unpairdouble(ActorRecord* a)
 int32_t BLOCK_inreach(const ActorRecord* blocker)
 {
     return blocker->blocktarget != nullptr && reaches(blocker, blocker->blocktarget) ? 1 : 0;
+}
+
+int32_t BLOCK_engagestrength(ActorRecord* blocker)
+{
+    ActorRecord* r = blocker->blocktarget;
+    if (r == nullptr || distance(blocker, r) >= 11 * YARD / 8) return 0;
+    const int32_t off = turn(anglefrom(r, blocker), r->desiredheading);
+    if (off >= 887) return 0;
+    int32_t u = r->awareness + r->tackling + r->weight / 2 + rnd(200);
+    if (off > 568) {
+        if (rnd(100) < 50) return 0;
+        u -= u / 8;
+    }
+    if (ACT_human(r)) u += 50;
+    if (front(r) == OP_RUSHMOVE && r->freeticks > 30) u += r->awareness / 8 + 80;
+    const int32_t blk = passplay() ? blocker->passblocking : blocker->runblocking;
+    int32_t v = blocker->awareness + blk + blocker->weight / 2 + rnd(200) - u;
+    if (passplay()) v += 30;
+    if (v <= 0) return 2;
+    return v <= 200 ? v / 70 + 3 : 6;
 }
 
 int32_t BLOCK_threatok(const ThreatEntry* threat)

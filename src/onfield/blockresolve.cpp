@@ -77,7 +77,9 @@ void rotate(ActorRecord* blocker, ActorRecord* rusher, int32_t step)
     FieldVector r = between(at(blocker), at(rusher));
     FieldVector half = {r.x / 2, r.y / 2};
     FieldVector mid = {blocker->figure->x + half.x, blocker->figure->y + half.y};
-    int32_t radius = PHYS_octdistance(half.x, half.y);
+    // The true half length: the quick octagonal one would push the pair
+    // apart by up to an eighth at every turn.
+    int32_t radius = PHYS_vectorlength(half);
     int32_t angle = PHYS_vectorangle(r);
     int32_t wanted = ANGLE_fold(pushheading(rusher), angle);
     angle += wanted > 0 ? (wanted < step ? wanted : step) : (-wanted < step ? wanted : -step);
@@ -112,11 +114,7 @@ int32_t sideskill()
     return GAME_sideskill(GAME_play.offence);
 }
 
-struct Contest {
-    int32_t u, t, o, a, v, w; // pushes, hold and shed, strengths
-};
-
-void bonuses(Contest& c, const ActorRecord* b, const ActorRecord* r)
+void bonuses(BlockContest& c, const ActorRecord* b, const ActorRecord* r)
 {
     if (passplay()) {
         c.w += 30;
@@ -184,6 +182,42 @@ void bonuses(Contest& c, const ActorRecord* b, const ActorRecord* r)
 
 } // namespace
 
+BlockContest BLOCK_contest(ActorRecord* b, ActorRecord* r)
+{
+    const bool passblocking = passplay() || kickplay();
+    uint8_t* rating = passblocking ? &b->passblocking : &b->runblocking;
+    const int32_t blk = *rating;
+    wear(rating, passblocking ? 10 : 20);
+    BlockContest c;
+    c.u = (b->weight + blk) / 3 + rnd(200);
+    c.t = (r->tackling + r->weight) / 3 + rnd(200);
+    c.o = (b->agility / 2 + blk + b->awareness) / 4 + rnd(300);
+    c.a = (r->tackling + r->agility / 2 + r->awareness) / 4 + rnd(300);
+    c.v = (b->weight + blk + b->agility / 2 + b->awareness) / 3 + rnd(200);
+    c.w = (r->tackling + r->weight + r->agility / 2 + r->awareness) / 3 + rnd(200);
+    bonuses(c, b, r);
+    return c;
+}
+
+void BLOCK_pushfactors(int32_t e, int32_t ticks, int32_t* damping, int32_t* push)
+{
+    int32_t g = ONE, h = SIXTH;
+    if (e < 300) {
+        g = (e << 16) / 300;
+        h = (50 << 16) / (e + 50);
+    }
+    // Squared once for every tick beyond the first: 3 ticks give the 4th power.
+    for (int32_t i = 1; i < ticks; ++i)
+        h = FX_mul(h, h, 16);
+    *damping = h;
+    *push = g * ticks;
+}
+
+int32_t BLOCK_knockdownroll(int32_t n)
+{
+    return RAND_range(static_cast<uint16_t>(n)) < 4 ? 1 : 0;
+}
+
 void BLOCK_frame()
 {
     if (!balllive()) return;
@@ -207,19 +241,7 @@ void BLOCK_resolve(ActorRecord* b)
         BLOCK_unpairdouble(r);
     }
     runtimer(b, r);
-    const bool passblocking = passplay() || kickplay();
-    uint8_t* rating = passblocking ? &b->passblocking : &b->runblocking;
-    const int32_t blk = *rating;
-    wear(rating, passblocking ? 10 : 20);
-
-    Contest c;
-    c.u = (b->weight + blk) / 3 + rnd(200);
-    c.t = (r->tackling + r->weight) / 3 + rnd(200);
-    c.o = (b->agility / 2 + blk + b->awareness) / 4 + rnd(300);
-    c.a = (r->tackling + r->agility / 2 + r->awareness) / 4 + rnd(300);
-    c.v = (b->weight + blk + b->agility / 2 + b->awareness) / 3 + rnd(200);
-    c.w = (r->tackling + r->weight + r->agility / 2 + r->awareness) / 3 + rnd(200);
-    bonuses(c, b, r);
+    BlockContest c = BLOCK_contest(b, r);
 
     const int32_t n = ticks();
     c.u /= 2;
@@ -230,14 +252,8 @@ void BLOCK_resolve(ActorRecord* b)
     const int32_t k = (c.o - c.a) * n;
     const int32_t f = absolute(anglefrom(r, b) - ACT_getfacing(r)) & 0xFFF;
     const int32_t e = absolute(c.u - c.t);
-    int32_t g = ONE, h = SIXTH;
-    if (e < 300) {
-        g = (e << 16) / 300;
-        h = (50 << 16) / (e + 50);
-    }
-    for (int32_t i = 1; i < n; ++i)
-        h = FX_mul(h, h, 16);
-    g *= n;
+    int32_t h = 0, g = 0;
+    BLOCK_pushfactors(e, n, &h, &g);
 
     damp(r, d <= -50 ? 3 * ONE / 4 : h);
 
@@ -352,9 +368,9 @@ void BLOCK_resolvedouble(ActorRecord* b1)
         shift(b1, move);
         shift(r, move);
         if (a < h) {
-            uint32_t limit = static_cast<uint16_t>(a + aw + ag + wg + rnd(100) - h - r->weight);
-            if (RAND_range(limit) < 4) knock(b1, r);
-            if (RAND_range(limit) < 4) knock(b2, r);
+            int32_t limit = a + aw + ag + wg + rnd(100) - h - r->weight;
+            if (BLOCK_knockdownroll(limit)) knock(b1, r);
+            if (BLOCK_knockdownroll(limit)) knock(b2, r);
         } else if (h < a) {
             int32_t limit = h + r->awareness + r->agility + r->weight + rnd(100) - a - wg;
             if (RAND_range(static_cast<uint32_t>(limit)) < 5) knock(r, b1);

@@ -86,8 +86,9 @@ FieldVector lead(const ActorRecord* receiver, FieldVector d, int32_t length, int
     return {r->x + out.x, r->y + out.y};
 }
 
-// The spread of a pass beyond the passer's touch, in sixteenths of a yard.
-int32_t spread(ActorRecord* passer, int32_t dist)
+} // namespace
+
+int32_t LAUNCH_spread(const ActorRecord* passer, int32_t dist)
 {
     int32_t e = (dist >> 20) - passer->throwpower / 32;
     if (e <= 0) return 0;
@@ -109,6 +110,8 @@ int32_t spread(ActorRecord* passer, int32_t dist)
     }
     return z;
 }
+
+namespace {
 
 // A landing x beyond 25.5 yards moves just inside the side line, a landing y
 // beyond 60 yards just short of it.
@@ -244,7 +247,7 @@ void LAUNCH_pass(ActorRecord* passer, ActorRecord* receiver, PassAim aim)
         wobble += 68;
         dist = most;
     }
-    if (int32_t z = spread(passer, dist); z > 0) {
+    if (int32_t z = LAUNCH_spread(passer, dist); z > 0) {
         d.y += (z / 2 - rnd(z)) * SIXTEENTH;
         d.x += (z / 2 - rnd(z)) * SIXTEENTH;
     }

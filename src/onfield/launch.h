@@ -54,6 +54,11 @@ extern LaunchPass LAUNCH_last;
 // ignored, may be null).
 void LAUNCH_pass(ActorRecord* passer, ActorRecord* receiver, PassAim aim = PASSAIM_RECEIVER);
 
+// The spread of a pass of dist (12.20 yards) beyond the passer's touch: the
+// range Z of the random error in sixteenths of a yard (0 within his touch);
+// it adds to the ball's inaccuracy word.
+int32_t LAUNCH_spread(const ActorRecord* passer, int32_t dist);
+
 // The kick launches of the kicking assignments, at the kick's contact (the
 // ball already loose in its state): the punter's kick (toward -y on a free
 // kick), the field goal or extra point and the kickoff with the kind of
