@@ -3,6 +3,7 @@
 // entry through it.
 #include "onfield/asgnbasic.h"
 #include "onfield/assign.h"
+#include "onfield/blocking.h"
 #include "onfield/defence.h"
 #include "onfield/handlers.h"
 #include "onfield/usercontrol.h"
@@ -45,6 +46,7 @@ AssignmentTable build()
         AssignmentHandlers row = ASGN_rowhandlers(op);
         bool basic = ASGN_basichandlers(op, &row);
         basic = ASGN_defencehandlers(op, &row) || basic;
+        basic = ASGN_blockhandlers(op, &row) || basic;
         UserCheck check = USER_rowcheck(op);
         row.inputcheck = check != nullptr ? check : never;
         if (!basic && INTERRUPTIBLE[op] == 1) row.interruptible = ASGN_yes;
@@ -55,6 +57,8 @@ AssignmentTable build()
     // Argument limits of the defence's opcodes: man coverage's role and sub-step, the jam's receiver slot.
     table.limits[25] = {{5, 255, 5}};
     table.limits[60] = {{10, 255, 255}};
+    // The roughing window's penalty kind.
+    table.limits[38] = {{18, 255, 255}};
     table.handlers[49] = {never, never, never, ASGN_yes, never};
     table.handlers[55] = {ASGN_yes, never, never, ASGN_yes, never};
     return table;
