@@ -20,7 +20,6 @@ void PENDING_booksreset()
 {
     PENDING_books[0] = {};
     PENDING_books[1] = {};
-    PENDING_coachblock.clear();
 }
 
 ByteSpan PLAY_getformation(int32_t slot, int32_t index)

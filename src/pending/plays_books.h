@@ -11,7 +11,8 @@ struct PlaybookPlaceholder {
 };
 
 extern PlaybookPlaceholder PENDING_books[2];
-// The coach block PLAY_coachblock answers.
+// The coach block PLAY_coachblock answers; it stays until another is
+// installed.
 extern std::vector<uint8_t> PENDING_coachblock;
-// Empties both books and the coach block.
+// Empties both books.
 void PENDING_booksreset();
