@@ -262,6 +262,6 @@ bool ASGN_windowhandlers(uint32_t opcode, AssignmentHandlers* out)
         *out = {motionstart, motionupdate, nullptr, ASGN_yes, motionstart};
         return true;
     default:
-        return false;
+        return ASGN_touchdownhandlers(opcode, out);
     }
 }

@@ -1,16 +1,18 @@
 // The assignments of the players who neither carry nor throw the ball: the
 // downfield blockers, the kick-return wall and the kick returner
 // (asgnblock.cpp), the roughing and false-start windows and the scripted
-// pre-snap motion (asgnwindows.cpp).
+// pre-snap motion (asgnwindows.cpp), and the touchdown celebration.
 #pragma once
 
 #include "onfield/actor.h"
 
 #include <cstdint>
 
-// The rows of opcodes 8, 17, 27, 38, 39, 47 and 56; false for others.
+// The rows of opcodes 8, 17, 27, 37, 38, 39, 47 and 56; false for others.
 bool ASGN_blockhandlers(uint32_t opcode, AssignmentHandlers* out);
 bool ASGN_windowhandlers(uint32_t opcode, AssignmentHandlers* out);
+// The touchdown celebration, opcode 37 (asgntouchdown.cpp).
+bool ASGN_touchdownhandlers(uint32_t opcode, AssignmentHandlers* out);
 
 // The threat that scores best (BLOCK_matchscore) for this blocker alone,
 // or null.

@@ -3,6 +3,7 @@
 // the return wall backing up, and the downfield blockers engaging.
 #include "game/penalty.h"
 #include "game/state.h"
+#include "game/team.h"
 #include "onfield/assign.h"
 #include "onfield/blocking.h"
 #include "onfield/play.h"
@@ -229,6 +230,61 @@ TEST_F(Blocking, ReturnWallBacksUpBeforeBlocking)
     // He backed up facing the field, away from his motion.
     const int32_t facing = ACT_getfacing(wall);
     EXPECT_TRUE(facing < 1024 || facing > 3072) << facing;
+}
+
+TEST_F(Blocking, TouchdownCelebration)
+{
+    ActorRecord* scorer = offence(8);
+    const struct {
+        const char* name;
+        uint8_t role, id;
+        int16_t postplay;
+        bool running;
+        bool celebrates;
+    } cases[] = {
+        {"a receiver", ROLE_WR, 5, 200, false, true},
+        {"the quarterback", ROLE_QB, 5, 200, false, false},
+        {"a team that never celebrates", ROLE_WR, 17, 200, false, false},
+        {"another team that never does", ROLE_WR, 35, 200, false, false},
+        {"the play already over", ROLE_WR, 5, 0, false, false},
+        {"one already running", ROLE_WR, 5, 200, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GAME_state.options = c.running ? GAMEOPT_CELEBRATION : 0;
+        GAME_teams[0].info[0] = c.id;
+        GAME_play.postplaytimer = c.postplay;
+        GAME_play.celebrationkind = 0;
+        scorer->role = c.role;
+        give(scorer, 37);
+        EXPECT_EQ(start(scorer), c.celebrates ? 0 : 1);
+        if (!c.celebrates) continue;
+        EXPECT_EQ(GAME_play.postplaytimer, 30);
+        EXPECT_EQ(scorer->queue[1].opcode, 7);
+        EXPECT_FALSE(BODY_has(scorer->figure, BODY_COLLIDES));
+        EXPECT_NE(GAME_state.options & GAMEOPT_CELEBRATION, 0);
+        int steps = 0;
+        while (update(scorer) == 0 && steps < 1000)
+            ++steps;
+        EXPECT_LT(steps, 1000);
+        EXPECT_TRUE(BODY_has(scorer->figure, BODY_COLLIDES));
+        EXPECT_EQ(scorer->flags & ACTF_SEQUENCE, 0);
+    }
+    // Kind 4 walks to a spot in the end zone and stops within 1.5 yards.
+    GAME_state.options = 0;
+    GAME_teams[0].info[0] = 5;
+    GAME_play.postplaytimer = 200;
+    GAME_play.celebrationkind = 4;
+    GAME_play.shortendzone = 0;
+    scorer->role = ROLE_WR;
+    scorer->figure->y = 52 * YARD;
+    give(scorer, 37);
+    ASSERT_EQ(start(scorer), 0);
+    EXPECT_EQ(std::abs(scorer->scratch[1]), 2 * YARD);
+    EXPECT_EQ(scorer->scratch[2], 58 * YARD + 7 * YARD / 10);
+    for (int frame = 0; frame < 100 && scorer->scratch[0] != 0; ++frame)
+        rig->frame(1);
+    EXPECT_EQ(scorer->scratch[0], 0);
 }
 
 } // namespace
