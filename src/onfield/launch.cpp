@@ -5,6 +5,7 @@
 
 #include "game/penalty.h"
 #include "game/state.h"
+#include "game/team.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
 #include "onfield/ball.h"
@@ -41,6 +42,7 @@ void logevent(uint8_t code, ActorRecord* actor, const DisplayObject* ball)
 {
     PLOG_staging = {};
     PLOG_staging.code = code;
+    PLOG_staging.team = GAME_teams[actor->team & 1].info[0];
     PLOG_staging.actor = actor;
     PLOG_staging.x = static_cast<int16_t>(ball->x >> 16);
     PLOG_staging.y = static_cast<int16_t>(ball->y >> 16);

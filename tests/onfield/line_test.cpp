@@ -9,7 +9,10 @@
 #include "onfield/play.h"
 #include "onfield_fixture.h"
 #include "platform/framestate.h"
+#include "platform/heap.h"
 #include "platform/rand.h"
+
+#include <vector>
 
 namespace {
 
@@ -158,6 +161,33 @@ TEST_F(LineTest, LeftOverBlockersPickUpAFreeThreatPastTheLine)
         BLOCK_match();
         EXPECT_EQ(b->blocktarget, past ? d : nullptr) << past;
     }
+}
+
+// Without room on the heap for its two lists the matching step is skipped.
+TEST_F(LineTest, AFullHeapSkipsTheMatchingStep)
+{
+    ActorRecord* carrier = offence(7);
+    const int32_t y = config.situation.line + 5 * YARD;
+    place(carrier, -10 * YARD, y, 0);
+    BALL_give(carrier);
+    for (uint32_t slot = 0; slot < 11; ++slot)
+        place(defence(slot), 0, y - 20 * YARD, 2048);
+    ActorRecord* b = offence(1);
+    place(b, 16 * YARD, y, 0);
+    place(defence(3), 20 * YARD, y, 2048);
+    b->queue[0].opcode = 17;
+    GAME_play.flags |= PLAY_CROSSEDLINE;
+    std::vector<void*> taken;
+    while (void* block = MEM_alloc(0, MEM_largest(0) > 0 ? MEM_largest(0) : 1))
+        taken.push_back(block);
+    BLOCK_state.countdown = 0;
+    BLOCK_match();
+    EXPECT_EQ(b->blocktarget, nullptr);
+    for (void* block : taken)
+        MEM_free(0, block);
+    BLOCK_state.countdown = 0;
+    BLOCK_match();
+    EXPECT_EQ(b->blocktarget, defence(3));
 }
 
 TEST_F(LineTest, EngageAndReleaseKeepTheCountsAndShapes)
