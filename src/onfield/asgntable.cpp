@@ -6,6 +6,7 @@
 #include "onfield/blocking.h"
 #include "onfield/defence.h"
 #include "onfield/handlers.h"
+#include "onfield/lineup.h"
 #include "onfield/usercontrol.h"
 
 namespace {
@@ -46,6 +47,7 @@ AssignmentTable build()
         AssignmentHandlers row = ASGN_rowhandlers(op);
         bool basic = ASGN_basichandlers(op, &row);
         basic = ASGN_defencehandlers(op, &row) || basic;
+        basic = ASGN_zonehandlers(op, &row) || ASGN_kickhandlers(op, &row) || basic;
         basic = ASGN_blockhandlers(op, &row) || basic;
         UserCheck check = USER_rowcheck(op);
         row.inputcheck = check != nullptr ? check : never;
@@ -57,6 +59,12 @@ AssignmentTable build()
     // Argument limits of the defence's opcodes: man coverage's role and sub-step, the jam's receiver slot.
     table.limits[25] = {{5, 255, 5}};
     table.limits[60] = {{10, 255, 255}};
+    // Zone coverage's zone and anchor angle, the lanes' angle.
+    table.limits[36] = {{255, 127, 255}};
+    table.limits[43] = {{255, 14, 255}};
+    table.limits[44] = {{255, 127, 255}};
+    table.limits[45] = {{255, 12, 255}};
+    table.limits[46] = {{255, 12, 255}};
     // The roughing window's penalty kind.
     table.limits[38] = {{18, 255, 255}};
     table.handlers[49] = {never, never, never, ASGN_yes, never};

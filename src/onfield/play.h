@@ -40,6 +40,7 @@ struct PlayAnalysis {
     uint8_t coverage[11];     // coverage code per defender
     uint8_t defenceroles[11]; // a role byte per defender (none)
     uint8_t roleslots[16];    // receiver places 0..4, then none
+    uint8_t readslots[5];     // the read order of the receivers, 1..5
     int32_t reactionticks;    // ticks to the next recomputation of the reaction codes
     int32_t deep[2];          // the two marked deep defenders (ACT_ref), none until chosen
     CoverageZone zones[COVERAGE_ZONES];
@@ -64,6 +65,7 @@ struct OnfieldPlay {
     uint16_t brokentackles; // failed tackle attempts this play
     bool landingset;
     LandingSpot landing;
+    uint8_t returnside; // the kick's return side: 0 not chosen, 1 left, 2 right
     PlayAnalysis analysis;
 };
 
