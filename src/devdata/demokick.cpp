@@ -1,8 +1,10 @@
 // The demo set's in-game pictures of "ig.dat" that the kick meter reads (the
 // 16 blinking wind arrows, the meter, the no-wind picture and the picture
-// loaded ahead of punts) and the kick meter's prims of the in-game prim set.
+// loaded ahead of punts), the coach block, and the kick meter's prims of the
+// in-game prim set.
 #include "devdata/archive_writer.h"
 #include "devdata/canvas.h"
+#include "devdata/coach_writer.h"
 #include "devdata/demoset.h"
 #include "devdata/flc_writer.h"
 #include "devdata/picture_writer.h"
@@ -75,6 +77,7 @@ std::vector<uint8_t> demo_ig()
     members[DEMO_KICKMETER] = stored_member(picture_entry(demo_kickpanel(96, 64, "KICK", rgb(30, 60, 140))));
     members[DEMO_NOWIND] = stored_member(picture_entry(demo_kickpanel(32, 32, "CALM", rgb(40, 120, 60))));
     members[DEMO_PUNTPICTURE] = stored_member(picture_entry(demo_kickpanel(64, 32, "PUNT", rgb(120, 60, 30))));
+    members[DEMO_COACHBLOCK] = stored_member(demo_coachblock());
     return make_archive(members).bytes;
 }
 

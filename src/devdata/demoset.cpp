@@ -205,6 +205,7 @@ std::vector<DemoEntry> demo_readentries()
     range("ig.dat", DEMO_WINDARROWS, DEMO_WINDARROWS + 15, DemoKind::animation);
     range("ig.dat", DEMO_KICKMETER, DEMO_NOWIND, DemoKind::picture);
     range("ig.dat", DEMO_PUNTPICTURE, DEMO_PUNTPICTURE, DemoKind::picture);
+    range("ig.dat", DEMO_COACHBLOCK, DEMO_COACHBLOCK, DemoKind::coachblock);
     range("holding.dat", DEMO_GAMEPRIMS, DEMO_GAMEPRIMS, DemoKind::primset);
     return entries;
 }

@@ -58,6 +58,7 @@ enum class DemoKind {
     colours,       // 16-bit palette entries of the uniforms
     glyphset,      // a glyph set of byte glyphs (jersey digits and letters, labels)
     palettes,      // 16-colour palettes of 15-bit colours, 32 bytes each
+    coachblock,    // the computer play caller's coach block: 14 offsets, then the scripts
 };
 
 struct DemoEntry {
@@ -257,12 +258,13 @@ std::vector<uint8_t> demo_igt();
 // The in-game picture archive "ig.dat" (142 entries): the kick meter's 16
 // blinking wind arrows (DEMO_WINDARROWS + index; 0-7 strong, 8-15 light, an
 // eighth of a turn apart), the meter, the no-wind picture and the picture
-// loaded ahead of punts.
+// loaded ahead of punts; and the coach block of the playbooks (DEMO_COACHBLOCK).
 constexpr uint32_t DEMO_IGENTRIES = 1704 / ARCHIVE_ENTRYBYTES;
 constexpr uint32_t DEMO_WINDARROWS = 11;
 constexpr uint32_t DEMO_KICKMETER = 43;
 constexpr uint32_t DEMO_NOWIND = 44;
 constexpr uint32_t DEMO_PUNTPICTURE = 141;
+constexpr uint32_t DEMO_COACHBLOCK = 139;
 std::vector<uint8_t> demo_ig();
 // The in-game prim set (entry DEMO_GAMEPRIMS of "holding.dat"): the kick
 // meter's prims 304, 312 (the bars) and 320.

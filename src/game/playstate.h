@@ -5,3 +5,8 @@
 
 // 1 while the ball is dead (between plays), else 0.
 int32_t GAME_balldead();
+// The pre-snap wait: positive while the offence waits at the line to snap.
+int32_t GAME_presnapwait();
+// The weighted count of offence players still walking to their spots (0 =
+// every one is set).
+int32_t GAME_playersnotset();

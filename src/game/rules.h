@@ -7,6 +7,8 @@ struct ActorRecord;
 
 // Ends the live play once: whistle delay and post-play timer (40 and 210).
 void RULE_endplay(int32_t whistledelay, int32_t postplay);
+// Drops a held ball where needed and sends the nearest official to the spot.
+void RULE_sendofficialtoball();
 void RULE_logtackle(ActorRecord* tackler);
 // The incomplete pass: logs its spot and ends the play.
 void RULE_incompletepass();

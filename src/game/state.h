@@ -118,7 +118,9 @@ struct PlayState {
     int16_t shortendzone;
     int32_t spotwords[2]; // the two spot words behind the line of scrimmage
     int32_t deadballx, deadbally;
-    uint8_t playcounted; // the snap marked the play for the fatigue bookkeeping
+    uint8_t playcounted;     // the snap marked the play for the fatigue bookkeeping
+    int16_t celebrationkind; // the touchdown celebration's kind, set by game flow
+    int16_t goalpostx;       // the goal posts' x offset in whole yards
 };
 
 extern GameState GAME_state;

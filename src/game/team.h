@@ -59,7 +59,8 @@ struct InGameTeam {
     ByteSpan currentplay;      // the current PlayRecord with the bytes of its book behind it
     int16_t playindex;         // its index in the book, -1 none
     int16_t currentformation;
-    uint8_t unused[38];
+    uint8_t playcallratings[2]; // 0..29, the computer defence's ramp against runs and passes
+    uint8_t unused[36];
     DisplayObject* pictures[4];
     uint16_t uniformset;
 };

@@ -7,6 +7,7 @@
 #include "game/state.h"
 #include "game/team.h"
 #include "onfield/assign.h"
+#include "onfield/blocking.h"
 #include "onfield/coll.h"
 #include "onfield/play.h"
 #include "platform/heap.h"
@@ -96,6 +97,7 @@ void ONF_resetplay()
     DisplayObject* ball = ONF_play.ball;
     ONF_play = {};
     ONF_play.ball = ball;
+    ASGN_motion = {-1, 0, 0};
 }
 
 void ACT_createall(uint32_t count, DisplayLayer* parent)

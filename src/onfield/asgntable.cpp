@@ -3,6 +3,7 @@
 // entry through it.
 #include "onfield/asgnbasic.h"
 #include "onfield/assign.h"
+#include "onfield/blocking.h"
 #include "onfield/defence.h"
 #include "onfield/handlers.h"
 #include "onfield/lineup.h"
@@ -47,6 +48,7 @@ AssignmentTable build()
         bool basic = ASGN_basichandlers(op, &row);
         basic = ASGN_defencehandlers(op, &row) || basic;
         basic = ASGN_zonehandlers(op, &row) || ASGN_kickhandlers(op, &row) || basic;
+        basic = ASGN_blockhandlers(op, &row) || basic;
         UserCheck check = USER_rowcheck(op);
         row.inputcheck = check != nullptr ? check : never;
         if (!basic && INTERRUPTIBLE[op] == 1) row.interruptible = ASGN_yes;
@@ -63,6 +65,8 @@ AssignmentTable build()
     table.limits[44] = {{255, 127, 255}};
     table.limits[45] = {{255, 12, 255}};
     table.limits[46] = {{255, 12, 255}};
+    // The roughing window's penalty kind.
+    table.limits[38] = {{18, 255, 255}};
     table.handlers[49] = {never, never, never, ASGN_yes, never};
     table.handlers[55] = {ASGN_yes, never, never, ASGN_yes, never};
     return table;

@@ -1,7 +1,22 @@
-// Placeholder until the play in progress is built: the ball is always dead.
+// Placeholder until the play in progress is built: the ball is always dead,
+// the offence is set and waits PENDING_presnapwait ticks (0 unless a test
+// sets it).
 #include "game/playstate.h"
+#include "pending/game_calls.h"
 
 int32_t GAME_balldead()
 {
     return 1;
+}
+
+int32_t PENDING_presnapwait = 0;
+
+int32_t GAME_presnapwait()
+{
+    return PENDING_presnapwait;
+}
+
+int32_t GAME_playersnotset()
+{
+    return 0;
 }

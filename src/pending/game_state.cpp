@@ -63,6 +63,11 @@ int16_t GAME_sideskill(int32_t side)
     return human ? GAME_state.skill : 1;
 }
 
+void RULE_sendofficialtoball()
+{
+    PENDING_note("RULE_sendofficialtoball");
+}
+
 void RULE_endplay(int32_t whistledelay, int32_t postplay)
 {
     if (playover()) return;

@@ -1,8 +1,7 @@
 // Placeholder until the assignment behaviours are built: the start of every
 // row that no built part fills (the general-purpose rows and the paired
 // animations' 52 and 53 are built) notes its opcode and answers 0, so the entry stands like opcode 49 (the
-// per-frame update and resume answer 0 without a note); the pre-snap motion
-// steps are only noted.
+// per-frame update and resume answer 0 without a note).
 #include "onfield/assign.h"
 #include "onfield/handlers.h"
 #include "pending/trace.h"
@@ -40,9 +39,4 @@ AssignmentHandlers ASGN_rowhandlers(uint32_t opcode)
     if (opcode == PAIR_LEADOPCODE || opcode == PAIR_FOLLOWOPCODE) return PAIR_handlers[opcode - PAIR_LEADOPCODE];
     AssignmentRoutine first = opcode < ASGN_OPCODES ? STARTS[opcode] : running;
     return {first, running, running, running, running};
-}
-
-void ASGN_appendmotion(ActorRecord* actor)
-{
-    PENDING_note("ASGN_appendmotion slot %u/%u", actor->team, actor->slot);
 }

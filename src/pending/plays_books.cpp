@@ -4,6 +4,7 @@
 #include "plays/records.h"
 
 PlaybookPlaceholder PENDING_books[2];
+std::vector<uint8_t> PENDING_coachblock;
 
 namespace {
 ByteSpan record(int32_t slot, const std::vector<std::vector<uint8_t>> PlaybookPlaceholder::*list, int32_t index)
@@ -44,4 +45,9 @@ ByteSpan PLAY_getplayset(int32_t slot, int32_t set)
 int32_t PLAY_formationunflagged(int32_t slot, int32_t index)
 {
     return (PLAY_formationkind(PLAY_getformation(slot, index)) & 0x40) == 0 ? 1 : 0;
+}
+
+ByteSpan PLAY_coachblock()
+{
+    return {PENDING_coachblock.data(), PENDING_coachblock.size()};
 }

@@ -53,6 +53,9 @@ ByteSpan PLAY_getplay(int32_t slot, int32_t word);
 uint32_t PLAY_playcount(int32_t slot);
 ByteSpan PLAY_getplayset(int32_t slot, int32_t set);
 int32_t PLAY_formationunflagged(int32_t slot, int32_t index);
+// The coach block of the playbooks (the computer play caller's scripts), as
+// loaded when the playbooks are set up; empty when there is none.
+ByteSpan PLAY_coachblock();
 
 // The button number the play diagrams show for receiver index 0..4.
 void PLAY_setreceiverbutton(int32_t receiver, int32_t button);

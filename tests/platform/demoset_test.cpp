@@ -263,6 +263,12 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
             EXPECT_EQ(size, 10 + width * height + 512);
             break;
         }
+        case devdata::DemoKind::coachblock:
+            // 14 offsets, each to a script inside the block.
+            ASSERT_GE(size, 14u * 4);
+            for (uint32_t i = 0; i < 14; ++i)
+                EXPECT_LT(BYTES_le32(data + 4 * i), size) << i;
+            break;
         default:
             break;
         }

@@ -277,6 +277,10 @@ void PlayRig::setup(const RunConfig& config)
 
     PENDING_booksreset();
     for (int book = 0; book < 2; ++book) {
+        if (config.books != nullptr) {
+            PENDING_books[book] = config.books[book];
+            continue;
+        }
         PENDING_books[book].formations.push_back(write_formation(config.formations[book]));
         PENDING_books[book].plays.push_back(write_play(config.plays[book]));
     }
@@ -284,9 +288,9 @@ void PlayRig::setup(const RunConfig& config)
     for (int book = 0; book < 2; ++book) {
         InGameTeam& team = GAME_teams[sides[book]];
         team = {};
-        team.currentplay = PLAY_getplay(book, 0);
-        team.currentformation = 0;
-        team.playindex = 0;
+        team.currentplay = PLAY_getplay(book, config.playindex[book]);
+        team.currentformation = config.formationindex[book];
+        team.playindex = config.playindex[book];
         for (uint16_t slot = 0; slot < 11; ++slot)
             team.fieldroster[slot] = slot;
         for (uint32_t slot = 0; slot < 11; ++slot) {
@@ -430,6 +434,11 @@ RunResult PlayRig::run(const RunConfig& config)
 {
     setup(config);
     snap(config);
+    return play(config);
+}
+
+RunResult PlayRig::play(const RunConfig& config)
+{
     RunResult result;
     Digest all;
     uint32_t after = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 struct Viewport;
+struct PlaybookPlaceholder;
 
 namespace support {
 
@@ -88,7 +89,13 @@ struct RunConfig {
     std::vector<uint32_t> masks;     // controller 0's mask per frame, cycled
     uint32_t maxticks = 600;
     uint32_t ticksafterend = 30;
-    int32_t ballslot = -1;                                  // the offence's slot given the ball at the snap; -1 none
+    int32_t ballslot = -1; // the offence's slot given the ball at the snap; -1 none
+    // Whole books instead of the two records above (formations and plays
+    // still give the placement and the queues): the called plays' indexes
+    // and their formations' in them.
+    const PlaybookPlaceholder* books = nullptr;
+    int16_t playindex[2] = {0, 0};
+    int16_t formationindex[2] = {0, 0};
     int32_t snapslot = -1;                                  // the offence's slot the long snap goes to; -1 none
     int32_t view = 0;                                       // the user's camera view
     std::vector<std::pair<int32_t, int32_t>> penaltylevels; // (kind, level) set after the play's reset
@@ -152,6 +159,9 @@ public:
     void setup(const RunConfig& config);
     // The snap as game flow's.
     void snap(const RunConfig& config);
+    // The frames after the snap until the play has ended (and the ticks
+    // after it) or the tick limit.
+    RunResult play(const RunConfig& config);
     // One frame of the given ticks; returns its digest.
     uint64_t frame(uint16_t ticks);
 

@@ -1,0 +1,58 @@
+// A series of downs between two computer sides: before every snap the coach
+// scripts call the plays (the offence's play and formation, the defence's
+// play, the changes at the line once the plays are applied, the clock), the
+// snap records the offence's play in the defence's history, the called plays
+// run from the installed books, and a pending penalty is decided by the
+// scripts after the play.
+#pragma once
+
+#include "pending/plays_books.h"
+#include "support/play_runner.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace support {
+
+// A side's book: formation layouts and plays by index, and its play sets.
+struct SeriesBook {
+    std::vector<FormationLayout> formations;
+    std::vector<PlayScript> plays;
+    std::vector<std::vector<std::pair<uint16_t, uint8_t>>> playsets;
+};
+
+struct SeriesConfig {
+    uint32_t seed = 1;
+    Situation situation; // of the first down
+    std::vector<uint8_t> coachblock;
+    SeriesBook books[2]; // offence, defence
+    uint32_t downs = 4;
+    uint32_t maxticks = 600; // per play
+    int32_t snapslot = -1;   // the offence's slot the long snap goes to
+    uint8_t playcallratings[2] = {10, 10};
+};
+
+struct SeriesPlay {
+    int16_t down;
+    int32_t line;        // 12.20 yards, at the snap
+    int16_t offenceplay; // as called (after a change at the line)
+    int16_t offenceformation;
+    int16_t defenceplay;
+    int16_t audibles[2]; // kind 2 of each side (0 none)
+    int16_t clock[2];    // kind 3 of each side
+    int16_t penalty;     // kind 4 of the deciding side, 0 when no penalty was pending
+    int32_t gained;      // 12.20 yards, from the line to where the ball ended
+    bool engaged;        // a blocker was engaged during the play
+    RunResult result;
+};
+
+struct SeriesResult {
+    std::vector<SeriesPlay> plays;
+    uint64_t digest = 0; // of every play's frames, in order
+};
+
+// Plays the series on the rig.
+SeriesResult play_series(PlayRig& rig, const SeriesConfig& config);
+
+} // namespace support
