@@ -194,7 +194,7 @@ void ACT_resetforplay()
     for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next) {
         DisplayObject* figure = actor->figure;
         BODY_clear(figure, BODY_DOWN);
-        actor->flags2 &= ~(ACTF2_REACTION | ACTF2_ENDEDPLAY | ACTF2_CARRIER | ACTF2_LEFTPOCKET);
+        actor->flags2 &= ~(ACTF2_REACTION | ACTF2_ENDEDPLAY | ACTF2_CARRIER | ACTF2_LEFTPOCKET | ACTF2_FAKED);
         if (BODY_has(figure, BODY_VISIBLE)) {
             BODY_set(figure, BODY_COLLIDES);
             COLL_setshape(figure, &COLL_PLAYERSHAPE);

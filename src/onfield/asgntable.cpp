@@ -5,6 +5,7 @@
 #include "onfield/assign.h"
 #include "onfield/defence.h"
 #include "onfield/handlers.h"
+#include "onfield/offence.h"
 #include "onfield/usercontrol.h"
 
 namespace {
@@ -45,6 +46,7 @@ AssignmentTable build()
         AssignmentHandlers row = ASGN_rowhandlers(op);
         bool basic = ASGN_basichandlers(op, &row);
         basic = ASGN_defencehandlers(op, &row) || basic;
+        basic = ASGN_offencehandlers(op, &row) || basic;
         UserCheck check = USER_rowcheck(op);
         row.inputcheck = check != nullptr ? check : never;
         if (!basic && INTERRUPTIBLE[op] == 1) row.interruptible = ASGN_yes;
@@ -55,6 +57,13 @@ AssignmentTable build()
     // Argument limits of the defence's opcodes: man coverage's role and sub-step, the jam's receiver slot.
     table.limits[25] = {{5, 255, 5}};
     table.limits[60] = {{10, 255, 255}};
+    // The offence's: the go-for-the-ball variant, the catch kind and style,
+    // the quarterback's special, the stiff arm's side, the fake's kind.
+    table.limits[12] = {{4, 255, 255}};
+    table.limits[40] = {{3, 2, 255}};
+    table.limits[42] = {{4, 255, 255}};
+    table.limits[50] = {{2, 255, 255}};
+    table.limits[54] = {{1, 255, 255}};
     table.handlers[49] = {never, never, never, ASGN_yes, never};
     table.handlers[55] = {ASGN_yes, never, never, ASGN_yes, never};
     return table;
