@@ -5,6 +5,7 @@
 #include "onfield/assign.h"
 #include "onfield/defence.h"
 #include "onfield/launch.h"
+#include "onfield/line.h"
 #include "onfield/move.h"
 #include "onfield/offence.h"
 #include "onfield/play.h"
@@ -392,7 +393,7 @@ int32_t ASGN_carrierlane(ActorRecord* actor, int32_t row)
         scores[i] = STEER_crowdsums[i];
     // The designed hole before the ball crosses the line of a run play.
     if (!flag(PLAY_CROSSEDLINE) && flag(PLAY_RUNPLAY)) {
-        const int32_t hole = ONF_play.call.hole, spot = GAME_play.ballspotx;
+        const int32_t hole = BLOCK_state.hole, spot = GAME_play.ballspotx;
         if (hole == 0) {
             if (spot - x < 8 * YARD) scores[1] -= 2, scores[0] -= 2;
         } else if (hole == 9) {
@@ -447,9 +448,7 @@ uint16_t ASGN_spotrunupdate(ActorRecord* actor)
     if (carrier && actor->impact != 0) BLOCK_carrierhit(actor);
     if (suspended(actor)) return 0;
     if (carrier) {
-        actor->flags &= ~ACTF_RESTARTED;
-        LAUNCH_lanecheck(actor);
-        if ((actor->flags & ACTF_RESTARTED) != 0) return 1;
+        if (LAUNCH_lanecheck(actor) == 1) return 1;
     }
     DisplayObject* figure = actor->figure;
     const int32_t heading = PHYS_vectorangle({s(actor, 0) - figure->x, s(actor, 1) - figure->y});

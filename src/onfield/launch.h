@@ -1,29 +1,57 @@
-// Ball launches: the long snap, the hand-off and pitch with the stance that
-// chooses between them, the forward pass and the option read of a scripted
-// runner.
+// Ball launches: the long snap, the hand-off and pitch, the forward and
+// backward pass, the punt, the place kick and the kickoff. Each works out
+// the landing point, the flight and the errors from the players' ratings,
+// the kick meter and random draws, and hands them to the ball; and the option
+// decision of a runner on a scripted run.
 #pragma once
 
 #include "onfield/phys.h"
-#include "scene/anim.h"
 
 #include <cstdint>
 
 struct ActorRecord;
+struct AnimContext;
 
-// What the pitcher hands the stance: where the receiver will be, the
-// animation block filled for the exchange, and the side flag.
+// The long snap from the ball at the line to its receiver: within 2 yards he
+// gets it at once (play-log event 4), else it flies to where he will be.
+void LAUNCH_snap(ActorRecord* receiver);
+
+// The exchange to a teammate: the vector to him, the animation request block
+// the stance fills (params[0] the side, params[1] the second flag) and the
+// side flag of the caller.
 struct PitchRecord {
     FieldVector target;
-    AnimContext block;
-    int32_t side;
+    AnimContext* block;
+    int32_t sideflag;
 };
-
-// Turns the pitcher and answers the exchange animation: 43 pitch, 38 hand-off.
+constexpr int32_t LAUNCH_ANIMPITCH = 43;
+constexpr int32_t LAUNCH_ANIMHANDOFF = 38;
+// Turns the pitcher and fills the block; the animation to start:
+// LAUNCH_ANIMPITCH beyond 2.5 yards, else LAUNCH_ANIMHANDOFF.
 int32_t LAUNCH_pitchstance(ActorRecord* pitcher, PitchRecord* record);
+// The pitch's flight to the receiver (ball state 2, play-log event 7).
 void LAUNCH_pitch(ActorRecord* pitcher, ActorRecord* receiver);
-// A pass to the receiver; without one a throw-away, or a spike when asked.
-void LAUNCH_pass(ActorRecord* passer, ActorRecord* receiver, int32_t spike);
-void LAUNCH_lanecheck(ActorRecord* runner);
 
-// Line play's reaction of a ball carrier who was hit: the stagger.
-void BLOCK_carrierhit(ActorRecord* carrier);
+// What a pass is thrown at.
+enum PassAim : int32_t {
+    PASSAIM_THROWAWAY = 0, // out of bounds to the passer's side
+    PASSAIM_SPIKE = 1,     // into the ground in front of him
+    PASSAIM_RECEIVER = 2,
+};
+// A pass (state 3) to the receiver, or a throw-away or spike (receiver
+// ignored, may be null).
+void LAUNCH_pass(ActorRecord* passer, ActorRecord* receiver, PassAim aim = PASSAIM_RECEIVER);
+
+// The kick launches of the kicking assignments, at the kick's contact (the
+// ball already loose in its state): the punter's kick (toward -y on a free
+// kick), the field goal or extra point and the kickoff with the kind of
+// opcode 35's argument 1 (0 deep, 1 or 255 short to one side). With the kick
+// meter in use they read the kicker's W2 (accuracy) and W3 (power) and close
+// the meter.
+void LAUNCH_punt(ActorRecord* punter);
+void LAUNCH_fieldgoal(ActorRecord* kicker);
+void LAUNCH_kickoff(ActorRecord* kicker, int32_t kind);
+
+// The option decision of a runner on a scripted run (opcode 10); 1 when it
+// replaced his entry with the pitch or the keep command.
+int32_t LAUNCH_lanecheck(ActorRecord* runner);

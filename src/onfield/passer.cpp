@@ -33,7 +33,7 @@ namespace {
 constexpr int32_t YARD = 0x100000;
 constexpr uint8_t OP_CARRIER = 9, OP_THROW = 14, OP_BLOCK = 17, OP_KNOCKED = 26, OP_PENALTYWINDOW = 38, OP_FAKE = 54,
                   OP_MANCOVER = 25, OP_DEEPZONE = 43, OP_REACT = 23;
-constexpr int32_t ANIM_THROW = 41, ANIM_RUNTHROW = 42, ANIM_STAND = 54, ANIM_KNEEL = 32, ANIM_HANDOFF = 38;
+constexpr int32_t ANIM_THROW = 41, ANIM_RUNTHROW = 42, ANIM_STAND = 54, ANIM_KNEEL = 32;
 constexpr uint8_t THROWAWAY = 255, SPIKE = 254;
 constexpr int32_t RUNNINGTHROW = 73019;
 constexpr int32_t CENTRE = 16;
@@ -337,9 +337,9 @@ void launch(ActorRecord* actor)
     s(actor, 0) = power + 20;
     const uint8_t target = arg(actor, 0);
     if (target == THROWAWAY || target == SPIKE) {
-        LAUNCH_pass(actor, nullptr, target == SPIKE ? 1 : 0);
+        LAUNCH_pass(actor, nullptr, target == SPIKE ? PASSAIM_SPIKE : PASSAIM_THROWAWAY);
     } else {
-        LAUNCH_pass(actor, ACT_lookup(actor->team, target), 0);
+        LAUNCH_pass(actor, ACT_lookup(actor->team, target));
         STAT_passzone(actor->team, ASGN_passzone(ONF_play.landing.x, ONF_play.landing.y));
         SND_trackmarker(12);
     }
@@ -401,9 +401,10 @@ int32_t exchange(ActorRecord* actor, ActorRecord* mate)
     PitchRecord record = {};
     record.target = {f->x - actor->figure->x + 22 * BODY_vx(f), f->y - actor->figure->y + 22 * BODY_vy(f)};
     if (PHYS_octdistance(record.target.x, record.target.y) > 7 * YARD || f->y > actor->figure->y) return 0;
-    record.block = *ACT_requestanim(actor, ANIM_HANDOFF);
+    AnimContext block = *ACT_requestanim(actor, LAUNCH_ANIMHANDOFF);
+    record.block = &block;
     const int32_t key = LAUNCH_pitchstance(actor, &record);
-    startlocked(actor, key, &record.block);
+    startlocked(actor, key, &block);
     stop(actor);
     return key;
 }
@@ -449,7 +450,7 @@ uint16_t handoffupdate(ActorRecord* actor)
     if (GAME_play.offence == 0) SND_trackmarker(9);
     ActorRecord* mate = ACT_fromref(s(actor, 0));
     if (mate != nullptr) {
-        if (actor->currentanim == ANIM_HANDOFF)
+        if (actor->currentanim == LAUNCH_ANIMHANDOFF)
             handover(mate);
         else
             LAUNCH_pitch(actor, mate);

@@ -62,15 +62,14 @@ constexpr uint32_t READ_ENTRIES = 5;
 
 // What the ball carrier and the passer read of the offence's play: the read
 // list (built from the play's receiver bytes when the quarterback first looks),
-// the pass touch, the designed hole of a run, the kick return's side and the
-// play's flag byte, and the juke cuts made this play.
+// the pass touch, the kick return's side and the play's flag byte, and the
+// juke cuts made this play.
 struct OffenceCall {
     ReadEntry reads[READ_ENTRIES];
     uint8_t readcount;
     uint8_t readindex;
     bool readsbuilt;
     int32_t passtouch; // 5..10
-    uint8_t hole;      // 0..9
     uint8_t returnside;
     uint8_t playflags; // bits 0x60: a special-teams return play
     uint8_t jukes;
