@@ -52,13 +52,6 @@ bool flag(uint32_t bit)
     return (GAME_play.flags & bit) != 0;
 }
 
-uint16_t replaceby(ActorRecord* actor, uint8_t opcode, uint8_t a1 = 0, uint8_t a2 = 0, uint8_t a3 = 0)
-{
-    AssignmentEntry entry = {opcode, {a1, a2, a3}};
-    ASGN_replace(actor, &entry);
-    return 1;
-}
-
 void push(ActorRecord* actor, uint8_t opcode, uint8_t a1 = 0, uint8_t a2 = 0, uint8_t a3 = 0)
 {
     AssignmentEntry entry = {opcode, {a1, a2, a3}};
@@ -192,7 +185,7 @@ uint16_t carrierupdate(ActorRecord* actor)
 {
     if (actor->impact != 0) hitreaction(actor);
     if (ASGN_postplayhandover(actor)) return 1;
-    if (ONF_play.carrier != actor) return replaceby(actor, OP_BLOCK);
+    if (ONF_play.carrier != actor) return ASGN_frontbecomes(actor, OP_BLOCK);
     if (suspended(actor)) return 0;
     if (endzonechoice(actor)) return 1;
     s(actor, 1) -= ticks();
@@ -224,7 +217,7 @@ bool queuedbeforeturn(const ActorRecord* actor, uint8_t wanted)
 uint16_t spotrunstart(ActorRecord* actor)
 {
     if (queuedbeforeturn(actor, OP_OPENSPACE)) {
-        replaceby(actor, OP_STRAIGHT, arg(actor, 0), arg(actor, 1), arg(actor, 2));
+        ASGN_frontbecomes(actor, OP_STRAIGHT, arg(actor, 0), arg(actor, 1), arg(actor, 2));
         return 0;
     }
     const bool turned = flag(PLAY_TURNOVER);
@@ -268,7 +261,7 @@ uint16_t standrunstart(ActorRecord* actor)
 uint16_t standrunupdate(ActorRecord* actor)
 {
     if (actor->impact == 0 || flag(PLAY_PASSPLAY)) return ASGN_spotrunupdate(actor);
-    return replaceby(actor, OP_BLOCK);
+    return ASGN_frontbecomes(actor, OP_BLOCK);
 }
 
 // ---- opcode 29, the run straight ---------------------------------------------------
@@ -341,7 +334,7 @@ int32_t spotscore(const ActorRecord* actor, int32_t x, int32_t y)
 uint16_t openupdate(ActorRecord* actor)
 {
     if (ASGN_postplayhandover(actor)) return 1;
-    if (flag(PLAY_CROSSEDLINE)) return replaceby(actor, OP_BLOCK);
+    if (flag(PLAY_CROSSEDLINE)) return ASGN_frontbecomes(actor, OP_BLOCK);
     if (!expired(s(actor, 0))) return 0;
     const int32_t distance = 8 * YARD + rnd(128) * (YARD / 16);
     DisplayObject* figure = actor->figure;

@@ -7,8 +7,19 @@
 #pragma once
 
 #include "onfield/actor.h"
+#include "onfield/assign.h"
 
 #include <cstdint>
+
+// The front entry becomes the given assignment, started at once whoever runs
+// the step; 1, the finished answer of the step that replaced itself.
+inline uint16_t ASGN_frontbecomes(ActorRecord* actor, uint8_t opcode, uint8_t a1 = 0, uint8_t a2 = 0, uint8_t a3 = 0)
+{
+    const AssignmentEntry entry = {opcode, {a1, a2, a3}};
+    ASGN_setfront(actor, &entry);
+    ASGN_start(actor);
+    return 1;
+}
 
 // The rows of these opcodes (start, update, interruptible and resume; the
 // input check stays user control's); false for other opcodes.

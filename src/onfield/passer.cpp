@@ -66,13 +66,6 @@ int32_t ticks()
     return VIEW_frameticks;
 }
 
-uint16_t replaceby(ActorRecord* actor, uint8_t opcode, uint8_t a1 = 0, uint8_t a2 = 0)
-{
-    AssignmentEntry entry = {opcode, {a1, a2, 0}};
-    ASGN_replace(actor, &entry);
-    return 1;
-}
-
 FieldVector position(const ActorRecord* actor)
 {
     return {actor->figure->x, actor->figure->y};
@@ -146,7 +139,7 @@ uint16_t qbstart(ActorRecord* actor)
     if (suspended(actor)) return 0;
     const bool carrier = ONF_play.carrier == actor;
     if (carrier && flag(PLAY_CROSSEDLINE)) {
-        replaceby(actor, OP_CARRIER);
+        ASGN_frontbecomes(actor, OP_CARRIER);
         return 0;
     }
     ASGN_buildreads();
@@ -247,16 +240,16 @@ bool read(ActorRecord* actor, int32_t urgency, int32_t best)
     }
     ACT_wearinjury(actor, 20);
     call.passtouch = ASGN_passtouch(receiver, best);
-    replaceby(actor, OP_THROW, receiver->slot);
+    ASGN_frontbecomes(actor, OP_THROW, receiver->slot);
     return true;
 }
 
 uint16_t qbupdate(ActorRecord* actor)
 {
-    if (suspended(actor)) return flag(PLAY_CROSSEDLINE) ? replaceby(actor, OP_CARRIER) : 0;
+    if (suspended(actor)) return flag(PLAY_CROSSEDLINE) ? ASGN_frontbecomes(actor, OP_CARRIER) : 0;
     if (ASGN_postplayhandover(actor)) return 1;
     if (ONF_play.carrier != actor) return 0;
-    if (flag(PLAY_CROSSEDLINE)) return replaceby(actor, OP_CARRIER);
+    if (flag(PLAY_CROSSEDLINE)) return ASGN_frontbecomes(actor, OP_CARRIER);
     s(actor, 0) -= ticks();
     if (s(actor, 0) < 0) {
         s(actor, 0) = (255 - actor->awareness) >> 6;
@@ -360,7 +353,7 @@ uint16_t throwupdate(ActorRecord* actor)
     }
     if (actor->impact > 24 && rnd(100) < 30) {
         ASGN_clear(actor);
-        replaceby(actor, OP_KNOCKED);
+        ASGN_frontbecomes(actor, OP_KNOCKED);
         AssignmentEntry block = {OP_BLOCK, {0, 0, 0}};
         ASGN_append(actor, &block);
         actor->impact = static_cast<int16_t>(actor->impact + 30);
@@ -386,7 +379,7 @@ uint16_t throwupdate(ActorRecord* actor)
     }
     actor->flags &= ~ACTF_HUMANSUSPENDED;
     ASGN_clear(actor);
-    replaceby(actor, OP_PENALTYWINDOW, 0, 20);
+    ASGN_frontbecomes(actor, OP_PENALTYWINDOW, 0, 20);
     USER_removereceivericons(0);
     return 1;
 }
@@ -420,7 +413,7 @@ uint16_t handoffstart(ActorRecord* actor)
     }
     ActorRecord* mate = ACT_lookup(actor->team, arg(actor, 0) & 0x7F);
     s(actor, 0) = mate != nullptr ? ACT_ref(mate) : ACT_NOREF;
-    if (mate == nullptr || exchange(actor, mate) == 0) replaceby(actor, OP_CARRIER);
+    if (mate == nullptr || exchange(actor, mate) == 0) ASGN_frontbecomes(actor, OP_CARRIER);
     return 0;
 }
 
@@ -502,6 +495,8 @@ uint16_t fakestart(ActorRecord* actor)
         stop(actor);
         startmirrored(actor, ANIM_THROW, actor->hand == 0);
         s(actor, 0) = heading;
+        // Marked at once as well, so a throw that raises no event never fakes twice.
+        actor->flags2 |= ACTF2_FAKED;
     } else if (arg(actor, 0) == 1) {
         ActorRecord* mate = ACT_lookup(actor->team, arg(actor, 1) & 0x7F);
         if (mate == nullptr || exchange(actor, mate) == 0) return 1;
@@ -571,7 +566,7 @@ uint16_t specialstart(ActorRecord* actor)
         return 0;
     case 2:
         actor->flags |= ACTF_SEQUENCE;
-        replaceby(actor, OP_THROW, SPIKE);
+        ASGN_frontbecomes(actor, OP_THROW, SPIKE);
         return 0;
     default:
         actor->flags &= ~(ACTF_HUMANSUSPENDED | ACTF_SEQUENCE);

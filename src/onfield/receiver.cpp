@@ -160,9 +160,7 @@ int32_t godecide(ActorRecord* actor, DisplayObject* ball)
         uint8_t next = OP_STAND;
         if (ONF_play.ballstate == BALL_PUNTED && onoffence(actor)) next = OP_BLOCK;
         if (ONF_play.carrier == nullptr && ONF_play.ballstate == BALL_DEAD) next = ASGN_IDLE;
-        AssignmentEntry entry = {next, {0, 0, 0}};
-        ASGN_replace(actor, &entry);
-        return 1;
+        return ASGN_frontbecomes(actor, next);
     }
     FieldVector goal = {ONF_play.landing.x - figure->x, ONF_play.landing.y - figure->y};
     if (!onoffence(actor)) {
@@ -339,10 +337,8 @@ uint16_t catchend(ActorRecord* actor)
 {
     DisplayObject* figure = actor->figure;
     if (arg(actor, 1) == 0) {
-        AssignmentEntry caught = {OP_CAUGHT, {0, 0, 0}};
         ANIM_lookatdetach(&actor->lookat, figure);
-        ASGN_replace(actor, &caught);
-        return 1;
+        return ASGN_frontbecomes(actor, OP_CAUGHT);
     }
     actor->reachtop = 37;
     actor->reachbottom = 8;
