@@ -7,6 +7,7 @@
 #include "game/state.h"
 #include "game/team.h"
 #include "onfield/assign.h"
+#include "onfield/ball.h"
 #include "onfield/coll.h"
 #include "onfield/play.h"
 #include "platform/heap.h"
@@ -96,6 +97,8 @@ void ONF_resetplay()
     DisplayObject* ball = ONF_play.ball;
     ONF_play = {};
     ONF_play.ball = ball;
+    // No catch yet: the post-catch wait is off (0 would stop every carrier).
+    BALL_state.postcatch = -1;
 }
 
 void ACT_createall(uint32_t count, DisplayLayer* parent)

@@ -430,6 +430,9 @@ void handover(ActorRecord* mate)
     BALL_give(mate);
     SND_playfx(29, 127, CENTRE);
     ONF_play.target = nullptr;
+    // Taken as a pitch is: a recovery, credited (event 8) 10 ticks on.
+    BALL_state.result = BALLRESULT_RECOVERY;
+    BALL_state.resultdelay = 10;
 }
 
 uint16_t handoffupdate(ActorRecord* actor)

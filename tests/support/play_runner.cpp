@@ -248,6 +248,7 @@ void PlayRig::setup(const RunConfig& config)
         DisplayObject* shadow = BALL_state.shadow;
         BALL_state = {};
         BALL_state.shadow = shadow;
+        BALL_state.postcatch = -1;
         ball->x = s.ballspotx;
         ball->y = s.line;
         ball->z = 0;
