@@ -27,6 +27,9 @@ constexpr int32_t ANIM_STAND = 54;
 using asgn::arg;
 using asgn::rnd;
 using asgn::s;
+using offence::suspended;
+using offence::flag;
+using offence::ticks;
 
 // Row weights of the carrier's lane choice, plain and in a hurry-up.
 constexpr int8_t ROWS[2][5][8] = {
@@ -42,25 +45,10 @@ constexpr int8_t ROWS[2][5][8] = {
      {8, 4, -8, -20, -30, -20, -8, 4}},
 };
 
-bool suspended(const ActorRecord* actor)
-{
-    return (actor->flags & ACTF_HUMANSUSPENDED) != 0;
-}
-
-bool flag(uint32_t bit)
-{
-    return (GAME_play.flags & bit) != 0;
-}
-
 void push(ActorRecord* actor, uint8_t opcode, uint8_t a1 = 0, uint8_t a2 = 0, uint8_t a3 = 0)
 {
     AssignmentEntry entry = {opcode, {a1, a2, a3}};
     ASGN_pushfront(actor, &entry);
-}
-
-int32_t ticks()
-{
-    return VIEW_frameticks;
 }
 
 // Counts a timer down by the frame's ticks; true when it fell below 0.

@@ -25,15 +25,12 @@ constexpr CollisionShape HURDLESHAPE = {0, 0, 8, 40, 8};
 
 using asgn::arg;
 using asgn::s;
+using offence::ticks;
+using offence::event;
 
 bool arcade()
 {
     return GAME_state.style == 1;
-}
-
-int32_t ticks()
-{
-    return VIEW_frameticks;
 }
 
 // Starts the move's animation (mirrored when asked) with the figure locked
@@ -68,13 +65,6 @@ void setvelocity(ActorRecord* actor, int32_t heading, int32_t speed)
 int32_t speedof(DisplayObject* figure)
 {
     return PHYS_vectorlength({BODY_vx(figure), BODY_vy(figure)});
-}
-
-bool event(DisplayObject* figure)
-{
-    if (!BODY_has(figure, BODY_MARKER0)) return false;
-    BODY_clear(figure, BODY_MARKER0);
-    return true;
 }
 
 void lowerspeed(ActorRecord* actor, int32_t by)

@@ -6,10 +6,42 @@
 // (receiver.cpp).
 #pragma once
 
+#include "game/state.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
+#include "onfield/figure.h"
+#include "platform/framestate.h"
 
 #include <cstdint>
+
+// Short helpers of the offence's handler files.
+namespace offence {
+
+// A human steers him: the assignment waits.
+inline bool suspended(const ActorRecord* actor)
+{
+    return (actor->flags & ACTF_HUMANSUSPENDED) != 0;
+}
+
+inline bool flag(uint32_t bit)
+{
+    return (GAME_play.flags & bit) != 0;
+}
+
+inline int32_t ticks()
+{
+    return VIEW_frameticks;
+}
+
+// The figure's animation event, taken (cleared) when it is up.
+inline bool event(DisplayObject* figure)
+{
+    if (!BODY_has(figure, BODY_MARKER0)) return false;
+    BODY_clear(figure, BODY_MARKER0);
+    return true;
+}
+
+} // namespace offence
 
 // The front entry becomes the given assignment, started at once whoever runs
 // the step; 1, the finished answer of the step that replaced itself.

@@ -41,6 +41,10 @@ constexpr int32_t CENTRE = 16;
 using asgn::arg;
 using asgn::rnd;
 using asgn::s;
+using offence::suspended;
+using offence::flag;
+using offence::ticks;
+using offence::event;
 
 // Lane weights of the quarterback: reading, still dropping, deep in his own
 // end zone, at the line, drifting right and drifting left.
@@ -50,21 +54,6 @@ constexpr int8_t P3[8] = {4, 2, 3, -55, -60, -55, 3, 2};
 constexpr int8_t Q[8] = {4, 3, 2, 1, 0, 1, 2, 3};
 constexpr int8_t P4[8] = {5, -3, -7, -10, -12, -3, 2, 6};
 constexpr int8_t P5[8] = {5, 6, 2, -3, -12, -10, -7, -3};
-
-bool suspended(const ActorRecord* actor)
-{
-    return (actor->flags & ACTF_HUMANSUSPENDED) != 0;
-}
-
-bool flag(uint32_t bit)
-{
-    return (GAME_play.flags & bit) != 0;
-}
-
-int32_t ticks()
-{
-    return VIEW_frameticks;
-}
 
 FieldVector position(const ActorRecord* actor)
 {
@@ -105,13 +94,6 @@ void stop(ActorRecord* actor)
 {
     BODY_vx(actor->figure) = 0;
     BODY_vy(actor->figure) = 0;
-}
-
-bool event(DisplayObject* figure)
-{
-    if (!BODY_has(figure, BODY_MARKER0)) return false;
-    BODY_clear(figure, BODY_MARKER0);
-    return true;
 }
 
 void logevent(uint8_t code, ActorRecord* actor)

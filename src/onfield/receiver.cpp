@@ -27,25 +27,13 @@ constexpr int16_t LOOKFOREVER = 0x7FFF;
 using asgn::arg;
 using asgn::rnd;
 using asgn::s;
-
-bool suspended(const ActorRecord* actor)
-{
-    return (actor->flags & ACTF_HUMANSUSPENDED) != 0;
-}
-
-bool flag(uint32_t bit)
-{
-    return (GAME_play.flags & bit) != 0;
-}
+using offence::suspended;
+using offence::flag;
+using offence::ticks;
 
 bool onoffence(const ActorRecord* actor)
 {
     return (actor->flags & ACTF_OFFENCE) != 0;
-}
-
-int32_t ticks()
-{
-    return VIEW_frameticks;
 }
 
 int32_t quick(FieldVector v)
@@ -65,6 +53,14 @@ int32_t reachtime(const ActorRecord* actor, FieldVector v)
 int32_t scaled(int32_t t)
 {
     return static_cast<int32_t>(static_cast<int64_t>(t) * 4 / 5);
+}
+
+// A y offset grown by the lateness, kept within the field's reach.
+int32_t latey(int32_t y, int64_t add)
+{
+    const int64_t v = y + add;
+    constexpr int64_t FAR = int64_t{200} * YARD;
+    return static_cast<int32_t>(v > FAR ? FAR : (v < -FAR ? -FAR : v));
 }
 
 // The spot 4 yards from the landing spot toward the ball.
@@ -126,14 +122,14 @@ void defendergoal(ActorRecord* actor, DisplayObject* ball, FieldVector* goal, bo
             const int32_t length = quick(*goal);
             *dive = f < e && length > 5 * YARD / 2 && length < 10 * YARD && BALL_state.ticksfree <= 9;
         } else {
-            goal->y += 16 * e;
+            goal->y = latey(goal->y, int64_t{16} * e);
             if (behindline(actor)) goal->y = 0;
             *dive = rnd(100) < 5;
         }
         break;
     }
     case 2:
-        goal->y += FX_mul(e, 0x200000, 16);
+        goal->y = latey(goal->y, (int64_t{e} * 0x200000) >> 16);
         goal->x += goal->x > 0 ? -YARD : YARD;
         break;
     case 3: {
