@@ -1,8 +1,10 @@
 // Plays on the field through the play rig, headless: live game ticks per
 // second beside the 58.8 ticks a second of real play, frames with the ball
-// flying, and the cost of the 1000-frame settle of a new formation.
+// flying, frames of line play with four engaged pairs, and the cost of the
+// 1000-frame settle of a new formation.
 #include "game/state.h"
 #include "onfield/ball.h"
+#include "onfield/line.h"
 #include "onfield/play.h"
 #include "support/play_runner.h"
 
@@ -79,8 +81,51 @@ void BM_BallFlight(benchmark::State& state)
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
+// Five linemen (17) against four rushers (22) after the long snap: the
+// matching every 5 ticks and, once each matched lineman engages his rusher,
+// four contests a frame.
+void BM_LinePlay(benchmark::State& state)
+{
+    support::PlayRig rig;
+    uint64_t frames = 0, pairs = 0;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        support::RunConfig c = config(seed++, false);
+        // Linemen 2 yards apart, rushers across from all but the center (the
+        // defence's x is mirrored), the quarterback 5 yards back.
+        static constexpr int16_t ACROSS[4] = {64, 32, -32, -64};
+        for (uint32_t slot = 0; slot < 11; ++slot) {
+            if (slot < 5) {
+                c.formations[0].spots[slot] = {static_cast<int16_t>((static_cast<int32_t>(slot) - 2) * 32), -16};
+                c.formations[0].ids[slot] = static_cast<uint8_t>(5 + slot);
+            }
+            if (slot < 4) c.formations[1].spots[slot] = {ACROSS[slot], -12};
+            c.orders[0][slot] = {{static_cast<uint8_t>(slot < 5 ? 17 : 0), {0, 0, 0}}};
+            c.orders[1][slot] = {{static_cast<uint8_t>(slot < 4 ? 22 : 0), {20, 64, 0}}};
+        }
+        c.formations[0].spots[7] = {0, -80};
+        c.formations[0].ballslot = 2;
+        c.snapslot = 7;
+        rig.setup(c);
+        rig.snap(c);
+        GAME_play.flags |= PLAY_PASSPLAY;
+        rig.frame(1);
+        for (uint32_t slot = 0; slot < 5; ++slot)
+            if (ActorRecord* b = ACT_lookup(GAME_play.offence, static_cast<int32_t>(slot)); b->blocktarget != nullptr) {
+                BLOCK_engage(b, 600);
+                ++pairs;
+            }
+        for (int32_t frame = 0; frame < 200; ++frame, ++frames)
+            rig.frame(2);
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["engaged_pairs_per_play"] =
+        benchmark::Counter(static_cast<double>(pairs) / static_cast<double>(state.iterations()));
+}
+
 } // namespace
 
+BENCHMARK(BM_LinePlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BallFlight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LivePlays)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettlePerPlay)->Unit(benchmark::kMicrosecond);

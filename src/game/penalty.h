@@ -37,6 +37,8 @@ PendingPenalty* PEN_pendingrecord();
 void PEN_clear();
 // The per-frame penalty checks of one actor.
 void PEN_framechecks(ActorRecord* actor);
+// After a throw-away by the passer: it may call a penalty.
+void PEN_throwawaycheck(ActorRecord* passer);
 // The receiver swap and the play-script preparation of a side.
 void PEN_receiverswap(int32_t team);
 void PEN_preparescript(int32_t team);

@@ -27,8 +27,8 @@ constexpr int32_t ANIM_STAND = 54;
 using asgn::arg;
 using asgn::rnd;
 using asgn::s;
-using offence::suspended;
 using offence::flag;
+using offence::suspended;
 using offence::ticks;
 
 // Row weights of the carrier's lane choice, plain and in a hurry-up.

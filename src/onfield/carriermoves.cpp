@@ -25,8 +25,8 @@ constexpr CollisionShape HURDLESHAPE = {0, 0, 8, 40, 8};
 
 using asgn::arg;
 using asgn::s;
-using offence::ticks;
 using offence::event;
+using offence::ticks;
 
 bool arcade()
 {

@@ -38,9 +38,26 @@ enum PassAim : int32_t {
     PASSAIM_SPIKE = 1,     // into the ground in front of him
     PASSAIM_RECEIVER = 2,
 };
+// What the last pass left for the catch and the rules: the passer with the
+// low byte of his W0 and his controller byte, the wobble, the long-pass crowd
+// flag and the receiver of a backward pass (the lateral bit of the play state).
+struct LaunchPass {
+    ActorRecord* passer;
+    uint8_t passerw0;
+    uint8_t controller;
+    int32_t wobble;
+    uint8_t longpass;
+    ActorRecord* lateralreceiver;
+};
+extern LaunchPass LAUNCH_last;
 // A pass (state 3) to the receiver, or a throw-away or spike (receiver
 // ignored, may be null).
 void LAUNCH_pass(ActorRecord* passer, ActorRecord* receiver, PassAim aim = PASSAIM_RECEIVER);
+
+// The spread of a pass of dist (12.20 yards) beyond the passer's touch: the
+// range Z of the random error in sixteenths of a yard (0 within his touch);
+// it adds to the ball's inaccuracy word.
+int32_t LAUNCH_spread(const ActorRecord* passer, int32_t dist);
 
 // The kick launches of the kicking assignments, at the kick's contact (the
 // ball already loose in its state): the punter's kick (toward -y on a free

@@ -25,7 +25,8 @@ struct LinePlay {
     // edge players and the chosen deep man; 8 the rightmost defender, 9 the
     // deepest one not at either edge, 10 the leftmost.
     uint8_t order[11];
-    uint8_t hole; // the designed hole number, set with the play's hand-off
+    uint8_t hole;    // the designed hole number, set with the play's hand-off
+    uint8_t handoff; // the offence's play holds a hand-off (set at the snap)
     // The hold flag: 2-yard threat units and a frozen rusher. Nothing sets
     // it yet; game flow owns when it would.
     uint8_t hold;
@@ -62,6 +63,8 @@ void BLOCK_resolve(ActorRecord* blocker);
 void BLOCK_resolvedouble(ActorRecord* blocker);
 // The matching step (runs every 5 ticks of a live ball).
 void BLOCK_match();
+// The threat list's score of one measured defender: -1 when he is no threat.
+int32_t BLOCK_threatscore(const ThreatEntry* threat);
 // 0 never, 98 in reach, 100 kept, else 1-88.
 int32_t BLOCK_matchscore(const BlockerEntry* blocker, const ThreatEntry* threat);
 // 1 when the defender may be matched.
@@ -80,6 +83,20 @@ void BLOCK_engage(ActorRecord* blocker, int32_t ticks);
 void BLOCK_release(ActorRecord* blocker);
 void BLOCK_pairdouble(ActorRecord* a, ActorRecord* b);
 void BLOCK_unpairdouble(ActorRecord* a);
+
+// The steps of a single block's contest: the wear of the blocking rating in
+// use (the contest reads it before the loss) and the blocker's push, hold and
+// strength against the rusher's push, shed and strength with their bonuses.
+struct BlockContest {
+    int32_t u, t, o, a, v, w;
+};
+BlockContest BLOCK_contest(ActorRecord* blocker, ActorRecord* rusher);
+// The rusher's damping and the push fraction (16.16) of a push difference e
+// over the frame's ticks.
+void BLOCK_pushfactors(int32_t e, int32_t ticks, int32_t* damping, int32_t* push);
+// The knock-down roll of a contest number n, taken as an unsigned 16-bit
+// number: 1 when random(n) < 4.
+int32_t BLOCK_knockdownroll(int32_t n);
 
 // Clears every player's engagement state before a play.
 void BLOCK_reset();

@@ -41,10 +41,10 @@ constexpr int32_t CENTRE = 16;
 using asgn::arg;
 using asgn::rnd;
 using asgn::s;
-using offence::suspended;
-using offence::flag;
-using offence::ticks;
 using offence::event;
+using offence::flag;
+using offence::suspended;
+using offence::ticks;
 
 // Lane weights of the quarterback: reading, still dropping, deep in his own
 // end zone, at the line, drifting right and drifting left.

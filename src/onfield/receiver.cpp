@@ -27,8 +27,8 @@ constexpr int16_t LOOKFOREVER = 0x7FFF;
 using asgn::arg;
 using asgn::rnd;
 using asgn::s;
-using offence::suspended;
 using offence::flag;
+using offence::suspended;
 using offence::ticks;
 
 bool onoffence(const ActorRecord* actor)

@@ -2,7 +2,8 @@
 // the play ends once when a rule ends it, tackles and incomplete passes are
 // logged, penalties keep their levels and roll the call chance of their
 // penalty kind's row (one draw, one pending penalty), the commentary chance draws its number, nobody is
-// injured, and presentation, statistics and placing a formation are only
+// injured, the throw-away check calls nothing, and presentation, statistics
+// and placing a formation are only
 // noted.
 #include "game/lineup.h"
 #include "game/penalty.h"
@@ -150,6 +151,11 @@ PendingPenalty* PEN_pendingrecord()
 }
 
 void PEN_framechecks(ActorRecord*) {}
+
+void PEN_throwawaycheck(ActorRecord*)
+{
+    PENDING_note("PEN_throwawaycheck");
+}
 
 void PEN_receiverswap(int32_t team)
 {

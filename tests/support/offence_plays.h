@@ -13,7 +13,7 @@ namespace support {
 // Field slots of the offence's formation.
 constexpr uint8_t OFFENCE_QB = 5;
 constexpr uint8_t OFFENCE_BACK = 6;
-constexpr uint8_t OFFENCE_WIDE = 9;  // runs 10 yards straight downfield
+constexpr uint8_t OFFENCE_WIDE = 9;   // runs 10 yards straight downfield
 constexpr uint8_t OFFENCE_WIDER = 10; // runs to a spot 12 yards downfield
 // The designed hole of the run play: right of the centre.
 constexpr uint8_t OFFENCE_HOLE = 5;

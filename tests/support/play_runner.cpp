@@ -15,6 +15,8 @@
 #include "onfield/camera.h"
 #include "onfield/carry.h"
 #include "onfield/coll.h"
+#include "onfield/launch.h"
+#include "onfield/line.h"
 #include "onfield/markers.h"
 #include "onfield/play.h"
 #include "onfield/usercontrol.h"
@@ -116,6 +118,7 @@ void whistle(uint16_t ticks)
     PLOG_staging.code = PLOG_WHISTLE;
     PLOG_add();
     GAME_play.flags &= ~PLAY_BALLLIVE;
+    BLOCK_reset();
     // The dead-ball spot the resolution keeps (where the players gather).
     if (ONF_play.ball != nullptr) {
         GAME_play.deadballx = ONF_play.ball->x;
@@ -297,6 +300,7 @@ void PlayRig::setup(const RunConfig& config)
         }
     }
     ACT_resetforplay();
+    BLOCK_reset();
     // The camera behind the ball in the user's view, at rest.
     if (view != nullptr) VIEW_clearflipped(view);
     CAM_settarget(&CAM_main, ONF_play.ball);
@@ -352,6 +356,9 @@ void PlayRig::snap(const RunConfig& config)
         CAM_setcue(2);
     if (config.ballslot >= 0 && config.ballslot < 11)
         if (ActorRecord* holder = ACT_lookup(GAME_play.offence, config.ballslot)) BALL_give(holder);
+    // The long snap from the snapper to the ball's receiver.
+    if (config.snapslot >= 0 && config.snapslot < 11)
+        if (ActorRecord* receiver = ACT_lookup(GAME_play.offence, config.snapslot)) LAUNCH_snap(receiver);
 }
 
 uint64_t PlayRig::frame(uint16_t ticks)
@@ -360,14 +367,16 @@ uint64_t PlayRig::frame(uint16_t ticks)
     // The game frame's order: the controllers' on-field masks, the coverage
     // planner, the ball following its holder, the post-play pause, the scene
     // layer's callbacks (the assignments with the humans' input checks), the
-    // whistle, the carrier's forward progress, the players' animations, then
-    // the markers.
+    // whistle, line play's matching and engagements, the carrier's forward
+    // progress, the players' animations, then the markers.
     USER_pollfield();
     ASGN_coverplan();
     BALL_followholder();
     postplay(ticks);
     OBJ_runcallbacks(layer);
     whistle(ticks);
+    BLOCK_match();
+    BLOCK_frame();
     CARRY_trackprogress();
     ANIM_update(layer, ticks);
     USER_updatemarkers();

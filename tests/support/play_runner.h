@@ -85,6 +85,7 @@ struct RunConfig {
     uint32_t maxticks = 600;
     uint32_t ticksafterend = 30;
     int32_t ballslot = -1;                                  // the offence's slot given the ball at the snap; -1 none
+    int32_t snapslot = -1;                                  // the offence's slot the long snap goes to; -1 none
     int32_t view = 0;                                       // the user's camera view
     std::vector<std::pair<int32_t, int32_t>> penaltylevels; // (kind, level) set after the play's reset
     // Orders given at the snap, per side (offence, defence) and slot: the
