@@ -39,7 +39,7 @@ RunConfig offence_formation(uint32_t seed)
         config.orders[0][slot] = {{0, {0, 0, 0}}};
         config.orders[1][slot] = {{18, {0, 0, 0}}};
     }
-    config.ballslot = OFFENCE_QB;
+    config.snapslot = OFFENCE_QB;
     config.penaltylevels = {{2, 0}, {14, 0}};
     config.maxticks = 900;
     config.ticksafterend = 30;
@@ -53,6 +53,8 @@ RunConfig offence_runplay(uint32_t seed)
     // his way; the back runs 3 yards at the hole and then carries on his own.
     config.orders[0][OFFENCE_QB] = {{1, {2, 0, 0}}, {11, {OFFENCE_BACK, 0, 0}}, {42, {3, 0, 0}}};
     config.orders[0][OFFENCE_BACK] = {{10, {12, 8, 0}}, {9, {0, 0, 0}}};
+    config.callflags = PLAY_RUNPLAY;
+    config.hole = OFFENCE_HOLE;
     return config;
 }
 
@@ -65,6 +67,7 @@ RunConfig offence_passplay(uint32_t seed)
     config.orders[0][OFFENCE_WIDE] = {{29, {40, 0, 0}}};
     config.orders[0][OFFENCE_WIDER] = {{10, {48, 0, 0}}};
     config.orders[0][OFFENCE_BACK] = {{16, {8, 32, 0}}};
+    config.callflags = PLAY_PASSPLAY;
     return config;
 }
 

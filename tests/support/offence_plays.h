@@ -20,7 +20,8 @@ constexpr uint8_t OFFENCE_HOLE = 5;
 
 // Five linemen, the quarterback under the centre, a back behind him and four
 // receivers wide; the defence 10 to 16 yards off the line, every defender
-// pursuing. The ball goes to the quarterback at the snap.
+// pursuing. The long snap goes to the quarterback; the play's call sets the
+// run or pass bit (and the run's hole).
 RunConfig offence_formation(uint32_t seed);
 RunConfig offence_runplay(uint32_t seed);
 RunConfig offence_passplay(uint32_t seed);
