@@ -97,4 +97,18 @@ TEST_F(FieldTest, APassPlayIsThrownCaughtAndRunUntilTackled)
     EXPECT_EQ(first.digests, second.digests);
 }
 
+TEST_F(FieldTest, AKneelEndsThePlayAtTheSnapSpot)
+{
+    support::RunConfig config = support::offence_formation(5);
+    config.orders[0][OFFENCE_QB] = {{42, {1, 0, 0}}};
+    const Played first = play(*rig, config);
+    ASSERT_TRUE(first.ended);
+    const int32_t kneel = find(first.log, PLOG_KNEELORSPIKE);
+    ASSERT_GE(kneel, 0);
+    EXPECT_EQ(first.log[kneel].actor, offence(OFFENCE_QB));
+    EXPECT_EQ(find(first.log, PLOG_TACKLE), -1);
+    const Played second = play(*rig, config);
+    EXPECT_EQ(first.digests, second.digests);
+}
+
 } // namespace
