@@ -11,6 +11,8 @@ void RULE_logtackle(ActorRecord* tackler);
 // The incomplete pass: logs its spot and ends the play.
 void RULE_incompletepass();
 void RULE_commentchance(int32_t event, int32_t percent);
+// The rule event of the field-goal kicker reaching his kicking spot.
+void RULE_kickerset();
 // The check a celebration needs (1 = allowed).
 int32_t RULE_celebrationallowed(const ActorRecord* actor);
 // Presentation and statistics hooks.

@@ -5,6 +5,7 @@
 #include "onfield/assign.h"
 #include "onfield/defence.h"
 #include "onfield/handlers.h"
+#include "onfield/lineup.h"
 #include "onfield/offence.h"
 #include "onfield/usercontrol.h"
 
@@ -47,6 +48,7 @@ AssignmentTable build()
         bool basic = ASGN_basichandlers(op, &row);
         basic = ASGN_defencehandlers(op, &row) || basic;
         basic = ASGN_offencehandlers(op, &row) || basic;
+        basic = ASGN_zonehandlers(op, &row) || ASGN_kickhandlers(op, &row) || basic;
         UserCheck check = USER_rowcheck(op);
         row.inputcheck = check != nullptr ? check : never;
         if (!basic && INTERRUPTIBLE[op] == 1) row.interruptible = ASGN_yes;
@@ -64,6 +66,12 @@ AssignmentTable build()
     table.limits[42] = {{4, 255, 255}};
     table.limits[50] = {{2, 255, 255}};
     table.limits[54] = {{1, 255, 255}};
+    // Zone coverage's zone and anchor angle, the lanes' angle.
+    table.limits[36] = {{255, 127, 255}};
+    table.limits[43] = {{255, 14, 255}};
+    table.limits[44] = {{255, 127, 255}};
+    table.limits[45] = {{255, 12, 255}};
+    table.limits[46] = {{255, 12, 255}};
     table.handlers[49] = {never, never, never, ASGN_yes, never};
     table.handlers[55] = {ASGN_yes, never, never, ASGN_yes, never};
     return table;

@@ -1,6 +1,7 @@
 // The computer ball carrier (9) with his lane choice over the occupancy map,
 // the runs to a spot (10, 16), straight ahead (29) and into open space (15).
 #include "game/state.h"
+#include "game/team.h"
 #include "onfield/asgnhelpers.h"
 #include "onfield/assign.h"
 #include "onfield/defence.h"
@@ -12,6 +13,7 @@
 #include "onfield/steer.h"
 #include "onfield/usercontrol.h"
 #include "platform/framestate.h"
+#include "plays/records.h"
 #include "sound/fx.h"
 
 #include <cstdlib>
@@ -23,6 +25,8 @@ constexpr int32_t QUARTER = YARD / 4;
 constexpr uint8_t OP_BLOCK = 17, OP_DIVE = 5, OP_SPIN = 20, OP_HURDLE = 21, OP_SIDESTEP = 24, OP_SPOTRUN = 10,
                   OP_STRAIGHT = 29, OP_OPENSPACE = 15, OP_STIFFARM = 50, OP_CUT = 57, OP_BURST = 58;
 constexpr int32_t ANIM_STAND = 54;
+// The play word's special-teams bits: a return play with its return side.
+constexpr uint16_t SPECIALTEAMS = 0x6000;
 
 using asgn::arg;
 using asgn::rnd;
@@ -392,8 +396,11 @@ int32_t ASGN_carrierlane(ActorRecord* actor, int32_t row)
     // The kick return's side, well behind the kicker.
     ActorRecord* kicker = ONF_play.kicker;
     if (GAME_play.down == -1 && kicker != nullptr && kicker->figure->y - figure->y > 15 * YARD) {
-        if ((ONF_play.call.playflags & 0x60) == 0x60) {
-            if (ONF_play.call.returnside == 1) {
+        const int16_t side = GAME_play.offence;
+        const bool returnplay =
+            (side == 0 || side == 1) && (PLAY_playword(GAME_teams[side].currentplay) & SPECIALTEAMS) == SPECIALTEAMS;
+        if (returnplay) {
+            if (ONF_play.returnside == 1) {
                 if (x > -13 * YARD) scores[1] -= 2, scores[0] -= 3;
             } else if (x < 13 * YARD) {
                 scores[7] -= 2, scores[0] -= 3;

@@ -4,6 +4,7 @@
 #include "game/state.h"
 #include "game/team.h"
 #include "onfield/assign.h"
+#include "onfield/lineup.h"
 #include "onfield/play.h"
 #include "onfield/steer.h"
 #include "platform/framestate.h"
@@ -86,6 +87,7 @@ void ASGN_choosedeep()
 void ASGN_coverplan()
 {
     if ((GAME_play.flags & PLAY_BALLLIVE) == 0) return;
+    ASGN_resetreadslots();
     PlayAnalysis& analysis = ONF_play.analysis;
     int32_t before = analysis.snapticks;
     analysis.snapticks += VIEW_frameticks;

@@ -40,6 +40,7 @@ struct PlayAnalysis {
     uint8_t coverage[11];     // coverage code per defender
     uint8_t defenceroles[11]; // a role byte per defender (none)
     uint8_t roleslots[16];    // receiver places 0..4, then none
+    uint8_t readslots[5];     // the read order of the receivers, 1..5
     int32_t reactionticks;    // ticks to the next recomputation of the reaction codes
     int32_t deep[2];          // the two marked deep defenders (ACT_ref), none until chosen
     CoverageZone zones[COVERAGE_ZONES];
@@ -62,16 +63,13 @@ constexpr uint32_t READ_ENTRIES = 5;
 
 // What the ball carrier and the passer read of the offence's play: the read
 // list (built from the play's receiver bytes when the quarterback first looks),
-// the pass touch, the kick return's side and the play's flag byte, and the
-// juke cuts made this play.
+// the pass touch and the juke cuts made this play.
 struct OffenceCall {
     ReadEntry reads[READ_ENTRIES];
     uint8_t readcount;
     uint8_t readindex;
     bool readsbuilt;
     int32_t passtouch; // 5..10
-    uint8_t returnside;
-    uint8_t playflags; // bits 0x60: a special-teams return play
     uint8_t jukes;
 };
 
@@ -87,6 +85,7 @@ struct OnfieldPlay {
     uint16_t brokentackles; // failed tackle attempts this play
     bool landingset;
     LandingSpot landing;
+    uint8_t returnside; // the kick's return side: 0 not chosen, 1 left, 2 right
     PlayAnalysis analysis;
     OffenceCall call;
 };

@@ -132,11 +132,24 @@ TEST_F(OffenceTest, CarrierRowsAndBiases)
     place(defence(5), 0, 20 * YARD);
     place(c, 5 * YARD, 0);
     EXPECT_EQ(ASGN_carrierlane(c, 0), 3584);
-    // A return play's side byte decides instead.
-    ONF_play.call.playflags = 0x60;
-    ONF_play.call.returnside = 1;
+    ONF_play.kicker = nullptr;
+}
+
+TEST_F(OffenceTest, AReturnPlaysSideDecidesTheReturnBias)
+{
+    config.plays[0].word = 0x6000; // a return play
+    rig->setup(config);
+    rig->snap(config);
+    ActorRecord* c = offence(6);
+    GAME_play.flags &= ~(PLAY_RUNPLAY | PLAY_CROSSEDLINE | PLAY_HURRYUP);
+    GAME_play.down = -1;
+    ONF_play.kicker = defence(5);
+    place(defence(5), 0, 20 * YARD);
+    place(c, 5 * YARD, 0);
+    crowd({0, 0, 0, 0, 0, 0, 0, 0});
+    ONF_play.returnside = 1; // left
     EXPECT_EQ(ASGN_carrierlane(c, 0), 3584);
-    ONF_play.call.returnside = 0;
+    ONF_play.returnside = 2;
     EXPECT_EQ(ASGN_carrierlane(c, 0), 512);
     ONF_play.kicker = nullptr;
 }

@@ -18,6 +18,7 @@
 #include "onfield/launch.h"
 #include "onfield/line.h"
 #include "onfield/markers.h"
+#include "onfield/mirror.h"
 #include "onfield/play.h"
 #include "onfield/usercontrol.h"
 #include "pending/plays_books.h"
@@ -126,6 +127,20 @@ void whistle(uint16_t ticks)
     }
 }
 
+// The flipped play as game flow's set-up leaves it (a stand-in): the
+// offence's commands mirrored, the defence's pairs by its play kind.
+void flipplays(const RunConfig& config)
+{
+    for (int32_t slot = 0; slot < 11; ++slot)
+        if (ActorRecord* actor = ACT_lookup(GAME_play.offence, slot))
+            for (AssignmentEntry& entry : actor->queue) {
+                if (entry.opcode == ASGN_IDLE) break;
+                ASGN_flipoffensecommand(&entry);
+            }
+    // The defensive play's kind: the low 3 bits of its byte 2.
+    ASGN_flipdefencepairs(config.plays[1].word & 7);
+}
+
 void setratings(ActorRecord* actor, uint8_t r)
 {
     actor->weight = actor->height = actor->strength = actor->agility = r;
@@ -145,7 +160,8 @@ std::vector<uint8_t> write_formation(const FormationLayout& layout)
     bytes[FORMATION_CONTROLLED] = layout.controlled;
     for (uint32_t slot = 0; slot < 11; ++slot) {
         BYTES_putle32(&bytes[FORMATION_SPOTSA + 4 * slot], packspot(layout.spots[slot]));
-        BYTES_putle32(&bytes[FORMATION_SPOTSB + 4 * slot], packspot(layout.spots[slot]));
+        BYTES_putle32(&bytes[FORMATION_SPOTSB + 4 * slot],
+                      packspot(layout.haslineup ? layout.lineup[slot] : layout.spots[slot]));
         bytes[FORMATION_IDS + slot] = layout.ids[slot];
     }
     return bytes;
@@ -240,6 +256,8 @@ void PlayRig::setup(const RunConfig& config)
     GAME_play.line = s.line;
     GAME_play.ballspotx = s.ballspotx;
     GAME_play.flags = s.humanflags & (PLAY_HUMANOFFENCE | PLAY_HUMANDEFENCE);
+    if (config.kickplay) GAME_play.flags |= PLAY_KICKPLAY;
+    if (config.freekick) GAME_play.flags |= PLAY_FREEKICK;
     GAME_play.choicestate[0] = GAME_play.choicestate[1] = 1;
     PEN_clear();
     for (auto [kind, level] : config.penaltylevels)
@@ -312,6 +330,7 @@ void PlayRig::setup(const RunConfig& config)
     ASGN_setpace(1);
     ASGN_setupteam(GAME_play.offence);
     ASGN_setupteam(GAME_play.defence);
+    if (config.flipped) ONF_play.analysis.flipped = 1;
     setupcontrollers(config, layer);
     if (config.settle) {
         VIEW_frameticks = 1;
@@ -345,6 +364,7 @@ void PlayRig::snap(const RunConfig& config)
             for (const AssignmentEntry& entry : orders)
                 ASGN_append(actor, &entry);
         }
+    if (config.flipped) flipplays(config);
     // The snap's cue: a punt, another kick, a kick-off or a scrimmage play.
     if (ASGN_playhasopcode(GAME_play.offence, 32) != 0)
         CAM_setcue(7);
@@ -361,6 +381,9 @@ void PlayRig::snap(const RunConfig& config)
     // The long snap from the snapper to the ball's receiver.
     if (config.snapslot >= 0 && config.snapslot < 11)
         if (ActorRecord* receiver = ACT_lookup(GAME_play.offence, config.snapslot)) LAUNCH_snap(receiver);
+    meterpending = config.meterwords;
+    meterwords[0] = config.meteraccuracy;
+    meterwords[1] = config.meterpower;
 }
 
 uint64_t PlayRig::frame(uint16_t ticks)
@@ -372,6 +395,13 @@ uint64_t PlayRig::frame(uint16_t ticks)
     // whistle, line play's matching and engagements, the carrier's forward
     // progress, the players' animations, then the markers.
     USER_pollfield();
+    // The kick meter's words, as the meter leaves them at the end of the approach.
+    if (meterpending && ONF_play.kicker != nullptr && ONF_play.kicker->scratch[1] != 0) {
+        meterpending = false;
+        GAME_play.flags |= PLAY_KICKMETERINUSE;
+        ONF_play.kicker->scratch[2] = meterwords[0];
+        ONF_play.kicker->scratch[3] = meterwords[1];
+    }
     ASGN_coverplan();
     BALL_followholder();
     postplay(ticks);

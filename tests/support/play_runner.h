@@ -27,6 +27,10 @@ struct FormationLayout {
     uint8_t controlled = 0;
     FormationSpot spots[11] = {};
     uint8_t ids[11] = {}; // position ids, taken as the players' roles
+    // The second spot set, the line-up's (beyond the line for a defence);
+    // the placement set when not given.
+    bool haslineup = false;
+    FormationSpot lineup[11] = {};
 };
 // The 132 bytes of a formation record (the spots in both sets).
 std::vector<uint8_t> write_formation(const FormationLayout& layout);
@@ -101,6 +105,19 @@ struct RunConfig {
     // maps instead (CTRL_init already run by the caller); each frame moves
     // the game tick counter and the host clock by its ticks.
     bool hostinput = false;
+    // A kicking play (play-state kicking bit), a free kick toward -y.
+    bool kickplay = false;
+    bool freekick = false;
+    // The kick meter's words as the meter leaves them (W2 accuracy, W3
+    // power) on the kicker once his approach is over, with the meter marked
+    // in use.
+    bool meterwords = false;
+    int32_t meteraccuracy = 0, meterpower = 0;
+    // The play run flipped. A stand-in for game flow's play set-up: the
+    // analysis marks the play flipped, and once the orders are in the queues
+    // every offensive command is mirrored and the defence's slot pairs of its
+    // play kind (the low 3 bits of its play word) are mirrored and exchanged.
+    bool flipped = false;
 };
 
 enum class RunEnd { PLAYENDED, TICKLIMIT };
@@ -148,6 +165,9 @@ private:
     std::unique_ptr<AnimBanks> banks; // the demo animation banks, with heap 0 of our own
     DisplayLayer* layer = nullptr;
     Viewport* view = nullptr;
+    // The kick meter's words still to be set on the kicker.
+    bool meterpending = false;
+    int32_t meterwords[2] = {};
 };
 
 // The formation spot where the rig places a player (defence mirrored).

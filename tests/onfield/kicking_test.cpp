@@ -1,0 +1,327 @@
+// The kicking game: what the punt, the place kick and the kickoff leave at
+// the contact (the punter's next entry, the ball state, the logged event),
+// and whole kicking plays run twice to the same digest.
+#include "game/state.h"
+#include "onfield/assign.h"
+#include "onfield/ball.h"
+#include "onfield/lineup.h"
+#include "onfield/play.h"
+#include "onfield_fixture.h"
+#include "platform/framestate.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using onfieldtest::FieldTest;
+using onfieldtest::YARD;
+
+constexpr uint32_t CONTACT = BODY_MARKER0;
+
+class KickContactTest : public FieldTest {
+protected:
+    void SetUp() override
+    {
+        FieldTest::SetUp();
+        config = onfieldtest::basic_config(7);
+        rig->setup(config);
+        rig->snap(config);
+        VIEW_frameticks = 1;
+        GAME_play.postplaytimer = 0;
+    }
+    // The kicker at the end of his approach with the animation at its contact.
+    ActorRecord* kicker(ActorRecord* k, uint8_t opcode, AssignmentRoutine start)
+    {
+        AssignmentEntry entry = {opcode, {0, 0, 0}};
+        ASGN_setfront(k, &entry);
+        start(k);
+        k->scratch[1] = -15;
+        BODY_set(k->figure, CONTACT);
+        // As in his frame's update.
+        ACT_updating = k;
+        return k;
+    }
+    void TearDown() override
+    {
+        ACT_updating = nullptr;
+        FieldTest::TearDown();
+    }
+    static const PlayLogEvent* lastevent()
+    {
+        uint32_t n = PSTAT_eventcount();
+        return n == 0 ? nullptr : PLOG_get(n - 1);
+    }
+    support::RunConfig config;
+};
+
+TEST_F(KickContactTest, APuntTowardPlusYFollowsOnAndAFreeKickDoesNot)
+{
+    for (bool back : {false, true}) {
+        GAME_play.flags = PLAY_BALLLIVE | (back ? PLAY_FREEKICK : 0);
+        // A free kick toward -y is the defence's, like a kickoff.
+        ActorRecord* k = back ? defence(5) : offence(7);
+        BALL_give(k);
+        kicker(k, 32, ASGN_puntstart);
+        EXPECT_EQ(ONF_play.kicker, k);
+        int32_t x = ONF_play.ball->x, y = ONF_play.ball->y;
+        EXPECT_EQ(ASGN_puntupdate(k), 1);
+        EXPECT_EQ(ONF_play.ballstate, back ? BALL_KICKOFF : BALL_PUNTED);
+        const PlayLogEvent* e = lastevent();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->code, PLOG_PUNTKICKED);
+        EXPECT_EQ(e->actor, k);
+        // Logged where the launch put the ball, a yard in front of the punter.
+        EXPECT_EQ(e->x, x / 0x10000);
+        EXPECT_EQ(e->y, (y + (back ? -YARD : YARD)) / 0x10000);
+        EXPECT_NE(GAME_play.flags & PLAY_CROSSEDLINE, 0u);
+        EXPECT_NE(GAME_play.flags & PLAY_KICKMARK, 0u);
+        if (back) {
+            EXPECT_EQ(k->queue[0].opcode, 32);
+        } else {
+            EXPECT_EQ(k->queue[0].opcode, 38);
+            EXPECT_EQ(k->queue[0].args[0], 1);
+            EXPECT_EQ(k->queue[0].args[1], 20);
+        }
+        EXPECT_NE(ONF_play.returner, nullptr);
+        EXPECT_EQ(ONF_play.returner->team, back ? GAME_play.offence : GAME_play.defence);
+    }
+}
+
+TEST_F(KickContactTest, AFieldGoalLogsItsKick)
+{
+    ActorRecord* holder = offence(6);
+    BALL_give(holder);
+    ActorRecord* k = kicker(offence(7), 33, ASGN_fieldgoalstart);
+    int32_t x = ONF_play.ball->x, y = ONF_play.ball->y;
+    EXPECT_EQ(ASGN_fieldgoalupdate(k), 1);
+    EXPECT_EQ(ONF_play.ballstate, 7);
+    const PlayLogEvent* e = lastevent();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->code, PLOG_FIELDGOALKICKED);
+    EXPECT_EQ(e->actor, k);
+    EXPECT_EQ(e->x, x >> 16);
+    EXPECT_EQ(e->y, y >> 16);
+    EXPECT_EQ(k->queue[0].opcode, 38);
+    // Without a ball carrier at the contact the kick is over without a launch.
+    ActorRecord* again = kicker(offence(8), 33, ASGN_fieldgoalstart);
+    uint32_t events = PSTAT_eventcount();
+    EXPECT_EQ(ASGN_fieldgoalupdate(again), 1);
+    EXPECT_EQ(PSTAT_eventcount(), events);
+}
+
+TEST_F(KickContactTest, AKickoffLogsItsKickAndTurnsTheScene)
+{
+    GAME_play.down = -1;
+    ActorRecord* k = defence(5);
+    BALL_give(k);
+    kicker(k, 35, ASGN_kickoffstart);
+    EXPECT_NE(GAME_play.flags & PLAY_CONTROLSUSPENDED, 0u);
+    int32_t x = ONF_play.ball->x, y = ONF_play.ball->y;
+    EXPECT_EQ(ASGN_kickoffupdate(k), 1);
+    EXPECT_EQ(ONF_play.ballstate, BALL_KICKOFF);
+    const PlayLogEvent* e = lastevent();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->code, PLOG_KICKOFFKICKED);
+    EXPECT_EQ(e->actor, k);
+    EXPECT_EQ(e->x, x >> 16);
+    EXPECT_EQ(e->y, y >> 16);
+    EXPECT_EQ(GAME_play.flags & PLAY_CONTROLSUSPENDED, 0u);
+    EXPECT_NE(GAME_play.flags & PLAY_TURNOVER, 0u);
+    ASSERT_NE(ONF_play.returner, nullptr);
+    EXPECT_EQ(ONF_play.returner->team, GAME_play.offence);
+}
+
+TEST_F(KickContactTest, TheApproachCountsTheMeterValueDown)
+{
+    ActorRecord* k = offence(7);
+    BALL_give(k);
+    AssignmentEntry entry = {32, {0, 0, 0}};
+    ASGN_setfront(k, &entry);
+    ASGN_puntstart(k);
+    // 3 yards to go: 48 - (48 - 12).
+    EXPECT_EQ(ASGN_puntupdate(k), 0);
+    EXPECT_EQ(k->scratch[3], 48 - (48 - 12));
+    EXPECT_EQ(k->scratch[1], 0);
+    // A meter's word (negative) is kept.
+    k->scratch[3] = -5;
+    ASGN_puntupdate(k);
+    EXPECT_EQ(k->scratch[3], -5);
+}
+
+} // namespace
+
+namespace {
+
+using onfieldtest::FieldTest;
+using onfieldtest::YARD;
+
+// Every player of both sides idle unless given orders; both plays special
+// teams (the return side is chosen for them).
+support::RunConfig kickplay(uint32_t seed, int32_t line, int16_t down)
+{
+    support::RunConfig config = onfieldtest::basic_config(seed);
+    for (auto& orders : config.orders[0])
+        orders = {{49, {0, 0, 0}}};
+    for (auto& orders : config.orders[1])
+        orders = {{49, {0, 0, 0}}};
+    config.plays[0].word = 0x6000;
+    config.plays[1].word = 0x6000;
+    config.situation.line = line;
+    config.situation.down = down;
+    config.kickplay = true;
+    config.penaltylevels = {{2, 0}, {14, 0}};
+    config.maxticks = 8000;
+    config.ticksafterend = 60;
+    return config;
+}
+
+// A punt from the own 30: the punter 15 yards deep, five gunners down their
+// lanes, the returner 45 yards downfield.
+support::RunConfig puntplay(uint32_t seed)
+{
+    support::RunConfig config = kickplay(seed, -20 * YARD, 4);
+    config.formations[0].spots[7] = {0, -15 * 16};
+    config.formations[0].ids[7] = ROLE_P;
+    config.orders[0][7] = {{32, {0, 0, 0}}};
+    for (uint8_t slot : {0, 1, 3, 4, 10})
+        config.orders[0][slot] = {{36, {120, 0, 10}}}; // 30 yards straight on, then on down the field
+    config.formations[1].spots[10] = {0, -45 * 16};
+    config.formations[1].ids[10] = ROLE_PR;
+    config.ballslot = 7;
+    return config;
+}
+
+// A field goal from the 20: the holder 7 yards behind the line, the kicker
+// set off 4 yards to his left and 3 behind.
+support::RunConfig fieldgoalplay(uint32_t seed)
+{
+    support::RunConfig config = kickplay(seed, 30 * YARD, 4);
+    config.formations[0].spots[6] = {0, -7 * 16};
+    // The kicker's approach passes a yard clear of the holder (who is not
+    // held still: a shove would move him off the spot and call off the kick).
+    config.formations[0].spots[7] = {-5 * 16, -11 * 16};
+    config.formations[0].ids[7] = ROLE_K;
+    config.orders[0][6] = {{34, {0, 0, 0}}};
+    config.orders[0][7] = {{33, {0, 0, 0}}};
+    config.ballslot = 6;
+    return config;
+}
+
+// A kickoff from the 35: the kicking team is the defence, kicking toward -y
+// off the tee at the line; the receiving returner 45 yards back.
+support::RunConfig kickoffplay(uint32_t seed)
+{
+    support::RunConfig config = kickplay(seed, 15 * YARD, -1);
+    config.formations[1].spots[5] = {-29, -72}; // beside the ball, 4.5 yards back
+    config.formations[1].ids[5] = ROLE_K;
+    config.orders[1][5] = {{35, {0, 0, 0}}};
+    config.formations[0].spots[10] = {0, -45 * 16};
+    config.formations[0].ids[10] = ROLE_KR;
+    return config;
+}
+
+std::vector<uint8_t> codes(const support::RunResult& result)
+{
+    std::vector<uint8_t> out;
+    for (const PlayLogEvent& e : result.log)
+        out.push_back(e.code);
+    return out;
+}
+
+bool logged(const support::RunResult& result, uint8_t code)
+{
+    for (const PlayLogEvent& e : result.log)
+        if (e.code == code) return true;
+    return false;
+}
+
+TEST_F(FieldTest, APuntIsKickedReturnedAndCovered)
+{
+    support::RunConfig config = puntplay(11);
+    support::RunResult first = rig->run(config);
+    ASSERT_TRUE(logged(first, PLOG_PUNTKICKED)) << ::testing::PrintToString(codes(first));
+    EXPECT_TRUE(logged(first, PLOG_PUNTRECEIVED) || logged(first, PLOG_BALLDOWNED))
+        << ::testing::PrintToString(codes(first));
+    support::RunResult second = rig->run(config);
+    EXPECT_EQ(first.digest, second.digest);
+}
+
+TEST_F(FieldTest, APuntsFlightCoverageAndReturner)
+{
+    support::RunConfig config = puntplay(11);
+    rig->setup(config);
+    rig->snap(config);
+    bool kicked = false;
+    for (uint32_t frame = 0; frame < 2400 && !kicked; ++frame) {
+        rig->frame(1);
+        kicked = ONF_play.ballstate == BALL_PUNTED;
+    }
+    ASSERT_TRUE(kicked);
+    ASSERT_TRUE(ONF_play.landingset);
+    ASSERT_NE(ONF_play.returner, nullptr);
+    EXPECT_EQ(ONF_play.returner->team, GAME_play.defence);
+    EXPECT_EQ(ONF_play.returner->queue[0].opcode, 8);
+    EXPECT_NE(ONF_play.returnside, 0);
+    // The gunners are on their way down their lanes.
+    ActorRecord* gunner = ACT_lookup(0, 0);
+    int32_t from = gunner->figure->y;
+    for (uint32_t frame = 0; frame < 40; ++frame)
+        rig->frame(1);
+    EXPECT_GE(gunner->scratch[2], 1);
+    EXPECT_GE(gunner->scratch[5], 0);
+    EXPECT_GT(gunner->figure->y, from);
+    // The ball comes down. (How near its marked spot is the flight's matter: the
+    // launch and the ball's aim own it.)
+    bool down = false;
+    for (uint32_t frame = 0; frame < 8000 && !down && ONF_play.ballstate == BALL_PUNTED; ++frame) {
+        rig->frame(1);
+        down = ONF_play.ball->z < YARD / 2 && BODY_vz(ONF_play.ball) < 0;
+    }
+    EXPECT_TRUE(down);
+}
+
+TEST_F(FieldTest, AFieldGoalFromTheTwenty)
+{
+    support::RunConfig config = fieldgoalplay(13);
+    support::RunResult first = rig->run(config);
+    std::vector<uint8_t> log = codes(first);
+    auto kick = std::find(log.begin(), log.end(), PLOG_FIELDGOALKICKED);
+    ASSERT_NE(kick, log.end()) << ::testing::PrintToString(log);
+    EXPECT_TRUE(std::find(kick, log.end(), PLOG_KICKGOOD) != log.end() ||
+                std::find(kick, log.end(), PLOG_KICKNOGOOD) != log.end())
+        << ::testing::PrintToString(log);
+    EXPECT_EQ(rig->run(config).digest, first.digest);
+}
+
+TEST_F(FieldTest, AKickoffDesignatesTheReceivingSide)
+{
+    support::RunConfig config = kickoffplay(17);
+    rig->setup(config);
+    rig->snap(config);
+    for (uint32_t frame = 0; frame < 2400 && ONF_play.ballstate != BALL_KICKOFF; ++frame)
+        rig->frame(1);
+    ASSERT_EQ(ONF_play.ballstate, BALL_KICKOFF);
+    ASSERT_NE(ONF_play.returner, nullptr);
+    EXPECT_EQ(ONF_play.returner->team, GAME_play.offence);
+    support::RunResult first = rig->run(config);
+    EXPECT_TRUE(logged(first, PLOG_KICKOFFKICKED)) << ::testing::PrintToString(codes(first));
+    EXPECT_EQ(rig->run(config).digest, first.digest);
+}
+
+TEST_F(FieldTest, AFieldGoalOffTheKickMetersWords)
+{
+    support::RunConfig config = fieldgoalplay(13);
+    config.meterwords = true;
+    config.meteraccuracy = 12;
+    config.meterpower = 40;
+    support::RunResult first = rig->run(config);
+    EXPECT_TRUE(logged(first, PLOG_FIELDGOALKICKED)) << ::testing::PrintToString(codes(first));
+    EXPECT_EQ(rig->run(config).digest, first.digest);
+    // Off the computer's kick the same play goes its own way.
+    config.meterwords = false;
+    EXPECT_NE(rig->run(config).digest, first.digest);
+}
+
+} // namespace
