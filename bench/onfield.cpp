@@ -1,11 +1,12 @@
 // Plays on the field through the play rig, headless: live game ticks per
 // second beside the 58.8 ticks a second of real play, frames with the ball
-// flying, frames of line play with four engaged pairs, and the cost of the
-// 1000-frame settle of a new formation.
+// flying, frames of line play with four engaged pairs, a computer offence's
+// run and pass plays, and the cost of the 1000-frame settle of a new formation.
 #include "game/state.h"
 #include "onfield/ball.h"
 #include "onfield/line.h"
 #include "onfield/play.h"
+#include "support/offence_plays.h"
 #include "support/play_runner.h"
 
 #include <benchmark/benchmark.h>
@@ -123,8 +124,27 @@ void BM_LinePlay(benchmark::State& state)
         benchmark::Counter(static_cast<double>(pairs) / static_cast<double>(state.iterations()));
 }
 
+// A computer offence's whole plays, run and pass in turn: the carrier's lane
+// choice, the quarterback's reads, the flight, the catch and the pursuit.
+void BM_OffencePlays(benchmark::State& state)
+{
+    support::PlayRig rig;
+    uint64_t ticks = 0, plays = 0;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        const support::RunConfig c = (seed & 1) != 0 ? support::offence_runplay(seed) : support::offence_passplay(seed);
+        ++seed;
+        ticks += rig.run(c).ticks;
+        ++plays;
+    }
+    state.counters["live_ticks_per_s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+    state.counters["ticks_per_play"] = benchmark::Counter(static_cast<double>(ticks) / static_cast<double>(plays));
+    state.counters["realtime_ticks_per_s"] = REALTIME_TICKS;
+}
+
 } // namespace
 
+BENCHMARK(BM_OffencePlays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinePlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BallFlight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LivePlays)->Iterations(1)->Unit(benchmark::kMillisecond);

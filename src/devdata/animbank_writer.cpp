@@ -168,6 +168,7 @@ std::vector<AnimFrameSpec> demo_frames(bool held)
 namespace {
 
 constexpr uint8_t RESTART = 0x81;
+constexpr uint8_t FLAG = 0x82;
 constexpr uint8_t END = 0xBF;
 constexpr uint8_t EVENT = 0x86;
 constexpr uint8_t FLAGGROUND = 0x8C;
@@ -247,7 +248,13 @@ std::vector<std::pair<uint32_t, std::vector<uint8_t>>> demo_animbanks()
     for (uint16_t key : {14, 15})
         ready.clips.push_back({key, {{3, {0, 0, 0, 0}}}});
     const AnimBankSpec carry = demo_bank(0, {{40, {{3, {0, 0, 0, 0}}}}, {50, {{3, {0, 0, 0, 0}}}}});
-    const AnimBankSpec plays = demo_bank(0, {{52, {{2, {0, 0, 0, 0}}}}, {56, {{3, {0, 0, 0, 0}}}}});
+    // The throws and the exchanges raise their event (marker 0) between
+    // their two poses.
+    AnimBankSpec plays = demo_bank(0, {{52, {{2, {0, 0, 0, 0}}}}, {56, {{3, {0, 0, 0, 0}}}}});
+    const auto release = static_cast<uint16_t>(plays.scripts.size());
+    plays.scripts.push_back({anim_header(24), 6, anim_op(FLAG, 0), 7, anim_op(END)});
+    for (uint16_t key : {38, 41, 42, 43})
+        plays.clips.push_back({key, {{release, {0, 0, 0, 0}}}});
     const AnimBankSpec pairs = demo_bank(0, {pairclip(61, 0), pairclip(62, 0)});
     const AnimBankSpec officials = demo_bank(1, {{0, {{0, {0, 0, 0, 0}}}}, {1, {{2, {0, 0, 0, 0}}}}});
     return {

@@ -15,6 +15,9 @@ namespace {
 constexpr uint32_t PLAYLOG = 30;
 constexpr int32_t GAMETEAMWORDS = 23;
 
+// The pass zones a team record counts.
+constexpr int32_t PASSZONES = 6;
+
 bool validside(int32_t side)
 {
     return side == 0 || side == 1;
@@ -201,6 +204,12 @@ void STAT_addteamstat(int32_t side, int32_t id, int32_t delta)
     if (id >= 23 && id <= 26) return;
     if (GAME_play.down == 0 && id != 8 && id != 9 && id != 13 && id != 14) return;
     addword(side, id, delta);
+}
+
+void STAT_passzone(int32_t side, int32_t zone)
+{
+    if (!validside(side) || zone < 0 || zone >= PASSZONES) return;
+    ++GAME_teams[side].passzones[zone];
 }
 
 void STAT_addteamstatalways(int32_t side, int32_t id, int32_t delta)

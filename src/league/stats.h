@@ -123,6 +123,8 @@ uint32_t STAT_gameseasonrating(int32_t side, int32_t slot);
 void STAT_logplaystat(int32_t side, int32_t slot, int32_t id, int32_t value);
 void STAT_logplaystat2(int32_t side, int32_t slot, int32_t id, int32_t value);
 void STAT_addteamstat(int32_t side, int32_t id, int32_t delta);
+// One more pass thrown into the zone (0..5: short or deep, left, middle, right).
+void STAT_passzone(int32_t side, int32_t zone);
 void STAT_addteamstatalways(int32_t side, int32_t id, int32_t delta);
 void STAT_addplayerstat(int32_t side, int32_t slot, int32_t id, int32_t delta);
 void STAT_clearplaylists();

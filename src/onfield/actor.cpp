@@ -8,6 +8,7 @@
 #include "game/team.h"
 #include "onfield/assign.h"
 #include "onfield/blocking.h"
+#include "onfield/ball.h"
 #include "onfield/coll.h"
 #include "onfield/play.h"
 #include "platform/heap.h"
@@ -98,6 +99,8 @@ void ONF_resetplay()
     ONF_play = {};
     ONF_play.ball = ball;
     ASGN_motion = {-1, 0, 0};
+    // No catch yet: the post-catch wait is off (0 would stop every carrier).
+    BALL_state.postcatch = -1;
 }
 
 void ACT_createall(uint32_t count, DisplayLayer* parent)
@@ -196,7 +199,7 @@ void ACT_resetforplay()
     for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next) {
         DisplayObject* figure = actor->figure;
         BODY_clear(figure, BODY_DOWN);
-        actor->flags2 &= ~(ACTF2_REACTION | ACTF2_ENDEDPLAY | ACTF2_CARRIER | ACTF2_LEFTPOCKET);
+        actor->flags2 &= ~(ACTF2_REACTION | ACTF2_ENDEDPLAY | ACTF2_CARRIER | ACTF2_LEFTPOCKET | ACTF2_FAKED);
         if (BODY_has(figure, BODY_VISIBLE)) {
             BODY_set(figure, BODY_COLLIDES);
             COLL_setshape(figure, &COLL_PLAYERSHAPE);

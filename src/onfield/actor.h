@@ -103,6 +103,7 @@ constexpr uint8_t ACTF2_ENDEDPLAY = 0x02;
 constexpr uint8_t ACTF2_CARRIER = 0x04;
 constexpr uint8_t ACTF2_LEFTPOCKET = 0x08;
 constexpr uint8_t ACTF2_FELTHIT = 0x10;
+constexpr uint8_t ACTF2_FAKED = 0x20; // the passer has pump-faked this play
 
 // Role codes.
 enum ActorRole : uint8_t {

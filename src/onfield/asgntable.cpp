@@ -7,6 +7,7 @@
 #include "onfield/defence.h"
 #include "onfield/handlers.h"
 #include "onfield/lineup.h"
+#include "onfield/offence.h"
 #include "onfield/usercontrol.h"
 
 namespace {
@@ -47,6 +48,7 @@ AssignmentTable build()
         AssignmentHandlers row = ASGN_rowhandlers(op);
         bool basic = ASGN_basichandlers(op, &row);
         basic = ASGN_defencehandlers(op, &row) || basic;
+        basic = ASGN_offencehandlers(op, &row) || basic;
         basic = ASGN_zonehandlers(op, &row) || ASGN_kickhandlers(op, &row) || basic;
         basic = ASGN_blockhandlers(op, &row) || basic;
         UserCheck check = USER_rowcheck(op);
@@ -59,6 +61,13 @@ AssignmentTable build()
     // Argument limits of the defence's opcodes: man coverage's role and sub-step, the jam's receiver slot.
     table.limits[25] = {{5, 255, 5}};
     table.limits[60] = {{10, 255, 255}};
+    // The offence's: the go-for-the-ball variant, the catch kind and style,
+    // the quarterback's special, the stiff arm's side, the fake's kind.
+    table.limits[12] = {{4, 255, 255}};
+    table.limits[40] = {{3, 2, 255}};
+    table.limits[42] = {{4, 255, 255}};
+    table.limits[50] = {{2, 255, 255}};
+    table.limits[54] = {{1, 255, 255}};
     // Zone coverage's zone and anchor angle, the lanes' angle.
     table.limits[36] = {{255, 127, 255}};
     table.limits[43] = {{255, 14, 255}};

@@ -121,6 +121,7 @@ void BALL_create(DisplayLayer* parent, const ModelCreate* record)
     DisplayObject* b = OBJ_create(parent, MODEL_TYPE, record);
     ONF_play.ball = b;
     BALL_state = {};
+    BALL_state.postcatch = -1;
     ONF_play.carrier = nullptr;
     ONF_play.ballstate = BALL_DEAD;
     if (b == nullptr) return;

@@ -41,7 +41,7 @@ struct BallModule {
     int16_t carriedstate; // the state when the carrier got it
     int16_t result;       // BALLRESULT_*
     int16_t resultdelay;
-    int16_t postcatch;
+    int16_t postcatch;  // the wait after a catch in his own end zone, -1 off
     int32_t flightleft; // ticks
     int32_t ticksfree;
     int32_t difficulty; // the throw's pass difficulty word

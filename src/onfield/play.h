@@ -55,6 +55,26 @@ constexpr uint32_t PLAN_TURNOVER = 6;
 constexpr uint32_t PLAN_SIDE = 7; // 10 when the snap spot is at or left of the middle
 constexpr uint32_t PLAN_RANDOM = 8;
 
+// One entry of the offence's receiver read list: the receiver's field slot and
+// the read weight the quarterback adjusts as he reads.
+struct ReadEntry {
+    uint8_t slot;
+    uint8_t weight;
+};
+constexpr uint32_t READ_ENTRIES = 5;
+
+// What the ball carrier and the passer read of the offence's play: the read
+// list (built from the play's receiver bytes when the quarterback first looks),
+// the pass touch and the juke cuts made this play.
+struct OffenceCall {
+    ReadEntry reads[READ_ENTRIES];
+    uint8_t readcount;
+    uint8_t readindex;
+    bool readsbuilt;
+    int32_t passtouch; // 5..10
+    uint8_t jukes;
+};
+
 struct OnfieldPlay {
     ActorRecord* carrier; // holds the ball, or null
     ActorRecord* lastcarrier;
@@ -70,6 +90,7 @@ struct OnfieldPlay {
     LandingSpot landing;
     uint8_t returnside; // the kick's return side: 0 not chosen, 1 left, 2 right
     PlayAnalysis analysis;
+    OffenceCall call;
 };
 
 extern OnfieldPlay ONF_play;

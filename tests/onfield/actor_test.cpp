@@ -164,7 +164,7 @@ TEST_F(ActorTest, ResetForPlayRestoresReachAndShape)
     ACT_resetforplay();
     EXPECT_EQ(p->reachbottom, 8);
     EXPECT_EQ(p->reachtop, 37);
-    EXPECT_EQ(p->flags2, 0xF0);
+    EXPECT_EQ(p->flags2, 0xD0); // the passer's fake is forgotten too
     EXPECT_FALSE(BODY_has(p->figure, BODY_DOWN));
     EXPECT_EQ(ACT_offigure(p->figure), p);
     EXPECT_EQ(ACT_fromref(ACT_ref(p)), p);

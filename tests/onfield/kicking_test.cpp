@@ -199,7 +199,9 @@ support::RunConfig fieldgoalplay(uint32_t seed)
 {
     support::RunConfig config = kickplay(seed, 30 * YARD, 4);
     config.formations[0].spots[6] = {0, -7 * 16};
-    config.formations[0].spots[7] = {-4 * 16, -10 * 16};
+    // The kicker's approach passes a yard clear of the holder (who is not
+    // held still: a shove would move him off the spot and call off the kick).
+    config.formations[0].spots[7] = {-5 * 16, -11 * 16};
     config.formations[0].ids[7] = ROLE_K;
     config.orders[0][6] = {{34, {0, 0, 0}}};
     config.orders[0][7] = {{33, {0, 0, 0}}};

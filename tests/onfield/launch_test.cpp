@@ -318,6 +318,10 @@ TEST_F(LaneTest, AnOpenLaneKeepsTheRun)
 TEST_F(LaneTest, ACrowdedLaneTurnsIntoThePitchOrTheKeep)
 {
     crowd(true);
+    // He carries the ball and the pitch man trails him, so the new entry
+    // starts and stays (the pitch's exchange, the keep's run).
+    ONF_play.carrier = offence(8);
+    place(offence(9), YARD / 2, config.situation.line - 3 * YARD / 2);
     ActorRecord* u = runner(8, 9);
     ASSERT_EQ(LAUNCH_lanecheck(u), 1);
     EXPECT_EQ(u->queue[0].opcode, 11);
@@ -327,6 +331,7 @@ TEST_F(LaneTest, ACrowdedLaneTurnsIntoThePitchOrTheKeep)
     EXPECT_EQ(u->queue[0].opcode, 9);
     EXPECT_EQ(u->queue[0].args[1], 7);
     EXPECT_EQ(u->queue[0].args[2], 0);
+    ONF_play.carrier = nullptr;
 }
 
 TEST_F(LaneTest, NeverForSlotZeroAHumanOffenceOrAQueuedPitch)

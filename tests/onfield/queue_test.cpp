@@ -10,7 +10,6 @@
 #include "input/ff.h"
 #include "onfield/assign.h"
 #include "onfield_fixture.h"
-#include "pending/trace.h"
 #include "platform/filetest.h"
 #include "support/support.h"
 
@@ -46,11 +45,6 @@ void fill(ActorRecord* actor, std::initializer_list<uint8_t> list)
     }
 }
 
-bool noted(const std::vector<std::string>& trace, const std::string& prefix)
-{
-    return std::any_of(trace.begin(), trace.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
-}
-
 class QueueTest : public FieldTest {
 protected:
     ActorRecord* actor() const { return offence(3); }
@@ -76,10 +70,10 @@ TEST_F(QueueTest, FullQueueDropsItsLastEntryOnPushAndInsert)
 TEST_F(QueueTest, AppendToIdleStartsAtOnceAndAppendToFullIsRefused)
 {
     ASGN_clear(actor());
-    PENDING_record();
     const AssignmentEntry entry = {29, {4, 0, 0}};
     ASGN_append(actor(), &entry);
-    EXPECT_TRUE(noted(PENDING_taken(), "ASGN_start op 29"));
+    // The run straight started: its distance is 4 quarter yards and 1 yard.
+    EXPECT_EQ(actor()->scratch[2], 2 * 0x100000);
     EXPECT_EQ(actor()->queue[0].opcode, 29);
 
     ASGN_append(actor(), &entry);
@@ -198,7 +192,7 @@ TEST_F(QueueFFTest, ForceFeedbackLevelSixKeepsTheControllersLevel)
         int32_t level; // FF_NOLEVEL: kept
         bool jumps;
     };
-    for (Case c : {Case{1, FF_NOLEVEL, false}, Case{2, 1, false}, Case{5, 3, true}, Case{42, FF_NOLEVEL, false}}) {
+    for (Case c : {Case{1, FF_NOLEVEL, false}, Case{2, 1, false}, Case{5, 3, true}, Case{61, FF_NOLEVEL, false}}) {
         fill(actor(), {c.opcode});
         FF_levels[device] = FF_NOLEVEL;
         ASGN_start(actor());

@@ -200,7 +200,10 @@ TEST_F(UserTest, AHeldButtonFiresOnceAndTheJukeWaitsForItsCooldown)
     EXPECT_EQ(count(carrier, 20), 1u);
 
     // A6 (button 8) jukes and starts the cooldown; a juke inside it is refused.
+    // (Each move is ended by hand: the carrier's check waits while one runs.)
     ASGN_clear(carrier);
+    carrier->flags &= ~ACTF_SEQUENCE;
+    BODY_clear(carrier->figure, BODY_ANIMLOCK);
     USER_state.current[0] = CTRL_BUTTON8;
     USER_carriercheck(carrier);
     EXPECT_EQ(count(carrier, 57), 1u);
@@ -214,6 +217,8 @@ TEST_F(UserTest, AHeldButtonFiresOnceAndTheJukeWaitsForItsCooldown)
     for (uint32_t s = 0; s < 11; ++s)
         place(defence(s), 0, 30 * YARD);
     ASGN_clear(carrier);
+    carrier->flags &= ~ACTF_SEQUENCE;
+    BODY_clear(carrier->figure, BODY_ANIMLOCK);
     carrier->holdticks = 0;
     USER_state.current[0] = CTRL_BUTTON2;
     USER_carriercheck(carrier);
@@ -329,8 +334,11 @@ TEST_F(UserTest, TheOneButtonCarrierBurstsInTheOpenAndHurdlesADiver)
     EXPECT_EQ(carrier->queue[0].opcode, 58);
     EXPECT_EQ(carrier->holdticks, 30);
 
-    // One defender a yard ahead, diving (his shape 8 high).
+    // One defender a yard ahead, diving (his shape 8 high); the burst is
+    // ended by hand.
     ASGN_clear(carrier);
+    carrier->flags &= ~ACTF_SEQUENCE;
+    BODY_clear(carrier->figure, BODY_ANIMLOCK);
     carrier->holdticks = 0;
     place(defence(4), YARD / 4, YARD);
     defence(4)->reachtop = 8;

@@ -84,9 +84,16 @@ TEST_F(FieldTest, TheQuarterbackThrowsToTheReceiverOfThePressedButton)
     support::RunConfig config = passerconfig();
     support::RunResult first = rig->run(config);
     EXPECT_EQ(ACT_controlled[0], offence(7));
-    EXPECT_EQ(first.finals[7].front.opcode, 14);
-    EXPECT_EQ(first.finals[7].front.args[0], 5);
-    EXPECT_NE(GAME_play.flags & PLAY_RECEIVERICONS, 0u);
+    // The throw ran to its release: the pass is logged by the quarterback and
+    // the icons are gone; he is still in the throw, or past it once the ball
+    // has left him (the roughing window).
+    const AssignmentEntry front = first.finals[7].front;
+    EXPECT_TRUE((front.opcode == 14 && front.args[0] == 5) || front.opcode == 38) << int(front.opcode);
+    bool thrown = false;
+    for (const PlayLogEvent& e : first.log)
+        thrown = thrown || (e.code == PLOG_PASSTHROWN && e.actor == offence(7));
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(GAME_play.flags & PLAY_RECEIVERICONS, 0u);
     support::RunResult second = rig->run(config);
     EXPECT_EQ(first.digest, second.digest);
     EXPECT_EQ(first.framedigests, second.framedigests);

@@ -269,6 +269,7 @@ void PlayRig::setup(const RunConfig& config)
         DisplayObject* shadow = BALL_state.shadow;
         BALL_state = {};
         BALL_state.shadow = shadow;
+        BALL_state.postcatch = -1;
         ball->x = s.ballspotx;
         ball->y = s.line;
         ball->z = 0;
@@ -379,6 +380,8 @@ void PlayRig::snap(const RunConfig& config)
         CAM_setcue(2);
     if (config.ballslot >= 0 && config.ballslot < 11)
         if (ActorRecord* holder = ACT_lookup(GAME_play.offence, config.ballslot)) BALL_give(holder);
+    GAME_play.flags |= config.callflags;
+    if (config.hole >= 0) BLOCK_state.hole = static_cast<uint8_t>(config.hole);
     // The long snap from the snapper to the ball's receiver.
     if (config.snapslot >= 0 && config.snapslot < 11)
         if (ActorRecord* receiver = ACT_lookup(GAME_play.offence, config.snapslot)) LAUNCH_snap(receiver);
