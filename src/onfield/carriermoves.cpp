@@ -228,12 +228,15 @@ uint16_t cutstart(ActorRecord* actor)
     ACT_startanim(actor, ANIM_CUT, &context);
     setvelocity(actor, cut, speed);
     ACT_setfacing(actor, cut);
+    // W1 holds the cut heading, which a defender fooled by the cut reads;
+    // W6 marks a cut that has fooled one.
     s(actor, 0) = 0;
-    s(actor, 1) = 7;
-    s(actor, 2) = cut;
+    s(actor, 1) = cut;
+    s(actor, 2) = 7;
     s(actor, 3) = pushheading;
     s(actor, 4) = a;
     s(actor, 5) = actor->agility < 153 ? speed * 2 / 3 : speed;
+    s(actor, 6) = 0;
     BODY_set(figure, BODY_ANIMLOCK);
     ++ONF_play.call.jukes;
     return 0;
@@ -242,15 +245,15 @@ uint16_t cutstart(ActorRecord* actor)
 uint16_t cutupdate(ActorRecord* actor)
 {
     if (ONF_play.carrier != actor) return endmove(actor, false);
-    const int32_t heading = s(actor, 0) == 0 ? s(actor, 2) : s(actor, 3);
+    const int32_t heading = s(actor, 0) == 0 ? s(actor, 1) : s(actor, 3);
     ACT_setfacing(actor, heading);
     ACT_move(actor, heading, 0);
     ACT_setfacing(actor, s(actor, 4));
-    s(actor, 1) -= ticks();
-    if (s(actor, 1) > 0) return 0;
+    s(actor, 2) -= ticks();
+    if (s(actor, 2) > 0) return 0;
     if (s(actor, 0) == 0) {
         s(actor, 0) = 1;
-        s(actor, 1) = 30;
+        s(actor, 2) = 30;
         setvelocity(actor, s(actor, 3), s(actor, 5));
         ACT_setfacing(actor, s(actor, 4));
         return 0;

@@ -196,7 +196,7 @@ void ASGN_leapchance(ActorRecord* defender, int32_t distance)
     if (juke) {
         if (carrier->scratch[JUKE_MARK] != 0 || carrier->agility <= 153) return;
         // Every further cut of the play halves the chance.
-        uint32_t cuts = ONF_play.jukes > 1 ? ONF_play.jukes : 1;
+        uint32_t cuts = ONF_play.call.jukes > 1 ? ONF_play.call.jukes : 1;
         int32_t chance = cuts > 8 ? 0 : ((255 - defender->awareness) * 65 / 255 + 5) >> (cuts - 1);
         if (static_cast<int32_t>(RAND_range(100)) >= chance) return;
         kind = REACT_AHEADOFCARRIER;

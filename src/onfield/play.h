@@ -85,7 +85,6 @@ struct OnfieldPlay {
     DisplayObject* ball;
     int32_t heldticks;      // ticks the carrier has held the ball
     uint16_t brokentackles; // failed tackle attempts this play
-    uint16_t jukes;         // juke cuts made this play
     bool landingset;
     LandingSpot landing;
     uint8_t returnside; // the kick's return side: 0 not chosen, 1 left, 2 right

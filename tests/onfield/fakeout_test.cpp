@@ -69,7 +69,7 @@ TEST_F(FakeoutTest, JukeArmsTheReactionByItsChance)
     };
     // (255 - 0) x 65 / 255 + 5 = 70, halved for every further cut.
     for (Case c : {Case{1, 70}, Case{3, 17}}) {
-        ONF_play.jukes = c.jukes;
+        ONF_play.call.jukes = c.jukes;
         int fooled = 0, missed = 0;
         RAND_setseed(2024);
         for (int n = 0; n < 40; ++n) {
@@ -140,7 +140,7 @@ TEST_F(FakeoutTest, NoDrawUnlessTheMoveCanFoolHim)
         {"carrier level with him", JUKE, 0, 0, 200, 2 * YARD, 2 * YARD},
         {"4 yards away", JUKE, 0, 0, 200, 0, 4 * YARD},
     };
-    ONF_play.jukes = 1;
+    ONF_play.call.jukes = 1;
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.what);
         clear();
@@ -161,7 +161,7 @@ TEST_F(FakeoutTest, NoDrawUnlessTheMoveCanFoolHim)
 TEST_F(FakeoutTest, PursuerFooledByAJukeReactsLater)
 {
     carrier->queue[0].opcode = JUKE;
-    ONF_play.jukes = 1;
+    ONF_play.call.jukes = 1;
     AssignmentEntry pursue = {18, {0, 0, 0}};
     ASGN_setfront(d, &pursue);
     GAME_play.postplaytimer = 0;
