@@ -239,9 +239,11 @@ void BALL_aim(FieldVector offset, int32_t speed)
     if (b == nullptr) return;
     ONF_play.landingset = true;
     ONF_play.landing = {b->x + offset.x, b->y + offset.y, 0};
-    // The squared length as a 64-bit 16.16 value: a long aim does not fit 32 bits.
-    int64_t squared = ((int64_t{offset.x} * offset.x) >> 16) + ((int64_t{offset.y} * offset.y) >> 16);
-    int32_t d = root1616(squared);
+    // The length d in 16.16 yards (the offset is 12.20), so that e = d >> 12
+    // below is the length in sixteenths of a yard, the unit of offset >> 16.
+    // The squared length is a 64-bit 16.16 value: a long aim does not fit 32 bits.
+    int64_t ox = offset.x >> 4, oy = offset.y >> 4;
+    int32_t d = root1616(((ox * ox) >> 16) + ((oy * oy) >> 16));
     if (d < BALL_MINAIM) {
         BODY_vx(b) = BODY_vy(b) = BODY_vz(b) = 0;
         return;
@@ -258,7 +260,9 @@ void BALL_aim(FieldVector offset, int32_t speed)
     BODY_vx(b) = static_cast<int32_t>((f * (offset.x >> 16) / e) << 5);
     BODY_vy(b) = static_cast<int32_t>((f * (offset.y >> 16) / e) << 5);
     int32_t v = PHYS_vectorlength({BODY_vx(b), BODY_vy(b)});
-    int64_t t = v < 256 ? d : (int64_t{d} / (v >> 8)) << 8;
+    // The flight time (16.16 ticks): the 12.20 length over the speed.
+    int64_t length = int64_t{d} << 4;
+    int64_t t = v < 256 ? length : (length / (v >> 8)) << 8;
     BALL_state.flightleft = static_cast<int32_t>(t >> 16);
     ONF_play.landing.t = BALL_state.flightleft;
     BALL_state.ticksfree = 0;

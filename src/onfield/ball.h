@@ -25,7 +25,7 @@ constexpr int32_t BALL_GRAVITY = 3328;
 constexpr int32_t BALL_STOPSPEED = 2048;
 // A landing spot x that means none.
 constexpr int32_t BALL_NOSPOT = 0x7FFFFFFF;
-// Under this length (16.16 sixteenths of a yard) an aim leaves the ball still.
+// Under this length (16.16 yards, 1.0625 yards) an aim leaves the ball still.
 constexpr int32_t BALL_MINAIM = 0x11000;
 
 // Result words: how the carrier got the ball.
@@ -41,8 +41,8 @@ struct BallModule {
     int16_t carriedstate; // the state when the carrier got it
     int16_t result;       // BALLRESULT_*
     int16_t resultdelay;
-    int16_t postcatch;  // the wait after a catch in his own end zone, -1 off
-    int32_t flightleft; // ticks
+    int16_t postcatch = -1; // -1 while inactive: no catch or recovery to run out
+    int32_t flightleft;     // ticks
     int32_t ticksfree;
     int32_t difficulty; // the throw's pass difficulty word
     int16_t catchspeed; // the target receiver's base speed while the pass flies

@@ -117,7 +117,9 @@ void LAUNCH_fieldgoal(ActorRecord* kicker)
     const int32_t kp = kicker->kickpower, ka = kicker->kickaccuracy;
     int32_t x = 0, y = 0; // 12.20 yards
     if (meterinuse()) {
-        y = ((13 * w3(kicker) * kp / 4096 + 22) * YARD) - rnd(48) * SIXTEENTH;
+        // The power without its locked bit (bit 31, set when the button fixed
+        // it), as the punt and the kickoff read it.
+        y = ((13 * (w3(kicker) & 0x7FFF) * kp / 4096 + 22) * YARD) - rnd(48) * SIXTEENTH;
         int32_t d = ((255 - ka) / 2) * (y >> 20) / 48;
         x = (rnd(d) - d / 2 + w2(kicker)) * SIXTEENTH;
         KICK_close();

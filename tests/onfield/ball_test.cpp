@@ -78,7 +78,7 @@ TEST_F(BallTest, AnAimedBallLandsOnTheSpotOfAnIndependentParabola)
     for (int16_t state : {int16_t{BALL_PASSED}, int16_t{BALL_PUNTED}}) {
         for (int32_t i = 0; i < 40; ++i) {
             FieldVector offset = {ox(generator), oy(generator)};
-            if (i < 4) offset = {0x11000 + i * 0x3000, 0}; // just over the least aim
+            if (i < 4) offset = {BALL_MINAIM * 16 + i * 0x30000, 0}; // just over the least aim
             putball(0, 0, 0, state);
             BALL_aim(offset, power(generator));
             double vx = BODY_vx(ball), vy = BODY_vy(ball), vz = BODY_vz(ball);
@@ -95,12 +95,35 @@ TEST_F(BallTest, AnAimedBallLandsOnTheSpotOfAnIndependentParabola)
             EXPECT_EQ(ONF_play.landing.y, offset.y);
         }
     }
-    putball(0, 0, 0, BALL_PASSED);
-    BODY_vx(ball) = 5;
-    BALL_aim({0x8000, 0x8000}, 100);
-    EXPECT_EQ(BODY_vx(ball), 0);
-    EXPECT_EQ(BODY_vy(ball), 0);
-    EXPECT_EQ(BODY_vz(ball), 0);
+    // Aims under 1.0625 yards leave the ball still.
+    for (FieldVector offset : {FieldVector{0x8000, 0x8000}, FieldVector{YARD, 0}, FieldVector{0, -YARD}}) {
+        putball(0, 0, 0, BALL_PASSED);
+        BODY_vx(ball) = 5;
+        BALL_aim(offset, 100);
+        EXPECT_EQ(BODY_vx(ball), 0);
+        EXPECT_EQ(BODY_vy(ball), 0);
+        EXPECT_EQ(BODY_vz(ball), 0);
+    }
+}
+
+TEST_F(BallTest, AKickAimedFortyFiveYardsHangsSecondsNotMinutes)
+{
+    // A kick's speed factor of about 25 carries it 45 yards in a few seconds
+    // at 60 ticks a second, at tens of yards up, not thousands.
+    struct Case {
+        int16_t state;
+        int32_t speed;
+    };
+    for (Case c : {Case{BALL_PUNTED, 17}, Case{BALL_PUNTED, 25}, Case{BALL_KICKOFF, 25}, Case{7, 18}}) {
+        putball(0, 0, 0, c.state);
+        BALL_aim({0, 45 * YARD}, c.speed);
+        double flight = 2.0 * BODY_vz(ball) / BALL_GRAVITY;
+        double apex = static_cast<double>(BODY_vz(ball)) * flight / 4 / YARD;
+        EXPECT_GE(flight, 100) << c.state << " " << c.speed;
+        EXPECT_LE(flight, 300) << c.state << " " << c.speed;
+        EXPECT_GE(apex, 3) << c.state << " " << c.speed;
+        EXPECT_LE(apex, 40) << c.state << " " << c.speed;
+    }
 }
 
 TEST_F(BallTest, AFreeBallFliesInStepsOfTwoTicksTestedAfterEach)
@@ -158,7 +181,7 @@ TEST_F(BallTest, ALoneTargetReceiverAlwaysCatches)
         place(receiver, 3 * YARD, -5 * YARD);
         putball(0, -20 * YARD, 2 * YARD, BALL_PASSED);
         ONF_play.target = receiver;
-        BALL_aim({3 * YARD, 16 * YARD}, 200);
+        BALL_aim({3 * YARD, 16 * YARD}, 20);
         for (int32_t frame = 0; frame < 300 && ONF_play.carrier == nullptr; ++frame)
             rig->frame(static_cast<uint16_t>(1 + frame % 3));
         EXPECT_EQ(ONF_play.carrier, receiver) << seed;

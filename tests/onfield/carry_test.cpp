@@ -102,6 +102,23 @@ TEST_F(CarryTest, AKickoffReturnerWaitingInHisEndZoneDownsTheBall)
     EXPECT_NE(carrier->flags & ACTF_SEQUENCE, 0);
 }
 
+TEST_F(CarryTest, ACarrierWithoutACatchToRunOutKeepsHisSpeed)
+{
+    // A new play's ball has no post-catch wait running, so the snap receiver
+    // (in his end zone or not) is never stopped by it.
+    for (int32_t y : {0, -55 * YARD}) {
+        BALL_state = {};
+        EXPECT_EQ(BALL_state.postcatch, -1);
+        give(y, BALL_SNAPPED);
+        BODY_vy(carrier->figure) = 0x20000;
+        for (int tick = 0; tick < 100; ++tick)
+            CARRY_frame(carrier);
+        EXPECT_EQ(BODY_vy(carrier->figure), 0x20000) << y;
+        EXPECT_EQ(BALL_state.postcatch, -1) << y;
+        EXPECT_EQ(GAME_play.postplaytimer, 0) << y;
+    }
+}
+
 TEST_F(CarryTest, AReturnerWhoLeavesHisEndZoneEndsTheWait)
 {
     give(-49 * YARD, BALL_PUNTED);

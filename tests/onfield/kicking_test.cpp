@@ -194,7 +194,8 @@ support::RunConfig puntplay(uint32_t seed)
 }
 
 // A field goal from the 20: the holder 7 yards behind the line, the kicker
-// set off 4 yards to his left and 3 behind.
+// set off 5 yards to his left and 3 behind, so that his 3-yard approach at
+// 45 degrees ends 2 yards beside the holder, clear of him.
 support::RunConfig fieldgoalplay(uint32_t seed)
 {
     support::RunConfig config = kickplay(seed, 30 * YARD, 4);
@@ -280,6 +281,43 @@ TEST_F(FieldTest, APuntsFlightCoverageAndReturner)
         down = ONF_play.ball->z < YARD / 2 && BODY_vz(ONF_play.ball) < 0;
     }
     EXPECT_TRUE(down);
+}
+
+TEST_F(FieldTest, APuntersApproachAndThePuntsFlightKeepPlausibleTimes)
+{
+    // The punter, holding the ball from the snap, runs his 3 yards at a
+    // player's pace; the punt hangs 2 to 5 seconds (60 ticks a second), goes
+    // 30 to 60 yards and comes down on its predicted spot, turned with the
+    // field when the return turns it.
+    support::RunConfig config = puntplay(11);
+    rig->setup(config);
+    rig->snap(config);
+    ActorRecord* punter = ACT_lookup(0, 7);
+    uint32_t approach = 0;
+    for (; approach < 2400 && ONF_play.ballstate != BALL_PUNTED; ++approach)
+        rig->frame(1);
+    ASSERT_EQ(ONF_play.ballstate, BALL_PUNTED);
+    EXPECT_LT(approach, 90u);
+    EXPECT_GT(std::abs(BODY_vy(punter->figure)), YARD / 16);
+    DisplayObject* ball = ONF_play.ball;
+    ASSERT_TRUE(ONF_play.landingset);
+    int32_t distance = std::abs(ONF_play.landing.y - ball->y);
+    EXPECT_GE(distance, 30 * YARD);
+    EXPECT_LE(distance, 60 * YARD);
+    uint32_t hang = 0;
+    int32_t top = 0;
+    bool down = false;
+    for (; hang < 2000 && !down && ONF_play.ballstate == BALL_PUNTED && ONF_play.carrier == nullptr; ++hang) {
+        rig->frame(1);
+        top = std::max(top, ball->z);
+        down = ball->z < YARD / 2 && BODY_vz(ball) < 0;
+    }
+    ASSERT_TRUE(down) << hang;
+    EXPECT_GE(hang, 120u);
+    EXPECT_LE(hang, 300u);
+    EXPECT_LT(top, 60 * YARD);
+    EXPECT_LT(std::abs(ball->x - ONF_play.landing.x), 3 * YARD / 2);
+    EXPECT_LT(std::abs(ball->y - ONF_play.landing.y), 3 * YARD / 2);
 }
 
 TEST_F(FieldTest, AFieldGoalFromTheTwenty)

@@ -239,14 +239,14 @@ struct KickCase {
 TEST_F(LaunchTest, KickLandingSpotsArePinned)
 {
     static const KickCase CASES[] = {
-        {"punt", -1, false, 116, 381},
-        {"field goal", -2, false, -99, 230},
-        {"kickoff deep", 0, false, -7, -1434},
-        {"kickoff right", 1, false, 167, -565},
-        {"kickoff left", 255, false, -168, -565},
-        {"meter punt", -1, true, -122, 442},
-        {"meter field goal", -2, true, 2, 262},
-        {"meter kickoff", 0, true, 8, -1192},
+        {"punt", -1, false, 116, 377},
+        {"field goal", -2, false, -97, 212},
+        {"kickoff deep", 0, false, -8, -1442},
+        {"kickoff right", 1, false, 201, -604},
+        {"kickoff left", 255, false, -202, -604},
+        {"meter punt", -1, true, -120, 422},
+        {"meter field goal", -2, true, 2, 243},
+        {"meter kickoff", 0, true, 9, -1206},
     };
     ActorRecord* kicker = offence(7);
     for (const KickCase& c : CASES) {
@@ -272,6 +272,20 @@ TEST_F(LaunchTest, KickLandingSpotsArePinned)
         EXPECT_EQ(ONF_play.landing.x >> 16, c.x) << c.name;
         EXPECT_EQ(ONF_play.landing.y >> 16, c.y) << c.name;
     }
+    // The kicker's button locks the meter's power word with its sign bit; the
+    // field goal reads the power without it, as the punt and kickoff do.
+    rig->setup(config);
+    GAME_play.flags |= PLAY_BALLLIVE | PLAY_KICKPLAY | PLAY_KICKMETERINUSE;
+    kicker->scratch[2] = 6;
+    kicker->scratch[3] = static_cast<int32_t>(40 | 0x80000000u);
+    place(kicker, 0, config.situation.line - 3 * YARD);
+    BALL_give(kicker);
+    BALL_followholder();
+    RAND_setseed(11);
+    BALL_loose(7);
+    LAUNCH_fieldgoal(kicker);
+    EXPECT_EQ(ONF_play.landing.x >> 16, 2);
+    EXPECT_EQ(ONF_play.landing.y >> 16, 243);
 }
 
 class LaneTest : public LaunchTest {
