@@ -124,8 +124,7 @@ void STEER_reaction(ActorRecord* actor)
         ActorRecord* carrier = ONF_play.carrier;
         if (carrier == nullptr || carrier->queue[0].opcode != JUKE || actor->queue[0].opcode != PURSUE) return end();
         FieldVector ahead;
-        PHYS_anglevector(W(carrier, 1) & 0xFFF, &ahead,
-                         5 * YARD / 2);
+        PHYS_anglevector(W(carrier, 1) & 0xFFF, &ahead, 5 * YARD / 2);
         heading =
             PHYS_vectorangle({carrier->figure->x + ahead.x - figure->x, carrier->figure->y + ahead.y - figure->y});
     }

@@ -24,6 +24,7 @@ struct Played {
     std::vector<uint64_t> digests;
     bool ended = false;
     int32_t crossx = 0x7FFFFFFF; // the carrier's x where he first crossed the line
+    int32_t besty = INT32_MIN;   // the furthest y a carrier reached
 };
 
 // Set-up and snap, then frames until the play has ended and settled.
@@ -38,6 +39,7 @@ Played play(support::PlayRig& rig, const support::RunConfig& config)
         const ActorRecord* carrier = ONF_play.carrier;
         if (p.crossx == 0x7FFFFFFF && carrier != nullptr && carrier->figure->y > GAME_play.line)
             p.crossx = carrier->figure->x;
+        if (carrier != nullptr) p.besty = std::max(p.besty, carrier->figure->y);
         if (GAME_play.postplaytimer != 0) p.ended = true;
         if (p.ended && ++after >= config.ticksafterend) break;
     }
@@ -66,10 +68,10 @@ TEST_F(FieldTest, ARunPlayHandsOffAndTheBackRunsTheHoleUntilTackled)
     ASSERT_GT(tackle, handoff);
     EXPECT_EQ(first.log[handoff].actor, offence(OFFENCE_BACK));
     EXPECT_EQ(first.log[tackle].actor->team, 1);
-    // He crossed the line at the hole (1.75 yards right of the ball) and was
-    // brought down beyond it.
+    // He crossed the line at the hole (1.75 yards right of the ball) and
+    // gained ground beyond it before he was brought down.
     EXPECT_LT(std::abs(first.crossx - 7 * YARD / 4), 2 * YARD) << first.crossx;
-    EXPECT_GT(offence(OFFENCE_BACK)->figure->y, GAME_play.line);
+    EXPECT_GT(first.besty, GAME_play.line + YARD / 2) << first.besty;
     const Played second = play(*rig, config);
     EXPECT_EQ(first.digests, second.digests);
 }

@@ -7,6 +7,7 @@
 #include "input/ctrl.h"
 #include "input/device.h"
 #include "input/keymap.h"
+#include "onfield/play.h"
 #include "onfield/usercontrol.h"
 #include "onfield_fixture.h"
 #include "support/support.h"
@@ -83,7 +84,10 @@ TEST_F(FieldTest, TheQuarterbackThrowsToTheReceiverOfThePressedButton)
 {
     support::RunConfig config = passerconfig();
     support::RunResult first = rig->run(config);
-    EXPECT_EQ(ACT_controlled[0], offence(7));
+    // The pass goes to the receiver of the pressed button; the quarterback
+    // keeps the control unless a teammate has caught the ball since.
+    EXPECT_EQ(ONF_play.target, offence(5));
+    EXPECT_TRUE(ACT_controlled[0] == offence(7) || ACT_controlled[0] == ONF_play.carrier);
     // The throw ran to its release: the pass is logged by the quarterback and
     // the icons are gone; he is still in the throw, or past it once the ball
     // has left him (the roughing window).

@@ -96,7 +96,7 @@ struct RunConfig {
     const PlaybookPlaceholder* books = nullptr;
     int16_t playindex[2] = {0, 0};
     int16_t formationindex[2] = {0, 0};
-    int32_t snapslot = -1;                                  // the offence's slot the long snap goes to; -1 none
+    int32_t snapslot = -1;  // the offence's slot the long snap goes to; -1 none
     uint32_t callflags = 0; // play-state bits the play's call sets at the snap (its run or pass bit)
     int32_t hole = -1;      // the run's designed hole set at the snap; -1 none
     int32_t view = 0;       // the user's camera view
