@@ -32,6 +32,7 @@ constexpr int32_t KIND_FALSESTART = 7, KIND_RUNNINGINTO = 15;
 constexpr int32_t ANIM_LUNGESTEP = 3, ANIM_MOTIONEND = 46;
 constexpr uint8_t MOTION_MAN = 0x01, MOTION_TIMED = 0x02, MOTION_STOP = 0x04, MOTION_ENDPOSE = 0x08;
 constexpr uint32_t MOTION_POINTS = 9; // a slot holds at most 8 commands
+constexpr int AT = 4, TO = 5;
 
 bool suspended(const ActorRecord* actor)
 {
@@ -140,8 +141,8 @@ uint16_t falsestartupdate(ActorRecord* actor)
 }
 
 // ---- opcode 56, the scripted pre-snap motion -----------------------------------------------------
-// W0 end animation, W1 current point, W2 previous point; the points of each
-// player's path are kept per side and slot.
+// W0 end animation, W4 the point he is at, W5 the point he goes to (point
+// indices); the points of each player's path are kept per side and slot.
 
 FieldVector points[2][11][MOTION_POINTS];
 uint8_t stops[2][11][MOTION_POINTS]; // the stop-point flag of the command that leads to each point
@@ -178,7 +179,7 @@ void planmotion(ActorRecord* actor)
         if ((command.args[2] & MOTION_ENDPOSE) != 0) s(actor, 0) = ANIM_MOTIONEND;
     }
     actor->queue[0].args[0] = static_cast<uint8_t>(count);
-    s(actor, 1) = s(actor, 2) = 0;
+    s(actor, AT) = s(actor, TO) = 0;
     if (ASGN_motion.slot == actor->slot) {
         const int32_t run = path[count - 1].x - path[0].x;
         if (mirror ? run < 0 : run > 0) ASGN_motion.flag = 0;
@@ -202,11 +203,11 @@ uint16_t motionupdate(ActorRecord* actor)
     if (ASGN_motion.pending == 0 && arg(actor, 1) == 1 && GAME_playersnotset() == 0) {
         // Timed with the snap: he sets off toward the last point.
         actor->queue[0].args[1] = 0;
-        s(actor, 1) = count > 1 ? 1 : 0;
+        s(actor, TO) = count > 1 ? 1 : 0;
     }
-    int32_t& current = s(actor, 1);
-    int32_t& previous = s(actor, 2);
-    if (current == previous) return 0;
+    int32_t& current = s(actor, TO);
+    int32_t& previous = s(actor, AT);
+    if (current == previous || current < 0 || current >= count) return 0;
     const FieldVector to = path[current];
     const int32_t dx = to.x - actor->figure->x, dy = to.y - actor->figure->y;
     if (PHYS_octdistance(dx, dy) > YARD) {
@@ -231,6 +232,16 @@ uint16_t motionupdate(ActorRecord* actor)
 }
 
 } // namespace
+
+bool ASGN_motionpath(const ActorRecord* actor, MotionPath* out)
+{
+    if (!owned(actor) || actor->queue[0].opcode != OP_MOTION) return false;
+    const uint32_t count = actor->queue[0].args[0];
+    if (count == 0 || count > MOTION_POINTS) return false;
+    const FieldVector* path = points[actor->team][actor->slot];
+    *out = {static_cast<int32_t>(count) - 1, path[count - 1].x < path[0].x};
+    return true;
+}
 
 void ASGN_appendmotion(ActorRecord* actor)
 {

@@ -26,3 +26,12 @@ struct MotionState {
     int16_t pending;
 };
 extern MotionState ASGN_motion;
+
+// The planned path of a player's motion (opcode 56 in front): the index of
+// its last point and whether that point lies left of the first. False while
+// the motion is not planned.
+struct MotionPath {
+    int32_t last;
+    bool leftward;
+};
+bool ASGN_motionpath(const ActorRecord* actor, MotionPath* out);

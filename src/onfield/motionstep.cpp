@@ -3,6 +3,7 @@
 // motion, and the step chosen by the facing of a player.
 #include "game/state.h"
 #include "onfield/assign.h"
+#include "onfield/blocking.h"
 #include "onfield/defence.h"
 #include "onfield/play.h"
 
@@ -13,8 +14,8 @@ namespace {
 constexpr uint8_t OP_MOTION = 56;
 constexpr uint8_t STEP_STOPPOINT = 0x04; // argument 3 of a motion command
 constexpr int32_t ANIM_MOTIONWAIT = 45, ANIM_MOTIONSIGNAL = 39;
-// The working words of a motion: its points from W0 on, the point he is at
-// and the point he goes to.
+// The working words of a motion: the index of the point he is at and of the
+// point he goes to.
 constexpr int AT = 4, TO = 5;
 
 ActorRecord* offenceplayer(int32_t slot)
@@ -37,12 +38,11 @@ bool stepfree(const ActorRecord* actor, int32_t n)
 // one point on and the quarterback signal for it.
 void startmotion(const ActorRecord* actor)
 {
-    PlayAnalysis& analysis = ONF_play.analysis;
-    if (analysis.motion == 0) return;
-    analysis.motion = 0;
+    if (ASGN_motion.flag == 0) return;
+    ASGN_motion.flag = 0;
     for (int32_t slot = 0; slot < 11; ++slot) {
         ActorRecord* p = offenceplayer(slot);
-        if (p == nullptr || p == actor || slot == analysis.motionslot || p->queue[0].opcode != OP_MOTION) continue;
+        if (p == nullptr || p == actor || slot == ASGN_motion.slot || p->queue[0].opcode != OP_MOTION) continue;
         p->scratch[TO] += 1;
     }
     ActorRecord* qb = offenceplayer(0);
@@ -53,14 +53,12 @@ void startmotion(const ActorRecord* actor)
 // its last point lies left of the first.
 void motionstep(ActorRecord* actor, bool next)
 {
-    if (actor->queue[0].opcode != OP_MOTION) return;
-    int32_t last = actor->queue[0].args[0];
-    // A point count beyond the working words names no point.
-    if (last >= static_cast<int32_t>(ACT_SCRATCH)) return;
+    MotionPath path;
+    if (!ASGN_motionpath(actor, &path)) return;
+    const int32_t last = path.last;
     ONF_play.analysis.motionstepped = 1;
     int32_t* w = actor->scratch;
-    bool forward = static_cast<int16_t>(w[last] & 0xFFFF) < static_cast<int16_t>(w[0] & 0xFFFF);
-    if (!next) forward = !forward;
+    const bool forward = path.leftward == next;
     if (w[AT] == w[TO]) {
         if (forward) {
             if (w[AT] == 0) startmotion(actor);

@@ -33,7 +33,6 @@ constexpr uint32_t COVERAGE_ZONES = 13;
 struct PlayAnalysis {
     uint8_t plan[16];  // the play plan bytes
     uint8_t flipped;   // the defence's play is mirrored
-    uint8_t motion;    // the once-per-play motion flag
     int32_t snapticks; // ticks since the snap
     int32_t zoneticks; // ticks to the next zone recomputation
     uint8_t receiverorder[2][11];
@@ -44,7 +43,6 @@ struct PlayAnalysis {
     int32_t reactionticks;    // ticks to the next recomputation of the reaction codes
     int32_t deep[2];          // the two marked deep defenders (ACT_ref), none until chosen
     uint8_t motionstepped;    // a motion step was taken on request this play
-    int32_t motionslot;       // the motion man's formation slot
     CoverageZone zones[COVERAGE_ZONES];
 };
 
