@@ -1,9 +1,10 @@
 // Two computer sides play a series of downs called by a fixture coach block:
-// every play comes from the scripts, the linemen engage, and the same seed
-// gives the same series.
+// every play comes from the scripts, the linemen engage, runs and passes end
+// in tackles, and the same seed gives the same series.
 #include "onfield/playcall.h"
 #include "onfield_fixture.h"
 #include "support/coach_block.h"
+#include "support/offence_plays.h"
 #include "support/play_series.h"
 
 #include <gtest/gtest.h>
@@ -23,61 +24,69 @@ std::vector<uint8_t> seriesblock()
                              CoachScript().value(255).bytes(), CoachScript().pick(0).bytes(), none, none, none});
 }
 
-// Five linemen a yard behind the line (blocking, 17), the quarterback 5
-// yards back taking the snap, receivers wide; four rushers (22) across from
-// the linemen but the centre, seven defenders 10 yards deep.
+// A side's orders as the play script's commands of each slot.
+void script(PlayScript& play, const std::vector<AssignmentEntry> (&orders)[11])
+{
+    for (uint32_t slot = 0; slot < 11; ++slot) {
+        play.slots[slot].clear();
+        for (const AssignmentEntry& e : orders[slot])
+            play.slots[slot].push_back({e.opcode, e.args[0], e.args[1], e.args[2]});
+    }
+}
+
+// The run and pass plays of the offence fixture, with the five linemen
+// blocking (17); four rushers (22) across from the linemen but the centre,
+// the other seven defenders pursuing.
 SeriesConfig seriesconfig(uint32_t seed)
 {
-    const RunConfig basic = onfieldtest::basic_config(seed);
+    const RunConfig runplay = offence_runplay(seed), passplay = offence_passplay(seed);
     SeriesConfig config;
     config.seed = seed;
-    config.situation = basic.situation;
+    config.situation = runplay.situation;
     config.coachblock = seriesblock();
-    FormationLayout o = basic.formations[0], d = basic.formations[1];
-    PlayScript run = basic.plays[0], defence = basic.plays[1];
-    constexpr uint32_t QB = 5;
-    for (uint32_t slot = 0; slot < 11; ++slot) {
-        const auto wide = static_cast<int16_t>((slot % 2 == 0 ? 1 : -1) * (160 + 32 * static_cast<int32_t>(slot)));
-        if (slot < 5) {
-            o.spots[slot] = {static_cast<int16_t>((static_cast<int32_t>(slot) - 2) * 32), -16};
-            o.ids[slot] = static_cast<uint8_t>(ROLE_LT + slot);
-            run.slots[slot] = {{17}};
-        } else {
-            o.spots[slot] = {slot == QB ? int16_t{0} : wide, static_cast<int16_t>(slot == QB ? -80 : -16)};
-            o.ids[slot] = static_cast<uint8_t>(slot == QB ? ROLE_QB : ROLE_WR);
-        }
-        if (slot < 4) {
-            static constexpr int16_t ACROSS[4] = {64, 32, -32, -64};
-            d.spots[slot] = {ACROSS[slot], -12};
-            d.ids[slot] = static_cast<uint8_t>(slot == 0 ? ROLE_LE : slot == 3 ? ROLE_RE : ROLE_DT);
-            defence.slots[slot] = {{22, 20, 64, 0}};
-        } else {
-            d.spots[slot] = {wide, -160};
-            d.ids[slot] = ROLE_FS;
-        }
+    FormationLayout d = runplay.formations[1];
+    PlayScript run = runplay.plays[0], pass = passplay.plays[0], defence = runplay.plays[1];
+    script(run, runplay.orders[0]);
+    script(pass, passplay.orders[0]);
+    script(defence, runplay.orders[1]);
+    for (uint32_t slot = 0; slot < 5; ++slot)
+        run.slots[slot] = pass.slots[slot] = {{17}};
+    for (uint32_t slot = 0; slot < 4; ++slot) {
+        static constexpr int16_t ACROSS[4] = {72, 36, -36, -72};
+        d.spots[slot] = {ACROSS[slot], -12};
+        d.ids[slot] = static_cast<uint8_t>(slot == 0 ? ROLE_LE : slot == 3 ? ROLE_RE : ROLE_DT);
+        defence.slots[slot] = {{22, 20, 64, 0}};
     }
-    o.ballslot = 2;
-    PlayScript pass = run;
     run.word = 0x4000;
     pass.word = 0x2000;
-    config.books[0].formations = {o};
+    config.books[0].formations = {runplay.formations[0]};
     config.books[1].formations = {d};
     config.books[0].plays = {run, pass};
     config.books[1].plays = {defence};
     config.books[0].playsets = {{{0x4000, 10}}, {{0x2001, 10}}};
     config.books[1].playsets = {{{0x0000, 10}}};
-    config.snapslot = QB;
-    config.maxticks = 240;
+    config.snapslot = OFFENCE_QB;
+    config.hole = OFFENCE_HOLE;
+    config.penaltylevels = runplay.penaltylevels;
+    config.maxticks = 900;
     return config;
+}
+
+bool logged(const SeriesPlay& play, uint8_t code)
+{
+    for (const PlayLogEvent& e : play.result.log)
+        if (e.code == code) return true;
+    return false;
 }
 
 class Series : public onfieldtest::FieldTest {};
 
 TEST_F(Series, ComputerSidesPlayFourDownsCalledByTheScripts)
 {
-    const SeriesResult series = play_series(*rig, seriesconfig(3));
+    const SeriesResult series = play_series(*rig, seriesconfig(11));
     ASSERT_EQ(series.plays.size(), 4u);
     bool engaged = false;
+    int passes = 0;
     for (size_t i = 0; i < series.plays.size(); ++i) {
         const SeriesPlay& play = series.plays[i];
         SCOPED_TRACE(i);
@@ -87,12 +96,21 @@ TEST_F(Series, ComputerSidesPlayFourDownsCalledByTheScripts)
         EXPECT_EQ(play.clock[0], -1);
         EXPECT_EQ(play.clock[1], -1);
         engaged = engaged || play.engaged;
+        // Every down ends in a tackle: a run after the hand-off, a pass
+        // after the catch.
+        EXPECT_EQ(play.result.end, RunEnd::PLAYENDED);
+        EXPECT_TRUE(logged(play, PLOG_TACKLE));
+        const bool pass = play.offenceplay == 0x2001;
+        EXPECT_TRUE(logged(play, pass ? PLOG_PASSCAUGHT : PLOG_HANDOFFRECEIVED));
+        passes += pass ? 1 : 0;
     }
     EXPECT_TRUE(engaged);
-    // Every snap was recorded against the defence.
+    EXPECT_GT(passes, 0);
+    EXPECT_LT(passes, 4);
+    // Every snap was recorded against the defence, the newest first.
     EXPECT_EQ(CAI_state.historycount[1], 4);
-    EXPECT_EQ(CAI_state.history[1][0], 0x2001);
-    EXPECT_EQ(CAI_state.history[1][3], 0x4000);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(CAI_state.history[1][i], series.plays[3 - i].offenceplay);
 }
 
 TEST_F(Series, SameSeedSameSeries)

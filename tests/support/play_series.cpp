@@ -7,6 +7,7 @@
 #include "onfield/actor.h"
 #include "onfield/play.h"
 #include "onfield/playcall.h"
+#include "onfield/playlog.h"
 #include "plays/records.h"
 #include "support/coach_block.h"
 
@@ -100,6 +101,11 @@ RunConfig playconfig(const SeriesConfig& config, const Series& series, const Pla
     }
     run.ballslot = -1;
     run.snapslot = config.snapslot;
+    // The call's run or pass bit, by the offence's play kind.
+    const uint16_t kind = run.plays[0].word & 0x6000;
+    run.callflags = kind == 0x4000 ? PLAY_RUNPLAY : kind == 0x2000 ? PLAY_PASSPLAY : 0;
+    if (kind == 0x4000) run.hole = config.hole;
+    run.penaltylevels = config.penaltylevels;
     return run;
 }
 
@@ -194,8 +200,14 @@ SeriesResult play_series(PlayRig& rig, const SeriesConfig& config)
             if (ended && ++after >= run.ticksafterend) break;
         }
         result.end = ended ? RunEnd::PLAYENDED : RunEnd::TICKLIMIT;
+        for (uint32_t i = 0; i < PSTAT_eventcount(); ++i)
+            result.log.push_back(*PLOG_get(i));
+        // An incomplete pass gains nothing.
+        bool incomplete = false;
+        for (const PlayLogEvent& e : result.log)
+            if (e.code == PLOG_INCOMPLETE) incomplete = true;
         const int32_t bally = ONF_play.ball != nullptr ? ONF_play.ball->y : series.line;
-        record.gained = ended ? bally - series.line : 0;
+        record.gained = ended && !incomplete ? bally - series.line : 0;
 
         // A pending penalty: the side it favours decides.
         if (PEN_pending() != 0) {

@@ -31,6 +31,8 @@ struct SeriesConfig {
     uint32_t maxticks = 600; // per play
     int32_t snapslot = -1;   // the offence's slot the long snap goes to
     uint8_t playcallratings[2] = {10, 10};
+    int32_t hole = -1;                                      // the run plays' designed hole
+    std::vector<std::pair<int32_t, int32_t>> penaltylevels; // (kind, level) for every play
 };
 
 struct SeriesPlay {
