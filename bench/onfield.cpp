@@ -47,6 +47,8 @@ void BM_LivePlays(benchmark::State& state)
     }
     state.counters["live_ticks_per_s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
     state.counters["realtime_ticks_per_s"] = REALTIME_TICKS;
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(ticks) / REALTIME_TICKS, benchmark::Counter::kIsRate);
 }
 
 void BM_SettlePerPlay(benchmark::State& state)
@@ -140,6 +142,8 @@ void BM_OffencePlays(benchmark::State& state)
     state.counters["live_ticks_per_s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
     state.counters["ticks_per_play"] = benchmark::Counter(static_cast<double>(ticks) / static_cast<double>(plays));
     state.counters["realtime_ticks_per_s"] = REALTIME_TICKS;
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(ticks) / REALTIME_TICKS, benchmark::Counter::kIsRate);
 }
 
 } // namespace
