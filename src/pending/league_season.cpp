@@ -35,3 +35,48 @@ const uint8_t* SEAS_getfranchise()
 {
     return nullptr;
 }
+
+void SEAS_clearmarkers()
+{
+    PENDING_note("SEAS_clearmarkers");
+}
+
+void SEAS_load(int16_t slot)
+{
+    PENDING_note("SEAS_load(%d)", slot);
+}
+
+int32_t SEAS_customseason()
+{
+    return 0;
+}
+
+uint32_t SEAS_franchiseyear()
+{
+    return 0;
+}
+
+int32_t SEAS_seasonended()
+{
+    return 0;
+}
+
+uint32_t TOUR_round()
+{
+    return 0;
+}
+
+void TOUR_setstartflags()
+{
+    PENDING_note("TOUR_setstartflags");
+}
+
+int32_t TEAM_customactive()
+{
+    return 0;
+}
+
+const char* TEAM_customname()
+{
+    return "";
+}
