@@ -9,6 +9,7 @@
 #include "frontend/usersettings.h"
 #include "game/savedgame.h"
 #include "game/setup.h"
+#include "host/hostfs.h"
 #include "league/record.h"
 #include "league/roster.h"
 #include "league/season.h"
@@ -128,7 +129,7 @@ void joinname(char* out, const char* name, int32_t kind)
 {
     char tag[8];
     FE_kindtag(tag, kind);
-    size_t n = strnlen(name, FE_NAMECHARS);
+    size_t n = strnlen(name, FE_namelimit());
     std::memcpy(out, name, n);
     out[n] = '.';
     size_t t = std::strlen(tag);
@@ -229,15 +230,26 @@ void FE_kindtag(char* buffer, int32_t kind)
     std::memcpy(buffer, tag, std::strlen(tag) + 1);
 }
 
+uint32_t FE_namelimit()
+{
+    uint32_t folder = static_cast<uint32_t>(strnlen(save_folder(), HOST_MAX_PATH));
+    uint32_t room = HOST_MAX_PATH - 1 - 5;
+    room = folder < room ? room - folder : 0;
+    return room < FE_NAMECHARS ? room : FE_NAMECHARS;
+}
+
 void FE_filtername(const char* text, char* out)
 {
     uint32_t n = 0;
-    for (; text && text[n] && n < FE_NAMECHARS; n++) {
+    uint32_t limit = FE_namelimit();
+    for (; text && text[n] && n < limit; n++) {
         char c = upper(text[n]);
         if (!legal(c)) c = '-';
         if (c == '.' && (n == 0 || out[n - 1] == '.')) c = '-';
         out[n] = c;
     }
+    // The tag's '.' follows: no ".." at the end either.
+    if (n > 0 && out[n - 1] == '.') out[n - 1] = '-';
     out[n] = 0;
 }
 
@@ -474,7 +486,7 @@ int32_t savedata(DeviceSession* session, int32_t kind, const char* name, int32_t
         ask(line, "DATA TO SAVE.", nullptr, "OK");
         return FE_FILEREFUSED;
     }
-    UI_expireevents();
+    if (UI_hascontrols()) UI_expireevents();
     if (const ScreenDescriptor* screen = SCREEN_current(); screen && screen->run)
         screen->run(SCREEN_workarea(), UI_focus(), SAVINGEVENT);
 

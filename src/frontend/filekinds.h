@@ -76,9 +76,12 @@ void FE_closedevice(DeviceSession* session);
 void FE_defaultfilename(char* buffer, int32_t kind);
 // The kind's four-letter tag ("SEA0" .. "TEM0"); empty for others.
 void FE_kindtag(char* buffer, int32_t kind);
+// The longest name before the '.' and tag: FE_NAMECHARS, less when the save
+// folder's path leaves less room.
+uint32_t FE_namelimit();
 // The outside text made fit for a file name: upper case, only A-Z, 0-9,
-// blank, '.', ',', ''' and '-' (others '-'), no leading '.', no "..", at most
-// FE_NAMECHARS characters.
+// blank, '.', ',', apostrophe and '-' (others '-'), no leading or trailing
+// '.', no "..", at most FE_namelimit() characters.
 void FE_filtername(const char* text, char* out);
 // The name made unique against the session's list: the counter character
 // (the tag's '0', or the name's last) steps 0-9, A-Z while the name is taken;

@@ -2,6 +2,7 @@
 // of its own (prims 32 box, 40 backdrop, 48 cursor) that asks before the
 // program stops.
 #include "frontend/controls.h"
+#include "frontend/feprims.h"
 #include "frontend/filekinds.h"
 #include "frontend/frontend.h"
 #include "frontend/helpers.h"
@@ -24,9 +25,9 @@
 
 namespace {
 
-constexpr uint16_t BOXPRIM = 32;
-constexpr uint16_t BACKDROPPRIM = 40;
-constexpr uint16_t CURSORPRIM = 48;
+constexpr uint16_t BOXPRIM = FE_PRIM_QUITBOX;
+constexpr uint16_t BACKDROPPRIM = FE_PRIM_QUITBACKDROP;
+constexpr uint16_t CURSORPRIM = FE_PRIM_QUITCURSOR;
 constexpr uint32_t LINES = 4;
 constexpr uint32_t LABELS = 2;
 constexpr int32_t LABELSLOT = LINES + 1; // the first label's string slot
