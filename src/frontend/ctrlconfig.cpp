@@ -632,10 +632,10 @@ void FE_assignbutton(ControllerButtons effect)
     while (select && AppState != APP_QUIT) {
         CTRL_devicestate(device, &readout);
         if (!selectheld(readout, select->bit)) break;
-        FE_frame();
+        MENU_boxframe();
     }
     while (AppState != APP_QUIT) {
-        FE_frame();
+        MENU_boxframe();
         CTRL_devicestate(device, &readout);
         int32_t pressed = -1;
         for (int32_t b = 0; b < RAWBUTTONS && pressed < 0; b++)

@@ -481,18 +481,8 @@ void FE_filesbuttons(void*)
     Control* menu = options.menu;
     if (!menu) return;
     int32_t kind = chosenkind();
-    bool any = kind == FE_KIND_ANY;
-    bool has = filesofkind(kind) > 0;
-    bool enable[ROWS] = {true, false, false, false, false};
-    if (has) {
-        enable[ROWSAVENEW] = enable[ROWOVERWRITE] = enable[ROWLOAD] = !any;
-        enable[ROWDELETE] = true;
-    } else {
-        enable[ROWSAVENEW] = !any && !deviceproblem();
-    }
-    if (kind == FE_KIND_SETTINGS && SAVE_hassettings(&files.session)) enable[ROWSAVENEW] = false;
-    if (kind == FE_KIND_REPLAY && frontend()) enable[ROWSAVENEW] = enable[ROWOVERWRITE] = false;
-    if (kind == FE_KIND_SAVEDGAME) enable[ROWSAVENEW] = enable[ROWOVERWRITE] = false;
+    bool enable[ROWS];
+    FE_filesenabled(kind, filesofkind(kind), deviceproblem(), SAVE_hassettings(&files.session), frontend(), enable);
     for (int32_t row = 0; row < ROWS; row++)
         if (UI_menuitemenabled(menu, &items[row]) != (enable[row] ? 1 : 0))
             UI_menuenableitem(menu, &items[row], enable[row] ? 1 : 0);
@@ -500,6 +490,22 @@ void FE_filesbuttons(void*)
         int32_t row = UI_menucursorrow(menu);
         if (row < 0 || row >= ROWS || !enable[row]) UI_menusetcursor(menu, &items[ROWKIND]);
     }
+}
+
+void FE_filesenabled(int32_t kind, int32_t count, bool problem, bool settings, bool frontend, bool* enable)
+{
+    bool any = kind == FE_KIND_ANY;
+    enable[ROWKIND] = true;
+    enable[ROWSAVENEW] = enable[ROWOVERWRITE] = enable[ROWLOAD] = enable[ROWDELETE] = false;
+    if (count > 0) {
+        enable[ROWSAVENEW] = enable[ROWOVERWRITE] = enable[ROWLOAD] = !any;
+        enable[ROWDELETE] = true;
+    } else {
+        enable[ROWSAVENEW] = !any && !problem;
+    }
+    if (kind == FE_KIND_SETTINGS && settings) enable[ROWSAVENEW] = false;
+    if (kind == FE_KIND_REPLAY && frontend) enable[ROWSAVENEW] = enable[ROWOVERWRITE] = false;
+    if (kind == FE_KIND_SAVEDGAME) enable[ROWSAVENEW] = enable[ROWOVERWRITE] = false;
 }
 
 int32_t FE_filescommandenabled(int32_t row)

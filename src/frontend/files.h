@@ -36,6 +36,10 @@ int32_t FE_filesrun(void* work, Control* focus, int32_t event);
 void FE_filesexit(void* work);
 // The enabled state of the command rows.
 void FE_filesbuttons(void* work);
+// The command rows' states (kind, SAVE NEW, OVERWRITE, LOAD, DELETE) for a
+// chosen kind with that many files, a device in trouble, a settings file
+// present, and the front end running.
+void FE_filesenabled(int32_t kind, int32_t count, bool problem, bool settings, bool frontend, bool* enable);
 // The text of one list cell (FE_FILESCELLCHARS bytes).
 void FE_filescell(int32_t row, int32_t column, char* out, void* work);
 // "%u KB" up to 9999, then MB up to 9,999,999 KB, then GB.

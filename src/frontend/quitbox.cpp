@@ -192,7 +192,7 @@ int32_t FE_quitbox(int32_t kind, int32_t profile)
             answer = QUIT;
             break;
         }
-        FE_frame();
+        MENU_boxframe();
         uint8_t slot = SCREEN_inputcontroller();
         int32_t code = UI_dispatch(slot == 0xFF ? -1 : slot, nullptr);
         if (box.confirmed) code = UI_SELECT;
