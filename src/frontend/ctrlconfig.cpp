@@ -40,6 +40,7 @@ constexpr int16_t GLYPHX = 420, GLYPHY = 170, GLYPHSTEP = 24;
 constexpr uint32_t PICTUREFLAGS = 8;
 constexpr uint32_t LETTERLAYOUTS[USET_CONFIGCOUNT] = {0, 1, 2, 3, 9}; // "A".."E" in the on-field table
 constexpr int32_t AUDIBLES = 8;
+constexpr int32_t KEYWAITFRAMES = 600; // at most ten seconds for a held key's release
 constexpr uint16_t AUDIBLEFRAME = 640, AUDIBLEHIGHLIGHT = 648;
 
 struct ConfigState {
@@ -111,7 +112,7 @@ void sourcename(const KeyMapEntry* entry, char* out, size_t size)
 
 // The slot's controller record in the user settings: product name, map and
 // configuration byte.
-void storerecord(int32_t slot)
+void storerecord(int32_t slot, const KeyMap* map)
 {
     if (slot < 0 || slot >= static_cast<int32_t>(USET_SLOTS)) return;
     uint8_t* record = FE_usersettings.bytes + USET_CONTROLLERS + slot * USET_CONTROLLERBYTES;
@@ -119,7 +120,7 @@ void storerecord(int32_t slot)
     uint16_t device = CTRL_slots[slot].device;
     if (device < CTRL_devicecount)
         std::memcpy(record, CTRL_devices[device].name, strnlen(CTRL_devices[device].name, USET_NAMECOMPARE));
-    CTRL_keymapwrite(&config.map, record + USET_KEYMAPAT);
+    CTRL_keymapwrite(map, record + USET_KEYMAPAT);
     FE_usersettings.bytes[USET_CONFIGS + slot] = CTRL_buttonconfig[slot];
 }
 
@@ -225,6 +226,7 @@ const OptionListSpec CONTROLLERLIST = {&controllerlist,    &controllerspec,   &c
 
 void controllerenter(void* work)
 {
+    controllerlist = {};
     MENU_initslots(static_cast<intptr_t*>(work), WORKSLOTS);
     int32_t slot = config.slot;
     if (const KeyMap* map = CTRL_getkeymap(slot, CTRL_MODEFIELD)) config.map = *map;
@@ -314,11 +316,14 @@ void controllerexit(void*)
     for (int32_t b = 0; b < MAXBUTTONS; b++)
         SCREEN_removeobject(PADSLOT + 1 + b);
     CTRL_setkeymap(slot, &config.map, CTRL_MODEFIELD);
-    storerecord(slot);
+    storerecord(slot, &config.map);
     MENU_freeoptionlist(&controllerlist);
 }
 
 // ---- the keyboard screen ----------------------------------------------------------------
+
+// The keyboard being edited, apart from the controller screen's.
+ConfigState keys;
 
 char keylabels[FE_KEYROWS][24] = {};
 char keynames[FE_KEYROWS][CTRL_KEYNAMEBYTES] = {};
@@ -356,8 +361,8 @@ const char* functiontext(ControllerButtons output, int32_t context)
 void writekeytexts()
 {
     for (int32_t r = 0; r < FE_KEYROWS; r++) {
-        const KeyMapEntry& e = config.map.entries[FE_FIRSTEDITED + r];
-        std::snprintf(keylabels[r], sizeof keylabels[r], "%s", functiontext(e.output, config.context));
+        const KeyMapEntry& e = keys.map.entries[FE_FIRSTEDITED + r];
+        std::snprintf(keylabels[r], sizeof keylabels[r], "%s", functiontext(e.output, keys.context));
         if (e.section == SECTIONKEYS)
             CTRL_keyname(e.bit, keynames[r]);
         else
@@ -370,25 +375,26 @@ void writekeytexts()
 
 void takekeyboard(int32_t n)
 {
-    if (config.slot >= 0 && keylist.menu) {
-        CTRL_setkeymap(config.slot, &config.map, CTRL_MODEFIELD);
-        storerecord(config.slot);
+    if (keys.slot >= 0 && keylist.menu) {
+        CTRL_setkeymap(keys.slot, &keys.map, CTRL_MODEFIELD);
+        storerecord(keys.slot, &keys.map);
     }
-    config.keyboard = n;
-    config.slot = keyboardslot(n);
-    if (config.slot < 0) config.slot = keyboardslot(1);
-    if (config.slot < 0) return;
-    if (const KeyMap* map = CTRL_getkeymap(config.slot, CTRL_MODEFIELD)) config.map = *map;
+    keys.keyboard = n;
+    keys.slot = keyboardslot(n);
+    if (keys.slot < 0) keys.slot = keyboardslot(1);
+    if (keys.slot < 0) return;
+    if (const KeyMap* map = CTRL_getkeymap(keys.slot, CTRL_MODEFIELD)) keys.map = *map;
 }
 
 void keyboardenter(void* work)
 {
+    keylist = {};
     MENU_initslots(static_cast<intptr_t*>(work), WORKSLOTS);
-    config.context = 0;
-    config.changed = false;
+    keys.context = 0;
+    keys.changed = false;
     keycontextset.current = 0;
-    secondset.current = config.keyboard == 2 ? 1 : 0;
-    takekeyboard(config.keyboard);
+    secondset.current = keys.keyboard == 2 ? 1 : 0;
+    takekeyboard(keys.keyboard);
     int32_t n = 0;
     keyitems[n++] = {"CONTEXT", CHOICE, UI_ITEMNOCALL, &keycontextset, nullptr};
     keyitems[n++] = {"SECOND KEYBOARD", CHOICE, UI_ITEMNOCALL, &secondset, nullptr};
@@ -419,34 +425,34 @@ int32_t keyboardrun(void*, Control*, int32_t event)
     MENU_optionlistevent(&keylist, event);
     int32_t row = keylist.menu ? UI_menucursorrow(keylist.menu) : -1;
     switch (event) {
-    case UI_ESC:
     case UI_PAUSE:
+        // ESC goes back through the screen manager.
         MENU_soundselect();
         FE_back();
         break;
     case UI_SELECT:
         if (row >= FIRSTKEYROW && row < FIRSTKEYROW + FE_KEYROWS) {
             FE_remapkey(row - FIRSTKEYROW);
-        } else if (row == KEYROWDEFAULT && config.slot >= 0) {
-            CTRL_defaultkeymap(static_cast<uint32_t>(config.slot), CTRL_MODEFIELD);
-            if (const KeyMap* map = CTRL_getkeymap(config.slot, CTRL_MODEFIELD)) config.map = *map;
-            config.changed = true;
+        } else if (row == KEYROWDEFAULT && keys.slot >= 0) {
+            CTRL_defaultkeymap(static_cast<uint32_t>(keys.slot), CTRL_MODEFIELD);
+            if (const KeyMap* map = CTRL_getkeymap(keys.slot, CTRL_MODEFIELD)) keys.map = *map;
+            keys.changed = true;
         }
         break;
     default:
         break;
     }
-    if (secondset.current != (config.keyboard == 2 ? 1 : 0)) takekeyboard(secondset.current ? 2 : 1);
-    config.context = keycontextset.current;
+    if (secondset.current != (keys.keyboard == 2 ? 1 : 0)) takekeyboard(secondset.current ? 2 : 1);
+    keys.context = keycontextset.current;
     writekeytexts();
     return SCREEN_HANDLED;
 }
 
 void keyboardexit(void*)
 {
-    if (config.slot >= 0) {
-        CTRL_setkeymap(config.slot, &config.map, CTRL_MODEFIELD);
-        storerecord(config.slot);
+    if (keys.slot >= 0) {
+        CTRL_setkeymap(keys.slot, &keys.map, CTRL_MODEFIELD);
+        storerecord(keys.slot, &keys.map);
     }
     MENU_freeoptionlist(&keylist);
 }
@@ -589,7 +595,7 @@ int32_t FE_configcontroller(int32_t slot)
 
 int32_t FE_configkeyboard(int32_t n)
 {
-    config.keyboard = n == 2 ? 2 : 1;
+    keys.keyboard = n == 2 ? 2 : 1;
     SCREEN_push(&FE_keyboardconfigscreen);
     return SCREEN_HANDLED;
 }
@@ -686,9 +692,16 @@ int32_t FE_configcheck()
 
 void FE_remapkey(int32_t row)
 {
-    if (row < 0 || row >= FE_KEYROWS || config.slot < 0) return;
-    const KeyMap* menu = CTRL_getkeymap(config.slot, CTRL_MODEMENU);
+    if (row < 0 || row >= FE_KEYROWS || keys.slot < 0) return;
+    const KeyMap* menu = CTRL_getkeymap(keys.slot, CTRL_MODEMENU);
     for (;;) {
+        // The key that chose the row is let go first, so it is not taken as the new one.
+        DeviceReadout readout;
+        for (int32_t frames = 0; frames < KEYWAITFRAMES && AppState != APP_QUIT && CTRL_keyboarddevice >= 0; frames++) {
+            CTRL_devicestate(static_cast<uint32_t>(CTRL_keyboarddevice), &readout);
+            if (!CTRL_anykeydown(static_cast<uint32_t>(CTRL_keyboarddevice), &readout)) break;
+            MENU_boxframe();
+        }
         MessageBoxSpec box;
         MENU_clearmessagebox(&box);
         box.lines[0] = "PRESS A NEW KEY FOR THIS FUNCTION.";
@@ -700,16 +713,16 @@ void FE_remapkey(int32_t row)
             for (const KeyMapEntry& e : menu->entries)
                 if (e.section == SECTIONKEYS && e.bit == static_cast<uint32_t>(key)) refused = true;
         for (uint32_t i = 0; i < CTRL_KEYMAPENTRIES; i++) {
-            const KeyMapEntry& e = config.map.entries[i];
+            const KeyMapEntry& e = keys.map.entries[i];
             if (i != FE_FIRSTEDITED + static_cast<uint32_t>(row) && e.section == SECTIONKEYS &&
                 e.bit == static_cast<uint32_t>(key))
                 refused = true;
         }
         if (!refused) {
-            KeyMapEntry& e = config.map.entries[FE_FIRSTEDITED + row];
+            KeyMapEntry& e = keys.map.entries[FE_FIRSTEDITED + row];
             e.section = SECTIONKEYS;
             e.bit = static_cast<uint32_t>(key);
-            config.changed = true;
+            keys.changed = true;
             writekeytexts();
             return;
         }
@@ -744,6 +757,11 @@ int32_t FE_configslot()
 KeyMap* FE_configmap()
 {
     return &config.map;
+}
+
+KeyMap* FE_keyboardmap()
+{
+    return &keys.map;
 }
 
 int32_t FE_configcontext()

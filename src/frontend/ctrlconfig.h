@@ -46,6 +46,8 @@ void FE_audiblepopup(int32_t slot);
 // configuration letter (0..4) and whether the map changed.
 int32_t FE_configslot();
 KeyMap* FE_configmap();
+// The keyboard screen's map being edited.
+KeyMap* FE_keyboardmap();
 int32_t FE_configcontext();
 int32_t FE_configletter();
 int32_t FE_configchanged();

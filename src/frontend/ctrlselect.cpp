@@ -316,7 +316,11 @@ void FE_selectenter(void* work)
                                                           : FE_SELECTMIDDLE) |
                                              FE_SELECTREDRAW);
         sel.profiles[n] = static_cast<int16_t>(sel.profilecount - 1);
-        sel.tokens[n] = Token();
+        Token& token = sel.tokens[n];
+        token.object = nullptr;
+        token.texts[0] = token.texts[1] = "";
+        token.strings = {2, token.texts};
+        token.label[0] = 0;
         if (n < sel.count)
             std::snprintf(sel.tokens[n].label, sizeof sel.tokens[n].label, "%d %s", n + 1, kindtext(sel.slots[n]));
     }

@@ -360,6 +360,8 @@ const ScreenDescriptor* FE_filesscreen()
 
 void FE_filesopen(void* work)
 {
+    options = {};
+    list = {};
     FE_frame();
     FE_frame();
     files.session = {};
