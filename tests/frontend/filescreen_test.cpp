@@ -5,6 +5,7 @@
 #include "frontend/ctrlselect.h"
 #include "frontend/files.h"
 #include "frontscreens.h"
+#include "host/datetime.h"
 #include "host/window.h"
 
 namespace {
@@ -166,4 +167,34 @@ TEST_F(FileScreen, EscOnSaveAndExitClosesTheWindow)
     APP_window = previous;
     HOST_windowdestroy(window);
     (void)closes;
+}
+
+TEST_F(FileScreen, AReplayIsNamedAfterItsTeamsAndTheDate)
+{
+    HostDateTime moment;
+    moment.year = 2026;
+    moment.month = 12;
+    moment.day = 14;
+    moment.weekday = 1;
+    moment.hour = 22;
+    moment.minute = 38;
+    moment.second = 32;
+    HOST_fixdatetime(&moment);
+    std::vector<uint8_t> replay(117902, 0);
+    std::memcpy(replay.data(), "Home/Team", 9);
+    std::memcpy(replay.data() + 32, "away", 4);
+    ASSERT_EQ(SAVE_writechunk("IRSV", replay.data(), FE_saveslots[FE_KIND_REPLAY]), -1);
+    SCREEN_create(screenview, screenview->layer, &BASE, 80, 2048, 20);
+    running();
+    FE_filesinstantreplay();
+    steps(4);
+    running();
+    ASSERT_STREQ(SCREEN_current()->title, "INSTANTreplay");
+    EXPECT_EQ(FE_fileschosenkind(), FE_KIND_REPLAY);
+    key(CTRL_KEY_DOWN);
+    press(CTRL_KEY_RETURN, script.frame + 1, script.frame + 3);
+    press(CTRL_KEY_RETURN, script.frame + 12, script.frame + 14); // the result box
+    steps(30);
+    HOST_fixdatetime(nullptr);
+    EXPECT_TRUE(saved("HOME-TEAM V AWAY, MON DEC 14 22-38-32 2026.IRS0"));
 }
