@@ -19,7 +19,6 @@
 #include "game/setup.h"
 #include "game/state.h"
 #include "host/datetime.h"
-#include "host/window.h"
 #include "league/season.h"
 #include "platform/app.h"
 #include "platform/mode.h"
@@ -430,7 +429,9 @@ int32_t FE_filesrun(void*, Control* focus, int32_t event)
     case UI_PAUSE:
         if (onmenu) {
             if (files.mode == FE_FILESSAVEANDEXIT) {
-                HOST_windowsend(APP_window, HOST_WM_CLOSE, 0, 0);
+                // The quit was asked for already: the program ends as a
+                // confirmed quit does, after the front end is torn down.
+                AppState = APP_QUIT;
             } else {
                 MENU_soundselect();
                 FE_back();

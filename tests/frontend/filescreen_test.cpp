@@ -1,7 +1,7 @@
 // The quit box and the file screen pushed on their own over a save folder of
 // their own: QUIT and CANCEL, the command rows' states, DELETE under ALL, a
-// file that appears while the screen waits, and ESC on SAVEandEXIT asking
-// the window to close.
+// file that appears while the screen waits, ESC on SAVEandEXIT ending the
+// program, and the replay named after its teams and the date.
 #include "frontend/ctrlselect.h"
 #include "frontend/files.h"
 #include "frontscreens.h"
@@ -12,14 +12,6 @@ namespace {
 
 using frontscreens::FrontScreens;
 using screentest::script;
-
-const ScreenDescriptor* closes = nullptr;
-int32_t closemessages = 0;
-intptr_t windowproc(HostWindow*, uint32_t message, uintptr_t, intptr_t)
-{
-    if (message == HOST_WM_CLOSE) closemessages++;
-    return 0;
-}
 
 void noenter(void*) {}
 int32_t handled(void*, Control*, int32_t)
@@ -152,21 +144,14 @@ TEST_F(FileScreen, AllDeletesAndNewFilesAppear)
     EXPECT_EQ(int(saved("ONE.SAV0")) + int(saved("TWO.IRS0")) + int(saved("THREE.SAV0")), 2);
 }
 
-TEST_F(FileScreen, EscOnSaveAndExitClosesTheWindow)
+TEST_F(FileScreen, EscOnSaveAndExitEndsTheProgram)
 {
-    HostWindow* window = HOST_windowcreate("TESTCLASS", "test", 64, 64, windowproc);
-    ASSERT_NE(window, nullptr);
-    HostWindow* previous = APP_window.load();
-    APP_window = window;
-    closemessages = 0;
     SCREEN_create(screenview, screenview->layer, FE_saveandexitscreen(), 80, 2048, 20);
     running();
     EXPECT_STREQ(SCREEN_current()->title, "SAVEandEXIT");
     key(CTRL_KEY_ESCAPE);
-    EXPECT_EQ(closemessages, 1);
-    APP_window = previous;
-    HOST_windowdestroy(window);
-    (void)closes;
+    EXPECT_EQ(AppState, APP_QUIT);
+    EXPECT_EQ(SCREEN_manager->state, SCREEN_ENDED);
 }
 
 TEST_F(FileScreen, AReplayIsNamedAfterItsTeamsAndTheDate)
