@@ -9,6 +9,7 @@
 #include "frontend/ctrlselect.h"
 #include "frontend/feprims.h"
 #include "frontend/files.h"
+#include "platform/loadscreen.h"
 
 #include <string>
 
@@ -113,6 +114,21 @@ PrimDesc fileslistprim()
     return demo_controlprim(layout);
 }
 
+// The matchup screen: each team's logo over its helmet, and its eight
+// record texts in a column beside them.
+PrimDesc matchupprim()
+{
+    PrimStream stream;
+    for (uint8_t side = 0; side < 2; side++) {
+        int16_t x = static_cast<int16_t>(side ? 400 : 40);
+        stream.picture(x, 60, static_cast<uint8_t>(1 + 2 * side)).picture(x, 200, static_cast<uint8_t>(2 + 2 * side));
+        for (uint8_t row = 0; row < 8; row++)
+            stream.slottext(false, 1, static_cast<int16_t>(x + 200), static_cast<int16_t>(80 + 24 * row),
+                            static_cast<uint8_t>(1 + 8 * side + row), PRIMTEXT_RIGHT);
+    }
+    return bare_prim(stream);
+}
+
 } // namespace
 
 // The menus keep left of the screen's middle, where the mouse pointer
@@ -139,6 +155,7 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_FILESMENU / 4] = bare_prim(files);
     prims[FE_PRIM_FILESLIST / 4] = fileslistprim();
     prims[FE_PRIM_QUITBOX / 4] = quitboxprim();
+    prims[LOAD_MATCHUPPRIM / 4] = matchupprim();
     PrimStream shade;
     shade.rect(5, {{0, 0, 0}}, 0, 0, 640, 480);
     prims[FE_PRIM_QUITBACKDROP / 4] = bare_prim(shade);

@@ -136,6 +136,7 @@ constexpr uint32_t HELPFRAME = 170;    // F1 held
 const Key WALK[] = {
     {"F1", nullptr, HELPHOLD}, // the main menu's help
     {"RIGHT"},                 // GAME STYLE: ARCADE
+    {"DOWN"},                  // SAVE / LOAD
     {"DOWN"},                  // SYSTEM SETTINGS
     {"RETURN", "SYSTEMoptions"},
     {"DOWN"}, // SOUND OPTIONS
@@ -148,14 +149,18 @@ const Key WALK[] = {
     {"DOWN"},
     {"DOWN"},
     {"DOWN"},
-    {"DOWN"},                    // SHADOWS
-    {"RIGHT"},                   // off
-    {"ESCAPE", "SYSTEMoptions"}, // kept
-    {"RETURN"},                  // CONFIGURE CONTROLLER: the controller list
-    {"ESCAPE"},                  // closed again
+    {"DOWN"},                        // SHADOWS
+    {"RIGHT"},                       // off
+    {"ESCAPE", "SYSTEMoptions"},     // kept
+    {"RETURN", "KEYBOARDconfigure"}, // CONFIGURE CONTROLLER: the keyboard's keys
+    {"ESCAPE", "SYSTEMoptions"},     // closed again
     {"ESCAPE", "MAINmenu"},
+    {"SPACE", "CONTROLLERselect"},       // the demo game: who plays which side
+    {"RIGHT"},                           // the keyboard to a side
     {"SPACE", "MAINmenu", 100, MATCHUP}, // the demo game's start, through the matchup, back
-    {"ESCAPE"},                          // the program ends
+    {"ESCAPE"},                          // "QUIT THE GAME?"
+    {"DOWN"},                            // YES
+    {"RETURN"},                          // the program ends
 };
 
 // The input script of the walk.
@@ -242,7 +247,12 @@ TEST(FrontEndRun, AScriptedWalkKeepsItsChangesAndEndsTheProgram)
         EXPECT_EQ(walked[at], expected[at]) << "offset " << at << ": the music one step louder and the shadows off";
 
     // A run that changes nothing writes the same record back.
-    GameRun again = rungame(set, "1500 keyboard down ESCAPE\n1600 keyboard up ESCAPE\n", {});
+    // ESC asks "QUIT THE GAME?"; DOWN and RETURN answer YES.
+    GameRun again = rungame(set,
+                            "1500 keyboard down ESCAPE\n1600 keyboard up ESCAPE\n"
+                            "1900 keyboard down DOWN\n2000 keyboard up DOWN\n"
+                            "2300 keyboard down RETURN\n2400 keyboard up RETURN\n",
+                            {});
     EXPECT_EQ(again.code, 0) << again.log;
     EXPECT_EQ(again.screens, std::vector<std::string>{"MAINmenu"});
     EXPECT_EQ(usetof(set), walked);
