@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,11 @@ TEST(FrontEndRun, AScriptedWalkKeepsItsChangesAndEndsTheProgram)
     expected[USET_VOLUME1] = static_cast<uint8_t>(defaults[USET_VOLUME1] + 1);
     expected[USET_SHADOWS] = 0;
     expected[USET_FIELD] = 1; // the detail screen keeps the field at HIGH
+    // The keyboard screen and the controller selection store the keyboard's
+    // record in slot 0: its name, then its key map as the program builds it.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&walked[USET_CONTROLLERS])), "Keyboard");
+    std::copy(walked.begin() + USET_CONTROLLERS, walked.begin() + USET_CONTROLLERS + USET_CONTROLLERBYTES,
+              expected.begin() + USET_CONTROLLERS);
     for (uint32_t at = 0; at < USET_BYTES; at++)
         EXPECT_EQ(walked[at], expected[at]) << "offset " << at << ": the music one step louder and the shadows off";
 
