@@ -6,7 +6,10 @@
 #include "devdata/canvas.h"
 #include "devdata/demoset.h"
 #include "devdata/picture_writer.h"
+#include "frontend/ctrlselect.h"
 #include "frontend/feprims.h"
+#include "frontend/files.h"
+#include "platform/loadscreen.h"
 
 #include <string>
 
@@ -51,6 +54,81 @@ PrimDesc menuprim(uint8_t rows, uint8_t columns, int16_t left, int16_t top, bool
 
 static_assert(FE_PRIM_MENUPOPUP == DEMO_POPUPFRAME, "the menus' popups use the toolkit's demo frame");
 
+const PrimColour PANEL = {24, 40, 96};
+const PrimColour PANELDARK = {8, 12, 40};
+const PrimColour EDGE = {200, 200, 220};
+
+// The quit box: four centred lines over "QUIT" and "CANCEL", each label with
+// its mouse sub-prim.
+PrimDesc quitboxprim()
+{
+    PrimStream stream;
+    for (uint8_t i = 0; i < 4; i++)
+        stream.slottext(false, 1, 320, static_cast<int16_t>(160 + 22 * i), static_cast<uint8_t>(1 + i),
+                        PRIMTEXT_CENTRE);
+    for (uint8_t i = 0; i < 2; i++) {
+        int16_t y = static_cast<int16_t>(252 + 28 * i);
+        stream.slottext(false, 1, 320, static_cast<int16_t>(y + 4), static_cast<uint8_t>(5 + i), PRIMTEXT_CENTRE);
+        stream.subprim(1, static_cast<uint8_t>(21 + i), 250, y);
+    }
+    stream.rect(6, {PANEL, PANELDARK}, 90, 145, 550, 312).rect(0, {EDGE}, 87, 142, 553, 315);
+    return bare_prim(stream);
+}
+
+// A controller token drawn round its object's position: its label and, below,
+// the chosen profile.
+PrimDesc tokenprim(bool pad, uint8_t n)
+{
+    PrimStream stream;
+    stream.slottext(false, 1, 0, -10, 1, PRIMTEXT_CENTRE).slottext(false, 1, 0, 4, 2, PRIMTEXT_CENTRE);
+    uint8_t shade = static_cast<uint8_t>(20 + 20 * n);
+    PrimColour body = pad ? PrimColour{60, shade, 30} : PrimColour{20, 60, shade};
+    stream.rect(5, {body}, -70, -14, 70, 16).rect(0, {EDGE}, -72, -16, 72, 18);
+    return bare_prim(stream);
+}
+
+// The selection's base: the two sides' panels and "PRESS START" in slot 1.
+PrimDesc selectprim(bool oneplayer)
+{
+    PrimStream stream;
+    stream.slottext(false, 1, 320, 440, 1, PRIMTEXT_CENTRE);
+    stream.text(1, 160, 120, "LEFT", PRIMTEXT_CENTRE).text(1, 320, 120, "-", PRIMTEXT_CENTRE);
+    if (!oneplayer) stream.text(1, 480, 120, "RIGHT", PRIMTEXT_CENTRE);
+    stream.rect(5, {{10, 30, 60}}, 80, 110, 240, 440).rect(5, {{10, 60, 30}}, 400, 110, 560, 440);
+    return bare_prim(stream);
+}
+
+// The file list: three columns of eight rows with its arrows.
+PrimDesc fileslistprim()
+{
+    ControlLayout layout;
+    layout.firstslot = 1;
+    layout.rows = 8;
+    layout.columns = 3;
+    layout.left = 60;
+    layout.top = 270;
+    layout.rowstep = 18;
+    layout.columnstep = 240;
+    layout.width = 60;
+    layout.listarrows = true;
+    return demo_controlprim(layout);
+}
+
+// The matchup screen: each team's logo over its helmet, and its eight
+// record texts in a column beside them.
+PrimDesc matchupprim()
+{
+    PrimStream stream;
+    for (uint8_t side = 0; side < 2; side++) {
+        int16_t x = static_cast<int16_t>(side ? 400 : 40);
+        stream.picture(x, 60, static_cast<uint8_t>(1 + 2 * side)).picture(x, 200, static_cast<uint8_t>(2 + 2 * side));
+        for (uint8_t row = 0; row < 8; row++)
+            stream.slottext(false, 1, static_cast<int16_t>(x + 200), static_cast<int16_t>(80 + 24 * row),
+                            static_cast<uint8_t>(1 + 8 * side + row), PRIMTEXT_RIGHT);
+    }
+    return bare_prim(stream);
+}
+
 } // namespace
 
 // The menus keep left of the screen's middle, where the mouse pointer
@@ -62,10 +140,38 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_SOUNDOPTIONS / 4] = menuprim(FE_SOUNDROWS, 2, 140, 160, true);
     prims[FE_PRIM_DETAIL / 4] = menuprim(FE_DETAILROWS, 2, 140, 140, false);
     prims[FE_PRIM_GAMEOPTIONS / 4] = menuprim(FE_GAMEOPTIONROWS, 2, 140, 130, false);
+    prims[FE_PRIM_CONFIGMENU / 4] = menuprim(FE_CONFIGROWS, 2, 140, 110, false);
+    PrimStream letter;
+    letter.slottext(false, 3, 200, 200, 1, PRIMTEXT_CENTRE).rect(5, {{30, 30, 80}}, 150, 170, 250, 250);
+    prims[FE_PRIM_CONFIGLETTER / 4] = bare_prim(letter);
+    // The file screens: the command menu with the free space and data size
+    // beside it, and the list under it.
+    // The menu's commands without their header and end, after the two texts.
+    std::vector<uint8_t> menu = menuprim(5, 2, 100, 80, false).stream;
+    PrimStream files;
+    files.slottext(false, 1, 480, 80, static_cast<uint8_t>(FE_FILESFREESLOT))
+        .slottext(false, 1, 480, 102, static_cast<uint8_t>(FE_FILESSIZESLOT))
+        .raw(std::vector<uint8_t>(menu.begin() + 4, menu.end() - 1));
+    prims[FE_PRIM_FILESMENU / 4] = bare_prim(files);
+    prims[FE_PRIM_FILESLIST / 4] = fileslistprim();
+    prims[FE_PRIM_QUITBOX / 4] = quitboxprim();
+    prims[LOAD_MATCHUPPRIM / 4] = matchupprim();
+    PrimStream shade;
+    shade.rect(5, {{0, 0, 0}}, 0, 0, 640, 480);
+    prims[FE_PRIM_QUITBACKDROP / 4] = bare_prim(shade);
+    PrimStream cursor;
+    cursor.rect(7, {{255, 220, 64}, {200, 120, 0}}, -14, 6, -4, 16);
+    prims[FE_PRIM_QUITCURSOR / 4] = bare_prim(cursor);
+    prims[FE_PRIM_SELECT / 4] = selectprim(false);
+    prims[FE_PRIM_SELECTONE / 4] = selectprim(true);
+    for (uint8_t n = 0; n < FE_SELECTTOKENS; n++) {
+        prims[(FE_PRIM_SELECTKEYS + 8u * n) / 4] = tokenprim(false, n);
+        prims[(FE_PRIM_SELECTPAD + 8u * n) / 4] = tokenprim(true, n);
+    }
     // GAMEoptions' popups look like the others.
     if (prims.count(DEMO_POPUPFRAME / 4)) prims[FE_PRIM_POPUPFRAME / 4] = prims[DEMO_POPUPFRAME / 4];
-    for (uint16_t bar : {FE_PRIM_MAINMENUBAR, FE_PRIM_SYSTEMOPTIONSBAR, FE_PRIM_SOUNDOPTIONSBAR, FE_PRIM_DETAILBAR,
-                         FE_PRIM_GAMEOPTIONSBAR})
+    for (uint16_t bar : {FE_PRIM_CONFIGBAR, FE_PRIM_FILESBAR, FE_PRIM_MAINMENUBAR, FE_PRIM_SYSTEMOPTIONSBAR,
+                         FE_PRIM_SOUNDOPTIONSBAR, FE_PRIM_DETAILBAR, FE_PRIM_GAMEOPTIONSBAR})
         prims[bar / 4] = demo_cursorbarprim(1);
 }
 

@@ -141,6 +141,16 @@ std::vector<uint8_t> demo_pix01()
     // The grass's second texture.
     members[DEMO_SECONDTEXTURE] = stored_member(demo_secondtexture());
     members[132] = stored_member(demo_soundpicture());
+    // The selection's five fixed pictures, the two gamepad models' pictures
+    // and the eight button glyphs of the configuration screens.
+    for (uint32_t k = 0; k < 5; k++)
+        members[160 + k] = stored_member(
+            picture_entry(demo_panel(64, 32, "P" + std::to_string(k + 1), rgb(90, 60, 20), rgb(30, 20, 10), 2)));
+    members[165] = stored_member(picture_entry(demo_panel(160, 96, "GRAVIS", rgb(60, 60, 70), rgb(20, 20, 30), 2)));
+    members[166] = stored_member(picture_entry(demo_panel(160, 96, "PAD", rgb(40, 40, 60), rgb(10, 10, 30), 2)));
+    for (uint32_t b = 0; b < 8; b++)
+        members[167 + b] = stored_member(
+            picture_entry(demo_panel(20, 20, std::to_string(b + 1), rgb(200, 160, 20), rgb(120, 80, 0), 1)));
     return make_archive(members).bytes;
 }
 

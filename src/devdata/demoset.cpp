@@ -152,6 +152,7 @@ std::vector<DemoEntry> demo_readentries()
     range("pix01.dat", 3, 11, DemoKind::picture);    // the backdrop's strip and tiles
     for (int32_t entry : {19, 61, 63, 74, 77, 80, 84, 87, 132})
         range("pix01.dat", entry, entry, DemoKind::picture);
+    range("pix01.dat", 160, 174, DemoKind::picture); // selection and configuration pictures
     range("pix01.dat", 64, 67, DemoKind::animation);
     range("holding.dat", 85, 85, DemoKind::ffproject);
     range("holding.dat", 59, 59, DemoKind::primset);

@@ -47,3 +47,43 @@ constexpr uint8_t FE_SYSTEMROWS = 3;
 constexpr uint8_t FE_SOUNDROWS = 5;
 constexpr uint8_t FE_GAMEOPTIONROWS = 11;
 constexpr uint8_t FE_DETAILROWS = 9;
+
+// CONTROLLERselect: the base prim (one-player mode, other modes) and the
+// tokens of controller n: keyboards and mice at FE_PRIM_SELECTKEYS + 8 n,
+// sticks and pads at FE_PRIM_SELECTPAD + 8 n; each token has two string
+// slots (its label, the chosen profile).
+constexpr uint16_t FE_PRIM_SELECT = 272;
+constexpr uint16_t FE_PRIM_SELECTONE = 280;
+constexpr uint16_t FE_PRIM_SELECTKEYS = 288;
+constexpr uint16_t FE_PRIM_SELECTPAD = 352;
+// Chosen: the five fixed pictures of the selection in "pix01.dat" (the team
+// pictures it shows beside them are the front end's), the configuration
+// screens' controller pictures by gamepad model and the eight button glyphs.
+constexpr uint32_t FE_SELECTPICTURES = 10;
+constexpr int32_t FE_selectpictures[FE_SELECTPICTURES] = {74, 77, 80, 84, 87, 160, 161, 162, 163, 164};
+constexpr int32_t FE_PIC_PADGRAVIS = 165;
+constexpr int32_t FE_PIC_PADSIDEWINDER = 166;
+constexpr int32_t FE_PIC_GLYPHFIRST = 167; // glyph of button b: + b - 1
+
+// The quit box: its box (four lines in slots 1-4, "QUIT" and "CANCEL" in 5
+// and 6 with their mouse sub-prims 21 and 22), backdrop and cursor.
+constexpr uint16_t FE_PRIM_QUITBOX = 32;
+constexpr uint16_t FE_PRIM_QUITBACKDROP = 40;
+constexpr uint16_t FE_PRIM_QUITCURSOR = 48;
+
+// Chosen: the file screens' command menu (five rows of two columns, the free
+// space and data size in slots 40 and 41), the cursor bar of the menu and of
+// the list, and the list's text prim (three columns of eight rows, arrows on
+// sub-prims 0-3).  The layout numbers 648-664 are the on-field popup's in
+// this one prim set, so the file screens take numbers of their own.
+constexpr uint16_t FE_PRIM_FILESMENU = 1248;
+constexpr uint16_t FE_PRIM_FILESBAR = 1252;
+constexpr uint16_t FE_PRIM_FILESLISTBAR = 1252;
+constexpr uint16_t FE_PRIM_FILESLIST = 1256;
+
+// Chosen: the configuration screens' menu (up to 14 rows of two columns) and
+// its cursor bar, and the configuration letter's prim (the letter in slot 1).
+constexpr uint16_t FE_PRIM_CONFIGMENU = 1232;
+constexpr uint16_t FE_PRIM_CONFIGBAR = 1236;
+constexpr uint16_t FE_PRIM_CONFIGLETTER = 1240;
+constexpr uint8_t FE_CONFIGROWS = 14;

@@ -107,8 +107,8 @@ MenuItem mainitems[FE_MAINROWS] = {
 };
 constexpr int32_t ROWSTYLE = 2, ROWQUARTER = 3, ROWSYSTEM = 11;
 // The rows the demo lets the cursor stop on.
-constexpr bool ENABLED[FE_MAINROWS] = {false, false, true,  false, false, false, false,
-                                       false, false, false, false, true,  false};
+constexpr bool ENABLED[FE_MAINROWS] = {false, false, true, false, false, false, false,
+                                       false, false, true, false, true,  false};
 
 const char* maintexts[FE_MENUSLOTS] = {};
 MessageLines mainstrings = {FE_MENUSLOTS, maintexts};

@@ -37,6 +37,8 @@ constexpr uint16_t MENU_BOXVIEWLOG2BUCKETS = 5;
 // without a choice (ESC, or the program quitting).  Without the control
 // manager or the prim set the host's message box asks instead.
 int32_t MENU_messagebox(MessageBoxSpec* desc);
+// One frame of a box's own loop: poll, tasks, render.
+void MENU_boxframe();
 // Every line and label null, the flags 0.
 void MENU_clearmessagebox(MessageBoxSpec* desc);
 // The three lines and no buttons, only while the front end runs (else 0):

@@ -104,15 +104,6 @@ void MENU_boxclose(BoxShown* shown)
     *shown = {};
 }
 
-// One frame of a box's loop: poll, tasks, render.
-void MENU_boxframe()
-{
-    CTRL_pollrepeat();
-    TASK_tick();
-    TASK_run();
-    VIEW_renderframe();
-}
-
 // The running box, reached by its buttons' pointer routines.
 struct BoxRun {
     BoxShown shown;
@@ -248,6 +239,14 @@ struct BusyBox {
 BusyBox busy;
 
 } // namespace
+
+void MENU_boxframe()
+{
+    CTRL_pollrepeat();
+    TASK_tick();
+    TASK_run();
+    VIEW_renderframe();
+}
 
 void MENU_clearmessagebox(MessageBoxSpec* desc)
 {

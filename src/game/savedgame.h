@@ -10,6 +10,10 @@ constexpr uint32_t GAME_SAVEDGAMEBYTES = 23098; // the "SVGM" chunk
 void GAME_clearsavedgame();
 // Reads the "SVGM" chunk of the slot into the image.
 void GAME_loadsavedgame(int16_t slot);
+// Writes the image as the "SVGM" chunk of the slot.
+void GAME_storesavedgame(int16_t slot);
+// 1 when the held game is valid.
+int32_t GAME_checksavedgame();
 // Non-zero when a game in progress is held.
 int32_t GAME_savedgamepresent();
 // Puts the held game's teams back into the next game's set-up.

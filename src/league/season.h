@@ -40,3 +40,21 @@ constexpr uint16_t SEAS_MARKFANTASY = 0xA5A5;
 uint16_t SEAS_activeleague();
 // The active franchise record, or null.
 const uint8_t* SEAS_getfranchise();
+
+// ---- what the save files need of the league ------------------------------------------------
+
+// Clears the season, tournament and fantasy-league markers.
+void SEAS_clearmarkers();
+// Takes the league record from the "SEAS" chunk of the slot.
+void SEAS_load(int16_t slot);
+// 1 for a custom season.
+int32_t SEAS_customseason();
+// The franchise's year (from 0), and 1 once its season has ended.
+uint32_t SEAS_franchiseyear();
+int32_t SEAS_seasonended();
+// The tournament's round (from 0); sets its two start flags after a load.
+uint32_t TOUR_round();
+void TOUR_setstartflags();
+// Whether a custom team is being edited, and its name.
+int32_t TEAM_customactive();
+const char* TEAM_customname();

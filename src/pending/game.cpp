@@ -1,6 +1,7 @@
 // Placeholder until the game flow is built: the set-up words exist, a quit
-// request is answered as if the user confirmed it, and whether a saved game
-// is present is a value the tests set.
+// request goes to the front end's quit request, and whether a saved game is
+// present is a value the tests set (and the saved game's loads and clears).
+#include "frontend/filekinds.h"
 #include "game/resume.h"
 #include "game/setup.h"
 #include "pending/game_values.h"
@@ -19,6 +20,5 @@ int32_t GAME_savedgamepresent()
 uint16_t PAUSE_check()
 {
     PENDING_note("PAUSE_check");
-    AppState = APP_QUIT;
-    return 0;
+    return static_cast<uint16_t>(FE_quitrequest());
 }

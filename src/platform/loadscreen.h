@@ -10,6 +10,9 @@ void LOAD_start();
 void LOAD_step();
 // Ends the thread, draws 100 % and frees its pictures.
 void LOAD_stop();
+// The main-set prim of the matchup screen: pictures 1..4 the first team's
+// logo and helmet, then the second's; text slots 1..16 the teams' records.
+constexpr uint16_t LOAD_MATCHUPPRIM = 3128;
 // Draws the matchup screen when the next mode starts or resumes a game; the
 // value, or 0 for practice.
 int32_t LOAD_matchup(int32_t value);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,7 @@ constexpr uint32_t HELPFRAME = 170;    // F1 held
 const Key WALK[] = {
     {"F1", nullptr, HELPHOLD}, // the main menu's help
     {"RIGHT"},                 // GAME STYLE: ARCADE
+    {"DOWN"},                  // SAVE / LOAD
     {"DOWN"},                  // SYSTEM SETTINGS
     {"RETURN", "SYSTEMoptions"},
     {"DOWN"}, // SOUND OPTIONS
@@ -148,14 +150,18 @@ const Key WALK[] = {
     {"DOWN"},
     {"DOWN"},
     {"DOWN"},
-    {"DOWN"},                    // SHADOWS
-    {"RIGHT"},                   // off
-    {"ESCAPE", "SYSTEMoptions"}, // kept
-    {"RETURN"},                  // CONFIGURE CONTROLLER: the controller list
-    {"ESCAPE"},                  // closed again
+    {"DOWN"},                        // SHADOWS
+    {"RIGHT"},                       // off
+    {"ESCAPE", "SYSTEMoptions"},     // kept
+    {"RETURN", "KEYBOARDconfigure"}, // CONFIGURE CONTROLLER: the keyboard's keys
+    {"ESCAPE", "SYSTEMoptions"},     // closed again
     {"ESCAPE", "MAINmenu"},
+    {"SPACE", "CONTROLLERselect"},       // the demo game: who plays which side
+    {"RIGHT"},                           // the keyboard to a side
     {"SPACE", "MAINmenu", 100, MATCHUP}, // the demo game's start, through the matchup, back
-    {"ESCAPE"},                          // the program ends
+    {"ESCAPE"},                          // "QUIT THE GAME?"
+    {"DOWN"},                            // YES
+    {"RETURN"},                          // the program ends
 };
 
 // The input script of the walk.
@@ -238,11 +244,21 @@ TEST(FrontEndRun, AScriptedWalkKeepsItsChangesAndEndsTheProgram)
     expected[USET_VOLUME1] = static_cast<uint8_t>(defaults[USET_VOLUME1] + 1);
     expected[USET_SHADOWS] = 0;
     expected[USET_FIELD] = 1; // the detail screen keeps the field at HIGH
+    // The keyboard screen and the controller selection store the keyboard's
+    // record in slot 0: its name, then its key map as the program builds it.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&walked[USET_CONTROLLERS])), "Keyboard");
+    std::copy(walked.begin() + USET_CONTROLLERS, walked.begin() + USET_CONTROLLERS + USET_CONTROLLERBYTES,
+              expected.begin() + USET_CONTROLLERS);
     for (uint32_t at = 0; at < USET_BYTES; at++)
         EXPECT_EQ(walked[at], expected[at]) << "offset " << at << ": the music one step louder and the shadows off";
 
     // A run that changes nothing writes the same record back.
-    GameRun again = rungame(set, "1500 keyboard down ESCAPE\n1600 keyboard up ESCAPE\n", {});
+    // ESC asks "QUIT THE GAME?"; DOWN and RETURN answer YES.
+    GameRun again = rungame(set,
+                            "1500 keyboard down ESCAPE\n1600 keyboard up ESCAPE\n"
+                            "1900 keyboard down DOWN\n2000 keyboard up DOWN\n"
+                            "2300 keyboard down RETURN\n2400 keyboard up RETURN\n",
+                            {});
     EXPECT_EQ(again.code, 0) << again.log;
     EXPECT_EQ(again.screens, std::vector<std::string>{"MAINmenu"});
     EXPECT_EQ(usetof(set), walked);

@@ -208,7 +208,9 @@ TEST_F(Sessions, TheFirstSettingsFileIsLoaded)
 
     PENDING_record();
     SAVE_loadsettingsfile();
-    EXPECT_EQ(frontend(PENDING_taken()), (Entries{"FE_loadfile(1)"}));
+    // The front end's load is built: no placeholder stands in, and the
+    // record of the first settings file is the live one.
+    EXPECT_EQ(frontend(PENDING_taken()), Entries{});
     EXPECT_EQ(USET_u8(USET_VOLUME1), 33) << "loaded into the live settings";
     std::vector<uint8_t> back(6740);
     EXPECT_EQ(SAVE_readchunk("USET", back.data(), FE_saveslots[FE_KIND_SETTINGS], 6740), -1);
@@ -227,7 +229,7 @@ TEST_F(Sessions, ASettingsFileOffTheLayoutIsRefused)
     PENDING_record();
     SAVE_loadsettingsfile();
     std::vector<std::string> taken = PENDING_taken();
-    EXPECT_EQ(frontend(taken), Entries{"FE_loadfile(0)"});
+    EXPECT_EQ(frontend(taken), Entries{});
     EXPECT_TRUE(defaultsapplied(FE_saveslots[FE_KIND_SETTINGS]));
     uint8_t date[4] = {};
     EXPECT_EQ(SAVE_readchunk("DATE", date, FE_saveslots[FE_KIND_SETTINGS], sizeof date), -1);
@@ -243,7 +245,7 @@ TEST_F(Sessions, TheSettingsAreWrittenOnlyToAUsableDevice)
     setfree(1 << 20);
     PENDING_record();
     SAVE_savesettingsfile();
-    EXPECT_EQ(PENDING_taken(), Entries{"FE_savesettingsfile(0)"});
+    EXPECT_EQ(frontend(PENDING_taken()), Entries{});
     EXPECT_EQ(names(savedir()), std::vector<std::string>{"KRVK99 SETTINGS"});
     std::vector<uint8_t> written = get("KRVK99 SETTINGS");
     EXPECT_EQ(written, std::vector<uint8_t>(SAVE_image(slot), SAVE_image(slot) + 19384));
@@ -305,7 +307,6 @@ TEST_F(SettingsRun, TheSettingsFileIsWrittenAtShutdownAndReadOnTheNextStart)
                          })),
               0);
     EXPECT_TRUE(defaults);
-    EXPECT_EQ(count("FE_savesettingsfile(0)"), 1u);
     std::vector<uint8_t> file = support::read_file(home / "save" / "KRVK99 SETTINGS");
     ASSERT_EQ(file.size(), 19384u);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "KV98");
@@ -321,7 +322,6 @@ TEST_F(SettingsRun, TheSettingsFileIsWrittenAtShutdownAndReadOnTheNextStart)
                              SAVE_readchunk("USET", loaded.data(), FE_saveslots[FE_KIND_SETTINGS], 6740);
                          })),
               0);
-    EXPECT_EQ(count("FE_loadfile(0)"), 1u);
     EXPECT_EQ(loaded, marks());
     EXPECT_EQ(USET_u16(USET_QUARTERLENGTH), 480);
 }

@@ -8,6 +8,7 @@
 #include "graphics/picture.h"
 #include "graphics/prm.h"
 #include "platform/app/loadint.h"
+#include "platform/loadscreen.h"
 #include "scene/frame.h"
 #include "scene/view.h"
 
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr uint16_t PRACTICE = 11;
-constexpr uint16_t MATCHUPPRIM = 3128;
 // The record's second word is the pictures' ordering bucket.
 constexpr int16_t TILEDEPTH = 15;
 constexpr int16_t LOGODEPTH = 14;
@@ -100,7 +100,7 @@ int32_t LOAD_matchup(int32_t value)
     LOAD_matchuptext(&texts);
     PrmStringTable strings = {LOAD_TEXTSLOTS - 1, slots};
     PrmCreate create;
-    create.prim = MATCHUPPRIM;
+    create.prim = LOAD_MATCHUPPRIM;
     create.strings = &strings;
     create.pictures = &table;
     DisplayObject* prm = OBJ_create(layer, PRM_TYPE, &create);

@@ -1,0 +1,95 @@
+// The world of the file, selection and configuration screens' tests: the
+// screen tests' display and keyboard with the front end's prims, a save store
+// on drive T: whose "save" folder the tests fill, and the pointer's context.
+#pragma once
+
+#include "devdata/demoset.h"
+#include "frontend/filekinds.h"
+#include "frontend/frontend.h"
+#include "frontend/usersettings.h"
+#include "host/cmdline.h"
+#include "input/pointer.h"
+#include "menutest.h"
+#include "platform/app.h"
+#include "platform/save.h"
+#include "support/program_folder.h"
+
+#include <cstring>
+
+namespace frontscreens {
+
+using screentest::script;
+
+class FrontScreens : public screentest::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        std::map<uint32_t, devdata::PrimDesc> prims = screentest::fixtureprims();
+        devdata::demo_frontendprims(prims);
+        std::vector<devdata::ArchiveMember> members(devdata::kHoldingEntries, devdata::stored_member({}));
+        members[59] = devdata::stored_member(devdata::make_primset(prims));
+        put("front.dat", devdata::make_archive(members).bytes);
+        prmFreePrims();
+        front = ARC_open("front.dat", devdata::kHoldingEntries * devdata::ARCHIVE_ENTRYBYTES);
+        ASSERT_NE(front, ARC_NONE);
+        ASSERT_NE(prmLoadPrims(front, 59), nullptr);
+
+        HOST_setcommandline("\"T:\\pigskin3d.exe\"");
+        uint8_t header[SAVE_HEADERBYTES] = {'K', 'V', '9', '8', 0, 32, 0};
+        SAVE_openstore(header);
+        std::memcpy(slots, FE_saveslots, sizeof slots);
+        for (int16_t& slot : FE_saveslots)
+            slot = -1;
+        for (int32_t kind : {0, 4, 6, 7, 8})
+            FE_saveslots[kind] = SAVE_createimage(FE_chunksets[kind]);
+        FE_saveslots[FE_KIND_DRAFT] = FE_saveslots[FE_KIND_TOURNAMENT] = FE_saveslots[FE_KIND_SEASON];
+        kept = FE_usersettings;
+        FE_defaultrecord(&FE_usersettings);
+        AppState = APP_RUNNING;
+        HOST_msgboxscript({});
+        HOST_msgboxtaken();
+        put("mouse1.dat", support::mouse1_archive());
+        MOUSE_init();
+        MOUSE_pushcontext(0, 0);
+    }
+    void TearDown() override
+    {
+        if (SCREEN_manager) SCREEN_destroy();
+        MOUSE_shutdown();
+        SAVE_freeall();
+        SAVE_freelist();
+        std::memcpy(FE_saveslots, slots, sizeof slots);
+        FE_usersettings = kept;
+        AppState = APP_RUNNING;
+        HOST_msgboxscript({});
+        ARC_close(front);
+        ScreenTest::TearDown();
+    }
+    // A file of the save folder on drive T:.
+    void putsave(const std::string& name, const std::vector<uint8_t>& bytes) const { put("save/" + name, bytes); }
+    bool saved(const std::string& name) const { return std::filesystem::exists(dir / "save" / name); }
+    // Frames of the screen machine (or of a box running inside one).
+    static void steps(uint32_t frames)
+    {
+        for (uint32_t i = 0; i < frames && SCREEN_manager; i++)
+            SCREEN_step();
+    }
+    // A key pressed now, then frames until it has been seen.
+    static void key(uint32_t code, uint32_t frames = 6)
+    {
+        press(code, script.frame + 1, script.frame + 3);
+        steps(frames);
+    }
+    static void running()
+    {
+        for (int i = 0; i < 40 && SCREEN_manager && SCREEN_manager->state != SCREEN_RUNNING; i++)
+            SCREEN_step();
+    }
+
+    ArchiveHandle front = ARC_NONE;
+    int16_t slots[FE_FILEKINDS] = {};
+    UserSettings kept;
+};
+
+} // namespace frontscreens
