@@ -20,6 +20,15 @@ namespace frontscreens {
 
 using screentest::script;
 
+// A screen of nothing for the screens under test to be pushed over.
+inline void baseenter(void*) {}
+inline int32_t basehandled(void*, Control*, int32_t)
+{
+    return SCREEN_HANDLED;
+}
+inline const ScreenDescriptor BASE = {
+    baseenter, basehandled, nullptr, nullptr, "BASEscreen", nullptr, SCREEN_DEFAULTBACKDROP, 0xFF, 0, SCREEN_ESCSTAYS};
+
 class FrontScreens : public screentest::ScreenTest {
 protected:
     void SetUp() override

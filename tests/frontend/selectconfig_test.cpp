@@ -19,16 +19,9 @@
 
 namespace {
 
+using frontscreens::BASE;
 using frontscreens::FrontScreens;
 using screentest::script;
-
-void noenter(void*) {}
-int32_t handled(void*, Control*, int32_t)
-{
-    return SCREEN_HANDLED;
-}
-const ScreenDescriptor BASE = {noenter, handled, nullptr,        nullptr, "BASEscreen", nullptr, SCREEN_DEFAULTBACKDROP,
-                               0xFF,    0,       SCREEN_ESCSTAYS};
 
 class SelectConfig : public FrontScreens {
 protected:
