@@ -11,6 +11,7 @@
 namespace {
 
 using onfieldtest::FieldTest;
+using onfieldtest::place;
 using onfieldtest::YARD;
 
 class ManTest : public FieldTest {
@@ -19,21 +20,7 @@ protected:
     {
         FieldTest::SetUp();
         config = onfieldtest::basic_config(9);
-        rig->setup(config);
-        rig->snap(config);
-        VIEW_frameticks = 1;
-        GAME_play.line = 0;
-        GAME_play.ballspotx = 0;
-        GAME_play.postplaytimer = 0;
-        ONF_play.ball = nullptr;
-        ONF_play.carrier = nullptr;
-        ONF_play.ballstate = BALL_SNAPPED;
-        for (uint32_t slot = 0; slot < 11; ++slot) {
-            place(offence(slot), -24 * YARD + static_cast<int32_t>(slot) * YARD, -40 * YARD);
-            place(defence(slot), 24 * YARD - static_cast<int32_t>(slot) * YARD, 40 * YARD);
-            offence(slot)->queue[0].opcode = 0;
-            defence(slot)->queue[0].opcode = 0;
-        }
+        onfieldtest::snapapart(*rig, config, 40 * YARD);
         uint8_t* roles = ONF_play.analysis.roleslots;
         for (uint32_t i = 0; i < 5; ++i)
             roles[i] = static_cast<uint8_t>(i + 1);
@@ -42,12 +29,6 @@ protected:
     {
         ONF_play.carrier = nullptr;
         FieldTest::TearDown();
-    }
-    static void place(ActorRecord* a, int32_t x, int32_t y)
-    {
-        a->figure->x = x;
-        a->figure->y = y;
-        BODY_vx(a->figure) = BODY_vy(a->figure) = 0;
     }
     void cover(ActorRecord* d, uint8_t role, uint8_t technique, uint8_t step)
     {

@@ -16,6 +16,14 @@ constexpr int32_t YARD = 0x100000;
 // front of it, both spread across the field; every slot's first command idle.
 support::RunConfig basic_config(uint32_t seed = 1);
 
+// A player put at (x, y) standing still.
+void place(ActorRecord* a, int32_t x, int32_t y);
+
+// The play set up and snapped, then held: line and ball spot at 0, no ball or
+// carrier, one tick a frame, every player idle; the offence in a row at
+// y = -40 yards from the left, the defence in a row at defencey from the right.
+void snapapart(support::PlayRig& rig, const support::RunConfig& config, int32_t defencey);
+
 class FieldTest : public ::testing::Test {
 protected:
     void SetUp() override { rig = std::make_unique<support::PlayRig>(); }

@@ -13,6 +13,7 @@
 namespace {
 
 using onfieldtest::FieldTest;
+using onfieldtest::place;
 using onfieldtest::YARD;
 
 class ZoneTest : public FieldTest {
@@ -25,22 +26,9 @@ protected:
     }
     virtual void prepare()
     {
-        rig->setup(config);
-        rig->snap(config);
-        VIEW_frameticks = 1;
-        GAME_play.line = 0;
-        GAME_play.ballspotx = 0;
-        GAME_play.postplaytimer = 0;
-        ONF_play.ball = nullptr;
-        ONF_play.carrier = nullptr;
-        ONF_play.ballstate = BALL_SNAPPED;
-        for (uint32_t slot = 0; slot < 11; ++slot) {
-            place(offence(slot), -24 * YARD + static_cast<int32_t>(slot) * YARD, -40 * YARD);
-            place(defence(slot), 24 * YARD - static_cast<int32_t>(slot) * YARD, -45 * YARD);
-            offence(slot)->queue[0].opcode = 0;
-            defence(slot)->queue[0].opcode = 0;
+        onfieldtest::snapapart(*rig, config, -45 * YARD);
+        for (uint32_t slot = 0; slot < 11; ++slot)
             ACT_setfacing(offence(slot), 0);
-        }
         for (uint32_t i = 0; i < 5; ++i)
             ONF_play.analysis.roleslots[i] = static_cast<uint8_t>(i + 1);
         ASGN_setzones();
@@ -49,12 +37,6 @@ protected:
     {
         ONF_play.carrier = nullptr;
         FieldTest::TearDown();
-    }
-    static void place(ActorRecord* a, int32_t x, int32_t y)
-    {
-        a->figure->x = x;
-        a->figure->y = y;
-        BODY_vx(a->figure) = BODY_vy(a->figure) = 0;
     }
     ActorRecord* deep(uint8_t zone, int32_t x, int32_t y)
     {
