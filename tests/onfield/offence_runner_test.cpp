@@ -4,6 +4,7 @@
 // each the same way twice for the same seed.
 #include "game/state.h"
 #include "onfield/assign.h"
+#include "onfield/carry.h"
 #include "onfield/play.h"
 #include "onfield/playlog.h"
 #include "onfield_fixture.h"
@@ -69,9 +70,13 @@ TEST_F(FieldTest, ARunPlayHandsOffAndTheBackRunsTheHoleUntilTackled)
     EXPECT_EQ(first.log[handoff].actor, offence(OFFENCE_BACK));
     EXPECT_EQ(first.log[tackle].actor->team, 1);
     // He crossed the line at the hole (1.75 yards right of the ball) and
-    // gained ground beyond it before he was brought down.
+    // gained ground beyond it. The pursuers meet him head-on there: their
+    // hits throw him back (the contact's momentum exchange) and the tackle
+    // leaves him on the ground behind the line, but his forward progress,
+    // the furthest ball held in contact, stays beyond it.
     EXPECT_LT(std::abs(first.crossx - 7 * YARD / 4), 2 * YARD) << first.crossx;
     EXPECT_GT(first.besty, GAME_play.line + YARD / 2) << first.besty;
+    EXPECT_GT(CARRY_progress.progressy, GAME_play.line + YARD / 2) << CARRY_progress.progressy;
     const Played second = play(*rig, config);
     EXPECT_EQ(first.digests, second.digests);
 }
