@@ -84,10 +84,14 @@ TEST_F(FieldTest, TheQuarterbackThrowsToTheReceiverOfThePressedButton)
 {
     support::RunConfig config = passerconfig();
     support::RunResult first = rig->run(config);
-    // The pass goes to the receiver of the pressed button; the quarterback
-    // keeps the control unless a teammate has caught the ball since.
+    // The pass goes to the receiver of the pressed button, slot 5, 6 yards
+    // along the line. Slot 6 stands in its lane, 3 yards from the passer: the
+    // ball, falling and free for more than 15 ticks, passes through his
+    // reach, he catches it (a teammate's catch roll) and the control follows
+    // the ball to him (the catch is credited 20 ticks later, after this run).
     EXPECT_EQ(ONF_play.target, offence(5));
-    EXPECT_TRUE(ACT_controlled[0] == offence(7) || ACT_controlled[0] == ONF_play.carrier);
+    EXPECT_EQ(ONF_play.carrier, offence(6));
+    EXPECT_EQ(ACT_controlled[0], offence(6));
     // The throw ran to its release: the pass is logged by the quarterback and
     // the icons are gone; he is still in the throw, or past it once the ball
     // has left him (the roughing window).
