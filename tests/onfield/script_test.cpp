@@ -109,8 +109,8 @@ TEST_F(ScriptTest, TeamSetUpQueuesFalseStartChancesAndSeededLineUps)
     config.plays[1].slots[9] = {{25, 4, 0x0C, 0}};
     for (uint32_t slot = 3; slot <= 6; ++slot)
         config.formations[1].ids[slot] = static_cast<uint8_t>(ROLE_LOLB + slot - 3);
-    // The false-start chances start at the set-up and draw, so the defence's
-    // line-up draws are not the first of the seed: only their values are checked.
+    // The false-start chances start at the set-up and draw before the
+    // defence's line-up.
     config.penaltylevels = {{7, 8}};
     rig->setup(config);
 
@@ -119,14 +119,24 @@ TEST_F(ScriptTest, TeamSetUpQueuesFalseStartChancesAndSeededLineUps)
         bool chance = ASGN_findqueued(0, static_cast<int32_t>(slot), 39, 0, &out) == 0;
         EXPECT_EQ(chance, slot >= 6) << slot;
     }
-    // Slot 0 (60 in 100) and each linebacker (30 in 100) draw a blitz.
+    // The draws in set-up order: the offence's five false-start chances, each
+    // started twice (appended to an empty queue, then as the front entry),
+    // each start drawing its pause and its roll at level 8 (none ends at once:
+    // all five stay queued); then the defence's blitzes, slot 0 (60 in 100)
+    // and each linebacker (30 in 100).
+    RAND_setseed(77);
+    for (uint32_t start = 0; start < 10; ++start) {
+        RAND_range(12);
+        RAND_range(8);
+    }
+    bool blitz[11] = {};
+    blitz[0] = RAND_range(100) < 60;
+    for (uint32_t slot = 3; slot <= 6; ++slot)
+        blitz[slot] = RAND_range(100) < 30;
     for (uint32_t slot = 0; slot < 11; ++slot) {
         AssignmentEntry out = {};
         ASSERT_EQ(ASGN_findqueued(1, static_cast<int32_t>(slot), 30, 0, &out), 0) << slot;
-        if (slot == 0 || (slot >= 3 && slot <= 6))
-            EXPECT_TRUE(out.args[0] == 2 || out.args[0] == 255) << slot;
-        else
-            EXPECT_EQ(out.args[0], slot == 9 ? 0 : 255) << slot;
+        EXPECT_EQ(out.args[0], slot == 9 ? 0 : blitz[slot] ? 2 : 255) << slot;
         if (slot == 9) {
             EXPECT_EQ(out.args[1], 4);
         }
