@@ -59,8 +59,9 @@ ActorRecord* STEER_zonereceiverbyy(int32_t n);
 ActorRecord* STEER_zonereceiverbyx(int32_t zone, int32_t n);
 int32_t STEER_isinzone(const ActorRecord* actor);
 
-// The occupancy map around a player: the eight direction sums and the
-// blocked-direction mask, rebuilt by each call; the carrier's side counters
+// The occupancy map around a player: the eight direction sums (negative =
+// crowded by players on their feet) and the blocked-direction mask (players
+// on the ground close by), rebuilt by each call; the carrier's side counters
 // (0 left of the middle, 1 right) lose one a call.
 extern int16_t STEER_crowdsums[8];
 extern uint8_t STEER_crowdblocked;

@@ -350,7 +350,10 @@ void STEER_crowdmap(ActorRecord* carrier)
             if (n >= 10) continue;
             const CollisionRecord* record = static_cast<const CollisionRecord*>(p->figure->collisionrecord);
             int32_t left = (direction + 7) & 7, right = (direction + 1) & 7;
-            if (record != nullptr && record->shape1.radius > 8) {
+            // A player on the ground (the wide lying shapes) close by blocks the
+            // way, which the carrier hurdles; everyone else crowds the sums that
+            // his lane choice and his moves read.
+            if (record == nullptr || record->shape1.radius <= 8) {
                 STEER_crowdsums[direction] = static_cast<int16_t>(STEER_crowdsums[direction] + n - 10);
                 n -= 7;
                 if (n < 0) {

@@ -308,14 +308,14 @@ protected:
         ACT_updating = u;
         return u;
     }
-    // Every defender down a yard or two in front of him, or far away.
+    // Every defender on his feet a yard or two in front of him, or far away.
     void crowd(bool close)
     {
         for (uint32_t slot = 0; slot < 11; ++slot) {
             int32_t x = (static_cast<int32_t>(slot % 4) - 2) * YARD / 2;
             int32_t y = config.situation.line + (close ? YARD + static_cast<int32_t>(slot / 4) * YARD / 2 : 40 * YARD);
             place(defence(slot), x, y);
-            COLL_setshape(defence(slot)->figure, &COLL_DOWNSHAPES[0][0]);
+            COLL_setshape(defence(slot)->figure, &COLL_PLAYERSHAPE);
         }
     }
 };

@@ -69,13 +69,12 @@ TEST_F(FieldTest, ARunPlayHandsOffAndTheBackRunsTheHoleUntilTackled)
     ASSERT_GT(tackle, handoff);
     EXPECT_EQ(first.log[handoff].actor, offence(OFFENCE_BACK));
     EXPECT_EQ(first.log[tackle].actor->team, 1);
-    // He crossed the line at the hole (1.75 yards right of the ball) and
-    // gained ground beyond it. The pursuers meet him head-on there: their
-    // hits throw him back (the contact's momentum exchange) and the tackle
-    // leaves him on the ground behind the line, but his forward progress,
-    // the furthest ball held in contact, stays beyond it.
+    // He crossed the line at the hole (1.75 yards right of the ball), gained
+    // ground beyond it, steering around the pursuers on their feet, and was
+    // brought down beyond it, his forward progress too.
     EXPECT_LT(std::abs(first.crossx - 7 * YARD / 4), 2 * YARD) << first.crossx;
     EXPECT_GT(first.besty, GAME_play.line + YARD / 2) << first.besty;
+    EXPECT_GT(offence(OFFENCE_BACK)->figure->y, GAME_play.line);
     EXPECT_GT(CARRY_progress.progressy, GAME_play.line + YARD / 2) << CARRY_progress.progressy;
     const Played second = play(*rig, config);
     EXPECT_EQ(first.digests, second.digests);

@@ -164,15 +164,15 @@ TEST_F(SteerTest, OccupancyMap)
 {
     // Carrier at the middle, 10 yards out; one other player placed per case.
     static const CrowdCase CASES[] = {
-        {"opponent just ahead", 0, 16, true, 0, 8, 0x83, {}},
-        {"opponent 2 yards right", 32, 0, true, 0, 8, 0, {}}, // behind counts x4 (dy <= 0)
-        {"opponent 2 yards ahead right", 32, 16, true, 0, 8, 0x07, {}},
-        {"far opponent", 200, 16, true, 0, 8, 0, {}},
-        {"teammate close", 0, 16, false, 0, 8, 0, {}}, // 1 + 7 = 8: counted, not blocking
-        {"wide opponent ahead", 0, 32, true, 0, 12, 0, {-8, -5, 0, 0, 0, 0, 0, -5}},
-        {"wide opponent, engaged long", 0, 80, true, 30, 12, 0, {-5, -2, 0, 0, 0, 0, 0, -2}},
-        {"wide opponent, fresh contact", 0, 80, true, 3, 12, 0, {-3, 0, 0, 0, 0, 0, 0, 0}},
-        {"wide teammate", 16, 16, false, 0, 12, 0, {0, -2, 0, 0, 0, 0, 0, 0}},
+        {"fallen opponent just ahead", 0, 16, true, 0, 10, 0x83, {}},
+        {"fallen opponent 2 yards right", 32, 0, true, 0, 10, 0, {}}, // behind counts x4 (dy <= 0)
+        {"fallen opponent 2 yards ahead right", 32, 16, true, 0, 10, 0x07, {}},
+        {"far fallen opponent", 200, 16, true, 0, 10, 0, {}},
+        {"fallen teammate close", 0, 16, false, 0, 10, 0, {}}, // 1 + 7 = 8: counted, not blocking
+        {"opponent ahead", 0, 32, true, 0, 8, 0, {-8, -5, 0, 0, 0, 0, 0, -5}},
+        {"opponent, engaged long", 0, 80, true, 30, 8, 0, {-5, -2, 0, 0, 0, 0, 0, -2}},
+        {"opponent, fresh contact", 0, 80, true, 3, 8, 0, {-3, 0, 0, 0, 0, 0, 0, 0}},
+        {"teammate", 16, 16, false, 0, 8, 0, {0, -2, 0, 0, 0, 0, 0, 0}},
     };
     ActorRecord* carrier = offence(1);
     place(carrier, 0, 10 * YARD);
