@@ -19,6 +19,7 @@
 #include "onfield/lineshared.h"
 #include "onfield/move.h"
 #include "onfield/play.h"
+#include "onfield/usercontrol.h"
 
 namespace {
 
@@ -339,6 +340,13 @@ void turntoball(ActorRecord* actor)
 uint16_t returnerupdate(ActorRecord* actor)
 {
     DisplayObject* me = actor->figure;
+    // A human's returner hands the catch to the computer with his third
+    // action, the returner's catch button.
+    if (suspended(actor)) {
+        const uint32_t slot = USER_actorslot(actor);
+        if (slot < USER_CONTROLLERS && USER_action(static_cast<int32_t>(slot), USER_state.current[slot], A2))
+            actor->flags &= ~ACTF_HUMANSUSPENDED;
+    }
     if (GAME_play.down == -1) {
         s(actor, WAIT) -= ticks();
         if (s(actor, WAIT) > 0) return 0;

@@ -1,12 +1,14 @@
 // The blockers, the kick returner and the penalty windows: the false-start
-// roll, the roughing window's strictness, the returner's interference calls,
-// the return wall backing up, and the downfield blockers engaging.
+// roll, the roughing window's strictness, the returner's interference calls
+// and his catch handed to the computer, the return wall backing up, and the
+// downfield blockers engaging.
 #include "game/penalty.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "onfield/assign.h"
 #include "onfield/blocking.h"
 #include "onfield/play.h"
+#include "onfield/usercontrol.h"
 #include "onfield_fixture.h"
 #include "pending/game_calls.h"
 #include "platform/rand.h"
@@ -201,6 +203,32 @@ TEST_F(Blocking, ReturnerRunsToTheLandingSpotAndSettles)
     ONF_play.landingset = false;
     EXPECT_EQ(update(returner), 1);
     EXPECT_EQ(returner->queue[0].opcode, 13);
+}
+
+TEST_F(Blocking, AHumanReturnerHandsTheCatchToTheComputerWithHisThirdAction)
+{
+    ActorRecord* returner = offence(8);
+    returner->controller = 64 + 0;
+    GAME_play.down = 2;
+    ONF_play.landingset = true;
+    ONF_play.landing = {returner->figure->x + YARD / 4, returner->figure->y + YARD / 4, 8};
+    give(returner, 8);
+    start(returner);
+    returner->flags |= ACTF_HUMANSUSPENDED;
+    const ControllerButtons third = USER_buttonlayout(0)->actions[A2];
+    // Any other button: he stays the human's and the computer does nothing.
+    USER_state.current[0] = ~third & 0xFF000000u;
+    EXPECT_EQ(update(returner), 0);
+    EXPECT_NE(returner->flags & ACTF_HUMANSUSPENDED, 0);
+    EXPECT_NE(returner->figure->x, ONF_play.landing.x);
+    // The third action: the computer fields the kick at once.
+    USER_state.current[0] = third;
+    EXPECT_EQ(update(returner), 0);
+    EXPECT_EQ(returner->flags & ACTF_HUMANSUSPENDED, 0);
+    EXPECT_EQ(returner->figure->x, ONF_play.landing.x);
+    EXPECT_EQ(returner->figure->y, ONF_play.landing.y);
+    USER_state.current[0] = 0;
+    returner->controller = 0;
 }
 
 TEST_F(Blocking, ReturnWallBacksUpBeforeBlocking)
