@@ -69,9 +69,9 @@ TEST_F(FieldTest, ARunPlayHandsOffAndTheBackRunsTheHoleUntilTackled)
     ASSERT_GT(tackle, handoff);
     EXPECT_EQ(first.log[handoff].actor, offence(OFFENCE_BACK));
     EXPECT_EQ(first.log[tackle].actor->team, 1);
-    // He crossed the line at the hole (1.75 yards right of the ball), gained
-    // ground beyond it, steering around the pursuers on their feet, and was
-    // brought down beyond it, his forward progress too.
+    // He crossed the line at the hole (1.75 yards right of the ball), steered
+    // around the pursuers on their feet and was brought down beyond it; his
+    // forward progress lies beyond it too.
     EXPECT_LT(std::abs(first.crossx - 7 * YARD / 4), 2 * YARD) << first.crossx;
     EXPECT_GT(first.besty, GAME_play.line + YARD / 2) << first.besty;
     EXPECT_GT(offence(OFFENCE_BACK)->figure->y, GAME_play.line);
