@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
 #if defined(__AVX2__)
 #include <immintrin.h>
 #endif
@@ -34,6 +35,26 @@ struct Lanes {
     typedef uint16_t u16 __attribute__((vector_size(2 * N)));
     typedef uint16_t h16 __attribute__((vector_size(4 * N))); // two halves a lane
 };
+
+// Whether any lane of a mask (lanes 0 or all ones) is set.
+template <int N>
+WIDE_INLINE bool wideany(typename Lanes<N>::i32 mask)
+{
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        __m256i m = __builtin_bit_cast(__m256i, mask);
+        return !_mm256_testz_si256(m, m);
+    }
+#endif
+    if constexpr (N == 4) {
+        return _mm_movemask_epi8(__builtin_bit_cast(__m128i, mask)) != 0;
+    } else {
+        bool any = false;
+        for (int k = 0; k < N; ++k)
+            any |= mask[k] != 0;
+        return any;
+    }
+}
 
 // Texel indices into the level: clamped to its edges or masked to its
 // power-of-two size.
@@ -94,26 +115,75 @@ WIDE_INLINE typename Lanes<N>::u32 widemix(typename Lanes<N>::u32 a, typename La
     return __builtin_bit_cast(u32, rb) | __builtin_bit_cast(u32, ag) << 8;
 }
 
+// Two texels side by side from each lane's index: left gets the texel at
+// the index, right the one after it.
+template <int N>
+WIDE_INLINE void widepairs(const uint32_t* texels, typename Lanes<N>::i32 at, typename Lanes<N>::u32& left,
+                           typename Lanes<N>::u32& right)
+{
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        // The indices of pixels 0 1 4 5 go to the first gather and 2 3 6 7
+        // to the second, so that picking the even and odd 32-bit halves of
+        // the two results puts the pixels back in order.
+        __m256i order = _mm256_permute4x64_epi64(__builtin_bit_cast(__m256i, at), 0xD8);
+        const auto* base = reinterpret_cast<const long long*>(texels);
+        __m256 first = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(order), 4));
+        __m256 second = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(order, 1), 4));
+        left = __builtin_bit_cast(typename Lanes<N>::u32, _mm256_shuffle_ps(first, second, 0x88));
+        right = __builtin_bit_cast(typename Lanes<N>::u32, _mm256_shuffle_ps(first, second, 0xDD));
+        return;
+    }
+#endif
+    for (int k = 0; k < N; ++k) {
+        uint32_t pair[2];
+        std::memcpy(pair, texels + at[k], sizeof pair);
+        left[k] = pair[0];
+        right[k] = pair[1];
+    }
+}
+
 // su and sv in 1/256 texels.
 template <int N, int FILTER, int ADDR>
 WIDE_INLINE typename Lanes<N>::u32 widesample(const RasterContext& c, int32_t widthshift, typename Lanes<N>::i32 su,
                                               typename Lanes<N>::i32 sv)
 {
+    using i32 = typename Lanes<N>::i32;
+    using u32 = typename Lanes<N>::u32;
     if constexpr (FILTER == RASTER_TEXPOINT) {
         return widefetch<N, ADDR, false>(c.texels0, c.width0, c.height0, widthshift, su >> 8, sv >> 8);
     } else {
         su -= 128;
         sv -= 128;
-        typename Lanes<N>::i32 iu = su >> 8, iv = sv >> 8;
-        auto fu = __builtin_bit_cast(typename Lanes<N>::u32, su & 255);
-        auto fv = __builtin_bit_cast(typename Lanes<N>::u32, sv & 255);
+        i32 iu = su >> 8, iv = sv >> 8;
+        auto fu = __builtin_bit_cast(u32, su & 255);
+        auto fv = __builtin_bit_cast(u32, sv & 255);
         fu |= fu << 16;
         fv |= fv << 16;
-        auto at = [&](typename Lanes<N>::i32 x, typename Lanes<N>::i32 y) {
-            return widefetch<N, ADDR, true>(c.texels0, c.width0, c.height0, widthshift, x, y);
-        };
-        typename Lanes<N>::u32 top = widemix<N>(at(iu, iv), at(iu + 1, iv), fu);
-        typename Lanes<N>::u32 bottom = widemix<N>(at(iu, iv + 1), at(iu + 1, iv + 1), fu);
+        // Where every lane's right column follows its left one in memory
+        // (all but the texture's edges), each row's two texels come in one
+        // 64-bit fetch.
+        i32 x0 = wideaxis<N, ADDR>(iu, c.width0), x1 = wideaxis<N, ADDR>(iu + 1, c.width0);
+        i32 y0 = wideaxis<N, ADDR>(iv, c.height0), y1 = wideaxis<N, ADDR>(iv + 1, c.height0);
+        if constexpr (ADDR == RASTER_ADDRMASK) {
+            y0 <<= widthshift;
+            y1 <<= widthshift;
+        } else {
+            y0 *= c.width0;
+            y1 *= c.width0;
+        }
+        u32 topleft, topright, bottomleft, bottomright;
+        if (!wideany<N>(x1 != x0 + 1)) {
+            widepairs<N>(c.texels0, y0 + x0, topleft, topright);
+            widepairs<N>(c.texels0, y1 + x0, bottomleft, bottomright);
+        } else {
+            topleft = widegather<N, true>(c.texels0, y0 + x0);
+            topright = widegather<N, true>(c.texels0, y0 + x1);
+            bottomleft = widegather<N, true>(c.texels0, y1 + x0);
+            bottomright = widegather<N, true>(c.texels0, y1 + x1);
+        }
+        u32 top = widemix<N>(topleft, topright, fu);
+        u32 bottom = widemix<N>(bottomleft, bottomright, fu);
         return widemix<N>(top, bottom, fv);
     }
 }
