@@ -33,6 +33,7 @@ struct Lanes {
     typedef uint32_t u32 __attribute__((vector_size(4 * N)));
     typedef float f32 __attribute__((vector_size(4 * N)));
     typedef uint16_t u16 __attribute__((vector_size(2 * N)));
+    typedef int16_t s16 __attribute__((vector_size(2 * N)));  // masks of 16-bit lanes
     typedef uint16_t h16 __attribute__((vector_size(4 * N))); // two halves a lane
 };
 
@@ -213,28 +214,49 @@ WIDE_INLINE typename Lanes<N>::i32 widecoordinate(typename Lanes<N>::f32 value)
     return truncated + (value < __builtin_convertvector(truncated, f32));
 }
 
-// count 16-bit values, the lanes past them 0; nothing past them is touched.
-template <int N>
-WIDE_INLINE typename Lanes<N>::i32 wideload16(const uint8_t* at, int count)
+// How much of a group's row memory is read and written: all N pixels of
+// the span (INSIDE), N pixels of which the last ones lie past the span but
+// inside the row (PAST), or only the count pixels of the span (PARTIAL).
+enum : int { WIDE_INSIDE = 0, WIDE_PAST = 1, WIDE_PARTIAL = 2 };
+
+// N 16-bit values, or count of them and the lanes past them 0; nothing past
+// them is touched.
+template <int N, int REACH>
+WIDE_INLINE typename Lanes<N>::u16 wideload16(const uint8_t* at, int count)
 {
     typename Lanes<N>::u16 v{};
-    if (count == N)
+    if constexpr (REACH != WIDE_PARTIAL)
         std::memcpy(&v, at, sizeof v);
     else
         for (int k = 0; k < count; ++k)
             std::memcpy(reinterpret_cast<uint16_t*>(&v) + k, at + 2 * k, 2);
-    return __builtin_convertvector(v, typename Lanes<N>::i32);
+    return v;
 }
 
-template <int N>
-WIDE_INLINE void widestore16(uint8_t* at, typename Lanes<N>::i32 value, int count)
+template <int N, int REACH>
+WIDE_INLINE void widestore16(uint8_t* at, typename Lanes<N>::u16 v, int count)
 {
-    auto v = __builtin_convertvector(value, typename Lanes<N>::u16);
-    if (count == N)
+    if constexpr (REACH != WIDE_PARTIAL)
         std::memcpy(at, &v, sizeof v);
     else
         for (int k = 0; k < count; ++k)
             std::memcpy(at + 2 * k, reinterpret_cast<const uint16_t*>(&v) + k, 2);
+}
+
+// The low 16 bits of every 32-bit lane (the high ones with HIGH), in order
+// in 16-bit lanes.
+template <int N, bool HIGH = false, typename V>
+WIDE_INLINE typename Lanes<N>::u16 widenarrow(V value)
+{
+    using h16 = typename Lanes<N>::h16;
+    const h16 h = __builtin_bit_cast(h16, value);
+    if constexpr (N == 8) {
+        if constexpr (HIGH) return __builtin_shufflevector(h, h, 1, 3, 5, 7, 9, 11, 13, 15);
+        return __builtin_shufflevector(h, h, 0, 2, 4, 6, 8, 10, 12, 14);
+    } else {
+        if constexpr (HIGH) return __builtin_shufflevector(h, h, 1, 3, 5, 7);
+        return __builtin_shufflevector(h, h, 0, 2, 4, 6);
+    }
 }
 
 // A 5-6-5 pixel's channel widened to 8 bits by repeating its top bits.
@@ -249,9 +271,10 @@ WIDE_INLINE typename Lanes<N>::u32 widen565(typename Lanes<N>::u32 value, uint32
 template <int N>
 struct WideConstants {
     using u32 = typename Lanes<N>::u32;
-    using i32 = typename Lanes<N>::i32;
-    i32 lane;
-    i32 zless, zequal, zgreater;
+    using u16 = typename Lanes<N>::u16;
+    using s16 = typename Lanes<N>::s16;
+    u16 lane;
+    s16 zless, zequal, zgreater;
     u32 z, r, g, b, a, sr, sg, sb; // lane k: k steps
     uint32_t zgroup, rgroup, ggroup, bgroup, agroup, srgroup, sggroup, sbgroup;
     int32_t wholeto;
@@ -260,15 +283,17 @@ struct WideConstants {
 
     WIDE_INLINE WideConstants(const RasterContext& c, const RasterAttrs& step, bool ztest)
     {
-        for (int k = 0; k < N; ++k)
-            lane[k] = k;
-        const u32 ulane = __builtin_bit_cast(u32, lane);
+        u32 ulane;
+        for (int k = 0; k < N; ++k) {
+            lane[k] = static_cast<uint16_t>(k);
+            ulane[k] = static_cast<uint32_t>(k);
+        }
         // Never is 0, less 1, equal 2, ... always 7: bit 0 answers less,
         // bit 1 equal, bit 2 greater.
         uint32_t answers = c.zfunc >= HOST_D3DCMP_NEVER && c.zfunc <= HOST_D3DCMP_ALWAYS ? c.zfunc - 1 : 7;
-        zless = i32{} - static_cast<int32_t>(answers & 1);
-        zequal = i32{} - static_cast<int32_t>((answers >> 1) & 1);
-        zgreater = i32{} - static_cast<int32_t>((answers >> 2) & 1);
+        zless = s16{} - static_cast<int16_t>(answers & 1);
+        zequal = s16{} - static_cast<int16_t>((answers >> 1) & 1);
+        zgreater = s16{} - static_cast<int16_t>((answers >> 2) & 1);
         // Wrapping, as the general routine's additions wrap.
         z = ulane * step.z;
         r = ulane * step.r;
@@ -301,153 +326,208 @@ struct WideConstants {
     }
 };
 
-template <int N, int FILTER, int ADDR, bool ZTEST, int BLEND>
-WIDE_INLINE void widerow(const RasterContext& c, const WideConstants<N>& k, const RasterRow& span,
-                         const RasterAttrs& step)
-{
+// The attributes of one span, group after group.  The integer ones step
+// exactly.  The floating-point ones are added up pixel by pixel, in the
+// general routine's order: lane k of the first group by k additions, and a
+// group's lanes from the last group's by N more additions in each lane
+// (lane k then holds the value k + N additions in, as it must).  A v or rhw
+// whose step is 0 keeps its start value all along the span (a start of 0
+// would turn from -0 to +0, and is left to the additions); 1 / rhw is then
+// worked out once.
+template <int N, int FILTER>
+struct WideWalk {
     using u32 = typename Lanes<N>::u32;
-    using i32 = typename Lanes<N>::i32;
     using f32 = typename Lanes<N>::f32;
-    const HostRasterTarget& target = *c.target;
-    const int32_t x0 = span.x0, x1 = span.x1;
-    uint8_t* row = target.pixels + static_cast<ptrdiff_t>(span.y) * target.pitch;
-    uint8_t* zrow = ZTEST ? target.zbuffer + static_cast<ptrdiff_t>(span.y) * target.zpitch : nullptr;
-    const RasterAttrs& at = span.at;
-    const u32 max255 = u32{} + 255;
-    u32 z = at.z + k.z, r = at.r + k.r, g = at.g + k.g, b = at.b + k.b, a = at.a + k.a;
-    u32 sr = at.sr + k.sr, sg = at.sg + k.sg, sb = at.sb + k.sb;
-    // The floating-point attributes are added up pixel by pixel, in the
-    // general routine's order: lane k of the first group by k additions, and
-    // a group's lanes from the last group's by N more additions in each lane
-    // (lane k then holds the value k + N additions in, as it must).  A v or
-    // rhw whose step is 0 keeps its start value all along the span (a start
-    // of 0 would turn from -0 to +0, and is left to the additions); 1 / rhw
-    // is then worked out once.
-    f32 lu{}, lv{}, lw{}, w{};
+    u32 z, r, g, b, a, sr, sg, sb;
+    f32 u{}, v{}, rhw{}, w{};
     bool heldv = false, heldw = false;
-    if constexpr (FILTER != RASTER_TEXNONE) {
-        heldv = step.v == 0.0f && at.v != 0.0f;
-        heldw = step.rhw == 0.0f && at.rhw != 0.0f;
-        float u = at.u, v = at.v, rhw = at.rhw;
-#pragma GCC unroll 8
-        for (int j = 0; j < N; ++j) {
-            lu[j] = u;
-            u += step.u;
-        }
-        if (heldv) {
-            lv = f32{} + at.v;
-        } else {
-#pragma GCC unroll 8
-            for (int j = 0; j < N; ++j) {
-                lv[j] = v;
-                v += step.v;
-            }
-        }
-        if (heldw) {
-            lw = f32{} + at.rhw;
-            w = 1.0f / lw;
-        } else {
-#pragma GCC unroll 8
-            for (int j = 0; j < N; ++j) {
-                lw[j] = rhw;
-                rhw += step.rhw;
+
+    WIDE_INLINE WideWalk(const WideConstants<N>& k, const RasterAttrs& at, const RasterAttrs& step)
+        : z(at.z + k.z), r(at.r + k.r), g(at.g + k.g), b(at.b + k.b), a(at.a + k.a), sr(at.sr + k.sr), sg(at.sg + k.sg),
+          sb(at.sb + k.sb)
+    {
+        if constexpr (FILTER != RASTER_TEXNONE) {
+            heldv = step.v == 0.0f && at.v != 0.0f;
+            heldw = step.rhw == 0.0f && at.rhw != 0.0f;
+            u = ramp(at.u, step.u);
+            v = heldv ? f32{} + at.v : ramp(at.v, step.v);
+            if (heldw) {
+                rhw = f32{} + at.rhw;
+                w = 1.0f / rhw;
+            } else {
+                rhw = ramp(at.rhw, step.rhw);
             }
         }
     }
 
-    for (int32_t x = x0; x < x1; x += N) {
-        const int count = x + N <= k.wholeto ? N : x1 - x < N ? x1 - x : N;
-        i32 alive = k.lane < x1 - x;
-        i32 depth = __builtin_bit_cast(i32, z >> 16);
-        i32 stored{};
-        if constexpr (ZTEST) {
-            stored = wideload16<N>(zrow + 2 * x, count);
-            alive &= (k.zless & (depth < stored)) | (k.zequal & (depth == stored)) | (k.zgreater & (depth > stored));
+    // start, start + step, ... added up one by one.
+    WIDE_INLINE static f32 ramp(float start, float step)
+    {
+        float values[N];
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) {
+            values[j] = start;
+            start += step;
         }
-        u32 outr = (r >> 16) & 255, outg = (g >> 16) & 255, outb = (b >> 16) & 255, outa = (a >> 16) & 255;
+        f32 out;
+        std::memcpy(&out, values, sizeof out);
+        return out;
+    }
+
+    WIDE_INLINE static void advance(f32& value, float step)
+    {
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j)
+            value += step;
+    }
+
+    // 1 / rhw for the current group.
+    WIDE_INLINE f32 perspective()
+    {
+        if (!heldw) w = 1.0f / rhw;
+        return w;
+    }
+
+    WIDE_INLINE void next(const WideConstants<N>& k, const RasterAttrs& step)
+    {
         if constexpr (FILTER != RASTER_TEXNONE) {
-            if (!heldw) w = 1.0f / lw;
-            u32 t = widesample<N, FILTER, ADDR>(c, k.widthshift, widecoordinate<N, ADDR>(lu * w),
-                                                widecoordinate<N, ADDR>(lv * w));
-#pragma GCC unroll 8
-            for (int j = 0; j < N; ++j)
-                lu += step.u;
-            if (!heldv) {
-#pragma GCC unroll 8
-                for (int j = 0; j < N; ++j)
-                    lv += step.v;
-            }
-            if (!heldw) {
-#pragma GCC unroll 8
-                for (int j = 0; j < N; ++j)
-                    lw += step.rhw;
-            }
-            u32 ta = t >> 24;
-            if (k.keyed) alive &= __builtin_bit_cast(i32, ta) != 0;
-            u32 alpha = k.texturealpha ? ta : k.vertexalpha ? outa : (ta * (outa + 1)) >> 8;
-            outr = (((t >> 16) & 255) * (outr + 1)) >> 8;
-            outg = (((t >> 8) & 255) * (outg + 1)) >> 8;
-            outb = ((t & 255) * (outb + 1)) >> 8;
-            outa = alpha;
-        }
-        if (k.specular) {
-            outr += (sr >> 16) & 255;
-            outg += (sg >> 16) & 255;
-            outb += (sb >> 16) & 255;
-            outr = outr > max255 ? max255 : outr;
-            outg = outg > max255 ? max255 : outg;
-            outb = outb > max255 ? max255 : outb;
-            sr += k.srgroup;
-            sg += k.sggroup;
-            sb += k.sbgroup;
-        }
-        if (k.alphatest) {
-            for (int j = 0; j < N; ++j)
-                if (!c.alphapass[outa[j]]) alive[j] = 0;
+            advance(u, step.u);
+            if (!heldv) advance(v, step.v);
+            if (!heldw) advance(rhw, step.rhw);
         }
         z += k.zgroup;
         r += k.rgroup;
         g += k.ggroup;
         b += k.bgroup;
         a += k.agroup;
+        if (k.specular) {
+            sr += k.srgroup;
+            sg += k.sggroup;
+            sb += k.sbgroup;
+        }
+    }
+};
 
-        uint8_t* pixels = row + 2 * x;
-        i32 old = wideload16<N>(pixels, count);
-        if constexpr (BLEND == 1) {
-            u32 dest = __builtin_bit_cast(u32, old);
-            u32 inv = 255 - outa;
-            auto over = [&](u32 source, u32 d) {
-                u32 sum = source * outa + d * inv + 128;
-                return (sum + (sum >> 8)) >> 8;
-            };
-            outr = over(outr, widen565<N>(dest >> 11, 5));
-            outg = over(outg, widen565<N>((dest >> 5) & 63, 6));
-            outb = over(outb, widen565<N>(dest & 31, 5));
-        }
-        i32 pixel = __builtin_bit_cast(i32, (outr & 0xF8) << 8 | (outg & 0xFC) << 3 | outb >> 3);
-        widestore16<N>(pixels, alive ? pixel : old, count);
-        if constexpr (ZTEST) {
-            if (k.zwrite) widestore16<N>(zrow + 2 * x, alive ? depth : stored, count);
-        }
+// The lanes whose depths pass the test against the stored ones, in 16-bit
+// lanes.
+template <int N, int ZTEST>
+WIDE_INLINE typename Lanes<N>::s16 widezpass(const WideConstants<N>& k, typename Lanes<N>::u16 depth,
+                                             typename Lanes<N>::u16 stored)
+{
+    if constexpr (ZTEST == RASTER_ZLESSEQUAL)
+        return depth <= stored;
+    else
+        return (k.zless & (depth < stored)) | (k.zequal & (depth == stored)) | (k.zgreater & (depth > stored));
+}
+
+// One group of N pixels from x on: the pixel and depth writes, the mask of
+// lanes that pass and the outputs in 16-bit lanes, the colour maths in
+// 32-bit lanes.
+template <int N, int FILTER, int ADDR, int ZTEST, int BLEND, int REACH>
+WIDE_INLINE void widegroup(const RasterContext& c, const WideConstants<N>& k, WideWalk<N, FILTER>& at,
+                           const RasterAttrs& step, uint8_t* row, uint8_t* zrow, int32_t x, int32_t left)
+{
+    using u32 = typename Lanes<N>::u32;
+    using u16 = typename Lanes<N>::u16;
+    using s16 = typename Lanes<N>::s16;
+    const int count = left < N ? left : N;
+    s16 alive = s16{} - 1;
+    if constexpr (REACH != WIDE_INSIDE) alive = k.lane < static_cast<uint16_t>(count);
+    const u16 depth = widenarrow<N, true>(at.z);
+    u16 stored{};
+    if constexpr (ZTEST != RASTER_ZNONE) {
+        stored = wideload16<N, REACH>(zrow + 2 * x, count);
+        alive &= widezpass<N, ZTEST>(k, depth, stored);
+    }
+    const u32 max255 = u32{} + 255;
+    u32 outr = (at.r >> 16) & 255, outg = (at.g >> 16) & 255, outb = (at.b >> 16) & 255;
+    const u32 vertexa = (at.a >> 16) & 255;
+    u32 ta{};
+    if constexpr (FILTER != RASTER_TEXNONE) {
+        const typename Lanes<N>::f32 w = at.perspective();
+        u32 t = widesample<N, FILTER, ADDR>(c, k.widthshift, widecoordinate<N, ADDR>(at.u * w),
+                                            widecoordinate<N, ADDR>(at.v * w));
+        ta = t >> 24;
+        if (k.keyed) alive &= __builtin_bit_cast(s16, widenarrow<N>(ta != 0));
+        outr = (((t >> 16) & 255) * (outr + 1)) >> 8;
+        outg = (((t >> 8) & 255) * (outg + 1)) >> 8;
+        outb = ((t & 255) * (outb + 1)) >> 8;
+    }
+    // The output alpha, which only the alpha test and the blend read.
+    auto alpha = [&]() -> u32 {
+        if constexpr (FILTER == RASTER_TEXNONE) return vertexa;
+        return k.texturealpha ? ta : k.vertexalpha ? vertexa : (ta * (vertexa + 1)) >> 8;
+    };
+    if (k.specular) {
+        outr += (at.sr >> 16) & 255;
+        outg += (at.sg >> 16) & 255;
+        outb += (at.sb >> 16) & 255;
+        outr = outr > max255 ? max255 : outr;
+        outg = outg > max255 ? max255 : outg;
+        outb = outb > max255 ? max255 : outb;
+    }
+    if (k.alphatest) {
+        const u32 outa = alpha();
+        for (int j = 0; j < N; ++j)
+            if (!c.alphapass[outa[j]]) alive[j] = 0;
+    }
+    at.next(k, step);
+    uint8_t* pixels = row + 2 * x;
+    const u16 old = wideload16<N, REACH>(pixels, count);
+    if constexpr (BLEND == 1) {
+        const u32 outa = alpha();
+        const u32 dest = __builtin_convertvector(old, u32);
+        const u32 inv = 255 - outa;
+        auto over = [&](u32 source, u32 d) {
+            u32 sum = source * outa + d * inv + 128;
+            return (sum + (sum >> 8)) >> 8;
+        };
+        outr = over(outr, widen565<N>(dest >> 11, 5));
+        outg = over(outg, widen565<N>((dest >> 5) & 63, 6));
+        outb = over(outb, widen565<N>(dest & 31, 5));
+    }
+    const u16 pixel = widenarrow<N>((outr & 0xF8) << 8 | (outg & 0xFC) << 3 | outb >> 3);
+    widestore16<N, REACH>(pixels, alive ? pixel : old, count);
+    if constexpr (ZTEST != RASTER_ZNONE) {
+        if (k.zwrite) widestore16<N, REACH>(zrow + 2 * x, alive ? depth : stored, count);
     }
 }
 
-template <int N, int FILTER, int ADDR, bool ZTEST, int BLEND>
+template <int N, int FILTER, int ADDR, int ZTEST, int BLEND>
+WIDE_INLINE void widerow(const RasterContext& c, const WideConstants<N>& k, const RasterRow& span,
+                         const RasterAttrs& step)
+{
+    const HostRasterTarget& target = *c.target;
+    const int32_t x0 = span.x0, x1 = span.x1;
+    uint8_t* row = target.pixels + static_cast<ptrdiff_t>(span.y) * target.pitch;
+    uint8_t* zrow = ZTEST ? target.zbuffer + static_cast<ptrdiff_t>(span.y) * target.zpitch : nullptr;
+    WideWalk<N, FILTER> at(k, span.at, step);
+    int32_t x = x0;
+    for (; x + N <= x1; x += N)
+        widegroup<N, FILTER, ADDR, ZTEST, BLEND, WIDE_INSIDE>(c, k, at, step, row, zrow, x, x1 - x);
+    if (x >= x1) return;
+    if (x + N <= k.wholeto)
+        widegroup<N, FILTER, ADDR, ZTEST, BLEND, WIDE_PAST>(c, k, at, step, row, zrow, x, x1 - x);
+    else
+        widegroup<N, FILTER, ADDR, ZTEST, BLEND, WIDE_PARTIAL>(c, k, at, step, row, zrow, x, x1 - x);
+}
+
+template <int N, int FILTER, int ADDR, int ZTEST, int BLEND>
 void widerows(const RasterContext& c, const RasterRow* rows, int count, const RasterAttrs& step)
 {
-    const WideConstants<N> k(c, step, ZTEST);
+    const WideConstants<N> k(c, step, ZTEST != RASTER_ZNONE);
     for (int i = 0; i < count; ++i)
         widerow<N, FILTER, ADDR, ZTEST, BLEND>(c, k, rows[i], step);
 }
 
-template <int N, int FILTER, int ADDR, bool ZTEST, int BLEND>
+template <int N, int FILTER, int ADDR, int ZTEST, int BLEND>
 void widespan(const RasterContext& c, int32_t y, int32_t x0, int32_t x1, RasterAttrs at, const RasterAttrs& step)
 {
     const RasterRow row{y, x0, x1, at};
     widerows<N, FILTER, ADDR, ZTEST, BLEND>(c, &row, 1, step);
 }
 
-template <int N, int FILTER, int ADDR, bool ZTEST>
+template <int N, int FILTER, int ADDR, int ZTEST>
 WideRoutines widebyblend(int blendkind)
 {
     if (blendkind == 0) return {&widespan<N, FILTER, ADDR, ZTEST, 0>, &widerows<N, FILTER, ADDR, ZTEST, 0>};
@@ -455,14 +535,22 @@ WideRoutines widebyblend(int blendkind)
 }
 
 template <int N, int FILTER, int ADDR>
-WideRoutines widebyz(bool ztest, int blendkind)
+WideRoutines widebyz(int ztest, int blendkind)
 {
-    return ztest ? widebyblend<N, FILTER, ADDR, true>(blendkind) : widebyblend<N, FILTER, ADDR, false>(blendkind);
+    switch (ztest) {
+    case RASTER_ZNONE:
+        return widebyblend<N, FILTER, ADDR, RASTER_ZNONE>(blendkind);
+    case RASTER_ZLESSEQUAL:
+        return widebyblend<N, FILTER, ADDR, RASTER_ZLESSEQUAL>(blendkind);
+    default:
+        return widebyblend<N, FILTER, ADDR, RASTER_ZANY>(blendkind);
+    }
 }
 
-// The routines for a case the caller has checked the wide routines serve.
+// The routines for a case the caller has checked the wide routines serve;
+// ztest is one of RASTER_Z*.
 template <int N>
-WideRoutines wideroutines(int filter, int addressing, bool ztest, int blendkind)
+WideRoutines wideroutines(int filter, int addressing, int ztest, int blendkind)
 {
     if (filter == RASTER_TEXNONE) return widebyz<N, RASTER_TEXNONE, RASTER_ADDRCLAMP>(ztest, blendkind);
     if (filter == RASTER_TEXPOINT)
