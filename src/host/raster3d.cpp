@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include <emmintrin.h>
+
 namespace {
 
 constexpr int64_t kSub = 16;         // vertex positions snap to 1/16 pixel
@@ -228,26 +230,48 @@ uint32_t depthstart(double value)
 
 // The attributes at pixel (x, y); only those the span uses are worked out
 // (the texture's with a texture, the specular colour with specular on).
+// Two attributes at a time in the lanes of one register, each lane by the
+// same operations in the same order as colourstart, finite and the plane
+// sum above: max and min answer their second operand for a value that is
+// not a number, and a value that is not finite is taken as 0 before it is
+// converted.
 RasterAttrs startat(const Planes& p, double x, double y, bool textured, bool specular)
 {
-    double fx = x - p.x0;
-    double fy = y - p.y0;
-    auto at = [&](int k) { return p.v0[k] + p.dx[k] * fx + p.dy[k] * fy; };
+    const __m128d fx = _mm_set1_pd(x - p.x0);
+    const __m128d fy = _mm_set1_pd(y - p.y0);
+    auto pair = [&](int k) { // attributes k and k + 1
+        __m128d sum = _mm_add_pd(_mm_loadu_pd(p.v0 + k), _mm_mul_pd(_mm_loadu_pd(p.dx + k), fx));
+        return _mm_add_pd(sum, _mm_mul_pd(_mm_loadu_pd(p.dy + k), fy));
+    };
+    auto colours = [](__m128d value) {
+        value = _mm_min_pd(_mm_max_pd(value, _mm_setzero_pd()), _mm_set1_pd(255.49));
+        value = _mm_add_pd(_mm_mul_pd(value, _mm_set1_pd(65536.0)), _mm_set1_pd(32768.0));
+        return _mm_cvttpd_epi32(_mm_add_pd(value, _mm_set1_pd(1024.0)));
+    };
     RasterAttrs a{};
-    a.z = depthstart(at(0));
+    const __m128d zw = pair(0);
+    a.z = depthstart(_mm_cvtsd_f64(zw));
     if (textured) {
-        a.rhw = finite(at(1));
-        a.u = finite(at(2));
-        a.v = finite(at(3));
+        a.rhw = finite(_mm_cvtsd_f64(_mm_unpackhi_pd(zw, zw)));
+        __m128d uv = pair(2);
+        uv = _mm_and_pd(uv, _mm_cmpeq_pd(_mm_sub_pd(uv, uv), _mm_setzero_pd()));
+        uv = _mm_min_pd(_mm_max_pd(uv, _mm_set1_pd(-3.0e38)), _mm_set1_pd(3.0e38));
+        float texture[4];
+        _mm_storeu_ps(texture, _mm_cvtpd_ps(uv));
+        a.u = texture[0];
+        a.v = texture[1];
     }
-    a.r = colourstart(at(4));
-    a.g = colourstart(at(5));
-    a.b = colourstart(at(6));
-    a.a = colourstart(at(7));
+    uint32_t rgba[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rgba), _mm_unpacklo_epi64(colours(pair(4)), colours(pair(6))));
+    a.r = rgba[0];
+    a.g = rgba[1];
+    a.b = rgba[2];
+    a.a = rgba[3];
     if (specular) {
-        a.sr = colourstart(at(8));
-        a.sg = colourstart(at(9));
-        a.sb = colourstart(at(10));
+        const __m128i rg = colours(pair(8));
+        a.sr = static_cast<uint32_t>(_mm_cvtsi128_si32(rg));
+        a.sg = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(rg, 4)));
+        a.sb = colourstart(p.v0[10] + p.dx[10] * (x - p.x0) + p.dy[10] * (y - p.y0));
     }
     return a;
 }
