@@ -57,22 +57,50 @@ WIDE_INLINE bool wideany(typename Lanes<N>::i32 mask)
     }
 }
 
+// The texture level a draw samples, with its sizes spread over the lanes
+// once (the pixel writes may alias the context, so it is not read again).
+template <int N>
+struct WideTexture {
+    using i32 = typename Lanes<N>::i32;
+    const uint32_t* texels;
+    i32 width, height; // and each less 1, which clamps and masks
+    i32 lastx, lasty;
+    int32_t widthshift; // log2 of a power-of-two width
+
+    WIDE_INLINE explicit WideTexture(const RasterContext& c)
+        : texels(c.texels0), width(i32{} + c.width0), height(i32{} + c.height0), lastx(width - 1), lasty(height - 1),
+          widthshift(c.width0 > 0 ? __builtin_ctz(static_cast<uint32_t>(c.width0)) : 0)
+    {
+    }
+};
+
 // Texel indices into the level: clamped to its edges or masked to its
-// power-of-two size.
+// power-of-two size (last is the size less 1).
 template <int N, int ADDR>
-WIDE_INLINE typename Lanes<N>::i32 wideaxis(typename Lanes<N>::i32 i, int32_t size)
+WIDE_INLINE typename Lanes<N>::i32 wideaxis(typename Lanes<N>::i32 i, typename Lanes<N>::i32 last)
 {
     if constexpr (ADDR == RASTER_ADDRCLAMP) {
-        const typename Lanes<N>::i32 zero{}, last = zero + (size - 1);
+        const typename Lanes<N>::i32 zero{};
         i = i < zero ? zero : i;
         return i > last ? last : i;
     } else {
-        return i & (size - 1);
+        return i & last;
     }
 }
 
-// The gather instruction serves bilinear fetches (four a pixel) best; one
-// fetch a pixel goes faster through plain loads.
+// The first texel of each lane's row.
+template <int N, int ADDR>
+WIDE_INLINE typename Lanes<N>::i32 widerowstart(const WideTexture<N>& t, typename Lanes<N>::i32 y)
+{
+    if constexpr (ADDR == RASTER_ADDRMASK)
+        return y << t.widthshift;
+    else
+        return y * t.width;
+}
+
+// The gather instruction serves bilinear fetches at the texture's edges
+// best; one fetch a pixel goes faster through plain loads (the indices,
+// never negative, taken unsigned so that they need no widening).
 template <int N, bool GATHER>
 WIDE_INLINE typename Lanes<N>::u32 widegather(const uint32_t* texels, typename Lanes<N>::i32 at)
 {
@@ -82,23 +110,11 @@ WIDE_INLINE typename Lanes<N>::u32 widegather(const uint32_t* texels, typename L
         return __builtin_bit_cast(typename Lanes<N>::u32, t);
     }
 #endif
+    const auto index = __builtin_bit_cast(typename Lanes<N>::u32, at);
     typename Lanes<N>::u32 t;
     for (int k = 0; k < N; ++k)
-        t[k] = texels[at[k]];
+        t[k] = texels[index[k]];
     return t;
-}
-
-// widthshift: log2 of the width, for masked addressing.
-template <int N, int ADDR, bool GATHER>
-WIDE_INLINE typename Lanes<N>::u32 widefetch(const uint32_t* texels, int32_t width, int32_t height, int32_t widthshift,
-                                             typename Lanes<N>::i32 x, typename Lanes<N>::i32 y)
-{
-    typename Lanes<N>::i32 row = wideaxis<N, ADDR>(y, height);
-    if constexpr (ADDR == RASTER_ADDRMASK)
-        row <<= widthshift;
-    else
-        row *= width;
-    return widegather<N, GATHER>(texels, row + wideaxis<N, ADDR>(x, width));
 }
 
 // a + (b - a) * f / 256 on each byte of two 0xAARRGGBB colours, f in 0..255
@@ -136,9 +152,10 @@ WIDE_INLINE void widepairs(const uint32_t* texels, typename Lanes<N>::i32 at, ty
         return;
     }
 #endif
+    const auto index = __builtin_bit_cast(typename Lanes<N>::u32, at);
     for (int k = 0; k < N; ++k) {
         uint32_t pair[2];
-        std::memcpy(pair, texels + at[k], sizeof pair);
+        std::memcpy(pair, texels + index[k], sizeof pair);
         left[k] = pair[0];
         right[k] = pair[1];
     }
@@ -146,13 +163,14 @@ WIDE_INLINE void widepairs(const uint32_t* texels, typename Lanes<N>::i32 at, ty
 
 // su and sv in 1/256 texels.
 template <int N, int FILTER, int ADDR>
-WIDE_INLINE typename Lanes<N>::u32 widesample(const RasterContext& c, int32_t widthshift, typename Lanes<N>::i32 su,
+WIDE_INLINE typename Lanes<N>::u32 widesample(const WideTexture<N>& t, typename Lanes<N>::i32 su,
                                               typename Lanes<N>::i32 sv)
 {
     using i32 = typename Lanes<N>::i32;
     using u32 = typename Lanes<N>::u32;
     if constexpr (FILTER == RASTER_TEXPOINT) {
-        return widefetch<N, ADDR, false>(c.texels0, c.width0, c.height0, widthshift, su >> 8, sv >> 8);
+        i32 x = wideaxis<N, ADDR>(su >> 8, t.lastx), y = wideaxis<N, ADDR>(sv >> 8, t.lasty);
+        return widegather<N, false>(t.texels, widerowstart<N, ADDR>(t, y) + x);
     } else {
         su -= 128;
         sv -= 128;
@@ -164,24 +182,18 @@ WIDE_INLINE typename Lanes<N>::u32 widesample(const RasterContext& c, int32_t wi
         // Where every lane's right column follows its left one in memory
         // (all but the texture's edges), each row's two texels come in one
         // 64-bit fetch.
-        i32 x0 = wideaxis<N, ADDR>(iu, c.width0), x1 = wideaxis<N, ADDR>(iu + 1, c.width0);
-        i32 y0 = wideaxis<N, ADDR>(iv, c.height0), y1 = wideaxis<N, ADDR>(iv + 1, c.height0);
-        if constexpr (ADDR == RASTER_ADDRMASK) {
-            y0 <<= widthshift;
-            y1 <<= widthshift;
-        } else {
-            y0 *= c.width0;
-            y1 *= c.width0;
-        }
+        i32 x0 = wideaxis<N, ADDR>(iu, t.lastx), x1 = wideaxis<N, ADDR>(iu + 1, t.lastx);
+        i32 y0 = widerowstart<N, ADDR>(t, wideaxis<N, ADDR>(iv, t.lasty));
+        i32 y1 = widerowstart<N, ADDR>(t, wideaxis<N, ADDR>(iv + 1, t.lasty));
         u32 topleft, topright, bottomleft, bottomright;
         if (!wideany<N>(x1 != x0 + 1)) {
-            widepairs<N>(c.texels0, y0 + x0, topleft, topright);
-            widepairs<N>(c.texels0, y1 + x0, bottomleft, bottomright);
+            widepairs<N>(t.texels, y0 + x0, topleft, topright);
+            widepairs<N>(t.texels, y1 + x0, bottomleft, bottomright);
         } else {
-            topleft = widegather<N, true>(c.texels0, y0 + x0);
-            topright = widegather<N, true>(c.texels0, y0 + x1);
-            bottomleft = widegather<N, true>(c.texels0, y1 + x0);
-            bottomright = widegather<N, true>(c.texels0, y1 + x1);
+            topleft = widegather<N, true>(t.texels, y0 + x0);
+            topright = widegather<N, true>(t.texels, y0 + x1);
+            bottomleft = widegather<N, true>(t.texels, y1 + x0);
+            bottomright = widegather<N, true>(t.texels, y1 + x1);
         }
         u32 top = widemix<N>(topleft, topright, fu);
         u32 bottom = widemix<N>(bottomleft, bottomright, fu);
@@ -277,11 +289,11 @@ struct WideConstants {
     s16 zless, zequal, zgreater;
     u32 z, r, g, b, a, sr, sg, sb; // lane k: k steps
     uint32_t zgroup, rgroup, ggroup, bgroup, agroup, srgroup, sggroup, sbgroup;
+    WideTexture<N> texture;
     int32_t wholeto;
-    int32_t widthshift; // log2 of a power-of-two texture width
     bool zwrite, keyed, specular, alphatest, texturealpha, vertexalpha;
 
-    WIDE_INLINE WideConstants(const RasterContext& c, const RasterAttrs& step, bool ztest)
+    WIDE_INLINE WideConstants(const RasterContext& c, const RasterAttrs& step, bool ztest) : texture(c)
     {
         u32 ulane;
         for (int k = 0; k < N; ++k) {
@@ -316,7 +328,6 @@ struct WideConstants {
         const HostRasterTarget& target = *c.target;
         wholeto = target.pitch / 2;
         if (ztest && target.zpitch / 2 < wholeto) wholeto = target.zpitch / 2;
-        widthshift = c.width0 > 0 ? __builtin_ctz(static_cast<uint32_t>(c.width0)) : 0;
         zwrite = c.zwrite;
         keyed = c.keyed;
         specular = c.specular;
@@ -445,7 +456,7 @@ WIDE_INLINE void widegroup(const RasterContext& c, const WideConstants<N>& k, Wi
     u32 ta{};
     if constexpr (FILTER != RASTER_TEXNONE) {
         const typename Lanes<N>::f32 w = at.perspective();
-        u32 t = widesample<N, FILTER, ADDR>(c, k.widthshift, widecoordinate<N, ADDR>(at.u * w),
+        u32 t = widesample<N, FILTER, ADDR>(k.texture, widecoordinate<N, ADDR>(at.u * w),
                                             widecoordinate<N, ADDR>(at.v * w));
         ta = t >> 24;
         if (k.keyed) alive &= __builtin_bit_cast(s16, widenarrow<N>(ta != 0));
