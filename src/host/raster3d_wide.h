@@ -262,6 +262,19 @@ WIDE_INLINE typename Lanes<N>::u16 widenarrow(V value)
 {
     using h16 = typename Lanes<N>::h16;
     const h16 h = __builtin_bit_cast(h16, value);
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        // Each 128-bit half gathers its four into its low 64 bits; the two
+        // 64-bit quarters holding them are then joined.
+        const __m256i pick = HIGH ? _mm256_setr_epi8(2, 3, 6, 7, 10, 11, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3,
+                                                     6, 7, 10, 11, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1)
+                                  : _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 4,
+                                                     5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+        __m256i picked = _mm256_shuffle_epi8(__builtin_bit_cast(__m256i, h), pick);
+        return __builtin_bit_cast(typename Lanes<N>::u16,
+                                  _mm256_castsi256_si128(_mm256_permute4x64_epi64(picked, 0x08)));
+    }
+#endif
     if constexpr (N == 8) {
         if constexpr (HIGH) return __builtin_shufflevector(h, h, 1, 3, 5, 7, 9, 11, 13, 15);
         return __builtin_shufflevector(h, h, 0, 2, 4, 6, 8, 10, 12, 14);
