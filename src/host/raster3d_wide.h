@@ -291,6 +291,33 @@ WIDE_INLINE typename Lanes<N>::u32 widen565(typename Lanes<N>::u32 value, uint32
     return (value << (8 - bits)) | (value >> (2 * bits - 8));
 }
 
+// A colour's two 16.16 channels, 0..255 at bits 16..23 of their lanes, as
+// one lane: low in the low 16 bits, high in the high ones.
+template <int N>
+WIDE_INLINE typename Lanes<N>::u32 widechannels(typename Lanes<N>::u32 low, typename Lanes<N>::u32 high)
+{
+    return ((low >> 16) & 255) | (high & 0x00FF0000u);
+}
+
+// The high 16 bits of the products of the 16-bit halves of the lanes.
+template <int N>
+WIDE_INLINE typename Lanes<N>::u32 widemulhigh(typename Lanes<N>::u32 a, typename Lanes<N>::u32 b)
+{
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        return __builtin_bit_cast(typename Lanes<N>::u32,
+                                  _mm256_mulhi_epu16(__builtin_bit_cast(__m256i, a), __builtin_bit_cast(__m256i, b)));
+    }
+#endif
+    if constexpr (N == 4) {
+        return __builtin_bit_cast(typename Lanes<N>::u32,
+                                  _mm_mulhi_epu16(__builtin_bit_cast(__m128i, a), __builtin_bit_cast(__m128i, b)));
+    } else {
+        const typename Lanes<N>::u32 m = typename Lanes<N>::u32{} + 0xFFFFu;
+        return (((a & m) * (b & m)) >> 16) | (((a >> 16) * (b >> 16)) & 0xFFFF0000u);
+    }
+}
+
 // What stays the same over a draw's rows: the texture, the tests, and each
 // integer attribute's steps to the lanes and from one group to the next.
 template <int N>
@@ -463,35 +490,51 @@ WIDE_INLINE void widegroup(const RasterContext& c, const WideConstants<N>& k, Wi
         stored = wideload16<N, REACH>(zrow + 2 * x, count);
         alive &= widezpass<N, ZTEST>(k, depth, stored);
     }
-    const u32 max255 = u32{} + 255;
-    u32 outr = (at.r >> 16) & 255, outg = (at.g >> 16) & 255, outb = (at.b >> 16) & 255;
-    const u32 vertexa = (at.a >> 16) & 255;
-    u32 ta{};
-    if constexpr (FILTER != RASTER_TEXNONE) {
+    // The output channels, 0..255: red, green and blue, and the alpha that
+    // only the alpha test and the blend read.
+    u32 outr, outg, outb, outa{};
+    if constexpr (FILTER == RASTER_TEXNONE) {
+        outr = (at.r >> 16) & 255;
+        outg = (at.g >> 16) & 255;
+        outb = (at.b >> 16) & 255;
+        if (k.specular) {
+            const u32 most = u32{} + 255;
+            outr += (at.sr >> 16) & 255;
+            outg += (at.sg >> 16) & 255;
+            outb += (at.sb >> 16) & 255;
+            outr = outr > most ? most : outr;
+            outg = outg > most ? most : outg;
+            outb = outb > most ? most : outb;
+        }
+        if (k.alphatest || BLEND == 1) outa = (at.a >> 16) & 255;
+    } else {
+        // Two channels a lane: br holds blue in its low 16 bits and red in
+        // its high ones, ga green and alpha.
+        u32 br = widechannels<N>(at.b, at.r), ga = widechannels<N>(at.g, at.a);
+        const u32 vertexga = ga;
         const typename Lanes<N>::f32 w = at.perspective();
         u32 t = widesample<N, FILTER, ADDR>(k.texture, widecoordinate<N, ADDR>(at.u * w),
                                             widecoordinate<N, ADDR>(at.v * w));
-        ta = t >> 24;
+        const u32 ta = t >> 24;
         if (k.keyed) alive &= __builtin_bit_cast(s16, widenarrow<N>(ta != 0));
-        outr = (((t >> 16) & 255) * (outr + 1)) >> 8;
-        outg = (((t >> 8) & 255) * (outg + 1)) >> 8;
-        outb = ((t & 255) * (outb + 1)) >> 8;
-    }
-    // The output alpha, which only the alpha test and the blend read.
-    auto alpha = [&]() -> u32 {
-        if constexpr (FILTER == RASTER_TEXNONE) return vertexa;
-        return k.texturealpha ? ta : k.vertexalpha ? vertexa : (ta * (vertexa + 1)) >> 8;
-    };
-    if (k.specular) {
-        outr += (at.sr >> 16) & 255;
-        outg += (at.sg >> 16) & 255;
-        outb += (at.sb >> 16) & 255;
-        outr = outr > max255 ? max255 : outr;
-        outg = outg > max255 ? max255 : outg;
-        outb = outb > max255 ? max255 : outb;
+        // (texel * (colour + 1)) >> 8 in each half: with the texel's channel
+        // in the high byte of the half, that is the high half of the product.
+        br = widemulhigh<N>((t << 8) & 0xFF00FF00u, br + 0x00010001u);
+        ga = widemulhigh<N>(t & 0xFF00FF00u, ga + 0x00010001u);
+        if (k.specular) {
+            using h16 = typename Lanes<N>::h16;
+            const h16 most = h16{} + 255;
+            h16 sbr = __builtin_bit_cast(h16, br + widechannels<N>(at.sb, at.sr));
+            h16 sga = __builtin_bit_cast(h16, ga + ((at.sg >> 16) & 255));
+            br = __builtin_bit_cast(u32, sbr > most ? most : sbr);
+            ga = __builtin_bit_cast(u32, sga > most ? most : sga);
+        }
+        outr = br >> 16;
+        outg = ga & 0xFFFF;
+        outb = br & 0xFFFF;
+        if (k.alphatest || BLEND == 1) outa = k.texturealpha ? ta : k.vertexalpha ? vertexga >> 16 : ga >> 16;
     }
     if (k.alphatest) {
-        const u32 outa = alpha();
         for (int j = 0; j < N; ++j)
             if (!c.alphapass[outa[j]]) alive[j] = 0;
     }
@@ -499,7 +542,6 @@ WIDE_INLINE void widegroup(const RasterContext& c, const WideConstants<N>& k, Wi
     uint8_t* pixels = row + 2 * x;
     const u16 old = wideload16<N, REACH>(pixels, count);
     if constexpr (BLEND == 1) {
-        const u32 outa = alpha();
         const u32 dest = __builtin_convertvector(old, u32);
         const u32 inv = 255 - outa;
         auto over = [&](u32 source, u32 d) {
