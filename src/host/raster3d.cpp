@@ -421,6 +421,10 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
     bool perspective = filter != RASTER_TEXNONE && state.perspective && perspectiveusable(v, 3);
     const HostTLVertex* colour[3] = {v[0], v[1], v[2]};
     if (state.shade == HOST_D3DSHADE_FLAT) colour[0] = colour[1] = colour[2] = flat;
+    // A specular colour of 0 at every corner adds 0 at every pixel: such a
+    // triangle is drawn as without it.
+    const uint32_t rgb = 0x00FFFFFF;
+    s.c.specular = state.specular && ((colour[0]->specular | colour[1]->specular | colour[2]->specular) & rgb) != 0;
     double values[3][kValues];
     for (int i = 0; i < 3; ++i)
         vertexvalues(s, *v[i], *colour[i], perspective, values[i]);
@@ -460,8 +464,8 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
         row.y = static_cast<int32_t>(y);
         row.x0 = static_cast<int32_t>(left);
         row.x1 = static_cast<int32_t>(right + 1);
-        row.at = startat(planes, static_cast<double>(left), static_cast<double>(y), filter != RASTER_TEXNONE,
-                         state.specular);
+        row.at =
+            startat(planes, static_cast<double>(left), static_cast<double>(y), filter != RASTER_TEXNONE, s.c.specular);
         if (!rowsfn) {
             spanfn(s.c, row.y, row.x0, row.x1, row.at, step);
             continue;
@@ -484,8 +488,11 @@ void plot(const Setup& s, RasterSpanFn spanfn, int64_t x, int64_t y, const doubl
            startat(planes, 0, 0, true, true), stepof(planes));
 }
 
+// The texture of a point or a line (whose specular colour counts as the
+// state says); returns the filter kind.
 int pointtexture(Setup& s)
 {
+    s.c.specular = s.c.state->specular;
     if (!s.c.state->texture) return RASTER_TEXNONE;
     uselevels(s.c, *s.c.state->texture, 0, false, 0);
     return filterkind(s.c.state->magfilter);
