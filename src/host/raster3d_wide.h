@@ -117,20 +117,36 @@ WIDE_INLINE typename Lanes<N>::u32 widegather(const uint32_t* texels, typename L
     return t;
 }
 
-// a + (b - a) * f / 256 on each byte of two 0xAARRGGBB colours, f in 0..255
-// and given in both halves of its lane (f | f << 16).  Every product and sum
-// stays below 65536, so the 16-bit halves of a lane work it out apart.
+// A colour's channels two a lane, each in the low byte of a 16-bit half:
+// blue and red (rb), green and alpha (ag).
 template <int N>
-WIDE_INLINE typename Lanes<N>::u32 widemix(typename Lanes<N>::u32 a, typename Lanes<N>::u32 b, typename Lanes<N>::u32 f)
+struct WideHalves {
+    typename Lanes<N>::h16 rb, ag;
+};
+
+template <int N>
+WIDE_INLINE WideHalves<N> widehalves(typename Lanes<N>::u32 colour)
 {
-    using u32 = typename Lanes<N>::u32;
     using h16 = typename Lanes<N>::h16;
-    const h16 f16 = __builtin_bit_cast(h16, f), g16 = 256 - f16;
-    auto half = [&](u32 x) { return __builtin_bit_cast(h16, x & 0x00FF00FFu); };
-    h16 rb = (half(a) * g16 + half(b) * f16) >> 8;
-    h16 ag = (half(a >> 8) * g16 + half(b >> 8) * f16) >> 8;
-    return __builtin_bit_cast(u32, rb) | __builtin_bit_cast(u32, ag) << 8;
+    return {__builtin_bit_cast(h16, colour & 0x00FF00FFu), __builtin_bit_cast(h16, (colour >> 8) & 0x00FF00FFu)};
 }
+
+// a + (b - a) * f / 256 on each channel as (a * g + b * f) / 256, f in
+// 0..255 and g = 256 - f in both halves of their lanes: every product and
+// sum stays below 65536.
+template <int N>
+WIDE_INLINE WideHalves<N> widemix(const WideHalves<N>& a, const WideHalves<N>& b, typename Lanes<N>::h16 f,
+                                  typename Lanes<N>::h16 g)
+{
+    return {(a.rb * g + b.rb * f) >> 8, (a.ag * g + b.ag * f) >> 8};
+}
+
+// A sampled colour as the modulation takes it: blue and red (br), green and
+// alpha (ga), each in the high byte of a 16-bit half.
+template <int N>
+struct WideTexel {
+    typename Lanes<N>::u32 br, ga;
+};
 
 // Two texels side by side from each lane's index: left gets the texel at
 // the index, right the one after it.
@@ -163,22 +179,23 @@ WIDE_INLINE void widepairs(const uint32_t* texels, typename Lanes<N>::i32 at, ty
 
 // su and sv in 1/256 texels.
 template <int N, int FILTER, int ADDR>
-WIDE_INLINE typename Lanes<N>::u32 widesample(const WideTexture<N>& t, typename Lanes<N>::i32 su,
-                                              typename Lanes<N>::i32 sv)
+WIDE_INLINE WideTexel<N> widesample(const WideTexture<N>& t, typename Lanes<N>::i32 su, typename Lanes<N>::i32 sv)
 {
     using i32 = typename Lanes<N>::i32;
     using u32 = typename Lanes<N>::u32;
+    using h16 = typename Lanes<N>::h16;
     if constexpr (FILTER == RASTER_TEXPOINT) {
         i32 x = wideaxis<N, ADDR>(su >> 8, t.lastx), y = wideaxis<N, ADDR>(sv >> 8, t.lasty);
-        return widegather<N, false>(t.texels, widerowstart<N, ADDR>(t, y) + x);
+        u32 texel = widegather<N, false>(t.texels, widerowstart<N, ADDR>(t, y) + x);
+        return {(texel << 8) & 0xFF00FF00u, texel & 0xFF00FF00u};
     } else {
         su -= 128;
         sv -= 128;
         i32 iu = su >> 8, iv = sv >> 8;
         auto fu = __builtin_bit_cast(u32, su & 255);
         auto fv = __builtin_bit_cast(u32, sv & 255);
-        fu |= fu << 16;
-        fv |= fv << 16;
+        const h16 fu16 = __builtin_bit_cast(h16, fu | fu << 16), gu16 = 256 - fu16;
+        const h16 fv16 = __builtin_bit_cast(h16, fv | fv << 16), gv16 = 256 - fv16;
         // Where every lane's right column follows its left one in memory
         // (all but the texture's edges), each row's two texels come in one
         // 64-bit fetch.
@@ -195,9 +212,12 @@ WIDE_INLINE typename Lanes<N>::u32 widesample(const WideTexture<N>& t, typename 
             bottomleft = widegather<N, true>(t.texels, y1 + x0);
             bottomright = widegather<N, true>(t.texels, y1 + x1);
         }
-        u32 top = widemix<N>(topleft, topright, fu);
-        u32 bottom = widemix<N>(bottomleft, bottomright, fu);
-        return widemix<N>(top, bottom, fv);
+        // The three mixes stay in halves, and the result moves to the high
+        // bytes of its halves.
+        WideHalves<N> top = widemix<N>(widehalves<N>(topleft), widehalves<N>(topright), fu16, gu16);
+        WideHalves<N> bottom = widemix<N>(widehalves<N>(bottomleft), widehalves<N>(bottomright), fu16, gu16);
+        WideHalves<N> texel = widemix<N>(top, bottom, fv16, gv16);
+        return {__builtin_bit_cast(u32, texel.rb) << 8, __builtin_bit_cast(u32, texel.ag) << 8};
     }
 }
 
@@ -513,14 +533,14 @@ WIDE_INLINE void widegroup(const RasterContext& c, const WideConstants<N>& k, Wi
         u32 br = widechannels<N>(at.b, at.r), ga = widechannels<N>(at.g, at.a);
         const u32 vertexga = ga;
         const typename Lanes<N>::f32 w = at.perspective();
-        u32 t = widesample<N, FILTER, ADDR>(k.texture, widecoordinate<N, ADDR>(at.u * w),
-                                            widecoordinate<N, ADDR>(at.v * w));
-        const u32 ta = t >> 24;
+        const WideTexel<N> t = widesample<N, FILTER, ADDR>(k.texture, widecoordinate<N, ADDR>(at.u * w),
+                                                           widecoordinate<N, ADDR>(at.v * w));
+        const u32 ta = t.ga >> 24;
         if (k.keyed) alive &= __builtin_bit_cast(s16, widenarrow<N>(ta != 0));
         // (texel * (colour + 1)) >> 8 in each half: with the texel's channel
         // in the high byte of the half, that is the high half of the product.
-        br = widemulhigh<N>((t << 8) & 0xFF00FF00u, br + 0x00010001u);
-        ga = widemulhigh<N>(t & 0xFF00FF00u, ga + 0x00010001u);
+        br = widemulhigh<N>(t.br, br + 0x00010001u);
+        ga = widemulhigh<N>(t.ga, ga + 0x00010001u);
         if (k.specular) {
             using h16 = typename Lanes<N>::h16;
             const h16 most = h16{} + 255;
