@@ -470,6 +470,17 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
             spanfn(s.c, row.y, row.x0, row.x1, row.at, step);
             continue;
         }
+        // The batch's rows are drawn after it fills: their pixels and depths
+        // are fetched into the cache meanwhile.
+        const HostRasterTarget& target = *s.c.target;
+        const uint8_t* pixels = target.pixels + static_cast<ptrdiff_t>(y) * target.pitch;
+        __builtin_prefetch(pixels + 2 * left, 1);
+        __builtin_prefetch(pixels + 2 * right, 1);
+        if (s.ztest) {
+            const uint8_t* depths = target.zbuffer + static_cast<ptrdiff_t>(y) * target.zpitch;
+            __builtin_prefetch(depths + 2 * left, 1);
+            __builtin_prefetch(depths + 2 * right, 1);
+        }
         if (++batched == kBatch) {
             rowsfn(s.c, rows, batched, step);
             batched = 0;
