@@ -453,7 +453,7 @@ struct WideWalk {
     }
 
     // 1 / rhw for the current group.
-    WIDE_INLINE f32 perspective()
+    WIDE_INLINE f32 inversew()
     {
         if (!heldw) w = 1.0f / rhw;
         return w;
@@ -532,7 +532,7 @@ WIDE_INLINE void widegroup(const RasterContext& c, const WideConstants<N>& k, Wi
         // its high ones, ga green and alpha.
         u32 br = widechannels<N>(at.b, at.r), ga = widechannels<N>(at.g, at.a);
         const u32 vertexga = ga;
-        const typename Lanes<N>::f32 w = at.perspective();
+        const typename Lanes<N>::f32 w = at.inversew();
         const WideTexel<N> t = widesample<N, FILTER, ADDR>(k.texture, widecoordinate<N, ADDR>(at.u * w),
                                                            widecoordinate<N, ADDR>(at.v * w));
         const u32 ta = t.ga >> 24;
