@@ -124,11 +124,27 @@ struct WideHalves {
     typename Lanes<N>::h16 rb, ag;
 };
 
+// Bytes LOW and HIGH of each lane in the low and the high 16-bit half of
+// the lane.
+template <int N, int LOW, int HIGH>
+WIDE_INLINE typename Lanes<N>::h16 widebytes(typename Lanes<N>::u32 value)
+{
+    using h16 = typename Lanes<N>::h16;
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        const __m256i pick = _mm256_setr_epi8(LOW, -1, HIGH, -1, LOW + 4, -1, HIGH + 4, -1, LOW + 8, -1, HIGH + 8, -1,
+                                              LOW + 12, -1, HIGH + 12, -1, LOW, -1, HIGH, -1, LOW + 4, -1, HIGH + 4, -1,
+                                              LOW + 8, -1, HIGH + 8, -1, LOW + 12, -1, HIGH + 12, -1);
+        return __builtin_bit_cast(h16, _mm256_shuffle_epi8(__builtin_bit_cast(__m256i, value), pick));
+    }
+#endif
+    return __builtin_bit_cast(h16, ((value >> (8 * LOW)) & 255) | ((value >> (8 * HIGH)) & 255) << 16);
+}
+
 template <int N>
 WIDE_INLINE WideHalves<N> widehalves(typename Lanes<N>::u32 colour)
 {
-    using h16 = typename Lanes<N>::h16;
-    return {__builtin_bit_cast(h16, colour & 0x00FF00FFu), __builtin_bit_cast(h16, (colour >> 8) & 0x00FF00FFu)};
+    return {widebytes<N, 0, 2>(colour), widebytes<N, 1, 3>(colour)};
 }
 
 // a + (b - a) * f / 256 on each channel as (a * g + b * f) / 256, f in
@@ -139,6 +155,14 @@ WIDE_INLINE WideHalves<N> widemix(const WideHalves<N>& a, const WideHalves<N>& b
                                   typename Lanes<N>::h16 g)
 {
     return {(a.rb * g + b.rb * f) >> 8, (a.ag * g + b.ag * f) >> 8};
+}
+
+// The same mix left in the high bytes of the halves.
+template <int N>
+WIDE_INLINE WideHalves<N> widemixhigh(const WideHalves<N>& a, const WideHalves<N>& b, typename Lanes<N>::h16 f,
+                                      typename Lanes<N>::h16 g)
+{
+    return {(a.rb * g + b.rb * f) & 0xFF00, (a.ag * g + b.ag * f) & 0xFF00};
 }
 
 // A sampled colour as the modulation takes it: blue and red (br), green and
@@ -192,10 +216,9 @@ WIDE_INLINE WideTexel<N> widesample(const WideTexture<N>& t, typename Lanes<N>::
         su -= 128;
         sv -= 128;
         i32 iu = su >> 8, iv = sv >> 8;
-        auto fu = __builtin_bit_cast(u32, su & 255);
-        auto fv = __builtin_bit_cast(u32, sv & 255);
-        const h16 fu16 = __builtin_bit_cast(h16, fu | fu << 16), gu16 = 256 - fu16;
-        const h16 fv16 = __builtin_bit_cast(h16, fv | fv << 16), gv16 = 256 - fv16;
+        // The fractions (the low bytes) in both halves of their lanes.
+        const h16 fu16 = widebytes<N, 0, 0>(__builtin_bit_cast(u32, su)), gu16 = 256 - fu16;
+        const h16 fv16 = widebytes<N, 0, 0>(__builtin_bit_cast(u32, sv)), gv16 = 256 - fv16;
         // Where every lane's right column follows its left one in memory
         // (all but the texture's edges), each row's two texels come in one
         // 64-bit fetch.
@@ -216,8 +239,8 @@ WIDE_INLINE WideTexel<N> widesample(const WideTexture<N>& t, typename Lanes<N>::
         // bytes of its halves.
         WideHalves<N> top = widemix<N>(widehalves<N>(topleft), widehalves<N>(topright), fu16, gu16);
         WideHalves<N> bottom = widemix<N>(widehalves<N>(bottomleft), widehalves<N>(bottomright), fu16, gu16);
-        WideHalves<N> texel = widemix<N>(top, bottom, fv16, gv16);
-        return {__builtin_bit_cast(u32, texel.rb) << 8, __builtin_bit_cast(u32, texel.ag) << 8};
+        WideHalves<N> texel = widemixhigh<N>(top, bottom, fv16, gv16);
+        return {__builtin_bit_cast(u32, texel.rb), __builtin_bit_cast(u32, texel.ag)};
     }
 }
 
