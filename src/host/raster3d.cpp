@@ -203,12 +203,21 @@ float finite(double value)
     return std::isfinite(value) ? converted : 0.0f;
 }
 
+// The nearest integer, halves away from 0 (as llround, without the library
+// call), for |value| < 2^62: the truncation's remainder is exact.
+int64_t roundhalfaway(double value)
+{
+    auto truncated = static_cast<int64_t>(value);
+    double remainder = value - static_cast<double>(truncated);
+    return truncated + (remainder >= 0.5 ? 1 : 0) - (remainder <= -0.5 ? 1 : 0);
+}
+
 int32_t fixedstep(double value)
 {
     double scaled = value * 65536.0;
     if (!(scaled > -2147483647.0)) return -2147483647;
     if (!(scaled < 2147483647.0)) return 2147483647;
-    return static_cast<int32_t>(std::lround(scaled));
+    return static_cast<int32_t>(roundhalfaway(scaled));
 }
 
 // A colour's start value: rounded, and raised by 1/64 so that the errors of
@@ -289,8 +298,8 @@ bool usable(const HostTLVertex& v, float centre, int64_t* fx, int64_t* fy)
     float x = v.x - centre;
     float y = v.y - centre;
     if (!(std::fabs(x) < kLimit) || !(std::fabs(y) < kLimit)) return false;
-    *fx = std::llround(static_cast<double>(x) * kSub);
-    *fy = std::llround(static_cast<double>(y) * kSub);
+    *fx = roundhalfaway(static_cast<double>(x) * kSub);
+    *fy = roundhalfaway(static_cast<double>(y) * kSub);
     return true;
 }
 
@@ -442,8 +451,8 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
         planes.dy[k] = (f2 * x1 - f1 * x2) / pixelarea;
     }
     RasterAttrs step = stepof(planes);
-    RasterSpanFn spanfn = RASTER_spanroutine(s.c, filter, addressmode, s.ztest, s.blendkind);
     RasterRowsFn rowsfn = RASTER_rowsroutine(s.c, filter, addressmode, s.ztest, s.blendkind);
+    RasterSpanFn spanfn = rowsfn ? nullptr : RASTER_spanroutine(s.c, filter, addressmode, s.ztest, s.blendkind);
 
     // The spans go out in batches where a routine takes them so.
     constexpr int kBatch = 32;
