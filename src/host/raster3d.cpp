@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include <emmintrin.h>
 
@@ -443,12 +444,38 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
     planes.y0 = static_cast<double>(fy[0]) / kSub;
     double x1 = static_cast<double>(fx[1]) / kSub - planes.x0, y1 = static_cast<double>(fy[1]) / kSub - planes.y0;
     double x2 = static_cast<double>(fx[2]) / kSub - planes.x0, y2 = static_cast<double>(fy[2]) / kSub - planes.y0;
-    for (int k = 0; k < kValues; ++k) {
+    // Only the planes the spans read (the texture's with a texture, the
+    // specular colour's with specular on), two at a time where they pair up;
+    // the others are 0.
+    auto plane = [&](int k) {
         double f1 = values[1][k] - values[0][k];
         double f2 = values[2][k] - values[0][k];
         planes.v0[k] = values[0][k];
         planes.dx[k] = (f1 * y2 - f2 * y1) / pixelarea;
         planes.dy[k] = (f2 * x1 - f1 * x2) / pixelarea;
+    };
+    auto pair = [&](int k) { // planes k and k + 1, each lane as plane(k) works it out
+        const __m128d a0 = _mm_loadu_pd(values[0] + k);
+        const __m128d f1 = _mm_sub_pd(_mm_loadu_pd(values[1] + k), a0);
+        const __m128d f2 = _mm_sub_pd(_mm_loadu_pd(values[2] + k), a0);
+        const __m128d area = _mm_set1_pd(pixelarea);
+        auto across = [&](__m128d fa, double a, __m128d fb, double b) { // (fa a - fb b) / area
+            return _mm_div_pd(_mm_sub_pd(_mm_mul_pd(fa, _mm_set1_pd(a)), _mm_mul_pd(fb, _mm_set1_pd(b))), area);
+        };
+        _mm_storeu_pd(planes.v0 + k, a0);
+        _mm_storeu_pd(planes.dx + k, across(f1, y2, f2, y1));
+        _mm_storeu_pd(planes.dy + k, across(f2, x1, f1, x2));
+    };
+    std::fill(std::begin(planes.v0), std::end(planes.v0), 0.0);
+    std::fill(std::begin(planes.dx), std::end(planes.dx), 0.0);
+    std::fill(std::begin(planes.dy), std::end(planes.dy), 0.0);
+    pair(0);                               // z, rhw
+    if (filter != RASTER_TEXNONE) pair(2); // u, v
+    pair(4);                               // r, g
+    pair(6);                               // b, a
+    if (s.c.specular) {
+        pair(8);
+        plane(10);
     }
     RasterAttrs step = stepof(planes);
     RasterRowsFn rowsfn = RASTER_rowsroutine(s.c, filter, addressmode, s.ztest, s.blendkind);
