@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -201,12 +204,21 @@ float finite(double value)
     return std::isfinite(value) ? converted : 0.0f;
 }
 
+// The nearest integer, halves away from 0 (as llround, without the library
+// call), for |value| < 2^62: the truncation's remainder is exact.
+int64_t roundhalfaway(double value)
+{
+    auto truncated = static_cast<int64_t>(value);
+    double remainder = value - static_cast<double>(truncated);
+    return truncated + (remainder >= 0.5 ? 1 : 0) - (remainder <= -0.5 ? 1 : 0);
+}
+
 int32_t fixedstep(double value)
 {
     double scaled = value * 65536.0;
     if (!(scaled > -2147483647.0)) return -2147483647;
     if (!(scaled < 2147483647.0)) return 2147483647;
-    return static_cast<int32_t>(std::lround(scaled));
+    return static_cast<int32_t>(roundhalfaway(scaled));
 }
 
 // A colour's start value: rounded, and raised by 1/64 so that the errors of
@@ -228,26 +240,48 @@ uint32_t depthstart(double value)
 
 // The attributes at pixel (x, y); only those the span uses are worked out
 // (the texture's with a texture, the specular colour with specular on).
+// Two attributes at a time in the lanes of one register, each lane by the
+// same operations in the same order as colourstart, finite and the plane
+// sum above: max and min answer their second operand for a value that is
+// not a number, and a value that is not finite is taken as 0 before it is
+// converted.
 RasterAttrs startat(const Planes& p, double x, double y, bool textured, bool specular)
 {
-    double fx = x - p.x0;
-    double fy = y - p.y0;
-    auto at = [&](int k) { return p.v0[k] + p.dx[k] * fx + p.dy[k] * fy; };
+    const __m128d fx = _mm_set1_pd(x - p.x0);
+    const __m128d fy = _mm_set1_pd(y - p.y0);
+    auto pair = [&](int k) { // attributes k and k + 1
+        __m128d sum = _mm_add_pd(_mm_loadu_pd(p.v0 + k), _mm_mul_pd(_mm_loadu_pd(p.dx + k), fx));
+        return _mm_add_pd(sum, _mm_mul_pd(_mm_loadu_pd(p.dy + k), fy));
+    };
+    auto colours = [](__m128d value) {
+        value = _mm_min_pd(_mm_max_pd(value, _mm_setzero_pd()), _mm_set1_pd(255.49));
+        value = _mm_add_pd(_mm_mul_pd(value, _mm_set1_pd(65536.0)), _mm_set1_pd(32768.0));
+        return _mm_cvttpd_epi32(_mm_add_pd(value, _mm_set1_pd(1024.0)));
+    };
     RasterAttrs a{};
-    a.z = depthstart(at(0));
+    const __m128d zw = pair(0);
+    a.z = depthstart(_mm_cvtsd_f64(zw));
     if (textured) {
-        a.rhw = finite(at(1));
-        a.u = finite(at(2));
-        a.v = finite(at(3));
+        a.rhw = finite(_mm_cvtsd_f64(_mm_unpackhi_pd(zw, zw)));
+        __m128d uv = pair(2);
+        uv = _mm_and_pd(uv, _mm_cmpeq_pd(_mm_sub_pd(uv, uv), _mm_setzero_pd()));
+        uv = _mm_min_pd(_mm_max_pd(uv, _mm_set1_pd(-3.0e38)), _mm_set1_pd(3.0e38));
+        float texture[4];
+        _mm_storeu_ps(texture, _mm_cvtpd_ps(uv));
+        a.u = texture[0];
+        a.v = texture[1];
     }
-    a.r = colourstart(at(4));
-    a.g = colourstart(at(5));
-    a.b = colourstart(at(6));
-    a.a = colourstart(at(7));
+    uint32_t rgba[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rgba), _mm_unpacklo_epi64(colours(pair(4)), colours(pair(6))));
+    a.r = rgba[0];
+    a.g = rgba[1];
+    a.b = rgba[2];
+    a.a = rgba[3];
     if (specular) {
-        a.sr = colourstart(at(8));
-        a.sg = colourstart(at(9));
-        a.sb = colourstart(at(10));
+        const __m128i rg = colours(pair(8));
+        a.sr = static_cast<uint32_t>(_mm_cvtsi128_si32(rg));
+        a.sg = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(rg, 4)));
+        a.sb = colourstart(p.v0[10] + p.dx[10] * (x - p.x0) + p.dy[10] * (y - p.y0));
     }
     return a;
 }
@@ -265,8 +299,8 @@ bool usable(const HostTLVertex& v, float centre, int64_t* fx, int64_t* fy)
     float x = v.x - centre;
     float y = v.y - centre;
     if (!(std::fabs(x) < kLimit) || !(std::fabs(y) < kLimit)) return false;
-    *fx = std::llround(static_cast<double>(x) * kSub);
-    *fy = std::llround(static_cast<double>(y) * kSub);
+    *fx = roundhalfaway(static_cast<double>(x) * kSub);
+    *fy = roundhalfaway(static_cast<double>(y) * kSub);
     return true;
 }
 
@@ -397,6 +431,10 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
     bool perspective = filter != RASTER_TEXNONE && state.perspective && perspectiveusable(v, 3);
     const HostTLVertex* colour[3] = {v[0], v[1], v[2]};
     if (state.shade == HOST_D3DSHADE_FLAT) colour[0] = colour[1] = colour[2] = flat;
+    // A specular colour of 0 at every corner adds 0 at every pixel: such a
+    // triangle is drawn as without it.
+    const uint32_t rgb = 0x00FFFFFF;
+    s.c.specular = state.specular && ((colour[0]->specular | colour[1]->specular | colour[2]->specular) & rgb) != 0;
     double values[3][kValues];
     for (int i = 0; i < 3; ++i)
         vertexvalues(s, *v[i], *colour[i], perspective, values[i]);
@@ -406,16 +444,42 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
     planes.y0 = static_cast<double>(fy[0]) / kSub;
     double x1 = static_cast<double>(fx[1]) / kSub - planes.x0, y1 = static_cast<double>(fy[1]) / kSub - planes.y0;
     double x2 = static_cast<double>(fx[2]) / kSub - planes.x0, y2 = static_cast<double>(fy[2]) / kSub - planes.y0;
-    for (int k = 0; k < kValues; ++k) {
+    // Only the planes the spans read (the texture's with a texture, the
+    // specular colour's with specular on), two at a time where they pair up;
+    // the others are 0.
+    auto plane = [&](int k) {
         double f1 = values[1][k] - values[0][k];
         double f2 = values[2][k] - values[0][k];
         planes.v0[k] = values[0][k];
         planes.dx[k] = (f1 * y2 - f2 * y1) / pixelarea;
         planes.dy[k] = (f2 * x1 - f1 * x2) / pixelarea;
+    };
+    auto pair = [&](int k) { // planes k and k + 1, each lane as plane(k) works it out
+        const __m128d a0 = _mm_loadu_pd(values[0] + k);
+        const __m128d f1 = _mm_sub_pd(_mm_loadu_pd(values[1] + k), a0);
+        const __m128d f2 = _mm_sub_pd(_mm_loadu_pd(values[2] + k), a0);
+        const __m128d area = _mm_set1_pd(pixelarea);
+        auto across = [&](__m128d fa, double a, __m128d fb, double b) { // (fa a - fb b) / area
+            return _mm_div_pd(_mm_sub_pd(_mm_mul_pd(fa, _mm_set1_pd(a)), _mm_mul_pd(fb, _mm_set1_pd(b))), area);
+        };
+        _mm_storeu_pd(planes.v0 + k, a0);
+        _mm_storeu_pd(planes.dx + k, across(f1, y2, f2, y1));
+        _mm_storeu_pd(planes.dy + k, across(f2, x1, f1, x2));
+    };
+    std::fill(std::begin(planes.v0), std::end(planes.v0), 0.0);
+    std::fill(std::begin(planes.dx), std::end(planes.dx), 0.0);
+    std::fill(std::begin(planes.dy), std::end(planes.dy), 0.0);
+    pair(0);                               // z, rhw
+    if (filter != RASTER_TEXNONE) pair(2); // u, v
+    pair(4);                               // r, g
+    pair(6);                               // b, a
+    if (s.c.specular) {
+        pair(8);
+        plane(10);
     }
     RasterAttrs step = stepof(planes);
-    RasterSpanFn spanfn = RASTER_spanroutine(s.c, filter, addressmode, s.ztest, s.blendkind);
     RasterRowsFn rowsfn = RASTER_rowsroutine(s.c, filter, addressmode, s.ztest, s.blendkind);
+    RasterSpanFn spanfn = rowsfn ? nullptr : RASTER_spanroutine(s.c, filter, addressmode, s.ztest, s.blendkind);
 
     // The spans go out in batches where a routine takes them so.
     constexpr int kBatch = 32;
@@ -436,11 +500,22 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
         row.y = static_cast<int32_t>(y);
         row.x0 = static_cast<int32_t>(left);
         row.x1 = static_cast<int32_t>(right + 1);
-        row.at = startat(planes, static_cast<double>(left), static_cast<double>(y), filter != RASTER_TEXNONE,
-                         state.specular);
+        row.at =
+            startat(planes, static_cast<double>(left), static_cast<double>(y), filter != RASTER_TEXNONE, s.c.specular);
         if (!rowsfn) {
             spanfn(s.c, row.y, row.x0, row.x1, row.at, step);
             continue;
+        }
+        // The batch's rows are drawn after it fills: their pixels and depths
+        // are fetched into the cache meanwhile.
+        const HostRasterTarget& target = *s.c.target;
+        const uint8_t* pixels = target.pixels + static_cast<ptrdiff_t>(y) * target.pitch;
+        __builtin_prefetch(pixels + 2 * left, 1);
+        __builtin_prefetch(pixels + 2 * right, 1);
+        if (s.ztest) {
+            const uint8_t* depths = target.zbuffer + static_cast<ptrdiff_t>(y) * target.zpitch;
+            __builtin_prefetch(depths + 2 * left, 1);
+            __builtin_prefetch(depths + 2 * right, 1);
         }
         if (++batched == kBatch) {
             rowsfn(s.c, rows, batched, step);
@@ -460,8 +535,11 @@ void plot(const Setup& s, RasterSpanFn spanfn, int64_t x, int64_t y, const doubl
            startat(planes, 0, 0, true, true), stepof(planes));
 }
 
+// The texture of a point or a line (whose specular colour counts as the
+// state says); returns the filter kind.
 int pointtexture(Setup& s)
 {
+    s.c.specular = s.c.state->specular;
     if (!s.c.state->texture) return RASTER_TEXNONE;
     uselevels(s.c, *s.c.state->texture, 0, false, 0);
     return filterkind(s.c.state->magfilter);

@@ -14,11 +14,12 @@ WideRoutines RASTER_wideroutines(const RasterContext& c, int filter, int address
         if (addressing == RASTER_ADDRMODES || c.texels1) return {};
         if (c.textureblend != HOST_D3DTBLEND_MODULATE && c.textureblend != HOST_D3DTBLEND_MODULATEALPHA) return {};
     }
+    int zmode = !ztest ? RASTER_ZNONE : c.zfunc == HOST_D3DCMP_LESSEQUAL ? RASTER_ZLESSEQUAL : RASTER_ZANY;
     if (HOST_cpuinfo().avx2) {
-        WideRoutines wide = RASTER_wideroutines8(filter, addressing, ztest, blendkind);
+        WideRoutines wide = RASTER_wideroutines8(filter, addressing, zmode, blendkind);
         if (wide.span) return wide;
     }
-    return RASTER_wideroutines4(filter, addressing, ztest, blendkind);
+    return RASTER_wideroutines4(filter, addressing, zmode, blendkind);
 }
 
 RasterRowsFn RASTER_rowsroutine(const RasterContext& c, int filter, int addressing, bool ztest, int blendkind)

@@ -80,6 +80,10 @@ enum : int { RASTER_TEXNONE = 0, RASTER_TEXPOINT = 1, RASTER_TEXBILINEAR = 2 };
 // masked (wrapping a power-of-two size), or by the addressing modes.
 enum : int { RASTER_ADDRCLAMP = 0, RASTER_ADDRMASK = 1, RASTER_ADDRMODES = 2 };
 
+// How the wide routines test depths: not at all, by any compare function,
+// or by less-or-equal (the usual one), which takes one compare.
+enum : int { RASTER_ZNONE = 0, RASTER_ZANY = 1, RASTER_ZLESSEQUAL = 2 };
+
 // The span routine for the context's target, a texture filter (RASTER_TEX*)
 // and addressing (RASTER_ADDR*), with or without the Z test, and a blend
 // kind (0 none, 1 source alpha over, 2 any other).
@@ -91,6 +95,7 @@ RasterRowsFn RASTER_rowsroutine(const RasterContext& c, int filter, int addressi
 // results of the general ones), or nulls.
 WideRoutines RASTER_wideroutines(const RasterContext& c, int filter, int addressing, bool ztest, int blend);
 // The wide routines by lane count, for a case RASTER_wideroutines has
-// checked; the eight-lane ones are null where the build has no AVX2 code.
-WideRoutines RASTER_wideroutines4(int filter, int addressing, bool ztest, int blend);
-WideRoutines RASTER_wideroutines8(int filter, int addressing, bool ztest, int blend);
+// checked, ztest one of RASTER_Z*; the eight-lane ones are null where the
+// build has no AVX2 code.
+WideRoutines RASTER_wideroutines4(int filter, int addressing, int ztest, int blend);
+WideRoutines RASTER_wideroutines8(int filter, int addressing, int ztest, int blend);

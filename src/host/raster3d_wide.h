@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
 #if defined(__AVX2__)
 #include <immintrin.h>
 #endif
@@ -32,25 +33,74 @@ struct Lanes {
     typedef uint32_t u32 __attribute__((vector_size(4 * N)));
     typedef float f32 __attribute__((vector_size(4 * N)));
     typedef uint16_t u16 __attribute__((vector_size(2 * N)));
+    typedef int16_t s16 __attribute__((vector_size(2 * N)));  // masks of 16-bit lanes
     typedef uint16_t h16 __attribute__((vector_size(4 * N))); // two halves a lane
 };
 
-// Texel indices into the level: clamped to its edges or masked to its
-// power-of-two size.
-template <int N, int ADDR>
-WIDE_INLINE typename Lanes<N>::i32 wideaxis(typename Lanes<N>::i32 i, int32_t size)
+// Whether any lane of a mask (lanes 0 or all ones) is set.
+template <int N>
+WIDE_INLINE bool wideany(typename Lanes<N>::i32 mask)
 {
-    if constexpr (ADDR == RASTER_ADDRCLAMP) {
-        const typename Lanes<N>::i32 zero{}, last = zero + (size - 1);
-        i = i < zero ? zero : i;
-        return i > last ? last : i;
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        __m256i m = __builtin_bit_cast(__m256i, mask);
+        return !_mm256_testz_si256(m, m);
+    }
+#endif
+    if constexpr (N == 4) {
+        return _mm_movemask_epi8(__builtin_bit_cast(__m128i, mask)) != 0;
     } else {
-        return i & (size - 1);
+        bool any = false;
+        for (int k = 0; k < N; ++k)
+            any |= mask[k] != 0;
+        return any;
     }
 }
 
-// The gather instruction serves bilinear fetches (four a pixel) best; one
-// fetch a pixel goes faster through plain loads.
+// The texture level a draw samples, with its sizes spread over the lanes
+// once (the pixel writes may alias the context, so it is not read again).
+template <int N>
+struct WideTexture {
+    using i32 = typename Lanes<N>::i32;
+    const uint32_t* texels;
+    i32 width, height; // and each less 1, which clamps and masks
+    i32 lastx, lasty;
+    int32_t widthshift; // log2 of a power-of-two width
+
+    WIDE_INLINE explicit WideTexture(const RasterContext& c)
+        : texels(c.texels0), width(i32{} + c.width0), height(i32{} + c.height0), lastx(width - 1), lasty(height - 1),
+          widthshift(c.width0 > 0 ? __builtin_ctz(static_cast<uint32_t>(c.width0)) : 0)
+    {
+    }
+};
+
+// Texel indices into the level: clamped to its edges or masked to its
+// power-of-two size (last is the size less 1).
+template <int N, int ADDR>
+WIDE_INLINE typename Lanes<N>::i32 wideaxis(typename Lanes<N>::i32 i, typename Lanes<N>::i32 last)
+{
+    if constexpr (ADDR == RASTER_ADDRCLAMP) {
+        const typename Lanes<N>::i32 zero{};
+        i = i < zero ? zero : i;
+        return i > last ? last : i;
+    } else {
+        return i & last;
+    }
+}
+
+// The first texel of each lane's row.
+template <int N, int ADDR>
+WIDE_INLINE typename Lanes<N>::i32 widerowstart(const WideTexture<N>& t, typename Lanes<N>::i32 y)
+{
+    if constexpr (ADDR == RASTER_ADDRMASK)
+        return y << t.widthshift;
+    else
+        return y * t.width;
+}
+
+// The gather instruction serves bilinear fetches at the texture's edges
+// best; one fetch a pixel goes faster through plain loads (the indices,
+// never negative, taken unsigned so that they need no widening).
 template <int N, bool GATHER>
 WIDE_INLINE typename Lanes<N>::u32 widegather(const uint32_t* texels, typename Lanes<N>::i32 at)
 {
@@ -60,61 +110,137 @@ WIDE_INLINE typename Lanes<N>::u32 widegather(const uint32_t* texels, typename L
         return __builtin_bit_cast(typename Lanes<N>::u32, t);
     }
 #endif
+    const auto index = __builtin_bit_cast(typename Lanes<N>::u32, at);
     typename Lanes<N>::u32 t;
     for (int k = 0; k < N; ++k)
-        t[k] = texels[at[k]];
+        t[k] = texels[index[k]];
     return t;
 }
 
-// widthshift: log2 of the width, for masked addressing.
-template <int N, int ADDR, bool GATHER>
-WIDE_INLINE typename Lanes<N>::u32 widefetch(const uint32_t* texels, int32_t width, int32_t height, int32_t widthshift,
-                                             typename Lanes<N>::i32 x, typename Lanes<N>::i32 y)
+// A colour's channels two a lane, each in the low byte of a 16-bit half:
+// blue and red (rb), green and alpha (ag).
+template <int N>
+struct WideHalves {
+    typename Lanes<N>::h16 rb, ag;
+};
+
+// Bytes LOW and HIGH of each lane in the low and the high 16-bit half of
+// the lane.
+template <int N, int LOW, int HIGH>
+WIDE_INLINE typename Lanes<N>::h16 widebytes(typename Lanes<N>::u32 value)
 {
-    typename Lanes<N>::i32 row = wideaxis<N, ADDR>(y, height);
-    if constexpr (ADDR == RASTER_ADDRMASK)
-        row <<= widthshift;
-    else
-        row *= width;
-    return widegather<N, GATHER>(texels, row + wideaxis<N, ADDR>(x, width));
+    using h16 = typename Lanes<N>::h16;
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        const __m256i pick = _mm256_setr_epi8(LOW, -1, HIGH, -1, LOW + 4, -1, HIGH + 4, -1, LOW + 8, -1, HIGH + 8, -1,
+                                              LOW + 12, -1, HIGH + 12, -1, LOW, -1, HIGH, -1, LOW + 4, -1, HIGH + 4, -1,
+                                              LOW + 8, -1, HIGH + 8, -1, LOW + 12, -1, HIGH + 12, -1);
+        return __builtin_bit_cast(h16, _mm256_shuffle_epi8(__builtin_bit_cast(__m256i, value), pick));
+    }
+#endif
+    return __builtin_bit_cast(h16, ((value >> (8 * LOW)) & 255) | ((value >> (8 * HIGH)) & 255) << 16);
 }
 
-// a + (b - a) * f / 256 on each byte of two 0xAARRGGBB colours, f in 0..255
-// and given in both halves of its lane (f | f << 16).  Every product and sum
-// stays below 65536, so the 16-bit halves of a lane work it out apart.
 template <int N>
-WIDE_INLINE typename Lanes<N>::u32 widemix(typename Lanes<N>::u32 a, typename Lanes<N>::u32 b, typename Lanes<N>::u32 f)
+WIDE_INLINE WideHalves<N> widehalves(typename Lanes<N>::u32 colour)
 {
-    using u32 = typename Lanes<N>::u32;
-    using h16 = typename Lanes<N>::h16;
-    const h16 f16 = __builtin_bit_cast(h16, f), g16 = 256 - f16;
-    auto half = [&](u32 x) { return __builtin_bit_cast(h16, x & 0x00FF00FFu); };
-    h16 rb = (half(a) * g16 + half(b) * f16) >> 8;
-    h16 ag = (half(a >> 8) * g16 + half(b >> 8) * f16) >> 8;
-    return __builtin_bit_cast(u32, rb) | __builtin_bit_cast(u32, ag) << 8;
+    return {widebytes<N, 0, 2>(colour), widebytes<N, 1, 3>(colour)};
+}
+
+// a + (b - a) * f / 256 on each channel as (a * g + b * f) / 256, f in
+// 0..255 and g = 256 - f in both halves of their lanes: every product and
+// sum stays below 65536.
+template <int N>
+WIDE_INLINE WideHalves<N> widemix(const WideHalves<N>& a, const WideHalves<N>& b, typename Lanes<N>::h16 f,
+                                  typename Lanes<N>::h16 g)
+{
+    return {(a.rb * g + b.rb * f) >> 8, (a.ag * g + b.ag * f) >> 8};
+}
+
+// The same mix left in the high bytes of the halves.
+template <int N>
+WIDE_INLINE WideHalves<N> widemixhigh(const WideHalves<N>& a, const WideHalves<N>& b, typename Lanes<N>::h16 f,
+                                      typename Lanes<N>::h16 g)
+{
+    return {(a.rb * g + b.rb * f) & 0xFF00, (a.ag * g + b.ag * f) & 0xFF00};
+}
+
+// A sampled colour as the modulation takes it: blue and red (br), green and
+// alpha (ga), each in the high byte of a 16-bit half.
+template <int N>
+struct WideTexel {
+    typename Lanes<N>::u32 br, ga;
+};
+
+// Two texels side by side from each lane's index: left gets the texel at
+// the index, right the one after it.
+template <int N>
+WIDE_INLINE void widepairs(const uint32_t* texels, typename Lanes<N>::i32 at, typename Lanes<N>::u32& left,
+                           typename Lanes<N>::u32& right)
+{
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        // The indices of pixels 0 1 4 5 go to the first gather and 2 3 6 7
+        // to the second, so that picking the even and odd 32-bit halves of
+        // the two results puts the pixels back in order.
+        __m256i order = _mm256_permute4x64_epi64(__builtin_bit_cast(__m256i, at), 0xD8);
+        const auto* base = reinterpret_cast<const long long*>(texels);
+        __m256 first = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(order), 4));
+        __m256 second = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(order, 1), 4));
+        left = __builtin_bit_cast(typename Lanes<N>::u32, _mm256_shuffle_ps(first, second, 0x88));
+        right = __builtin_bit_cast(typename Lanes<N>::u32, _mm256_shuffle_ps(first, second, 0xDD));
+        return;
+    }
+#endif
+    const auto index = __builtin_bit_cast(typename Lanes<N>::u32, at);
+    for (int k = 0; k < N; ++k) {
+        uint32_t pair[2];
+        std::memcpy(pair, texels + index[k], sizeof pair);
+        left[k] = pair[0];
+        right[k] = pair[1];
+    }
 }
 
 // su and sv in 1/256 texels.
 template <int N, int FILTER, int ADDR>
-WIDE_INLINE typename Lanes<N>::u32 widesample(const RasterContext& c, int32_t widthshift, typename Lanes<N>::i32 su,
-                                              typename Lanes<N>::i32 sv)
+WIDE_INLINE WideTexel<N> widesample(const WideTexture<N>& t, typename Lanes<N>::i32 su, typename Lanes<N>::i32 sv)
 {
+    using i32 = typename Lanes<N>::i32;
+    using u32 = typename Lanes<N>::u32;
+    using h16 = typename Lanes<N>::h16;
     if constexpr (FILTER == RASTER_TEXPOINT) {
-        return widefetch<N, ADDR, false>(c.texels0, c.width0, c.height0, widthshift, su >> 8, sv >> 8);
+        i32 x = wideaxis<N, ADDR>(su >> 8, t.lastx), y = wideaxis<N, ADDR>(sv >> 8, t.lasty);
+        u32 texel = widegather<N, false>(t.texels, widerowstart<N, ADDR>(t, y) + x);
+        return {(texel << 8) & 0xFF00FF00u, texel & 0xFF00FF00u};
     } else {
         su -= 128;
         sv -= 128;
-        typename Lanes<N>::i32 iu = su >> 8, iv = sv >> 8;
-        auto fu = __builtin_bit_cast(typename Lanes<N>::u32, su & 255);
-        auto fv = __builtin_bit_cast(typename Lanes<N>::u32, sv & 255);
-        fu |= fu << 16;
-        fv |= fv << 16;
-        auto at = [&](typename Lanes<N>::i32 x, typename Lanes<N>::i32 y) {
-            return widefetch<N, ADDR, true>(c.texels0, c.width0, c.height0, widthshift, x, y);
-        };
-        typename Lanes<N>::u32 top = widemix<N>(at(iu, iv), at(iu + 1, iv), fu);
-        typename Lanes<N>::u32 bottom = widemix<N>(at(iu, iv + 1), at(iu + 1, iv + 1), fu);
-        return widemix<N>(top, bottom, fv);
+        i32 iu = su >> 8, iv = sv >> 8;
+        // The fractions (the low bytes) in both halves of their lanes.
+        const h16 fu16 = widebytes<N, 0, 0>(__builtin_bit_cast(u32, su)), gu16 = 256 - fu16;
+        const h16 fv16 = widebytes<N, 0, 0>(__builtin_bit_cast(u32, sv)), gv16 = 256 - fv16;
+        // Where every lane's right column follows its left one in memory
+        // (all but the texture's edges), each row's two texels come in one
+        // 64-bit fetch.
+        i32 x0 = wideaxis<N, ADDR>(iu, t.lastx), x1 = wideaxis<N, ADDR>(iu + 1, t.lastx);
+        i32 y0 = widerowstart<N, ADDR>(t, wideaxis<N, ADDR>(iv, t.lasty));
+        i32 y1 = widerowstart<N, ADDR>(t, wideaxis<N, ADDR>(iv + 1, t.lasty));
+        u32 topleft, topright, bottomleft, bottomright;
+        if (!wideany<N>(x1 != x0 + 1)) {
+            widepairs<N>(t.texels, y0 + x0, topleft, topright);
+            widepairs<N>(t.texels, y1 + x0, bottomleft, bottomright);
+        } else {
+            topleft = widegather<N, true>(t.texels, y0 + x0);
+            topright = widegather<N, true>(t.texels, y0 + x1);
+            bottomleft = widegather<N, true>(t.texels, y1 + x0);
+            bottomright = widegather<N, true>(t.texels, y1 + x1);
+        }
+        // The three mixes stay in halves, and the result moves to the high
+        // bytes of its halves.
+        WideHalves<N> top = widemix<N>(widehalves<N>(topleft), widehalves<N>(topright), fu16, gu16);
+        WideHalves<N> bottom = widemix<N>(widehalves<N>(bottomleft), widehalves<N>(bottomright), fu16, gu16);
+        WideHalves<N> texel = widemixhigh<N>(top, bottom, fv16, gv16);
+        return {__builtin_bit_cast(u32, texel.rb), __builtin_bit_cast(u32, texel.ag)};
     }
 }
 
@@ -143,28 +269,62 @@ WIDE_INLINE typename Lanes<N>::i32 widecoordinate(typename Lanes<N>::f32 value)
     return truncated + (value < __builtin_convertvector(truncated, f32));
 }
 
-// count 16-bit values, the lanes past them 0; nothing past them is touched.
-template <int N>
-WIDE_INLINE typename Lanes<N>::i32 wideload16(const uint8_t* at, int count)
+// How much of a group's row memory is read and written: all N pixels of
+// the span (INSIDE), N pixels of which the last ones lie past the span but
+// inside the row (PAST), or only the count pixels of the span (PARTIAL).
+enum : int { WIDE_INSIDE = 0, WIDE_PAST = 1, WIDE_PARTIAL = 2 };
+
+// N 16-bit values, or count of them and the lanes past them 0; nothing past
+// them is touched.
+template <int N, int REACH>
+WIDE_INLINE typename Lanes<N>::u16 wideload16(const uint8_t* at, int count)
 {
     typename Lanes<N>::u16 v{};
-    if (count == N)
+    if constexpr (REACH != WIDE_PARTIAL)
         std::memcpy(&v, at, sizeof v);
     else
         for (int k = 0; k < count; ++k)
             std::memcpy(reinterpret_cast<uint16_t*>(&v) + k, at + 2 * k, 2);
-    return __builtin_convertvector(v, typename Lanes<N>::i32);
+    return v;
 }
 
-template <int N>
-WIDE_INLINE void widestore16(uint8_t* at, typename Lanes<N>::i32 value, int count)
+template <int N, int REACH>
+WIDE_INLINE void widestore16(uint8_t* at, typename Lanes<N>::u16 v, int count)
 {
-    auto v = __builtin_convertvector(value, typename Lanes<N>::u16);
-    if (count == N)
+    if constexpr (REACH != WIDE_PARTIAL)
         std::memcpy(at, &v, sizeof v);
     else
         for (int k = 0; k < count; ++k)
             std::memcpy(at + 2 * k, reinterpret_cast<const uint16_t*>(&v) + k, 2);
+}
+
+// The low 16 bits of every 32-bit lane (the high ones with HIGH), in order
+// in 16-bit lanes.
+template <int N, bool HIGH = false, typename V>
+WIDE_INLINE typename Lanes<N>::u16 widenarrow(V value)
+{
+    using h16 = typename Lanes<N>::h16;
+    const h16 h = __builtin_bit_cast(h16, value);
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        // Each 128-bit half gathers its four into its low 64 bits; the two
+        // 64-bit quarters holding them are then joined.
+        const __m256i pick = HIGH ? _mm256_setr_epi8(2, 3, 6, 7, 10, 11, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3,
+                                                     6, 7, 10, 11, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1)
+                                  : _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 4,
+                                                     5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+        __m256i picked = _mm256_shuffle_epi8(__builtin_bit_cast(__m256i, h), pick);
+        return __builtin_bit_cast(typename Lanes<N>::u16,
+                                  _mm256_castsi256_si128(_mm256_permute4x64_epi64(picked, 0x08)));
+    }
+#endif
+    if constexpr (N == 8) {
+        if constexpr (HIGH) return __builtin_shufflevector(h, h, 1, 3, 5, 7, 9, 11, 13, 15);
+        return __builtin_shufflevector(h, h, 0, 2, 4, 6, 8, 10, 12, 14);
+    } else {
+        if constexpr (HIGH) return __builtin_shufflevector(h, h, 1, 3, 5, 7);
+        return __builtin_shufflevector(h, h, 0, 2, 4, 6);
+    }
 }
 
 // A 5-6-5 pixel's channel widened to 8 bits by repeating its top bits.
@@ -174,31 +334,61 @@ WIDE_INLINE typename Lanes<N>::u32 widen565(typename Lanes<N>::u32 value, uint32
     return (value << (8 - bits)) | (value >> (2 * bits - 8));
 }
 
+// A colour's two 16.16 channels, 0..255 at bits 16..23 of their lanes, as
+// one lane: low in the low 16 bits, high in the high ones.
+template <int N>
+WIDE_INLINE typename Lanes<N>::u32 widechannels(typename Lanes<N>::u32 low, typename Lanes<N>::u32 high)
+{
+    return ((low >> 16) & 255) | (high & 0x00FF0000u);
+}
+
+// The high 16 bits of the products of the 16-bit halves of the lanes.
+template <int N>
+WIDE_INLINE typename Lanes<N>::u32 widemulhigh(typename Lanes<N>::u32 a, typename Lanes<N>::u32 b)
+{
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        return __builtin_bit_cast(typename Lanes<N>::u32,
+                                  _mm256_mulhi_epu16(__builtin_bit_cast(__m256i, a), __builtin_bit_cast(__m256i, b)));
+    }
+#endif
+    if constexpr (N == 4) {
+        return __builtin_bit_cast(typename Lanes<N>::u32,
+                                  _mm_mulhi_epu16(__builtin_bit_cast(__m128i, a), __builtin_bit_cast(__m128i, b)));
+    } else {
+        const typename Lanes<N>::u32 m = typename Lanes<N>::u32{} + 0xFFFFu;
+        return (((a & m) * (b & m)) >> 16) | (((a >> 16) * (b >> 16)) & 0xFFFF0000u);
+    }
+}
+
 // What stays the same over a draw's rows: the texture, the tests, and each
 // integer attribute's steps to the lanes and from one group to the next.
 template <int N>
 struct WideConstants {
     using u32 = typename Lanes<N>::u32;
-    using i32 = typename Lanes<N>::i32;
-    i32 lane;
-    i32 zless, zequal, zgreater;
+    using u16 = typename Lanes<N>::u16;
+    using s16 = typename Lanes<N>::s16;
+    u16 lane;
+    s16 zless, zequal, zgreater;
     u32 z, r, g, b, a, sr, sg, sb; // lane k: k steps
     uint32_t zgroup, rgroup, ggroup, bgroup, agroup, srgroup, sggroup, sbgroup;
+    WideTexture<N> texture;
     int32_t wholeto;
-    int32_t widthshift; // log2 of a power-of-two texture width
     bool zwrite, keyed, specular, alphatest, texturealpha, vertexalpha;
 
-    WIDE_INLINE WideConstants(const RasterContext& c, const RasterAttrs& step, bool ztest)
+    WIDE_INLINE WideConstants(const RasterContext& c, const RasterAttrs& step, bool ztest) : texture(c)
     {
-        for (int k = 0; k < N; ++k)
-            lane[k] = k;
-        const u32 ulane = __builtin_bit_cast(u32, lane);
+        u32 ulane;
+        for (int k = 0; k < N; ++k) {
+            lane[k] = static_cast<uint16_t>(k);
+            ulane[k] = static_cast<uint32_t>(k);
+        }
         // Never is 0, less 1, equal 2, ... always 7: bit 0 answers less,
         // bit 1 equal, bit 2 greater.
         uint32_t answers = c.zfunc >= HOST_D3DCMP_NEVER && c.zfunc <= HOST_D3DCMP_ALWAYS ? c.zfunc - 1 : 7;
-        zless = i32{} - static_cast<int32_t>(answers & 1);
-        zequal = i32{} - static_cast<int32_t>((answers >> 1) & 1);
-        zgreater = i32{} - static_cast<int32_t>((answers >> 2) & 1);
+        zless = s16{} - static_cast<int16_t>(answers & 1);
+        zequal = s16{} - static_cast<int16_t>((answers >> 1) & 1);
+        zgreater = s16{} - static_cast<int16_t>((answers >> 2) & 1);
         // Wrapping, as the general routine's additions wrap.
         z = ulane * step.z;
         r = ulane * step.r;
@@ -221,7 +411,6 @@ struct WideConstants {
         const HostRasterTarget& target = *c.target;
         wholeto = target.pitch / 2;
         if (ztest && target.zpitch / 2 < wholeto) wholeto = target.zpitch / 2;
-        widthshift = c.width0 > 0 ? __builtin_ctz(static_cast<uint32_t>(c.width0)) : 0;
         zwrite = c.zwrite;
         keyed = c.keyed;
         specular = c.specular;
@@ -231,153 +420,223 @@ struct WideConstants {
     }
 };
 
-template <int N, int FILTER, int ADDR, bool ZTEST, int BLEND>
-WIDE_INLINE void widerow(const RasterContext& c, const WideConstants<N>& k, const RasterRow& span,
-                         const RasterAttrs& step)
-{
+// The attributes of one span, group after group.  The integer ones step
+// exactly.  The floating-point ones are added up pixel by pixel, in the
+// general routine's order: lane k of the first group by k additions, and a
+// group's lanes from the last group's by N more additions in each lane
+// (lane k then holds the value k + N additions in, as it must).  A v or rhw
+// whose step is 0 keeps its start value all along the span (a start of 0
+// would turn from -0 to +0, and is left to the additions); 1 / rhw is then
+// worked out once.
+template <int N, int FILTER>
+struct WideWalk {
     using u32 = typename Lanes<N>::u32;
-    using i32 = typename Lanes<N>::i32;
     using f32 = typename Lanes<N>::f32;
-    const HostRasterTarget& target = *c.target;
-    const int32_t x0 = span.x0, x1 = span.x1;
-    uint8_t* row = target.pixels + static_cast<ptrdiff_t>(span.y) * target.pitch;
-    uint8_t* zrow = ZTEST ? target.zbuffer + static_cast<ptrdiff_t>(span.y) * target.zpitch : nullptr;
-    const RasterAttrs& at = span.at;
-    const u32 max255 = u32{} + 255;
-    u32 z = at.z + k.z, r = at.r + k.r, g = at.g + k.g, b = at.b + k.b, a = at.a + k.a;
-    u32 sr = at.sr + k.sr, sg = at.sg + k.sg, sb = at.sb + k.sb;
-    // The floating-point attributes are added up pixel by pixel, in the
-    // general routine's order: lane k of the first group by k additions, and
-    // a group's lanes from the last group's by N more additions in each lane
-    // (lane k then holds the value k + N additions in, as it must).  A v or
-    // rhw whose step is 0 keeps its start value all along the span (a start
-    // of 0 would turn from -0 to +0, and is left to the additions); 1 / rhw
-    // is then worked out once.
-    f32 lu{}, lv{}, lw{}, w{};
+    u32 z, r, g, b, a, sr, sg, sb;
+    f32 u{}, v{}, rhw{}, w{};
     bool heldv = false, heldw = false;
-    if constexpr (FILTER != RASTER_TEXNONE) {
-        heldv = step.v == 0.0f && at.v != 0.0f;
-        heldw = step.rhw == 0.0f && at.rhw != 0.0f;
-        float u = at.u, v = at.v, rhw = at.rhw;
-#pragma GCC unroll 8
-        for (int j = 0; j < N; ++j) {
-            lu[j] = u;
-            u += step.u;
-        }
-        if (heldv) {
-            lv = f32{} + at.v;
-        } else {
-#pragma GCC unroll 8
-            for (int j = 0; j < N; ++j) {
-                lv[j] = v;
-                v += step.v;
-            }
-        }
-        if (heldw) {
-            lw = f32{} + at.rhw;
-            w = 1.0f / lw;
-        } else {
-#pragma GCC unroll 8
-            for (int j = 0; j < N; ++j) {
-                lw[j] = rhw;
-                rhw += step.rhw;
+
+    WIDE_INLINE WideWalk(const WideConstants<N>& k, const RasterAttrs& at, const RasterAttrs& step)
+        : z(at.z + k.z), r(at.r + k.r), g(at.g + k.g), b(at.b + k.b), a(at.a + k.a), sr(at.sr + k.sr), sg(at.sg + k.sg),
+          sb(at.sb + k.sb)
+    {
+        if constexpr (FILTER != RASTER_TEXNONE) {
+            heldv = step.v == 0.0f && at.v != 0.0f;
+            heldw = step.rhw == 0.0f && at.rhw != 0.0f;
+            u = ramp(at.u, step.u);
+            v = heldv ? f32{} + at.v : ramp(at.v, step.v);
+            if (heldw) {
+                rhw = f32{} + at.rhw;
+                w = 1.0f / rhw;
+            } else {
+                rhw = ramp(at.rhw, step.rhw);
             }
         }
     }
 
-    for (int32_t x = x0; x < x1; x += N) {
-        const int count = x + N <= k.wholeto ? N : x1 - x < N ? x1 - x : N;
-        i32 alive = k.lane < x1 - x;
-        i32 depth = __builtin_bit_cast(i32, z >> 16);
-        i32 stored{};
-        if constexpr (ZTEST) {
-            stored = wideload16<N>(zrow + 2 * x, count);
-            alive &= (k.zless & (depth < stored)) | (k.zequal & (depth == stored)) | (k.zgreater & (depth > stored));
+    // start, start + step, ... added up one by one.
+    WIDE_INLINE static f32 ramp(float start, float step)
+    {
+        float values[N];
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) {
+            values[j] = start;
+            start += step;
         }
-        u32 outr = (r >> 16) & 255, outg = (g >> 16) & 255, outb = (b >> 16) & 255, outa = (a >> 16) & 255;
+        f32 out;
+        std::memcpy(&out, values, sizeof out);
+        return out;
+    }
+
+    WIDE_INLINE static void advance(f32& value, float step)
+    {
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j)
+            value += step;
+    }
+
+    // 1 / rhw for the current group.
+    WIDE_INLINE f32 inversew()
+    {
+        if (!heldw) w = 1.0f / rhw;
+        return w;
+    }
+
+    WIDE_INLINE void next(const WideConstants<N>& k, const RasterAttrs& step)
+    {
         if constexpr (FILTER != RASTER_TEXNONE) {
-            if (!heldw) w = 1.0f / lw;
-            u32 t = widesample<N, FILTER, ADDR>(c, k.widthshift, widecoordinate<N, ADDR>(lu * w),
-                                                widecoordinate<N, ADDR>(lv * w));
-#pragma GCC unroll 8
-            for (int j = 0; j < N; ++j)
-                lu += step.u;
-            if (!heldv) {
-#pragma GCC unroll 8
-                for (int j = 0; j < N; ++j)
-                    lv += step.v;
-            }
-            if (!heldw) {
-#pragma GCC unroll 8
-                for (int j = 0; j < N; ++j)
-                    lw += step.rhw;
-            }
-            u32 ta = t >> 24;
-            if (k.keyed) alive &= __builtin_bit_cast(i32, ta) != 0;
-            u32 alpha = k.texturealpha ? ta : k.vertexalpha ? outa : (ta * (outa + 1)) >> 8;
-            outr = (((t >> 16) & 255) * (outr + 1)) >> 8;
-            outg = (((t >> 8) & 255) * (outg + 1)) >> 8;
-            outb = ((t & 255) * (outb + 1)) >> 8;
-            outa = alpha;
-        }
-        if (k.specular) {
-            outr += (sr >> 16) & 255;
-            outg += (sg >> 16) & 255;
-            outb += (sb >> 16) & 255;
-            outr = outr > max255 ? max255 : outr;
-            outg = outg > max255 ? max255 : outg;
-            outb = outb > max255 ? max255 : outb;
-            sr += k.srgroup;
-            sg += k.sggroup;
-            sb += k.sbgroup;
-        }
-        if (k.alphatest) {
-            for (int j = 0; j < N; ++j)
-                if (!c.alphapass[outa[j]]) alive[j] = 0;
+            advance(u, step.u);
+            if (!heldv) advance(v, step.v);
+            if (!heldw) advance(rhw, step.rhw);
         }
         z += k.zgroup;
         r += k.rgroup;
         g += k.ggroup;
         b += k.bgroup;
         a += k.agroup;
+        if (k.specular) {
+            sr += k.srgroup;
+            sg += k.sggroup;
+            sb += k.sbgroup;
+        }
+    }
+};
 
-        uint8_t* pixels = row + 2 * x;
-        i32 old = wideload16<N>(pixels, count);
-        if constexpr (BLEND == 1) {
-            u32 dest = __builtin_bit_cast(u32, old);
-            u32 inv = 255 - outa;
-            auto over = [&](u32 source, u32 d) {
-                u32 sum = source * outa + d * inv + 128;
-                return (sum + (sum >> 8)) >> 8;
-            };
-            outr = over(outr, widen565<N>(dest >> 11, 5));
-            outg = over(outg, widen565<N>((dest >> 5) & 63, 6));
-            outb = over(outb, widen565<N>(dest & 31, 5));
+// The lanes whose depths pass the test against the stored ones, in 16-bit
+// lanes.
+template <int N, int ZTEST>
+WIDE_INLINE typename Lanes<N>::s16 widezpass(const WideConstants<N>& k, typename Lanes<N>::u16 depth,
+                                             typename Lanes<N>::u16 stored)
+{
+    if constexpr (ZTEST == RASTER_ZLESSEQUAL)
+        return depth <= stored;
+    else
+        return (k.zless & (depth < stored)) | (k.zequal & (depth == stored)) | (k.zgreater & (depth > stored));
+}
+
+// One group of N pixels from x on: the pixel and depth writes, the mask of
+// lanes that pass and the outputs in 16-bit lanes, the colour maths in
+// 32-bit lanes.
+template <int N, int FILTER, int ADDR, int ZTEST, int BLEND, int REACH>
+WIDE_INLINE void widegroup(const RasterContext& c, const WideConstants<N>& k, WideWalk<N, FILTER>& at,
+                           const RasterAttrs& step, uint8_t* row, uint8_t* zrow, int32_t x, int32_t left)
+{
+    using u32 = typename Lanes<N>::u32;
+    using u16 = typename Lanes<N>::u16;
+    using s16 = typename Lanes<N>::s16;
+    const int count = left < N ? left : N;
+    s16 alive = s16{} - 1;
+    if constexpr (REACH != WIDE_INSIDE) alive = k.lane < static_cast<uint16_t>(count);
+    const u16 depth = widenarrow<N, true>(at.z);
+    u16 stored{};
+    if constexpr (ZTEST != RASTER_ZNONE) {
+        stored = wideload16<N, REACH>(zrow + 2 * x, count);
+        alive &= widezpass<N, ZTEST>(k, depth, stored);
+    }
+    // The output channels, 0..255: red, green and blue, and the alpha that
+    // only the alpha test and the blend read.
+    u32 outr, outg, outb, outa{};
+    if constexpr (FILTER == RASTER_TEXNONE) {
+        outr = (at.r >> 16) & 255;
+        outg = (at.g >> 16) & 255;
+        outb = (at.b >> 16) & 255;
+        if (k.specular) {
+            const u32 most = u32{} + 255;
+            outr += (at.sr >> 16) & 255;
+            outg += (at.sg >> 16) & 255;
+            outb += (at.sb >> 16) & 255;
+            outr = outr > most ? most : outr;
+            outg = outg > most ? most : outg;
+            outb = outb > most ? most : outb;
         }
-        i32 pixel = __builtin_bit_cast(i32, (outr & 0xF8) << 8 | (outg & 0xFC) << 3 | outb >> 3);
-        widestore16<N>(pixels, alive ? pixel : old, count);
-        if constexpr (ZTEST) {
-            if (k.zwrite) widestore16<N>(zrow + 2 * x, alive ? depth : stored, count);
+        if (k.alphatest || BLEND == 1) outa = (at.a >> 16) & 255;
+    } else {
+        // Two channels a lane: br holds blue in its low 16 bits and red in
+        // its high ones, ga green and alpha.
+        u32 br = widechannels<N>(at.b, at.r), ga = widechannels<N>(at.g, at.a);
+        const u32 vertexga = ga;
+        const typename Lanes<N>::f32 w = at.inversew();
+        const WideTexel<N> t = widesample<N, FILTER, ADDR>(k.texture, widecoordinate<N, ADDR>(at.u * w),
+                                                           widecoordinate<N, ADDR>(at.v * w));
+        const u32 ta = t.ga >> 24;
+        if (k.keyed) alive &= __builtin_bit_cast(s16, widenarrow<N>(ta != 0));
+        // (texel * (colour + 1)) >> 8 in each half: with the texel's channel
+        // in the high byte of the half, that is the high half of the product.
+        br = widemulhigh<N>(t.br, br + 0x00010001u);
+        ga = widemulhigh<N>(t.ga, ga + 0x00010001u);
+        if (k.specular) {
+            using h16 = typename Lanes<N>::h16;
+            const h16 most = h16{} + 255;
+            h16 sbr = __builtin_bit_cast(h16, br + widechannels<N>(at.sb, at.sr));
+            h16 sga = __builtin_bit_cast(h16, ga + ((at.sg >> 16) & 255));
+            br = __builtin_bit_cast(u32, sbr > most ? most : sbr);
+            ga = __builtin_bit_cast(u32, sga > most ? most : sga);
         }
+        outr = br >> 16;
+        outg = ga & 0xFFFF;
+        outb = br & 0xFFFF;
+        if (k.alphatest || BLEND == 1) outa = k.texturealpha ? ta : k.vertexalpha ? vertexga >> 16 : ga >> 16;
+    }
+    if (k.alphatest) {
+        for (int j = 0; j < N; ++j)
+            if (!c.alphapass[outa[j]]) alive[j] = 0;
+    }
+    at.next(k, step);
+    uint8_t* pixels = row + 2 * x;
+    const u16 old = wideload16<N, REACH>(pixels, count);
+    if constexpr (BLEND == 1) {
+        const u32 dest = __builtin_convertvector(old, u32);
+        const u32 inv = 255 - outa;
+        auto over = [&](u32 source, u32 d) {
+            u32 sum = source * outa + d * inv + 128;
+            return (sum + (sum >> 8)) >> 8;
+        };
+        outr = over(outr, widen565<N>(dest >> 11, 5));
+        outg = over(outg, widen565<N>((dest >> 5) & 63, 6));
+        outb = over(outb, widen565<N>(dest & 31, 5));
+    }
+    const u16 pixel = widenarrow<N>((outr & 0xF8) << 8 | (outg & 0xFC) << 3 | outb >> 3);
+    widestore16<N, REACH>(pixels, alive ? pixel : old, count);
+    if constexpr (ZTEST != RASTER_ZNONE) {
+        if (k.zwrite) widestore16<N, REACH>(zrow + 2 * x, alive ? depth : stored, count);
     }
 }
 
-template <int N, int FILTER, int ADDR, bool ZTEST, int BLEND>
+template <int N, int FILTER, int ADDR, int ZTEST, int BLEND>
+WIDE_INLINE void widerow(const RasterContext& c, const WideConstants<N>& k, const RasterRow& span,
+                         const RasterAttrs& step)
+{
+    const HostRasterTarget& target = *c.target;
+    const int32_t x0 = span.x0, x1 = span.x1;
+    uint8_t* row = target.pixels + static_cast<ptrdiff_t>(span.y) * target.pitch;
+    uint8_t* zrow = ZTEST ? target.zbuffer + static_cast<ptrdiff_t>(span.y) * target.zpitch : nullptr;
+    WideWalk<N, FILTER> at(k, span.at, step);
+    int32_t x = x0;
+    for (; x + N <= x1; x += N)
+        widegroup<N, FILTER, ADDR, ZTEST, BLEND, WIDE_INSIDE>(c, k, at, step, row, zrow, x, x1 - x);
+    if (x >= x1) return;
+    if (x + N <= k.wholeto)
+        widegroup<N, FILTER, ADDR, ZTEST, BLEND, WIDE_PAST>(c, k, at, step, row, zrow, x, x1 - x);
+    else
+        widegroup<N, FILTER, ADDR, ZTEST, BLEND, WIDE_PARTIAL>(c, k, at, step, row, zrow, x, x1 - x);
+}
+
+template <int N, int FILTER, int ADDR, int ZTEST, int BLEND>
 void widerows(const RasterContext& c, const RasterRow* rows, int count, const RasterAttrs& step)
 {
-    const WideConstants<N> k(c, step, ZTEST);
+    const WideConstants<N> k(c, step, ZTEST != RASTER_ZNONE);
     for (int i = 0; i < count; ++i)
         widerow<N, FILTER, ADDR, ZTEST, BLEND>(c, k, rows[i], step);
 }
 
-template <int N, int FILTER, int ADDR, bool ZTEST, int BLEND>
+template <int N, int FILTER, int ADDR, int ZTEST, int BLEND>
 void widespan(const RasterContext& c, int32_t y, int32_t x0, int32_t x1, RasterAttrs at, const RasterAttrs& step)
 {
     const RasterRow row{y, x0, x1, at};
     widerows<N, FILTER, ADDR, ZTEST, BLEND>(c, &row, 1, step);
 }
 
-template <int N, int FILTER, int ADDR, bool ZTEST>
+template <int N, int FILTER, int ADDR, int ZTEST>
 WideRoutines widebyblend(int blendkind)
 {
     if (blendkind == 0) return {&widespan<N, FILTER, ADDR, ZTEST, 0>, &widerows<N, FILTER, ADDR, ZTEST, 0>};
@@ -385,14 +644,22 @@ WideRoutines widebyblend(int blendkind)
 }
 
 template <int N, int FILTER, int ADDR>
-WideRoutines widebyz(bool ztest, int blendkind)
+WideRoutines widebyz(int ztest, int blendkind)
 {
-    return ztest ? widebyblend<N, FILTER, ADDR, true>(blendkind) : widebyblend<N, FILTER, ADDR, false>(blendkind);
+    switch (ztest) {
+    case RASTER_ZNONE:
+        return widebyblend<N, FILTER, ADDR, RASTER_ZNONE>(blendkind);
+    case RASTER_ZLESSEQUAL:
+        return widebyblend<N, FILTER, ADDR, RASTER_ZLESSEQUAL>(blendkind);
+    default:
+        return widebyblend<N, FILTER, ADDR, RASTER_ZANY>(blendkind);
+    }
 }
 
-// The routines for a case the caller has checked the wide routines serve.
+// The routines for a case the caller has checked the wide routines serve;
+// ztest is one of RASTER_Z*.
 template <int N>
-WideRoutines wideroutines(int filter, int addressing, bool ztest, int blendkind)
+WideRoutines wideroutines(int filter, int addressing, int ztest, int blendkind)
 {
     if (filter == RASTER_TEXNONE) return widebyz<N, RASTER_TEXNONE, RASTER_ADDRCLAMP>(ztest, blendkind);
     if (filter == RASTER_TEXPOINT)

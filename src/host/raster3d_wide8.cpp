@@ -4,14 +4,14 @@
 
 #if defined(__AVX2__)
 
-WideRoutines RASTER_wideroutines8(int filter, int addressing, bool ztest, int blendkind)
+WideRoutines RASTER_wideroutines8(int filter, int addressing, int ztest, int blendkind)
 {
     return wideroutines<8>(filter, addressing, ztest, blendkind);
 }
 
 #else
 
-WideRoutines RASTER_wideroutines8(int, int, bool, int)
+WideRoutines RASTER_wideroutines8(int, int, int, int)
 {
     return {};
 }
