@@ -4,6 +4,7 @@
 #include "apprun.h"
 
 #include "devdata/loaddata_writer.h"
+#include "input/pointer.h"
 #include "platform/app/loadint.h"
 #include "support/support.h"
 
@@ -22,7 +23,10 @@ protected:
     void TearDown() override
     {
         APP_holds.displaysuspend = devicerelease;
-        if (LOAD_status().running) LOAD_stop(); // ends the held thread
+        // The held thread ends; the stop's return to the user's screen starts
+        // the pointer again, which the heap's end must not outlive.
+        if (LOAD_status().running) LOAD_stop();
+        MOUSE_shutdown();
         AppRunTest::TearDown();
     }
 
