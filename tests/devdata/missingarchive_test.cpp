@@ -25,9 +25,11 @@ TEST(MissingArchive, TheProgramSaysWhichAndEndsWithTheFatalBox)
     fs::path set = support::make_temp_dir("missingarchive");
     std::string error;
     ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+    // The boxes take their default answers, and only the program's own lines
+    // are written, whatever the caller's settings.
     const std::string environment =
-        "PIGSKIN_CLOCK=virtual PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
-        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC);
+        "PIGSKIN_CLOCK=virtual PIGSKIN_VIDEO=headless PIGSKIN_LOG=0 PIGSKIN_MSGBOX= PIGSKIN_HOME=" +
+        support::shell_quoted(set) + " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC);
     // Opened by the splash screens, and early, halfway and late while the
     // front end's loading screen shows.
     for (std::string name : {"pix01.dat", "snddata.dat", "fonts01.dat", "ig.dat"}) {
