@@ -8,11 +8,41 @@
 #include <map>
 #include <mutex>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HOST_LEAKCHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define HOST_LEAKCHECKED 1
+#endif
+#endif
+#ifdef HOST_LEAKCHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 std::mutex g_pagelock;
 std::map<void*, size_t> g_reservations; // address -> mapped length, so a free needs only the address
 std::atomic<uint64_t> g_physical_override{0};
+
+// The leak checker of the sanitizer builds looks for pointers in the C
+// library's heap, the stacks and the globals, not in mappings of the program's
+// own.  The pages are shown to it, so that what they point to counts as in use
+// while they are mapped: the heaps and the file table built on them hold host
+// records, such as the files still open when a fatal error ends a run.
+void pages_mapped([[maybe_unused]] void* address, [[maybe_unused]] size_t length)
+{
+#ifdef HOST_LEAKCHECKED
+    __lsan_register_root_region(address, length);
+#endif
+}
+
+void pages_unmapped([[maybe_unused]] void* address, [[maybe_unused]] size_t length)
+{
+#ifdef HOST_LEAKCHECKED
+    __lsan_unregister_root_region(address, length);
+#endif
+}
 
 } // namespace
 
@@ -35,6 +65,7 @@ void* HOST_pagealloc(size_t bytes)
     if (address == MAP_FAILED) return nullptr;
     std::lock_guard<std::mutex> hold(g_pagelock);
     g_reservations[address] = length;
+    pages_mapped(address, length);
     return address;
 }
 
@@ -48,6 +79,7 @@ void HOST_pagefree(void* address)
         if (found == g_reservations.end()) return; // not the start of a reservation: nothing to release
         length = found->second;
         g_reservations.erase(found);
+        pages_unmapped(address, length);
     }
     munmap(address, length);
 }

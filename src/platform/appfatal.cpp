@@ -87,6 +87,9 @@ void APP_fatal(const char* format, ...)
         return;
     }
 
+    // The loading screen's thread draws through the device: it is held at its
+    // gate before the device goes, and stays held, since the program ends.
+    APP_hold(APP_holds.loadsuspend);
     APP_hold(APP_holds.displaysuspend);
     if (HostThread* box = HOST_threadcreate(APP_fatalthread, fataltext, 0, false)) {
         HOST_threadwait(box, HOST_INFINITE);

@@ -6,6 +6,9 @@
 #include "devdata/picture_writer.h"
 #include "support/support.h"
 
+#include <cstdlib>
+#include <sys/wait.h>
+
 namespace support {
 
 using namespace devdata;
@@ -103,6 +106,24 @@ std::filesystem::path make_program_folder(const std::string& name)
     std::filesystem::path folder = make_temp_dir(name);
     fill_program_folder(folder);
     return folder;
+}
+
+ProgramRun run_program(const std::string& program, const std::string& environment, const std::filesystem::path& logfile,
+                       uint32_t seconds)
+{
+    std::string command = "env " + environment + " timeout " + std::to_string(seconds) + " " + shell_quoted(program) +
+                          " 2>" + shell_quoted(logfile);
+    int status = std::system(command.c_str());
+    ProgramRun run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<uint8_t> log = read_file(logfile);
+    run.log.assign(log.begin(), log.end());
+    return run;
+}
+
+std::string shell_quoted(const std::filesystem::path& path)
+{
+    return "'" + path.string() + "'";
 }
 
 } // namespace support

@@ -39,4 +39,17 @@ void fill_program_folder(const std::filesystem::path& folder);
 // A fresh temporary folder filled as above.
 std::filesystem::path make_program_folder(const std::string& name);
 
+// A whole program run as a user starts it, through the shell.
+struct ProgramRun {
+    int code = -1;   // the exit code; -1 when the program did not exit (a signal)
+    std::string log; // its standard error
+};
+// Runs the program with the environment's settings ("NAME=value ...", the
+// values quoted for the shell) and ends it after that many seconds (exit
+// code 124), its standard error kept in the log file.
+ProgramRun run_program(const std::string& program, const std::string& environment, const std::filesystem::path& logfile,
+                       uint32_t seconds);
+// A path quoted for the shell.
+std::string shell_quoted(const std::filesystem::path& path);
+
 } // namespace support
