@@ -152,6 +152,17 @@ int32_t defaultsrow()
     return controllerrows - 1;
 }
 
+// The effect the map gives raw button b, or FE_EFFECTS for none.
+int32_t effectofbutton(int32_t b)
+{
+    int32_t chosen = FE_EFFECTS;
+    for (int32_t e = 0; e < FE_EFFECTS; e++) {
+        const KeyMapEntry* entry = entryfor(&config.map, FE_effectoutputs[e]);
+        if (entry && entry->section == SECTIONBUTTONS && entry->bit == static_cast<uint32_t>(b)) chosen = e;
+    }
+    return chosen;
+}
+
 // Effect texts, the sources or choices, and in button-row mode the glyphs.
 void writetexts()
 {
@@ -163,11 +174,7 @@ void writetexts()
     }
     effectentries[FE_EFFECTS] = {"-", FE_EFFECTS};
     for (int32_t b = 0; b < MAXBUTTONS; b++) {
-        int32_t chosen = FE_EFFECTS;
-        for (int32_t e = 0; e < FE_EFFECTS; e++) {
-            const KeyMapEntry* entry = entryfor(&config.map, FE_effectoutputs[e]);
-            if (entry && entry->section == SECTIONBUTTONS && entry->bit == static_cast<uint32_t>(b)) chosen = e;
-        }
+        int32_t chosen = effectofbutton(b);
         buttonsets[b].current = static_cast<uint8_t>(chosen);
         if (config.buttonrows) {
             uint32_t slot = PADSLOT + 1 + b;
@@ -252,15 +259,18 @@ void controllerenter(void* work)
     writetexts();
 }
 
-// Button rows: a changed choice gives that effect this button.
+// Button rows: the one row whose choice no longer shows its button's effect
+// gives the chosen effect that button.  The other rows still show the map as
+// it was before the swap, so only that row is applied; the refresh after it
+// shows the swap on both rows.
 void applychoices()
 {
     for (int32_t b = 0; b < config.buttons; b++) {
         int32_t chosen = buttonsets[b].current;
-        if (chosen >= FE_EFFECTS) continue;
-        const KeyMapEntry* entry = entryfor(&config.map, FE_effectoutputs[chosen]);
-        if (!entry || entry->section != SECTIONBUTTONS || entry->bit != static_cast<uint32_t>(b))
+        if (chosen == effectofbutton(b)) continue;
+        if (chosen < FE_EFFECTS)
             givesource(&config.map, FE_effectoutputs[chosen], SECTIONBUTTONS, static_cast<uint32_t>(b));
+        return;
     }
 }
 

@@ -188,6 +188,26 @@ TEST_F(SelectConfig, AssignmentWaitsForTheSelectButtonAndSwaps)
     EXPECT_EQ(FE_configbuttonof(map, CTRL_BUTTON2), 2);
 }
 
+TEST_F(SelectConfig, AButtonRowOfAKnownPadGivesItsButtonTheChosenEffect)
+{
+    attachpad("GRAVIS GAMEPAD PRO");
+    open(&FE_keyboardconfigscreen);
+    FE_configcontroller(1);
+    steps(10);
+    running();
+    ASSERT_STREQ(SCREEN_current()->title, "CONTROLLERconfig");
+    KeyMap* map = FE_configmap();
+    ASSERT_EQ(FE_configbuttonof(map, CTRL_BUTTON1), 1);
+    ASSERT_EQ(FE_configbuttonof(map, CTRL_BUTTON2), 2);
+    // BUTTON 1's row steps on to the next effect: the one-button effect.
+    key(CTRL_KEY_DOWN);
+    key(CTRL_KEY_RIGHT);
+    EXPECT_EQ(FE_configbuttonof(map, CTRL_BUTTON2), 1);
+    EXPECT_EQ(FE_configbuttonof(map, CTRL_BUTTON1), 2) << "the two effects swapped buttons";
+    EXPECT_EQ(FE_configbuttonof(map, CTRL_BUTTON3), 3) << "the other rows keep theirs";
+    EXPECT_EQ(FE_configchanged(), 1);
+}
+
 TEST_F(SelectConfig, LeavingWithoutThePauseAsks)
 {
     attachpad("Gamepad");
