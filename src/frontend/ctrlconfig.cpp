@@ -663,7 +663,7 @@ void FE_assignbutton(ControllerButtons effect)
         if (CTRL_anybuttons() & CTRL_BUTTON3) break;
     }
     MENU_busyclose();
-    if (UI_hascontrols()) UI_expireevents();
+    UI_expireevents();
     CTRL_pollrepeat();
 }
 
