@@ -141,8 +141,8 @@ ChoiceSet buttonsets[MAXBUTTONS] = {};
 ChoiceSet onebuttonset = {2, 0, OFFON};
 ChoiceSet contextset = {FE_CONTEXTS, 0, CONTEXTNAMES};
 MenuItem controlleritems[MAXROWS] = {};
-const char* controllertexts[FE_MENUSLOTS] = {};
-MessageLines controllerstrings = {FE_MENUSLOTS, controllertexts};
+const char* controllertexts[FE_CONFIGSLOTS] = {};
+MessageLines controllerstrings = {FE_CONFIGSLOTS, controllertexts};
 MenuSpec controllerspec = {};
 OptionList controllerlist = {};
 int32_t controllerrows = 0;
@@ -220,7 +220,7 @@ void buildcontrolleritems()
                       nullptr,
                       0,
                       FE_FIRSTSLOT,
-                      FE_secondslot(static_cast<uint8_t>(n)),
+                      FE_secondslot(FE_CONFIGROWS),
                       static_cast<uint8_t>(n),
                       static_cast<uint8_t>(n),
                       controlleritems,
@@ -343,8 +343,9 @@ ChoiceSet secondset = {2, 0, OFFON};
 ChoiceSet keycontextset = {FE_CONTEXTS, 0, CONTEXTNAMES};
 constexpr int32_t KEYROWCONTEXT = 0, KEYROWSECOND = 1, FIRSTKEYROW = 2, KEYROWDEFAULT = FIRSTKEYROW + FE_KEYROWS;
 MenuItem keyitems[KEYROWDEFAULT + 1] = {};
-const char* keytexts[FE_MENUSLOTS] = {};
-MessageLines keystrings = {FE_MENUSLOTS, keytexts};
+static_assert(KEYROWDEFAULT + 1 <= FE_CONFIGROWS && MAXROWS <= FE_CONFIGROWS, "the configuration menu's rows");
+const char* keytexts[FE_CONFIGSLOTS] = {};
+MessageLines keystrings = {FE_CONFIGSLOTS, keytexts};
 MenuSpec keyspec = {};
 OptionList keylist = {};
 const OptionListSpec KEYLIST = {
@@ -419,7 +420,7 @@ void keyboardenter(void* work)
                nullptr,
                0,
                FE_FIRSTSLOT,
-               FE_secondslot(static_cast<uint8_t>(n)),
+               FE_secondslot(FE_CONFIGROWS),
                static_cast<uint8_t>(n),
                static_cast<uint8_t>(n),
                keyitems,
