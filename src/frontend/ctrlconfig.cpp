@@ -141,8 +141,8 @@ ChoiceSet buttonsets[MAXBUTTONS] = {};
 ChoiceSet onebuttonset = {2, 0, OFFON};
 ChoiceSet contextset = {FE_CONTEXTS, 0, CONTEXTNAMES};
 MenuItem controlleritems[MAXROWS] = {};
-const char* controllertexts[FE_MENUSLOTS] = {};
-MessageLines controllerstrings = {FE_MENUSLOTS, controllertexts};
+const char* controllertexts[FE_CONFIGSLOTS] = {};
+MessageLines controllerstrings = {FE_CONFIGSLOTS, controllertexts};
 MenuSpec controllerspec = {};
 OptionList controllerlist = {};
 int32_t controllerrows = 0;
@@ -150,6 +150,17 @@ int32_t controllerrows = 0;
 int32_t defaultsrow()
 {
     return controllerrows - 1;
+}
+
+// The effect the map gives raw button b, or FE_EFFECTS for none.
+int32_t effectofbutton(int32_t b)
+{
+    int32_t chosen = FE_EFFECTS;
+    for (int32_t e = 0; e < FE_EFFECTS; e++) {
+        const KeyMapEntry* entry = entryfor(&config.map, FE_effectoutputs[e]);
+        if (entry && entry->section == SECTIONBUTTONS && entry->bit == static_cast<uint32_t>(b)) chosen = e;
+    }
+    return chosen;
 }
 
 // Effect texts, the sources or choices, and in button-row mode the glyphs.
@@ -163,11 +174,7 @@ void writetexts()
     }
     effectentries[FE_EFFECTS] = {"-", FE_EFFECTS};
     for (int32_t b = 0; b < MAXBUTTONS; b++) {
-        int32_t chosen = FE_EFFECTS;
-        for (int32_t e = 0; e < FE_EFFECTS; e++) {
-            const KeyMapEntry* entry = entryfor(&config.map, FE_effectoutputs[e]);
-            if (entry && entry->section == SECTIONBUTTONS && entry->bit == static_cast<uint32_t>(b)) chosen = e;
-        }
+        int32_t chosen = effectofbutton(b);
         buttonsets[b].current = static_cast<uint8_t>(chosen);
         if (config.buttonrows) {
             uint32_t slot = PADSLOT + 1 + b;
@@ -213,7 +220,7 @@ void buildcontrolleritems()
                       nullptr,
                       0,
                       FE_FIRSTSLOT,
-                      FE_secondslot(static_cast<uint8_t>(n)),
+                      FE_secondslot(FE_CONFIGROWS),
                       static_cast<uint8_t>(n),
                       static_cast<uint8_t>(n),
                       controlleritems,
@@ -252,15 +259,18 @@ void controllerenter(void* work)
     writetexts();
 }
 
-// Button rows: a changed choice gives that effect this button.
+// Button rows: the one row whose choice no longer shows its button's effect
+// gives the chosen effect that button.  The other rows still show the map as
+// it was before the swap, so only that row is applied; the refresh after it
+// shows the swap on both rows.
 void applychoices()
 {
     for (int32_t b = 0; b < config.buttons; b++) {
         int32_t chosen = buttonsets[b].current;
-        if (chosen >= FE_EFFECTS) continue;
-        const KeyMapEntry* entry = entryfor(&config.map, FE_effectoutputs[chosen]);
-        if (!entry || entry->section != SECTIONBUTTONS || entry->bit != static_cast<uint32_t>(b))
+        if (chosen == effectofbutton(b)) continue;
+        if (chosen < FE_EFFECTS)
             givesource(&config.map, FE_effectoutputs[chosen], SECTIONBUTTONS, static_cast<uint32_t>(b));
+        return;
     }
 }
 
@@ -333,8 +343,9 @@ ChoiceSet secondset = {2, 0, OFFON};
 ChoiceSet keycontextset = {FE_CONTEXTS, 0, CONTEXTNAMES};
 constexpr int32_t KEYROWCONTEXT = 0, KEYROWSECOND = 1, FIRSTKEYROW = 2, KEYROWDEFAULT = FIRSTKEYROW + FE_KEYROWS;
 MenuItem keyitems[KEYROWDEFAULT + 1] = {};
-const char* keytexts[FE_MENUSLOTS] = {};
-MessageLines keystrings = {FE_MENUSLOTS, keytexts};
+static_assert(KEYROWDEFAULT + 1 <= FE_CONFIGROWS && MAXROWS <= FE_CONFIGROWS, "the configuration menu's rows");
+const char* keytexts[FE_CONFIGSLOTS] = {};
+MessageLines keystrings = {FE_CONFIGSLOTS, keytexts};
 MenuSpec keyspec = {};
 OptionList keylist = {};
 const OptionListSpec KEYLIST = {
@@ -409,7 +420,7 @@ void keyboardenter(void* work)
                nullptr,
                0,
                FE_FIRSTSLOT,
-               FE_secondslot(static_cast<uint8_t>(n)),
+               FE_secondslot(FE_CONFIGROWS),
                static_cast<uint8_t>(n),
                static_cast<uint8_t>(n),
                keyitems,
@@ -653,7 +664,7 @@ void FE_assignbutton(ControllerButtons effect)
         if (CTRL_anybuttons() & CTRL_BUTTON3) break;
     }
     MENU_busyclose();
-    if (UI_hascontrols()) UI_expireevents();
+    UI_expireevents();
     CTRL_pollrepeat();
 }
 

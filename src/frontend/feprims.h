@@ -81,9 +81,12 @@ constexpr uint16_t FE_PRIM_FILESBAR = 1252;
 constexpr uint16_t FE_PRIM_FILESLISTBAR = 1252;
 constexpr uint16_t FE_PRIM_FILESLIST = 1256;
 
-// Chosen: the configuration screens' menu (up to 14 rows of two columns) and
-// its cursor bar, and the configuration letter's prim (the letter in slot 1).
+// Chosen: the configuration screens' menu (up to 15 rows of two columns, the
+// keyboard screen's; a screen of fewer rows keeps the second column's slots
+// at FE_secondslot(FE_CONFIGROWS)) and its cursor bar, and the configuration
+// letter's prim (the letter in slot 1).
 constexpr uint16_t FE_PRIM_CONFIGMENU = 1232;
 constexpr uint16_t FE_PRIM_CONFIGBAR = 1236;
 constexpr uint16_t FE_PRIM_CONFIGLETTER = 1240;
-constexpr uint8_t FE_CONFIGROWS = 14;
+constexpr uint8_t FE_CONFIGROWS = 15;
+constexpr uint32_t FE_CONFIGSLOTS = FE_FIRSTSLOT - 1 + 2 * FE_CONFIGROWS; // string slots of its table

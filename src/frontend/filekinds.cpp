@@ -486,7 +486,7 @@ int32_t savedata(DeviceSession* session, int32_t kind, const char* name, int32_t
         ask(line, "DATA TO SAVE.", nullptr, "OK");
         return FE_FILEREFUSED;
     }
-    if (UI_hascontrols()) UI_expireevents();
+    UI_expireevents();
     if (const ScreenDescriptor* screen = SCREEN_current(); screen && screen->run)
         screen->run(SCREEN_workarea(), UI_focus(), SAVINGEVENT);
 

@@ -14,6 +14,7 @@
 #include "platform/report.h"
 #include "scene/anim.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -63,11 +64,28 @@ void callcolumn(ListState* list)
     if (list->columnroutine) list->columnroutine(list->cursorbar, list->cursorcolumn, list->user);
 }
 
+// Frees the cell block and empties the string slots that held its buffers:
+// a later list over the same table may give fewer slots a buffer, and the
+// prm must not draw a slot that points into freed memory.
+void freecells(ListState* list)
+{
+    if (!list->cells) return;
+    const PrmStringTable* table = list->strings;
+    uintptr_t first = reinterpret_cast<uintptr_t>(list->cells);
+    uintptr_t end = first + MEM_blocksize(list->cells);
+    if (table && table->texts)
+        for (uint32_t i = 0; i < table->count; i++) {
+            uintptr_t text = reinterpret_cast<uintptr_t>(table->texts[i]);
+            if (text >= first && text < end) table->texts[i] = nullptr;
+        }
+    MEM_free(0, list->cells);
+    list->cells = nullptr;
+}
+
 // Allocates the cell block and gives each text cell's slot its blank buffer.
 void makecells(ListState* list)
 {
-    if (list->cells) MEM_free(0, list->cells);
-    list->cells = nullptr;
+    freecells(list);
     uint32_t total = 0;
     for (int32_t c = 0; c < list->visiblecolumns; c++)
         total += textwidth(list, c) * list->visiblerows;
@@ -514,8 +532,7 @@ void listdestroy(Control* control)
 {
     ListState* list = stateof(control);
     if (!list) return;
-    if (list->cells) MEM_free(0, list->cells);
-    list->cells = nullptr;
+    freecells(list);
     for (ScrollBar*& bar : list->bars) {
         UI_scrollbardestroy(bar);
         bar = nullptr;

@@ -56,6 +56,9 @@ int32_t UI_eventforbuttons(ControllerButtons mask)
 
 void UI_expireevents()
 {
+    // Without a control manager there is no queue to age (a box shown
+    // before the menus are up).
+    if (!UI_manager) return;
     for (InputEvent* event = UI_manager->head; event;) {
         if (event->aged == 1) {
             event = UI_removeevent(event);
@@ -68,7 +71,7 @@ void UI_expireevents()
 
 InputEvent* UI_firstevent()
 {
-    return UI_manager->head;
+    return UI_manager ? UI_manager->head : nullptr;
 }
 
 InputEvent* UI_nextevent(const InputEvent* event)

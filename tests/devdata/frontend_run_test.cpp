@@ -1,16 +1,21 @@
 // The front end as a user meets it: pigskin3d on the demo data set under the
 // virtual clock shows the main menu (against a golden frame), writes the
 // default settings at shutdown, and a run that changes nothing writes the
-// same "USET" back; a scripted walk through the help, the option screens, the
-// controller list and the demo game's start keeps its changes.
+// same "USET" back; a scripted walk with a keyboard and a known gamepad
+// through the help, the option screens, both configuration screens, the
+// demo game's start and a saved game loaded from the save folder keeps its
+// changes, the edited key maps among them.
 #include "devdata/demoset.h"
 #include "frontend/usersettings.h"
+#include "host/inputscript.h"
+#include "input/ctrl.h"
 #include "support/golden.h"
+#include "support/save_writer.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +135,7 @@ constexpr uint32_t KEYGAP = 300;       // a move or a change on the same screen
 constexpr uint32_t SCREENGAP = 1300;   // the old screen slides out, the new one in
 constexpr uint32_t HELPHOLD = 600;     // help shows while F1 is held
 constexpr uint32_t MATCHUP = 4000;     // the demo game's start, its matchup and the menu again
+constexpr uint32_t LOADTIME = 1000;    // a file read and its result box
 constexpr uint32_t SETTLEDFRAME = 120; // the main menu settled, before the first key
 constexpr uint32_t HELPFRAME = 170;    // F1 held
 
@@ -150,24 +156,78 @@ const Key WALK[] = {
     {"DOWN"},
     {"DOWN"},
     {"DOWN"},
-    {"DOWN"},                        // SHADOWS
-    {"RIGHT"},                       // off
-    {"ESCAPE", "SYSTEMoptions"},     // kept
-    {"RETURN", "KEYBOARDconfigure"}, // CONFIGURE CONTROLLER: the keyboard's keys
-    {"ESCAPE", "SYSTEMoptions"},     // closed again
+    {"DOWN"},                    // SHADOWS
+    {"RIGHT"},                   // off
+    {"ESCAPE", "SYSTEMoptions"}, // kept
+    // CONFIGURE CONTROLLER: the popup of the keyboard and the gamepad.
+    {"RETURN"},
+    {"DOWN"},                       // the gamepad
+    {"RETURN", "CONTROLLERconfig"}, // its button rows, on CONTEXT
+    {"DOWN"},                       // BUTTON 1
+    {"RIGHT"},                      // gets the one-button effect: buttons 1 and 2 swap
+    {"DOWN"},
+    {"DOWN"},
+    {"DOWN"},
+    {"DOWN"},
+    {"DOWN"},
+    {"DOWN"},
+    {"DOWN"},
+    {"DOWN"},   // LOAD DEFAULTS
+    {"RETURN"}, // the swap undone
+    {"UP"},
+    {"UP"},
+    {"UP"},
+    {"UP"},
+    {"UP"},
+    {"UP"},   // BUTTON 3
+    {"LEFT"}, // gets the one-button effect: buttons 2 and 3 swap
+    {"UP"},
+    {"UP"},
+    {"UP"},
+    {"UP"},                      // ONE BUTTON
+    {"RIGHT"},                   // ON
+    {"ESCAPE", "SYSTEMoptions"}, // every effect has a button: no question
+    {"RETURN"},
+    {"RETURN", "KEYBOARDconfigure"}, // the keyboard, first in the popup; on CONTEXT
+    {"DOWN"},                        // SECOND KEYBOARD (there is none)
+    {"DOWN"},                        // the first function, on S
+    {"RETURN"},                      // "PRESS A NEW KEY FOR THIS FUNCTION."
+    {"G"},                           // neither a menu key nor used
+    {"ESCAPE", "SYSTEMoptions"},
     {"ESCAPE", "MAINmenu"},
     {"SPACE", "CONTROLLERselect"},       // the demo game: who plays which side
     {"RIGHT"},                           // the keyboard to a side
     {"SPACE", "MAINmenu", 100, MATCHUP}, // the demo game's start, through the matchup, back
-    {"ESCAPE"},                          // "QUIT THE GAME?"
-    {"DOWN"},                            // YES
-    {"RETURN"},                          // the program ends
+    {"DOWN"},                            // SAVE / LOAD
+    {"RETURN", "GAMEinfo"},              // FILE TYPE: ALL
+    {"LEFT"},                            // REPLAY
+    {"LEFT"},                            // SAVED GAME
+    {"DOWN"},                            // LOAD, the first command it allows
+    {"RETURN"},                          // the list of saved games
+    {"RETURN", nullptr, 100, LOADTIME},  // the one prepared: "SAVED GAME" / "LOADED CORRECTLY."
+    {"RETURN", "CONTROLLERselect"},      // OK: the held game wants its sides
+    {"ESCAPE", "GAMEinfo"},              // lets the held game go
+    {"ESCAPE", "MAINmenu"},
+    {"ESCAPE"}, // "QUIT THE GAME?"
+    {"DOWN"},   // YES
+    {"RETURN"}, // the program ends
 };
+
+// The machine of the walk: a keyboard, a mouse and a gamepad of a model the
+// configuration knows by its product name (in any letter case).
+constexpr char PADNAME[] = "Gravis GamePad Pro";
+constexpr uint32_t PADBUTTONS = 10;
+constexpr uint32_t PADSLOT = 2; // behind the keyboard's and the mouse's
+std::string walkdevices()
+{
+    return "device keyboard keyboard\ndevice mouse mouse\ndevice pad1 gamepad buttons " + std::to_string(PADBUTTONS) +
+           " name " + PADNAME + "\n";
+}
 
 // The input script of the walk.
 std::string walkscript()
 {
-    std::string text;
+    std::string text = walkdevices();
     uint32_t at = FIRSTKEY;
     for (const Key& key : WALK) {
         text += std::to_string(at) + " keyboard down " + key.name + "\n";
@@ -184,6 +244,73 @@ std::vector<std::string> walkscreens()
     for (const Key& key : WALK)
         if (key.enters) screens.push_back(key.enters);
     return screens;
+}
+
+// ---- the controller records the walk leaves ------------------------------------------------
+
+// An entry of a key map as the settings file stores it.
+struct MapEntry {
+    int32_t section = -1; // 0 keys, 1 buttons, 2 stick directions; -1 unused
+    uint32_t bit = 255;
+    ControllerButtons output = 0;
+};
+constexpr uint32_t MAPENTRIES = 24;
+constexpr uint32_t MAPENTRYBYTES = 12; // section, bit, output: 32 bits each, little-endian
+using StoredMap = std::array<MapEntry, MAPENTRIES>;
+
+uint32_t keycode(const char* name)
+{
+    int code = HOST_inputkeycode(name);
+    EXPECT_GE(code, 0) << name;
+    return static_cast<uint32_t>(code);
+}
+
+// A keyboard's on-field map as it comes: the numeric pad's and the arrow
+// keys' directions, then the keys of effects 1-8, the pause, the extra effect
+// and the second keys of the one-button effect and of the pause.
+StoredMap keyboarddefaults()
+{
+    const std::pair<const char*, ControllerButtons> keys[] = {
+        {"NUMPAD4", CTRL_LEFT}, {"NUMPAD6", CTRL_RIGHT}, {"NUMPAD8", CTRL_UP},     {"NUMPAD2", CTRL_DOWN},
+        {"LEFT", CTRL_LEFT},    {"RIGHT", CTRL_RIGHT},   {"UP", CTRL_UP},          {"DOWN", CTRL_DOWN},
+        {"S", CTRL_BUTTON1},    {"D", CTRL_BUTTON2},     {"F", CTRL_BUTTON3},      {"E", CTRL_BUTTON4},
+        {"W", CTRL_BUTTON5},    {"R", CTRL_BUTTON6},     {"LSHIFT", CTRL_BUTTON7}, {"V", CTRL_BUTTON8},
+        {"ESCAPE", CTRL_PAUSE}, {"T", CTRL_BUTTON9},     {"RETURN", CTRL_BUTTON2}, {"SPACE", CTRL_PAUSE}};
+    StoredMap map{};
+    for (size_t i = 0; i < std::size(keys); i++)
+        map[i] = {0, keycode(keys[i].first), keys[i].second};
+    return map;
+}
+
+// The known gamepad's: the stick's four directions, then buttons 1-10 for
+// effects 1-8, the extra effect and the pause.
+StoredMap paddefaults()
+{
+    StoredMap map{};
+    map[0] = {2, 1, CTRL_LEFT};
+    map[1] = {2, 0, CTRL_RIGHT};
+    map[2] = {2, 3, CTRL_UP};
+    map[3] = {2, 2, CTRL_DOWN};
+    const ControllerButtons outputs[PADBUTTONS] = {CTRL_BUTTON1, CTRL_BUTTON2, CTRL_BUTTON3, CTRL_BUTTON4, CTRL_BUTTON5,
+                                                   CTRL_BUTTON6, CTRL_BUTTON7, CTRL_BUTTON8, CTRL_BUTTON9, CTRL_PAUSE};
+    for (uint32_t b = 0; b < PADBUTTONS; b++)
+        map[8 + b] = {1, b, outputs[b]};
+    return map;
+}
+
+// A controller record of the settings: the product name, zero-filled, then
+// the on-field map.
+std::vector<uint8_t> controllerrecord(const std::string& name, const StoredMap& map)
+{
+    std::vector<uint8_t> record(USET_CONTROLLERBYTES, 0);
+    std::copy(name.begin(), name.end(), record.begin());
+    for (uint32_t i = 0; i < MAPENTRIES; i++) {
+        size_t at = USET_KEYMAPAT + i * MAPENTRYBYTES;
+        support::put_le32_at(record, at, static_cast<uint32_t>(map[i].section));
+        support::put_le32_at(record, at + 4, map[i].bit);
+        support::put_le32_at(record, at + 8, map[i].output);
+    }
+    return record;
 }
 
 } // namespace
@@ -233,6 +360,9 @@ TEST(FrontEndRun, AScriptedWalkKeepsItsChangesAndEndsTheProgram)
     fs::remove_all(dump);
     std::vector<uint8_t> defaults = usetof(set);
     ASSERT_EQ(defaults.size(), USET_BYTES);
+    // The saved game the walk loads: the kind's chunks, not all zero.
+    support::write_file(set / "save" / "WALK.SAV",
+                        support::make_save(support::save_chunks({{"SVGM", 23098}, {"DATE", 4}}, 5)).bytes);
 
     // The whole walk; ESC on the main menu ends the program.
     GameRun walk = rungame(set, script, {});
@@ -244,20 +374,28 @@ TEST(FrontEndRun, AScriptedWalkKeepsItsChangesAndEndsTheProgram)
     expected[USET_VOLUME1] = static_cast<uint8_t>(defaults[USET_VOLUME1] + 1);
     expected[USET_SHADOWS] = 0;
     expected[USET_FIELD] = 1; // the detail screen keeps the field at HIGH
-    // The keyboard screen and the controller selection store the keyboard's
-    // record in slot 0: its name, then its key map as the program builds it.
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&walked[USET_CONTROLLERS])), "Keyboard");
-    std::copy(walked.begin() + USET_CONTROLLERS, walked.begin() + USET_CONTROLLERS + USET_CONTROLLERBYTES,
-              expected.begin() + USET_CONTROLLERS);
+    // The configuration screens stored both controllers' records: the
+    // keyboard's first function on G, and the gamepad's defaults with
+    // buttons 2 and 3 swapped, in ONE BUTTON configuration.
+    StoredMap keyboard = keyboarddefaults();
+    keyboard[8].bit = keycode("G");
+    StoredMap pad = paddefaults();
+    std::swap(pad[9].bit, pad[10].bit);
+    std::vector<uint8_t> records[2] = {controllerrecord("Keyboard", keyboard), controllerrecord(PADNAME, pad)};
+    std::copy(records[0].begin(), records[0].end(), expected.begin() + USET_CONTROLLERS);
+    std::copy(records[1].begin(), records[1].end(),
+              expected.begin() + USET_CONTROLLERS + PADSLOT * USET_CONTROLLERBYTES);
+    expected[USET_CONFIGS + PADSLOT] = 4;
     for (uint32_t at = 0; at < USET_BYTES; at++)
-        EXPECT_EQ(walked[at], expected[at]) << "offset " << at << ": the music one step louder and the shadows off";
+        EXPECT_EQ(walked[at], expected[at]) << "offset " << at;
 
-    // A run that changes nothing writes the same record back.
-    // ESC asks "QUIT THE GAME?"; DOWN and RETURN answer YES.
+    // A run on the same machine that changes nothing loads the two maps and
+    // writes the same record back.  ESC asks "QUIT THE GAME?"; DOWN and
+    // RETURN answer YES.
     GameRun again = rungame(set,
-                            "1500 keyboard down ESCAPE\n1600 keyboard up ESCAPE\n"
-                            "1900 keyboard down DOWN\n2000 keyboard up DOWN\n"
-                            "2300 keyboard down RETURN\n2400 keyboard up RETURN\n",
+                            walkdevices() + "1500 keyboard down ESCAPE\n1600 keyboard up ESCAPE\n"
+                                            "1900 keyboard down DOWN\n2000 keyboard up DOWN\n"
+                                            "2300 keyboard down RETURN\n2400 keyboard up RETURN\n",
                             {});
     EXPECT_EQ(again.code, 0) << again.log;
     EXPECT_EQ(again.screens, std::vector<std::string>{"MAINmenu"});

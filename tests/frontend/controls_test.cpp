@@ -252,6 +252,13 @@ TEST_F(Controls, ControlFlagsSetOrXorAndClear)
     EXPECT_EQ(UI_focus(), nullptr);
 }
 
+TEST_F(Controls, WithoutAManagerTheEventQueueIsEmpty)
+{
+    UI_destroycontrols();
+    UI_expireevents();
+    EXPECT_EQ(UI_firstevent(), nullptr);
+}
+
 // ---- repeat acceleration ----------------------------------------------------------------------
 
 TEST_F(Controls, AHeldDirectionRepeatsFasterAndAPauseRestoresTheDelay)

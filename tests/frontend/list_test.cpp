@@ -75,6 +75,18 @@ TEST_F(Lists, ThreeRowsInTenStopAtTheLastAndShowEmptyCells)
     EXPECT_STREQ(text(object, 3), "2");
 }
 
+TEST_F(Lists, ARemovedListEmptiesOnlyTheSlotsOfItsCells)
+{
+    Control* control = make(3, 5, 0);
+    const char** texts = PRM_instance(object)->strings->texts;
+    texts[7] = "KEPT"; // slot 8, the caller's own
+    EXPECT_STREQ(text(object, 1), "0");
+    UI_removecontrol(control);
+    for (int32_t slot = 1; slot <= 5; slot++)
+        EXPECT_EQ(texts[slot - 1], nullptr) << "slot " << slot << " held a freed cell";
+    EXPECT_STREQ(texts[7], "KEPT");
+}
+
 TEST_F(Lists, TheMarginFlagScrollsOneRowEarly)
 {
     Control* control = make(20, 5, UI_LISTMARGIN);

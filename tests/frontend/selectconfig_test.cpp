@@ -6,6 +6,8 @@
 #include "frontend/ctrlconfig.h"
 #include "frontend/ctrlselect.h"
 #include "frontend/femode.h"
+#include "frontend/feprims.h"
+#include "frontend/menuctl.h"
 #include "frontscreens.h"
 #include "game/savedgame.h"
 #include "game/setup.h"
@@ -186,6 +188,52 @@ TEST_F(SelectConfig, AssignmentWaitsForTheSelectButtonAndSwaps)
     press(CTRL_KEY_ESCAPE, script.frame + 3, script.frame + 5);
     FE_assignbutton(CTRL_BUTTON2);
     EXPECT_EQ(FE_configbuttonof(map, CTRL_BUTTON2), 2);
+}
+
+TEST_F(SelectConfig, AButtonRowOfAKnownPadGivesItsButtonTheChosenEffect)
+{
+    attachpad("GRAVIS GAMEPAD PRO");
+    open(&FE_keyboardconfigscreen);
+    FE_configcontroller(1);
+    steps(10);
+    running();
+    ASSERT_STREQ(SCREEN_current()->title, "CONTROLLERconfig");
+    KeyMap* map = FE_configmap();
+    ASSERT_EQ(FE_configbuttonof(map, CTRL_BUTTON1), 1);
+    ASSERT_EQ(FE_configbuttonof(map, CTRL_BUTTON2), 2);
+    // BUTTON 1's row steps on to the next effect: the one-button effect.
+    key(CTRL_KEY_DOWN);
+    key(CTRL_KEY_RIGHT);
+    EXPECT_EQ(FE_configbuttonof(map, CTRL_BUTTON2), 1);
+    EXPECT_EQ(FE_configbuttonof(map, CTRL_BUTTON1), 2) << "the two effects swapped buttons";
+    EXPECT_EQ(FE_configbuttonof(map, CTRL_BUTTON3), 3) << "the other rows keep theirs";
+    EXPECT_EQ(FE_configchanged(), 1);
+}
+
+TEST_F(SelectConfig, BothConfigurationScreensShowTheirChoicesInTheMenuPrimsSecondColumn)
+{
+    attachpad("GRAVIS GAMEPAD PRO");
+    open(&BASE);
+    // The keyboard's screen, then the pad's over it: the first row's label
+    // and choice, and the third row's.
+    const struct {
+        int32_t (*push)(int32_t);
+        int32_t argument;
+        const char* title;
+        const char* texts[4];
+    } SCREENS[] = {{FE_configkeyboard, 1, "KEYBOARDconfigure", {"CONTEXT", "QB", "1- AUD/DIVE", "S"}},
+                   {FE_configcontroller, 1, "CONTROLLERconfig", {"ONE BUTTON", "OFF", "BUTTON 1", "AUDIBLE/DIVE"}}};
+    const uint8_t slots[4] = {FE_FIRSTSLOT, FE_secondslot(FE_CONFIGROWS), FE_FIRSTSLOT + 2,
+                              static_cast<uint8_t>(FE_secondslot(FE_CONFIGROWS) + 2)};
+    for (const auto& screen : SCREENS) {
+        screen.push(screen.argument);
+        steps(10);
+        running();
+        ASSERT_STREQ(SCREEN_current()->title, screen.title);
+        DisplayObject* prim = static_cast<MenuState*>(UI_focus()->data)->menuspec->prim;
+        for (int i = 0; i < 4; i++)
+            EXPECT_STREQ(*prmGetSlotText(prim, slots[i]), screen.texts[i]) << screen.title << " slot " << int(slots[i]);
+    }
 }
 
 TEST_F(SelectConfig, LeavingWithoutThePauseAsks)
