@@ -3,6 +3,7 @@
 // the two programs, as a user runs it.
 #include "devdata/archive_writer.h"
 #include "devdata/demoset.h"
+#include "support/program_folder.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -71,17 +71,6 @@ TEST(DemoSet, IsTheSameOnEveryRunSmallAndQuick)
 
 // ---- the game on the set ------------------------------------------------------
 
-int runcommand(const std::string& command)
-{
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string quoted(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
-
 struct Frame {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
@@ -126,10 +115,13 @@ TEST(DemoSet, TheGameRunsOnIt)
 {
     fs::path set = support::make_temp_dir("demoset");
     fs::path dump = set / "frames";
-    ASSERT_EQ(runcommand(quoted(DEMODATA_PROGRAM) + " " + quoted(set)), 0);
-    std::string environment = "PIGSKIN_CLOCK=virtual PIGSKIN_FRAMES=30 PIGSKIN_HOME=" + quoted(set) +
-                              " PIGSKIN_DISC=" + quoted(set / devdata::DEMO_DISC) + " PIGSKIN_DUMP=" + quoted(dump);
-    ASSERT_EQ(runcommand("env " + environment + " " + quoted(GAME_PROGRAM) + " 2>" + quoted(set / "stderr.txt")), 0)
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    std::string environment = "PIGSKIN_CLOCK=virtual PIGSKIN_FRAMES=30 PIGSKIN_HOME=" + support::shell_quoted(set) +
+                              " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+                              " PIGSKIN_DUMP=" + support::shell_quoted(dump);
+    ASSERT_EQ(support::run_command("env " + environment + " " + support::shell_quoted(GAME_PROGRAM) + " 2>" +
+                                   support::shell_quoted(set / "stderr.txt")),
+              0)
         << support::read_file(set / "stderr.txt").size();
 
     // Both splash screens, the first one first.
@@ -155,7 +147,7 @@ TEST(DemoSet, TheGameRunsOnIt)
 
 TEST(DemoSet, TheToolWantsOneFolder)
 {
-    EXPECT_EQ(runcommand(quoted(DEMODATA_PROGRAM) + " 2>/dev/null"), 2);
+    EXPECT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " 2>/dev/null"), 2);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "host/inputscript.h"
 #include "input/ctrl.h"
 #include "support/golden.h"
+#include "support/program_folder.h"
 #include "support/save_writer.h"
 #include "support/support.h"
 
@@ -21,23 +22,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int runcommand(const std::string& command)
-{
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string quoted(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
 
 constexpr uint32_t RUNSECONDS = 400; // real time
 
@@ -50,17 +39,17 @@ struct GameRun {
 GameRun rungame(const fs::path& set, const std::string& keys, const fs::path& dump, uint32_t frames = 0)
 {
     support::write_file(set / "input.txt", std::vector<uint8_t>(keys.begin(), keys.end()));
-    std::string environment = "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + quoted(set) +
-                              " PIGSKIN_DISC=" + quoted(set / devdata::DEMO_DISC) +
-                              " PIGSKIN_INPUT=" + quoted(set / "input.txt");
-    if (!dump.empty()) environment += " PIGSKIN_DUMP=" + quoted(dump);
+    std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
+        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt");
+    if (!dump.empty()) environment += " PIGSKIN_DUMP=" + support::shell_quoted(dump);
     if (frames) environment += " PIGSKIN_FRAMES=" + std::to_string(frames);
-    GameRun run;
     // A run that never ends (a lost ESC) fails instead of holding the tests.
-    run.code = runcommand("env " + environment + " timeout " + std::to_string(RUNSECONDS) + " " + quoted(GAME_PROGRAM) +
-                          " 2>" + quoted(set / "log.txt"));
-    std::vector<uint8_t> log = support::read_file(set / "log.txt");
-    run.log.assign(log.begin(), log.end());
+    support::ProgramRun program = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+    GameRun run;
+    run.code = program.code;
+    run.log = program.log;
     std::istringstream lines(run.log);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("SCREEN ", 0) == 0) run.screens.push_back(line.substr(7));
@@ -318,7 +307,7 @@ std::vector<uint8_t> controllerrecord(const std::string& name, const StoredMap& 
 TEST(FrontEndRun, ShowsTheMainMenuAndKeepsTheSettings)
 {
     fs::path set = support::make_temp_dir("frontendrun");
-    ASSERT_EQ(runcommand(quoted(DEMODATA_PROGRAM) + " " + quoted(set)), 0);
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
 
     // The main menu as it first settles, in a run that ends after its frames.
     fs::path dump = set / "frames";
@@ -347,7 +336,7 @@ TEST(FrontEndRun, ShowsTheMainMenuAndKeepsTheSettings)
 TEST(FrontEndRun, AScriptedWalkKeepsItsChangesAndEndsTheProgram)
 {
     fs::path set = support::make_temp_dir("frontendwalk");
-    ASSERT_EQ(runcommand(quoted(DEMODATA_PROGRAM) + " " + quoted(set)), 0);
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
     std::string script = walkscript();
 
     // The walk's first frames: the settled main menu, then its help while F1

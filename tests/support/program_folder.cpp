@@ -113,12 +113,17 @@ ProgramRun run_program(const std::string& program, const std::string& environmen
 {
     std::string command = "env " + environment + " timeout " + std::to_string(seconds) + " " + shell_quoted(program) +
                           " 2>" + shell_quoted(logfile);
-    int status = std::system(command.c_str());
     ProgramRun run;
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.code = run_command(command);
     std::vector<uint8_t> log = read_file(logfile);
     run.log.assign(log.begin(), log.end());
     return run;
+}
+
+int run_command(const std::string& command)
+{
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string shell_quoted(const std::filesystem::path& path)

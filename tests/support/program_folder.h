@@ -49,6 +49,8 @@ struct ProgramRun {
 // code 124), its standard error kept in the log file.
 ProgramRun run_program(const std::string& program, const std::string& environment, const std::filesystem::path& logfile,
                        uint32_t seconds);
+// Runs a shell command: its exit code, -1 when it did not exit (a signal).
+int run_command(const std::string& command);
 // A path quoted for the shell.
 std::string shell_quoted(const std::filesystem::path& path);
 
