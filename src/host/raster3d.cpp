@@ -339,11 +339,14 @@ struct EdgeWalk {
     {
         k += b;
         if (a == 0) return;
-        q += qs;
+        // Selects, not branches: carries come without a pattern.  The
+        // quotient and the remainder take different operations, which keeps
+        // the compiler from pairing them in one vector register, a detour
+        // through moves between the register files.
         r += rs;
-        int64_t carry = r >= d ? 1 : 0; // a select, not a branch: carries come without a pattern
-        r -= carry * d;
-        q += carry;
+        int64_t carry = r >= d ? 1 : 0;
+        r -= d & -carry;
+        q += qs + carry;
     }
     // Narrows [left, right] to this edge's side on the current row.
     void bound(int64_t* left, int64_t* right) const
