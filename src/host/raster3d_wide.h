@@ -432,14 +432,18 @@ template <int N, int FILTER>
 struct WideWalk {
     using u32 = typename Lanes<N>::u32;
     using f32 = typename Lanes<N>::f32;
-    u32 z, r, g, b, a, sr, sg, sb;
+    u32 z, r, g, b, a, sr{}, sg{}, sb{};
     f32 u{}, v{}, rhw{}, w{};
     bool heldv = false, heldw = false;
 
     WIDE_INLINE WideWalk(const WideConstants<N>& k, const RasterAttrs& at, const RasterAttrs& step)
-        : z(at.z + k.z), r(at.r + k.r), g(at.g + k.g), b(at.b + k.b), a(at.a + k.a), sr(at.sr + k.sr), sg(at.sg + k.sg),
-          sb(at.sb + k.sb)
+        : z(at.z + k.z), r(at.r + k.r), g(at.g + k.g), b(at.b + k.b), a(at.a + k.a)
     {
+        if (k.specular) { // read only with specular on, and stepped so in next
+            sr = at.sr + k.sr;
+            sg = at.sg + k.sg;
+            sb = at.sb + k.sb;
+        }
         if constexpr (FILTER != RASTER_TEXNONE) {
             heldv = step.v == 0.0f && at.v != 0.0f;
             heldw = step.rhw == 0.0f && at.rhw != 0.0f;
