@@ -57,6 +57,16 @@ WIDE_INLINE bool wideany(typename Lanes<N>::i32 mask)
     }
 }
 
+// A value the compiler takes as unknown: a mask held so in a draw's
+// constants is read from there, where a known one would be built afresh in
+// registers for every row.
+template <typename V>
+WIDE_INLINE V wideheld(V value)
+{
+    asm("" : "+x"(value));
+    return value;
+}
+
 // The texture level a draw samples, with its sizes spread over the lanes
 // once (the pixel writes may alias the context, so it is not read again).
 template <int N>
@@ -65,11 +75,16 @@ struct WideTexture {
     const uint32_t* texels;
     i32 width, height; // and each less 1, which clamps and masks
     i32 lastx, lasty;
-    int32_t widthshift; // log2 of a power-of-two width
+    int32_t widthshift;                      // log2 of a power-of-two width
+    typename Lanes<N>::u32 oddbytes;         // 0xFF00FF00
+    typename Lanes<N>::f32 coordlo, coordhi; // a coordinate's range
 
     WIDE_INLINE explicit WideTexture(const RasterContext& c)
         : texels(c.texels0), width(i32{} + c.width0), height(i32{} + c.height0), lastx(width - 1), lasty(height - 1),
-          widthshift(c.width0 > 0 ? __builtin_ctz(static_cast<uint32_t>(c.width0)) : 0)
+          widthshift(c.width0 > 0 ? __builtin_ctz(static_cast<uint32_t>(c.width0)) : 0),
+          oddbytes(wideheld(typename Lanes<N>::u32{} + 0xFF00FF00u)),
+          coordlo(wideheld(typename Lanes<N>::f32{} - 1073741824.0f)),
+          coordhi(wideheld(typename Lanes<N>::f32{} + 1073741824.0f))
     {
     }
 };
@@ -211,7 +226,7 @@ WIDE_INLINE WideTexel<N> widesample(const WideTexture<N>& t, typename Lanes<N>::
     if constexpr (FILTER == RASTER_TEXPOINT) {
         i32 x = wideaxis<N, ADDR>(su >> 8, t.lastx), y = wideaxis<N, ADDR>(sv >> 8, t.lasty);
         u32 texel = widegather<N, false>(t.texels, widerowstart<N, ADDR>(t, y) + x);
-        return {(texel << 8) & 0xFF00FF00u, texel & 0xFF00FF00u};
+        return {(texel << 8) & t.oddbytes, texel & t.oddbytes};
     } else {
         su -= 128;
         sv -= 128;
@@ -248,20 +263,21 @@ WIDE_INLINE WideTexel<N> widesample(const WideTexture<N>& t, typename Lanes<N>::
 // (a value that is not a number goes to the low end); the floor, or the
 // truncation when clamping (they differ only below 0, which clamps to 0).
 template <int N, int ADDR>
-WIDE_INLINE typename Lanes<N>::i32 widecoordinate(typename Lanes<N>::f32 value)
+WIDE_INLINE typename Lanes<N>::i32 widecoordinate(const WideTexture<N>& t, typename Lanes<N>::f32 value)
 {
     using f32 = typename Lanes<N>::f32;
     using i32 = typename Lanes<N>::i32;
 #if defined(__AVX2__)
     if constexpr (N == 8) {
         // max answers its second operand when the first is not a number.
-        __m256 inside = _mm256_min_ps(_mm256_max_ps(__builtin_bit_cast(__m256, value), _mm256_set1_ps(-1073741824.0f)),
-                                      _mm256_set1_ps(1073741824.0f));
+        __m256 inside =
+            _mm256_min_ps(_mm256_max_ps(__builtin_bit_cast(__m256, value), __builtin_bit_cast(__m256, t.coordlo)),
+                          __builtin_bit_cast(__m256, t.coordhi));
         if constexpr (ADDR != RASTER_ADDRCLAMP) inside = _mm256_floor_ps(inside);
         return __builtin_bit_cast(i32, _mm256_cvttps_epi32(inside));
     }
 #endif
-    const f32 lo = f32{} - 1073741824.0f, hi = f32{} + 1073741824.0f;
+    const f32 lo = t.coordlo, hi = t.coordhi;
     value = lo < value ? value : lo;
     value = hi < value ? hi : value;
     auto truncated = __builtin_convertvector(value, i32);
@@ -334,12 +350,16 @@ WIDE_INLINE typename Lanes<N>::u32 widen565(typename Lanes<N>::u32 value, uint32
     return (value << (8 - bits)) | (value >> (2 * bits - 8));
 }
 
+template <int N>
+struct WideConstants;
+
 // A colour's two 16.16 channels, 0..255 at bits 16..23 of their lanes, as
 // one lane: low in the low 16 bits, high in the high ones.
 template <int N>
-WIDE_INLINE typename Lanes<N>::u32 widechannels(typename Lanes<N>::u32 low, typename Lanes<N>::u32 high)
+WIDE_INLINE typename Lanes<N>::u32 widechannels(const WideConstants<N>& k, typename Lanes<N>::u32 low,
+                                                typename Lanes<N>::u32 high)
 {
-    return ((low >> 16) & 255) | (high & 0x00FF0000u);
+    return ((low >> 16) & k.low8) | (high & k.byte2);
 }
 
 // The high 16 bits of the products of the 16-bit halves of the lanes.
@@ -373,10 +393,14 @@ struct WideConstants {
     u32 z, r, g, b, a, sr, sg, sb; // lane k: k steps
     uint32_t zgroup, rgroup, ggroup, bgroup, agroup, srgroup, sggroup, sbgroup;
     WideTexture<N> texture;
+    u32 low8, byte2, one16, low16, top5, top6; // 0xFF, 0xFF0000, 0x10001, 0xFFFF, 0xF8, 0xFC
     int32_t wholeto;
     bool zwrite, keyed, specular, alphatest, texturealpha, vertexalpha;
 
-    WIDE_INLINE WideConstants(const RasterContext& c, const RasterAttrs& step, bool ztest) : texture(c)
+    WIDE_INLINE WideConstants(const RasterContext& c, const RasterAttrs& step, bool ztest)
+        : texture(c), low8(wideheld(u32{} + 0xFFu)), byte2(wideheld(u32{} + 0xFF0000u)),
+          one16(wideheld(u32{} + 0x10001u)), low16(wideheld(u32{} + 0xFFFFu)), top5(wideheld(u32{} + 0xF8u)),
+          top6(wideheld(u32{} + 0xFCu))
     {
         u32 ulane;
         for (int k = 0; k < N; ++k) {
@@ -557,28 +581,28 @@ WIDE_INLINE void widegroup(const RasterContext& c, const WideConstants<N>& k, Wi
     } else {
         // Two channels a lane: br holds blue in its low 16 bits and red in
         // its high ones, ga green and alpha.
-        u32 br = widechannels<N>(at.b, at.r), ga = widechannels<N>(at.g, at.a);
+        u32 br = widechannels<N>(k, at.b, at.r), ga = widechannels<N>(k, at.g, at.a);
         const u32 vertexga = ga;
         const typename Lanes<N>::f32 w = at.inversew();
-        const WideTexel<N> t = widesample<N, FILTER, ADDR>(k.texture, widecoordinate<N, ADDR>(at.u * w),
-                                                           widecoordinate<N, ADDR>(at.v * w));
+        const WideTexel<N> t = widesample<N, FILTER, ADDR>(k.texture, widecoordinate<N, ADDR>(k.texture, at.u * w),
+                                                           widecoordinate<N, ADDR>(k.texture, at.v * w));
         const u32 ta = t.ga >> 24;
         if (k.keyed) alive &= __builtin_bit_cast(s16, widenarrow<N>(ta != 0));
         // (texel * (colour + 1)) >> 8 in each half: with the texel's channel
         // in the high byte of the half, that is the high half of the product.
-        br = widemulhigh<N>(t.br, br + 0x00010001u);
-        ga = widemulhigh<N>(t.ga, ga + 0x00010001u);
+        br = widemulhigh<N>(t.br, br + k.one16);
+        ga = widemulhigh<N>(t.ga, ga + k.one16);
         if (k.specular) {
             using h16 = typename Lanes<N>::h16;
             const h16 most = h16{} + 255;
-            h16 sbr = __builtin_bit_cast(h16, br + widechannels<N>(at.sb, at.sr));
+            h16 sbr = __builtin_bit_cast(h16, br + widechannels<N>(k, at.sb, at.sr));
             h16 sga = __builtin_bit_cast(h16, ga + ((at.sg >> 16) & 255));
             br = __builtin_bit_cast(u32, sbr > most ? most : sbr);
             ga = __builtin_bit_cast(u32, sga > most ? most : sga);
         }
         outr = br >> 16;
-        outg = ga & 0xFFFF;
-        outb = br & 0xFFFF;
+        outg = ga & k.low16;
+        outb = br & k.low16;
         if (k.alphatest || BLEND == 1) outa = k.texturealpha ? ta : k.vertexalpha ? vertexga >> 16 : ga >> 16;
     }
     if (k.alphatest) {
@@ -599,7 +623,7 @@ WIDE_INLINE void widegroup(const RasterContext& c, const WideConstants<N>& k, Wi
         outg = over(outg, widen565<N>((dest >> 5) & 63, 6));
         outb = over(outb, widen565<N>(dest & 31, 5));
     }
-    const u16 pixel = widenarrow<N>((outr & 0xF8) << 8 | (outg & 0xFC) << 3 | outb >> 3);
+    const u16 pixel = widenarrow<N>((outr & k.top5) << 8 | (outg & k.top6) << 3 | outb >> 3);
     widestore16<N, REACH>(pixels, alive ? pixel : old, count);
     if constexpr (ZTEST != RASTER_ZNONE) {
         if (k.zwrite) widestore16<N, REACH>(zrow + 2 * x, alive ? depth : stored, count);
