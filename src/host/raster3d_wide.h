@@ -390,8 +390,8 @@ struct WideConstants {
     using s16 = typename Lanes<N>::s16;
     u16 lane;
     s16 zless, zequal, zgreater;
-    u32 z, r, g, b, a, sr, sg, sb; // lane k: k steps
-    uint32_t zgroup, rgroup, ggroup, bgroup, agroup, srgroup, sggroup, sbgroup;
+    u32 z, r, g, b, a, sr, sg, sb;                                         // lane k: k steps
+    u32 zgroup, rgroup, ggroup, bgroup, agroup, srgroup, sggroup, sbgroup; // N steps in every lane
     WideTexture<N> texture;
     u32 low8, byte2, one16, low16, top5, top6; // 0xFF, 0xFF0000, 0x10001, 0xFFFF, 0xF8, 0xFC
     int32_t wholeto;
@@ -422,14 +422,14 @@ struct WideConstants {
         sr = ulane * step.sr;
         sg = ulane * step.sg;
         sb = ulane * step.sb;
-        zgroup = step.z * N;
-        rgroup = step.r * N;
-        ggroup = step.g * N;
-        bgroup = step.b * N;
-        agroup = step.a * N;
-        srgroup = step.sr * N;
-        sggroup = step.sg * N;
-        sbgroup = step.sb * N;
+        zgroup = u32{} + step.z * N;
+        rgroup = u32{} + step.r * N;
+        ggroup = u32{} + step.g * N;
+        bgroup = u32{} + step.b * N;
+        agroup = u32{} + step.a * N;
+        srgroup = u32{} + step.sr * N;
+        sggroup = u32{} + step.sg * N;
+        sbgroup = u32{} + step.sb * N;
         // A group that ends past its span but inside the rows' memory is
         // read and written whole, its extra pixels written back as they were.
         const HostRasterTarget& target = *c.target;
