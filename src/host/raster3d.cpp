@@ -196,12 +196,18 @@ struct Planes {
 
 // The conversions below are written as selects, which compile without
 // branches: their inputs vary from row to row without a pattern.
+// The compiler keeps some of them as branches all the same, so they are
+// written with the instructions that answer them: max (a, b) is
+// a > b ? a : b and min (a, b) is a < b ? a : b, the second operand for a
+// value that is not a number.
 float finite(double value)
 {
-    double inside = value > -3.0e38 ? value : -3.0e38;
-    inside = inside < 3.0e38 ? inside : 3.0e38;
-    float converted = static_cast<float>(inside);
-    return std::isfinite(value) ? converted : 0.0f;
+    const __m128d v = _mm_set_sd(value);
+    const __m128d inside = _mm_min_sd(_mm_max_sd(v, _mm_set_sd(-3.0e38)), _mm_set_sd(3.0e38));
+    const __m128 converted = _mm_cvtsd_ss(_mm_setzero_ps(), inside);
+    // value - value is 0 only for a finite value.
+    const __m128d isfinite = _mm_cmpeq_sd(_mm_sub_sd(v, v), _mm_setzero_pd());
+    return _mm_cvtss_f32(_mm_and_ps(converted, _mm_castpd_ps(isfinite)));
 }
 
 // The nearest integer, halves away from 0 (as llround, without the library
@@ -233,9 +239,8 @@ uint32_t colourstart(double value)
 
 uint32_t depthstart(double value)
 {
-    value = value > 0.0 ? value : 0.0;
-    value = value < 65535.99 ? value : 65535.99;
-    return static_cast<uint32_t>(value * 65536.0);
+    const __m128d inside = _mm_min_sd(_mm_max_sd(_mm_set_sd(value), _mm_setzero_pd()), _mm_set_sd(65535.99));
+    return static_cast<uint32_t>(_mm_cvtsd_f64(inside) * 65536.0);
 }
 
 // The attributes at pixel (x, y); only those the span uses are worked out
