@@ -34,15 +34,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        std::map<uint32_t, devdata::PrimDesc> prims = screentest::fixtureprims();
-        devdata::demo_frontendprims(prims);
-        std::vector<devdata::ArchiveMember> members(devdata::kHoldingEntries, devdata::stored_member({}));
-        members[59] = devdata::stored_member(devdata::make_primset(prims));
-        put("front.dat", devdata::make_archive(members).bytes);
-        prmFreePrims();
-        front = ARC_open("front.dat", devdata::kHoldingEntries * devdata::ARCHIVE_ENTRYBYTES);
-        ASSERT_NE(front, ARC_NONE);
-        ASSERT_NE(prmLoadPrims(front, 59), nullptr);
+        ASSERT_NO_FATAL_FAILURE(loadfrontendprims(&front));
 
         HOST_setcommandline("\"T:\\pigskin3d.exe\"");
         uint8_t header[SAVE_HEADERBYTES] = {'K', 'V', '9', '8', 0, 32, 0};

@@ -23,16 +23,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        // The fixture's prims and the front end's screens in one set.
-        std::map<uint32_t, devdata::PrimDesc> prims = screentest::fixtureprims();
-        devdata::demo_frontendprims(prims);
-        std::vector<devdata::ArchiveMember> members(devdata::kHoldingEntries, devdata::stored_member({}));
-        members[59] = devdata::stored_member(devdata::make_primset(prims));
-        put("front.dat", devdata::make_archive(members).bytes);
-        prmFreePrims();
-        front = ARC_open("front.dat", devdata::kHoldingEntries * devdata::ARCHIVE_ENTRYBYTES);
-        ASSERT_NE(front, ARC_NONE);
-        ASSERT_NE(prmLoadPrims(front, 59), nullptr);
+        ASSERT_NO_FATAL_FAILURE(loadfrontendprims(&front));
         kept = FE_usersettings;
         FE_defaultrecord(&FE_usersettings);
         heapsize = MEM_config.size;

@@ -139,6 +139,22 @@ protected:
         PrmDisplayTest::TearDown();
     }
 
+    // The fixture's prims and the front end's screens in one set, written to
+    // "front.dat" and loaded from it in place of the fixture's own; the caller
+    // closes the archive.
+    void loadfrontendprims(ArchiveHandle* front)
+    {
+        std::map<uint32_t, PrimDesc> prims = fixtureprims();
+        devdata::demo_frontendprims(prims);
+        std::vector<devdata::ArchiveMember> members(devdata::kHoldingEntries, devdata::stored_member({}));
+        members[59] = devdata::stored_member(devdata::make_primset(prims));
+        put("front.dat", devdata::make_archive(members).bytes);
+        prmFreePrims();
+        *front = ARC_open("front.dat", devdata::kHoldingEntries * devdata::ARCHIVE_ENTRYBYTES);
+        ASSERT_NE(*front, ARC_NONE);
+        ASSERT_NE(prmLoadPrims(*front, 59), nullptr);
+    }
+
     // A key pressed at frame `down` (counted by the task from the start) and
     // released at frame `up`.
     static void press(uint32_t key, uint32_t down, uint32_t up)
