@@ -119,7 +119,11 @@ void LOAD_start()
         LOAD_setupfront();
         blinkstart = FRONTBLINK;
     }
+    // The last drawn progress starts at 0 with the progress, as in the first
+    // screen of a run: one left from an earlier screen could equal this
+    // screen's first step, which the thread would then never draw.
     s.progress = 0;
+    s.drawn = 0;
     s.blink = 0;
     s.draws = 0;
     LOAD_setblinkcounter(blinkstart, HOST_tickcount());
