@@ -137,6 +137,22 @@ ChoiceEntry sourceentries[FE_EFFECTS] = {};
 ChoiceSet sourcesets[FE_EFFECTS] = {};
 char buttonlabels[MAXBUTTONS][20] = {};
 ChoiceEntry effectentries[FE_EFFECTS + 1] = {};
+// Both configuration screens' menus: two columns of n rows, laid out as
+// their menu picture's 15 rows, starting on the row given.
+MenuSpec configmenu(MenuItem* items, int32_t n, MenuItem* first)
+{
+    return {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,
+            0,
+            nullptr,
+            0,
+            FE_FIRSTSLOT,
+            FE_secondslot(FE_CONFIGROWS),
+            static_cast<uint8_t>(n),
+            static_cast<uint8_t>(n),
+            items,
+            first};
+}
+
 ChoiceSet buttonsets[MAXBUTTONS] = {};
 ChoiceSet onebuttonset = {2, 0, OFFON};
 ChoiceSet contextset = {FE_CONTEXTS, 0, CONTEXTNAMES};
@@ -215,16 +231,7 @@ void buildcontrolleritems()
     }
     controlleritems[n++] = {"LOAD DEFAULTS", 0, 0, nullptr, nullptr};
     controllerrows = n;
-    controllerspec = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,
-                      0,
-                      nullptr,
-                      0,
-                      FE_FIRSTSLOT,
-                      FE_secondslot(FE_CONFIGROWS),
-                      static_cast<uint8_t>(n),
-                      static_cast<uint8_t>(n),
-                      controlleritems,
-                      &controlleritems[ROWCONTEXT]};
+    controllerspec = configmenu(controlleritems, n, &controlleritems[ROWCONTEXT]);
 }
 
 const OptionListSpec CONTROLLERLIST = {&controllerlist,    &controllerspec,   &controllerstrings,
@@ -415,16 +422,7 @@ void keyboardenter(void* work)
         keyitems[n++] = {keylabels[r], CHOICE, UI_ITEMNOCALL, &keysets[r], nullptr};
     }
     keyitems[n++] = {"DEFAULT", 0, 0, nullptr, nullptr};
-    keyspec = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,
-               0,
-               nullptr,
-               0,
-               FE_FIRSTSLOT,
-               FE_secondslot(FE_CONFIGROWS),
-               static_cast<uint8_t>(n),
-               static_cast<uint8_t>(n),
-               keyitems,
-               &keyitems[KEYROWCONTEXT]};
+    keyspec = configmenu(keyitems, n, &keyitems[KEYROWCONTEXT]);
     writekeytexts();
     Control* menu = MENU_createoptionlist(&KEYLIST);
     if (keyboardslot(2) < 0) UI_menuenableitem(menu, &keyitems[KEYROWSECOND], 0);
