@@ -290,7 +290,7 @@ intptr_t teardown()
     FE_applyoptions();
     fe.ingame = 0;
     PIC_setarchive(fe.helmets);
-    STAT_store();
+    STAT_seal();
     // A quitting program closes the roster file too (no file stays open at
     // the end); the edits it would store go nowhere that is saved.
     ROSTER_close(FE_saveslot);

@@ -2,6 +2,7 @@
 // kind is recognised, names of new files (filtered, defaulted and made
 // unique), and the load and save flows with their prompts and result boxes.
 #include "frontend/filekinds.h"
+#include "frontend/saveslot.h"
 
 #include "frontend/controls.h"
 #include "frontend/frontend.h"
@@ -142,6 +143,7 @@ const SaveFileDescriptor* const FE_chunksets[FE_FILEKINDS] = {
     &SAVE_seasonlayout,  &FRANCHISE,         &SAVE_seasonlayout,    &SAVE_seasonlayout,    &SAVE_settingslayout,
     &SAVE_profilelayout, &SAVE_replaylayout, &SAVE_savedgamelayout, &SAVE_customteamlayout};
 int16_t FE_saveslots[FE_FILEKINDS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+int16_t FE_saveslot = -1;
 int8_t FE_unsavedkinds[5] = {-1, -1, -1, -1, -1};
 
 int32_t FE_filekind(const SaveFileEntry* entry)
@@ -410,7 +412,12 @@ int32_t FE_loadfile(DeviceSession* session, int32_t index)
     }
     bool checked = true;
     if (league) {
-        SEAS_load(FE_saveslots[kind]);
+        // A league record that fails its checks is not kept in the slot.
+        if (SEAS_load(FE_saveslots[kind]) == 0) {
+            freshimage(kind);
+            if (asks) ask("LOAD FAILED. UNABLE TO", "READ FILE.", nullptr, "OK");
+            return FE_FILEFAILED;
+        }
         GAME_loadsavedgame(FE_saveslots[kind]);
     } else if (kind == FE_KIND_FRANCHISE) {
         GAME_loadsavedgame(FE_saveslots[kind]);

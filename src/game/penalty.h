@@ -50,3 +50,10 @@ int32_t INJ_getinjury(int32_t team, int32_t n, int32_t field);
 int32_t INJ_animready(const ActorRecord* actor);
 void INJ_enable();
 void INJ_disable();
+// The season injury list: loaded from and saved into the current save slot,
+// cleared at a season start, advanced by one week.
+void INJ_loadseason();
+void INJ_clearseason();
+void INJ_saveseason();
+int32_t INJ_seasonloaded();
+void INJ_advanceweek();

@@ -3,12 +3,11 @@
 // players of the week and the season's most valuable player.
 #include "game/team.h"
 #include "league/roster.h"
+#include "league/season.h"
 #include "league/statint.h"
 #include "platform/bytes.h"
 
 #include <cstring>
-
-uint8_t SEAS_record[SEAS_RECORDBYTES_ALL] = {};
 
 namespace {
 
@@ -106,7 +105,8 @@ uint16_t SEAS_playerscore(uint16_t key)
         uint32_t leagueslot = STAT_leagueslot(team);
         if (leagueslot != LEAGUE_NOSLOT && &STAT_activelist() == &SEAS_leagueteams)
             score += 4 * SEAS_record[SEAS_STANDINGSAT + leagueslot * SEAS_STANDINGBYTES];
-        score += 5 * static_cast<int32_t>(SEAS_winsinweeks(team, 17, 19));
+        // Playoff wins are the season's, counted by league position.
+        if (leagueslot != LEAGUE_NOSLOT) score += 5 * static_cast<int32_t>(SEAS_winsinweeks(leagueslot, 17, 19));
     }
     return static_cast<uint16_t>(score < 0 ? 0 : score);
 }

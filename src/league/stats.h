@@ -5,6 +5,8 @@
 // leaders and weekly honours, and the stat-line phrases.
 #pragma once
 
+#include "league/seasonrecord.h"
+
 #include <cstdint>
 
 // ---- the league's teams --------------------------------------------------------
@@ -28,27 +30,8 @@ uint32_t STAT_leagueslot(uint32_t team);
 
 // ---- the season record's honours --------------------------------------------------
 
-// The season record block ("SEAS", 2944 bytes); the statistics store writes
-// the weekly honours and the most valuable player into it.
-constexpr uint32_t SEAS_RECORDBYTES_ALL = 2944;
-constexpr uint32_t SEAS_WEEKAT = 4;
-constexpr uint32_t SEAS_STANDINGSAT = 2046; // 30 x 13 bytes: wins, losses, ties, ...
-constexpr uint32_t SEAS_STANDINGBYTES = 13;
-constexpr uint32_t SEAS_OFFWEEKAT = 2474; // offensive PlayerOfWeekTable
-constexpr uint32_t SEAS_DEFWEEKAT = 2708; // defensive PlayerOfWeekTable
-constexpr uint32_t SEAS_MVPAT = 2942;
-extern uint8_t SEAS_record[SEAS_RECORDBYTES_ALL];
-
-// PlayerOfWeekTable (234 bytes): 17 keys, the week's best score, 18 stat
-// lines of five i16, 18 team bytes.
-constexpr uint32_t POW_KEYSAT = 0;
-constexpr uint32_t POW_BESTAT = 34;
-constexpr uint32_t POW_LINESAT = 36;
-constexpr uint32_t POW_TEAMSAT = 216;
-constexpr uint32_t POW_WEEKS = 17;
-
-// A team's wins in weeks first..last (kept by the season code).
-uint32_t SEAS_winsinweeks(uint32_t team, uint32_t first, uint32_t last);
+// The statistics store writes the weekly honours and the most valuable
+// player into the season record (league/seasonrecord.h).
 
 // ---- the "STAT" chunk ---------------------------------------------------------------
 

@@ -4,7 +4,8 @@
 // penalty kind's row (one draw, one pending penalty), the commentary chance draws its number, nobody is
 // injured, the throw-away check calls nothing, and presentation, statistics
 // and placing a formation are only
-// noted.
+// noted.  The season injury list is noted and the team ratings are the
+// values a test sets (PENDING_teamratings).
 #include "game/lineup.h"
 #include "game/penalty.h"
 #include "game/resume.h"
@@ -15,6 +16,7 @@
 #include "onfield/penaltykind.h"
 #include "onfield/play.h"
 #include "onfield/playlog.h"
+#include "pending/game_values.h"
 #include "pending/trace.h"
 #include "platform/rand.h"
 
@@ -215,4 +217,50 @@ void INJ_disable()
 void LINEUP_putformationonfield(int32_t side)
 {
     PENDING_note("LINEUP_putformationonfield(%d)", side);
+}
+
+// The season injury list is noted only (M5 deletes these); no list is ever
+// loaded, so nothing is saved.
+void INJ_loadseason()
+{
+    PENDING_note("INJ_loadseason");
+}
+
+void INJ_clearseason()
+{
+    PENDING_note("INJ_clearseason");
+}
+
+void INJ_saveseason()
+{
+    PENDING_note("INJ_saveseason");
+}
+
+int32_t INJ_seasonloaded()
+{
+    return 0;
+}
+
+void INJ_advanceweek()
+{
+    PENDING_note("INJ_advanceweek");
+}
+
+// The team ratings answer what a test set in PENDING_teamratings (M1
+// deletes these).
+int32_t PENDING_teamratings[3] = {};
+
+int32_t LINEUP_offenserating(const uint8_t*)
+{
+    return PENDING_teamratings[0];
+}
+
+int32_t LINEUP_defenserating(const uint8_t*, int32_t)
+{
+    return PENDING_teamratings[1];
+}
+
+int32_t LINEUP_specialteamsrating(const uint8_t*)
+{
+    return PENDING_teamratings[2];
 }

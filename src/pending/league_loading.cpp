@@ -1,7 +1,6 @@
-// Placeholder until the season, fantasy league and tournament are built:
-// their look-ups read the records of PENDING_league, which hold nothing
-// unless a test puts something there.  Fantasy-league slots are
-// the team numbers below 32.
+// Placeholder until the fantasy league and the tournament are built: their
+// look-ups read PENDING_league, which holds nothing unless a test puts
+// something there.  Fantasy-league slots are the team numbers below 32.
 #include "pending/league_loading.h"
 #include "league/season.h"
 
@@ -10,17 +9,6 @@ LeaguePlaceholderData PENDING_league = {};
 void PENDING_leaguereset()
 {
     PENDING_league = {};
-}
-
-uint8_t SEAS_week()
-{
-    return PENDING_league.week;
-}
-
-const uint8_t* SEAS_teamrecord(uint32_t slot)
-{
-    if (slot >= LeaguePlaceholderData::SLOTS || !PENDING_league.hasrecord[slot]) return nullptr;
-    return PENDING_league.records[slot];
 }
 
 uint32_t DRAFT_leagueslot(uint32_t team)

@@ -1,5 +1,5 @@
-// The records behind the placeholder league look-ups of the matchup screen:
-// empty (no records, no totals) until a test fills them in.
+// The tournament totals behind the placeholder look-up of the matchup
+// screen: none until a test fills them in.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +7,9 @@
 struct LeaguePlaceholderData {
     static constexpr uint32_t SLOTS = 32;
     static constexpr uint32_t TEAMS = 130;
-    uint8_t week;
-    bool hasrecord[SLOTS];
-    uint8_t records[SLOTS][13];
     int32_t tournament[TEAMS][4];
 };
 
 extern LeaguePlaceholderData PENDING_league;
-// Empties the records again.
+// Empties the totals again.
 void PENDING_leaguereset();

@@ -4,12 +4,13 @@
 // and loaded byte for byte, bad files leaving fresh images, and the save
 // flow's refusals and failures with their boxes.
 #include "frontend/filekinds.h"
+#include "frontend/saveslot.h"
 #include "frontend/usersettings.h"
 #include "host/hostfs.h"
 #include "host/window.h"
+#include "league/rosterint.h"
 #include "league/season.h"
 #include "league/stats.h"
-#include "pending/league_season.h"
 #include "platform/bytes.h"
 #include "platform/savetest.h"
 #include "support/save_writer.h"
@@ -98,8 +99,7 @@ protected:
         HOST_msgboxscript({});
         std::memcpy(FE_saveslots, kept, sizeof kept);
         FE_usersettings = settings;
-        PENDING_activeleague = 0;
-        PENDING_customteam = 0;
+        setleague(0);
         STAT_setleaguemode(0);
         SaveFolder::TearDown();
     }
@@ -111,6 +111,31 @@ protected:
         SAVE_opendevice(&session, 0);
     }
     // Every chunk of a kind's slot filled with bytes counting up from seed.
+    // Makes a league record of that kind active: a season of 30 positions of
+    // a roster file's 31 teams (only their count is read), or the tournament
+    // or fantasy record's magic.
+    static void setleague(uint16_t league)
+    {
+        static const uint8_t teams[31 * ROSTER_TEAMBYTES] = {};
+        std::memset(SEAS_record, 0, sizeof SEAS_record);
+        std::memset(TOUR_record, 0, sizeof TOUR_record);
+        std::memset(DRAFT_record, 0, sizeof DRAFT_record);
+        ROSTER_state.file.teams = league ? teams : nullptr;
+        ROSTER_state.file.teamcount = league ? 31 : 0;
+        FE_saveslot = league ? FE_saveslots[FE_KIND_SEASON] : -1;
+        if (league == SEAS_MARKSEASON) {
+            BYTES_putle16(SEAS_record + SEAS_MAGICAT, SEAS_MARKSEASON);
+            BYTES_putle16(SEAS_record + SEAS_QUARTERAT, 300);
+            for (uint8_t p = 0; p < SEAS_POSITIONS; p++)
+                SEAS_record[SEAS_TEAMLISTAT + p] = p;
+            for (uint32_t week = 0; week < SEAS_WEEKS; week++)
+                for (uint32_t s = 0; s < SEAS_WEEKSLOTS; s++)
+                    SEAS_slotat(week, s)[SLOT_HOME] = SEAS_slotat(week, s)[SLOT_VISITORS] = SLOT_NOTEAM;
+            std::memset(SEAS_record + SEAS_OFFWEEKAT, 0xFF, 2 * POW_TABLEBYTES);
+        }
+        if (league == SEAS_MARKTOURNAMENT) BYTES_putle16(TOUR_record, league);
+        if (league == SEAS_MARKFANTASY) BYTES_putle16(DRAFT_record, league);
+    }
     static void fill(int32_t kind, uint8_t seed)
     {
         if (FE_saveslots[kind] < 0) FE_saveslots[kind] = SAVE_createimage(FE_chunksets[kind]);
@@ -231,7 +256,6 @@ TEST_F(FileKinds, HostileNamesStayFilteredInsideTheSaveFolder)
 
 TEST_F(FileKinds, EveryKindIsWrittenInOrderAndLoadsBack)
 {
-    PENDING_customteam = 1;
     STAT_setleaguemode(3);
     const struct {
         int32_t kind;
@@ -247,8 +271,15 @@ TEST_F(FileKinds, EveryKindIsWrittenInOrderAndLoadsBack)
                  {FE_KIND_CUSTOMTEAM, 0, "KORVAK '99 FILE.TEM0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        PENDING_activeleague = c.league;
         fill(c.kind, static_cast<uint8_t>(c.kind * 7 + 1));
+        setleague(c.league);
+        // No custom team is ever edited, so there is none to save.
+        if (c.kind == FE_KIND_CUSTOMTEAM) {
+            HOST_msgboxscript({0});
+            EXPECT_EQ(FE_savefile(&session, c.kind, nullptr, -1), FE_FILEREFUSED);
+            HOST_msgboxtaken();
+            continue;
+        }
         if (c.kind == FE_KIND_SETTINGS) FE_loadsettings(); // the live settings are what is saved
         EXPECT_EQ(FE_savefile(&session, c.kind, nullptr, -1), FE_FILEDONE);
         // What was written: the slot as the save left it.
@@ -268,9 +299,15 @@ TEST_F(FileKinds, EveryKindIsWrittenInOrderAndLoadsBack)
         fill(c.kind, 0);
         int32_t index = FE_findfile(&session, c.kind, 0);
         ASSERT_GE(index, 0);
-        EXPECT_EQ(FE_loadfile(&session, index), FE_FILEDONE);
-        for (const Chunk& ch : layoutof(c.kind))
-            EXPECT_EQ(chunk(c.kind, ch.tag), before[ch.tag]) << ch.tag;
+        // The tournament and fantasy records are refused until their own
+        // checks exist: the slot is left fresh.
+        bool refused = c.league == SEAS_MARKTOURNAMENT || c.league == SEAS_MARKFANTASY;
+        EXPECT_EQ(FE_loadfile(&session, index), refused ? FE_FILEFAILED : FE_FILEDONE);
+        for (const Chunk& ch : layoutof(c.kind)) {
+            if (!refused) {
+                EXPECT_EQ(chunk(c.kind, ch.tag), before[ch.tag]) << ch.tag;
+            }
+        }
         std::filesystem::remove(savedir() / c.file);
         relist();
     }

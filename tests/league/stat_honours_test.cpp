@@ -2,7 +2,7 @@
 // statistic, the players of the week and the most valuable player.
 #include "statfixture.h"
 
-#include "pending/league_season.h"
+#include "league/season.h"
 
 namespace stattest {
 namespace {
@@ -117,14 +117,20 @@ TEST_F(StatTest, TheSeasonScoreCountsWinsAndTheMvpTieGoesToTheLaterKey)
     EXPECT_EQ(SEAS_playerscore(8), 14);
     EXPECT_EQ(SEAS_choosemvp(), 8) << "the later of two equal players";
 
-    PENDING_weekwins[0] = 1; // ALPHA won a playoff game: +5 each
+    // ALPHA (league position 0) won a wild-card game: +5 each.
+    uint8_t* wildcard = SEAS_slotat(17, 0);
+    wildcard[SLOT_HOME] = 0;
+    wildcard[SLOT_VISITORS] = 2;
+    wildcard[SLOT_HOMESCORE] = 21;
+    wildcard[SLOT_VISITORSCORE] = 7;
+    wildcard[SLOT_STATE] = (9 << 4) | SLOT_FINAL;
     EXPECT_EQ(SEAS_playerscore(0), 19);
     EXPECT_EQ(SEAS_playerscore(6), 18);
     EXPECT_EQ(SEAS_choosemvp(), 0);
     SEAS_record[SEAS_STANDINGSAT + SEAS_STANDINGBYTES * 1] = 2; // BETA's wins: +8 each
     EXPECT_EQ(SEAS_playerscore(8), 22);
     EXPECT_EQ(SEAS_choosemvp(), 8);
-    PENDING_weekwins[0] = 0;
+    wildcard[SLOT_STATE] = 0;
     EXPECT_EQ(SEAS_playerscore(FREEAGENT0), 0) << "a free agent has no team wins";
 }
 

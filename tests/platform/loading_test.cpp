@@ -23,6 +23,7 @@
 #include "host/registry.h"
 #include "host/settings.h"
 #include "input/pointer.h"
+#include "league/season.h"
 #include "league/stats.h"
 #include "pending/league_loading.h"
 #include "pending/trace.h"
@@ -499,11 +500,17 @@ TEST_P(MatchupTexts, SlotsAreFilledByTheGameKind)
 {
     const TextCase& c = GetParam();
     LeaguePlaceholderData& league = PENDING_league;
-    league.week = c.week;
-    league.hasrecord[3] = true;
-    uint8_t record3[13] = {10, 5, 1, 0, 0, 0, 0, 400 & 0xFF, 400 >> 8, 320 & 0xFF, 320 >> 8, 0, 0};
-    std::memcpy(league.records[3], record3, 13);
-    league.hasrecord[4] = true; // all zero: no games
+    // A season record: its week, and team 3's standing with the points for
+    // and against at bytes 9 and 11; team 4's is all zero (no games).
+    std::memset(SEAS_record, 0, sizeof SEAS_record);
+    BYTES_putle16(SEAS_record + SEAS_MAGICAT, SEAS_MARKSEASON);
+    SEAS_record[SEAS_WEEKAT] = c.week;
+    uint8_t* record3 = SEAS_record + SEAS_STANDINGSAT + 3 * SEAS_STANDINGBYTES;
+    record3[STAND_WINS] = 10;
+    record3[STAND_LOSSES] = 5;
+    record3[STAND_TIES] = 1;
+    BYTES_putle16(record3 + STAND_FOR, 400);
+    BYTES_putle16(record3 + STAND_AGAINST, 320);
     // The season statistics of teams 3 and 4 (league slots 3 and 4) in the
     // current save's "STAT".
     uint8_t header[SAVE_HEADERBYTES] = {'K', 'V', '9', '8', 0, 32};
@@ -538,6 +545,7 @@ TEST_P(MatchupTexts, SlotsAreFilledByTheGameKind)
     LOAD_matchuptext(&texts);
     std::vector<std::string> got(std::begin(texts.texts), std::end(texts.texts));
     EXPECT_EQ(got, c.slots);
+    std::memset(SEAS_record, 0, sizeof SEAS_record);
     SEAS_leagueteams = {};
     FE_saveslot = -1;
     SAVE_freeall();
