@@ -1,0 +1,185 @@
+// The season record in the save: a byte-for-byte round trip, the checks
+// that refuse a damaged or crafted record with one report, the season data
+// a game reads at set-up, and the player and team ratings.
+#include "game/team.h"
+#include "league/rating.h"
+#include "pending/game_values.h"
+#include "seasonfixture.h"
+
+namespace seasontest {
+namespace {
+
+std::vector<std::string> refusals()
+{
+    std::vector<std::string> out;
+    for (const std::string& line : HOST_logtaken())
+        if (line.find("SEAS_load") != std::string::npos) out.push_back(line);
+    return out;
+}
+
+TEST_F(SeasonTest, ASavedSeasonLoadsBackWithItsUnfinishedGamesReset)
+{
+    slotof(0, 0)[SLOT_STATE] = (1 << 4) | 4; // being revealed
+    slotof(0, 0)[SLOT_HOMESCORE] = 9;
+    slotof(0, 1)[SLOT_STATE] = (1 << 4) | SLOT_FINAL;
+    slotof(0, 1)[SLOT_HOMESCORE] = 17;
+    SEAS_record[SEAS_USERFLAGSAT + 4] = 1;
+    std::vector<uint8_t> saved(SEAS_record, SEAS_record + SEAS_RECORDBYTES_ALL);
+    SEAS_save();
+    const uint8_t* chunk = SAVE_chunkdata("SEAS", league);
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(chunk, chunk + SEAS_RECORDBYTES_ALL), saved) << "byte for byte";
+
+    SEAS_clearmarkers();
+    EXPECT_EQ(SEAS_activeleague(), 0);
+    EXPECT_EQ(FE_saveslot, slot) << "the settings slot without a league";
+    HOST_logtaken();
+    EXPECT_EQ(SEAS_load(league), 1);
+    EXPECT_EQ(refusals(), std::vector<std::string>{"SEAS_load SEASON ACCEPTED\n"});
+    EXPECT_EQ(FE_saveslot, league);
+    EXPECT_EQ(SEAS_activeleague(), SEAS_MARKSEASON);
+    EXPECT_EQ(SEAS_record[SEAS_LOADEDAT], SEAS_LOADEDMARK);
+    EXPECT_EQ(slotof(0, 0)[SLOT_STATE], 1 << 4) << "state 4 back to 0, kind kept";
+    EXPECT_EQ(slotof(0, 0)[SLOT_HOMESCORE], 0);
+    EXPECT_EQ(slotof(0, 1)[SLOT_HOMESCORE], 17) << "a final game stays";
+    EXPECT_EQ(SEAS_record[SEAS_USERFLAGSAT + 4], 1);
+    EXPECT_EQ(SEAS_leagueteams.count, 30);
+}
+
+TEST_F(SeasonTest, AHostileSeasonRecordIsRefusedWithOneReport)
+{
+    SEAS_save();
+    std::vector<uint8_t> good(SAVE_chunkdata("SEAS", league), SAVE_chunkdata("SEAS", league) + SEAS_RECORDBYTES_ALL);
+    uint16_t players = static_cast<uint16_t>(ROSTER_fileheader()->players);
+    const struct {
+        const char* field;
+        std::function<void(uint8_t*)> spoil;
+    } cases[] = {
+        {"WEEK", [](uint8_t* r) { r[SEAS_WEEKAT] = 30; }},
+        {"WEEK", [](uint8_t* r) { r[SEAS_KINDAT] = 1, r[SEAS_WEEKAT] = 21; }},
+        {"KIND", [](uint8_t* r) { r[SEAS_KINDAT] = 2; }},
+        {"QUARTER LENGTH", [](uint8_t* r) { BYTES_putle16(r + SEAS_QUARTERAT, 59); }},
+        {"STYLE", [](uint8_t* r) { r[SEAS_STYLEAT] = 3; }},
+        {"TEAM LIST", [](uint8_t* r) { r[SEAS_TEAMLISTAT + 5] = 40; }},
+        {"TEAM LIST", [](uint8_t* r) { r[SEAS_TEAMLISTAT + 5] = 4; }},
+        {"USER FLAGS", [](uint8_t* r) { r[SEAS_USERFLAGSAT + 2] = 2; }},
+        {"SEEDS", [](uint8_t* r) { r[SEAS_SEEDSAT + 9] = 31; }},
+        {"SCHEDULE STATE", [](uint8_t* r) { r[SEAS_SCHEDULEAT + 6 * 3 + SLOT_STATE] = 0x1C; }},
+        {"SCHEDULE TEAMS", [](uint8_t* r) { r[SEAS_SCHEDULEAT + SLOT_VISITORS] = 30; }},
+        {"SCHEDULE TEAMS", [](uint8_t* r) { r[SEAS_SCHEDULEAT + SLOT_VISITORS] = r[SEAS_SCHEDULEAT]; }},
+        {"SCHEDULE TEAMS",
+         [](uint8_t* r) { r[SEAS_SCHEDULEAT + 90 * 21] = 40, r[SEAS_SCHEDULEAT + 90 * 21 + 1] = 94; }},
+        {"HONOURS", [&](uint8_t* r) { BYTES_putle16(r + SEAS_OFFWEEKAT + 4, players); }},
+        {"HONOURS", [](uint8_t* r) { BYTES_putle16(r + SEAS_DEFWEEKAT, 0x8000 | 128); }},
+        {"HONOUR TEAMS", [](uint8_t* r) { r[SEAS_DEFWEEKAT + POW_TEAMSAT + 2] = 31; }},
+        {"MVP", [&](uint8_t* r) { BYTES_putle16(r + SEAS_MVPAT, players + 1); }},
+        {"MAGIC", [](uint8_t* r) { std::memset(r, 0, SEAS_RECORDBYTES_ALL); }},
+        {"TOURNAMENT", [](uint8_t* r) { BYTES_putle16(r, SEAS_MARKTOURNAMENT); }},
+        {"FANTASY", [](uint8_t* r) { BYTES_putle16(r, SEAS_MARKFANTASY); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::vector<uint8_t> bad = good;
+        c.spoil(bad.data());
+        ASSERT_EQ(SAVE_writechunk("SEAS", bad.data(), league), -1);
+        SEAS_clearmarkers();
+        HOST_logtaken();
+        EXPECT_EQ(SEAS_load(league), 0);
+        EXPECT_EQ(refusals(), std::vector<std::string>{"SEAS_load - " + std::string(c.field) + " REFUSED\n"});
+        EXPECT_EQ(SEAS_activeleague(), 0);
+    }
+    // The edges that pass: week 21, the deleted player, none, a created player.
+    std::vector<uint8_t> edge = good;
+    edge[SEAS_WEEKAT] = 21;
+    BYTES_putle16(edge.data() + SEAS_OFFWEEKAT, ROSTER_DELETEDKEY);
+    BYTES_putle16(edge.data() + SEAS_OFFWEEKAT + 2, 0x8000 | 127);
+    BYTES_putle16(edge.data() + SEAS_MVPAT, static_cast<uint16_t>(players - 1));
+    ASSERT_EQ(SAVE_writechunk("SEAS", edge.data(), league), -1);
+    EXPECT_EQ(SEAS_load(league), 1);
+    // A missing chunk leaves no season, without a report.
+    HOST_logtaken();
+    EXPECT_EQ(SEAS_load(slot), 0);
+    EXPECT_TRUE(refusals().empty());
+    EXPECT_EQ(SEAS_teamrecord(0), nullptr);
+}
+
+TEST_F(SeasonTest, AGameCopiesItsWeekSettledAgainstTheUsersKickOffGroup)
+{
+    SEAS_record[SEAS_USERFLAGSAT + 9] = 1; // 9-5/2 in slot 9
+    SEAS_markusergames();
+    PENDING_simrows[10][1] = 1; // slot 10 reads as a game done before
+    uint8_t game[6];
+    ASSERT_EQ(SEAS_playweek(game, 0), 1u);
+    SEAS_save();
+    GAME_setup.kind = GAMEKIND_SEASON;
+    SEAS_gamesetup();
+    const uint8_t* copy = SEAS_weekgames();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(SEAS_gameweek(), 0);
+    auto status = [&](uint32_t s) { return copy[6 * s + SLOT_STATE]; };
+    EXPECT_EQ(status(0), (1 << 4) | SLOT_FINAL) << "an earlier group is kept";
+    EXPECT_EQ(status(9), 0) << "the user's game";
+    EXPECT_EQ(status(10), (2 << 4) | SLOT_COMPLETE) << "flagged 1";
+    EXPECT_EQ(status(11), (2 << 4) | 2) << "runs beside the user's game";
+    EXPECT_EQ(copy[6 * 11 + SLOT_HOMESCORE] + copy[6 * 11 + SLOT_VISITORSCORE], 0);
+    EXPECT_EQ(status(13), 0) << "a later group";
+    EXPECT_EQ(SEAS_franchiseteam(0x1234), 0x12FFu);
+    SEAS_gameteardown();
+
+    // A fantasy game's week is byte 3 of the chunk; it keeps no copy.
+    SAVE_chunkdata("SEAS", league)[DRAFT_WEEKAT] = 5;
+    SAVE_sealchunk("SEAS", league);
+    GAME_setup.kind = 6;
+    SEAS_gamesetup();
+    EXPECT_EQ(SEAS_gameweek(), 5);
+    EXPECT_EQ(SEAS_weekgames(), nullptr);
+    GAME_setup.kind = 0;
+    SEAS_gamesetup();
+    EXPECT_EQ(SEAS_gameweek(), 5) << "another kind keeps the last week";
+    // Outside the active list a side has no decisions and no records.
+    GAME_teams[0].info[TEAM_BYTE] = 30;
+    EXPECT_EQ(SEAS_teamdecisions(0), 0u);
+    EXPECT_EQ(SEAS_playerseasonrecord(0, 0), nullptr);
+    GAME_teams[0] = InGameTeam{};
+}
+
+TEST(Ratings, OverallRatingsAndTeamBars)
+{
+    uint8_t records[2][ROSTER_PLAYERBYTES] = {};
+    const struct {
+        uint8_t position, value;
+        uint16_t rating;
+    } overall[] = {{POS_QB, 224, 255}, {POS_QB, 128, 128}, {POS_QB, 32, 0},   {POS_HB, 144, 128},
+                   {POS_K, 224, 255},  {POS_LT, 174, 192}, {POS_SS, 132, 128}};
+    for (const auto& c : overall) {
+        std::memset(records[1] + PLAYER_RATINGS, c.value, 23);
+        records[1][PLAYER_POSITION] = c.position;
+        EXPECT_EQ(ROSTER_overallrating(records[0], 1, ROSTER_OVERALL), c.rating)
+            << int(c.position) << " " << int(c.value);
+    }
+    records[0][PLAYER_WGT] = 80;
+    records[0][PLAYER_RATINGS + 5] = 66;
+    EXPECT_EQ(ROSTER_overallrating(records[0], 0, 0), 225) << "weight + 145";
+    EXPECT_EQ(ROSTER_overallrating(records[0], 0, 5), 66);
+    EXPECT_EQ(ROSTER_scalerating(PLAYER_KICKRETURNER, 216), 255) << "the returners' window";
+
+    const struct {
+        int32_t offence, defence, special, kind;
+        uint32_t bar;
+    } bars[] = {{100, 0, 0, 1, 76}, {0, 100, 0, 2, 76}, {0, 0, 200, 3, 77},     {1, 0, 1, 0, 0},
+                {2, 0, 1, 0, 0},    {1, 1, 1, 0, 0},    {100, 100, 100, 0, 76}, {50, 50, 50, 4, 0}};
+    for (const auto& c : bars) {
+        PENDING_teamratings[0] = c.offence, PENDING_teamratings[1] = c.defence, PENDING_teamratings[2] = c.special;
+        EXPECT_EQ(TEAM_ratingbar(0, c.kind), c.bar) << c.offence << " " << c.defence << " " << c.special;
+    }
+    // The overall rounds up at a remainder of 4: (3 x 10 + 3 x 0 + 5) = 35 = 5 x 7,
+    // 36 = 5 x 7 + 1 keeps 5, 39 = 5 x 7 + 4 gives 6.
+    PENDING_teamratings[0] = 13, PENDING_teamratings[1] = 0, PENDING_teamratings[2] = 0; // 39
+    EXPECT_EQ(TEAM_ratingbar(0, 0), 6u * 10 / 13);
+    PENDING_teamratings[0] = 12, PENDING_teamratings[2] = 2; // 38, remainder 3
+    EXPECT_EQ(TEAM_ratingbar(0, 0), 5u * 10 / 13);
+    PENDING_teamratings[0] = PENDING_teamratings[1] = PENDING_teamratings[2] = 0;
+}
+
+} // namespace
+} // namespace seasontest
