@@ -4,6 +4,7 @@
 #include "game/team.h"
 #include "league/rating.h"
 #include "pending/game_values.h"
+#include "platform/rand.h"
 #include "seasonfixture.h"
 
 namespace seasontest {
@@ -101,6 +102,32 @@ TEST_F(SeasonTest, AHostileSeasonRecordIsRefusedWithOneReport)
     EXPECT_EQ(SEAS_load(slot), 0);
     EXPECT_TRUE(refusals().empty());
     EXPECT_EQ(SEAS_teamrecord(0), nullptr);
+}
+
+// Mutated records, resealed so that the checksum passes: each is refused or
+// accepted, and an accepted one plays on without a fault.
+TEST_F(SeasonTest, MutatedSeasonRecordsAreRefusedOrPlaySafely)
+{
+    SEAS_save();
+    std::vector<uint8_t> good(SAVE_chunkdata("SEAS", league), SAVE_chunkdata("SEAS", league) + SEAS_RECORDBYTES_ALL);
+    RAND_setseed(1234);
+    uint32_t accepted = 0;
+    for (int32_t n = 0; n < 10000; n++) {
+        std::vector<uint8_t> bad = good;
+        uint32_t changes = 1 + RAND_range(4);
+        for (uint32_t i = 0; i < changes; i++)
+            bad[RAND_range(SEAS_RECORDBYTES_ALL)] = static_cast<uint8_t>(RAND_range(256));
+        ASSERT_EQ(SAVE_writechunk("SEAS", bad.data(), league), -1);
+        SEAS_clearmarkers();
+        if (SEAS_load(league) == 0) continue;
+        accepted++;
+        uint8_t game[6];
+        SEAS_playweek(game, RAND_range(16));
+        SEAS_advanceweek();
+    }
+    HOST_logtaken();
+    EXPECT_GT(accepted, 0u);
+    EXPECT_LT(accepted, 10000u);
 }
 
 TEST_F(SeasonTest, AGameCopiesItsWeekSettledAgainstTheUsersKickOffGroup)

@@ -1,0 +1,63 @@
+// The season file: a hostile "SEAS" chunk (season, tournament or fantasy
+// magic) in the league slot, taken through SEAS_load with the demo roster
+// open; a record that is accepted is resumed and played to the end of the
+// season as the season screens would.
+#include "devdata/demoset.h"
+#include "frontend/filekinds.h"
+#include "frontend/saveslot.h"
+#include "fuzzenv.h"
+#include "league/roster.h"
+#include "league/season.h"
+#include "league/stats.h"
+#include "platform/save.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzenv::start();
+    static bool rostered = false;
+    if (!rostered) {
+        std::vector<uint8_t> roster = devdata::demo_roster();
+        fuzzenv::put("rostdata.dat", roster.data(), roster.size());
+        rostered = true;
+    }
+    const uint8_t header[SAVE_HEADERBYTES] = {'K', 'V', '9', '8', 0, 32};
+    SAVE_openstore(header);
+    int16_t settings = SAVE_createimage(&SAVE_settingslayout);
+    int16_t league = SAVE_createimage(&SAVE_seasonlayout);
+    FE_saveslots[FE_KIND_SETTINGS] = settings;
+    FE_saveslots[FE_KIND_SEASON] = league;
+    FE_saveslot = settings;
+    ROSTER_open();
+
+    uint8_t chunk[SEAS_RECORDBYTES_ALL] = {};
+    std::memcpy(chunk, data, size < sizeof chunk ? size : sizeof chunk);
+    SAVE_writechunk("SEAS", chunk, league);
+    if (SEAS_load(league)) {
+        for (uint16_t p = 0; p < SEAS_POSITIONS; p++) {
+            SEAS_gamedate(SEAS_week(), p % SEAS_WEEKSLOTS);
+            SEAS_gametime(SEAS_week(), p % SEAS_WEEKSLOTS);
+        }
+        for (int32_t week = 0; week < 24; week++) {
+            uint8_t game[6];
+            SEAS_playweek(game, 0);
+            SEAS_advanceweek();
+        }
+        uint16_t teams[SEAS_POSITIONS];
+        for (uint16_t p = 0; p < SEAS_POSITIONS; p++)
+            teams[p] = p;
+        SEAS_sortteams(teams, SEAS_POSITIONS);
+        SEAS_save();
+    }
+    STAT_release();
+    SEAS_clearmarkers();
+    ROSTER_close(settings);
+    FE_saveslot = -1;
+    FE_saveslots[FE_KIND_SETTINGS] = FE_saveslots[FE_KIND_SEASON] = -1;
+    SAVE_freeall();
+    return 0;
+}
