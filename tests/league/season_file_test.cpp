@@ -5,6 +5,7 @@
 #include "league/rating.h"
 #include "pending/game_values.h"
 #include "platform/rand.h"
+#include "pythonreader.h"
 #include "seasonfixture.h"
 
 namespace seasontest {
@@ -102,6 +103,55 @@ TEST_F(SeasonTest, AHostileSeasonRecordIsRefusedWithOneReport)
     EXPECT_EQ(SEAS_load(slot), 0);
     EXPECT_TRUE(refusals().empty());
     EXPECT_EQ(SEAS_teamrecord(0), nullptr);
+}
+
+// A saved season file read by a reader of its own: the built-in schedule and
+// a week of known scores in the standings, and the matchup screen's per-game
+// points from the same record.
+TEST_F(SeasonTest, TheSavedFileHoldsTheScheduleAndTheWeeksPoints)
+{
+    const uint8_t scores[15][2] = {{21, 14}, {10, 10}, {3, 27},  {35, 0}, {14, 17}, {7, 6},  {20, 13}, {24, 3},
+                                   {0, 9},   {31, 28}, {17, 10}, {6, 6},  {13, 20}, {42, 7}, {16, 19}};
+    for (uint32_t s = 0; s < 15; s++) {
+        uint8_t* slot = slotof(0, s);
+        slot[SLOT_HOMESCORE] = scores[s][0];
+        slot[SLOT_VISITORSCORE] = scores[s][1];
+        slot[SLOT_STATE] = static_cast<uint8_t>((slot[SLOT_STATE] & 0xF0) | SLOT_COMPLETE);
+    }
+    SEAS_applyresults();
+    SEAS_save();
+    SaveWriteRequest request;
+    SAVE_initrequest(&request, "WEEK1.SEA0", league);
+    ASSERT_EQ(SAVE_writefile(&request, &SAVE_seasonlayout, 0), SAVE_DONE);
+    leaguetest::Lines lines = leaguetest::readwithpython("seasonchunk.py", dir / "game" / "save" / "WEEK1.SEA0");
+    if (lines.empty()) GTEST_SKIP() << "python3 is not available";
+    for (const auto& [what, values] : lines)
+        ASSERT_NE(what.rfind("error", 0), 0u) << what;
+    using V = std::vector<long>;
+    EXPECT_EQ(lines["season magic"], (V{0xA55A, 300, 0, 0}));
+    for (uint32_t p = 0; p < SEAS_POSITIONS; p++) {
+        const V& schedule = lines["schedule " + std::to_string(p)];
+        ASSERT_EQ(schedule.size(), 5u);
+        EXPECT_EQ(schedule[0], 16) << p << ": games";
+        EXPECT_EQ(schedule[1], 8) << p << ": home games";
+        EXPECT_EQ(schedule[2], 1) << p << ": weeks off";
+        EXPECT_GE(schedule[3], 2) << p;
+        EXPECT_LE(schedule[3], 8) << p;
+        EXPECT_EQ(schedule[4], 1) << p << ": games in one week";
+    }
+    for (uint32_t s = 0; s < 15; s++) {
+        uint32_t home = slotof(0, s)[SLOT_HOME], visitors = slotof(0, s)[SLOT_VISITORS];
+        const V& h = lines["standing " + std::to_string(home)];
+        const V& v = lines["standing " + std::to_string(visitors)];
+        ASSERT_EQ(h.size(), 11u);
+        EXPECT_EQ(h[9], scores[s][0]) << home << ": points for at +9";
+        EXPECT_EQ(h[10], scores[s][1]) << home << ": points against at +11";
+        EXPECT_EQ(v[9], scores[s][1]) << visitors;
+        EXPECT_EQ(v[10], scores[s][0]) << visitors;
+        long wins = scores[s][0] > scores[s][1], ties = scores[s][0] == scores[s][1];
+        EXPECT_EQ(h[0], wins) << home;
+        EXPECT_EQ(h[2], ties) << home;
+    }
 }
 
 // Mutated records, resealed so that the checksum passes: each is refused or

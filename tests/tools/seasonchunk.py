@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Reads the "SEAS" chunk of a save file on its own, with struct, and prints
+what a season holds: the magic and week, each league position's games of
+weeks 0-16 (games, home games, byes, the first bye week, the most games in
+one week), and each standing with its points for and against read at +9
+and +11.  A checksum that does not match is printed as an error line and
+ends the reading."""
+import struct
+import sys
+
+CHUNK_BYTES = 2944
+SCHEDULE_AT, STANDINGS_AT = 66, 2046
+POSITIONS, SLOTS, REGULAR = 30, 15, 17
+
+
+def chunks(image):
+    magic, length, total = struct.unpack_from("<4sII", image, 0)
+    if sum(image[12:]) & 0xFFFFFFFF != total:
+        print("error image sum")
+        return
+    at = 12
+    while at + 12 <= len(image):
+        tag, size, checksum = struct.unpack_from("<4sII", image, at)
+        if size < 12 or at + size > len(image):
+            print("error chunk size")
+            return
+        data = image[at + 12:at + size]
+        if sum(data) & 0xFFFFFFFF != checksum:
+            print("error chunk sum", tag.decode("latin-1"))
+            return
+        yield tag.decode("latin-1"), data
+        at += size
+
+
+def main(path):
+    with open(path, "rb") as f:
+        image = f.read()
+    seas = dict(chunks(image)).get("SEAS")
+    if seas is None or len(seas) != CHUNK_BYTES:
+        print("error no chunk")
+        return
+    magic, quarter, week, kind = struct.unpack_from("<HHBB", seas, 0)
+    print("season magic", magic, quarter, week, kind)
+    games = [0] * POSITIONS
+    home = [0] * POSITIONS
+    weekly = [[0] * REGULAR for _ in range(POSITIONS)]
+    for w in range(REGULAR):
+        for s in range(SLOTS):
+            h, v = struct.unpack_from("<BB", seas, SCHEDULE_AT + 90 * w + 6 * s)
+            if h == 255:
+                continue
+            for p in (h, v):
+                if p < POSITIONS:
+                    games[p] += 1
+                    weekly[p][w] += 1
+            if h < POSITIONS:
+                home[h] += 1
+    for p in range(POSITIONS):
+        byes = [w for w in range(REGULAR) if weekly[p][w] == 0]
+        print("schedule", p, games[p], home[p], len(byes), byes[0] if byes else -1, max(weekly[p]))
+    for p in range(POSITIONS):
+        at = STANDINGS_AT + 13 * p
+        print("standing", p, *struct.unpack_from("<9B", seas, at), *struct.unpack_from("<HH", seas, at + 9))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
