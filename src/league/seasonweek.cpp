@@ -3,6 +3,7 @@
 #include "game/penalty.h"
 #include "league/seasonint.h"
 #include "platform/bytes.h"
+#include "platform/report.h"
 
 #include <cstring>
 
@@ -74,6 +75,21 @@ void book(const uint8_t* slot)
     }
 }
 
+// "SEASON WEEK <w> <finals> <digest>": the week as it is left, its final
+// games and an FNV-1a digest of its 15 slots.
+void reportweek(uint32_t week)
+{
+    uint32_t finals = 0;
+    uint32_t digest = 2166136261u;
+    for (uint32_t s = 0; s < SEAS_WEEKSLOTS; s++) {
+        const uint8_t* slot = SEAS_weekslot(week, s);
+        if (slot[SLOT_HOME] != SLOT_NOTEAM && stateof(slot) == SLOT_FINAL) finals++;
+        for (uint32_t b = 0; b < SEAS_SLOTBYTES; b++)
+            digest = (digest ^ slot[b]) * 16777619u;
+    }
+    APP_report("SEASON WEEK %u %u %08X\n", week, finals, digest);
+}
+
 // Takes a due computer game through all its steps at once.
 void playout(uint32_t index)
 {
@@ -143,6 +159,10 @@ void SEAS_applyresults()
         if (!slot || stateof(slot) != SLOT_COMPLETE) continue;
         slot[SLOT_STATE] = static_cast<uint8_t>((slot[SLOT_STATE] & 0xF0) | SLOT_FINAL);
         if (week < SEAS_PLAYOFFWEEK && slot[SLOT_HOME] != SLOT_NOTEAM) book(slot);
+        if (week == SEAS_FINALWEEK && s == 0 && slot[SLOT_HOME] != SLOT_NOTEAM) {
+            uint32_t champion = slot[SLOT_HOMESCORE] > slot[SLOT_VISITORSCORE] ? slot[SLOT_HOME] : slot[SLOT_VISITORS];
+            APP_report("SEASON CHAMPION %u %s\n", SEAS_rosterteam(champion), SEAS_leagueteamname(champion));
+        }
     }
 }
 
@@ -159,6 +179,7 @@ void SEAS_markusergames()
 void SEAS_advanceweek()
 {
     uint8_t& week = SEAS_record[SEAS_WEEKAT];
+    reportweek(week);
     week++;
     // The season is over: the last week stays.
     if (SEAS_record[SEAS_KINDAT] == SEAS_CUSTOMKIND ? week > SEAS_FINALWEEK : week > SEAS_LASTWEEK) {

@@ -256,8 +256,16 @@ TEST_F(SeasonTest, PlayoffsSeedAndPairEachRound)
     EXPECT_EQ(SEAS_weekgamecount(20), 1u);
     EXPECT_NE(BYTES_le16(SEAS_record + SEAS_MVPAT), 0) << "the most valuable player is chosen";
     EXPECT_EQ(SEAS_winsinweeks(20, 17, 19), 2u);
-    finish(20, 0, true);
+    finish(20, 0, false);
+    slotof(20, 0)[SLOT_STATE] = (1 << 4) | SLOT_COMPLETE;
+    HOST_logtaken();
+    SEAS_applyresults();
     SEAS_advanceweek();
+    std::vector<std::string> reports = HOST_logtaken();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], "SEASON CHAMPION 20 " + std::string(ROSTER_teamname(20)) + "\n");
+    EXPECT_EQ(reports[1].rfind("SEASON WEEK 20 1 ", 0), 0u) << reports[1];
+    EXPECT_EQ(reports[1].size(), std::string("SEASON WEEK 20 1 01234567\n").size());
     EXPECT_EQ(game(21, 0), (std::vector<uint8_t>{95, 94, 1}));
     EXPECT_EQ(SEAS_weekgamecount(21), 1u);
 
