@@ -15,6 +15,7 @@
 #include "frontend/menuctl.h"
 #include "frontend/optionscreens.h"
 #include "frontend/popup.h"
+#include "frontend/saveslot.h"
 #include "frontend/toolkit.h"
 #include "frontend/usersettings.h"
 #include "game/savedgame.h"
@@ -26,6 +27,8 @@
 #include "host/window.h"
 #include "input/ctrl.h"
 #include "input/device.h"
+#include "league/rosteredits.h"
+#include "league/season.h"
 #include "platform/app.h"
 #include "platform/archive.h"
 #include "platform/bytes.h"
@@ -238,6 +241,12 @@ void FE_mainenter(void* work)
     GAME_state.nextweather = 0;
     GAME_state.nextnight = 0;
     FE_state.ingame = 0;
+    // The roster edits go back into the current slot; a league's own edits
+    // are the ones in use while its record is active.
+    if (ROSTER_editsloaded()) {
+        ROSTER_useedits(0, FE_saveslot);
+        if (SEAS_activeleague()) ROSTER_useedits(1, FE_saveslots[FE_KIND_SEASON]);
+    }
     Control* menu = MENU_createoptionlist(&MAINLIST);
     FE_mainstate(FE_MAINREFRESH, 0, menu);
 }

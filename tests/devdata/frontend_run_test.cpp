@@ -4,7 +4,8 @@
 // same "USET" back; a scripted walk with a keyboard and a known gamepad
 // through the help, the option screens, both configuration screens, the
 // demo game's start and a saved game loaded from the save folder keeps its
-// changes, the edited key maps among them.
+// changes, the edited key maps among them; a season file loads and a copy
+// of it at week 30 is refused with the failure box.
 #include "devdata/demoset.h"
 #include "frontend/usersettings.h"
 #include "host/inputscript.h"
@@ -389,5 +390,103 @@ TEST(FrontEndRun, AScriptedWalkKeepsItsChangesAndEndsTheProgram)
     EXPECT_EQ(again.code, 0) << again.log;
     EXPECT_EQ(again.screens, std::vector<std::string>{"MAINmenu"});
     EXPECT_EQ(usetof(set), walked);
+    fs::remove_all(set);
+}
+
+// ---- a season file loaded, and a damaged copy refused ---------------------------------------
+
+namespace {
+
+// A season of the demo roster's first 30 teams, with its games still to come:
+// the chunks of a season file, the roster date the demo roster's.
+std::vector<uint8_t> seasonfile(uint8_t week)
+{
+    std::vector<uint8_t> seas(2944, 0);
+    seas[0] = 0x5A, seas[1] = 0xA5; // the season magic
+    seas[2] = 300 & 0xFF, seas[3] = 300 >> 8;
+    seas[4] = week;
+    for (uint8_t p = 0; p < 30; p++)
+        seas[6 + p] = p;
+    for (size_t slot = 0; slot < 22 * 15; slot++)
+        seas[66 + 6 * slot] = seas[66 + 6 * slot + 1] = 255;   // no games
+    std::fill(seas.begin() + 2474, seas.begin() + 2942, 0xFF); // no players of the week
+    std::vector<uint8_t> date(4);
+    for (uint32_t i = 0; i < 4; i++)
+        date[i] = static_cast<uint8_t>(devdata::DEMO_ROSTERDATE >> (8 * i));
+    return support::make_save({{"SEAS", seas},
+                               {"STAT", std::vector<uint8_t>(52368)},
+                               {"ROST", std::vector<uint8_t>(5208)},
+                               {"CREA", std::vector<uint8_t>(6912)},
+                               {"SINJ", std::vector<uint8_t>(484)},
+                               {"DATE", date}})
+        .bytes;
+}
+
+constexpr uint32_t FAILUREFRAME = 725; // "LOAD FAILED. UNABLE TO" / "READ FILE." shows
+
+// SAVE / LOAD, the season kind, the first file loaded, then the second one,
+// over the season the first one made active.
+const Key SEASONWALK[] = {
+    {"DOWN"},                           // SAVE / LOAD
+    {"RETURN", "GAMEinfo"},             // FILE TYPE: ALL
+    {"LEFT"},                           // REPLAY
+    {"LEFT"},                           // EXHIBITION
+    {"LEFT"},                           // TOURNAMENT
+    {"LEFT"},                           // FANTASY DRAFT
+    {"LEFT"},                           // FRANCHISE
+    {"LEFT"},                           // SEASON
+    {"DOWN"},                           // SAVE NEW ("NO SEASON DATA TO SAVE." until a season is loaded)
+    {"DOWN"},                           // OVERWRITE
+    {"DOWN"},                           // LOAD
+    {"RETURN"},                         // the season files
+    {"RETURN", nullptr, 100, LOADTIME}, // "GOOD": "SEASON" / "LOADED CORRECTLY."
+    {"RETURN"},                         // OK
+    {"RETURN"},                         // the season files again
+    {"DOWN"},                           // "WEEK30"
+    {"RETURN"},                         // "WARNING.  THIS WILL ERASE" ...
+    {"UP"},                             // CONTINUE
+    {"RETURN", nullptr, 100, LOADTIME}, // "LOAD FAILED. UNABLE TO" / "READ FILE."
+    {"RETURN"},                         // OK
+    {"ESCAPE", "MAINmenu"},
+    {"ESCAPE"}, // "QUIT THE GAME?"
+    {"DOWN"},   // YES
+    {"RETURN"}, // the program ends
+};
+
+} // namespace
+
+TEST(FrontEndRun, ASeasonFileLoadsAndADamagedCopyIsRefused)
+{
+    fs::path set = support::make_temp_dir("seasonwalk");
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    support::write_file(set / "save" / "GOOD.SEA0", seasonfile(3));
+    // The same season at week 30, resealed: the store takes it, the season refuses it.
+    support::write_file(set / "save" / "WEEK30.SEA0", seasonfile(30));
+
+    std::string script = walkdevices();
+    uint32_t at = FIRSTKEY;
+    std::vector<std::string> screens = {"MAINmenu"};
+    for (const Key& key : SEASONWALK) {
+        script += std::to_string(at) + " keyboard down " + key.name + "\n";
+        script += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
+        at += key.hold + (key.after ? key.after : key.enters ? SCREENGAP : KEYGAP);
+        if (key.enters) screens.push_back(key.enters);
+    }
+    // The failure box of the refused copy, in the walk's own run cut short.
+    fs::path dump = set / "frames";
+    GameRun start = rungame(set, script, dump, FAILUREFRAME);
+    EXPECT_EQ(start.code, 0) << start.log;
+    expectgoldenframe(dump, FAILUREFRAME, "season_load_failed");
+    fs::remove_all(dump);
+
+    GameRun walk = rungame(set, script, {});
+    EXPECT_EQ(walk.code, 0) << walk.log;
+    EXPECT_EQ(walk.screens, screens) << walk.log;
+    size_t accepted = walk.log.find("SEAS_load SEASON ACCEPTED");
+    size_t refused = walk.log.find("SEAS_load - WEEK REFUSED");
+    EXPECT_NE(accepted, std::string::npos) << walk.log;
+    EXPECT_NE(refused, std::string::npos) << walk.log;
+    EXPECT_LT(accepted, refused);
+    EXPECT_EQ(walk.log.find("REFUSED", walk.log.find('\n', refused)), std::string::npos) << "one refusal";
     fs::remove_all(set);
 }

@@ -5,6 +5,7 @@
 
 #include "frontend/filekinds.h"
 #include "frontend/frontend.h"
+#include "frontend/saveslot.h"
 #include "graphics/display.h"
 #include "graphics/object.h"
 #include "graphics/picture.h"
@@ -118,6 +119,8 @@ void GAME_openstore()
     // Drafts and tournaments load into the league slot with the seasons.
     FE_saveslots[FE_KIND_DRAFT] = FE_saveslots[FE_KIND_SEASON];
     FE_saveslots[FE_KIND_TOURNAMENT] = FE_saveslots[FE_KIND_SEASON];
+    // No league record is active yet: the settings slot is the current one.
+    FE_saveslot = FE_saveslots[FE_KIND_SETTINGS];
     GAME_moderecord.storeopen = 1;
 }
 
