@@ -6,7 +6,6 @@
 // scripts after the play.
 #pragma once
 
-#include "pending/plays_books.h"
 #include "support/play_runner.h"
 
 #include <cstdint>
