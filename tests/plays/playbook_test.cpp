@@ -2,6 +2,7 @@
 // through the accessors, hostile books refused with one report, the reads
 // in the background, and the teams' choice of books.
 #include "devdata/archive_writer.h"
+#include "devdata/demoset.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "host/log.h"
@@ -375,6 +376,78 @@ TEST_F(BookTest, FreeingTheBooksLeavesTheCoachNothing)
     EXPECT_EQ(PLAY_booksactive(), 0);
     EXPECT_EQ(PLAY_coachblock().data, nullptr);
     EXPECT_EQ(PLAY_getplay(0, 0).data, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Every accessor over a slot, indexes past each count included.
+void readall(int32_t slot)
+{
+    for (int32_t n = -1; n <= PLAY_formationcount(slot); ++n) {
+        PLAY_formationlabel(slot, n);
+        PLAY_formationroles(slot, n);
+        uint8_t code[2];
+        PLAY_formationslotcode(0, slot, n, n % 12, code);
+    }
+    for (int32_t n = 0; n <= static_cast<int32_t>(PLAY_playcount(slot)); ++n) {
+        ByteSpan play = PLAY_getplay(slot, n);
+        for (size_t i = 0; i < play.size; ++i)
+            (void)play.data[i];
+        PLAY_getplaysummary(slot, n);
+    }
+    for (int32_t n = 0; n <= static_cast<int32_t>(PLAY_playsetcountof(slot)); ++n)
+        PLAY_playsetitem(PLAY_getplayset(slot, n), 0);
+    for (uint32_t list = 0; list <= PLAY_grouplists(slot); ++list)
+        for (uint32_t item = 0; item <= PLAY_groupcount(slot, list); ++item)
+            PLAY_groupitem(slot, list, item);
+    PLAY_hascustomgroup(slot);
+    PLAY_loaddefaultaudibles(0, slot);
+}
+
+TEST_F(BookTest, DemoBooksReadWhole)
+{
+    open({{72, devdata::demo_playbook(false, 0, false)}, {103, devdata::demo_playbook(true, 2, false)}});
+    PLAY_loadbook(0, 72, 0, 0);
+    PLAY_loadbook(1, 103, 0, 1);
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        EXPECT_FALSE(PLAY_bookrefused(slot));
+        EXPECT_EQ(PLAY_hascustomgroup(slot), 1); // the saved plays' family closes group 1
+        EXPECT_STREQ(PLAY_getstring(slot, BYTES_le16(PLAY_getplay(slot, 0), 0)), slot == 0 ? "RUN 0" : "COVER 0");
+        EXPECT_EQ(PLAY_playsetcountof(slot), 4u);
+    }
+    // The spike: opcode 42 with argument 0 for the quarterback.
+    ByteSpan spike = PLAY_getplay(0, 12);
+    EXPECT_EQ(spike.data[PLAYREC_SCRIPT + 5], 0x80 | 42);
+    EXPECT_EQ(reports("PLAY_"), 0u);
+}
+
+// A demo book with bytes changed at random, again and again: the pass
+// refuses or takes it, and nothing reads outside it either way (ASan).
+TEST_F(BookTest, DamagedBooksNeverReadOutside)
+{
+    const Bytes good = devdata::demo_playbook(false, 1, false);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    PLAY_initbooks(PLAY_OFFENCEBYTES, PLAY_DEFENCEBYTES, ARC_NONE, PLAY_COACHENTRY, PLAY_GLYPHENTRY);
+    uint32_t taken = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bad = good;
+        for (uint32_t k = 0; k < 1 + next() % 4; ++k)
+            bad[next() % bad.size()] = static_cast<uint8_t>(next());
+        if (round % 7 == 0) bad.resize(next() % bad.size());
+        auto exact = std::make_unique<uint8_t[]>(bad.size() + 1);
+        std::memcpy(exact.get(), bad.data(), bad.size());
+        PLAY_replacebook(exact.get(), static_cast<uint32_t>(bad.size()), 0, false);
+        taken += PLAY_bookrefused(0) ? 0 : 1;
+        readall(0);
+        PLAY_replacebook(nullptr, 0, 0, false);
+    }
+    EXPECT_GT(taken, 0u);
 }
 
 } // namespace

@@ -104,6 +104,17 @@ RunConfig playconfig(const SeriesConfig& config, const Series& series, const Pla
 
 } // namespace
 
+SeriesBook series_book(const PlaybookDesc& book)
+{
+    SeriesBook out;
+    for (const BookFormation& f : book.formations)
+        out.formations.push_back(f.layout);
+    for (const BookPlay& p : book.plays)
+        out.plays.push_back(p.script);
+    out.playsets = book.playsets;
+    return out;
+}
+
 SeriesResult play_series(PlayRig& rig, const SeriesConfig& config)
 {
     SeriesResult out;

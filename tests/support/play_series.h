@@ -21,6 +21,10 @@ struct SeriesBook {
     std::vector<std::vector<std::pair<uint16_t, uint8_t>>> playsets;
 };
 
+// The records of a whole book (its formations' layouts, its own plays and
+// its play sets) as a series' book.
+SeriesBook series_book(const PlaybookDesc& book);
+
 struct SeriesConfig {
     uint32_t seed = 1;
     Situation situation; // of the first down
