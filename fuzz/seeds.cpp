@@ -237,6 +237,14 @@ void modelseeds()
     seed("model", "small", devdata::make_model(small));
 }
 
+void playbookseeds()
+{
+    seed("playbook", "offence", devdata::demo_playbook(false, 0, false));
+    seed("playbook", "defence", devdata::demo_playbook(true, 1, false));
+    seed("playbook", "arcade", devdata::demo_playbook(false, 2, true));
+    seed("playbook", "glyphs", devdata::demo_glyphentry());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -263,5 +271,6 @@ int main(int argc, char** argv)
     spriteseeds();
     musicseeds();
     modelseeds();
+    playbookseeds();
     return 0;
 }

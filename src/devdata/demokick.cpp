@@ -78,6 +78,16 @@ std::vector<uint8_t> demo_ig()
     members[DEMO_NOWIND] = stored_member(picture_entry(demo_kickpanel(32, 32, "CALM", rgb(40, 120, 60))));
     members[DEMO_PUNTPICTURE] = stored_member(picture_entry(demo_kickpanel(64, 32, "PUNT", rgb(120, 60, 30))));
     members[DEMO_COACHBLOCK] = stored_member(demo_coachblock());
+    // The playbooks.
+    for (int32_t b = 0; b < 31; ++b) {
+        members[DEMO_OFFENCEBOOKS + b] = stored_member(demo_playbook(false, b, false));
+        members[DEMO_ARCADEOFFENCE + b] = stored_member(demo_playbook(false, b, true));
+    }
+    for (int32_t b = 0; b < 3; ++b)
+        members[DEMO_DEFENCEBOOKS + b] = stored_member(demo_playbook(true, b, false));
+    for (int32_t b = 0; b < 2; ++b)
+        members[DEMO_ARCADEDEFENCE + b] = stored_member(demo_playbook(true, b, true));
+    members[DEMO_DIAGRAMGLYPHS] = stored_member(demo_glyphentry());
     return make_archive(members).bytes;
 }
 

@@ -59,6 +59,9 @@ enum class DemoKind {
     glyphset,      // a glyph set of byte glyphs (jersey digits and letters, labels)
     palettes,      // 16-colour palettes of 15-bit colours, 32 bytes each
     coachblock,    // the computer play caller's coach block: 14 offsets, then the scripts
+    // The playbooks' entries of "ig.dat".
+    playbook,      // a playbook: header, strings, formations, plays, sets, groups, defaults
+    diagramglyphs, // the play diagrams' glyph entry: 7 lists of bit glyphs
 };
 
 struct DemoEntry {
@@ -266,6 +269,20 @@ constexpr uint32_t DEMO_NOWIND = 44;
 constexpr uint32_t DEMO_PUNTPICTURE = 141;
 constexpr uint32_t DEMO_COACHBLOCK = 139;
 std::vector<uint8_t> demo_ig();
+// The playbooks of "ig.dat": offensive book b (0-30) at DEMO_OFFENCEBOOKS + b,
+// defensive books 0-2 at DEMO_DEFENCEBOOKS; the ARCADE books (offence 0-30,
+// defence 0-1) at DEMO_ARCADEOFFENCE and DEMO_ARCADEDEFENCE; the diagram
+// glyph entry at DEMO_DIAGRAMGLYPHS.  Three offensive books and the fronts
+// repeat by book number % 3.
+constexpr uint32_t DEMO_OFFENCEBOOKS = 72;
+constexpr uint32_t DEMO_DEFENCEBOOKS = 103;
+constexpr uint32_t DEMO_ARCADEOFFENCE = 106;
+constexpr uint32_t DEMO_ARCADEDEFENCE = 137;
+constexpr uint32_t DEMO_DIAGRAMGLYPHS = 140;
+struct PlaybookDesc;
+PlaybookDesc demo_playbookdesc(bool defence, int32_t number, bool arcade);
+std::vector<uint8_t> demo_playbook(bool defence, int32_t number, bool arcade);
+std::vector<uint8_t> demo_glyphentry();
 // The in-game prim set (entry DEMO_GAMEPRIMS of "holding.dat"): the kick
 // meter's prims 304, 312 (the bars) and 320.
 constexpr int32_t DEMO_GAMEPRIMS = 60;

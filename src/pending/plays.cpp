@@ -1,6 +1,6 @@
 // Placeholder until the profiles are built: there are no user profiles unless
 // a test names some (PENDING_profiles), none has unsaved data, and freeing the
-// slots and assigning a profile are only noted.
+// slots, assigning a profile and applying one to a book are only noted.
 #include "pending/plays_values.h"
 #include "pending/trace.h"
 #include "plays/profile.h"
@@ -36,4 +36,9 @@ void PROF_assign(int32_t slot, int32_t profile)
 int32_t PROF_unsaved()
 {
     return 0;
+}
+
+void PROF_applyplaybook(uint8_t bookid, int32_t offence, uint8_t*)
+{
+    PENDING_note("PROF_applyplaybook(%u,%d)", bookid, offence);
 }

@@ -16,3 +16,6 @@ void PROF_names(const char** names);
 void PROF_assign(int32_t slot, int32_t profile);
 // 1 when profile data has not been saved.
 int32_t PROF_unsaved();
+// A book just read into a slot: the profile's groups and saved plays are
+// applied to it (offence 1 for the offensive slot).
+void PROF_applyplaybook(uint8_t bookid, int32_t offence, uint8_t* image);

@@ -47,15 +47,17 @@ struct PlaySetItem {
 uint16_t PLAY_playsetcount(ByteSpan set);
 PlaySetItem PLAY_playsetitem(ByteSpan set, uint32_t index);
 
-// The books (slot 0 offence, 1 defence).
+// The books (slot 0 offence, 1 defence), read through the playbook slots
+// (playbook.h): outside a book a formation is the shared empty record, a play
+// and a set are empty.  A play's span ends after its eleventh script.
 ByteSpan PLAY_getformation(int32_t slot, int32_t index);
 ByteSpan PLAY_getplay(int32_t slot, int32_t word);
 uint32_t PLAY_playcount(int32_t slot);
 ByteSpan PLAY_getplayset(int32_t slot, int32_t set);
 int32_t PLAY_formationunflagged(int32_t slot, int32_t index);
 // The coach block of the playbooks (the computer play caller's scripts), as
-// loaded when the playbooks are set up; empty when there is none.
+// loaded when the playbooks are set up; empty when they are not.
 ByteSpan PLAY_coachblock();
 
-// The button number the play diagrams show for receiver index 0..4.
+// The button number the play diagrams show for receiver index 0..4 (-1 none).
 void PLAY_setreceiverbutton(int32_t receiver, int32_t button);

@@ -7,14 +7,16 @@
 #include "game/team.h"
 #include "host/log.h"
 #include "onfield/playcall.h"
-#include "pending/plays_books.h"
 #include "platform/rand.h"
 #include "plays/records.h"
+#include "support/books.h"
 #include "support/coach_block.h"
+#include "support/data_drive.h"
 #include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,7 @@ protected:
     void SetUp() override
     {
         heap_start();
-        PENDING_booksreset();
+        drive = std::make_unique<DataDrive>();
         GAME_state = {};
         GAME_play = {};
         GAME_teams[0] = {};
@@ -47,9 +49,10 @@ protected:
     void TearDown() override
     {
         HOST_logcapture(false);
-        PENDING_booksreset();
+        drive.reset();
         heap_stop(true);
     }
+    std::unique_ptr<DataDrive> drive;
 
     // Runs script as the offence's kind-0 script, the last bytes of the block.
     uint8_t run(const Bytes& script)
@@ -358,10 +361,9 @@ TEST_F(PlayCall, SituationTable)
     GAME_play.defenceplay = static_cast<int16_t>(0xE005);
     GAME_play.offenceformation = 2;
     GAME_play.nohuddle = 1;
-    Bytes formation(FORMATION_BYTES, 0);
-    formation[FORMATION_KIND] = 0x2C;
-    PENDING_books[0].formations = {formation, formation, formation};
-    PENDING_books[1].formations = {formation};
+    FormationLayout formation;
+    formation.kind = 0x2C;
+    install_books(book_of({formation, formation, formation}, {}), book_of({formation}, {}));
 
     CAI_offencesituation(CAI_PLAY);
     const int16_t* t = CAI_state.situation;

@@ -86,9 +86,9 @@ TEST_F(SavedGameTest, BadImagesChangeNothing)
         uint8_t value;
         size_t size;
     };
-    for (Case c :
-         {Case{0, 1, SAVEDGAME_BYTES - 1}, Case{22983, 2, SAVEDGAME_BYTES}, Case{23082, 3, SAVEDGAME_BYTES},
-          Case{23073, 20, SAVEDGAME_BYTES}, Case{1 + 11428, 2, SAVEDGAME_BYTES}, Case{1 + 11430, 1, SAVEDGAME_BYTES}}) {
+    for (Case c : {Case{0, 1, SAVEDGAME_BYTES - 1}, Case{22983, 2, SAVEDGAME_BYTES}, Case{23082, 3, SAVEDGAME_BYTES},
+                   Case{23073, 20, SAVEDGAME_BYTES}, Case{1 + 11428, 26, SAVEDGAME_BYTES},
+                   Case{1 + 11430, 1, SAVEDGAME_BYTES}}) {
         std::vector<uint8_t> bad = image;
         bad[c.at] = c.value;
         EXPECT_FALSE(GAME_readimage({bad.data(), c.size})) << c.at;

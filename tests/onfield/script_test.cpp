@@ -5,9 +5,10 @@
 #include "onfield/assign.h"
 #include "onfield/play.h"
 #include "onfield_fixture.h"
-#include "pending/plays_books.h"
 #include "pending/trace.h"
 #include "platform/rand.h"
+#include "plays/records.h"
+#include "support/books.h"
 
 #include <algorithm>
 
@@ -248,18 +249,21 @@ namespace {
 
 TEST_F(AlignTest, NextVariantCyclesThroughPlaysOfTheSameFormation)
 {
-    auto& plays = PENDING_books[1].plays;
-    std::vector<uint8_t> base = plays[0];
+    support::PlaybookDesc books[2] = {support::installed_book(0), support::installed_book(1)};
+    const support::BookPlay base = books[1].plays[0];
     struct Variant {
         uint8_t formation, variant;
     };
-    plays.clear();
+    books[1].plays.clear();
+    // A defence play's formation byte and variant lie over its name's index
+    // and its first receiver byte.
     for (Variant v : {Variant{7, 1}, Variant{8, 2}, Variant{7, 3}, Variant{7, 2}}) {
-        std::vector<uint8_t> play = base;
-        play[PLAYREC_FORMATIONBYTE] = v.formation;
-        play[PLAYREC_VARIANT] = v.variant;
-        plays.push_back(play);
+        support::BookPlay play = base;
+        play.nameindex = v.formation;
+        play.script.receivers[0] = v.variant;
+        books[1].plays.push_back(play);
     }
+    support::install_books(books[0], books[1]);
     GAME_teams[1].currentplay = PLAY_getplay(1, 0);
     GAME_teams[1].playindex = 0;
     PENDING_record();
@@ -272,7 +276,9 @@ TEST_F(AlignTest, NextVariantCyclesThroughPlaysOfTheSameFormation)
     auto trace = PENDING_taken();
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "LINEUP_putformationonfield(1)"), 3);
 
-    plays[0][PLAYREC_VARIANT] = 0; // no variant: nothing changes
+    books[1].plays[0].script.receivers[0] = 0; // no variant: nothing changes
+    support::install_books(books[0], books[1]);
+    GAME_teams[1].currentplay = PLAY_getplay(1, 0);
     ASGN_defnextvariant();
     EXPECT_EQ(GAME_teams[1].playindex, 0);
 }

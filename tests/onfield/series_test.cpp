@@ -1,8 +1,12 @@
 // Two computer sides play a series of downs called by a fixture coach block:
 // every play comes from the scripts, the linemen engage, runs and passes end
 // in tackles, and the same seed gives the same series.
+#include "devdata/coach_writer.h"
+#include "devdata/demoset.h"
+#include "devdata/playbook_writer.h"
 #include "onfield/playcall.h"
 #include "onfield_fixture.h"
+#include "platform/rand.h"
 #include "support/coach_block.h"
 #include "support/offence_plays.h"
 #include "support/play_series.h"
@@ -119,6 +123,67 @@ TEST_F(Series, SameSeedSameSeries)
     rig.reset();
     rig = std::make_unique<PlayRig>();
     EXPECT_EQ(play_series(*rig, seriesconfig(9)).digest, first);
+}
+
+// The demo books: four downs called from set 0 by the demo coach block, the
+// same series twice.
+TEST_F(Series, DemoBooksPlayFourDowns)
+{
+    SeriesConfig config;
+    config.seed = 5;
+    config.situation.line = -20 * 0x100000;
+    config.coachblock = devdata::demo_coachblock();
+    config.books[0] = series_book(devdata::demo_playbookdesc(false, 0, false));
+    config.books[1] = series_book(devdata::demo_playbookdesc(true, 0, false));
+    config.maxticks = 300;
+    // The first call draws before any play's seed.
+    RAND_setseed(11);
+    const SeriesResult first = play_series(*rig, config);
+    ASSERT_EQ(first.plays.size(), 4u);
+    for (const SeriesPlay& play : first.plays) {
+        // Every call is a scrimmage play of the offence's set 0.
+        EXPECT_LT(play.offenceplay & 0x1FFF, 12) << play.offenceplay;
+        EXPECT_LE(play.result.ticks, config.maxticks + 30);
+    }
+    rig.reset();
+    rig = std::make_unique<PlayRig>();
+    RAND_setseed(11);
+    const SeriesResult second = play_series(*rig, config);
+    EXPECT_EQ(second.digest, first.digest);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(second.plays[i].offenceplay, first.plays[i].offenceplay);
+}
+
+// Every demo play, offensive and defensive, runs on the field until it ends
+// or its ticks run out.
+TEST_F(Series, EveryDemoPlayRuns)
+{
+    for (bool defence : {false, true}) {
+        const PlaybookDesc book = devdata::demo_playbookdesc(defence, 1, false);
+        const PlaybookDesc other = devdata::demo_playbookdesc(!defence, 1, false);
+        for (size_t i = 0; i < book.plays.size(); ++i) {
+            RunConfig run;
+            run.seed = static_cast<uint32_t>(i + 1);
+            run.situation.line = -20 * 0x100000;
+            run.maxticks = 200;
+            const PlaybookDesc& offence = defence ? other : book;
+            const PlaybookDesc& defending = defence ? book : other;
+            const size_t oi = defence ? 0 : i, di = defence ? i : 0;
+            const PlaybookDesc books[2] = {offence, defending};
+            run.books = books;
+            run.playindex[0] = static_cast<int16_t>(oi);
+            run.playindex[1] = static_cast<int16_t>(di);
+            for (int side = 0; side < 2; ++side) {
+                const PlayScript& play = books[side].plays[side == 0 ? oi : di].script;
+                const uint16_t formation = play.word & 0x1FFF;
+                run.formationindex[side] = static_cast<int16_t>(formation);
+                run.formations[side] = books[side].formations[formation].layout;
+                run.plays[side] = play;
+            }
+            const RunResult result = rig->run(run);
+            EXPECT_LE(result.ticks, run.maxticks + run.ticksafterend) << defence << " " << i;
+        }
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "platform/archive.h"
 #include "platform/bytes.h"
 #include "platform/heap.h"
+#include "plays/playbook.h"
 #include "scene/model.h"
 #include "scene/uniform.h"
 #include "sound/banks.h"
@@ -268,6 +269,17 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
             ASSERT_GE(size, 14u * 4);
             for (uint32_t i = 0; i < 14; ++i)
                 EXPECT_LT(BYTES_le32(data + 4 * i), size) << i;
+            break;
+        case devdata::DemoKind::playbook: {
+            // The one pass the game makes over a book; it fits its slot.
+            BookCheck check;
+            EXPECT_TRUE(PLAY_checkbook({data, size}, &check)) << read.entry;
+            const bool defence = (read.entry >= 103 && read.entry <= 105) || read.entry >= 137;
+            EXPECT_LE(size, defence ? PLAY_DEFENCEBYTES : PLAY_OFFENCEBYTES) << read.entry;
+            break;
+        }
+        case devdata::DemoKind::diagramglyphs:
+            EXPECT_TRUE(PLAY_checkglyphs({data, size}));
             break;
         default:
             break;

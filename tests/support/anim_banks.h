@@ -5,6 +5,8 @@
 // look-at pools made.  Heap 0 must exist first and outlive it.
 #pragma once
 
+#include "support/data_drive.h"
+
 #include <filesystem>
 
 namespace support {
@@ -16,8 +18,10 @@ public:
     AnimBanks(const AnimBanks&) = delete;
     AnimBanks& operator=(const AnimBanks&) = delete;
 
+    const std::filesystem::path& folder() const { return drive.folder(); }
+
 private:
-    std::filesystem::path dir;
+    DataDrive drive;
 };
 
 } // namespace support

@@ -1,6 +1,7 @@
 // Coach blocks and play sets for the computer play caller: the byte-code
 // writer (devdata/coach_writer.h) and their installation as the playbooks'
-// (the plays placeholder's coach block and play sets).
+// (entry 139 of the fixture "ig.dat" and sets of its books, support/books.h;
+// the data drive must be up).
 #pragma once
 
 #include "devdata/coach_writer.h"
@@ -19,8 +20,8 @@ using devdata::CoachScript;
 using devdata::write_coachblock;
 using devdata::write_playset;
 
-// Installs the block as the playbooks' coach block and starts the play
-// caller on it (CAI_init).
+// Installs the block as the playbooks' coach block; the play caller starts on
+// it (PLAY_initbooks calls CAI_init).
 void install_coachblock(const std::vector<uint8_t>& block);
 // Installs set number set of book (0 offence, 1 defence); the sets before it
 // that are missing are left empty.

@@ -21,7 +21,6 @@
 #include "onfield/mirror.h"
 #include "onfield/play.h"
 #include "onfield/usercontrol.h"
-#include "pending/plays_books.h"
 #include "platform/archive.h"
 #include "platform/bytes.h"
 #include "platform/framestate.h"
@@ -41,11 +40,6 @@ constexpr ViewportInit SCREEN = {640, 480, 16, 7, 56, 72, 600, 3};
 constexpr uint32_t SETTLE_FRAMES = 1000;
 constexpr uint64_t FNV_OFFSET = 1469598103934665603ull;
 constexpr uint64_t FNV_PRIME = 1099511628211ull;
-
-uint32_t packspot(FormationSpot spot)
-{
-    return (static_cast<uint32_t>(spot.x) & 0xFFF) | (static_cast<uint32_t>(spot.y) & 0xFFF) << 12;
-}
 
 struct Digest {
     uint64_t value = FNV_OFFSET;
@@ -152,39 +146,6 @@ void setratings(ActorRecord* actor, uint8_t r)
 
 } // namespace
 
-std::vector<uint8_t> write_formation(const FormationLayout& layout)
-{
-    std::vector<uint8_t> bytes(FORMATION_BYTES, 0);
-    bytes[FORMATION_KIND] = layout.kind;
-    bytes[FORMATION_BALLSLOT] = layout.ballslot;
-    bytes[FORMATION_CONTROLLED] = layout.controlled;
-    for (uint32_t slot = 0; slot < 11; ++slot) {
-        BYTES_putle32(&bytes[FORMATION_SPOTSA + 4 * slot], packspot(layout.spots[slot]));
-        BYTES_putle32(&bytes[FORMATION_SPOTSB + 4 * slot],
-                      packspot(layout.haslineup ? layout.lineup[slot] : layout.spots[slot]));
-        bytes[FORMATION_IDS + slot] = layout.ids[slot];
-    }
-    return bytes;
-}
-
-std::vector<uint8_t> write_play(const PlayScript& play)
-{
-    std::vector<uint8_t> bytes(PLAYREC_SCRIPT, 0);
-    BYTES_putle16(&bytes[PLAYREC_WORD], play.word & 0x7FFF);
-    if (play.scripted) bytes[PLAYREC_FLAGS] |= 0x80;
-    for (uint32_t place = 0; place < 5; ++place)
-        bytes[PLAYREC_RECEIVERS + place] = play.receivers[place];
-    for (const auto& commands : play.slots) {
-        for (size_t i = 0; i < commands.size(); ++i) {
-            std::vector<uint8_t> command = commands[i];
-            if (command.empty()) continue;
-            if (i + 1 == commands.size()) command[0] |= 0x80;
-            bytes.insert(bytes.end(), command.begin(), command.end());
-        }
-    }
-    return bytes;
-}
-
 FieldVector spot_position(const Situation& situation, const FormationLayout& layout, uint32_t slot, bool defence)
 {
     int32_t dx = layout.spots[slot].x * 0x10000;
@@ -230,8 +191,7 @@ PlayRig::~PlayRig()
     OBJ_shutdown();
     PAL_shutdown();
     VIEW_shutdown();
-    PENDING_booksreset();
-    banks.reset();
+    banks.reset(); // the playbooks and their archive go with the drive
     if (heap) heap_stop(true);
 }
 
@@ -276,15 +236,11 @@ void PlayRig::setup(const RunConfig& config)
         BODY_vx(ball) = BODY_vy(ball) = BODY_vz(ball) = 0;
     }
 
-    PENDING_booksreset();
-    for (int book = 0; book < 2; ++book) {
-        if (config.books != nullptr) {
-            PENDING_books[book] = config.books[book];
-            continue;
-        }
-        PENDING_books[book].formations.push_back(write_formation(config.formations[book]));
-        PENDING_books[book].plays.push_back(write_play(config.plays[book]));
-    }
+    if (config.books != nullptr)
+        install_books(config.books[0], config.books[1]);
+    else
+        install_books(book_of({config.formations[0]}, {config.plays[0]}),
+                      book_of({config.formations[1]}, {config.plays[1]}));
     int16_t sides[2] = {GAME_play.offence, GAME_play.defence};
     for (int book = 0; book < 2; ++book) {
         InGameTeam& team = GAME_teams[sides[book]];

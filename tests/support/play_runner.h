@@ -1,6 +1,6 @@
-// A deterministic play on the field without the game around it: writers of
-// formation and play records from explicit per-slot command bytes, and a rig
-// that sets the field up as game start does, places both sides, snaps as game
+// A deterministic play on the field without the game around it: a rig that
+// sets the field up as game start does (the two books read from a fixture
+// "ig.dat"), places both sides, snaps as game
 // flow does and runs frames in the game frame's order, returning the play log,
 // the final states, the end reason and a digest of every frame.
 #pragma once
@@ -9,6 +9,7 @@
 #include "onfield/phys.h"
 #include "onfield/playlog.h"
 #include "plays/records.h"
+#include "support/books.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,35 +17,16 @@
 #include <vector>
 
 struct Viewport;
-struct PlaybookPlaceholder;
 
 namespace support {
 
 class AnimBanks;
 
-struct FormationLayout {
-    uint8_t kind = 0;
-    uint8_t ballslot = 0; // the snapper's slot
-    uint8_t controlled = 0;
-    FormationSpot spots[11] = {};
-    uint8_t ids[11] = {}; // position ids, taken as the players' roles
-    // The second spot set, the line-up's (beyond the line for a defence);
-    // the placement set when not given.
-    bool haslineup = false;
-    FormationSpot lineup[11] = {};
-};
-// The 132 bytes of a formation record (the spots in both sets).
-std::vector<uint8_t> write_formation(const FormationLayout& layout);
-
-// A play: each slot's commands are written as given (opcode, then exactly the
-// argument bytes listed), the last one of a slot marked with bit 7.
-struct PlayScript {
-    uint16_t word = 0x2000; // a pass play in formation 0
-    bool scripted = true;
-    uint8_t receivers[5] = {};
-    std::vector<std::vector<uint8_t>> slots[11];
-};
-std::vector<uint8_t> write_play(const PlayScript& play);
+// The records' writers and layouts (devdata/playbook_writer.h).
+using devdata::FormationLayout;
+using devdata::PlayScript;
+using devdata::write_formation;
+using devdata::write_play;
 
 // The situation of the play.
 struct Situation {
@@ -90,10 +72,10 @@ struct RunConfig {
     uint32_t maxticks = 600;
     uint32_t ticksafterend = 30;
     int32_t ballslot = -1; // the offence's slot given the ball at the snap; -1 none
-    // Whole books instead of the two records above (formations and plays
-    // still give the placement and the queues): the called plays' indexes
-    // and their formations' in them.
-    const PlaybookPlaceholder* books = nullptr;
+    // Whole books (offence, defence) instead of books of the two records
+    // above (formations and plays still give the placement and the queues):
+    // the called plays' indexes and their formations' in them.
+    const PlaybookDesc* books = nullptr;
     int16_t playindex[2] = {0, 0};
     int16_t formationindex[2] = {0, 0};
     int32_t snapslot = -1;  // the offence's slot the long snap goes to; -1 none

@@ -25,17 +25,10 @@ struct Series {
     int16_t scores[2] = {0, 0};
 };
 
-void installbooks(const SeriesConfig& config, PlaybookPlaceholder* books)
+void installbooks(const SeriesConfig& config, PlaybookDesc* books)
 {
-    for (int book = 0; book < 2; ++book) {
-        books[book] = {};
-        for (const FormationLayout& layout : config.books[book].formations)
-            books[book].formations.push_back(write_formation(layout));
-        for (const PlayScript& play : config.books[book].plays)
-            books[book].plays.push_back(write_play(play));
-        for (const auto& set : config.books[book].playsets)
-            books[book].playsets.push_back(write_playset(set));
-    }
+    for (int book = 0; book < 2; ++book)
+        books[book] = book_of(config.books[book].formations, config.books[book].plays, config.books[book].playsets);
 }
 
 // The series' values over what the rig's set-up left.
@@ -73,8 +66,8 @@ int16_t formationof(const SeriesBook& book, int16_t index)
     return static_cast<size_t>(f) < book.formations.size() ? f : int16_t{0};
 }
 
-RunConfig playconfig(const SeriesConfig& config, const Series& series, const PlaybookPlaceholder* books,
-                     const int16_t* index, int16_t offenceformation, uint32_t down)
+RunConfig playconfig(const SeriesConfig& config, const Series& series, const PlaybookDesc* books, const int16_t* index,
+                     int16_t offenceformation, uint32_t down)
 {
     RunConfig run;
     run.seed = config.seed + 7919 * down;
@@ -111,24 +104,34 @@ RunConfig playconfig(const SeriesConfig& config, const Series& series, const Pla
 
 } // namespace
 
+SeriesBook series_book(const PlaybookDesc& book)
+{
+    SeriesBook out;
+    for (const BookFormation& f : book.formations)
+        out.formations.push_back(f.layout);
+    for (const BookPlay& p : book.plays)
+        out.plays.push_back(p.script);
+    out.playsets = book.playsets;
+    return out;
+}
+
 SeriesResult play_series(PlayRig& rig, const SeriesConfig& config)
 {
     SeriesResult out;
-    PlaybookPlaceholder books[2];
+    PlaybookDesc books[2];
     installbooks(config, books);
     Series series;
     series.down = config.situation.down;
     series.line = config.situation.line;
     series.firstdown = series.line + 10 * YARD;
 
-    // The game's start: the books, then the play caller.
-    PENDING_books[0] = books[0];
-    PENDING_books[1] = books[1];
-    PENDING_coachblock = config.coachblock;
+    // The game's start: the books, then the play caller (PLAY_initbooks
+    // starts it on the coach block).
     GAME_play = {};
     GAME_play.offence = config.situation.offence;
     GAME_play.defence = static_cast<int16_t>(1 - config.situation.offence);
-    CAI_init();
+    install_coachblock(config.coachblock);
+    install_books(books[0], books[1]);
     CAI_setrepeatchances(static_cast<uint8_t>(config.situation.skill));
     uint64_t digest = 0;
 

@@ -6,7 +6,6 @@
 // scripts after the play.
 #pragma once
 
-#include "pending/plays_books.h"
 #include "support/play_runner.h"
 
 #include <cstdint>
@@ -21,6 +20,10 @@ struct SeriesBook {
     std::vector<PlayScript> plays;
     std::vector<std::vector<std::pair<uint16_t, uint8_t>>> playsets;
 };
+
+// The records of a whole book (its formations' layouts, its own plays and
+// its play sets) as a series' book.
+SeriesBook series_book(const PlaybookDesc& book);
 
 struct SeriesConfig {
     uint32_t seed = 1;
