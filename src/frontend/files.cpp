@@ -70,7 +70,7 @@ FilesWork files = {};
 // The command menu.
 ChoiceEntry kindentries[FE_KIND_ANY + 1] = {};
 ChoiceSet kindset = {0, 0, kindentries};
-MenuItem items[ROWS] = {{"FILE TYPE", UI_ITEMCHOICE, 0, &kindset, nullptr},
+MenuItem items[ROWS] = {{"FILE TYPE", UI_ITEMCHOICE, UI_ITEMNOCALL, &kindset, nullptr},
                         {"SAVE NEW", 0, UI_ITEMSKIP, nullptr, nullptr},
                         {"OVERWRITE", 0, UI_ITEMSKIP, nullptr, nullptr},
                         {"LOAD", 0, UI_ITEMSKIP, nullptr, nullptr},

@@ -159,7 +159,7 @@ void buildcontrollerlist()
         CTRL_devicename(s.device, product, sizeof product);
         FE_controllerentrytext(static_cast<int32_t>(count + 1), product, controllertexts[count]);
         controllertargets[count] = s.kind == CTRL_KINDKEYBOARD ? -(++keyboards) : static_cast<int32_t>(slot);
-        controllerentries[count] = {controllertexts[count], reinterpret_cast<intptr_t>(CONFIGROUTINES[count])};
+        controllerentries[count] = {controllertexts[count], 0, CONFIGROUTINES[count]};
         count++;
     }
     FE_setcontrollerlist(controllerentries, static_cast<uint8_t>(count));

@@ -89,9 +89,9 @@ void remember(MenuState* menu, MenuItem* item)
     if (menu->menuspec->flags & UI_MENUREMEMBER) menu->menuspec->selected = item;
 }
 
-void callchoice(intptr_t value, int32_t code)
+void callchoice(const ChoiceEntry& entry, int32_t code)
 {
-    if (value) reinterpret_cast<ChoiceRoutine>(value)(code);
+    if (entry.routine) entry.routine(code);
 }
 
 // Copies up to size - 1 bytes of text to the end of out.
@@ -394,7 +394,7 @@ int32_t sideways(Control* control, MenuState* menu, const InputEvent* event, boo
             set->current = static_cast<uint8_t>(set->current == 0 ? set->count - 1 : set->current - 1);
         else
             set->current = static_cast<uint8_t>(set->current + 1 >= set->count ? 0 : set->current + 1);
-        if (item->kind & UI_ITEMCALL) callchoice(set->entries[set->current].value, result);
+        if (item->kind & UI_ITEMCALL) callchoice(set->entries[set->current], result);
         if ((menu->menuspec->flags & UI_MENUSOUNDS) && set->count > 1) MENU_soundmove();
         int32_t announce = (item->flags & UI_ITEMARROWS) ? (left ? UI_CHOICEPREVIOUS : UI_CHOICENEXT) : UI_POPUPCHOICE;
         UI_pushevent(event->controller, announce, control);
@@ -447,7 +447,7 @@ void select(Control* control, MenuState* menu, InputEvent* event)
     } else if (!(item->flags & UI_ITEMNOCALL)) {
         remember(menu, item);
         soundselect(menu);
-        if (set->count) callchoice(set->entries[set->current].value, UI_SELECT);
+        if (set->count) callchoice(set->entries[set->current], UI_SELECT);
     }
 }
 

@@ -11,11 +11,16 @@ struct DisplayLayer;
 struct Pool;
 struct Task;
 
+using ChoiceRoutine = void (*)(int32_t code);
+
+// An entry's value is only ever read as a plain value; the routine that
+// select and a changed choice call is a field of its own, so that a number
+// (a file kind, a setting) is never called.
 struct ChoiceEntry {
     const char* text; // one text, or two zero-terminated texts one after the other
-    intptr_t value;   // a plain value, or a ChoiceRoutine
+    intptr_t value;   // a plain value of the screen's
+    ChoiceRoutine routine = nullptr;
 };
-using ChoiceRoutine = void (*)(int32_t code);
 
 struct ChoiceSet {
     uint8_t count;

@@ -104,10 +104,8 @@ void volumeroutine(int32_t code)
     FE_soundstep(Row, code);
 }
 
-ChoiceEntry VOLUMEENTRIES[VOLUMEROWS] = {{" ", reinterpret_cast<intptr_t>(volumeroutine<0>)},
-                                         {" ", reinterpret_cast<intptr_t>(volumeroutine<1>)},
-                                         {" ", reinterpret_cast<intptr_t>(volumeroutine<2>)},
-                                         {" ", reinterpret_cast<intptr_t>(volumeroutine<3>)}};
+ChoiceEntry VOLUMEENTRIES[VOLUMEROWS] = {
+    {" ", 0, volumeroutine<0>}, {" ", 0, volumeroutine<1>}, {" ", 0, volumeroutine<2>}, {" ", 0, volumeroutine<3>}};
 ChoiceSet volumesets[VOLUMEROWS] = {
     {1, 0, &VOLUMEENTRIES[0]}, {1, 0, &VOLUMEENTRIES[1]}, {1, 0, &VOLUMEENTRIES[2]}, {1, 0, &VOLUMEENTRIES[3]}};
 ChoiceEntry TYPES[4] = {{"STEREO", 0}, {"MONO", 0}, {"DOLBY SUR", 0}, {"DSOUND 3D", 0}};
@@ -231,8 +229,7 @@ void onebuttonon(int32_t)
 {
     GAME_options.onebutton = 1;
 }
-ChoiceEntry ONEBUTTON[2] = {{"OFF", reinterpret_cast<intptr_t>(onebuttonoff)},
-                            {"ON", reinterpret_cast<intptr_t>(onebuttonon)}};
+ChoiceEntry ONEBUTTON[2] = {{"OFF", 0, onebuttonoff}, {"ON", 1, onebuttonon}};
 
 enum GameRow : int32_t {
     ROWQUARTER,

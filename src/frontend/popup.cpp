@@ -173,8 +173,7 @@ void choose(MenuItem*)
         if (item && item->choices && row < item->choices->count) {
             item->choices->current = static_cast<uint8_t>(row);
             if (item->kind & UI_ITEMCALL) {
-                intptr_t value = item->choices->entries[row].value;
-                if (value) reinterpret_cast<ChoiceRoutine>(value)(UI_NONE);
+                if (ChoiceRoutine routine = item->choices->entries[row].routine) routine(UI_NONE);
             }
             if (ownermenu->menuspec->flags & UI_MENUSOUNDS) MENU_soundmove();
             UI_menuredrawitem(owner, item);

@@ -12,6 +12,7 @@
 #include "platform/bytes.h"
 #include "platform/report.h"
 #include "platform/save.h"
+#include "sound/engine.h"
 #include "sound/fx.h"
 
 #include <cstring>
@@ -131,7 +132,14 @@ void FE_applysettings()
         INJ_disable();
     SND_setfxvolume(b[USET_VOLUME2]);
     SND_setratecode(b[USET_AUDIORATE]);
-    if (b[USET_AUDIORATE] == USET_RATEUNSET) b[USET_AUDIORATE] = static_cast<uint8_t>(SND_getratecode());
+    if (b[USET_AUDIORATE] == USET_RATEUNSET) {
+        // The layer's word is now "the default", which its getter answers as
+        // 0, no sound: kept, the detail screen would show AUDIO OFF and store
+        // it on leaving.  The byte takes the code of the rate the default is.
+        int32_t code = SND_getratecode();
+        if (code == 0 && SND_state.rateWord == SND_DEFAULTRATE) code = SND_defaultratecode();
+        b[USET_AUDIORATE] = static_cast<uint8_t>(code);
+    }
     SND_setoutputmode(b[USET_OUTPUTMODE]);
     SND_extravolumes[0] = b[USET_VOLUME3];
     SND_extravolumes[1] = b[USET_VOLUME4];

@@ -224,6 +224,12 @@ bool HOST_settingsparse(const char* argv0, const HostSettingLookup& lookup, Host
             complain("PIGSKIN_FULLSCREEN", settings_quoted(fullscreen) + " is not " + settings_choicelist(kSwitch));
     }
 
+    // Taken by the sound driver when it starts; checked here so that a bad
+    // value stops the program like the others instead of a warning later.
+    std::string_view audio = value("PIGSKIN_AUDIO");
+    if (!audio.empty() && audio != "null" && audio != "sdl" && !(audio.size() > 4 && audio.substr(0, 4) == "wav:"))
+        complain("PIGSKIN_AUDIO", settings_quoted(audio) + " is not null, sdl or wav:FILE");
+
     if (!problems.empty()) {
         if (error) *error = problems;
         return false;

@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 struct HostWindow {
     std::string class_name;
@@ -42,6 +43,7 @@ constexpr auto kSendCheck = std::chrono::milliseconds(20);
 struct WindowState {
     std::mutex mutex;
     std::condition_variable served;
+    std::condition_variable arrived; // a post or a send for the window thread
     std::vector<std::unique_ptr<HostWindow>> windows;
     HostWindow* main = nullptr;
     uint32_t owner = 0; // the thread whose queue this is
@@ -104,7 +106,9 @@ void window_servesends(std::unique_lock<std::mutex>& lock)
 
 void window_post(HostWindow* window, uint32_t message, uintptr_t wparam, intptr_t lparam)
 {
-    window_state().posted.push_back(HostMsg{window, message, wparam, lparam});
+    WindowState& state = window_state();
+    state.posted.push_back(HostMsg{window, message, wparam, lparam});
+    state.arrived.notify_all();
 }
 
 } // namespace
@@ -209,6 +213,7 @@ intptr_t HOST_windowsend(HostWindow* window, uint32_t message, uintptr_t wparam,
     }
     SendRequest request{HostMsg{window, message, wparam, lparam}};
     state.sends.push_back(&request);
+    state.arrived.notify_all();
     while (!request.done) {
         state.served.wait_for(lock, kSendCheck);
         if (request.done || HOST_threadexists(window->owner)) continue;
@@ -256,6 +261,20 @@ bool HOST_peekmessage(HostMsg* out)
     if (!HOST_threadpeek(&msg)) return false;
     if (out) *out = HostMsg{nullptr, msg.message, msg.wparam, msg.lparam};
     return true;
+}
+
+void HOST_waitmessage(uint32_t ms)
+{
+    WindowState& state = window_state();
+    std::unique_lock lock(state.mutex);
+    if (state.owner != HOST_currentthreadid()) {
+        // Real time: a wait of the pump never moves the virtual clock.
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    state.arrived.wait_for(lock, std::chrono::milliseconds(ms),
+                           [&state] { return !state.posted.empty() || !state.sends.empty(); });
 }
 
 intptr_t HOST_dispatchmessage(const HostMsg* msg)

@@ -74,6 +74,10 @@ intptr_t HOST_defwindowproc(HostWindow* window, uint32_t message, uintptr_t wpar
 // calling thread's thread messages (window null).  On any other thread only
 // that thread's messages are taken.
 bool HOST_peekmessage(HostMsg* out);
+// The window thread's wait when its queue is empty: until a message is posted
+// or sent to it, or ms milliseconds have passed (thread messages and the
+// display's own events are looked at by the next peek).  Elsewhere a sleep.
+void HOST_waitmessage(uint32_t ms);
 // Calls the window procedure; 0 for thread messages and destroyed windows.
 intptr_t HOST_dispatchmessage(const HostMsg* msg);
 // Queues WM_QUIT with the exit code for the calling thread (the window thread

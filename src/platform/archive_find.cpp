@@ -116,7 +116,14 @@ FileHandle ARC_openfile(const char* name, uint32_t mode)
             // opened that it cannot deliver.
             uint8_t byte = 0;
             if (FILE_readsync(file, 1, &byte, 1, ARC_PRIORITY) == 1) return file;
+            int32_t size = FILE_sizesync(file, ARC_PRIORITY);
             FILE_closesync(file, ARC_PRIORITY);
+            // Too short to hold that byte: the file is at fault, not the disc.
+            if (size >= 0 && size < 2) {
+                char fault[64];
+                std::snprintf(fault, sizeof fault, "it holds %d bytes, too few for a directory", size);
+                ARC_damaged(name, "the file", fault);
+            }
         }
         if (DISC_errorbox(HOST_DRIVE_CDROM, DISC_OPENFAILED) != DISC_RETRY) DISC_endprogram("");
     }

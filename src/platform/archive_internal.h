@@ -77,6 +77,9 @@ void ARC_waitentry(ArchiveSlot* slot, int32_t entry);
 // Reads the directory of a plain slot (directorybytes bytes from position 0)
 // under the same rule as an entry: a reopened file, then RETRY/CANCEL.
 void ARC_readdirectory(ArchiveSlot* slot);
+// Ends the program over a file that is there but fails its checks: a line
+// naming it, the part and the fault, and the fatal box saying the same.
+[[noreturn]] void ARC_damaged(const char* name, const char* part, const char* fault);
 // Reads the entry synchronously into destination (count bytes; for a packed
 // entry the expanded bytes, count at most its size).  A read that fails is
 // tried again on a reopened file, then put to the user with RETRY/CANCEL;

@@ -3,6 +3,7 @@
 // piece, and the background reads with their completion and read notices.
 #include "platform/archive_internal.h"
 
+#include "host/log.h"
 #include "platform/disc.h"
 #include "platform/fileop.h"
 #include "platform/heap.h"
@@ -11,7 +12,9 @@
 #include "platform/thrd.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -19,10 +22,25 @@ namespace {
 int32_t ARC_noticekind = ARC_NOTIFYNONE;
 int32_t* ARC_noticecounter = nullptr;
 
+// Why the last attempt failed when the file itself is at fault (the bytes
+// asked for lie past its end, packed data that do not expand): empty for a
+// read that simply did not deliver.
+thread_local char ARC_fault[128];
+
+// Whether count bytes at position lie inside the file (else the fault).
+bool ARC_inside(const ArchiveSlot* slot, uint64_t position, uint32_t count)
+{
+    int64_t filesize = std::max<int64_t>(slot->filesize, 0);
+    if (position + count <= static_cast<uint64_t>(filesize)) return true;
+    std::snprintf(ARC_fault, sizeof ARC_fault, "%u bytes at offset %llu run past the end of the file (%lld bytes)",
+                  count, static_cast<unsigned long long>(position), static_cast<long long>(filesize));
+    return false;
+}
+
 // Reads exactly count bytes at position, which must lie inside the file.
 bool ARC_tryread(ArchiveSlot* slot, uint64_t position, void* buffer, uint32_t count)
 {
-    if (position + count > static_cast<uint64_t>(std::max<int64_t>(slot->filesize, 0))) return false;
+    if (!ARC_inside(slot, position, count)) return false;
     if (count == 0) return true;
     int32_t got =
         FILE_readsync(slot->file, static_cast<int32_t>(position), buffer, static_cast<int32_t>(count), ARC_PRIORITY);
@@ -37,13 +55,23 @@ void ARC_reopen(ArchiveSlot* slot)
     slot->filesize = FILE_sizesync(slot->file, ARC_PRIORITY);
 }
 
+// A file that is there but fails its checks is no disc to ask for.
+[[noreturn]] void ARC_damagedslot(const ArchiveSlot* slot, int32_t entry)
+{
+    char part[32] = "its directory";
+    if (entry >= 0) std::snprintf(part, sizeof part, "entry %d", entry);
+    ARC_damaged(slot->name, part, ARC_fault);
+}
+
 // A read that fails is tried once more on the file opened again (a disc may
 // have been changed); when it still fails the user is asked, and asked again
-// after every RETRY that fails, until it works or the user cancels.  A quiet
-// slot gives up at once: false.
+// after every RETRY that fails, until it works or the user cancels.  A file
+// at fault itself ends the program with its own message.  A quiet slot gives
+// up at once: false.  entry is -1 for the directory.
 template <typename Attempt>
-bool ARC_persist(ArchiveSlot* slot, Attempt attempt)
+bool ARC_persist(ArchiveSlot* slot, int32_t entry, Attempt attempt)
 {
+    ARC_fault[0] = 0;
     if (attempt()) return true;
     if (slot->quiet) {
         APP_report("ARC_read - %s COULD NOT BE READ\n", slot->name);
@@ -51,7 +79,9 @@ bool ARC_persist(ArchiveSlot* slot, Attempt attempt)
     }
     for (;;) {
         ARC_reopen(slot);
+        ARC_fault[0] = 0;
         if (attempt()) return true;
+        if (ARC_fault[0]) ARC_damagedslot(slot, entry);
         if (DISC_errorbox(HOST_DRIVE_CDROM, DISC_READFAILED) != DISC_RETRY) DISC_endprogram("");
     }
 }
@@ -84,7 +114,14 @@ bool ARC_readpacked(ArchiveSlot* slot, const uint8_t* direntry, uint8_t* destina
     auto size = static_cast<int32_t>(ARC_field(direntry, ARC_ENTRY_SIZE));
     // Packed data that stop short of the size they claim are as unreadable
     // as a short read.
-    bool read = ARC_persist(slot, [&] { return ARC_expandfile(slot, direntry, destination, work) == size; });
+    int32_t entry = static_cast<int32_t>((direntry - slot->directory) / ARC_ENTRYBYTES);
+    bool read = ARC_persist(slot, entry, [&] {
+        int32_t output = ARC_expandfile(slot, direntry, destination, work);
+        if (output != size && !ARC_fault[0])
+            std::snprintf(ARC_fault, sizeof ARC_fault, "its packed data expand to %d bytes, not %d",
+                          std::max(output, 0), size);
+        return output == size;
+    });
     MEM_free(0, work);
     return read;
 }
@@ -145,9 +182,17 @@ ArchiveReadSlot* ARC_takereadslot(int32_t entry)
 
 } // namespace
 
+void ARC_damaged(const char* name, const char* part, const char* fault)
+{
+    static char text[320];
+    std::snprintf(text, sizeof text, "Data archive \"%s\" is damaged: %s: %s", name ? name : "?", part, fault);
+    HOST_notice((std::string(text) + "\n").c_str());
+    DISC_endprogram(text);
+}
+
 void ARC_readdirectory(ArchiveSlot* slot)
 {
-    ARC_persist(slot, [&] { return ARC_tryread(slot, 0, slot->directory, slot->directorybytes); });
+    ARC_persist(slot, -1, [&] { return ARC_tryread(slot, 0, slot->directory, slot->directorybytes); });
 }
 
 bool ARC_readentry(ArchiveSlot* slot, int32_t entry, uint8_t* destination, uint32_t count)
@@ -157,7 +202,7 @@ bool ARC_readentry(ArchiveSlot* slot, int32_t entry, uint8_t* destination, uint3
     uint32_t size = ARC_field(direntry, ARC_ENTRY_SIZE);
     if (!ARC_ispacked(direntry)) {
         uint64_t offset = ARC_field(direntry, ARC_ENTRY_OFFSET);
-        if (!ARC_persist(slot, [&] { return ARC_tryread(slot, offset, destination, count); })) return false;
+        if (!ARC_persist(slot, entry, [&] { return ARC_tryread(slot, offset, destination, count); })) return false;
         slot->position = static_cast<int32_t>(offset + count);
         return true;
     }
@@ -194,8 +239,7 @@ void ARC_startread(ArchiveSlot* slot, int32_t entry)
     bool packed = ARC_ispacked(direntry);
     // The read must lie inside the file: checked here, where the user can be
     // asked, not on the device thread.
-    if (!ARC_persist(slot,
-                     [&] { return offset + bytes <= static_cast<uint64_t>(std::max<int64_t>(slot->filesize, 0)); })) {
+    if (!ARC_persist(slot, entry, [&] { return ARC_inside(slot, offset, bytes); })) {
         std::memset(slot->loaded[entry], 0, ARC_field(direntry, ARC_ENTRY_SIZE));
         return;
     }

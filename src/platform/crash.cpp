@@ -3,6 +3,8 @@
 
 #include "host/fault.h"
 #include "host/hostfs.h"
+#include "host/window.h"
+#include "platform/save.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -18,8 +20,20 @@ namespace {
 
 constexpr uint32_t EXIT_KILLED = 0xFFFFFFFFu;
 const char* const LOG_NAME = "s:\\cleanup.log";
+const char* const SAVELOG_NAME = "cleanup.log"; // in the save folder
+constexpr int STANDARD_ERROR = 2;
+constexpr const char* HEADER = "Cleanup log:\r\n\r\n";
 
 int loghandle = -1;
+// A crash is also reported on standard error and in the save folder (when it
+// exists): drive S: is rarely there.  The save folder's log is created only
+// when a crash is reported, so a run without one leaves nothing there; its
+// host path is worked out at start, since the handler must not allocate.
+char savelogpath[1024];
+int savelog = -1;
+std::atomic<bool> reporting{false};
+char plainline[192];
+char boxtext[96];
 std::atomic<uint32_t> hardshutdown{0};
 uint32_t lastcode = 0;
 uint64_t lastaddress = 0;
@@ -61,12 +75,38 @@ constexpr ExceptionName NAMES[] = {
     {0xC00000FD, "STACK OVERFLOW"},
 };
 
+// From the first repeated fault on, what the log gets goes to standard error
+// (without the carriage returns) and to the save folder's log as well.
+void startreport()
+{
+    if (reporting.exchange(true)) return;
+    if (savelogpath[0]) {
+        savelog = HOST_faultlogcreate(savelogpath);
+        HOST_faultlogwrite(savelog, HEADER);
+    }
+}
+
+void reporttext(const char* text)
+{
+    if (!reporting) return;
+    HOST_faultlogwrite(savelog, text);
+    size_t n = 0;
+    for (; *text && n + 1 < sizeof plainline; text++)
+        if (*text != '\r') plainline[n++] = *text;
+    plainline[n] = 0;
+    HOST_faultlogwrite(STANDARD_ERROR, plainline);
+}
+
 // The fault line and the register dump.
 void logfault(const HostFault* fault)
 {
+    startreport();
     std::snprintf(faultline, sizeof faultline, "%s at %08llX\r\n", CRASH_exceptionname(fault->code),
                   static_cast<unsigned long long>(fault->address));
     CRASH_logtext(faultline);
+    if (!boxtext[0])
+        std::snprintf(boxtext, sizeof boxtext, "%s at %08llX", CRASH_exceptionname(fault->code),
+                      static_cast<unsigned long long>(fault->address));
     const uint32_t* r = fault->registers;
     std::snprintf(dumpline, sizeof dumpline,
                   "  eax=%08X  ebx=%08X  ecx=%08X  edx=%08X\r\n  esi=%08X  edi=%08X  ebp=%08X  esp=%08X\r\n",
@@ -95,27 +135,36 @@ void CRASH_reset()
     hardshutdown = 0;
     lastcode = 0;
     lastaddress = 0;
+    reporting = false;
+    boxtext[0] = 0;
 }
 
-// The log exists only when drive S: does; without it nothing is logged.
+// The log on drive S: exists only when the drive does; without it nothing is
+// logged there.
 void CRASH_openlog()
 {
     CRASH_closelog();
     std::string path;
+    savelogpath[0] = 0;
+    if (HOST_fsresolve((SAVE_foldername() + SAVELOG_NAME).c_str(), &path) && path.size() < sizeof savelogpath)
+        std::snprintf(savelogpath, sizeof savelogpath, "%s", path.c_str());
     if (!HOST_fsresolve(LOG_NAME, &path)) return;
     loghandle = HOST_faultlogcreate(path.c_str());
-    CRASH_logtext("Cleanup log:\r\n\r\n");
+    CRASH_logtext(HEADER);
 }
 
 void CRASH_closelog()
 {
     HOST_faultlogclose(loghandle);
     loghandle = -1;
+    HOST_faultlogclose(savelog);
+    savelog = -1;
 }
 
 void CRASH_logtext(const char* text)
 {
     HOST_faultlogwrite(loghandle, text);
+    reporttext(text);
 }
 
 void CRASH_halt()
@@ -185,7 +234,9 @@ void CRASH_hardshutdown()
     }
     // The records' pages stay: giving memory back to the C library from inside
     // a fault could wait forever on a lock the faulting code holds, and the
-    // process ends now anyway.
+    // process ends now anyway.  What was given back is shown before the end:
+    // the box names the fault.
+    if (boxtext[0]) HOST_messagebox(boxtext, "Fatal Error", HOST_MB_OK | HOST_MB_ICONERROR | HOST_MB_TOPMOST);
     CRASH_closelog();
     HOST_exitprocess(EXIT_KILLED);
 }

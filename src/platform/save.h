@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr uint32_t SAVE_HEADERBYTES = 19; // the store header: "KV98", 0, u16, 12 unused bytes
 constexpr uint32_t SAVE_IMAGEHEADER = 12; // magic, length, checksum
@@ -166,6 +167,8 @@ const SaveFileEntry* SAVE_fileentry(int32_t index);
 void SAVE_freelist();
 // The save folder: the program's folder and "save\".
 const char* save_folder();
+// The same, worked out afresh (the crash log's folder, before the store is set up).
+std::string SAVE_foldername();
 
 // ---- devices and space -------------------------------------------------------------------
 

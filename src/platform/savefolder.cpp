@@ -55,17 +55,20 @@ uint8_t SAVE_stepto(int16_t step)
 
 } // namespace
 
+std::string SAVE_foldername()
+{
+    // The program file's path, in double quotes, cut after its last backslash.
+    std::string program = HOST_commandline();
+    size_t first = !program.empty() && program[0] == '"' ? 1 : 0;
+    size_t last = program.find_last_of('\\');
+    std::string folder = last != std::string::npos && last >= first ? program.substr(first, last + 1 - first) : "";
+    return folder + "save\\";
+}
+
 const char* save_folder()
 {
     std::string& folder = SAVE_store.folder;
-    if (folder.empty()) {
-        // The program file's path, in double quotes, cut after its last backslash.
-        std::string program = HOST_commandline();
-        size_t first = !program.empty() && program[0] == '"' ? 1 : 0;
-        size_t last = program.find_last_of('\\');
-        folder = last != std::string::npos && last >= first ? program.substr(first, last + 1 - first) : "";
-        folder += "save\\";
-    }
+    if (folder.empty()) folder = SAVE_foldername();
     return folder.c_str();
 }
 

@@ -211,6 +211,20 @@ int32_t SND_getratecode()
     }
 }
 
+int32_t SND_defaultratecode()
+{
+    switch (SND_state.defaultRate) {
+    case SND_RATE_11025:
+        return 1;
+    case SND_RATE_22050:
+        return 2;
+    case SND_RATE_44100:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 void SND_setfxvolume(int32_t volume)
 {
     SND_state.fxVolume = static_cast<uint8_t>(std::clamp(volume, 0, 127));

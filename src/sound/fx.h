@@ -79,6 +79,8 @@ int32_t SND_getoutputmode();
 // 0 none, 1 11025, 2 22050, 3 44100 Hz, 255 the default; others leave the rate.
 void SND_setratecode(int32_t code);
 int32_t SND_getratecode();
+// The code of the rate the default rate word stands for (the probe's), 0 before the probe.
+int32_t SND_defaultratecode();
 void SND_setfxvolume(int32_t volume);
 int32_t SND_getfxvolume();
 

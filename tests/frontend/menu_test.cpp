@@ -178,9 +178,7 @@ TEST_F(MenuFixture, LeftAndRightCycleChoicesAndAnnounceThem)
         SCOPED_TRACE(c.name);
         UI_setmenuflags(c.menuflags);
         routinecalls = 0;
-        ChoiceEntry entries[3] = {{"ONE", reinterpret_cast<intptr_t>(countroutine)},
-                                  {"TWO", reinterpret_cast<intptr_t>(countroutine)},
-                                  {"THREE", reinterpret_cast<intptr_t>(countroutine)}};
+        ChoiceEntry entries[3] = {{"ONE", 0, countroutine}, {"TWO", 0, countroutine}, {"THREE", 0, countroutine}};
         ChoiceSet set = {3, c.start, entries};
         MenuSetup setup;
         setup.items.push_back({"CHOICE", c.kind, c.itemflags, c.kind ? &set : nullptr, nullptr});
@@ -196,9 +194,7 @@ TEST_F(MenuFixture, LeftAndRightCycleChoicesAndAnnounceThem)
 TEST_F(MenuFixture, SelectRunsActionsRoutinesAndPopups)
 {
     routinecalls = 0;
-    ChoiceEntry entries[3] = {{"A", reinterpret_cast<intptr_t>(countroutine)},
-                              {"B", reinterpret_cast<intptr_t>(countroutine)},
-                              {"C", reinterpret_cast<intptr_t>(countroutine)}};
+    ChoiceEntry entries[3] = {{"A", 0, countroutine}, {"B", 0, countroutine}, {"C", 0, countroutine}};
     ChoiceSet popupset = {3, 2, entries};
     ChoiceSet plainset = {3, 1, entries};
     static int32_t actions = 0;
@@ -239,6 +235,25 @@ TEST_F(MenuFixture, SelectRunsActionsRoutinesAndPopups)
     UI_menusetcursor(menu, &setup.items[2]);
     send(menu, UI_SELECT);
     EXPECT_EQ(actions, 1);
+}
+
+// A choice whose entries hold plain numbers (file kinds, with 9 for ALL) and
+// no routine: select and left / right on it call nothing, whatever its kind
+// and flags say.
+TEST_F(MenuFixture, APlainValueIsNeverCalled)
+{
+    ChoiceEntry kinds[2] = {{"REPLAY", 6}, {"ALL", 9}};
+    ChoiceSet set = {2, 1, kinds};
+    MenuSetup setup;
+    setup.items.push_back({"FILE TYPE", UI_ITEMCHOICE | UI_ITEMCALL, 0, &set, nullptr});
+    Control* menu = make(setup, UI_MENUSOUNDS);
+    EXPECT_EQ(send(menu, UI_SELECT), UI_SELECT);
+    EXPECT_EQ(send(menu, UI_LEFT), UI_LEFT);
+    EXPECT_EQ(set.current, 0);
+    EXPECT_EQ(send(menu, UI_RIGHT), UI_RIGHT);
+    EXPECT_EQ(set.current, 1);
+    EXPECT_EQ(send(menu, UI_SELECT), UI_SELECT);
+    UI_removecontrol(menu);
 }
 
 struct TextCase {

@@ -1,7 +1,7 @@
 // The option screens pushed on their own: SOUNDoptions (silent ends of the
 // range, ESC undoing trial changes, SOUND TYPE without the 3D bit) and the
 // front end's DETAILsetting (the resolutions the largest width allows, the
-// memory guard of high stadium detail).
+// memory guard of high stadium detail, the sound kept when nothing changes).
 #include "devdata/demoset.h"
 #include "frontend/mainmenu.h"
 #include "frontend/optionscreens.h"
@@ -10,6 +10,7 @@
 #include "platform/heap.h"
 #include "sound/driver.h"
 #include "sound/engine.h"
+#include "sound/fx.h"
 #include "sound/music.h"
 #include "support/menu_clicks.h"
 
@@ -138,6 +139,26 @@ TEST_F(OptionScreens, HighStadiumDetailNeedsTheLargeHeap)
     key(CTRL_KEY_RIGHT, 30);
     EXPECT_EQ(row(1)->choices->current, 0) << "back to LOW";
     EXPECT_EQ(USET_u8(USET_STADIUM), 0);
+}
+
+// A first start has no rate chosen: the settings take the probe's default
+// rate's code, and the detail screen shows it and, left unchanged, keeps it
+// (it once showed and stored AUDIO OFF).
+TEST_F(OptionScreens, LeavingTheDetailUnchangedKeepsTheSound)
+{
+    SoundState sound = SND_state;
+    SND_state.defaultRate = SND_RATE_22050;
+    ASSERT_EQ(USET_u8(USET_AUDIORATE), USET_RATEUNSET);
+    FE_applysettings();
+    EXPECT_EQ(USET_u8(USET_AUDIORATE), 2);
+    EXPECT_EQ(SND_state.rateWord, SND_DEFAULTRATE) << "the sound layer keeps its default";
+    open(&FE_detailscreen);
+    EXPECT_STREQ(row(7)->label, "AUDIO");
+    EXPECT_EQ(row(7)->choices->current, 2) << "MEDIUM, not OFF";
+    key(CTRL_KEY_ESCAPE, 20);
+    EXPECT_EQ(USET_u8(USET_AUDIORATE), 2);
+    EXPECT_EQ(SND_getratecode(), 2);
+    SND_state = sound;
 }
 
 TEST_F(OptionScreens, SystemOptionsLeadToSoundAndDetail)

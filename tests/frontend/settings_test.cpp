@@ -103,7 +103,7 @@ TEST_F(Settings, TheDefaultsLandInTheFileAtTheirOffsets)
     EXPECT_EQ(uset[12], 120);
     EXPECT_EQ(uset[14], 90);
     EXPECT_EQ(uset[38], 2);
-    EXPECT_EQ(uset[43], SND_getratecode()) << "an unset rate reads the sound layer's back";
+    EXPECT_EQ(uset[43], SND_defaultratecode()) << "an unset rate takes the code of the default rate in use";
     EXPECT_EQ(le16(uset, 46), 640);
     EXPECT_EQ(le16(uset, 48), 480);
     EXPECT_EQ(le16(uset, 50), 0xFFFF);

@@ -89,6 +89,10 @@ TEST_F(SettingsTest, GoodValues)
     EXPECT_FALSE(settings.virtual_clock);
     EXPECT_FALSE(settings.log);
     EXPECT_EQ(settings.msgbox_answer, 0);
+
+    // The sound output is the driver's to take; these pass.
+    for (const char* audio : {"null", "sdl", "wav:out.wav", ""})
+        EXPECT_TRUE(parse({{"PIGSKIN_AUDIO", audio}}, &settings, &error)) << audio << ": " << error;
 }
 
 // auto gives the window only when the build has it and there is a display.
@@ -147,6 +151,9 @@ TEST_F(SettingsTest, BadValuesAreNamedInTheMessage)
         {"PIGSKIN_LOG", "yes"},
         {"PIGSKIN_VIDEO", "window"},
         {"PIGSKIN_FULLSCREEN", "on"},
+        {"PIGSKIN_AUDIO", "mp3:x"},
+        {"PIGSKIN_AUDIO", "wav:"},
+        {"PIGSKIN_AUDIO", "NULL"},
     };
     for (const BadCase& c : cases) {
         HostSettings settings;

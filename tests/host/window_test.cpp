@@ -1,14 +1,17 @@
 // Tests of the program window: sends run on the window thread before the
-// sender goes on, posts keep their order, injected events and the end of the
-// window or its thread fail cleanly.
+// sender goes on, posts keep their order, a waiting window thread wakes for
+// them, injected events and the end of the window or its thread fail cleanly.
+#include "host/clock.h"
 #include "host/window.h"
 #include "hosttest.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -28,6 +31,9 @@ struct Seen {
 
 std::mutex g_mutex;
 std::vector<Seen> g_seen;
+// How the window thread waits on an empty queue: 0 yields, else
+// HOST_waitmessage with this bound.
+std::atomic<uint32_t> g_waitms{0};
 
 std::vector<Seen> seen_messages()
 {
@@ -71,7 +77,10 @@ protected:
             HostMsg msg;
             for (;;) {
                 if (!HOST_peekmessage(&msg)) {
-                    HOST_yield();
+                    if (uint32_t ms = g_waitms.load())
+                        HOST_waitmessage(ms);
+                    else
+                        HOST_yield();
                     continue;
                 }
                 if (msg.message == HOST_WM_QUIT) return static_cast<uint32_t>(msg.wparam) + 100;
@@ -131,6 +140,46 @@ TEST_F(WindowTest, SendReturnsOnlyAfterTheProcedureRanOnTheWindowThread)
         }));
     for (auto& sender : senders)
         EXPECT_EQ(sender->join(), 0u);
+}
+
+// A window thread that waits for its messages with a long bound.
+class WaitingWindowTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        g_waitms = 5000;
+        WindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        g_waitms = 0;
+    }
+};
+
+// A post or a send ends the wait at once, and the wait never moves the
+// virtual clock.
+TEST_F(WaitingWindowTest, APostOrASendEndsTheWait)
+{
+    bool wasvirtual = HOST_clockisvirtual();
+    HOST_clocksetvirtual(true, 1000);
+    auto start = std::chrono::steady_clock::now();
+    for (uintptr_t i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the window thread waits again
+        if (i % 2)
+            ASSERT_EQ(HOST_windowsend(window_, kTimes3, i, 0), static_cast<intptr_t>(i * 3));
+        else
+            ASSERT_TRUE(HOST_windowpost(window_, kNote, i, 0));
+    }
+    ASSERT_TRUE(eventually([] {
+        size_t notes = 0;
+        for (const Seen& entry : seen_messages())
+            notes += entry.message == kNote;
+        return notes == 10;
+    }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "nothing waited out its bound";
+    EXPECT_EQ(HOST_tickcount(), 1000u);
+    HOST_clocksetvirtual(wasvirtual);
 }
 
 TEST_F(WindowTest, PostsArriveInOrder)

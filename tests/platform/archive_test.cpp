@@ -464,22 +464,28 @@ TEST_F(ArchiveDeath, ArchiveMissingFromTheDiscIsAskedFor)
                 "Unable To Access The Korvak Football CD! -> CANCEL");
 }
 
-// Damaged archives end in the box (CANCEL: the program ends), never in a
-// loop or a read outside the buffers.
-TEST_F(ArchiveDeath, DamagedArchivesGoToTheBox)
+// Damaged archives end the program with a line naming the file and its
+// fault, and the fatal box saying the same: never the disc box (the file is
+// there), a loop or a read outside the buffers.
+TEST_F(ArchiveDeath, DamagedArchivesAreNamedInTheFatalBox)
 {
     struct Case {
         const char* what;
         void (*damage)(ArchiveImage& image);
         bool background;
+        const char* fault;
     };
     const Case cases[] = {
-        {"truncated file", [](ArchiveImage& a) { a.bytes.resize(a.bytes.size() - 10); }, false},
-        {"entry past the end", [](ArchiveImage& a) { devdata::set_archive_field(a, 0, 0, 0xFFFFFFF0); }, false},
-        {"entry past the end, background", [](ArchiveImage& a) { devdata::set_archive_field(a, 1, 4, 400000); }, true},
-        {"packed data claim more", [](ArchiveImage& a) { devdata::set_archive_field(a, 2, 4, 60000); }, false},
-        {"directory larger than the file", [](ArchiveImage& a) { a.bytes.resize(30); }, false},
-        {"one byte", [](ArchiveImage& a) { a.bytes.resize(1); }, false},
+        {"truncated file", [](ArchiveImage& a) { a.bytes.resize(a.bytes.size() - 10); }, false, "entry [0-9]+: "},
+        {"entry past the end", [](ArchiveImage& a) { devdata::set_archive_field(a, 0, 0, 0xFFFFFFF0); }, false,
+         "entry 0: [0-9]+ bytes at offset 4294967280 run past the end of the file"},
+        {"entry past the end, background", [](ArchiveImage& a) { devdata::set_archive_field(a, 1, 4, 400000); }, true,
+         "entry 1: 400000 bytes at offset [0-9]+ run past the end of the file"},
+        {"packed data claim more", [](ArchiveImage& a) { devdata::set_archive_field(a, 2, 4, 60000); }, false,
+         "entry 2: its packed data expand to [0-9]+ bytes, not 60000"},
+        {"directory larger than the file", [](ArchiveImage& a) { a.bytes.resize(30); }, false,
+         "its directory: [0-9]+ bytes at offset 0 run past the end of the file \\(30 bytes\\)"},
+        {"one byte", [](ArchiveImage& a) { a.bytes.resize(1); }, false, "the file: it holds 1 bytes"},
     };
     std::vector<ArchiveMember> members = mixed_members();
     for (const Case& c : cases) {
@@ -488,13 +494,14 @@ TEST_F(ArchiveDeath, DamagedArchivesGoToTheBox)
         c.damage(image);
         put("game/bad.dat", image.bytes);
         auto read = [&] {
-            HOST_msgboxscript({HOST_IDRETRY, HOST_IDCANCEL});
             ArchiveHandle archive = ARC_open("bad.dat", image.directorybytes);
             for (int32_t e = 0; e < static_cast<int32_t>(members.size()); e++)
                 c.background ? ARC_getentryasync(archive, e) : ARC_getentry(archive, e);
             ARC_waitreads(0);
         };
-        EXPECT_EXIT(read(), ::testing::ExitedWithCode(1), "CD! -> RETRY\n.*CD! -> CANCEL\n");
+        const std::string said = std::string("Data archive \"bad.dat\" is damaged: ") + c.fault;
+        EXPECT_EXIT(read(), ::testing::ExitedWithCode(1),
+                    "^" + said + "[^\n]*\n\\[Fatal Error\\] " + said + "[^\n]* -> OK\n$");
     }
 }
 

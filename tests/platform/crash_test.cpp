@@ -1,10 +1,11 @@
 // The cleanup registry, the crash handler's rule for repeated faults, the
-// crash log on drive S: and the hard shutdown (in child processes), and the
-// saturating division.
+// crash log on drive S:, standard error and in the save folder, and the hard
+// shutdown (in child processes), and the saturating division.
 #include "platform/crash.h"
 #include "platform/crashint.h"
 #include "platform/divide.h"
 
+#include "host/cmdline.h"
 #include "host/fault.h"
 #include "host/hostfs.h"
 #include "support/support.h"
@@ -182,6 +183,31 @@ TEST_F(CrashTest, ARepeatedFaultLogsAndRunsTheHardShutdown)
                                            fault +
                                            "Cleaning up fio...\r\nran 4\r\n"
                                            "Cleaning up mempc...\r\nran 1\r\n");
+}
+
+// The same crash in a program whose save folder exists (on drive S: here):
+// the report also goes to standard error, without the carriage returns, and
+// to a "cleanup.log" in the save folder, and the box names the fault.
+TEST_F(CrashTest, TheReportAlsoGoesToStandardErrorAndTheSaveFolder)
+{
+    std::filesystem::create_directory(folder / "save");
+    HOST_setcommandline("\"S:\\pigskin3d\"");
+    EXPECT_EXIT(crashtwice(), ::testing::ExitedWithCode(255),
+                "^ACCESS VIOLATION at [0-9A-F]{8,}\n  eax=[0-9A-F]{8}.*\nStarting hard shutdown\n"
+                "Cleaning up unknown\\.\\.\\.\nran 42\n.*Cleaning up mempc\\.\\.\\.\nran 1\n"
+                "\\[Fatal Error\\] ACCESS VIOLATION at [0-9A-F]{8,} -> OK\n$");
+    HOST_setcommandline(nullptr);
+    std::vector<uint8_t> bytes = support::read_file(folder / "save" / "cleanup.log");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), readlog(folder)) << "the same lines as on drive S:";
+}
+
+// Without a save folder none is made.
+TEST_F(CrashTest, WithoutASaveFolderNoneIsMade)
+{
+    HOST_setcommandline("\"S:\\pigskin3d\"");
+    EXPECT_EXIT(crashtwice(), ::testing::ExitedWithCode(255), "Starting hard shutdown");
+    HOST_setcommandline(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder / "save"));
 }
 
 const HostFault SYNTHETIC{HOST_EXCEPTION_ILLEGAL_INSTRUCTION, 0x12345678, {1, 2, 3, 4, 5, 6, 7, 8}};

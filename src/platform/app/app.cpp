@@ -19,6 +19,8 @@ const char* const CLASS_NAME = "KorvakPC";
 // How long the window thread waits at the end for a game thread that did not
 // say it is leaving: 2500 waits of 2 ms.
 constexpr uint32_t STUCK_WAITS = 2500;
+// The window thread's longest wait for its next message.
+constexpr uint32_t PUMPWAIT_MS = 1;
 
 void* instance = nullptr; // the program's instance handle; the host has no use for it
 HostThread* gamethread = nullptr;
@@ -83,7 +85,9 @@ int WinMain(void* program, void*, const char*, int show)
     HostMsg msg{};
     for (;;) {
         if (!HOST_peekmessage(&msg)) {
-            HOST_yield();
+            // An empty queue: wait for the next message a little, instead
+            // of yielding at once, so that an idle program takes no core.
+            HOST_waitmessage(PUMPWAIT_MS);
             continue;
         }
         if (msg.window == nullptr && msg.message == HOST_WM_QUIT) break;
