@@ -5,6 +5,7 @@
 #include "host/clock.h"
 #include "host/inputmachine.h"
 #include "host/keymsg.h"
+#include "host/log.h"
 
 #include <algorithm>
 #include <cctype>
@@ -581,7 +582,18 @@ void HOST_inputstart()
     const char* path = std::getenv("PIGSKIN_INPUT");
     if (!path || !*path) return;
     std::string error;
-    if (HOST_inputscriptload(path, &error)) return;
+    if (HOST_inputscriptload(path, &error)) {
+        // The events' times count from here: a log reader can line them up
+        // with the other timed reports.
+        Script& s = script();
+        char line[64];
+        {
+            std::lock_guard<std::mutex> hold(s.lock);
+            std::snprintf(line, sizeof line, "INPUT script starts at %u ms\n", s.start);
+        }
+        HOST_log(line);
+        return;
+    }
     std::istringstream lines(error);
     for (std::string each; std::getline(lines, each);)
         std::fprintf(stderr, "PIGSKIN_INPUT: %s\n", each.c_str());

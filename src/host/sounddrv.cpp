@@ -3,6 +3,7 @@
 #include "host/sounddrv.h"
 
 #include "host/clock.h"
+#include "host/log.h"
 #include "host/module.h"
 #include "host/sounddrv_internal.h"
 #include "host/thread.h"
@@ -168,6 +169,41 @@ int32_t rateofword(uint32_t word)
     return 0;
 }
 
+// Where the output goes, as the report lines name it.
+const char* sinkname(const Driver& d)
+{
+    if (d.wav && d.device) return "wav+device";
+    if (d.wav) return "wav";
+    if (d.device) return "device";
+    return "null";
+}
+
+// The report lines of a start, a stop and a refused start (PIGSKIN_LOG=1).
+// The stop line gives what was produced against the host clock's times of
+// the start and the stop, which under either clock is what a recording of
+// that stretch should last.
+void reportstart(const Driver& d)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "SOUND %d Hz %d %s\n", d.rate, d.channels, sinkname(d));
+    HOST_log(line);
+}
+
+void reportstop(const Driver& d)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "SOUND %d Hz %d %s stopped: %llu frames from %u ms to %u ms\n", d.rate, d.channels,
+                  sinkname(d), static_cast<unsigned long long>(d.frames), d.startMs, HOST_tickcount());
+    HOST_log(line);
+}
+
+void reportrefused(const char* why, uint32_t format)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "SOUND start failed: %s (format word 0x%X)\n", why, format);
+    HOST_log(line);
+}
+
 // ---- the exports ---------------------------------------------------------------
 
 int32_t drv_version()
@@ -202,6 +238,7 @@ int32_t drv_stop()
     if (!d.started) return 0;
     d.started = false;
     d.generation++;
+    reportstop(d);
     if (d.wav) SNDDRV_wavfinish();
     if (d.device) SNDDRV_deviceclose();
     d.device = false;
@@ -216,7 +253,10 @@ int32_t drv_start(uint32_t format, void*)
     std::lock_guard hold(d.lock);
     d.startThread = HOST_currentthreadid();
     int32_t rate = rateofword(format);
-    if (!d.registered || rate == 0) return -1;
+    if (!d.registered || rate == 0) {
+        reportrefused(!d.registered ? "the driver was given no mix routine" : "no output rate", format);
+        return -1;
+    }
     static const struct {
         uint32_t flag;
         int32_t channels, bytes;
@@ -264,6 +304,7 @@ int32_t drv_start(uint32_t format, void*)
     d.started = true;
     d.generation++;
     d.starts++;
+    reportstart(d);
     if (d.running == HOST_SNDDRV_THREAD) std::thread(threadmain, d.generation).detach();
     return 0;
 }

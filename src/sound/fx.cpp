@@ -237,7 +237,17 @@ int32_t SND_getfxvolume()
 
 int32_t SND_start(const char* archive, uint32_t directorybytes)
 {
-    if (!SND_state.devicePresent || SND_state.rateWord == 0 || SND_state.started) return 0;
+    if (SND_state.started) return 0;
+    // Silence by choice or for want of a device is no failure, but a user
+    // who hears nothing is told why.
+    if (!SND_state.devicePresent) {
+        APP_report("SOUND off: the sound driver reports no 16-bit stereo device\n");
+        return 0;
+    }
+    if (SND_state.rateWord == 0) {
+        APP_report("SOUND off: the AUDIO setting is OFF\n");
+        return 0;
+    }
     uint32_t rate =
         SND_state.rateWord == SND_DEFAULTRATE ? SND_state.defaultRate : static_cast<uint32_t>(SND_state.rateWord);
     uint32_t word;

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "host/thread.h"
+#include "platform/report.h"
 #include "sound/driver.h"
 #include "sound/engine.h"
 
@@ -75,6 +76,15 @@ int32_t SND_enginestart(int32_t formatRequest, int32_t placementRequest)
     // The lock is not held from here on: the window thread's part of the
     // start must not wait for a thread that waits for us.
     uint32_t word = SND_resolveformat(formatRequest, placementRequest);
+    if (word == 0) {
+        int32_t caps = SND_drivercaps();
+        if (!SND_driver.module)
+            APP_report("SOUND start failed: the sound driver cannot be loaded (%d)\n", caps);
+        else if (caps <= 0)
+            APP_report("SOUND start failed: the driver reports no sound device (%d)\n", caps);
+        else
+            APP_report("SOUND start failed: the driver offers no format and rate of 0x%X\n", formatRequest);
+    }
     int32_t result = word == 0 ? SND_BADHANDLE : SND_outputstart(word);
     if (result < 0) {
         // With no word there was no output to stop; a failed start is taken back.

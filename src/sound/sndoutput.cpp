@@ -6,6 +6,7 @@
 #include "host/clock.h"
 #include "host/window.h"
 #include "platform/app.h"
+#include "platform/report.h"
 #include "platform/tick.h"
 #include "sound/driver.h"
 #include "sound/mixer.h"
@@ -67,9 +68,16 @@ int32_t SND_outputstart(uint32_t word)
     SND_output.startResult = SND_FAILED;
     SND_unlock();
     int32_t loaded = SND_driverload();
-    if (loaded < 0) return loaded;
+    if (loaded < 0) {
+        APP_report(loaded == SND_BADVERSION ? "SOUND start failed: the sound driver has the wrong version\n"
+                                            : "SOUND start failed: the sound driver cannot be loaded\n");
+        return loaded;
+    }
     // Without a window thread to start it the driver stays stopped.
-    if (!ask(0)) return SND_FAILED;
+    if (!ask(0)) {
+        APP_report("SOUND start failed: no window thread took the start\n");
+        return SND_FAILED;
+    }
     SND_lock();
     int32_t result = SND_output.startResult;
     SND_unlock();
@@ -103,8 +111,10 @@ intptr_t SND_driverstartstop(uint32_t, uintptr_t, intptr_t lparam)
     if (answer <= 0) {
         // No device: a caps answer of 0 must not read as a successful start.
         result = answer < 0 ? answer : SND_FAILED;
+        APP_report("SOUND start failed: the driver reports no sound device (%d)\n", answer);
     } else if (rate == 0) {
         result = SND_BADHANDLE;
+        APP_report("SOUND start failed: no output rate in the format word 0x%X\n", SND_output.requested);
     } else {
         SND_output.format = SND_output.requested;
         SND_output.rate = static_cast<uint16_t>(rate);
@@ -112,6 +122,7 @@ intptr_t SND_driverstartstop(uint32_t, uintptr_t, intptr_t lparam)
         startreverb();
         result = SND_driver.start ? SND_driver.start(SND_output.format, APP_window.load()) : SND_FAILED;
         if (result >= 0) result = 0;
+        if (result < 0) APP_report("SOUND start failed: the driver refused to start (%d)\n", result);
     }
     SND_output.startResult = result;
     SND_unlock();

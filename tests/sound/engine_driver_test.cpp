@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "host/clock.h"
+#include "host/log.h"
 #include "host/module.h"
 #include "platform/app.h"
 #include "raster/cpuclass.h"
@@ -229,6 +234,56 @@ TEST_F(SoundDriverTest, FailedStartsLeaveTheEngineStopped)
         EXPECT_EQ(APP_pausehook.load(), nullptr);
         SND_outputstop();
     }
+}
+
+// Every start and stop of the output is one report line, and a start that
+// fails says why, whichever step refused it.
+TEST_F(SoundDriverTest, StartsStopsAndFailuresAreReported)
+{
+    HOST_logcapture(true);
+    {
+        SoundRig rig(0x808, "null");
+        ASSERT_EQ(rig.startResult(), 0);
+        uint32_t from = HOST_tickcount();
+        EXPECT_EQ(HOST_sounddrvpump(2205), 2205u);
+        rig.stop();
+        char stop[96];
+        std::snprintf(stop, sizeof stop, "SOUND 22050 Hz 2 null stopped: 2205 frames from %u ms to %u ms\n", from,
+                      HOST_tickcount());
+        EXPECT_EQ(HOST_logtaken(), (std::vector<std::string>{"SOUND 22050 Hz 2 null\n", stop}));
+    }
+
+    SoundWindow window;
+    struct Case {
+        int32_t caps;
+        int32_t request;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0x200F, 0x808, "SOUND start failed: the driver offers no format and rate of 0x808\n"},
+        {0, 0x808, "SOUND start failed: the driver reports no sound device (0)\n"},
+    };
+    for (const Case& c : cases) {
+        HOST_sounddrvsetcaps(c.caps);
+        EXPECT_LT(SND_enginestart(c.request, 0), 0);
+        EXPECT_EQ(HOST_logtaken(), std::vector<std::string>{c.line});
+    }
+    struct Direct {
+        int32_t caps;
+        uint32_t word;
+        const char* line;
+    };
+    const Direct direct[] = {
+        {-5, 0x808, "SOUND start failed: the driver reports no sound device (-5)\n"},
+        {HOST_SNDDRV_CAPS, 0x0008, "SOUND start failed: no output rate in the format word 0x8\n"},
+    };
+    for (const Direct& d : direct) {
+        HOST_sounddrvsetcaps(d.caps);
+        EXPECT_LT(SND_outputstart(d.word), 0);
+        SND_outputstop();
+        EXPECT_EQ(HOST_logtaken(), std::vector<std::string>{d.line});
+    }
+    HOST_logcapture(false);
 }
 
 TEST_F(SoundDriverTest, ThePauseHookStopsAndRestartsTheDriver)
