@@ -25,6 +25,8 @@ constexpr int32_t LOGOFIRST = 10; // team t's logo is entry t + 10
 constexpr uint32_t SAVEDGAMEHEADER = 24;
 constexpr uint32_t SAVEDGAMEBYTES = 23098;
 constexpr uint32_t REPLAYBYTES = 117902;
+constexpr int16_t MENUROWSTEP = 22;
+constexpr int16_t MENUTOP = 110; // of the configuration screens' menu
 
 std::vector<uint8_t> smallpicture(int32_t w, int32_t h, const std::string& word, uint16_t colour)
 {
@@ -44,7 +46,7 @@ PrimDesc menuprim(uint8_t rows, uint8_t columns, int16_t left, int16_t top, bool
     layout.columns = columns;
     layout.left = left;
     layout.top = top;
-    layout.rowstep = 22;
+    layout.rowstep = MENUROWSTEP;
     layout.columnstep = 200;
     layout.width = 160;
     layout.rowspots = true;
@@ -87,15 +89,56 @@ PrimDesc tokenprim(bool pad, uint8_t n)
     return bare_prim(stream);
 }
 
-// The selection's base: the two sides' panels and "PRESS START" in slot 1.
+// The picture command's index of an object slot of the screen.
+uint8_t pictureindex(uint32_t slot)
+{
+    return static_cast<uint8_t>(slot + 1);
+}
+
+// Where the selection's ten pictures go: the five team pictures at the feet of
+// the side panels and of the tokens' column, the five fixed ones down the
+// left edge.
+constexpr int16_t SELECTPLACES[FE_SELECTPICTURES][2] = {{256, 384}, {96, 384}, {416, 384}, {96, 330}, {416, 330},
+                                                        {8, 112},   {8, 156},  {8, 200},   {8, 244},  {8, 288}};
+
+// The configuration screens' pad picture and its glyphs: on the controller
+// screen the pad right of the menu and each button row's glyph at the row's
+// end; on the configuration letter's screen the glyphs in a row under the pad.
+constexpr int16_t CONFIGPADX = 476, CONFIGPADY = MENUTOP;
+constexpr int16_t CONFIGGLYPHX = 448;
+constexpr int16_t CONFIGBUTTONROW = 2; // "BUTTON 1" follows "ONE BUTTON" and "CONTEXT"
+constexpr int16_t LETTERPADX = 300, LETTERPADY = 150;
+constexpr int16_t LETTERGLYPHY = 262, GLYPHSTEP = 20;
+
+// The selection's base: the two sides' panels and "PRESS START" in slot 1,
+// and the screen's ten pictures.
 PrimDesc selectprim(bool oneplayer)
 {
     PrimStream stream;
+    for (uint32_t k = 0; k < FE_SELECTPICTURES; k++)
+        stream.picture(SELECTPLACES[k][0], SELECTPLACES[k][1], pictureindex(FE_SELECTPICTURESLOT + k));
     stream.slottext(false, 1, 320, 440, 1, PRIMTEXT_CENTRE);
     stream.text(1, 160, 120, "LEFT", PRIMTEXT_CENTRE).text(1, 320, 120, "-", PRIMTEXT_CENTRE);
     if (!oneplayer) stream.text(1, 480, 120, "RIGHT", PRIMTEXT_CENTRE);
     stream.rect(5, {{10, 30, 60}}, 80, 110, 240, 440).rect(5, {{10, 60, 30}}, 400, 110, 560, 440);
     return bare_prim(stream);
+}
+
+// The configuration screens' menu, with the controller screen's pad picture
+// and its button rows' glyphs (the keyboard screen has neither: its slots stay
+// empty and draw nothing).
+PrimDesc configmenuprim()
+{
+    PrimDesc menu = menuprim(FE_CONFIGROWS, 2, 140, MENUTOP, false);
+    PrimStream stream;
+    stream.picture(CONFIGPADX, CONFIGPADY, pictureindex(FE_CONFIGPADSLOT));
+    for (uint32_t b = 0; b < FE_CONFIGGLYPHS; b++)
+        stream.picture(CONFIGGLYPHX, static_cast<int16_t>(MENUTOP + MENUROWSTEP * (CONFIGBUTTONROW + b) - 7),
+                       pictureindex(FE_CONFIGPADSLOT + 1 + b));
+    // The menu's commands without their head and end, after the pictures.
+    stream.raw(std::vector<uint8_t>(menu.stream.begin() + 4, menu.stream.end() - 1));
+    menu.stream = stream.bytes();
+    return menu;
 }
 
 // The file list: three columns of eight rows with its arrows.
@@ -140,9 +183,13 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_SOUNDOPTIONS / 4] = menuprim(FE_SOUNDROWS, 2, 140, 160, true);
     prims[FE_PRIM_DETAIL / 4] = menuprim(FE_DETAILROWS, 2, 140, 140, false);
     prims[FE_PRIM_GAMEOPTIONS / 4] = menuprim(FE_GAMEOPTIONROWS, 2, 140, 130, false);
-    prims[FE_PRIM_CONFIGMENU / 4] = menuprim(FE_CONFIGROWS, 2, 140, 110, false);
+    prims[FE_PRIM_CONFIGMENU / 4] = configmenuprim();
     PrimStream letter;
     letter.slottext(false, 3, 200, 200, 1, PRIMTEXT_CENTRE).rect(5, {{30, 30, 80}}, 150, 170, 250, 250);
+    letter.picture(LETTERPADX, LETTERPADY, pictureindex(FE_CONFIGPADSLOT));
+    for (uint32_t b = 0; b < FE_CONFIGGLYPHS; b++)
+        letter.picture(static_cast<int16_t>(LETTERPADX + GLYPHSTEP * b), LETTERGLYPHY,
+                       pictureindex(FE_CONFIGPADSLOT + 1 + b));
     prims[FE_PRIM_CONFIGLETTER / 4] = bare_prim(letter);
     // The file screens: the command menu with the free space and data size
     // beside it, and the list under it.

@@ -7,6 +7,7 @@
 #include "devdata/flc_writer.h"
 #include "devdata/loaddata_writer.h"
 #include "devdata/portrait_writer.h"
+#include "frontend/feprims.h"
 
 #include <map>
 #include <string>
@@ -83,6 +84,31 @@ PictureData demo_panel(int32_t w, int32_t h, const std::string& word, uint16_t t
     return canvas.palettised();
 }
 
+// A gamepad seen from above: its outline, the direction pad on the left and
+// buttons 1-8 on the right in two rows, numbered; the model's name on top.
+PictureData demo_pad(const std::string& model, uint16_t body)
+{
+    constexpr int32_t W = 160, H = 96;
+    Canvas canvas(W, H);
+    canvas.centred(W / 2, 2, model, 1, WHITE, BLACK);
+    for (int32_t x : {10, W - 46}) { // the two grips, under the body
+        canvas.fill(x, 60, 36, 30, body);
+        canvas.frame(x, 60, 36, 30, WHITE);
+    }
+    canvas.fill(6, 14, W - 12, H - 28, body);
+    canvas.frame(6, 14, W - 12, H - 28, WHITE);
+    canvas.fill(22, 32, 30, 10, BLACK); // the direction cross
+    canvas.fill(32, 22, 10, 30, BLACK);
+    for (int32_t b = 0; b < 8; b++) {
+        int32_t x = 74 + 20 * (b % 4);
+        int32_t y = b < 4 ? 22 : 44;
+        canvas.fill(x, y, 16, 16, GOLD);
+        canvas.frame(x, y, 16, 16, WHITE);
+        canvas.centred(x + 8, y + 5, std::to_string(b + 1), 1, BLACK);
+    }
+    return canvas.palettised();
+}
+
 } // namespace
 
 Canvas demo_splash(int32_t screen)
@@ -146,8 +172,8 @@ std::vector<uint8_t> demo_pix01()
     for (uint32_t k = 0; k < 5; k++)
         members[160 + k] = stored_member(
             picture_entry(demo_panel(64, 32, "P" + std::to_string(k + 1), rgb(90, 60, 20), rgb(30, 20, 10), 2)));
-    members[165] = stored_member(picture_entry(demo_panel(160, 96, "GRAVIS", rgb(60, 60, 70), rgb(20, 20, 30), 2)));
-    members[166] = stored_member(picture_entry(demo_panel(160, 96, "PAD", rgb(40, 40, 60), rgb(10, 10, 30), 2)));
+    members[FE_PIC_PADGRAVIS] = stored_member(picture_entry(demo_pad("GRAVIS", rgb(70, 70, 80))));
+    members[FE_PIC_PADSIDEWINDER] = stored_member(picture_entry(demo_pad("SIDEWINDER", rgb(50, 50, 90))));
     for (uint32_t b = 0; b < 8; b++)
         members[167 + b] = stored_member(
             picture_entry(demo_panel(20, 20, std::to_string(b + 1), rgb(200, 160, 20), rgb(120, 80, 0), 1)));

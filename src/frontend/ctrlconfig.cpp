@@ -34,7 +34,8 @@ constexpr int32_t RAWBUTTONS = 9; // raw buttons 1-9 may be assigned
 constexpr int32_t ROWONEBUTTON = 0, ROWCONTEXT = 1, FIRSTEFFECTROW = 2;
 constexpr int32_t MAXROWS = FIRSTEFFECTROW + FE_EFFECTS + 1;
 constexpr int32_t SECTIONKEYS = 0, SECTIONBUTTONS = 1;
-constexpr uint32_t PADSLOT = 50; // object slot of the pad's picture; its glyphs follow
+constexpr uint32_t PADSLOT = FE_CONFIGPADSLOT; // the pad's picture; its glyphs follow
+static_assert(FE_CONFIGGLYPHS == MAXBUTTONS);
 constexpr int16_t PADX = 400, PADY = 150;
 constexpr int16_t GLYPHX = 420, GLYPHY = 170, GLYPHSTEP = 24;
 constexpr uint32_t PICTUREFLAGS = 8;

@@ -35,7 +35,6 @@ constexpr int32_t MOVESOUND = 35;
 constexpr int32_t MOVEVOLUME = 110;
 constexpr int32_t TEAMICONLEFT = 34, TEAMICONRIGHT = 35;
 constexpr uint32_t TOKENSLOT = 41, BADGESLOT = 51, NAMESLOT = 61; // the prim slots of token n: + n
-constexpr uint32_t PICTURESLOT = 20;                              // the ten pictures' object slots
 constexpr int32_t POINTERMODE = 2;
 constexpr int32_t ALLSTARFRAMES = 4;
 constexpr uint8_t PLAYOFFWEEK = 17;
@@ -292,7 +291,7 @@ void FE_selectenter(void* work)
     sel.base = MENU_createprim(&sel.basestrings, sel.mode == FE_SELECTONEPLAYER ? FE_PRIM_SELECTONE : FE_PRIM_SELECT,
                                TOKENDEPTH);
     for (uint32_t k = 0; k < FE_SELECTPICTURES; k++)
-        SCREEN_addobject(FE_selectpictures[k], PICTURESLOT + k, TOKENDEPTH + 1);
+        SCREEN_addobject(FE_selectpictures[k], FE_SELECTPICTURESLOT + k, TOKENDEPTH + 1);
 
     sel.count = 0;
     for (uint32_t slot = 0; slot < CTRL_slotcount && sel.count < static_cast<int32_t>(FE_SELECTTOKENS); slot++)
@@ -415,5 +414,5 @@ void FE_selectexit(void*)
     MENU_freeprim(sel.base);
     sel.base = nullptr;
     for (uint32_t k = 0; k < FE_SELECTPICTURES; k++)
-        SCREEN_removeobject(PICTURESLOT + k);
+        SCREEN_removeobject(FE_SELECTPICTURESLOT + k);
 }

@@ -64,6 +64,14 @@ constexpr int32_t FE_selectpictures[FE_SELECTPICTURES] = {74, 77, 80, 84, 87, 16
 constexpr int32_t FE_PIC_PADGRAVIS = 165;
 constexpr int32_t FE_PIC_PADSIDEWINDER = 166;
 constexpr int32_t FE_PIC_GLYPHFIRST = 167; // glyph of button b: + b - 1
+// Chosen: their object slots (SCREEN_addobject's n; the screen's picture
+// table, which the prims' picture commands read, holds slot n at index
+// n + 1): the selection's ten pictures from FE_SELECTPICTURESLOT in the order
+// above, the configuration screens' pad picture at FE_CONFIGPADSLOT and the
+// glyph on row or action b (from 0) at FE_CONFIGPADSLOT + 1 + b.
+constexpr uint32_t FE_SELECTPICTURESLOT = 20;
+constexpr uint32_t FE_CONFIGPADSLOT = 50;
+constexpr uint32_t FE_CONFIGGLYPHS = 8;
 
 // The quit box: its box (four lines in slots 1-4, "QUIT" and "CANCEL" in 5
 // and 6 with their mouse sub-prims 21 and 22), backdrop and cursor.

@@ -457,6 +457,15 @@ HostResult HOST_didevgetdevicestate(HostDIDevice* device, uint32_t size, void* d
     return HOST_DI_OK;
 }
 
+bool HOST_dimouseheld()
+{
+    Objects& o = objects();
+    std::lock_guard<std::mutex> hold(o.lock);
+    for (const auto& [index, holder] : o.exclusive)
+        if (holder->desc.type == HOST_DIDEVTYPE_MOUSE) return true;
+    return false;
+}
+
 uint32_t HOST_diliveobjects()
 {
     Objects& o = objects();

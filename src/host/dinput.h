@@ -235,6 +235,10 @@ inline constexpr HostGuid HOST_GUID_Spring = HOST_guid(0x13541C27, 0x8E33, 0x11D
 inline constexpr HostGuid HOST_GUID_Damper = HOST_guid(0x13541C28, 0x8E33, 0x11D0, 0x9AD000A0C9A06E35);
 inline constexpr HostGuid HOST_GUID_Inertia = HOST_guid(0x13541C29, 0x8E33, 0x11D0, 0x9AD000A0C9A06E35);
 
+// Whether a mouse is acquired exclusively: the program reads it as its own
+// pointer, so a real window keeps the desktop's mouse for it (sdl_mouse.cpp).
+bool HOST_dimouseheld();
+
 // ---- inspection (tests) ------------------------------------------------------------------
 
 // DirectInput objects and device objects not released yet.

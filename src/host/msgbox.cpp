@@ -2,6 +2,7 @@
 // error and answer by a policy, so that a run never waits for a person.
 #include "host/window.h"
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -22,6 +23,8 @@ struct BoxState {
     int answer = 0;
     std::vector<std::string> taken;
 };
+
+std::atomic<uint32_t> g_shown{0};
 
 BoxState& box_state()
 {
@@ -92,6 +95,7 @@ const char* box_answername(int answer)
 void box_show(const std::string& caption, const std::string& text, const char* answer)
 {
     BoxState& state = box_state();
+    g_shown.fetch_add(1);
     state.taken.push_back(caption + ": " + text);
     std::string shown = text;
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
@@ -134,6 +138,11 @@ std::vector<std::string> HOST_msgboxtaken()
     std::vector<std::string> taken;
     taken.swap(state.taken);
     return taken;
+}
+
+uint32_t HOST_msgboxshown()
+{
+    return g_shown.load();
 }
 
 void HOST_msgboxsetanswer(int answer)

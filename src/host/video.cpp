@@ -57,6 +57,11 @@ bool HOST_videofullscreen()
 
 void HOST_videosetfullscreen(bool) {}
 
+bool HOST_videomouseheld()
+{
+    return false;
+}
+
 void HOST_videosize(int* width, int* height)
 {
     if (width) *width = 0;
@@ -84,6 +89,11 @@ bool HOST_videopushfocus(bool)
 }
 
 bool HOST_videopushclose()
+{
+    return false;
+}
+
+bool HOST_videopushclick()
 {
     return false;
 }

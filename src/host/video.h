@@ -31,6 +31,12 @@ void HOST_videoframe(const HostFrame& frame);
 uint32_t HOST_videoshown();
 bool HOST_videofullscreen();
 void HOST_videosetfullscreen(bool fullscreen);
+// Whether the window holds the desktop's mouse (SDL's relative mode asked
+// for): while it has the focus and the program reads the mouse (an exclusive
+// DirectInput mouse), until focus loss, Alt+Tab, a message box or its close;
+// after Alt+Tab or a box a click in the window or the focus coming back takes
+// it again.  Never without a window.
+bool HOST_videomouseheld();
 // The window's size in pixels; 0 x 0 when there is none.
 void HOST_videosize(int* width, int* height);
 
@@ -54,6 +60,8 @@ uint32_t HOST_videokeycode(int scancode);
 bool HOST_videopushkey(int scancode, bool down, bool alt);
 bool HOST_videopushfocus(bool gained);
 bool HOST_videopushclose();
+// A press and release of the left mouse button in the window.
+bool HOST_videopushclick();
 // A virtual joystick (SDL_JoystickAttachVirtual): its SDL device index, or -1.
 int HOST_videoattachstick(int axes, int buttons, int hats);
 bool HOST_videodetachstick(int index);

@@ -130,6 +130,9 @@ std::vector<std::string> HOST_msgboxtaken();
 // The answer of every box that has its button (a HOST_ID* value; 0 restores
 // the default policy).  Set from PIGSKIN_MSGBOX by HOST_settingsload.
 void HOST_msgboxsetanswer(int answer);
+// Boxes and dialogs shown since the program started: a real window gives the
+// mouse back when this changes (sdl_mouse.cpp).
+uint32_t HOST_msgboxshown();
 
 // ---- dialogs ---------------------------------------------------------------------
 

@@ -8,9 +8,11 @@
 #include "input/mouseint.h"
 #include "onfield/usercontrol.h"
 #include "platform/divide.h"
+#include "platform/report.h"
 #include "plays/editor.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -86,6 +88,33 @@ ControllerButtons steerwithbutton2(PointerContext* c)
 {
     if (c->events & MOUSE_B2CHANGED) recentre(c);
     return (c->events & MOUSE_B2DOWN) ? steer(c) : 0;
+}
+
+// The clip edges the pointer was last reported against.
+uint8_t reportededges = 0;
+
+// One report line when the pointer comes against the clip's edges (not again
+// while it stays there): where it was stopped and the directions its mode gave.
+void reportedges(const PointerContext* c, ControllerButtons mask)
+{
+    uint8_t edges = c->events & (MOUSE_EDGELEFT | MOUSE_EDGERIGHT | MOUSE_EDGETOP | MOUSE_EDGEBOTTOM);
+    if (edges == reportededges) return;
+    reportededges = edges;
+    if (!edges) return;
+    std::string against, gives;
+    const std::pair<uint8_t, const char*> sides[] = {
+        {MOUSE_EDGELEFT, " left"}, {MOUSE_EDGERIGHT, " right"}, {MOUSE_EDGETOP, " top"}, {MOUSE_EDGEBOTTOM, " bottom"}};
+    for (const auto& [bit, name] : sides)
+        if (edges & bit) against += name;
+    const std::pair<ControllerButtons, const char*> directions[] = {
+        {CTRL_LEFT, " LEFT"}, {CTRL_RIGHT, " RIGHT"}, {CTRL_UP, " UP"}, {CTRL_DOWN, " DOWN"}};
+    for (const auto& [bit, name] : directions)
+        if (mask & bit) gives += name;
+    // Where the pointer was stopped, before an edge mode put it back.
+    int32_t x = (edges & MOUSE_EDGELEFT) ? c->clipleft : (edges & MOUSE_EDGERIGHT) ? c->clipright : c->x;
+    int32_t y = (edges & MOUSE_EDGETOP) ? c->cliptop : (edges & MOUSE_EDGEBOTTOM) ? c->clipbottom : c->y;
+    APP_report("MOUSE mode %d at %d,%d against%s gives%s\n", c->mode, x, y, against.c_str(),
+               gives.empty() ? " nothing" : gives.c_str());
 }
 
 void fieldpopup()
@@ -319,6 +348,7 @@ void MOUSE_update()
         c->events |= static_cast<uint8_t>(((c->events ^ before) & 3) << 2);
         ControllerButtons mask = MOUSE_modetick(c);
         if (s.slot >= 0) CTRL_setbuttons(static_cast<uint32_t>(s.slot), mask);
+        reportedges(c, mask);
         // Mode 11 pops its own context on a click.
         if (s.top == c && (c->flags & MOUSE_WAKE) && (pressed1(c) || pressed2(c) || (c->moved & 1))) {
             c->flags &= static_cast<uint16_t>(~(MOUSE_SHOWN | MOUSE_READ | MOUSE_WAKE));

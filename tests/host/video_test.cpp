@@ -2,6 +2,7 @@
 // place in the window, the key table both ways, keys, focus and close pushed
 // through SDL's queue, virtual joysticks plugged in and out, and frames handed
 // to the window.
+#include "host/dinput.h"
 #include "host/framesink.h"
 #include "host/inputmachine.h"
 #include "host/inputscript.h"
@@ -225,6 +226,74 @@ TEST_F(VideoWindowTest, FocusAndCloseBecomeWindowMessages)
         EXPECT_EQ(got[i].message, want[i].first) << i;
         EXPECT_EQ(got[i].wparam, want[i].second) << i;
     }
+}
+
+// The desktop's mouse is held while the window has the focus and the program
+// reads the mouse (an exclusive DirectInput mouse), and given back on focus
+// loss, Alt+Tab, a message box and the window's close.  (SDL's dummy driver
+// has no relative mode: what is checked is what the window asks for.)
+TEST_F(VideoWindowTest, TheMouseIsHeldOnlyWhileTheProgramReadsItWithTheFocus)
+{
+    pump();
+    EXPECT_FALSE(HOST_videomouseheld()) << "nobody reads the mouse yet";
+    HostDirectInput* di = nullptr;
+    ASSERT_EQ(HOST_dicreate(nullptr, HOST_DIRECTINPUT_VERSION, &di, nullptr), HOST_DI_OK);
+    HostGuid instance{};
+    HOST_dienumdevices(
+        di, HOST_DIDEVTYPE_MOUSE,
+        [](const HostDIDeviceInstance* found, void* out) {
+            *static_cast<HostGuid*>(out) = found->instance;
+            return HOST_DIENUM_STOP;
+        },
+        &instance, HOST_DIEDFL_ATTACHEDONLY);
+    HostDIDevice* mouse = nullptr;
+    ASSERT_EQ(HOST_dicreatedevice(di, instance, &mouse, nullptr), HOST_DI_OK);
+    ASSERT_EQ(HOST_didevsetdataformat(mouse, &HOST_c_dfDIMouse), HOST_DI_OK);
+    ASSERT_EQ(HOST_didevsetcooperativelevel(mouse, window, HOST_DISCL_EXCLUSIVE | HOST_DISCL_FOREGROUND), HOST_DI_OK);
+    ASSERT_EQ(HOST_didevacquire(mouse), HOST_DI_OK);
+    pump();
+    EXPECT_TRUE(HOST_videomouseheld());
+
+    struct Step {
+        const char* what;
+        void (*act)();
+        bool held;
+    };
+    const Step steps[] = {
+        {"focus lost", [] { HOST_videopushfocus(false); }, false},
+        {"focus back", [] { HOST_videopushfocus(true); }, true},
+        {"Alt+Tab", [] { HOST_videopushkey(HOST_videoscancode(15), true, true); }, false},
+        {"a click", [] { HOST_videopushclick(); }, true},
+        {"a message box", [] { HOST_messagebox("text", "caption", HOST_MB_OK); }, false},
+        {"still after the box", [] {}, false},
+        {"focus lost and back",
+         [] {
+             HOST_videopushfocus(false);
+             HOST_videopushfocus(true);
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        pump();
+        EXPECT_EQ(HOST_videomouseheld(), step.held) << step.what;
+    }
+    HOST_msgboxtaken();
+    HOST_videopushkey(HOST_videoscancode(15), false, true);
+
+    // The program lets the mouse go: the window frees it.
+    HOST_didevunacquire(mouse);
+    pump();
+    EXPECT_FALSE(HOST_videomouseheld()) << "unacquired";
+    HOST_didevacquire(mouse);
+    pump();
+    EXPECT_TRUE(HOST_videomouseheld()) << "acquired again";
+    HOST_windowdestroy(window);
+    window = nullptr;
+    EXPECT_FALSE(HOST_videomouseheld()) << "the window closed";
+    HOST_dxrelease(mouse);
+    HOST_dxrelease(di);
+    taken();
 }
 
 TEST_F(VideoWindowTest, AVirtualJoystickIsPluggedInAndOut)

@@ -1,6 +1,7 @@
 // The desktop's events: focus and close become the window's activation and
 // close messages, keys go to the first keyboard of the input machine and to
-// the window as key messages, the mouse to the first mouse; and the test
+// the window as key messages, the mouse to the first mouse (Alt+Tab and a
+// click also move the mouse's capture, sdl_mouse.cpp); and the test
 // hooks that push such events through SDL's own queue.
 #include "host/inputmachine.h"
 #include "host/keymsg.h"
@@ -22,6 +23,7 @@ void events_activate(bool active)
     if (active == g_active) return;
     g_active = active;
     if (!active) HOST_keymessagereset();
+    SDLWIN_mousefocus(active);
     HOST_injectactivate(active);
 }
 
@@ -57,6 +59,10 @@ void events_key(const SDL_KeyboardEvent& event)
         if (down) SDLWIN_togglefullscreen();
         return;
     }
+    // Alt+Tab that reaches the window (no desktop took it) still means the
+    // user wants the mouse back.
+    if (down && event.keysym.scancode == SDL_SCANCODE_TAB && (event.keysym.mod & KMOD_ALT))
+        SDLWIN_mousegiveback("Alt+Tab");
     uint32_t code = SDLWIN_keycode(event.keysym.scancode);
     if (code == 0) return;
     HOST_inputkey(SDLWIN_firstdevice(HOST_DIDEVTYPE_KEYBOARD), code, down);
@@ -115,6 +121,7 @@ void SDLWIN_event(const SDL_Event& event)
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        if (event.type == SDL_MOUSEBUTTONDOWN) SDLWIN_mouseclick();
         if (int button = events_mousebutton(event.button.button); button >= 0)
             HOST_inputbutton(SDLWIN_firstdevice(HOST_DIDEVTYPE_MOUSE), static_cast<uint32_t>(button),
                              event.type == SDL_MOUSEBUTTONDOWN);
@@ -157,4 +164,19 @@ bool HOST_videopushclose()
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_CLOSE;
     return SDL_PushEvent(&event) == 1;
+}
+
+bool HOST_videopushclick()
+{
+    if (!HOST_videorunning()) return false;
+    bool pushed = true;
+    for (bool down : {true, false}) {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        pushed = SDL_PushEvent(&event) == 1 && pushed;
+    }
+    return pushed;
 }

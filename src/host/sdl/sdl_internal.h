@@ -15,6 +15,19 @@ void SDLWIN_eventsreset();
 void SDLWIN_redraw();
 void SDLWIN_togglefullscreen();
 
+// The mouse's capture (sdl_mouse.cpp), all on the window thread: reset when
+// the window opens; update after each round of events holds the mouse in
+// relative mode while the window has the focus, the program reads the mouse
+// and nothing gave it back; focus follows the window's focus (a gain ends a
+// give-back); give back frees it (Alt+Tab, a box) until the next click in the
+// window (click) or focus gain; close frees it for good.
+void SDLWIN_mousereset();
+void SDLWIN_mouseupdate();
+void SDLWIN_mousefocus(bool active);
+void SDLWIN_mousegiveback(const char* why);
+void SDLWIN_mouseclick();
+void SDLWIN_mouseclose();
+
 // Controllers and joysticks (sdl_pads.cpp): an event of theirs is taken and
 // true returned; close lets every one go.
 bool SDLWIN_padevent(const SDL_Event& event);

@@ -166,6 +166,7 @@ bool HOST_videoopen(const char* title)
     // The game draws its own pointer.
     SDL_ShowCursor(SDL_DISABLE);
     v.redraw = true;
+    SDLWIN_mousereset();
     SDLWIN_eventsreset();
     g_shown = 0;
     g_running = true;
@@ -177,6 +178,7 @@ void HOST_videoclose()
     if (!g_running) return;
     g_running = false;
     Video& v = g_video;
+    SDLWIN_mouseclose();
     SDLWIN_padsclose();
     if (v.texture) SDL_DestroyTexture(v.texture);
     SDL_DestroyRenderer(v.renderer);
@@ -204,6 +206,7 @@ void HOST_videopump()
         while (g_running && SDL_PollEvent(&event))
             SDLWIN_event(event);
         if (!g_running) return;
+        SDLWIN_mouseupdate();
     }
     HostFrame frame;
     bool fresh = false;
