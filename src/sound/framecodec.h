@@ -46,8 +46,11 @@ struct FrameDecoderState {
 };
 
 // Starts the bit reader at the header and reads the stream header; clears the
-// coefficients and both histories.
-void KERN_framestart(const uint8_t* header, FrameDecoderState* state);
+// coefficients and both histories.  end bounds the data (null: unbounded).
+void KERN_framestart(const uint8_t* header, FrameDecoderState* state, const uint8_t* end = nullptr);
+// Whether the bit reader has bits of its data left that it has not handed
+// out; an unbounded reader always has.
+bool KERN_framebitsleft(const FrameDecoderState* state);
 // Bounds the bit reader's data (null: unbounded).
 void KERN_framelimit(FrameDecoderState* state, const uint8_t* end);
 // Decodes the next 432 samples into the frame part of the excitation array;

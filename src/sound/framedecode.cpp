@@ -18,10 +18,10 @@ const float KERN_reflectiontable[64] = {
     0.951637f,  0.958085f,  0.964534f,  0.970982f,  0.977431f,  0.983879f,  0.990327f,  0.996776f,
 };
 
-void KERN_framestart(const uint8_t* header, FrameDecoderState* state)
+void KERN_framestart(const uint8_t* header, FrameDecoderState* state, const uint8_t* end)
 {
     KERN_endint();
-    KERN_bitstart(&state->reader, header, nullptr);
+    KERN_bitstart(&state->reader, header, end);
     BitReader* r = &state->reader;
     state->reducedBandwidth = static_cast<uint8_t>(KERN_readbits(r, 1));
     state->threshold = 32 - KERN_readbits(r, 4);
@@ -41,6 +41,17 @@ void KERN_framelimit(FrameDecoderState* state, const uint8_t* end)
     state->reader.end = end;
 }
 
+bool KERN_framebitsleft(const FrameDecoderState* state)
+{
+    const BitReader& r = state->reader;
+    if (!r.end || !r.ptr) return true;
+    // The reader has loaded the bytes before ptr, of which count bits are
+    // still unread; ptr runs on past end while it feeds zeros.
+    const auto end = static_cast<int64_t>(reinterpret_cast<uintptr_t>(r.end));
+    const auto ptr = static_cast<int64_t>(reinterpret_cast<uintptr_t>(r.ptr));
+    const int64_t left = (end - ptr) * 8 + int64_t{r.count};
+    return left > 0;
+}
 void KERN_reflectiontopredictor(const float* r, double* a)
 {
     double t[FRAME_ORDER];

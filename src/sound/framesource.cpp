@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/report.h"
 #include "sound/kernels.h"
 
 namespace {
@@ -39,13 +40,25 @@ struct Frames {
 
     // A new buffer: a flag byte, then a stream header (flag not 0, the decoder
     // restarts) or the continuing bits (flag 0, the decoder state is kept).
-    static void startbuffer(FrameDecoderState* st)
+    // The bits are read up to end when it is known (null: unbounded).
+    static void startbuffer(FrameDecoderState* st, const uint8_t* end = nullptr)
     {
         if (st->data[0] != 0)
-            KERN_framestart(st->data + 1, st);
+            KERN_framestart(st->data + 1, st, end);
         else
-            KERN_bitstart(&st->reader, st->data + 1, nullptr);
+            KERN_bitstart(&st->reader, st->data + 1, end);
         st->position = 0;
+    }
+
+    // A streamed buffer whose bytes end before the frames it claims: the rest
+    // of its count is dropped rather than decoded from the zeros the reader
+    // feeds past the end.
+    static bool pastend(FrameDecoderState* st)
+    {
+        if (st->left > 0 || KERN_framebitsleft(st)) return false;
+        APP_report("KERN_framestreamed - CHUNK ENDS AFTER %d OF %d SAMPLES\n", st->position, st->count);
+        st->position = st->count;
+        return true;
     }
 
     static int32_t oneshot(SourceState* state, int32_t n, void* destination)
@@ -104,8 +117,15 @@ struct Frames {
                     st->count = 0;
                     break;
                 }
-                startbuffer(st);
+                const uint8_t* end = st->stream->end;
+                if (end && end <= st->data) { // not even the flag byte
+                    APP_report("KERN_framestreamed - EMPTY CHUNK OF %d SAMPLES\n", st->count);
+                    st->position = st->count;
+                    continue;
+                }
+                startbuffer(st, end);
             }
+            if (pastend(st)) continue;
             int32_t take = serve(st, std::min(wanted, st->count - st->position), out);
             st->position += take;
             st->pending += take;

@@ -46,9 +46,13 @@ constexpr int32_t KERN_CHANNELS = 16;
 // Where a streamed source takes its buffers from: the voice queue of the
 // channel's stream.  nextBuffer answers 0 and stores a buffer and its frame
 // count, or non-zero when nothing is queued; consumed credits frames played.
+// end is where the bytes of the buffer nextBuffer handed out last end (null:
+// not known); a source whose frames are read bit by bit stops there, whatever
+// the frame count claims.
 struct KernelStream {
     int32_t (*nextBuffer)(KernelStream* stream, const uint8_t** data, int32_t* frames);
     void (*consumed)(KernelStream* stream, int32_t frames);
+    const uint8_t* end = nullptr;
 };
 
 // The stream of each mixer channel, registered by the streaming layer before

@@ -165,7 +165,7 @@ bool queuedata(StreamSlot* s, StreamItem& it, uint8_t* chunk)
     }
     int32_t key = q->nextKey++;
     if (q->nextKey < 0) q->nextKey = 0;
-    q->ring[(q->head + q->count) % q->size] = StreamQueueEntry{key, frames, chunk + SSTR_CHUNKDATA};
+    q->ring[(q->head + q->count) % q->size] = StreamQueueEntry{key, frames, chunk + SSTR_CHUNKDATA, chunk + size};
     q->count++;
     q->queuedFrames += frames;
     it.queued += static_cast<uint32_t>(frames);

@@ -41,7 +41,7 @@ int32_t nextbuffer(KernelStream* stream, const uint8_t** data, int32_t* frames)
     if (q->current.key >= 0) {
         releasechunk(s, q->current.data);
         q->playFrames = 0;
-        q->current = StreamQueueEntry{-1, 0, nullptr};
+        q->current = StreamQueueEntry{-1, 0, nullptr, nullptr};
     }
     if (q->count == 0) {
         dropplayed(s);
@@ -54,6 +54,7 @@ int32_t nextbuffer(KernelStream* stream, const uint8_t** data, int32_t* frames)
     q->playFrames = q->current.length;
     *data = q->current.data;
     *frames = q->current.length;
+    stream->end = q->current.end;
     dropplayed(s);
     return 0;
 }
@@ -79,13 +80,14 @@ void SSTR_queueinit(StreamVoiceQueue* q, StreamSlot* s, StreamQueueEntry* ring, 
 {
     q->source.nextBuffer = nextbuffer;
     q->source.consumed = consumed;
+    q->source.end = nullptr;
     q->slot = s;
     q->ring = ring;
     q->size = entries;
     q->head = 0;
     q->count = 0;
     q->nextKey = 0;
-    q->current = StreamQueueEntry{-1, 0, nullptr};
+    q->current = StreamQueueEntry{-1, 0, nullptr, nullptr};
     q->queuedFrames = 0;
     q->playFrames = 0;
     q->voice = -1;
@@ -101,7 +103,7 @@ void SSTR_dropvoice(StreamSlot* s)
     s->voice = -1;
     q->voice = -1;
     releasechunk(s, q->current.data);
-    q->current = StreamQueueEntry{-1, 0, nullptr};
+    q->current = StreamQueueEntry{-1, 0, nullptr, nullptr};
     while (q->count > 0) {
         releasechunk(s, q->ring[q->head].data);
         q->head = (q->head + 1) % q->size;

@@ -77,6 +77,7 @@ struct StreamQueueEntry {
     int32_t key;
     int32_t length; // frames
     const uint8_t* data;
+    const uint8_t* end; // the end of the chunk's bytes
 };
 
 struct StreamSlot;

@@ -2,11 +2,14 @@
 // reflection-to-predictor conversion, the synthesis filter and the sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "host/log.h"
 #include "sound/kernels.h"
 #include "support/sound_fixtures.h"
 
@@ -613,6 +616,46 @@ TEST_P(FrameSets, StreamedReturnsWhatItDelivered)
         EXPECT_EQ(got[i], 0.0);
     EXPECT_EQ(src.run(256, &got), 0);
     EXPECT_EQ(stream.consumedReports, (std::vector<int32_t>{256, 44}));
+    KERN_streams[9] = nullptr;
+}
+
+// A chunk claiming far more samples than its bytes hold stops where its bytes
+// end, with a report; the next chunk plays.  The buffers are vectors of their
+// exact size, so a read past one is caught by the address sanitizer.
+TEST_P(FrameSets, StreamedChunkStopsAtTheEndOfItsBytes)
+{
+    support::SoundNoise noise(21);
+    SoundBitWriter w;
+    w.put(1, 8);
+    support::sound_frameheader(w, 0, 0, 3, 5);
+    FrameSpec f = randomframe(noise, false);
+    f.index[0] = 45;
+    writeframe(w, f);
+    std::vector<uint8_t> b = w.finish();
+    std::vector<uint8_t> flagonly = {1};
+    std::vector<uint8_t> empty;
+    empty.reserve(4); // a buffer, of no bytes
+    std::vector<uint8_t> next = b;
+    HOST_logcapture(true);
+    support::SoundStreamQueue stream;
+    KERN_streams[9] = &stream;
+    FrameSource src(GetParam(), KERN_MODE_STREAMED, nullptr, 0, 9);
+    stream.queue = {{&b, 1000000}, {&flagonly, 5000}, {&empty, 300}, {&next, 100}};
+    std::vector<double> got;
+    int32_t delivered = 0;
+    for (int call = 0; call < 40; ++call)
+        delivered += src.run(256, &got);
+    // One frame from the first chunk (its last bits pad a second one), at
+    // most one made of the flag-only chunk's zeros, the 100 of the last.
+    EXPECT_GE(delivered, 432 + 100);
+    EXPECT_LE(delivered, 3 * 432 + 100);
+    EXPECT_TRUE(stream.queue.empty());
+    const std::vector<std::string> taken = HOST_logtaken();
+    EXPECT_NE(std::find_if(taken.begin(), taken.end(),
+                           [](const std::string& t) { return t.find("CHUNK ENDS AFTER") != std::string::npos; }),
+              taken.end());
+    EXPECT_NE(std::find(taken.begin(), taken.end(), "KERN_framestreamed - EMPTY CHUNK OF 300 SAMPLES\n"), taken.end());
+    HOST_logcapture(false);
     KERN_streams[9] = nullptr;
 }
 

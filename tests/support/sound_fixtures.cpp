@@ -189,6 +189,7 @@ SoundStreamQueue::SoundStreamQueue()
         if (self->queue.empty()) return 1;
         *data = self->queue.front().first->data();
         *count = self->queue.front().second;
+        self->end = *data + self->queue.front().first->size();
         self->queue.erase(self->queue.begin());
         return 0;
     };
