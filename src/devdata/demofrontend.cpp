@@ -18,7 +18,7 @@ namespace devdata {
 namespace {
 
 constexpr uint32_t HELMETENTRIES = 4812 / ARCHIVE_ENTRYBYTES;
-constexpr uint32_t IGENTRIES = 1704 / ARCHIVE_ENTRYBYTES;
+[[maybe_unused]] constexpr uint32_t IGENTRIES = 1704 / ARCHIVE_ENTRYBYTES;
 constexpr uint32_t HELMETCOUNT = 126;
 constexpr int32_t HELMETSOURCE = 9;
 constexpr int32_t LOGOFIRST = 10; // team t's logo is entry t + 10

@@ -31,7 +31,7 @@ constexpr uint32_t WORKSLOTS = 181;
 constexpr uint8_t CHOICE = UI_ITEMCHOICE;
 constexpr int32_t MAXBUTTONS = 8;
 constexpr int32_t RAWBUTTONS = 9; // raw buttons 1-9 may be assigned
-constexpr int32_t ROWONEBUTTON = 0, ROWCONTEXT = 1, FIRSTEFFECTROW = 2;
+[[maybe_unused]] constexpr int32_t ROWONEBUTTON = 0, ROWCONTEXT = 1, FIRSTEFFECTROW = 2;
 constexpr int32_t MAXROWS = FIRSTEFFECTROW + FE_EFFECTS + 1;
 constexpr int32_t SECTIONKEYS = 0, SECTIONBUTTONS = 1;
 constexpr uint32_t PADSLOT = FE_CONFIGPADSLOT; // the pad's picture; its glyphs follow

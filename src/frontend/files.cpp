@@ -39,9 +39,9 @@ constexpr uint8_t LISTROWS = 8;
 constexpr uint8_t COLUMNS = 3;
 constexpr int32_t POLLEVERY = 15;
 constexpr int32_t IDLE = 28;
-constexpr int16_t GAMEKIND_REPLAY = 9;
+[[maybe_unused]] constexpr int16_t GAMEKIND_REPLAY = 9;
 constexpr int16_t GAMEKIND_EXHIBITION = 8;
-constexpr int32_t REPLAYSTARTED = 2;
+[[maybe_unused]] constexpr int32_t REPLAYSTARTED = 2;
 constexpr uint32_t TEAMNAMEAT = 0; // the replay record's two team names
 constexpr uint32_t TEAMNAMEBYTES = 32;
 

@@ -108,7 +108,7 @@ MenuItem mainitems[FE_MAINROWS] = {
     {"SYSTEM SETTINGS", 0, SKIP, nullptr, systemaction},
     {"CREDITS", 0, SKIP, nullptr, nothingaction},
 };
-constexpr int32_t ROWSTYLE = 2, ROWQUARTER = 3, ROWSYSTEM = 11;
+[[maybe_unused]] constexpr int32_t ROWSTYLE = 2, ROWQUARTER = 3, ROWSYSTEM = 11;
 // The rows the demo lets the cursor stop on.
 constexpr bool ENABLED[FE_MAINROWS] = {false, false, true, false, false, false, false,
                                        false, false, true, false, true,  false};

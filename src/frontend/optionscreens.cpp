@@ -84,7 +84,7 @@ void systemexit(void*)
 // ---- SOUNDoptions -----------------------------------------------------------------------------
 
 constexpr int32_t VOLUMEROWS = 4;
-constexpr int32_t ROWSOUNDTYPE = 4;
+[[maybe_unused]] constexpr int32_t ROWSOUNDTYPE = 4;
 constexpr int16_t LOUDEST = 127;
 constexpr int32_t SPEAKERPICTURE = 132;
 constexpr uint32_t SPEAKERSLOT = 45;

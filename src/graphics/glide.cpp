@@ -63,11 +63,11 @@ bool GLIDE_waitserved(HostEvent* event)
 void GLIDE_bindcalls()
 {
     GlideLibrary& lib = GLIDE_library;
-    auto find = [&lib](const char* plain) -> void* {
+    auto find = [](const char* plain) -> void* {
         size_t length = std::strlen(plain);
         for (uint32_t i = 0; i < HOST_GLIDE_EXPORTS; ++i) {
             const char* name = HOST_glidenames[i];
-            if (std::strncmp(name + 1, plain, length) == 0 && name[length + 1] == '@') return lib.entries[i];
+            if (std::strncmp(name + 1, plain, length) == 0 && name[length + 1] == '@') return GLIDE_library.entries[i];
         }
         return nullptr;
     };

@@ -11,8 +11,14 @@
 
 namespace {
 
-// The per-pixel helpers must be inlined into the span routines for speed.
+// The per-pixel helpers must be inlined into the span routines for speed
+// (but for the sanitizer builds, which define RASTER_LIGHTINLINE to spare
+// the compiler).
+#if defined(RASTER_LIGHTINLINE)
+#define RASTER_INLINE inline
+#else
 #define RASTER_INLINE [[gnu::always_inline]] inline
+#endif
 
 // A compare function as three answers, bit 0 for less, bit 1 for equal and
 // bit 2 for greater: never is 0, less 1, equal 2, ... always 7.
@@ -48,7 +54,7 @@ struct Constants {
     RasterChannel red, green, blue, alpha;
     uint32_t srcblend, destblend;
 
-    [[gnu::always_inline]] explicit Constants(const RasterContext& c)
+    RASTER_INLINE explicit Constants(const RasterContext& c)
         : texels0(c.texels0), width0(c.width0), height0(c.height0), texels1(c.texels1), width1(c.width1),
           height1(c.height1), mipmix(c.mipmix), addressu(c.addressu), addressv(c.addressv), bordercolor(c.bordercolor),
           textureblend(c.textureblend), texalpha(c.texalpha), keyed(c.keyed), specular(c.specular),

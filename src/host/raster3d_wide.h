@@ -25,7 +25,13 @@
 
 namespace {
 
+// The sanitizer builds define RASTER_LIGHTINLINE (see CMakeLists.txt): forced
+// inlining there costs minutes of compiling for no use.
+#if defined(RASTER_LIGHTINLINE)
+#define WIDE_INLINE inline
+#else
 #define WIDE_INLINE [[gnu::always_inline]] inline
+#endif
 
 template <int N>
 struct Lanes {

@@ -105,13 +105,13 @@ bool USER_isonebutton(const ActorRecord* actor)
 
 void USER_push(ActorRecord* actor, uint8_t opcode, uint8_t a1, uint8_t a2)
 {
-    const AssignmentEntry entry = {opcode, a1, a2, 0};
+    const AssignmentEntry entry = {opcode, {a1, a2, 0}};
     ASGN_pushfront(actor, &entry);
 }
 
 void USER_throw(ActorRecord* passer, uint8_t slot)
 {
-    const AssignmentEntry entry = {14, slot, 0, 0};
+    const AssignmentEntry entry = {14, {slot, 0, 0}};
     ASGN_replace(passer, &entry);
 }
 
@@ -377,7 +377,7 @@ uint16_t USER_spotcheck(ActorRecord* actor)
     if ((in.current & CTRL_BUTTON2) != 0) {
         if (ball != nullptr) BODY_vx(ball) = BODY_vy(ball) = BODY_vz(ball) = 0;
         BODY_vx(actor->figure) = BODY_vy(actor->figure) = 0;
-        const AssignmentEntry kick = {69, 0, 0, 0};
+        const AssignmentEntry kick = {69, {0, 0, 0}};
         ASGN_replace(actor, &kick);
         return 0;
     }

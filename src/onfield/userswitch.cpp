@@ -239,12 +239,12 @@ int32_t USER_lateral(ActorRecord* actor, int32_t kind)
     if (nearest == nullptr || best >= (kind == 1 ? 3 : 4) * YARD) return 0;
     if (kind == 11) {
         ASGN_clear(actor);
-        const AssignmentEntry handoff = {11, static_cast<uint8_t>(nearest->slot + 128), 0, 0};
+        const AssignmentEntry handoff = {11, {static_cast<uint8_t>(nearest->slot + 128), 0, 0}};
         ASGN_replace(actor, &handoff);
-        const AssignmentEntry block = {17, 0, 0, 0};
+        const AssignmentEntry block = {17, {0, 0, 0}};
         ASGN_append(actor, &block);
     } else {
-        const AssignmentEntry motion = {54, 1, nearest->slot, 0};
+        const AssignmentEntry motion = {54, {1, nearest->slot, 0}};
         ASGN_pushfront(actor, &motion);
     }
     return 1;

@@ -38,7 +38,7 @@ uint32_t UNI_lodtable[UNI_KINDS][UNI_LEVELS] = {
 namespace {
 
 constexpr float UNI_RADIANS = float(2.0 * std::numbers::pi / 4096.0);
-constexpr float UNI_WORLD = 4.8f;
+[[maybe_unused]] constexpr float UNI_WORLD = 4.8f;
 constexpr float UNI_HEADHEIGHT = 115.2f;
 constexpr float UNI_HEADNEAR = 96.0f;
 constexpr float UNI_FLATNEAR = 105.0f;

@@ -147,7 +147,10 @@ int SND_drivertext(const char* format, ...)
     char text[APP_REPORT_BYTES];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    if (format)
+        std::vsnprintf(text, sizeof text, format, args);
+    else
+        text[0] = '\0';
     va_end(args);
     return DBG_print(text);
 }
