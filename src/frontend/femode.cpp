@@ -44,6 +44,7 @@
 #include "plays/profile.h"
 #include "scene/febg.h"
 #include "scene/frame.h"
+#include "scene/hooks.h"
 #include "scene/view.h"
 #include "sound/fx.h"
 
@@ -341,3 +342,13 @@ int32_t FE_pushnone()
     SCREEN_push(nullptr);
     return SCREEN_HANDLED;
 }
+
+namespace {
+
+// The backdrop is built in the front end's main viewport.
+[[maybe_unused]] const bool scenehookset = [] {
+    SCENE_hooks.backdropview = []() -> Viewport* { return FE_viewports.main; };
+    return true;
+}();
+
+} // namespace

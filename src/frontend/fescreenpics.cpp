@@ -11,6 +11,7 @@
 #include "platform/archive.h"
 #include "platform/task.h"
 #include "scene/febg.h"
+#include "scene/hooks.h"
 
 DisplayObject* FE_menuanim = nullptr;
 
@@ -210,3 +211,13 @@ void FE_enablebackgroundanim()
 {
     FEBG_state.idleswitch = 1;
 }
+
+namespace {
+
+// The backdrop's idle animations take over from the main menu's animated picture.
+[[maybe_unused]] const bool scenehookset = [] {
+    SCENE_hooks.menuanim = []() -> DisplayObject* { return FE_menuanim; };
+    return true;
+}();
+
+} // namespace

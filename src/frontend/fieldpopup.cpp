@@ -159,3 +159,13 @@ void FE_controllerpopup(int32_t slot)
     for (const int32_t* entry = entries; *entry; entry++)
         if (FE_commandavailable(*entry, side)) UI_popupaddentry(popup, LABELS[*entry], ROUTINES[*entry]);
 }
+
+namespace {
+
+// Button 2 on the field with the ball dead opens the slot's command popup.
+[[maybe_unused]] const bool pointerhookset = [] {
+    MOUSE_modehooks.controllerpopup = FE_controllerpopup;
+    return true;
+}();
+
+} // namespace

@@ -408,3 +408,13 @@ void UI_popupclose(PopupMenu* popup)
     }
     destroyparts(popup);
 }
+
+namespace {
+
+// A new pointer context closes the popup the pointer was in.
+[[maybe_unused]] const bool pointerhookset = [] {
+    MOUSE_modehooks.closepopup = [] { UI_popupclose(UI_popup()); };
+    return true;
+}();
+
+} // namespace

@@ -5,8 +5,6 @@
 #include "host/clock.h"
 #include "host/settings.h"
 #include "platform/app.h"
-#include "sound/music.h"
-#include "sound/speech.h"
 
 uint32_t DISP_gameticks = 0;
 
@@ -34,8 +32,8 @@ void DISP_advance(uint32_t tickms, bool dropremainder)
 void DISP_finishframe()
 {
     DisplaySettings& display = DISP_settings;
-    SPCH_update();
-    MUS_restart();
+    if (DISP_hooks.speech) DISP_hooks.speech();
+    if (DISP_hooks.music) DISP_hooks.music();
     bool presented = display.present != 0;
     RENDER_endframe();
     if (display.fixedmode) {
@@ -79,5 +77,5 @@ void DISP_waitframe16()
 void DISP_tick()
 {
     DISP_gameticks++;
-    SPCH_update();
+    if (DISP_hooks.speech) DISP_hooks.speech();
 }

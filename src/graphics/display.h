@@ -65,6 +65,17 @@ void DISP_getrect(int32_t* x, int32_t* y, int32_t* width, int32_t* height);
 // The snapshot key of the window procedure.
 void DISP_snapshotkey();
 
+// What the display asks of the sound and input layers above it, set by the
+// files that answer (sound/speechclip.cpp, sound/music.cpp, input/ctrl.cpp,
+// input/device.cpp); a hook left null is skipped.
+struct DisplayHooks {
+    void (*speech)();             // feeds the speech channel: every frame and every tick
+    void (*music)();              // restarts a finished music track: every frame
+    void (*controllersrestart)(); // display start: the controllers start over
+    void (*devicesshutdown)();    // display shutdown: the input devices close
+};
+extern DisplayHooks DISP_hooks;
+
 // Tests: makes the display back end refuse to open, as a machine without a
 // usable 3D device does.
 extern bool DISP_refusestart;

@@ -4,13 +4,12 @@
 #include "graphics/displaykind.h"
 #include "graphics/render.h"
 #include "host/clock.h"
-#include "input/ctrl.h"
-#include "input/device.h"
 #include "platform/app.h"
 
 #include <cstring>
 
 DisplaySettings DISP_settings = {640, 480, 16, 1, 0, 3, 20, 0, 0, 0, 0};
+constinit DisplayHooks DISP_hooks = {};
 
 uint32_t DISP_start(const void*)
 {
@@ -39,14 +38,14 @@ uint32_t DISP_start(const void*)
     display.lasttick = HOST_tickcount();
     display.remainder = 0;
     display.shown = 0;
-    CTRL_started = 0;
+    if (DISP_hooks.controllersrestart) DISP_hooks.controllersrestart();
     return 1;
 }
 
 void DISP_shutdown()
 {
     RENDER_shutdown();
-    CTRL_devshutdown();
+    if (DISP_hooks.devicesshutdown) DISP_hooks.devicesshutdown();
 }
 
 int32_t DISP_hook(int32_t value)

@@ -203,6 +203,11 @@ void prmRestoreStack(PrmSavedStack* saved);
 void prmSetGlobalStrings(const PrmStringTable* strings);
 int32_t prmGetStackCount();
 PrmInstance* prmGetStackObject(int32_t index);
+// The pointer keys its hotspots by prm stack index: when PRM_destroy frees a
+// place it asks the pointer to drop that index's hotspots (newindex -1) and to
+// re-key the top object's, moved into the freed place.  Set by
+// input/mousespots.cpp; null, there are no hotspots to re-key.
+extern int32_t (*PRM_hotspothook)(int32_t index, int32_t newindex);
 // The previous table.
 const PrmPictureTable* prmSetGlobalPictures(const PrmPictureTable* pictures);
 void prmSetTextFonts(int32_t style0, int32_t style1, int32_t style2, int32_t style3);

@@ -5,7 +5,6 @@
 #include "graphics/ordertable.h"
 #include "graphics/picture.h"
 #include "graphics/prmint.h"
-#include "input/mouse.h"
 #include "platform/heap.h"
 #include "platform/report.h"
 
@@ -17,6 +16,7 @@ DisplayObject* PRM_stack[PRM_STACKSIZE];
 uint32_t PRM_stackcount;
 const PrmStringTable* PRM_globalstrings;
 const PrmPictureTable* PRM_globalpictures;
+int32_t (*PRM_hotspothook)(int32_t index, int32_t newindex) = nullptr;
 
 namespace {
 
@@ -215,8 +215,10 @@ void PRM_destroy(DisplayObject* object)
         PRM_stack[freed] = PRM_stack[top];
         PRM_instance(PRM_stack[freed])->stackindex = freed;
         PRM_stack[top] = nullptr;
-        MOUSE_rekeyhotspots(static_cast<int32_t>(freed), -1);
-        if (top != freed) MOUSE_rekeyhotspots(static_cast<int32_t>(top), static_cast<int32_t>(freed));
+        if (PRM_hotspothook) {
+            PRM_hotspothook(static_cast<int32_t>(freed), -1);
+            if (top != freed) PRM_hotspothook(static_cast<int32_t>(top), static_cast<int32_t>(freed));
+        }
     }
     DisplayLayer* children = instance->children;
     while (children && children->first)

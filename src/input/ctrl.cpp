@@ -182,3 +182,13 @@ int32_t CTRL_passthrough(int32_t first, int32_t, int32_t)
 }
 
 void CTRL_nothing() {}
+
+namespace {
+
+// A display start makes the controllers start over.
+[[maybe_unused]] const bool displayhookset = [] {
+    DISP_hooks.controllersrestart = [] { CTRL_started = 0; };
+    return true;
+}();
+
+} // namespace

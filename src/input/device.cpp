@@ -3,6 +3,7 @@
 // project, and the table's queries.
 #include "input/device.h"
 
+#include "graphics/display.h"
 #include "host/iforce.h"
 #include "input/ctrl.h"
 #include "input/ff.h"
@@ -299,3 +300,13 @@ HostIFProject* CTRL_ffproject()
 {
     return project;
 }
+
+namespace {
+
+// The display shutdown closes the input devices after the render core.
+[[maybe_unused]] const bool displayhookset = [] {
+    DISP_hooks.devicesshutdown = CTRL_devshutdown;
+    return true;
+}();
+
+} // namespace

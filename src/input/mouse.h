@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+struct ButtonLayout;
 struct PrimOverride;
 
 // The controller slot of the mouse, -1 when none is registered.
@@ -18,6 +19,20 @@ void MOUSE_update();
 // The pointer's offset from its dead zone as a stick, -255..255 on each axis
 // (0 unless the mouse slot's mask has the mouse-stick bit).
 void MOUSE_stickpos(int32_t* x, int32_t* y);
+
+// What the pointer's modes ask of the game floors above them, set by the files
+// that answer.  A hook left null answers as if no game, play editor or menu ran:
+// 0, no layout (the stiff-arm directions steer nothing), and nothing opens or closes.
+struct MouseModeHooks {
+    int32_t (*balldead)();                             // 1 while the ball is dead between plays
+    int32_t (*handsoff)();                             // the hands-off option
+    const ButtonLayout* (*buttonlayout)(int32_t slot); // the slot's on-field button layout
+    int32_t (*editing)();                              // 1 while the play editor creates a play
+    void (*editormenu)();                              // opens the play editor's on-field menu
+    void (*controllerpopup)(int32_t slot);             // opens the slot's on-field command popup
+    void (*closepopup)();                              // closes the open popup menu
+};
+extern MouseModeHooks MOUSE_modehooks;
 
 // ---- hot spots ------------------------------------------------------------------------
 

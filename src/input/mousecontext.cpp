@@ -1,5 +1,4 @@
 // The pointer's start and end, its stack of contexts and its cursor shapes.
-#include "frontend/popup.h"
 #include "graphics/display.h"
 #include "graphics/object.h"
 #include "graphics/picture.h"
@@ -106,7 +105,7 @@ void MOUSE_shutdown()
 void MOUSE_pushcontext(int32_t copy, int32_t mode)
 {
     MouseState& s = MOUSE_state;
-    if (s.top && s.top->mode == MOUSE_MODEPOPUP) UI_popupclose(UI_popup());
+    if (s.top && s.top->mode == MOUSE_MODEPOPUP && MOUSE_modehooks.closepopup) MOUSE_modehooks.closepopup();
     PointerContext* current = s.top;
     auto* context = static_cast<PointerContext*>(MEM_allocorfail(0, sizeof(PointerContext), "MOUSE_pushcontext"));
     *context = copy && current ? *current : s.defaults;

@@ -1,18 +1,17 @@
 // The pointer modes: every tick the mouse moves the pointer, and the current
 // context's mode turns the pointer and the buttons into the mouse slot's
 // controller mask; the steering stick.
-#include "frontend/helpers.h"
-#include "game/playstate.h"
 #include "graphics/picture.h"
 #include "input/device.h"
 #include "input/mouseint.h"
-#include "onfield/usercontrol.h"
+#include "onfield/records/usercontrol.h"
 #include "platform/divide.h"
 #include "platform/report.h"
-#include "plays/editor.h"
 
 #include <algorithm>
 #include <string>
+
+constinit MouseModeHooks MOUSE_modehooks = {};
 
 namespace {
 
@@ -119,10 +118,11 @@ void reportedges(const PointerContext* c, ControllerButtons mask)
 
 void fieldpopup()
 {
-    if (EDIT_createmode()) {
-        EDIT_buildfieldmenu();
-    } else {
-        FE_controllerpopup(MOUSE_state.slot);
+    const MouseModeHooks& game = MOUSE_modehooks;
+    if (game.editing && game.editing()) {
+        if (game.editormenu) game.editormenu();
+    } else if (game.controllerpopup) {
+        game.controllerpopup(MOUSE_state.slot);
     }
 }
 
@@ -175,10 +175,10 @@ ControllerButtons mode6(PointerContext* c)
 {
     move(c);
     ControllerButtons mask = 0;
-    if (GAME_balldead()) {
+    if (MOUSE_modehooks.balldead && MOUSE_modehooks.balldead()) {
         mask = edgedirections(c);
         if (pressed2(c)) fieldpopup();
-    } else if (USER_handsoff()) {
+    } else if (MOUSE_modehooks.handsoff && MOUSE_modehooks.handsoff()) {
         if (c->events & MOUSE_B2DOWN) mask = CTRL_PAUSE;
     } else {
         mask = steerwithbutton2(c);
@@ -221,7 +221,9 @@ ControllerButtons mode11(PointerContext* c)
         return 0;
     }
     ControllerButtons mask = steer(c);
-    const ButtonLayout* layout = USER_buttonlayout(MOUSE_state.slot);
+    static constexpr ButtonLayout NOLAYOUT = {};
+    const ButtonLayout* layout =
+        MOUSE_modehooks.buttonlayout ? MOUSE_modehooks.buttonlayout(MOUSE_state.slot) : &NOLAYOUT;
     if (mask & CTRL_LEFT) mask = (mask & ~CTRL_LEFT) | layout->actions[4];
     if (mask & CTRL_RIGHT) mask = (mask & ~CTRL_RIGHT) | layout->actions[5];
     return mask;
@@ -230,7 +232,7 @@ ControllerButtons mode11(PointerContext* c)
 ControllerButtons mode12(PointerContext* c)
 {
     move(c);
-    if (pressed2(c)) EDIT_buildfieldmenu();
+    if (pressed2(c) && MOUSE_modehooks.editormenu) MOUSE_modehooks.editormenu();
     return 0;
 }
 

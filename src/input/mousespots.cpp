@@ -230,3 +230,13 @@ const HotSpot* MOUSE_firsthotspot()
 {
     return MOUSE_state.spots;
 }
+
+namespace {
+
+// A prm object that leaves the stack takes its hotspots with it.
+[[maybe_unused]] const bool hotspothookset = [] {
+    PRM_hotspothook = MOUSE_rekeyhotspots;
+    return true;
+}();
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "onfield/blocking.h"
 #include "onfield/coll.h"
 #include "onfield/play.h"
+#include "onfield/user.h"
 #include "platform/heap.h"
 #include "platform/report.h"
 #include "scene/figure.h"
@@ -317,3 +318,25 @@ float ACT_camerafacing(const ActorRecord* actor)
     int32_t turn = (1024 - (ACT_getfacing(actor) - yaw)) & 0xFFF;
     return static_cast<float>(turn) * 2.0f * std::numbers::pi_v<float> / 4096.0f;
 }
+
+namespace {
+
+// The pairs of engaged players are run by the actors: they find, turn and start them here.
+[[maybe_unused]] const bool scenehookset = [] {
+    PAIR_hooks.lookup = ACT_lookup;
+    PAIR_hooks.ref = ACT_ref;
+    PAIR_hooks.fromref = ACT_fromref;
+    PAIR_hooks.startanim = ACT_startanim;
+    PAIR_hooks.getfacing = ACT_getfacing;
+    PAIR_hooks.setfacing = ACT_setfacing;
+    PAIR_hooks.clear = ASGN_clear;
+    PAIR_hooks.replace = ASGN_replace;
+    PAIR_hooks.setchoices = ASGN_setchoices;
+    PAIR_hooks.drawchoice = ASGN_drawchoice;
+    PAIR_hooks.rumble = USER_rumble;
+    PAIR_hooks.soiluniform = ACT_soiluniform;
+    PAIR_hooks.addfatigue = ACT_addfatigue;
+    return true;
+}();
+
+} // namespace

@@ -19,6 +19,7 @@
 #include "platform/rand.h"
 #include "scene/anim.h"
 #include "scene/fixmath.h"
+#include "scene/hooks.h"
 #include "scene/model.h"
 
 #include "sound/fx.h"
@@ -567,3 +568,13 @@ void BALL_frame(DisplayObject* b)
         break;
     }
 }
+
+namespace {
+
+// The scene set-up makes the game ball.
+[[maybe_unused]] const bool scenehookset = [] {
+    SCENE_hooks.createball = BALL_create;
+    return true;
+}();
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "graphics/object.h"
 #include "platform/framestate.h"
 #include "scene/fixmath.h"
+#include "scene/hooks.h"
 #include "scene/view.h"
 
 #include <cstdlib>
@@ -437,3 +438,15 @@ void CAM_setfixed(CameraRecord* camera, const int32_t placement[6])
     camera->flags |= CAMF_FIXED;
     camera->flags2 &= static_cast<uint8_t>(~(CAMF2_PAUSE | CAMF2_PATHEND));
 }
+
+namespace {
+
+// The focus camera stands in for the main camera and gives the view back; the field fades by it.
+[[maybe_unused]] const bool scenehookset = [] {
+    SCENE_hooks.cameraframe = CAM_frame;
+    SCENE_hooks.cameradetach = CAM_detach;
+    SCENE_hooks.camerasnap = CAM_snap;
+    return true;
+}();
+
+} // namespace

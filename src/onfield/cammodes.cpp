@@ -14,6 +14,7 @@
 #include "platform/framestate.h"
 #include "scene/anim.h"
 #include "scene/fixmath.h"
+#include "scene/hooks.h"
 #include "scene/sceneobj.h"
 #include "scene/uniform.h"
 #include "scene/view.h"
@@ -829,3 +830,13 @@ void CAM_setview(CameraRecord* camera, int32_t view)
     camera->savedheading = static_cast<int16_t>(heading);
     if (view == CAM_HELMET) UNI_lodsoff();
 }
+
+namespace {
+
+// A focus shot shows the figure the helmet view hides.
+[[maybe_unused]] const bool scenehookset = [] {
+    SCENE_hooks.hiddenfigure = CAM_hiddenfigure;
+    return true;
+}();
+
+} // namespace

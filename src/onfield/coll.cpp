@@ -15,6 +15,7 @@
 #include "platform/rand.h"
 #include "platform/report.h"
 #include "scene/fixmath.h"
+#include "scene/hooks.h"
 #include "scene/view.h"
 #include "sound/fx.h"
 
@@ -516,3 +517,15 @@ int32_t COLL_postplayer(DisplayObject* post, DisplayObject* player)
     }
     return 1;
 }
+
+namespace {
+
+// The goal posts and the pairs enter the collision list and set their shapes.
+[[maybe_unused]] const bool scenehookset = [] {
+    SCENE_hooks.collisionadd = COLL_add;
+    SCENE_hooks.setshape = COLL_setshape;
+    SCENE_hooks.setshape2 = COLL_setshape2;
+    return true;
+}();
+
+} // namespace

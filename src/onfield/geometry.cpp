@@ -2,6 +2,7 @@
 // true lengths and the whole-yard measures of the rules and texts.
 #include "onfield/phys.h"
 #include "scene/fixmath.h"
+#include "scene/hooks.h"
 
 namespace {
 bool nearaxis(int32_t x)
@@ -56,3 +57,15 @@ int32_t PHYS_yardline(int32_t position)
     int32_t line = a / 16 + (a % 16 > 7 ? 1 : 0);
     return line < 1 ? 1 : line;
 }
+
+namespace {
+
+// The scene places its posts, particles and pairs by the field geometry.
+[[maybe_unused]] const bool scenehookset = [] {
+    SCENE_hooks.vectorangle = PHYS_vectorangle;
+    SCENE_hooks.anglevector = PHYS_anglevector;
+    SCENE_hooks.vectorlength = PHYS_vectorlength;
+    return true;
+}();
+
+} // namespace

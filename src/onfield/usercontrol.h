@@ -6,16 +6,12 @@
 
 #include "input/ctrl.h"
 #include "onfield/phys.h"
+#include "onfield/records/usercontrol.h"
 #include "onfield/user.h"
 
 #include <cstdint>
 
 struct ActorRecord;
-
-// Per action A0..A7: the controller bits that fire it.
-struct ButtonLayout {
-    ControllerButtons actions[8];
-};
 
 constexpr uint32_t USER_CONTROLLERS = 8; // on-field controllers, slots 0..7
 constexpr uint8_t USER_NONE = 0xFF;      // no slot, no player, end of the list

@@ -284,3 +284,14 @@ int32_t USER_mousereleased(const ActorRecord* actor)
     if (slot != MOUSE_getcontrollerslot() || slot >= static_cast<int32_t>(CTRL_slotcount)) return 0;
     return (CTRL_getbuttons(slot) & CTRL_MOUSESTICK) == 0 ? 1 : 0;
 }
+
+namespace {
+
+// The pointer's modes read the hands-off option and the mouse slot's layout.
+[[maybe_unused]] const bool pointerhookset = [] {
+    MOUSE_modehooks.handsoff = USER_handsoff;
+    MOUSE_modehooks.buttonlayout = USER_buttonlayout;
+    return true;
+}();
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "pending/game_values.h"
 #include "pending/trace.h"
 #include "platform/app.h"
+#include "scene/hooks.h"
 
 GameSetup GAME_setup = {};
 GameConditions GAME_conditions = {};
@@ -22,3 +23,14 @@ uint16_t PAUSE_check()
     PENDING_note("PAUSE_check");
     return static_cast<uint16_t>(FE_quitrequest());
 }
+
+namespace {
+
+// The frame render asks the quit question; the weather asks for a saved game.
+[[maybe_unused]] const bool scenehookset = [] {
+    SCENE_hooks.quitcheck = PAUSE_check;
+    SCENE_hooks.savedgamepresent = GAME_savedgamepresent;
+    return true;
+}();
+
+} // namespace

@@ -1,6 +1,7 @@
 // Placeholder until the instant replay is built: its viewer is never in
 // control, follows nobody and shows no recorded frame.
 #include "game/replay.h"
+#include "scene/hooks.h"
 
 int32_t REPLAY_isactive()
 {
@@ -24,3 +25,14 @@ int32_t REPLAY_viewertick()
 
 // Until the replay is built its camera mode wishes nothing.
 void REPLAY_cameraupdate(CameraRecord*) {}
+
+namespace {
+
+// The field marks hide what the replay viewer has not reached.
+[[maybe_unused]] const bool scenehookset = [] {
+    SCENE_hooks.replayviewing = REPLAY_isviewing;
+    SCENE_hooks.replaytick = REPLAY_viewertick;
+    return true;
+}();
+
+} // namespace

@@ -1,7 +1,7 @@
 // The animation bank cache: four fixed slots recycled by category and use
 // stamp, twelve dynamic slots for the banks that stay for the whole game, the
 // check that makes a bank usable, pose references and the variant queries.
-#include "frontend/usersettings.h"
+#include "game/records/state.h"
 #include "graphics/display.h"
 #include "graphics/object.h"
 #include "platform/archive.h"
@@ -173,7 +173,7 @@ void ANIM_setup()
         ANIM_loadresident(bank);
     static const uint32_t TRADITIONAL[3] = {8, 9, 16};
     static const uint32_t ARCADE[3] = {17, 18, 19};
-    for (uint32_t bank : OPT_playstyle() == 1 ? ARCADE : TRADITIONAL)
+    for (uint32_t bank : GAME_state.style == 1 ? ARCADE : TRADITIONAL)
         ANIM_loadresident(bank);
     for (uint32_t bank : {20u, 21u, 22u})
         ANIM_loadresident(bank);

@@ -1,8 +1,8 @@
 // The variant selectors: each scores the listed variants of an animation by
 // their four key bytes against what the caller wants and the game situation,
 // and picks one, breaking ties with the random generator.
-#include "game/state.h"
-#include "game/team.h"
+#include "game/records/state.h"
+#include "game/records/team.h"
 #include "platform/rand.h"
 #include "scene/anim.h"
 #include "scene/animint.h"

@@ -2,9 +2,9 @@
 // while the next screen has the same backdrop word, discarded otherwise.
 #include "scene/febg.h"
 
-#include "frontend/frontend.h"
-#include "frontend/screen.h"
+#include "frontend/records/screen.h"
 #include "graphics/picture.h"
+#include "scene/hooks.h"
 #include "scene/view.h"
 
 FrontEndBackdrop FEBG_state = {{}, nullptr, {}, nullptr, 1};
@@ -87,7 +87,8 @@ void FEBG_reset()
 
 void FEBG_screenentered(ScreenManager*, const ScreenDescriptor* screen)
 {
-    DisplayLayer* layer = FE_viewports.main ? VIEW_getdisplaylayer(FE_viewports.main) : nullptr;
+    Viewport* view = SCENE_hooks.backdropview ? SCENE_hooks.backdropview() : nullptr;
+    DisplayLayer* layer = view ? VIEW_getdisplaylayer(view) : nullptr;
     // The objects of one backdrop share a layer: the one they are taken out of again.
     if (layer && !FEBG_tilesexist() && !FEBG_alternativesexist()) FEBG_state.layer = layer;
     if (layer && layer == FEBG_state.layer) {

@@ -3,14 +3,20 @@
 // when it has played.
 #include "scene/febg.h"
 
-#include "frontend/menuanim.h"
 #include "graphics/display.h"
 #include "graphics/flic.h"
 #include "graphics/picture.h"
 #include "platform/rand.h"
 #include "platform/task.h"
+#include "scene/hooks.h"
 
 namespace {
+
+// The main menu's animated picture, null when the front end shows none.
+DisplayObject* FEBG_mainanim()
+{
+    return SCENE_hooks.menuanim ? SCENE_hooks.menuanim() : nullptr;
+}
 
 bool FEBG_alternativesready()
 {
@@ -50,7 +56,7 @@ void FEBG_startidle()
 
 void FEBG_idlecheck(Task* task)
 {
-    DisplayObject* main = FE_menuanim;
+    DisplayObject* main = FEBG_mainanim();
     if (!FEBG_alternativesready() || !main) {
         TASK_remove(task);
         return;
@@ -62,7 +68,7 @@ void FEBG_idlecheck(Task* task)
 
 void FEBG_handover(Task* task)
 {
-    DisplayObject* main = FE_menuanim;
+    DisplayObject* main = FEBG_mainanim();
     if (!FEBG_alternativesready() || !FEBG_state.idleswitch || !main) {
         TASK_remove(task);
         return;
@@ -89,7 +95,7 @@ void FEBG_return(Task* task)
     // With the switch off the alternative stands still, hidden, until it is on again.
     PIC_instance(animation)->shown = FEBG_state.idleswitch;
     if (FEBG_frame(animation) != FEBG_framecount(animation) - 2) return;
-    if (DisplayObject* main = FE_menuanim) {
+    if (DisplayObject* main = FEBG_mainanim()) {
         PIC_show(main);
         PIC_setplayflags(main, 1);
         PIC_startanimation(main, FEBG_ANIMPERIOD);

@@ -10,12 +10,13 @@
 #include "graphics/palette.h"
 #include "graphics/render.h"
 #include "graphics/texpage.h"
-#include "onfield/camera.h"
+#include "onfield/records/camera.h"
 #include "platform/bytes.h"
 #include "platform/divide.h"
 #include "platform/heap.h"
 #include "platform/report.h"
 #include "scene/fieldmark.h"
+#include "scene/hooks.h"
 #include "scene/matrix.h"
 #include "scene/view.h"
 
@@ -597,7 +598,7 @@ void FMAP_fadecallback(void* object)
     const Viewport* view = VIEW_current;
     if (!view) return;
     int32_t a = 255;
-    if (view->camera == CAM_frame && view->cameradata) {
+    if (SCENE_hooks.cameraframe && view->camera == SCENE_hooks.cameraframe && view->cameradata) {
         const auto* camera = static_cast<const CameraRecord*>(view->cameradata);
         int32_t y = camera->y;
         if (camera->viewport && VIEW_isflipped(camera->viewport)) y = -y;

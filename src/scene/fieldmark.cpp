@@ -2,7 +2,6 @@
 // draw of each mark as a textured quad on the ground.
 #include "scene/fieldmark.h"
 
-#include "game/replay.h"
 #include "graphics/framepool.h"
 #include "graphics/image.h"
 #include "graphics/ordertable.h"
@@ -14,6 +13,7 @@
 #include "platform/rand.h"
 #include "platform/report.h"
 #include "platform/tick.h"
+#include "scene/hooks.h"
 #include "scene/proj.h"
 #include "scene/view.h"
 
@@ -85,7 +85,10 @@ void FIELD_loadmarkimage(uint32_t kind)
 
 void FIELD_drawmark(const FieldMark& mark, OrderingTable* table)
 {
-    if (REPLAY_isviewing() && int64_t{mark.tick} > int64_t{REPLAY_viewertick()}) return;
+    const SceneHooks& replay = SCENE_hooks;
+    if (replay.replayviewing && replay.replayviewing() && replay.replaytick &&
+        int64_t{mark.tick} > int64_t{replay.replaytick()})
+        return;
     const FieldMarkImage& image = FIELD_images[mark.kind];
     if (!image.texture) return;
     const int32_t cx = int32_t((int64_t{mark.x} * 0x4CCCC)), cy = int32_t((int64_t{mark.y} * 0x4CCCC));

@@ -1,11 +1,11 @@
 // The focus camera: for close-ups the main viewport takes a copy of the main
 // camera in mode 16, placed at a model's point and looking along the point's
 // vector, until the focus ends and the main camera comes back snapped.
-#include "game/state.h"
+#include "game/records/state.h"
 #include "graphics/object.h"
-#include "onfield/camera.h"
-#include "onfield/phys.h"
+#include "onfield/records/camera.h"
 #include "platform/heap.h"
+#include "scene/hooks.h"
 #include "scene/model.h"
 #include "scene/sceneobj.h"
 #include "scene/view.h"
@@ -49,7 +49,7 @@ uint32_t isqrt(uint64_t value)
 void setextravisible(bool visible)
 {
     // The helmet view hides its player's figure; a focus shot shows it.
-    DisplayObject* figure = CAM_hiddenfigure();
+    DisplayObject* figure = SCENE_hooks.hiddenfigure ? SCENE_hooks.hiddenfigure() : nullptr;
     if (CAM_main.mode != CAM_HELMET || !figure) return;
     if (visible) {
         figure->flags |= OBJ_VISIBLE;
@@ -63,12 +63,12 @@ void setextravisible(bool visible)
 void SCENE_stopfocuscam()
 {
     if (!SCENE_focuscam) return;
-    if (GAME_mainview) VIEW_setcallback(GAME_mainview, CAM_frame, &CAM_main);
-    CAM_detach(&SCENE_focuscam->camera);
+    if (GAME_mainview && SCENE_hooks.cameraframe) VIEW_setcallback(GAME_mainview, SCENE_hooks.cameraframe, &CAM_main);
+    if (SCENE_hooks.cameradetach) SCENE_hooks.cameradetach(&SCENE_focuscam->camera);
     MEM_free(0, SCENE_focuscam);
     SCENE_focuscam = nullptr;
     CAM_main.flags &= uint8_t(~FOCUSBITS);
-    CAM_snap(&CAM_main);
+    if (SCENE_hooks.camerasnap) SCENE_hooks.camerasnap(&CAM_main);
     setextravisible(false);
     WX_setfocus(0);
 }
@@ -89,7 +89,8 @@ void SCENE_startfocuscam(DisplayObject* target, uint32_t point)
     focus->camera.flags2 = 0;
     focus->camera.viewport = GAME_mainview;
     SCENE_focuscam = focus;
-    if (GAME_mainview) VIEW_setcallback(GAME_mainview, CAM_frame, &focus->camera);
+    if (GAME_mainview && SCENE_hooks.cameraframe)
+        VIEW_setcallback(GAME_mainview, SCENE_hooks.cameraframe, &focus->camera);
     focus->point = uint8_t(point);
     focus->pointword = int32_t(point & 0xFF);
     focus->target = target;
@@ -123,10 +124,10 @@ void SCENE_aimfocuscam(FocusCamera* focus)
         p[k] &= ~0xFFF;
         q[k] &= ~0xFFF;
     }
-    const uint16_t heading = uint16_t(PHYS_vectorangle({q[0] - p[0], q[1] - p[1]}));
+    const uint16_t heading = uint16_t(SCENE_vectorangle({q[0] - p[0], q[1] - p[1]}));
     const int64_t dx = (int64_t{q[0]} - p[0]) >> 16, dy = (int64_t{q[1]} - p[1]) >> 16;
     const uint32_t h = isqrt(uint64_t(dx * dx + dy * dy));
-    const uint16_t pitch = uint16_t(PHYS_vectorangle({int32_t(h << 16), q[2] - p[2]}));
+    const uint16_t pitch = uint16_t(SCENE_vectorangle({int32_t(h << 16), q[2] - p[2]}));
     c.orientation[0] = c.targetorientation[0] = pitch;
     c.orientation[1] = c.targetorientation[1] = 0;
     c.orientation[2] = c.targetorientation[2] = heading;

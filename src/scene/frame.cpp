@@ -3,7 +3,6 @@
 // the frame's game ticks, the end of the root layer's objects and the system
 // tasks.
 #include "scene/frame.h"
-#include "game/setup.h"
 #include "graphics/display.h"
 #include "graphics/object.h"
 #include "graphics/ordertable.h"
@@ -11,6 +10,7 @@
 #include "platform/app.h"
 #include "platform/heap.h"
 #include "platform/tick.h"
+#include "scene/hooks.h"
 
 uint32_t VIEW_tickstamp = 1;
 uint32_t VIEW_frameparity = 0;
@@ -54,7 +54,7 @@ void VIEW_renderframe()
 {
     VIEW_current = &VIEW_root;
     VIEW_frameparity ^= 1;
-    if (AppState == APP_QUITREQUESTED) PAUSE_check();
+    if (AppState == APP_QUITREQUESTED && SCENE_hooks.quitcheck) SCENE_hooks.quitcheck();
     const Viewport& root = VIEW_root;
     CTRL_nullquery(static_cast<int32_t>(0xFF000000u | root.red << 16 | root.green << 8 | root.blue));
     DISP_present();

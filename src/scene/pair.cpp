@@ -4,16 +4,16 @@
 #include "scene/pair.h"
 
 #include "graphics/object.h"
-#include "onfield/assign.h"
-#include "onfield/coll.h"
-#include "onfield/figure.h"
-#include "onfield/phys.h"
-#include "onfield/user.h"
+#include "onfield/records/coll.h"
+#include "onfield/records/figure.h"
+#include "onfield/records/phys.h"
 #include "platform/framestate.h"
 #include "scene/anim.h"
+#include "scene/hooks.h"
 #include "scene/uniform.h"
 
 PairState PAIR_state = {};
+constinit PairHooks PAIR_hooks = {};
 
 const uint8_t PAIR_followup[24][2] = {{0, 0},   {1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 5},   {6, 6},   {7, 7},
                                       {8, 8},   {9, 9},   {10, 10}, {11, 11}, {12, 12}, {13, 13}, {14, 14}, {15, 15},
@@ -30,6 +30,36 @@ constexpr uint8_t SCRIPT_LOCK = 0x01;    // the pair's clip may not be replaced
 constexpr uint8_t SCRIPT_PLAYING = 0x02; // the clip runs
 constexpr uint8_t SCRIPT_ENDED = 0x04;   // the clip asks to end the pair at once
 constexpr CollisionShape DOWNSHAPE = {0, 0, -26, 5, 10};
+
+// The on-field calls through the hooks, with their answers when unset.
+ActorRecord* lookup(int32_t row, int32_t index)
+{
+    return PAIR_hooks.lookup ? PAIR_hooks.lookup(row, index) : nullptr;
+}
+int32_t refof(const ActorRecord* actor)
+{
+    return PAIR_hooks.ref ? PAIR_hooks.ref(actor) : ACT_NOREF;
+}
+ActorRecord* fromref(int32_t ref)
+{
+    return PAIR_hooks.fromref ? PAIR_hooks.fromref(ref) : nullptr;
+}
+int32_t getfacing(const ActorRecord* actor)
+{
+    return PAIR_hooks.getfacing ? PAIR_hooks.getfacing(actor) : 0;
+}
+void setfacing(ActorRecord* actor, int32_t angle)
+{
+    if (PAIR_hooks.setfacing) PAIR_hooks.setfacing(actor, angle);
+}
+void replace(ActorRecord* actor, const AssignmentEntry* entry)
+{
+    if (PAIR_hooks.replace) PAIR_hooks.replace(actor, entry);
+}
+void clearqueue(ActorRecord* actor)
+{
+    if (PAIR_hooks.clear) PAIR_hooks.clear(actor);
+}
 
 int32_t gap(int32_t angle)
 {
@@ -50,7 +80,7 @@ const PairAnimEntry* entryof(const ActorRecord* actor)
 
 ActorRecord* partnerof(const ActorRecord* actor)
 {
-    return ACT_fromref(actor->scratch[PAIR_PARTNER]);
+    return fromref(actor->scratch[PAIR_PARTNER]);
 }
 
 uint8_t followvariant(uint8_t variant)
@@ -68,15 +98,15 @@ int32_t holdtime(const int32_t holds[2], const PairAnimEntry* entry)
 bool startvariant(ActorRecord* actor, int32_t key, uint8_t variant)
 {
     AnimContext context = {actor, 0, {int16_t(variant), -1, -1, -1}};
-    return ACT_startanim(actor, key, &context) == 0;
+    return PAIR_hooks.startanim && PAIR_hooks.startanim(actor, key, &context) == 0;
 }
 
 // The shared end of both roles: lying shape for the facing, then opcode 6.
 void handover(ActorRecord* actor, ActorRecord* partner)
 {
-    COLL_setshape(actor->figure, &DOWNSHAPE);
+    if (SCENE_hooks.setshape) SCENE_hooks.setshape(actor->figure, &DOWNSHAPE);
     const AssignmentEntry lie = {6, {0, 0, 0}};
-    ASGN_replace(actor, &lie);
+    replace(actor, &lie);
     if (!partner) return;
     for (AssignmentEntry& entry : actor->queue)
         if (entry.opcode == 6) {
@@ -89,9 +119,9 @@ void handover(ActorRecord* actor, ActorRecord* partner)
 void contact(ActorRecord* actor)
 {
     const int32_t strength = actor->impact < 100 ? actor->impact : 100;
-    USER_rumble(actor, 60 + strength / 2, 6 + strength / 10);
-    ACT_soiluniform(actor);
-    ACT_addfatigue(actor);
+    if (PAIR_hooks.rumble) PAIR_hooks.rumble(actor, 60 + strength / 2, 6 + strength / 10);
+    if (PAIR_hooks.soiluniform) PAIR_hooks.soiluniform(actor);
+    if (PAIR_hooks.addfatigue) PAIR_hooks.addfatigue(actor);
 }
 
 void stop(DisplayObject* figure)
@@ -156,13 +186,13 @@ void PAIR_measure(uint32_t index)
     int16_t angles[3] = {};
     UNI_jointposition(scratch, UNI_HELD, &position, angles);
     const FieldVector first = {position.x, position.y};
-    entry.distance = PHYS_vectorlength(first);
-    entry.bearing = uint16_t(PHYS_vectorangle(first));
+    entry.distance = SCENE_vectorlength(first);
+    entry.bearing = uint16_t(SCENE_vectorangle(first));
     const CharacterAnimState* state = ANIM_characterstate(scratch);
     const int16_t toframe = state->remaining > 0 && state->remaining < ANIM_HELD ? state->remaining : 1;
     ANIM_advance(scratch, uint16_t(toframe));
     UNI_jointposition(scratch, UNI_HELD, &position, angles);
-    entry.turn = uint16_t(PHYS_vectorangle({position.x, position.y}));
+    entry.turn = uint16_t(SCENE_vectorangle({position.x, position.y}));
     entry.spare = 6;
     entry.distancetolerance = entry.distance / 2;
     entry.bearingtolerance = PAIR_BEARINGTOLERANCE;
@@ -174,10 +204,10 @@ void PAIR_measure(uint32_t index)
 int32_t PAIR_choose(ActorRecord* a, ActorRecord* b)
 {
     const FieldVector d = between(a->figure, b->figure);
-    const int32_t bfacing = ACT_getfacing(b);
-    const int32_t bearing = (PHYS_vectorangle(d) - bfacing) & 0xFFF;
-    const int32_t facing = (ACT_getfacing(a) - bfacing) & 0xFFF;
-    const int32_t distance = PHYS_vectorlength(d);
+    const int32_t bfacing = getfacing(b);
+    const int32_t bearing = (SCENE_vectorangle(d) - bfacing) & 0xFFF;
+    const int32_t facing = (getfacing(a) - bfacing) & 0xFFF;
+    const int32_t distance = SCENE_vectorlength(d);
     uint8_t weights[PAIR_MAXENTRIES] = {};
     bool any = false;
     for (uint32_t i = 0; i < PAIR_state.count; ++i) {
@@ -190,8 +220,9 @@ int32_t PAIR_choose(ActorRecord* a, ActorRecord* b)
         any = true;
     }
     if (!any) return -1;
-    ASGN_setchoices(PAIR_state.count, weights);
-    return int32_t(ASGN_drawchoice());
+    if (!PAIR_hooks.drawchoice) return -1;
+    if (PAIR_hooks.setchoices) PAIR_hooks.setchoices(PAIR_state.count, weights);
+    return int32_t(PAIR_hooks.drawchoice());
 }
 
 int32_t PAIR_start(ActorRecord* a, ActorRecord* b, int32_t entry)
@@ -202,10 +233,10 @@ int32_t PAIR_start(ActorRecord* a, ActorRecord* b, int32_t entry)
     if (bop == 5 && (!b->figure || BODY_vz(b->figure) <= 0)) return 0;
     const AssignmentEntry lead = {PAIR_LEADOPCODE, {a->slot, uint8_t(entry), 0}};
     const AssignmentEntry follow = {PAIR_FOLLOWOPCODE, {b->slot, uint8_t(entry), 0}};
-    ASGN_clear(b);
-    ASGN_replace(b, &lead);
-    ASGN_clear(a);
-    ASGN_replace(a, &follow);
+    clearqueue(b);
+    replace(b, &lead);
+    clearqueue(a);
+    replace(a, &follow);
     return 1;
 }
 
@@ -213,8 +244,8 @@ int32_t PAIR_start(ActorRecord* a, ActorRecord* b, int32_t entry)
 
 uint16_t PAIR_leadstart(ActorRecord* leader)
 {
-    ActorRecord* partner = ACT_lookup(leader->team ^ 1, leader->queue[0].args[0]);
-    leader->scratch[PAIR_PARTNER] = ACT_ref(partner);
+    ActorRecord* partner = lookup(leader->team ^ 1, leader->queue[0].args[0]);
+    leader->scratch[PAIR_PARTNER] = refof(partner);
     leader->scratch[PAIR_STATE] = 0;
     leader->flags |= ACTF_SEQUENCE;
     const PairAnimEntry* e = entryof(leader);
@@ -222,16 +253,16 @@ uint16_t PAIR_leadstart(ActorRecord* leader)
     stop(leader->figure);
     stop(partner->figure);
 
-    const int32_t b = PHYS_vectorangle(between(partner->figure, leader->figure));
-    const int32_t t = (ACT_getfacing(leader) + e->bearing) & 0xFFF;
+    const int32_t b = SCENE_vectorangle(between(partner->figure, leader->figure));
+    const int32_t t = (getfacing(leader) + e->bearing) & 0xFFF;
     const int32_t delta = (b - t) & 0xFFF;
     const int32_t m = (delta < 2047 ? t + delta / 2 : t - (4095 - delta) / 2) & 0xFFF;
     FieldVector v = {};
-    PHYS_anglevector(m, &v, e->distance + e->distance / 8);
+    SCENE_anglevector(m, &v, e->distance + e->distance / 8);
     leader->figure->x = int32_t(uint32_t(partner->figure->x) - uint32_t(v.x));
     leader->figure->y = int32_t(uint32_t(partner->figure->y) - uint32_t(v.y));
-    ACT_setfacing(leader, (m - e->bearing) & 0xFFF);
-    ACT_setfacing(partner, (m - e->bearing + e->turn) & 0xFFF);
+    setfacing(leader, (m - e->bearing) & 0xFFF);
+    setfacing(partner, (m - e->bearing + e->turn) & 0xFFF);
 
     contact(leader);
     leader->figure->scriptflags &= uint8_t(~SCRIPT_LOCK);
@@ -276,8 +307,8 @@ uint16_t PAIR_leadupdate(ActorRecord* leader)
 
 uint16_t PAIR_followstart(ActorRecord* follower)
 {
-    ActorRecord* partner = ACT_lookup(follower->team ^ 1, follower->queue[0].args[0]);
-    follower->scratch[PAIR_PARTNER] = ACT_ref(partner);
+    ActorRecord* partner = lookup(follower->team ^ 1, follower->queue[0].args[0]);
+    follower->scratch[PAIR_PARTNER] = refof(partner);
     follower->flags |= ACTF_SEQUENCE;
     follower->scratch[PAIR_STATE] = 0;
     follower->figure->scriptflags &= uint8_t(~SCRIPT_LOCK);

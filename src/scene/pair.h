@@ -4,7 +4,7 @@
 // fit together, as assignments 52 (leader) and 53 (follower).
 #pragma once
 
-#include "onfield/actor.h"
+#include "onfield/records/actor.h"
 
 #include <cstdint>
 
@@ -41,6 +41,27 @@ struct PairState {
 extern PairState PAIR_state;
 // The follower's variant for each leader variant.
 extern const uint8_t PAIR_followup[24][2];
+
+// What the pairs ask of the on-field players, set by the on-field layer where
+// it makes the pairs (onfield/actor.cpp).  A hook left null does nothing: no
+// partner is found, no clip or assignment starts, a facing reads 0 and no
+// variant is chosen.
+struct PairHooks {
+    ActorRecord* (*lookup)(int32_t row, int32_t index);
+    int32_t (*ref)(const ActorRecord* actor);
+    ActorRecord* (*fromref)(int32_t ref);
+    int32_t (*startanim)(ActorRecord* actor, int32_t key, const AnimContext* context);
+    int32_t (*getfacing)(const ActorRecord* actor);
+    void (*setfacing)(ActorRecord* actor, int32_t angle);
+    void (*clear)(ActorRecord* actor);
+    void (*replace)(ActorRecord* actor, const AssignmentEntry* entry);
+    void (*setchoices)(uint32_t count, const uint8_t* weights);
+    uint32_t (*drawchoice)();
+    void (*rumble)(ActorRecord* actor, int32_t strength, int32_t time);
+    void (*soiluniform)(ActorRecord* actor);
+    void (*addfatigue)(ActorRecord* actor);
+};
+extern PairHooks PAIR_hooks;
 
 // Scratch words of an actor in a pair.
 constexpr uint32_t PAIR_PARTNER = 0; // ACT_ref of the opposite player

@@ -3,16 +3,16 @@
 // a camera-facing textured square.
 #include "scene/particle.h"
 
-#include "game/setup.h"
+#include "game/records/setup.h"
 #include "graphics/image.h"
 #include "graphics/palette.h"
 #include "graphics/render.h"
 #include "graphics/texpage.h"
-#include "onfield/phys.h"
 #include "platform/bytes.h"
 #include "platform/heap.h"
 #include "platform/rand.h"
 #include "platform/report.h"
+#include "scene/hooks.h"
 #include "scene/matrix.h"
 #include "scene/view.h"
 
@@ -100,7 +100,7 @@ bool PART_move(Particle* p)
     p->y += p->vy * 4;
     p->z += p->vz * 4 + PART_RISE;
     FieldVector wind;
-    PHYS_anglevector(GAME_conditions.winddirection, &wind, PART_WINDLENGTH);
+    SCENE_anglevector(GAME_conditions.winddirection, &wind, PART_WINDLENGTH);
     const int64_t push = int64_t{p->size} * GAME_conditions.windstrength;
     p->x += static_cast<int32_t>((push * wind.x) >> 16);
     p->y += static_cast<int32_t>((push * wind.y) >> 16);

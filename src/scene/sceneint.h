@@ -1,9 +1,9 @@
 // What the scene set-up reads of the game conditions and the options.
 #pragma once
 
-#include "frontend/usersettings.h"
-#include "game/setup.h"
-#include "game/state.h"
+#include "frontend/records/usersettings.h"
+#include "game/records/setup.h"
+#include "game/records/state.h"
 #include "platform/archive.h"
 
 #include <cstdint>

@@ -1,13 +1,13 @@
 // The last steps of the scene set-up: the lights with the group that holds
 // the player figures, and the ball with the uniforms of the game.
-#include "game/setup.h"
-#include "game/state.h"
-#include "game/team.h"
+#include "game/records/setup.h"
+#include "game/records/state.h"
+#include "game/records/team.h"
 #include "graphics/object.h"
 #include "graphics/sprite.h"
-#include "onfield/ball.h"
 #include "scene/anim.h"
 #include "scene/figure.h"
+#include "scene/hooks.h"
 #include "scene/model.h"
 #include "scene/sceneint.h"
 #include "scene/stadium.h"
@@ -31,7 +31,7 @@ void SCENE_setlighting()
 void SCENE_createball(ArchiveHandle models)
 {
     const ModelCreate record = {0, 0, nullptr, 0, models};
-    BALL_create(SCENE_layer, &record);
+    if (SCENE_hooks.createball) SCENE_hooks.createball(SCENE_layer, &record);
     // The officials' two slots share one number: the uniform set-up's word (0) plus 1.
     const int32_t officials = 1;
     const int32_t teams[UNI_KINDS] = {GAME_teams[0].info[0], GAME_teams[1].info[0], officials, officials};

@@ -3,17 +3,18 @@
 // teams with their show and hide.
 #include "scene/sceneobj.h"
 
-#include "game/setup.h"
-#include "game/state.h"
-#include "game/team.h"
+#include "game/records/setup.h"
+#include "game/records/state.h"
+#include "game/records/team.h"
 #include "graphics/object.h"
 #include "graphics/palette.h"
-#include "onfield/coll.h"
-#include "onfield/figure.h"
-#include "onfield/phys.h"
+#include "onfield/records/coll.h"
+#include "onfield/records/figure.h"
+#include "onfield/records/phys.h"
 #include "platform/heap.h"
 #include "platform/rand.h"
 #include "scene/figure.h"
+#include "scene/hooks.h"
 #include "scene/model.h"
 #include "scene/sceneint.h"
 #include "scene/stadium.h"
@@ -49,7 +50,8 @@ DisplayObject* goalpost(const ModelCreate& record, int32_t y)
     if (!post) return nullptr;
     post->callback = SCENE_goalpostfade;
     MODEL_setlayer(post, 4);
-    if (CollisionRecord* collision = COLL_add(post)) collision->kind = COLL_FIELDOBJECT;
+    CollisionRecord* collision = SCENE_hooks.collisionadd ? SCENE_hooks.collisionadd(post) : nullptr;
+    if (collision) collision->kind = COLL_FIELDOBJECT;
     post->motion[0] = post->motion[1] = post->motion[2] = 0;
     BODY_mass(post) = 300;
     BODY_bonus(post) = 100;
@@ -180,7 +182,7 @@ void placeside(DisplayObject** slots, int32_t side)
         MODEL_getpoint(SCENE_objects.stadium, r, unused, 8);
     }
     FieldVector step = {};
-    PHYS_anglevector((PHYS_vectorangle({q[0] - p[0], q[1] - p[1]}) + 1023) & 0xFFF, &step, YARD);
+    SCENE_anglevector((SCENE_vectorangle({q[0] - p[0], q[1] - p[1]}) + 1023) & 0xFFF, &step, YARD);
     const int32_t rx = limitx(r[0], 544);
     for (int32_t i = int32_t(SIDELINE_SLOTS) - 1; i >= 0; --i) {
         DisplayObject* object = slots[i];
@@ -238,12 +240,13 @@ void SCENE_buildgoalposts(ArchiveHandle models)
     for (uint32_t side = 0; side < 2; ++side) {
         DisplayObject* post = SCENE_sideline.goalposts[side];
         if (!post) continue;
+        const SceneHooks& collisions = SCENE_hooks;
         if (hposts) {
-            COLL_setshape(post, &HPOSTSHAPES[0]);
-            COLL_setshape2(post, &HPOSTSHAPES[1]);
+            if (collisions.setshape) collisions.setshape(post, &HPOSTSHAPES[0]);
+            if (collisions.setshape2) collisions.setshape2(post, &HPOSTSHAPES[1]);
             post->y = side == 0 ? 836 * ONE : -836 * ONE;
-        } else {
-            COLL_setshape(post, &POSTSHAPE);
+        } else if (collisions.setshape) {
+            collisions.setshape(post, &POSTSHAPE);
         }
     }
     PHYS_goalplane = hposts ? GOALPLANE_HPOSTS : GOALPLANE_STANDARD;

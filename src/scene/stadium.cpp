@@ -3,21 +3,21 @@
 // and snow, the end zones and the second texture of the grass.
 #include "scene/stadium.h"
 
-#include "frontend/usersettings.h"
-#include "game/resume.h"
-#include "game/setup.h"
-#include "game/state.h"
-#include "game/team.h"
+#include "frontend/records/usersettings.h"
+#include "game/records/setup.h"
+#include "game/records/state.h"
+#include "game/records/team.h"
 #include "graphics/palette.h"
 #include "graphics/picture.h"
 #include "graphics/texpage.h"
-#include "onfield/phys.h"
+#include "onfield/records/phys.h"
 #include "platform/heap.h"
 #include "platform/rand.h"
 #include "scene/fieldmap.h"
 #include "scene/fieldmark.h"
 #include "scene/figure.h"
 #include "scene/fixmath.h"
+#include "scene/hooks.h"
 #include "scene/model.h"
 #include "scene/sceneint.h"
 #include "scene/sceneobj.h"
@@ -276,7 +276,7 @@ void SCENE_setweather()
         }
         break;
     case WEATHER_WIND:
-        if ((flags & STADIUM_NOWIND) == 0 && GAME_savedgamepresent() == 0)
+        if ((flags & STADIUM_NOWIND) == 0 && (!SCENE_hooks.savedgamepresent || SCENE_hooks.savedgamepresent() == 0))
             GAME_state.weathereffect = int16_t(443 + RAND_range(221));
         break;
     default:

@@ -1,9 +1,9 @@
 // What a player figure does besides its body: breath puffs at the mouth in
 // the cold, and footsteps felt on the force-feedback controller of the human
 // player who steers it.
-#include "game/state.h"
+#include "game/records/state.h"
 #include "input/ff.h"
-#include "onfield/actor.h"
+#include "onfield/records/actor.h"
 #include "platform/rand.h"
 #include "scene/particle.h"
 #include "scene/uniint.h"

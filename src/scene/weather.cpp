@@ -1,7 +1,7 @@
 // Weather: the sky dome, the flake grid and the rain and snow draw.
 #include "scene/weather.h"
 
-#include "game/setup.h"
+#include "game/records/setup.h"
 #include "graphics/framepool.h"
 #include "graphics/image.h"
 #include "graphics/objtypes.h"

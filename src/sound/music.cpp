@@ -2,6 +2,7 @@
 // stream slot and queues it again each time it has played to its end.
 #include <cstdio>
 
+#include "graphics/display.h"
 #include "platform/archive.h"
 #include "platform/disc.h"
 #include "platform/fileop.h"
@@ -105,3 +106,13 @@ int32_t MUS_itemhandle()
 {
     return g_item;
 }
+
+namespace {
+
+// The display restarts a finished track every frame.
+[[maybe_unused]] const bool displayhookset = [] {
+    DISP_hooks.music = MUS_restart;
+    return true;
+}();
+
+} // namespace

@@ -1,6 +1,7 @@
 // Speech clips: the speech archive, loading one clip in the background, and
 // playing it through a callback-fed mixer channel that the block decoder
 // fills 2048 bytes at a time.
+#include "graphics/display.h"
 #include "platform/heap.h"
 #include "platform/report.h"
 #include "sound/driver.h"
@@ -217,3 +218,13 @@ int32_t SPCH_clipslot()
 {
     return g_slot;
 }
+
+namespace {
+
+// The display feeds the speech channel every frame and tick.
+[[maybe_unused]] const bool displayhookset = [] {
+    DISP_hooks.speech = SPCH_update;
+    return true;
+}();
+
+} // namespace

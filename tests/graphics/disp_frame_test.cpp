@@ -5,6 +5,8 @@
 #include "platform/app.h"
 #include "render_fixture.h"
 
+#include <string>
+
 namespace {
 
 using namespace support;
@@ -41,6 +43,27 @@ protected:
 
     DisplaySettings saved;
 };
+
+// Every frame pumps the speech and then the music, every tick the speech; with
+// no sound in the program the hooks are unset and the frames run alike.
+TEST_F(DispFrameTest, TheFrameAndTheTickPumpSpeechAndMusicThroughTheirHooks)
+{
+    static std::string pumped;
+    pumped.clear();
+    const DisplayHooks hooks = DISP_hooks;
+    DISP_hooks = {};
+    DISP_hooks.speech = [] { pumped += 's'; };
+    DISP_hooks.music = [] { pumped += 'm'; };
+    frame(20);
+    DISP_tick();
+    EXPECT_EQ(pumped, "sms");
+
+    DISP_hooks = {};
+    EXPECT_EQ(frame(20).ticks, 1u);
+    DISP_tick();
+    EXPECT_EQ(pumped, "sms");
+    DISP_hooks = hooks;
+}
 
 TEST_F(DispFrameTest, TicksAreSeventeenMillisecondsWithTheRemainderCarried)
 {

@@ -4,6 +4,9 @@
 #include "devdata/picture_writer.h"
 #include "prm_fixture.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace prmtest;
@@ -33,6 +36,35 @@ TEST_F(PrmStack, DestroyingMovesTheTopObjectIntoTheFreedPlace)
     OBJ_destroy(screen, b);
     EXPECT_EQ(prmGetStackCount(), 1);
     EXPECT_EQ(prmGetStackObject(0), PRM_instance(c));
+}
+
+// The pointer keys its hot spots by stack index: every move is handed to its
+// hook, and with the hook unset the moves happen all the same.
+TEST_F(PrmStack, EachMoveAsksThePointerToRekeyAndNoHookMovesAlike)
+{
+    static std::vector<std::pair<int32_t, int32_t>> rekeyed;
+    rekeyed.clear();
+    const auto saved = PRM_hotspothook;
+    PRM_hotspothook = [](int32_t index, int32_t newindex) -> int32_t {
+        rekeyed.emplace_back(index, newindex);
+        return 0;
+    };
+    load({{0, bare_prim(PrimStream())}});
+    DisplayObject* a = create(0);
+    DisplayObject* b = create(0);
+    DisplayObject* c = create(0);
+    OBJ_destroy(screen, a);
+    OBJ_destroy(screen, b);
+    EXPECT_EQ(rekeyed, (std::vector<std::pair<int32_t, int32_t>>{{0, -1}, {2, 0}, {1, -1}}));
+
+    PRM_hotspothook = nullptr;
+    DisplayObject* d = create(0);
+    OBJ_destroy(screen, c);
+    EXPECT_EQ(prmGetStackCount(), 1);
+    EXPECT_EQ(prmGetStackObject(0), PRM_instance(d));
+    EXPECT_EQ(PRM_instance(d)->stackindex, 0u);
+    EXPECT_EQ(rekeyed.size(), 3u);
+    PRM_hotspothook = saved;
 }
 
 TEST_F(PrmStack, AFullStackIsReportedAndNeverOverrun)

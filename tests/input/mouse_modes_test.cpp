@@ -3,8 +3,12 @@
 // sticky events a popped context hands down.
 #include "mousetest.h"
 
+#include "frontend/helpers.h"
 #include "frontend/popup.h"
+#include "game/playstate.h"
 #include "game/state.h"
+#include "onfield/usercontrol.h"
+#include "plays/editor.h"
 
 #include <cstring>
 
@@ -65,6 +69,7 @@ TEST_F(MouseModes, ModeTwoTurnsAPushedEdgeIntoItsDirectionAndRecentres)
 
 TEST_F(MouseModes, ModeElevenSteersInsideTheBoxAndReadsAsAStick)
 {
+    ASSERT_EQ(MOUSE_modehooks.buttonlayout, USER_buttonlayout) << "set by user control";
     startpointer();
     MOUSE_pushcontext(0, MOUSE_MODESTICK);
     EXPECT_EQ(MOUSE_issteermode(), 1);
@@ -137,6 +142,11 @@ TEST_F(MouseModes, EachModeWritesTheMouseSlotsMaskAsItsTableSays)
           {0, 0, true, true, S | CTRL_RIGHT | CTRL_BUTTON6 | CTRL_PAUSE}},
          {}},
     };
+    // The game floors set the hooks the modes ask.
+    ASSERT_EQ(MOUSE_modehooks.balldead, GAME_balldead);
+    ASSERT_EQ(MOUSE_modehooks.controllerpopup, FE_controllerpopup);
+    ASSERT_EQ(MOUSE_modehooks.editing, EDIT_createmode);
+    ASSERT_EQ(MOUSE_modehooks.editormenu, EDIT_buildfieldmenu);
     startpointer();
     // The mouse's controller (slot 1) plays the offence, so its popup opens.
     const GameState savedstate = GAME_state;
@@ -164,6 +174,37 @@ TEST_F(MouseModes, EachModeWritesTheMouseSlotsMaskAsItsTableSays)
     }
     GAME_state = savedstate;
     GAME_play = savedplay;
+}
+
+// With no game floors in the program the pointer's hooks are unset: the field
+// modes steer as in a live play, the stiff-arm directions fire nothing, and
+// no menu opens.
+TEST_F(MouseModes, WithTheGameHooksUnsetTheFieldModesSteerAndOpenNothing)
+{
+    const MouseModeHooks hooks = MOUSE_modehooks;
+    MOUSE_modehooks = {};
+    const ControllerButtons S = CTRL_MOUSESTICK;
+    startpointer();
+    PENDING_taken();
+    PENDING_record();
+    MOUSE_pushcontext(0, MOUSE_MODEPLAY);
+    EXPECT_EQ(step(0, 100), 0u) << "no dead ball: no edge directions";
+    EXPECT_EQ(step(0, 0, false, true), S) << "button 2 steers";
+    MOUSE_popcontext(MOUSE_MODEPLAY);
+    step();
+    MOUSE_pushcontext(0, MOUSE_MODESTICK);
+    step(20, 0);
+    EXPECT_EQ(step(2, 0), S) << "no layout: right is no action";
+    MOUSE_popcontext(MOUSE_MODESTICK);
+    step();
+    MOUSE_pushcontext(0, MOUSE_MODEEDITOR);
+    step(0, 0, false, true);
+    MOUSE_popcontext(MOUSE_MODEEDITOR);
+    MOUSE_pushcontext(0, MOUSE_MODEPOPUP);
+    MOUSE_pushcontext(0, MOUSE_MODESCREEN); // leaving a popup closes nothing
+    EXPECT_EQ(MOUSE_contextmode(), MOUSE_MODESCREEN);
+    EXPECT_EQ(PENDING_taken(), std::vector<std::string>{});
+    MOUSE_modehooks = hooks;
 }
 
 TEST_F(MouseModes, AQuietContextWakesOnUse)

@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/app/loading.h"
 #include "scene/frame.h"
+#include "scene/hooks.h"
 
 #include <atomic>
 #include <thread>
@@ -178,6 +179,28 @@ TEST_F(FrameTest, AQuitRequestIsAnsweredBeforeTheFrame)
     VIEW_renderframe();
     EXPECT_EQ(only(trace(), {"PAUSE_check", "draw", "callback", "present", "hook", "LOAD_", "destroy"}),
               (Entries{"PAUSE_check", "draw view", "callback view", "present", "destroy transient after 4 ticks"}));
+}
+
+// With no game flow in the program the quit hook is unset: the request stays
+// for whoever can answer it, and the frame is drawn as any other.  Unset, the
+// geometry the scene asks of the field answers 0 and the zero vector.
+TEST_F(FrameTest, WithTheSceneHooksUnsetAQuitRequestStaysAndTheGeometryIsZero)
+{
+    const SceneHooks hooks = SCENE_hooks;
+    SCENE_hooks = {};
+    view(1, "view");
+    AppState = APP_QUITREQUESTED;
+    VIEW_renderframe();
+    EXPECT_EQ(only(trace(), {"PAUSE_check", "draw", "callback", "present"}),
+              (Entries{"draw view", "callback view", "present"}));
+    EXPECT_EQ(AppState, APP_QUITREQUESTED);
+    FieldVector out = {5, 5};
+    EXPECT_EQ(SCENE_anglevector(1024, &out, 1 << 20), 0);
+    EXPECT_EQ(out.x, 0);
+    EXPECT_EQ(out.y, 0);
+    EXPECT_EQ(SCENE_vectorangle({0, 1 << 20}), 0);
+    EXPECT_EQ(SCENE_vectorlength({3, 4}), 0);
+    SCENE_hooks = hooks;
 }
 
 // While the program is inactive the frame waits, after it was presented,

@@ -120,6 +120,32 @@ TEST_F(Pairs, NoFittingEntryGivesMinusOne)
     EXPECT_EQ(PAIR_choose(a, b), -1);
 }
 
+// With no on-field players in the program the hooks are unset: a fitting entry
+// is not chosen, and neither a start nor the leader's start moves anything.
+TEST_F(Pairs, WithTheActorHooksUnsetNothingIsChosenOrStarted)
+{
+    facing();
+    PAIR_state.count = 1;
+    PAIR_state.entries[0] = fitting(0, 0);
+    const PairHooks hooks = PAIR_hooks;
+    PAIR_hooks = {};
+    EXPECT_EQ(PAIR_choose(a, b), -1);
+    const AssignmentEntry froma = a->queue[0], fromb = b->queue[0];
+    const int32_t ax = a->figure->x, ay = a->figure->y;
+    PAIR_start(a, b, 0);
+    EXPECT_EQ(a->queue[0].opcode, froma.opcode);
+    EXPECT_EQ(b->queue[0].opcode, fromb.opcode);
+    a->queue[0] = {PAIR_LEADOPCODE, {b->slot, 0, 0}};
+    EXPECT_EQ(PAIR_leadstart(a), 0);
+    EXPECT_EQ(a->scratch[PAIR_PARTNER], ACT_NOREF);
+    EXPECT_EQ(a->figure->x, ax);
+    EXPECT_EQ(a->figure->y, ay);
+    PAIR_release(a);
+    a->queue[0] = froma;
+    PAIR_hooks = hooks;
+    EXPECT_EQ(PAIR_choose(a, b), 0) << "set again, the fitting entry is chosen";
+}
+
 TEST_F(Pairs, FixedSlotEntriesAreChosenFourTimesToThree)
 {
     facing();
