@@ -541,6 +541,23 @@ TEST_F(Uniforms, BreathStartsAtMostOnceInItsCountdownBelow39)
     EXPECT_EQ(PART_liveemitters(), 0u);
 }
 
+// The uniforms (and with them the particle pools) freed at game end before
+// a figure whose breath still puffs: destroying the figure then leaves its
+// old emitter alone (under the sanitizer a read of the freed pool fails).
+TEST_F(Uniforms, AFigureDestroyedAfterTheUniformsLeavesItsEmitterAlone)
+{
+    load();
+    RAND_setseed(77);
+    DisplayObject* player = character(0, {0, 0, field(600)});
+    GAME_state.temperature = 30;
+    for (int frame = 0; frame < 10 && !UNI_instance(player)->emitter; ++frame)
+        draw(player);
+    ASSERT_NE(UNI_instance(player)->emitter, nullptr);
+    UNI_freeuniforms();
+    OBJ_destroy(layer, player);
+    EXPECT_EQ(PART_liveemitters(), 0u);
+}
+
 TEST_F(Uniforms, ADirtChangeReblendsOnlyWhenItDiffers)
 {
     load();
