@@ -212,8 +212,10 @@ TEST_F(Uniforms, BadModelsAreRefused)
     std::vector<uint8_t> good = devdata::make_charmodel(devdata::demo_charmeshes(false));
     std::vector<uint8_t> copy = good;
     EXPECT_EQ(UNI_relocatemodel(copy.data(), uint32_t(copy.size())), 1u);
-    EXPECT_EQ(copy[8] & 1, 1);
+    EXPECT_EQ(copy, good); // the checked state is never kept in the entry's bytes
     const uint32_t mesh = BYTES_le32(good.data() + 16);
+    const uint32_t groups = BYTES_le32(good.data() + mesh + 20);
+    const uint32_t vertices = BYTES_le32(good.data() + mesh);
     struct Case {
         const char* what;
         uint32_t at;
@@ -225,16 +227,26 @@ TEST_F(Uniforms, BadModelsAreRefused)
         {"too many groups", mesh + 16, 1000},
         {"too many segments", mesh + 24, 100000},
         {"huge mesh count", 12, 0x40000000},
+        // 0x15555556 float vectors are 8 bytes in 32 bits.
+        {"huge vertex count", mesh, 0x15555556},
     };
     for (const Case& k : cases) {
-        std::vector<uint8_t> bad = good;
-        BYTES_putle32(bad.data() + k.at, k.value);
-        EXPECT_EQ(UNI_relocatemodel(bad.data(), uint32_t(bad.size())), 0u) << k.what;
+        for (bool flagged : {false, true}) { // the entry's own "checked" bit changes nothing
+            std::vector<uint8_t> bad = good;
+            BYTES_putle32(bad.data() + k.at, k.value);
+            if (flagged) bad[8] |= 1;
+            EXPECT_EQ(UNI_relocatemodel(bad.data(), uint32_t(bad.size())), 0u) << k.what << flagged;
+        }
     }
+    // A triangle whose vertex lies past its mesh.
+    std::vector<uint8_t> past = good;
+    BYTES_putle16(past.data() + groups + 4 + 2, uint16_t(vertices));
+    EXPECT_EQ(UNI_relocatemodel(past.data(), uint32_t(past.size())), 0u);
+    BYTES_putle16(past.data() + groups + 4 + 2, uint16_t(vertices - 1));
+    EXPECT_EQ(UNI_relocatemodel(past.data(), uint32_t(past.size())), 1u);
+    // Passing once does not pass a cut of the same bytes.
     for (uint32_t cut : {20u, uint32_t(good.size() / 2)})
-        EXPECT_EQ(UNI_relocatemodel(copy.data(), cut), 1u); // already checked: the flag holds
-    std::vector<uint8_t> fresh = good;
-    EXPECT_EQ(UNI_relocatemodel(fresh.data(), uint32_t(good.size() / 2)), 0u);
+        EXPECT_EQ(UNI_relocatemodel(copy.data(), cut), 0u) << cut;
 }
 
 TEST_F(Uniforms, AKindWhoseModelFailsIsNotDrawn)
