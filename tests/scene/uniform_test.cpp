@@ -277,13 +277,13 @@ TEST_F(Uniforms, LevelsChangeAtTheirDistances)
     load();
     DisplayObject* player = character(0, {0, 0, 0});
     struct Case {
-        double distance; // world units straight ahead
+        double distance; // world units straight ahead of the head point, which picks the level
         int32_t level;   // -1 culled
     };
     const Case cases[] = {{4700, 0}, {4600, 1}, {3100, 1}, {3000, 2}, {1600, 2}, {1500, 3},
                           {800, 3},  {760, 4},  {470, 4},  {450, 5},  {240, 5},  {225, -1}};
     for (const Case& k : cases) {
-        player->z = field(k.distance);
+        player->z = field(k.distance - 115.2); // the feet, 115.2 below the head point
         draw(player);
         EXPECT_EQ(UNI_isculled(player), k.level < 0 ? 1u : 0u) << k.distance;
         if (k.level >= 0) {
