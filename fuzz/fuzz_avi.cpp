@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzenv::start();
     fuzzenv::put("clip.avi", data, size);
-    std::string path = fuzzenv::hostpath("clip.avi");
+    // The game's path: with the drives mounted the host's file layer refuses a host path.
+    std::string path = fuzzenv::gamepath("clip.avi");
 
     HostAviFile* file = nullptr;
     if (!HOST_failed(HOST_aviopen(path.c_str(), &file))) {

@@ -10,6 +10,7 @@
 #include "platform/heap.h"
 #include "support/support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +70,13 @@ void start()
 std::string hostpath(const std::string& relative)
 {
     return (folder / "game" / relative).string();
+}
+
+std::string gamepath(const std::string& relative)
+{
+    std::string path = "T:\\game\\" + relative;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
 }
 
 void put(const std::string& relative, const uint8_t* data, size_t size)

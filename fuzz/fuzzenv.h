@@ -14,6 +14,9 @@ namespace fuzzenv {
 void start();
 // The host path of a file of the program folder ("rosters/x.dat", "save/X").
 std::string hostpath(const std::string& relative);
+// The game's own path of that file ("T:\\game\\rosters\\x.dat"), the form the
+// host's file layer takes once the drives are mounted.
+std::string gamepath(const std::string& relative);
 // Writes the input as that file of the program folder.
 void put(const std::string& relative, const uint8_t* data, size_t size);
 // Removes the file again.

@@ -3,6 +3,7 @@
 // folder given on the command line.
 #include "devdata/archive_writer.h"
 #include "devdata/big_writer.h"
+#include "devdata/coach_writer.h"
 #include "devdata/demoset.h"
 #include "devdata/flc_writer.h"
 #include "devdata/font_writer.h"
@@ -12,12 +13,21 @@
 #include "devdata/picture_writer.h"
 #include "devdata/prim_writer.h"
 #include "devdata/roster_writer.h"
+#include "devdata/sound_writer.h"
+#include "devdata/speech_writer.h"
 #include "devdata/stream_writer.h"
+#include "game/state.h"
+#include "game/team.h"
 #include "graphics/prm_fixture.h" // the prm tests' block font
 #include "support/avi_writer.h"
+#include "support/offence_plays.h"
+#include "support/play_runner.h"
 #include "support/save_writer.h"
+#include "support/sound_banks.h"
+#include "support/sound_rig.h"
 #include "support/support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -245,6 +255,118 @@ void playbookseeds()
     seed("playbook", "glyphs", devdata::demo_glyphentry());
 }
 
+void coachseeds()
+{
+    using namespace devdata;
+    seed("coach", "demo", demo_coachblock());
+    // Every instruction: conditions, a switch with its cases and set tests,
+    // picks, values and stops.
+    CoachScript offence;
+    offence.when({{coach_entry(3), 5, coach_constant(3)}, {coach_entry(0), 2, coach_constant(-40)}}, "run")
+        .pick(1)
+        .label("run")
+        .choose(coach_entry(3), 3, "end", "none")
+        .when_case(coach_constant(4), "one")
+        .value(44)
+        .end()
+        .label("one")
+        .when_case(coach_inset(0, false), "two")
+        .pick(0)
+        .end()
+        .label("two")
+        .when_case(coach_inset(0, true), "none")
+        .stop(2)
+        .end()
+        .label("none")
+        .nop()
+        .pick(0)
+        .label("end")
+        .end();
+    const Bytes none = CoachScript().end().bytes();
+    seed("coach", "cases",
+         write_coachblock({offence.bytes(), CoachScript().value(0).bytes(), CoachScript().value(0x8021).bytes(),
+                           CoachScript().stop(1).bytes(), CoachScript().value(255).bytes(),
+                           CoachScript().pick(0).bytes(), none, none, none, CoachScript().value(255).bytes()}));
+}
+
+void bankseeds()
+{
+    using devdata::SoundLayer;
+    // Curves, an envelope, tremolo and vibrato; an 8-bit one-shot; an empty
+    // entry; two key ranges; and the same in a bank of kind 4 with a long head.
+    SoundLayer tables = support::sound_loopedlayer(0, 127, {{10, 2}, {31, 1}, {35, 1}, {34, 50}, {8, 1}});
+    tables.volumeCurve.assign(128, 90);
+    tables.panCurve.assign(128, 30);
+    tables.keyCurve.assign(128, 70);
+    tables.envelope = {{5, 127}, {-1, 100}, {10, 0}};
+    tables.tremolo = {127, 100, 80, 100};
+    tables.vibrato = {64, 70, 64, 58};
+    SoundLayer eight = support::sound_oneshotlayer(300, 22050);
+    eight.sample.bits = 8;
+    SoundLayer high = support::sound_loopedlayer(60, 127, {{12, 10}, {13, 20}, {15, 30}, {17, 40}, {36, 25}});
+    seed("bank", "rich",
+         devdata::sound_bank({{false, false, {tables}},
+                              {false, true, {eight}},
+                              {true, false, {}},
+                              {false, false, {support::sound_loopedlayer(0, 59), high}}})
+             .bytes);
+    seed("bank", "kind4", devdata::sound_bank({{false, true, {support::sound_oneshotlayer(200)}}}, 4).bytes);
+}
+
+// Pieces of a length byte and the bytes: offensive play, defensive play,
+// offensive formation.
+Bytes plays(const std::vector<Bytes>& pieces)
+{
+    Bytes out;
+    for (const Bytes& p : pieces) {
+        out.push_back(static_cast<uint8_t>(p.size()));
+        out.insert(out.end(), p.begin(), p.begin() + std::min<size_t>(p.size(), 255));
+    }
+    return out;
+}
+
+void playseeds()
+{
+    for (uint32_t kind = 0; kind < 2; ++kind) {
+        support::RunConfig config = kind ? support::offence_passplay(1) : support::offence_runplay(1);
+        std::vector<Bytes> pieces = {support::write_play(config.plays[0]), support::write_play(config.plays[1]),
+                                     support::write_formation(config.formations[0])};
+        seed("plays", kind ? "pass" : "run", plays(pieces));
+    }
+    // Scripts with the motion, line-up and coverage commands the team set-up reads.
+    support::RunConfig config = support::offence_runplay(1);
+    support::PlayScript offence = config.plays[0], defence = config.plays[1];
+    offence.slots[9] = {{56, 2, 3, 4}, {29, 10}};
+    defence.slots[0] = {{25, 3, 12, 1}, {18}};
+    defence.slots[1] = {{55}, {22, 20, 64}};
+    seed("plays", "orders",
+         plays({support::write_play(offence), support::write_play(defence),
+                support::write_formation(config.formations[0])}));
+}
+
+void savedgameseeds()
+{
+    support::PlayRig rig(true);
+    support::RunConfig config = support::offence_runplay(1);
+    rig.setup(config);
+    Bytes image(SAVEDGAME_BYTES);
+    GAME_writeimage(image.data());
+    seed("savedgame", "setup", image);
+    rig.snap(config);
+    for (int frame = 0; frame < 40; ++frame)
+        rig.frame(1);
+    GAME_teams[0].score = 14;
+    GAME_state.period = 3;
+    GAME_writeimage(image.data());
+    seed("savedgame", "playing", image);
+}
+
+void speechseeds()
+{
+    seed("speech", "tone", devdata::speech_clip(support::sound_sine(4410, 1000, 22050, 10000)));
+    seed("speech", "noend", devdata::speech_clip(support::sound_sine(2000, 700, 22050, 20000), false));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -272,5 +394,10 @@ int main(int argc, char** argv)
     musicseeds();
     modelseeds();
     playbookseeds();
+    coachseeds();
+    bankseeds();
+    playseeds();
+    savedgameseeds();
+    speechseeds();
     return 0;
 }

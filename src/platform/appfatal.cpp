@@ -26,13 +26,20 @@ std::mutex fatallock; // two threads may fail at once
 // The error box keeps its own copy: the sender's text need not outlive it.
 std::string errortext;
 
+// An end without a message (the user's CANCEL on the disc box, which said
+// what was wrong) shows no box: an empty one would tell the user nothing.
+void fatalbox(const char* text)
+{
+    if (text[0] != 0) HOST_messagebox(text, "Fatal Error", FATAL_BOX);
+}
+
 // Shows the box on a thread of its own while the game thread waits, so the
 // window thread keeps serving its messages meanwhile.
 uint32_t APP_fatalthread(void* text)
 {
     CRASH_enterthread();
     APP_hold(APP_holds.displaysuspend);
-    HOST_messagebox(static_cast<const char*>(text), "Fatal Error", FATAL_BOX);
+    fatalbox(static_cast<const char*>(text));
     APP_hold(APP_holds.displayresume);
     HOST_windowshow(APP_window, true);
     return 1;
@@ -73,7 +80,7 @@ void APP_fatal(const char* format, ...)
     auto text = reinterpret_cast<uintptr_t>(fataltext);
 
     if (APP_gamethreadid() == 0 || HOST_currentthreadid() != APP_gamethreadid()) {
-        HOST_messagebox(fataltext, "Fatal Error", FATAL_BOX);
+        fatalbox(fataltext);
         if (!window) {
             // No window to end through (before it exists, or in a program
             // that has none): end at once.

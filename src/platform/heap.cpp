@@ -5,6 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(p, n) ((void)(p), (void)(n))
+#define ASAN_UNPOISON_MEMORY_REGION(p, n) ((void)(p), (void)(n))
+#endif
+
 HeapConfig MEM_config = {nullptr, MEM_DEFAULT_SIZE, MEM_DEFAULT_DESCRIPTORS, MEM_DEFAULT_ALIGNMENT};
 HeapRecord MEM_heap0;
 
@@ -163,8 +173,7 @@ void insertfree(int32_t index)
 
 void writebackpointer(int32_t index)
 {
-    uint32_t value = static_cast<uint32_t>(index);
-    std::memcpy(MEM_heap0.arena + block(index).address, &value, sizeof value);
+    MEM_writeslot(MEM_heap0.arena + block(index).address, static_cast<uint32_t>(index));
 }
 
 // The descriptor of a block handed out, or -1 when p is not one.
@@ -173,8 +182,7 @@ int32_t descriptorof(const void* p)
     const HeapRecord& h = MEM_heap0;
     const uint8_t* data = static_cast<const uint8_t*>(p);
     if (data < h.arena + h.slot || data > h.arena + h.arenasize) return -1;
-    uint32_t index;
-    std::memcpy(&index, data - h.slot, sizeof index);
+    uint32_t index = MEM_readslot(data - h.slot);
     if (index >= h.count) return -1;
     const HeapBlock& b = h.table[index];
     if (b.flags != MEM_BLOCKUSED || h.arena + b.address + h.slot != data) return -1;
@@ -230,6 +238,7 @@ bool createheap(const HeapConfig& config)
     h.arena = base + arenastart;
     h.arenasize = static_cast<uint32_t>((end - h.arena) / h.alignment * h.alignment);
     resetheap();
+    MEM_poison(h.arena, h.arenasize);
     h.deferred[0] = h.deferred[1] = 0;
     h.current = 0;
     h.live = true;
@@ -242,6 +251,27 @@ void destroycleanup(CleanupRecord*)
 }
 
 } // namespace
+
+void MEM_poison(const void* p, uint64_t bytes)
+{
+    ASAN_POISON_MEMORY_REGION(p, bytes);
+}
+
+void MEM_unpoison(const void* p, uint64_t bytes)
+{
+    ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+}
+
+// Slots are aligned to at least 4 bytes.
+__attribute__((no_sanitize("address"))) uint32_t MEM_readslot(const uint8_t* slot)
+{
+    return *reinterpret_cast<const uint32_t*>(slot);
+}
+
+__attribute__((no_sanitize("address"))) void MEM_writeslot(uint8_t* slot, uint32_t value)
+{
+    *reinterpret_cast<uint32_t*>(slot) = value;
+}
 
 std::recursive_mutex& MEM_lock()
 {
@@ -267,6 +297,7 @@ void MEM_destroy()
     HeapRecord& h = MEM_heap0;
     if (!h.live) return;
     h.live = false;
+    MEM_unpoison(h.arena, h.arenasize); // a caller's block goes back to it clean
     std::free(h.owned);
     h.owned = nullptr;
     h.deferred[0] = h.deferred[1] = 0;
@@ -313,14 +344,17 @@ void* MEM_alloc(uint32_t heap, uint32_t bytes)
     }
     b.flags = MEM_BLOCKUSED;
     writebackpointer(found);
-    return h.arena + b.address + h.slot;
+    uint8_t* data = h.arena + b.address + h.slot;
+    MEM_unpoison(data, bytes);
+    return data;
 }
 
 int MEM_free(uint32_t heap, void* p)
 {
     if (heap != 0 || !p) return 0;
     std::lock_guard<std::recursive_mutex> guard(MEM_lock());
-    if (!MEM_heap0.live) return 0;
+    HeapRecord& h = MEM_heap0;
+    if (!h.live) return 0;
     int32_t d = descriptorof(p);
     if (d < 0) return 0; // not a block of this heap, or freed already
     block(d).flags = MEM_BLOCKFREE;
@@ -345,6 +379,7 @@ int MEM_free(uint32_t heap, void* p)
         releasedescriptor(next);
     }
     insertfree(d);
+    MEM_poison(h.arena + block(d).address, block(d).size);
     return 0;
 }
 
@@ -376,6 +411,7 @@ void MEM_shrink(uint32_t heap, void* p, uint32_t bytes)
     b.size = static_cast<uint32_t>(keep);
     writebackpointer(tail);
     MEM_free(0, h.arena + s.address + h.slot);
+    MEM_poison(static_cast<uint8_t*>(p) + bytes, keep - h.slot - bytes);
 }
 
 uint32_t MEM_largest(uint32_t heap)

@@ -69,8 +69,7 @@ const char* MEM_check()
             freeblocks++;
             if (prev >= 0 && h.table[prev].flags == MEM_BLOCKFREE) return "two free neighbours";
         } else if (b.flags == MEM_BLOCKUSED) {
-            uint32_t back;
-            std::memcpy(&back, h.arena + b.address, sizeof back);
+            const uint32_t back = MEM_readslot(h.arena + b.address);
             if (back != static_cast<uint32_t>(at)) return "back pointer wrong";
         } else {
             return "block with bad flags";

@@ -50,3 +50,13 @@ struct HeapRecord {
 };
 
 extern HeapRecord MEM_heap0;
+
+// In builds with AddressSanitizer, the heap's free space, the back-pointer
+// slots and the tails of blocks past the bytes asked for are poisoned, so an
+// overrun inside the arena is caught as it is outside it; elsewhere these do
+// nothing.
+void MEM_poison(const void* p, uint64_t bytes);
+void MEM_unpoison(const void* p, uint64_t bytes);
+// The back pointer of a block (poisoned: only the heap reads and writes it).
+uint32_t MEM_readslot(const uint8_t* slot);
+void MEM_writeslot(uint8_t* slot, uint32_t value);

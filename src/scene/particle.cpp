@@ -235,7 +235,9 @@ int32_t PART_updateemitter(ParticleEmitter* emitter, const int32_t position[3], 
 
 void PART_destroyemitter(ParticleEmitter* emitter)
 {
-    if (!emitter) return;
+    // After PART_stop the pools and every emitter in them are gone: a figure
+    // destroyed after the uniforms were freed must not touch its old one.
+    if (!emitter || !part.emitters) return;
     for (uint32_t slot = 0; slot < PART_PEREMITTER; ++slot)
         if (emitter->particles[slot]) PART_release(emitter, slot);
     MEM_poolgive(part.emitters, emitter);

@@ -74,7 +74,9 @@ bool UNI_selectlod(DisplayObject* object, UniformCharacter* c, const FloatVec& p
     const int32_t* r = UNI_state.headrect;
     c->offscreen = (s.x < float(r[0]) || s.x > float(r[1]) || s.y < float(r[2]) || s.y > float(r[3])) ? 1 : 0;
     const Viewport* v = VIEW_current;
-    const float dx = p.x - float(v->worldx), dy = p.y - float(v->worldy), dz = p.z - float(v->worldz);
+    // The distance is the head point's, like the cull above, not the feet's.
+    const float dx = headpoint.x - float(v->worldx), dy = headpoint.y - float(v->worldy),
+                dz = headpoint.z - float(v->worldz);
     const double squared = double(dx) * dx + double(dy) * dy + double(dz) * dz;
     // Compared with the table's words as plain integers (see UNI_lodtable).
     const uint32_t distance = squared >= 4294967295.0 ? 0xFFFFFFFFu : uint32_t(squared);

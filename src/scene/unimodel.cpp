@@ -77,16 +77,17 @@ bool UNI_checkmesh(ByteSpan m, uint32_t mesh)
 
 } // namespace
 
+// The flag byte of the entry is the file's own: a damaged or crafted entry
+// can set its "relocated" bit, so the check runs on every load and the bytes
+// are left as they are.  A kind's model span is set only after it passed.
 uint32_t UNI_relocatemodel(uint8_t* entry, uint32_t size)
 {
     const ByteSpan m = {entry, size};
     if (!entry || !BYTES_fits(m, UNI_MESHTABLE, 0)) return 0;
-    if (entry[UNI_MODELFLAGS] & 1) return 1;
     const uint32_t meshes = BYTES_le32(m, UNI_MESHCOUNT);
     if (meshes == 0 || !UNI_fitsarray(m, UNI_MESHTABLE, meshes, 4)) return 0;
     for (uint32_t i = 0; i < meshes; ++i)
         if (!UNI_checkmesh(m, BYTES_le32(m, UNI_MESHTABLE + 4 * i))) return 0;
-    entry[UNI_MODELFLAGS] |= 1;
     return 1;
 }
 
@@ -100,16 +101,24 @@ bool UNI_setupmeshes(UniformKind* kind)
         const uint32_t index = std::min<uint32_t>(UNI_LEVELS - 1 - level, meshes - 1);
         const uint32_t mesh = BYTES_le32(m, UNI_MESHTABLE + 4 * index);
         const uint32_t n = UNI_meshword(m, mesh, UNI_MESHVERTICES);
+        // The check bounded n by the entry; the sizes are worked out wide all the same.
+        const uint32_t positions = UNI_meshword(m, mesh, UNI_MESHPOSITIONS);
+        const uint32_t normals = UNI_meshword(m, mesh, UNI_MESHNORMALS);
+        if (n == 0 || n > 0xFFFF || !UNI_fitsarray(m, positions, n, 6) || !UNI_fitsarray(m, normals, n, 6)) {
+            APP_report("UNI_setupmeshes - BAD MESH %u\n", index);
+            return false;
+        }
+        const size_t bytes = size_t{n} * sizeof(FloatVec);
         kind->mesh[level] = mesh;
         kind->vertices[level] = n;
-        kind->positions[level] = static_cast<FloatVec*>(MEM_alloc(0, n * sizeof(FloatVec)));
-        kind->normals[level] = static_cast<FloatVec*>(MEM_alloc(0, n * sizeof(FloatVec)));
+        kind->positions[level] = static_cast<FloatVec*>(MEM_alloc(0, uint32_t(bytes)));
+        kind->normals[level] = static_cast<FloatVec*>(MEM_alloc(0, uint32_t(bytes)));
         if (!kind->positions[level] || !kind->normals[level]) {
             APP_report("UNI_setupmeshes - OUT OF MEMORY\n");
             return false;
         }
-        const uint8_t* p = m.data + UNI_meshword(m, mesh, UNI_MESHPOSITIONS);
-        const uint8_t* q = m.data + UNI_meshword(m, mesh, UNI_MESHNORMALS);
+        const uint8_t* p = m.data + positions;
+        const uint8_t* q = m.data + normals;
         for (uint32_t i = 0; i < n; ++i) {
             kind->positions[level][i] = {float(BYTES_les16(p + 6 * i)), float(BYTES_les16(p + 6 * i + 2)),
                                          float(BYTES_les16(p + 6 * i + 4))};

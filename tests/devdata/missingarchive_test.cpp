@@ -1,6 +1,6 @@
 // The program on a data set that lacks an archive: the user is told which
-// archive is missing, the disc box and then the fatal box come up, and the
-// program ends with exit code 1 at once, with nothing more said (under the
+// archive is missing, the disc box comes up (and after its CANCEL no empty
+// fatal box), and the program ends with exit code 1 at once, with nothing more said (under the
 // sanitizers a thread that drew on after the error would be reported).
 #include "devdata/demoset.h"
 #include "support/program_folder.h"
@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 120; // real time; a run that hangs fails
 
-const char* const BOXES = "[Korvak Football Error] Unable To Access The Korvak Football CD! -> CANCEL\n"
-                          "[Fatal Error]  -> OK\n";
+const char* const BOXES = "[Korvak Football Error] Unable To Access The Korvak Football CD! -> CANCEL\n";
 
 TEST(MissingArchive, TheProgramSaysWhichAndEndsWithTheFatalBox)
 {

@@ -161,6 +161,36 @@ TEST_F(ScreenMachine, AQuitEndsAtOnceWithoutDrawing)
     AppState = APP_RUNNING;
 }
 
+// A quit while the screen is still to be entered (state 1) waits for the
+// enter: a screen is never left that was not entered.  Both the first screen
+// and one entered after a leave.
+TEST_F(ScreenMachine, AQuitWhileEnteringRunsNoExitBeforeTheEnter)
+{
+    ScreenDescriptor a = descriptor("Ascreen");
+    ScreenDescriptor b = descriptor("Bscreen");
+    ScreenManager* manager = make(&a);
+    ASSERT_EQ(manager->state, SCREEN_ENTER);
+    AppState = APP_QUIT;
+    EXPECT_EQ(SCREEN_step(), SCREEN_ENTERED);
+    EXPECT_EQ(SCREEN_step(), SCREEN_ENDED);
+    EXPECT_EQ(taken(),
+              (std::vector<std::string>{"enter Ascreen", "run Ascreen 14", "exit Ascreen", "leave Ascreen to none"}));
+    AppState = APP_RUNNING;
+    SCREEN_destroy();
+
+    manager = make(&a);
+    stepuntil(SCREEN_RUNNING);
+    SCREEN_push(&b);
+    stepuntil(SCREEN_ENTER);
+    taken();
+    AppState = APP_QUIT;
+    EXPECT_EQ(SCREEN_step(), SCREEN_ENTERED);
+    EXPECT_EQ(SCREEN_step(), SCREEN_ENDED);
+    EXPECT_EQ(taken(),
+              (std::vector<std::string>{"enter Bscreen", "run Bscreen 14", "exit Bscreen", "leave Bscreen to none"}));
+    AppState = APP_RUNNING;
+}
+
 // The window procedure of the escape tests: closes are counted.
 int closes = 0;
 intptr_t closeproc(HostWindow*, uint32_t message, uintptr_t, intptr_t)

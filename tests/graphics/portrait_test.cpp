@@ -308,6 +308,9 @@ protected:
     void TearDown() override
     {
         PIC_closeportraits();
+        // The screen manager's layer goes with the manager, before every layer goes.
+        if (SCREEN_manager) clearscreenslots();
+        SCREEN_destroy();
         OBJ_shutdown();
         TEX_shutdown();
         PAL_shutdown();

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -211,6 +212,40 @@ TEST_F(CameraTest, AFrameHandsOrientationAndPositionToTheView)
     int32_t at[3];
     VIEW_getcamerapos(&view, at);
     EXPECT_EQ(at[1] >> 20, 4);
+}
+
+// Orbit smoothing puts the camera at object + distance x (sin turn, -cos turn),
+// mirrored in a flipped view: which side, not only how far.
+TEST_F(CameraTest, TheOrbitStandsOnTheSideItsTurnGives)
+{
+    struct Case {
+        uint16_t turn;
+        bool flip;
+        int32_t x, y; // in units of the distance
+    };
+    const int32_t distance = 10 * YARD;
+    object.x = 2 * YARD;
+    object.y = -3 * YARD;
+    for (Case c : {Case{1024, false, 1, 0}, Case{3072, false, -1, 0}, Case{0, false, 0, -1}, Case{2048, false, 0, 1},
+                   Case{1024, true, -1, 0}, Case{0, true, 0, 1}}) {
+        camera.mode = -1;
+        camera.flags = CAMF_ORBIT;
+        camera.distance = distance;
+        camera.ymin = -100 * YARD;
+        camera.ymax = 100 * YARD;
+        camera.orientation[2] = uint16_t((c.turn - 8) & 4095);
+        camera.targetorientation[2] = c.turn;
+        camera.turnvelocity[2] = 8;
+        if (c.flip)
+            VIEW_setflipped(&view);
+        else
+            VIEW_clearflipped(&view);
+        CAM_frame(&view);
+        SCOPED_TRACE(std::to_string(c.turn) + (c.flip ? " flipped" : ""));
+        EXPECT_EQ(camera.orientation[2], c.turn);
+        EXPECT_NEAR(camera.x - object.x, c.x * distance, YARD / 64);
+        EXPECT_NEAR(camera.y - object.y, c.y * distance, YARD / 64);
+    }
 }
 
 struct ShotCase {

@@ -4,6 +4,7 @@
 #include "devdata/coach_writer.h"
 #include "devdata/demoset.h"
 #include "devdata/playbook_writer.h"
+#include "onfield/assign.h"
 #include "onfield/playcall.h"
 #include "onfield_fixture.h"
 #include "platform/rand.h"
@@ -28,13 +29,17 @@ std::vector<uint8_t> seriesblock()
                              CoachScript().value(255).bytes(), CoachScript().pick(0).bytes(), none, none, none});
 }
 
-// A side's orders as the play script's commands of each slot.
+// A side's orders as the play script's commands of each slot: the opcode and
+// as many argument bytes as it takes, nothing between commands.
 void script(PlayScript& play, const std::vector<AssignmentEntry> (&orders)[11])
 {
     for (uint32_t slot = 0; slot < 11; ++slot) {
         play.slots[slot].clear();
-        for (const AssignmentEntry& e : orders[slot])
-            play.slots[slot].push_back({e.opcode, e.args[0], e.args[1], e.args[2]});
+        for (const AssignmentEntry& e : orders[slot]) {
+            std::vector<uint8_t> command = {e.opcode};
+            command.insert(command.end(), e.args, e.args + ASGN_table.argcount[e.opcode]);
+            play.slots[slot].push_back(command);
+        }
     }
 }
 
@@ -59,7 +64,7 @@ SeriesConfig seriesconfig(uint32_t seed)
         static constexpr int16_t ACROSS[4] = {72, 36, -36, -72};
         d.spots[slot] = {ACROSS[slot], -12};
         d.ids[slot] = static_cast<uint8_t>(slot == 0 ? ROLE_LE : slot == 3 ? ROLE_RE : ROLE_DT);
-        defence.slots[slot] = {{22, 20, 64, 0}};
+        defence.slots[slot] = {{22, 20, 64}};
     }
     run.word = 0x4000;
     pass.word = 0x2000;

@@ -453,8 +453,7 @@ TEST_F(ArchiveDeath, MissingDiscIsAskedForAndCancelEndsTheProgram)
         },
         ::testing::ExitedWithCode(1),
         "\\[Korvak Football Error\\] Unable To Access The Korvak Football CD! -> RETRY\n"
-        "\\[Korvak Football Error\\] Unable To Access The Korvak Football CD! -> CANCEL\n"
-        "\\[Fatal Error\\]  -> OK");
+        "\\[Korvak Football Error\\] Unable To Access The Korvak Football CD! -> CANCEL\n$");
 }
 
 TEST_F(ArchiveDeath, ArchiveMissingFromTheDiscIsAskedFor)

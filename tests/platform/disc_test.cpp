@@ -178,7 +178,7 @@ TEST_F(Disc, ErrorWhileTheBoxIsUpEndsTheProgram)
             HOST_msgboxscript({HOST_IDRETRY, HOST_IDCANCEL});
             DISC_findtitledisc(DISC_TITLELABEL);
         },
-        ::testing::ExitedWithCode(1), "CD! -> RETRY\n.*CD! -> CANCEL\n");
+        ::testing::ExitedWithCode(1), "CD! -> RETRY\n.*CD! -> CANCEL\n$"); // and no empty fatal box
     GTEST_FLAG_SET(death_test_style, style);
 }
 

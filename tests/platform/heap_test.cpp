@@ -133,6 +133,15 @@ TEST_F(HeapTest, LargestIsTheBiggestFreeBlockLessItsBackPointer)
     EXPECT_EQ(alloc(0), nullptr);
 }
 
+// The arena's bytes as they stand, back pointers and free space included,
+// which the heap keeps poisoned for the address sanitizer.
+__attribute__((no_sanitize("address"))) void rawcopy(uint8_t* out, const uint8_t* from, size_t bytes)
+{
+    const volatile uint8_t* in = from;
+    for (size_t i = 0; i < bytes; ++i)
+        out[i] = in[i];
+}
+
 TEST_F(HeapTest, RunningOutOfDescriptorsFailsAndChangesNothing)
 {
     start(64 * 1024, 4); // one descriptor for the arena, three on the stack
@@ -142,12 +151,14 @@ TEST_F(HeapTest, RunningOutOfDescriptorsFailsAndChangesNothing)
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(stats().descriptors, 0u);
     std::vector<uint8_t> image(MEM_blocksize(a) * 3 + 64);
-    std::memcpy(image.data(), a - 4, image.size());
+    rawcopy(image.data(), a - 4, image.size());
     HeapStats before = stats();
     EXPECT_EQ(alloc(8), nullptr) << "a split needs a descriptor";
     HeapStats after = stats();
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
-    EXPECT_EQ(std::memcmp(image.data(), a - 4, image.size()), 0);
+    std::vector<uint8_t> now(image.size());
+    rawcopy(now.data(), a - 4, now.size());
+    EXPECT_EQ(std::memcmp(image.data(), now.data(), image.size()), 0);
     EXPECT_STREQ(MEM_check(), nullptr);
     EXPECT_NE(alloc(MEM_largest(0)), nullptr) << "an exact fit needs none";
     EXPECT_STREQ(MEM_check(), nullptr);

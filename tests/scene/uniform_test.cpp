@@ -212,8 +212,10 @@ TEST_F(Uniforms, BadModelsAreRefused)
     std::vector<uint8_t> good = devdata::make_charmodel(devdata::demo_charmeshes(false));
     std::vector<uint8_t> copy = good;
     EXPECT_EQ(UNI_relocatemodel(copy.data(), uint32_t(copy.size())), 1u);
-    EXPECT_EQ(copy[8] & 1, 1);
+    EXPECT_EQ(copy, good); // the checked state is never kept in the entry's bytes
     const uint32_t mesh = BYTES_le32(good.data() + 16);
+    const uint32_t groups = BYTES_le32(good.data() + mesh + 20);
+    const uint32_t vertices = BYTES_le32(good.data() + mesh);
     struct Case {
         const char* what;
         uint32_t at;
@@ -225,16 +227,26 @@ TEST_F(Uniforms, BadModelsAreRefused)
         {"too many groups", mesh + 16, 1000},
         {"too many segments", mesh + 24, 100000},
         {"huge mesh count", 12, 0x40000000},
+        // 0x15555556 float vectors are 8 bytes in 32 bits.
+        {"huge vertex count", mesh, 0x15555556},
     };
     for (const Case& k : cases) {
-        std::vector<uint8_t> bad = good;
-        BYTES_putle32(bad.data() + k.at, k.value);
-        EXPECT_EQ(UNI_relocatemodel(bad.data(), uint32_t(bad.size())), 0u) << k.what;
+        for (bool flagged : {false, true}) { // the entry's own "checked" bit changes nothing
+            std::vector<uint8_t> bad = good;
+            BYTES_putle32(bad.data() + k.at, k.value);
+            if (flagged) bad[8] |= 1;
+            EXPECT_EQ(UNI_relocatemodel(bad.data(), uint32_t(bad.size())), 0u) << k.what << flagged;
+        }
     }
+    // A triangle whose vertex lies past its mesh.
+    std::vector<uint8_t> past = good;
+    BYTES_putle16(past.data() + groups + 4 + 2, uint16_t(vertices));
+    EXPECT_EQ(UNI_relocatemodel(past.data(), uint32_t(past.size())), 0u);
+    BYTES_putle16(past.data() + groups + 4 + 2, uint16_t(vertices - 1));
+    EXPECT_EQ(UNI_relocatemodel(past.data(), uint32_t(past.size())), 1u);
+    // Passing once does not pass a cut of the same bytes.
     for (uint32_t cut : {20u, uint32_t(good.size() / 2)})
-        EXPECT_EQ(UNI_relocatemodel(copy.data(), cut), 1u); // already checked: the flag holds
-    std::vector<uint8_t> fresh = good;
-    EXPECT_EQ(UNI_relocatemodel(fresh.data(), uint32_t(good.size() / 2)), 0u);
+        EXPECT_EQ(UNI_relocatemodel(copy.data(), cut), 0u) << cut;
 }
 
 TEST_F(Uniforms, AKindWhoseModelFailsIsNotDrawn)
@@ -265,13 +277,13 @@ TEST_F(Uniforms, LevelsChangeAtTheirDistances)
     load();
     DisplayObject* player = character(0, {0, 0, 0});
     struct Case {
-        double distance; // world units straight ahead
+        double distance; // world units straight ahead of the head point, which picks the level
         int32_t level;   // -1 culled
     };
     const Case cases[] = {{4700, 0}, {4600, 1}, {3100, 1}, {3000, 2}, {1600, 2}, {1500, 3},
                           {800, 3},  {760, 4},  {470, 4},  {450, 5},  {240, 5},  {225, -1}};
     for (const Case& k : cases) {
-        player->z = field(k.distance);
+        player->z = field(k.distance - 115.2); // the feet, 115.2 below the head point
         draw(player);
         EXPECT_EQ(UNI_isculled(player), k.level < 0 ? 1u : 0u) << k.distance;
         if (k.level >= 0) {
@@ -538,6 +550,23 @@ TEST_F(Uniforms, BreathStartsAtMostOnceInItsCountdownBelow39)
     for (int frame = 0; frame < 200; ++frame)
         draw(player);
     EXPECT_EQ(c->emitter, nullptr);
+    EXPECT_EQ(PART_liveemitters(), 0u);
+}
+
+// The uniforms (and with them the particle pools) freed at game end before
+// a figure whose breath still puffs: destroying the figure then leaves its
+// old emitter alone (under the sanitizer a read of the freed pool fails).
+TEST_F(Uniforms, AFigureDestroyedAfterTheUniformsLeavesItsEmitterAlone)
+{
+    load();
+    RAND_setseed(77);
+    DisplayObject* player = character(0, {0, 0, field(600)});
+    GAME_state.temperature = 30;
+    for (int frame = 0; frame < 10 && !UNI_instance(player)->emitter; ++frame)
+        draw(player);
+    ASSERT_NE(UNI_instance(player)->emitter, nullptr);
+    UNI_freeuniforms();
+    OBJ_destroy(layer, player);
     EXPECT_EQ(PART_liveemitters(), 0u);
 }
 
