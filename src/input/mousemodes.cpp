@@ -89,16 +89,18 @@ ControllerButtons steerwithbutton2(PointerContext* c)
     return (c->events & MOUSE_B2DOWN) ? steer(c) : 0;
 }
 
-// The clip edges the pointer was last reported against.
+// The clip edges the pointer was last reported against, and in which context.
 uint8_t reportededges = 0;
+const PointerContext* reportedcontext = nullptr;
 
 // One report line when the pointer comes against the clip's edges (not again
 // while it stays there): where it was stopped and the directions its mode gave.
 void reportedges(const PointerContext* c, ControllerButtons mask)
 {
     uint8_t edges = c->events & (MOUSE_EDGELEFT | MOUSE_EDGERIGHT | MOUSE_EDGETOP | MOUSE_EDGEBOTTOM);
-    if (edges == reportededges) return;
+    if (edges == reportededges && c == reportedcontext) return;
     reportededges = edges;
+    reportedcontext = c;
     if (!edges) return;
     std::string against, gives;
     const std::pair<uint8_t, const char*> sides[] = {

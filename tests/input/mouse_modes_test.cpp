@@ -1,16 +1,19 @@
 // Tests of the pointer modes over scripted mouse moves: movement and clamp,
-// edge and offset directions, the steering stick, wake on use, and the
-// sticky events a popped context hands down.
+// edge and offset directions with their report lines, the steering stick,
+// wake on use, and the sticky events a popped context hands down.
 #include "mousetest.h"
 
 #include "frontend/helpers.h"
 #include "frontend/popup.h"
 #include "game/playstate.h"
 #include "game/state.h"
+#include "host/log.h"
 #include "onfield/usercontrol.h"
 #include "plays/editor.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,10 +47,14 @@ TEST_F(MouseModes, ModeOneMovesAtHalfSpeedAndClampsWithTheEdgeBit)
     EXPECT_EQ(context().moved & 1, 1);
     step(-1, 0); // -1 x 128 >> 8 is -1: an arithmetic shift
     EXPECT_EQ(context().x, 324);
+    HOST_logcapture(true);
     step(2000, -2000);
     EXPECT_EQ(context().x, 640);
     EXPECT_EQ(context().y, 0);
     EXPECT_EQ(context().events & (MOUSE_EDGERIGHT | MOUSE_EDGETOP), MOUSE_EDGERIGHT | MOUSE_EDGETOP);
+    step(2000, -2000); // still there: no second report
+    EXPECT_EQ(HOST_logtaken(), std::vector<std::string>{"MOUSE mode 1 at 640,0 against right top gives nothing\n"});
+    HOST_logcapture(false);
     EXPECT_EQ(step(0, 0, false, true), CTRL_BUTTON4) << "button 2 held";
     EXPECT_EQ(step(0, 0, false, true), CTRL_BUTTON4);
 }
@@ -59,10 +66,15 @@ TEST_F(MouseModes, ModeTwoTurnsAPushedEdgeIntoItsDirectionAndRecentres)
     EXPECT_EQ(context().flags & MOUSE_SHOWN, 0) << "the steering box hides the cursor";
     EXPECT_EQ(step(20, 0), 0u) << "inside the box";
     EXPECT_EQ(context().x, 10);
+    HOST_logcapture(true);
     EXPECT_EQ(step(100, 0), CTRL_RIGHT);
     EXPECT_EQ(context().x, 0);
     EXPECT_EQ(step(0, -100), CTRL_UP);
     EXPECT_EQ(context().y, 0);
+    // The report says where the edge stopped the pointer, before it was put back.
+    EXPECT_EQ(HOST_logtaken(), (std::vector<std::string>{"MOUSE mode 2 at 30,0 against right gives RIGHT\n",
+                                                         "MOUSE mode 2 at 0,-30 against top gives UP\n"}));
+    HOST_logcapture(false);
     EXPECT_EQ(step(0, 0, true, false), CTRL_PAUSE) << "button 1 just pressed";
     EXPECT_EQ(step(0, 0, true, true), CTRL_BUTTON2) << "button 2 just pressed, button 1 held";
 }
