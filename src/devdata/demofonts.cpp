@@ -40,9 +40,14 @@ std::vector<uint8_t> demo_font(int32_t scale, uint16_t colour)
     font.cellwidth = uint16_t(PIXELFONT_ADVANCE * scale);
     for (int32_t c = 32; c < 128; c++)
         font.widths[c - 32] = int16_t(c == ' ' ? 4 * scale : c == 127 ? 0 : PIXELFONT_ADVANCE * scale);
-    // Value 0 is transparent; 1..15 a ramp up to the font's colour.
-    for (int32_t v = 1; v < 16; v++)
-        font.colours[v] = blend(rgb(0, 0, 0), colour, v, 15);
+    // Value 0 is transparent; 1..15 a ramp up to the colour of the colour
+    // set: 0 the font's own, 1 highlighted (a cursor row, a chosen button),
+    // 2 a choice, 3 dimmed (a disabled row).  A set without colours would
+    // draw its text black.
+    const uint16_t sets[4] = {colour, rgb(255, 255, 255), rgb(150, 220, 255), rgb(120, 120, 130)};
+    for (int32_t set = 0; set < 4; set++)
+        for (int32_t v = 1; v < 16; v++)
+            font.colours[16 * set + v] = blend(rgb(0, 0, 0), sets[set], v, 15);
     for (int32_t c = 33; c <= 126; c++) {
         const uint8_t* rows = demo_rows(char(c));
         std::vector<std::string> lines;

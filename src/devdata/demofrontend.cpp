@@ -37,6 +37,8 @@ std::vector<uint8_t> smallpicture(int32_t w, int32_t h, const std::string& word,
     return picture_entry(canvas.palettised());
 }
 
+constexpr int16_t MENUSPOTRISE = 12;
+
 // A menu of rows x columns at (left, top), with the row sliders when asked.
 PrimDesc menuprim(uint8_t rows, uint8_t columns, int16_t left, int16_t top, bool sliders)
 {
@@ -50,6 +52,9 @@ PrimDesc menuprim(uint8_t rows, uint8_t columns, int16_t left, int16_t top, bool
     layout.columnstep = 200;
     layout.width = 160;
     layout.rowspots = true;
+    // A text hangs above its position (its bottom is there): the row's hot
+    // spot, and the cursor bar placed on it, rise to cover it.
+    layout.spotrise = MENUSPOTRISE;
     layout.sliders = sliders;
     return demo_controlprim(layout);
 }
@@ -192,12 +197,12 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
                        pictureindex(FE_CONFIGPADSLOT + 1 + b));
     prims[FE_PRIM_CONFIGLETTER / 4] = bare_prim(letter);
     // The file screens: the command menu with the free space and data size
-    // beside it, and the list under it.
+    // beside it, below the title, and the list under it.
     // The menu's commands without their header and end, after the two texts.
-    std::vector<uint8_t> menu = menuprim(5, 2, 100, 80, false).stream;
+    std::vector<uint8_t> menu = menuprim(5, 2, 100, 130, false).stream;
     PrimStream files;
-    files.slottext(false, 1, 480, 80, static_cast<uint8_t>(FE_FILESFREESLOT))
-        .slottext(false, 1, 480, 102, static_cast<uint8_t>(FE_FILESSIZESLOT))
+    files.slottext(false, 1, 480, 130, static_cast<uint8_t>(FE_FILESFREESLOT))
+        .slottext(false, 1, 480, 152, static_cast<uint8_t>(FE_FILESSIZESLOT))
         .raw(std::vector<uint8_t>(menu.begin() + 4, menu.end() - 1));
     prims[FE_PRIM_FILESMENU / 4] = bare_prim(files);
     prims[FE_PRIM_FILESLIST / 4] = fileslistprim();
@@ -219,7 +224,7 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     if (prims.count(DEMO_POPUPFRAME / 4)) prims[FE_PRIM_POPUPFRAME / 4] = prims[DEMO_POPUPFRAME / 4];
     for (uint16_t bar : {FE_PRIM_CONFIGBAR, FE_PRIM_FILESBAR, FE_PRIM_MAINMENUBAR, FE_PRIM_SYSTEMOPTIONSBAR,
                          FE_PRIM_SOUNDOPTIONSBAR, FE_PRIM_DETAILBAR, FE_PRIM_GAMEOPTIONSBAR})
-        prims[bar / 4] = demo_cursorbarprim(1);
+        prims[bar / 4] = demo_cursorbarprim(1, -1);
 }
 
 std::vector<uint8_t> demo_helmets()

@@ -115,7 +115,8 @@ PrimDesc demo_controlprim(const ControlLayout& layout)
     for (uint8_t r = 0; r < layout.rows; r++) {
         int16_t y = static_cast<int16_t>(layout.top + layout.rowstep * r);
         if (layout.rowspots)
-            stream.subprim(CONTROL_ROWPRIM, static_cast<uint8_t>(layout.firstslot + r), layout.left, y);
+            stream.subprim(CONTROL_ROWPRIM, static_cast<uint8_t>(layout.firstslot + r), layout.left,
+                           static_cast<int16_t>(y - layout.spotrise));
         if (layout.rowarrows) {
             arrow(r + 41, static_cast<int16_t>(layout.left - 14), y);
             arrow(r + 61, right, y);
@@ -138,8 +139,9 @@ PrimDesc demo_controlprim(const ControlLayout& layout)
         arrow(10, static_cast<int16_t>(layout.left + 14), static_cast<int16_t>(bottom + 4)); // horizontal
         arrow(11, static_cast<int16_t>(layout.left + 14), static_cast<int16_t>(bottom + 4));
     }
-    stream.rect(5, {{16, 24, 48}}, static_cast<int16_t>(layout.left - 4), static_cast<int16_t>(layout.top - 4),
-                static_cast<int16_t>(right + 4), static_cast<int16_t>(bottom + 2));
+    stream.rect(5, {{16, 24, 48}}, static_cast<int16_t>(layout.left - 4),
+                static_cast<int16_t>(layout.top - 4 - layout.spotrise), static_cast<int16_t>(right + 4),
+                static_cast<int16_t>(bottom + 2 - layout.spotrise));
     if (!layout.rowsitem) return bare_prim(stream);
     PrimDesc prim = areaprim(stream, layout.width, static_cast<int16_t>(layout.rowstep * layout.rows));
     prim.items[0].rest[0] = static_cast<uint8_t>(layout.left);
@@ -159,11 +161,11 @@ void demo_controlaltprims(std::map<uint32_t, PrimDesc>& prims)
     demo_popupaltprims(prims);
 }
 
-PrimDesc demo_cursorbarprim(uint32_t look)
+PrimDesc demo_cursorbarprim(uint32_t look, int16_t top)
 {
     const PrimColour looks[3] = {{200, 160, 40}, {60, 160, 200}, {120, 120, 120}};
     PrimStream stream;
-    stream.rect(5, {looks[(look - 1) % 3]}, -4, -2, CONTROL_ROWWIDTH, 14);
+    stream.rect(5, {looks[(look - 1) % 3]}, -4, top, CONTROL_ROWWIDTH, static_cast<int16_t>(top + 16));
     return bare_prim(stream);
 }
 

@@ -146,6 +146,7 @@ struct ControlLayout {
     int16_t rowstep = 18, columnstep = 60;
     int16_t width = 160; // of the last column, for the panel behind
     bool rowspots = false;
+    int16_t spotrise = 0; // the row hot spots sit this far above their rows' text position
     bool rowarrows = false;
     bool sliders = false;
     bool listarrows = false;
@@ -158,8 +159,8 @@ constexpr int16_t CONTROL_ROWWIDTH = 160;
 constexpr int16_t CONTROL_ARROWSIZE = 10;
 PrimDesc demo_controlprim(const ControlLayout& layout);
 void demo_controlaltprims(std::map<uint32_t, PrimDesc>& prims);
-// A cursor bar a row wide, in look 1, 2 or 3.
-PrimDesc demo_cursorbarprim(uint32_t look);
+// A cursor bar a row wide and 16 high from top below its origin, in look 1, 2 or 3.
+PrimDesc demo_cursorbarprim(uint32_t look, int16_t top = -2);
 // The popups' prims of the front end's set: a popup frame with five entry
 // bands from sub-prim 21 (texts in own slots 1-5, the top edge on sub-prim 0,
 // the bottom edge on 1, marks on 9 and 13), a popup highlight, the

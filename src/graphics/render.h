@@ -230,6 +230,9 @@ void RENDER_endprims();
 void RENDER_flushall();
 // Draws every pending batch whose texture page uses the palette.
 void RENDER_forgettexture(int32_t palette);
+// A texture page goes: the state cache forgets it, so that a page made later
+// with the same number is set (its size, its surface) as a new one.
+void RENDER_forgetpage(uint32_t page);
 // A vertex between a and b at t, with u and v perspective-correct.
 ScreenVertex RENDER_lerpvertex(const ScreenVertex& a, const ScreenVertex& b, float t);
 

@@ -72,6 +72,12 @@ void RENDER_popstage()
     RENDER_setstate(RS_STAGES, count - 1);
 }
 
+void RENDER_forgetpage(uint32_t page)
+{
+    if (RENDER_current.values[RS_TEXTURE] == page) RENDER_store(&RENDER_current, RS_TEXTURE, RENDER_NOTEXTURE);
+    if (RENDER_applied.values[RS_TEXTURE] == page) RENDER_store(&RENDER_applied, RS_TEXTURE, RENDER_NOTEXTURE);
+}
+
 const StateRecord* RENDER_appliedstates()
 {
     return &RENDER_applied;

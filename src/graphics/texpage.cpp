@@ -3,6 +3,7 @@
 // create, upload and free.
 #include "graphics/texpage.h"
 #include "graphics/displaykind.h"
+#include "graphics/render.h"
 #include "host/thread.h"
 #include "platform/heap.h"
 
@@ -314,8 +315,10 @@ void TEX_freepage(TexturePage* page)
     if (page->palette >= 0) PAL_release(page->palette);
     RANGE_destroy(&page->entries);
     LIST_removelocked(&TEX_manager.list, &page->link);
-    if (page->index < TEX_manager.pagecount && TEX_manager.pages[page->index] == page)
+    if (page->index < TEX_manager.pagecount && TEX_manager.pages[page->index] == page) {
         TEX_manager.pages[page->index] = nullptr;
+        RENDER_forgetpage(page->index);
+    }
     MEM_free(0, page);
 }
 

@@ -12,6 +12,7 @@
 #include "input/ctrl.h"
 #include "support/golden.h"
 #include "support/program_folder.h"
+#include "support/program_walk.h"
 #include "support/save_writer.h"
 #include "support/support.h"
 
@@ -21,7 +22,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,30 +31,12 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 400; // real time
 
-struct GameRun {
-    int code = -1;
-    std::vector<std::string> screens; // the "SCREEN" lines in order
-    std::string log;
-};
+using support::GameRun;
 
 GameRun rungame(const fs::path& set, const std::string& keys, const fs::path& dump, uint32_t frames = 0)
 {
-    support::write_file(set / "input.txt", std::vector<uint8_t>(keys.begin(), keys.end()));
-    std::string environment =
-        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
-        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
-        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt");
-    if (!dump.empty()) environment += " PIGSKIN_DUMP=" + support::shell_quoted(dump);
-    if (frames) environment += " PIGSKIN_FRAMES=" + std::to_string(frames);
     // A run that never ends (a lost ESC) fails instead of holding the tests.
-    support::ProgramRun program = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
-    GameRun run;
-    run.code = program.code;
-    run.log = program.log;
-    std::istringstream lines(run.log);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("SCREEN ", 0) == 0) run.screens.push_back(line.substr(7));
-    return run;
+    return support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, keys, dump, frames, RUNSECONDS);
 }
 
 // The "USET" chunk of the settings file: the chunks follow a 12-byte header,
@@ -93,9 +75,15 @@ bool readframe(const fs::path& path, std::vector<uint32_t>* rgb, uint32_t* width
 
 constexpr uint32_t GOLDENFRAME = 300; // the main menu has settled by then
 
+// A part of a frame left out of the comparison: {left, top, right, bottom}.
+struct Hidden {
+    uint32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // Every fourth point of every fourth row of a dumped frame (keeps the golden
-// files small), against the golden image of that name.
-void expectgoldenframe(const fs::path& dump, uint32_t frame, const std::string& golden)
+// files small), against the golden image of that name, the hidden part black.
+
+void expectgoldenframe(const fs::path& dump, uint32_t frame, const std::string& golden, Hidden hidden = {})
 {
     std::vector<uint32_t> rgb;
     uint32_t width = 0, height = 0;
@@ -105,29 +93,23 @@ void expectgoldenframe(const fs::path& dump, uint32_t frame, const std::string& 
     std::vector<uint32_t> points;
     for (uint32_t y = 0; y < height; y += 4)
         for (uint32_t x = 0; x < width; x += 4)
-            points.push_back(rgb[size_t(y) * width + x]);
+            points.push_back(x >= hidden.left && x < hidden.right && y >= hidden.top && y < hidden.bottom
+                                 ? 0
+                                 : rgb[size_t(y) * width + x]);
     support::expectgolden(fs::path(__FILE__).parent_path() / "golden", golden, points, width / 4, height / 4);
 }
 
 // ---- the walk ---------------------------------------------------------------------------------
 
-// One key of the walk: pressed, held, released, and then time for what it
-// does; a key that brings up a screen names it and waits for its slides.
-struct Key {
-    const char* name;
-    const char* enters = nullptr; // the "SCREEN" line it causes
-    uint32_t hold = 100;          // milliseconds
-    uint32_t after = 0;           // milliseconds before the next key; 0: the usual time
-};
+using Key = support::WalkKey;
 
-constexpr uint32_t FIRSTKEY = 2500;    // input starts during the loading screen; the menu has settled
-constexpr uint32_t KEYGAP = 300;       // a move or a change on the same screen
-constexpr uint32_t SCREENGAP = 1300;   // the old screen slides out, the new one in
 constexpr uint32_t HELPHOLD = 600;     // help shows while F1 is held
 constexpr uint32_t MATCHUP = 4000;     // the demo game's start, its matchup and the menu again
 constexpr uint32_t LOADTIME = 1000;    // a file read and its result box
 constexpr uint32_t SETTLEDFRAME = 120; // the main menu settled, before the first key
 constexpr uint32_t HELPFRAME = 170;    // F1 held
+constexpr uint32_t LOADINGFRAME = 9;   // the front end's loading screen, first drawn
+constexpr uint32_t FILESFRAME = 300;   // SAVE / LOAD settled
 
 // The walk through the front end, from the main menu to the program's end.
 const Key WALK[] = {
@@ -210,30 +192,21 @@ constexpr uint32_t PADBUTTONS = 10;
 constexpr uint32_t PADSLOT = 2; // behind the keyboard's and the mouse's
 std::string walkdevices()
 {
-    return "device keyboard keyboard\ndevice mouse mouse\ndevice pad1 gamepad buttons " + std::to_string(PADBUTTONS) +
-           " name " + PADNAME + "\n";
+    return support::walk_devices(PADNAME, PADBUTTONS);
 }
 
-// The input script of the walk.
-std::string walkscript()
+// The input script of a walk.
+template <size_t N>
+std::string walkscript(const Key (&walk)[N])
 {
-    std::string text = walkdevices();
-    uint32_t at = FIRSTKEY;
-    for (const Key& key : WALK) {
-        text += std::to_string(at) + " keyboard down " + key.name + "\n";
-        text += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
-        at += key.hold + (key.after ? key.after : key.enters ? SCREENGAP : KEYGAP);
-    }
-    return text;
+    return support::walk_script(walkdevices(), walk, N);
 }
 
-// The "SCREEN" lines the walk gives, in order.
-std::vector<std::string> walkscreens()
+// The "SCREEN" lines a walk gives, in order.
+template <size_t N>
+std::vector<std::string> walkscreens(const Key (&walk)[N])
 {
-    std::vector<std::string> screens = {"MAINmenu"};
-    for (const Key& key : WALK)
-        if (key.enters) screens.push_back(key.enters);
-    return screens;
+    return support::walk_screens(walk, N);
 }
 
 // ---- the controller records the walk leaves ------------------------------------------------
@@ -305,6 +278,23 @@ std::vector<uint8_t> controllerrecord(const std::string& name, const StoredMap& 
 
 } // namespace
 
+// The first frame of the front end's loading screen, and the SAVE / LOAD
+// screen as it settles (its rows and free space below the title).
+TEST(FrontEndRun, TheLoadingScreenAndTheFileScreenAsDrawn)
+{
+    fs::path set = support::make_temp_dir("frontendframes");
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    const Key TOFILES[] = {{"DOWN"}, {"RETURN", "GAMEinfo"}};
+    fs::path dump = set / "frames";
+    GameRun run = rungame(set, walkscript(TOFILES), dump, FILESFRAME);
+    EXPECT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(run.screens, walkscreens(TOFILES)) << run.log;
+    expectgoldenframe(dump, LOADINGFRAME, "loading");
+    // The free space is the machine's own: left out.
+    expectgoldenframe(dump, FILESFRAME, "save_load", {470, 110, 640, 160});
+    fs::remove_all(set);
+}
+
 TEST(FrontEndRun, ShowsTheMainMenuAndKeepsTheSettings)
 {
     fs::path set = support::make_temp_dir("frontendrun");
@@ -338,7 +328,7 @@ TEST(FrontEndRun, AScriptedWalkKeepsItsChangesAndEndsTheProgram)
 {
     fs::path set = support::make_temp_dir("frontendwalk");
     ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
-    std::string script = walkscript();
+    std::string script = walkscript(WALK);
 
     // The walk's first frames: the settled main menu, then its help while F1
     // is held.  The run is the walk's own, cut short: the same frames.
@@ -357,7 +347,7 @@ TEST(FrontEndRun, AScriptedWalkKeepsItsChangesAndEndsTheProgram)
     // The whole walk; ESC on the main menu ends the program.
     GameRun walk = rungame(set, script, {});
     EXPECT_EQ(walk.code, 0) << walk.log;
-    EXPECT_EQ(walk.screens, walkscreens()) << walk.log;
+    EXPECT_EQ(walk.screens, walkscreens(WALK)) << walk.log;
     std::vector<uint8_t> walked = usetof(set);
     ASSERT_EQ(walked.size(), USET_BYTES);
     std::vector<uint8_t> expected = defaults;

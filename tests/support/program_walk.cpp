@@ -1,0 +1,57 @@
+// Scripted walks through the running program's screens.
+#include "support/program_walk.h"
+
+#include "support/program_folder.h"
+#include "support/support.h"
+
+#include <sstream>
+
+namespace support {
+
+std::string walk_devices(const std::string& padname, uint32_t buttons)
+{
+    return "device keyboard keyboard\ndevice mouse mouse\ndevice pad1 gamepad buttons " + std::to_string(buttons) +
+           " name " + padname + "\n";
+}
+
+std::string walk_script(const std::string& devices, const WalkKey* keys, size_t count)
+{
+    std::string text = devices;
+    uint32_t at = WALK_FIRSTKEY;
+    for (size_t i = 0; i < count; i++) {
+        const WalkKey& key = keys[i];
+        text += std::to_string(at) + " keyboard down " + key.name + "\n";
+        text += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
+        at += key.hold + (key.after ? key.after : key.enters ? WALK_SCREENGAP : WALK_KEYGAP);
+    }
+    return text;
+}
+
+std::vector<std::string> walk_screens(const WalkKey* keys, size_t count)
+{
+    std::vector<std::string> screens = {"MAINmenu"};
+    for (size_t i = 0; i < count; i++)
+        if (keys[i].enters) screens.push_back(keys[i].enters);
+    return screens;
+}
+
+GameRun run_game(const std::string& program, const std::filesystem::path& set, const std::filesystem::path& disc,
+                 const std::string& script, const std::filesystem::path& dump, uint32_t frames, uint32_t seconds)
+{
+    write_file(set / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + shell_quoted(set) +
+        " PIGSKIN_DISC=" + shell_quoted(disc) + " PIGSKIN_INPUT=" + shell_quoted(set / "input.txt");
+    if (!dump.empty()) environment += " PIGSKIN_DUMP=" + shell_quoted(dump);
+    if (frames) environment += " PIGSKIN_FRAMES=" + std::to_string(frames);
+    ProgramRun ran = run_program(program, environment, set / "log.txt", seconds);
+    GameRun run;
+    run.code = ran.code;
+    run.log = ran.log;
+    std::istringstream lines(run.log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("SCREEN ", 0) == 0) run.screens.push_back(line.substr(7));
+    return run;
+}
+
+} // namespace support

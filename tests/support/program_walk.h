@@ -1,0 +1,46 @@
+// Scripted walks through the running program's screens: the keys of a walk,
+// the input script they make, the "SCREEN" lines they should give, and a run
+// of the game on a data set with such a script.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// One key of a walk: pressed, held, released, and then time for what it
+// does; a key that brings up a screen names it and waits for its slides.
+struct WalkKey {
+    const char* name;
+    const char* enters = nullptr; // the "SCREEN" line it causes
+    uint32_t hold = 100;          // milliseconds
+    uint32_t after = 0;           // milliseconds before the next key; 0: the usual time
+};
+
+constexpr uint32_t WALK_FIRSTKEY = 2500;  // input starts during the loading screen; the menu has settled
+constexpr uint32_t WALK_KEYGAP = 300;     // a move or a change on the same screen
+constexpr uint32_t WALK_SCREENGAP = 1300; // the old screen slides out, the new one in
+
+// The machine's devices: a keyboard, a mouse and a gamepad of that product
+// name with that many buttons.
+std::string walk_devices(const std::string& padname, uint32_t buttons);
+// The input script of the keys after the devices' lines.
+std::string walk_script(const std::string& devices, const WalkKey* keys, size_t count);
+// The "SCREEN" lines the keys give, after the first "MAINmenu".
+std::vector<std::string> walk_screens(const WalkKey* keys, size_t count);
+
+struct GameRun {
+    int code = -1;
+    std::vector<std::string> screens; // the "SCREEN" lines in order
+    std::string log;
+};
+// Runs the game on the set (its title disc in disc) under the virtual clock
+// with the input script, its reports on; frames into dump when given, ended
+// after that many frames when given; a run that outlasts seconds of real
+// time is ended (exit code 124).
+GameRun run_game(const std::string& program, const std::filesystem::path& set, const std::filesystem::path& disc,
+                 const std::string& script, const std::filesystem::path& dump, uint32_t frames, uint32_t seconds);
+
+} // namespace support
