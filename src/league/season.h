@@ -133,8 +133,3 @@ uint32_t SEAS_franchiseteam(uint32_t word);
 uint32_t SEAS_teamdecisions(int32_t side);
 // The player's 28-byte "STAT" record, null outside the active list.
 uint8_t* SEAS_playerseasonrecord(int32_t side, uint32_t slot);
-
-// ---- the playoff tree ------------------------------------------------------------------
-
-struct ScreenDescriptor;
-extern const ScreenDescriptor SCREEN_playofftree;

@@ -1,10 +1,12 @@
 // Placeholder until the quick simulator and the schedule generator are built
 // (L5 deletes it): a simulated game's points are the row a test set for its
 // slot (zeros otherwise), and a new schedule is the built-in one with the
-// season start the generator would make.
+// season start the generator would make, keeping the season kind, the team
+// list and the user teams.
 #include "pending/league_sim.h"
 #include "league/quicksim.h"
 #include "league/season.h"
+#include "league/stats.h"
 #include "pending/trace.h"
 
 #include <cstring>
@@ -33,5 +35,7 @@ void SCHED_generate(uint32_t variant)
     SEAS_record[SEAS_KINDAT] = kind;
     std::memcpy(SEAS_record + SEAS_TEAMLISTAT, teams, sizeof teams);
     std::memcpy(SEAS_record + SEAS_USERFLAGSAT, users, sizeof users);
+    for (uint32_t p = 0; p < SEAS_POSITIONS; p++)
+        SEAS_leagueteams.ids[p] = teams[p];
     SEAS_markusergames();
 }

@@ -414,6 +414,26 @@ std::vector<uint8_t> seasonfile(uint8_t week)
 
 constexpr uint32_t FAILUREFRAME = 725; // "LOAD FAILED. UNABLE TO" / "READ FILE." shows
 
+// Every fourth point of the message box of a dumped frame against a golden
+// image: the rest of the files screen shows the disk's free space.
+void expectgoldenbox(const fs::path& dump, uint32_t frame, const std::string& golden)
+{
+    constexpr uint32_t LEFT = 136, TOP = 144, RIGHT = 504, BOTTOM = 296;
+    std::vector<uint32_t> rgb;
+    uint32_t width = 0, height = 0;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
+    ASSERT_TRUE(readframe(dump / name, &rgb, &width, &height)) << name;
+    ASSERT_GE(width, RIGHT);
+    ASSERT_GE(height, BOTTOM);
+    std::vector<uint32_t> points;
+    for (uint32_t y = TOP; y < BOTTOM; y += 4)
+        for (uint32_t x = LEFT; x < RIGHT; x += 4)
+            points.push_back(rgb[size_t(y) * width + x]);
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", golden, points, (RIGHT - LEFT) / 4,
+                          (BOTTOM - TOP) / 4);
+}
+
 // SAVE / LOAD, the season kind, the first file loaded, then the second one,
 // over the season the first one made active.
 const Key SEASONWALK[] = {
@@ -466,7 +486,7 @@ TEST(FrontEndRun, ASeasonFileLoadsAndADamagedCopyIsRefused)
     fs::path dump = set / "frames";
     GameRun start = rungame(set, script, dump, FAILUREFRAME);
     EXPECT_EQ(start.code, 0) << start.log;
-    expectgoldenframe(dump, FAILUREFRAME, "season_load_failed");
+    expectgoldenbox(dump, FAILUREFRAME, "season_load_failed");
     fs::remove_all(dump);
 
     GameRun walk = rungame(set, script, {});
