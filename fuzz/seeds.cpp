@@ -3,7 +3,6 @@
 // folder given on the command line.
 #include "devdata/archive_writer.h"
 #include "devdata/big_writer.h"
-#include "devdata/coach_writer.h"
 #include "devdata/demoset.h"
 #include "devdata/flc_writer.h"
 #include "devdata/font_writer.h"
@@ -263,40 +262,6 @@ void playbookseeds()
     seed("playbook", "glyphs", devdata::demo_glyphentry());
 }
 
-void coachseeds()
-{
-    using namespace devdata;
-    seed("coach", "demo", demo_coachblock());
-    // Every instruction: conditions, a switch with its cases and set tests,
-    // picks, values and stops.
-    CoachScript offence;
-    offence.when({{coach_entry(3), 5, coach_constant(3)}, {coach_entry(0), 2, coach_constant(-40)}}, "run")
-        .pick(1)
-        .label("run")
-        .choose(coach_entry(3), 3, "end", "none")
-        .when_case(coach_constant(4), "one")
-        .value(44)
-        .end()
-        .label("one")
-        .when_case(coach_inset(0, false), "two")
-        .pick(0)
-        .end()
-        .label("two")
-        .when_case(coach_inset(0, true), "none")
-        .stop(2)
-        .end()
-        .label("none")
-        .nop()
-        .pick(0)
-        .label("end")
-        .end();
-    const Bytes none = CoachScript().end().bytes();
-    seed("coach", "cases",
-         write_coachblock({offence.bytes(), CoachScript().value(0).bytes(), CoachScript().value(0x8021).bytes(),
-                           CoachScript().stop(1).bytes(), CoachScript().value(255).bytes(),
-                           CoachScript().pick(0).bytes(), none, none, none, CoachScript().value(255).bytes()}));
-}
-
 void bankseeds()
 {
     using devdata::SoundLayer;
@@ -319,37 +284,6 @@ void bankseeds()
                               {false, false, {support::sound_loopedlayer(0, 59), high}}})
              .bytes);
     seed("bank", "kind4", devdata::sound_bank({{false, true, {support::sound_oneshotlayer(200)}}}, 4).bytes);
-}
-
-// Pieces of a length byte and the bytes: offensive play, defensive play,
-// offensive formation.
-Bytes plays(const std::vector<Bytes>& pieces)
-{
-    Bytes out;
-    for (const Bytes& p : pieces) {
-        out.push_back(static_cast<uint8_t>(p.size()));
-        out.insert(out.end(), p.begin(), p.begin() + std::min<size_t>(p.size(), 255));
-    }
-    return out;
-}
-
-void playseeds()
-{
-    for (uint32_t kind = 0; kind < 2; ++kind) {
-        support::RunConfig config = kind ? support::offence_passplay(1) : support::offence_runplay(1);
-        std::vector<Bytes> pieces = {support::write_play(config.plays[0]), support::write_play(config.plays[1]),
-                                     support::write_formation(config.formations[0])};
-        seed("plays", kind ? "pass" : "run", plays(pieces));
-    }
-    // Scripts with the motion, line-up and coverage commands the team set-up reads.
-    support::RunConfig config = support::offence_runplay(1);
-    support::PlayScript offence = config.plays[0], defence = config.plays[1];
-    offence.slots[9] = {{56, 2, 3, 4}, {29, 10}};
-    defence.slots[0] = {{25, 3, 12, 1}, {18}};
-    defence.slots[1] = {{55}, {22, 20, 64}};
-    seed("plays", "orders",
-         plays({support::write_play(offence), support::write_play(defence),
-                support::write_formation(config.formations[0])}));
 }
 
 void savedgameseeds()
@@ -429,9 +363,7 @@ int main(int argc, char** argv)
     musicseeds();
     modelseeds();
     playbookseeds();
-    coachseeds();
     bankseeds();
-    playseeds();
     savedgameseeds();
     speechseeds();
     seasonseeds();
