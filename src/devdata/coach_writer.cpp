@@ -162,10 +162,23 @@ std::vector<uint8_t> write_playset(const std::vector<std::pair<uint16_t, uint8_t
 
 std::vector<uint8_t> demo_coachblock()
 {
-    // Kind 0 picks from set 0; a formation is the called play's; no change at
-    // the line (no answer); the clock is left alone (an explicit value other
-    // than the clock codes); a penalty is accepted (255).
-    const std::vector<uint8_t> play = CoachScript().pick(0).bytes();
+    // Kind 0 picks from set 1 at a kick; on fourth down from set 2 (punt)
+    // more than 35 yards out, else from set 3 (field goal); otherwise from
+    // set 0.  A formation is the called play's; no change at the line (no
+    // answer); the clock is left alone (an explicit value other than the
+    // clock codes); a penalty is accepted (255).
+    CoachScript choice;
+    choice.when({{coach_entry(16), 0, coach_constant(1)}}, "down")
+        .pick(1)
+        .label("down")
+        .when({{coach_entry(3), 0, coach_constant(4)}}, "scrimmage")
+        .when({{coach_entry(5), 3, coach_constant(35)}}, "fieldgoal")
+        .pick(2)
+        .label("fieldgoal")
+        .pick(3)
+        .label("scrimmage")
+        .pick(0);
+    const std::vector<uint8_t> play = choice.bytes();
     const std::vector<uint8_t> formation = CoachScript().value(0).bytes();
     const std::vector<uint8_t> same = CoachScript().end().bytes();
     const std::vector<uint8_t> offenceclock = CoachScript().value(0).bytes();

@@ -71,6 +71,10 @@ RosterArchive demo_league()
     RosterArchive archive = roster_league(DEMO_ROSTERDATE, DEMO_TEAMS, PERTEAM, FREEAGENTS);
     for (uint32_t t = 0; t < DEMO_TEAMS; t++) {
         archive.teams[t].name = demo_word(2) + " " + NICKNAMES[t];
+        // Each team its own offensive book (the last team the general one, 30)
+        // and one of the two defensive fronts.
+        archive.teams[t].offencebook = static_cast<uint8_t>(t < 30 ? t : 30);
+        archive.teams[t].defencebook = static_cast<uint8_t>(t % 2);
         for (uint32_t slot : KICKRETURNSLOTS)
             archive.players[archive.teams[t].keys[slot]].position |= KICKRETURNER;
         archive.players[archive.teams[t].keys[PUNTRETURNSLOT]].position |= PUNTRETURNER;

@@ -15,6 +15,8 @@ namespace {
 constexpr uint32_t kTeamName = 1;
 constexpr uint32_t kTeamConference = 96;
 constexpr uint32_t kTeamDivision = 97;
+constexpr uint32_t kTeamOffenceBook = 109;
+constexpr uint32_t kTeamDefenceBook = 110;
 constexpr uint32_t kTeamKeys = 111;
 constexpr uint32_t kPlayerJersey = 13;
 constexpr uint32_t kPlayerPosition = 14;
@@ -47,6 +49,8 @@ std::vector<uint8_t> roster_team(const RosterTeam& team)
     put_text(record, kTeamName, team.name, 95);
     record[kTeamConference] = team.conference;
     record[kTeamDivision] = team.division;
+    record[kTeamOffenceBook] = team.offencebook;
+    record[kTeamDefenceBook] = team.defencebook;
     for (uint32_t slot = 0; slot < kRosterSlots; slot++) {
         uint16_t key = slot < team.keys.size() ? team.keys[slot] : kNoKey;
         record[kTeamKeys + 2 * slot] = static_cast<uint8_t>(key);

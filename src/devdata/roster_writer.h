@@ -20,6 +20,8 @@ struct RosterTeam {
     uint8_t conference = 0;
     uint8_t division = 0;
     std::vector<uint16_t> keys; // up to 55; the slots after them are empty
+    uint8_t offencebook = 0;    // byte 109: the offensive playbook's number (0-30)
+    uint8_t defencebook = 0;    // byte 110: the defensive playbook's number (0-1)
 };
 
 struct RosterPlayer {

@@ -78,3 +78,20 @@ TEST(DemoRoster, TheOlderFileDiffersByMovedAddedAndRemovedPlayers)
 }
 
 } // namespace
+
+namespace {
+
+// Each team names its playbooks: its own offensive book (30, the general
+// one, past team 29) and one of the two defensive fronts, in both files.
+TEST(DemoRoster, TeamsNameTheirPlaybooks)
+{
+    for (const std::vector<uint8_t>& file : {devdata::demo_roster(), devdata::demo_oldroster()}) {
+        const uint32_t teams = le(file, 0, 4);
+        for (uint32_t t = 0; t < devdata::DEMO_TEAMS; t++) {
+            EXPECT_EQ(file.at(teams + 221 * t + 109), t < 30 ? t : 30u) << t;
+            EXPECT_EQ(file.at(teams + 221 * t + 110), t % 2) << t;
+        }
+    }
+}
+
+} // namespace

@@ -130,8 +130,8 @@ TEST_F(Series, SameSeedSameSeries)
     EXPECT_EQ(play_series(*rig, seriesconfig(9)).digest, first);
 }
 
-// The demo books: four downs called from set 0 by the demo coach block, the
-// same series twice.
+// The demo books: three downs called from set 0 by the demo coach block and
+// a punt on fourth down (more than 35 yards out), the same series twice.
 TEST_F(Series, DemoBooksPlayFourDowns)
 {
     SeriesConfig config;
@@ -146,8 +146,10 @@ TEST_F(Series, DemoBooksPlayFourDowns)
     const SeriesResult first = play_series(*rig, config);
     ASSERT_EQ(first.plays.size(), 4u);
     for (const SeriesPlay& play : first.plays) {
-        // Every call is a scrimmage play of the offence's set 0.
-        EXPECT_LT(play.offenceplay & 0x1FFF, 12) << play.offenceplay;
+        if (play.down < 4)
+            EXPECT_LT(play.offenceplay & 0x1FFF, 12) << play.offenceplay; // a run or a pass of set 0
+        else
+            EXPECT_TRUE((play.offenceplay & 0x1FFF) == 15 || (play.offenceplay & 0x1FFF) == 16); // set 2
         EXPECT_LE(play.result.ticks, config.maxticks + 30);
     }
     rig.reset();

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,11 +30,11 @@ protected:
     {
         heap_start(16 << 20, 4096);
         drive = std::make_unique<DataDrive>();
-        // Players 2 x 2 (the carrier's a diagonal), routes 1 x 3, buttons 1 x 1.
+        // Players 2 x 2 (the carrier's a diagonal), routes 1 x 3, buttons 2 x 2.
         const devdata::GlyphDesc player{0, 0, {"##", "##"}};
         const devdata::GlyphDesc carrier{0, 0, {"#.", ".#"}};
         const devdata::GlyphDesc route{0, 0, {"#", "#", "#"}};
-        const devdata::GlyphDesc button{0, 0, {"#"}};
+        const devdata::GlyphDesc button{0, 0, {"##", "##"}};
         std::vector<std::vector<devdata::GlyphDesc>> lists = {{button}, {carrier}, {carrier}, {player},
                                                               {route},  {player},  {route}};
         std::vector<devdata::ArchiveMember> members(BOOKS_IGDIRECTORY / devdata::ARCHIVE_ENTRYBYTES);
@@ -147,9 +148,43 @@ TEST_F(DiagramTest, ReceiversAreMarkedAndLabelledWhenSymbolsAreOn)
                 EXPECT_EQ(on[y][x], '4') << x << "," << y;
                 ++labels;
             }
-    // The four shown labels, one pixel each, where nothing else was drawn;
+    // The four shown labels, 2 x 2 pixels each, where nothing else was drawn;
     // the empty place's label is not drawn.
-    EXPECT_EQ(labels, 4u);
+    EXPECT_EQ(labels, 16u);
+}
+
+// A label whose first place overlaps a drawn player moves to the right of
+// its receiver; one with every place outside the picture takes the last.
+TEST_F(DiagramTest, LabelsTakeTheFirstFreePlace)
+{
+    constexpr int32_t W = 40, H = 16;
+    auto pixel = [](const Bytes& b, int32_t x, int32_t y) {
+        const uint8_t byte = b[static_cast<size_t>(y * W / 2 + x / 2)];
+        return (x & 1) == 0 ? byte >> 4 : byte & 0x0F;
+    };
+    // Receiver 0 in slot 0; nothing else in the summary.
+    Bytes summary(PLAYSUMMARY_BYTES, 0xFF);
+    summary[11] = 1;
+    summary[12] = 0x10;
+    BYTES_putle16(&summary[13], 0x0FFF);
+    PLAY_setdiagramsymbols(1);
+
+    // Slot 0 at (8, 6): its label starts at (7, 8); below it, at (5, 6),
+    // lies slot 1's shadow, so the label goes right: (7 + 2 + 2, 8 - 6).
+    Bytes cells = layout(8, 2, 5, 2);
+    Bytes buffer(W / 2 * H, 0);
+    PLAY_drawdiagram(W, H, buffer.data(), {cells.data(), cells.size()}, {summary.data(), summary.size()}, 0);
+    for (auto [x, y] : {std::pair{11, 2}, std::pair{12, 2}, std::pair{11, 3}, std::pair{12, 3}})
+        EXPECT_EQ(pixel(buffer, x, y), 4) << x << "," << y;
+    EXPECT_EQ(pixel(buffer, 5, 6), 1); // the shadow, not a label
+
+    // Slot 0 at 41: every place lies past the picture's usable columns (32
+    // on), so the label takes the last, (40 - 2, 8 - 6).
+    cells = layout(41, 2, 200, 0);
+    std::fill(buffer.begin(), buffer.end(), 0);
+    PLAY_drawdiagram(W, H, buffer.data(), {cells.data(), cells.size()}, {summary.data(), summary.size()}, 0);
+    for (auto [x, y] : {std::pair{38, 2}, std::pair{39, 2}, std::pair{38, 3}, std::pair{39, 3}})
+        EXPECT_EQ(pixel(buffer, x, y), 4) << x << "," << y;
 }
 
 } // namespace
