@@ -15,6 +15,7 @@ constexpr uint32_t kRiffSizeOffset = 4;
 constexpr uint32_t kDataSizeOffset = 40;
 // Data beyond this would overflow the header's 32-bit sizes.
 constexpr uint32_t kMaxDataBytes = 0xFFFFFFFFu - kHeaderBytes;
+constexpr uint32_t kSyncsPerSecond = 10; // header updates a second of output
 
 struct WavSink {
     FILE* file = nullptr;
@@ -105,8 +106,10 @@ void SNDDRV_wavwrite(const uint8_t* data, int32_t frames, int32_t format)
     g_wav.dataBytes += bytes;
     g_wav.unsynced += bytes;
     // Keep the header close to the data, so that a program that is killed
-    // leaves a file that plays.
-    if (g_wav.unsynced >= static_cast<uint32_t>(g_wav.rate) * 2 * static_cast<uint32_t>(g_wav.channels)) {
+    // leaves a file that plays and lasts within a tenth of a second of what
+    // was mixed.
+    if (g_wav.unsynced >=
+        static_cast<uint32_t>(g_wav.rate) * 2 * static_cast<uint32_t>(g_wav.channels) / kSyncsPerSecond) {
         SNDDRV_wavfinish();
     }
 }

@@ -1,0 +1,154 @@
+// The front end is heard: pigskin3d on the demo data set under the virtual
+// clock, its sound written to a WAV file, records for as long as its output
+// ran by the host clock, and a scripted DOWN on the main menu is followed at
+// once by the cursor-move click (the front-end bank's first patch).
+#include "devdata/demoset.h"
+#include "support/program_folder.h"
+#include "support/sound_heard.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t RUNSECONDS = 400; // real time; a run that hangs fails
+constexpr uint32_t FRAMES = 1500;
+constexpr uint32_t KEYAT = 3000;          // ms after input starts: the main menu has settled
+constexpr int32_t WINDOWMS = 10;          // the loudness is measured over 10 ms windows
+constexpr int32_t LATEMS = 50;            // the click starts at most this long after the key
+constexpr int32_t EARLYMS = 2 * WINDOWMS; // a serve mixes up to the clock's present, so a
+                                          // click may start a serve period before its frame
+
+// What the run's log says about its sound output and its input.
+struct SoundLog {
+    uint32_t inputstart = 0;
+    bool inputseen = false;
+    uint32_t starts = 0;
+    struct Stop {
+        int32_t rate, channels;
+        uint64_t frames;
+        uint32_t from, to; // host-clock ms
+    };
+    std::vector<Stop> stops;
+};
+
+SoundLog readlog(const std::string& log)
+{
+    SoundLog out;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        unsigned start = 0;
+        if (std::sscanf(line.c_str(), "INPUT script starts at %u ms", &start) == 1) {
+            out.inputstart = start;
+            out.inputseen = true;
+        }
+        int rate = 0, channels = 0;
+        char sink[16] = {};
+        unsigned long long frames = 0;
+        unsigned from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "SOUND %d Hz %d %15s stopped: %llu frames from %u ms to %u ms", &rate, &channels,
+                        sink, &frames, &from, &to) == 6) {
+            out.stops.push_back({rate, channels, frames, from, to});
+        } else if (std::sscanf(line.c_str(), "SOUND %d Hz %d %15s", &rate, &channels, sink) == 3) {
+            EXPECT_STREQ(sink, "wav") << line;
+            out.starts++;
+        }
+    }
+    return out;
+}
+
+// The root mean square of both channels over each 10 ms window.
+std::vector<double> loudness(const support::WavData& wav)
+{
+    std::vector<double> out;
+    size_t window = static_cast<size_t>(wav.rate / (1000 / WINDOWMS) * wav.channels);
+    for (size_t at = 0; at + window <= wav.samples.size(); at += window) {
+        double sum = 0;
+        for (size_t i = at; i < at + window; i++)
+            sum += double(wav.samples[i]) * wav.samples[i];
+        out.push_back(std::sqrt(sum / double(window)));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(FrontEndSound, TheRecordingLastsTheRunAndTheMenuMoveIsHeard)
+{
+    fs::path set = support::make_temp_dir("frontendsound");
+    std::string error;
+    ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+    std::string script =
+        std::to_string(KEYAT) + " keyboard down DOWN\n" + std::to_string(KEYAT + 100) + " keyboard up DOWN\n";
+    support::write_file(set / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    fs::path wavpath = set / "run.wav";
+    std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_FRAMES=" + std::to_string(FRAMES) +
+        " PIGSKIN_HOME=" + support::shell_quoted(set) +
+        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
+        " PIGSKIN_AUDIO=" + support::shell_quoted("wav:" + wavpath.string());
+    support::ProgramRun run = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+    ASSERT_EQ(run.code, 0) << run.log;
+
+    // Every start has its stop (the probe's and the front end's), the last
+    // one the front end's.
+    SoundLog log = readlog(run.log);
+    ASSERT_TRUE(log.inputseen) << run.log;
+    ASSERT_FALSE(log.stops.empty()) << run.log;
+    EXPECT_EQ(log.starts, log.stops.size()) << run.log;
+    const SoundLog::Stop& last = log.stops.back();
+
+    support::WavData wav = support::sox_available() ? support::sox_decode(wavpath) : support::wav_read(wavpath);
+    ASSERT_TRUE(wav.valid);
+    ASSERT_EQ(wav.rate, last.rate);
+    ASSERT_EQ(wav.channels, last.channels);
+    uint64_t frames = wav.samples.size() / static_cast<size_t>(wav.channels);
+    uint64_t produced = 0;
+    for (const SoundLog::Stop& stop : log.stops)
+        produced += stop.frames;
+    EXPECT_EQ(frames, produced);
+
+    // The front end's output lasted as long as it ran by the (virtual) host
+    // clock, and that is most of the run's presented frames at 60 a second.
+    double ranms = last.to - last.from;
+    double lastms = double(last.frames) * 1000 / last.rate;
+    EXPECT_NEAR(lastms, ranms, ranms * 0.02);
+    EXPECT_GT(ranms, FRAMES * 1000.0 / 60 * 0.9);
+
+    // The key, placed in the recording: the front end's output is its end.
+    int64_t keyframe =
+        int64_t(frames - last.frames) + (int64_t(log.inputstart) + KEYAT - int64_t(last.from)) * wav.rate / 1000;
+    int64_t keywindow = keyframe * 1000 / wav.rate / WINDOWMS;
+    std::vector<double> rms = loudness(wav);
+    ASSERT_LT(keywindow + LATEMS / WINDOWMS, int64_t(rms.size()));
+    ASSERT_GT(keywindow, 50);
+    // Quiet for half a second before it, then the click.
+    double quiet = *std::max_element(rms.begin() + keywindow - 50, rms.begin() + keywindow - EARLYMS / WINDOWMS);
+    int64_t onset = -1;
+    for (int64_t w = keywindow - EARLYMS / WINDOWMS; w < int64_t(rms.size()) && onset < 0; w++)
+        if (rms[size_t(w)] > std::max(4 * quiet, 200.0)) onset = w;
+    ASSERT_GE(onset, 0) << "no sound after the key";
+    EXPECT_LE((onset - keywindow) * WINDOWMS, LATEMS) << "the click comes late";
+
+    // It is the cursor-move click: game sound 35, the first patch of the
+    // front end's bank (archive entry 15), placed to the left.
+    int32_t first = int32_t(onset * WINDOWMS * wav.rate / 1000) + wav.rate / 100;
+    int32_t count = wav.rate / 20;
+    double freq = devdata::demo_soundfrequency(15, 0);
+    double left = support::wav_toneamplitude(wav, 0, first, count, freq);
+    EXPECT_GT(left, 1000.0);
+    EXPECT_GT(left, 4 * support::wav_toneamplitude(wav, 0, first, count, devdata::demo_soundfrequency(15, 1)));
+    EXPECT_GT(left, support::wav_toneamplitude(wav, 1, first, count, freq));
+    fs::remove_all(set);
+}
