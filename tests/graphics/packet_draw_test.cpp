@@ -30,7 +30,7 @@ const PacketColour C0 = {0x11, 0x22, 0x33, 0x44}, C1 = {0x55, 0x66, 0x77, 0x88},
                    C3 = {0xDD, 0xEE, 0xF0, 0x01};
 // As drawn: with their alpha, or opaque.
 constexpr uint32_t A0 = 0x44112233, A1 = 0x88556677, A2 = 0xCC99AABB, A3 = 0x01DDEEF0;
-constexpr uint32_t O0 = 0xFF112233, O1 = 0xFF556677, O2 = 0xFF99AABB, O3 = 0xFFDDEEF0;
+[[maybe_unused]] constexpr uint32_t O0 = 0xFF112233, O1 = 0xFF556677, O2 = 0xFF99AABB, O3 = 0xFFDDEEF0;
 constexpr uint32_t WHITE = 0xFFFFFFFF, BLACK = 0;
 
 // The four corners every quad case uses, and texels for them.

@@ -31,7 +31,7 @@ support::RunConfig carrierconfig()
     config.maxticks = 150;
     // Both sides run their plays (the defence pursues).
     for (uint8_t slot = 0; slot < 11; ++slot)
-        config.orders[1][slot] = {{18, 0, 0, 0}};
+        config.orders[1][slot] = {{18, {0, 0, 0}}};
     config.controllers = {{0, 0, 0, false}};
     return config;
 }
@@ -68,7 +68,7 @@ support::RunConfig passerconfig()
 {
     support::RunConfig config = onfieldtest::basic_config();
     config.formations[0].controlled = ROLE_QB; // slot 7
-    config.orders[0][7] = {{19, 0, 0, 0}};
+    config.orders[0][7] = {{19, {0, 0, 0}}};
     config.plays[0].receivers[0] = 0x10 | 5;
     config.plays[0].receivers[1] = 0x10 | 9;
     config.ballslot = 7;

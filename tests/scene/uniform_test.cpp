@@ -579,7 +579,7 @@ TEST_F(Uniforms, ADirtChangeReblendsOnlyWhenItDiffers)
     UNI_setdirtbyte(a, 128);
     UNI_setdirtbyte(b, 128);
     PaletteSet& set = UNI_state.sets[6];
-    auto entry = [&set]() -> uint32_t& { return static_cast<uint32_t*>(PAL_get(set.blended)->entries)[20]; };
+    auto entry = []() -> uint32_t& { return static_cast<uint32_t*>(PAL_get(UNI_state.sets[6].blended)->entries)[20]; };
     const uint32_t clean = static_cast<uint32_t*>(PAL_get(set.clean)->entries)[20];
     draw(a);
     EXPECT_FLOAT_EQ(set.applied, 128.0f / 255.0f);
