@@ -473,15 +473,7 @@ TEST(FrontEndRun, ASeasonFileLoadsAndADamagedCopyIsRefused)
     // The same season at week 30, resealed: the store takes it, the season refuses it.
     support::write_file(set / "save" / "WEEK30.SEA0", seasonfile(30));
 
-    std::string script = walkdevices();
-    uint32_t at = FIRSTKEY;
-    std::vector<std::string> screens = {"MAINmenu"};
-    for (const Key& key : SEASONWALK) {
-        script += std::to_string(at) + " keyboard down " + key.name + "\n";
-        script += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
-        at += key.hold + (key.after ? key.after : key.enters ? SCREENGAP : KEYGAP);
-        if (key.enters) screens.push_back(key.enters);
-    }
+    std::string script = walkscript(SEASONWALK);
     // The failure box of the refused copy, in the walk's own run cut short.
     fs::path dump = set / "frames";
     GameRun start = rungame(set, script, dump, FAILUREFRAME);
@@ -491,7 +483,7 @@ TEST(FrontEndRun, ASeasonFileLoadsAndADamagedCopyIsRefused)
 
     GameRun walk = rungame(set, script, {});
     EXPECT_EQ(walk.code, 0) << walk.log;
-    EXPECT_EQ(walk.screens, screens) << walk.log;
+    EXPECT_EQ(walk.screens, walkscreens(SEASONWALK)) << walk.log;
     size_t accepted = walk.log.find("SEAS_load SEASON ACCEPTED");
     size_t refused = walk.log.find("SEAS_load - WEEK REFUSED");
     EXPECT_NE(accepted, std::string::npos) << walk.log;
