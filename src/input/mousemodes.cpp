@@ -352,7 +352,9 @@ void MOUSE_update()
         c->events |= static_cast<uint8_t>(((c->events ^ before) & 3) << 2);
         ControllerButtons mask = MOUSE_modetick(c);
         if (s.slot >= 0) CTRL_setbuttons(static_cast<uint32_t>(s.slot), mask);
-        reportedges(c, mask);
+        // A mode may end its own context (a click ends the steering): only a
+        // context still up has edges to report.
+        if (s.top == c) reportedges(c, mask);
         // Mode 11 pops its own context on a click.
         if (s.top == c && (c->flags & MOUSE_WAKE) && (pressed1(c) || pressed2(c) || (c->moved & 1))) {
             c->flags &= static_cast<uint16_t>(~(MOUSE_SHOWN | MOUSE_READ | MOUSE_WAKE));
