@@ -2,13 +2,8 @@
 // magic) in the league slot, taken through SEAS_load with the demo roster
 // open; a record that is accepted is resumed and played to the end of the
 // season as the season screens would.
-#include "devdata/demoset.h"
-#include "frontend/filekinds.h"
-#include "frontend/saveslot.h"
 #include "fuzzenv.h"
-#include "league/roster.h"
 #include "league/season.h"
-#include "league/stats.h"
 #include "platform/save.h"
 
 #include <cstddef>
@@ -19,20 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzenv::start();
-    static bool rostered = false;
-    if (!rostered) {
-        std::vector<uint8_t> roster = devdata::demo_roster();
-        fuzzenv::put("rostdata.dat", roster.data(), roster.size());
-        rostered = true;
-    }
-    const uint8_t header[SAVE_HEADERBYTES] = {'K', 'V', '9', '8', 0, 32};
-    SAVE_openstore(header);
-    int16_t settings = SAVE_createimage(&SAVE_settingslayout);
-    int16_t league = SAVE_createimage(&SAVE_seasonlayout);
-    FE_saveslots[FE_KIND_SETTINGS] = settings;
-    FE_saveslots[FE_KIND_SEASON] = league;
-    FE_saveslot = settings;
-    ROSTER_open();
+    int16_t league = fuzzenv::leagueopen();
 
     uint8_t chunk[SEAS_RECORDBYTES_ALL] = {};
     std::memcpy(chunk, data, size < sizeof chunk ? size : sizeof chunk);
@@ -53,11 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SEAS_sortteams(teams, SEAS_POSITIONS);
         SEAS_save();
     }
-    STAT_release();
-    SEAS_clearmarkers();
-    ROSTER_close(settings);
-    FE_saveslot = -1;
-    FE_saveslots[FE_KIND_SETTINGS] = FE_saveslots[FE_KIND_SEASON] = -1;
-    SAVE_freeall();
+    fuzzenv::leagueclose();
     return 0;
 }

@@ -2,18 +2,27 @@
 // process, on a temporary folder of the target's own.
 #include "fuzzenv.h"
 
+#include "devdata/demoset.h"
+#include "frontend/filekinds.h"
+#include "frontend/saveslot.h"
+
 #include "host/cmdline.h"
 #include "host/hostfs.h"
+#include "league/roster.h"
+#include "league/season.h"
+#include "league/stats.h"
 #include "platform/archive.h"
 #include "platform/disc.h"
 #include "platform/fileop.h"
 #include "platform/heap.h"
+#include "platform/save.h"
 #include "support/support.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace fuzzenv {
 
@@ -91,6 +100,35 @@ void remove(const std::string& relative)
 {
     std::error_code ignored;
     std::filesystem::remove(hostpath(relative), ignored);
+}
+
+int16_t leagueopen()
+{
+    static bool rostered = false;
+    if (!rostered) {
+        std::vector<uint8_t> roster = devdata::demo_roster();
+        put("rostdata.dat", roster.data(), roster.size());
+        rostered = true;
+    }
+    const uint8_t header[SAVE_HEADERBYTES] = {'K', 'V', '9', '8', 0, 32};
+    SAVE_openstore(header);
+    int16_t settings = SAVE_createimage(&SAVE_settingslayout);
+    int16_t league = SAVE_createimage(&SAVE_seasonlayout);
+    FE_saveslots[FE_KIND_SETTINGS] = settings;
+    FE_saveslots[FE_KIND_SEASON] = league;
+    FE_saveslot = settings;
+    ROSTER_open();
+    return league;
+}
+
+void leagueclose()
+{
+    STAT_release();
+    SEAS_clearmarkers();
+    ROSTER_close(FE_saveslots[FE_KIND_SETTINGS]);
+    FE_saveslot = -1;
+    FE_saveslots[FE_KIND_SETTINGS] = FE_saveslots[FE_KIND_SEASON] = -1;
+    SAVE_freeall();
 }
 
 } // namespace fuzzenv

@@ -22,4 +22,11 @@ void put(const std::string& relative, const uint8_t* data, size_t size);
 // Removes the file again.
 void remove(const std::string& relative);
 
+// A save store with the settings image and a season image in the league
+// slot, the current slot the settings', and the demo roster open, as a
+// season's screens find them; answers the league slot.
+int16_t leagueopen();
+// Releases the league's work and the store again.
+void leagueclose();
+
 } // namespace fuzzenv

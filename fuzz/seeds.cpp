@@ -15,17 +15,12 @@
 #include "devdata/sound_writer.h"
 #include "devdata/speech_writer.h"
 #include "devdata/stream_writer.h"
-#include "frontend/filekinds.h"
-#include "frontend/saveslot.h"
 #include "fuzzenv.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/prm_fixture.h" // the prm tests' block font
-#include "league/roster.h"
 #include "league/season.h"
 #include "league/seasonrecord.h"
-#include "league/stats.h"
-#include "platform/save.h"
 #include "support/avi_writer.h"
 #include "support/offence_plays.h"
 #include "support/play_runner.h"
@@ -314,26 +309,12 @@ void speechseeds()
 void seasonseeds()
 {
     fuzzenv::start();
-    Bytes roster = devdata::demo_roster();
-    fuzzenv::put("rostdata.dat", roster.data(), roster.size());
-    const uint8_t header[SAVE_HEADERBYTES] = {'K', 'V', '9', '8', 0, 32};
-    SAVE_openstore(header);
-    int16_t settings = SAVE_createimage(&SAVE_settingslayout);
-    int16_t league = SAVE_createimage(&SAVE_seasonlayout);
-    FE_saveslots[FE_KIND_SETTINGS] = settings;
-    FE_saveslots[FE_KIND_SEASON] = league;
-    FE_saveslot = settings;
-    ROSTER_open();
+    fuzzenv::leagueopen();
     GAME_state.quarterlength = 300;
     GAME_state.style = 1;
     SEAS_newseason();
     seed("season", "new", Bytes(SEAS_record, SEAS_record + SEAS_RECORDBYTES_ALL));
-    STAT_release();
-    SEAS_clearmarkers();
-    ROSTER_close(settings);
-    FE_saveslot = -1;
-    FE_saveslots[FE_KIND_SETTINGS] = FE_saveslots[FE_KIND_SEASON] = -1;
-    SAVE_freeall();
+    fuzzenv::leagueclose();
 }
 
 } // namespace

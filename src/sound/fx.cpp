@@ -197,9 +197,12 @@ void SND_setratecode(int32_t code)
     }
 }
 
-int32_t SND_getratecode()
+namespace {
+
+// The settings' code of a rate word: 1, 2, 3 for 11, 22 and 44 kHz, 0 for any other.
+int32_t ratecode(int32_t word)
 {
-    switch (SND_state.rateWord) {
+    switch (word) {
     case SND_RATE_11025:
         return 1;
     case SND_RATE_22050:
@@ -211,18 +214,16 @@ int32_t SND_getratecode()
     }
 }
 
+} // namespace
+
+int32_t SND_getratecode()
+{
+    return ratecode(SND_state.rateWord);
+}
+
 int32_t SND_defaultratecode()
 {
-    switch (SND_state.defaultRate) {
-    case SND_RATE_11025:
-        return 1;
-    case SND_RATE_22050:
-        return 2;
-    case SND_RATE_44100:
-        return 3;
-    default:
-        return 0;
-    }
+    return ratecode(static_cast<int32_t>(SND_state.defaultRate));
 }
 
 void SND_setfxvolume(int32_t volume)
