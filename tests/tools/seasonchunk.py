@@ -8,28 +8,11 @@ ends the reading."""
 import struct
 import sys
 
+from statchunk import chunks  # the save image's chunk walk, checksums and all
+
 CHUNK_BYTES = 2944
 SCHEDULE_AT, STANDINGS_AT = 66, 2046
 POSITIONS, SLOTS, REGULAR = 30, 15, 17
-
-
-def chunks(image):
-    magic, length, total = struct.unpack_from("<4sII", image, 0)
-    if sum(image[12:]) & 0xFFFFFFFF != total:
-        print("error image sum")
-        return
-    at = 12
-    while at + 12 <= len(image):
-        tag, size, checksum = struct.unpack_from("<4sII", image, at)
-        if size < 12 or at + size > len(image):
-            print("error chunk size")
-            return
-        data = image[at + 12:at + size]
-        if sum(data) & 0xFFFFFFFF != checksum:
-            print("error chunk sum", tag.decode("latin-1"))
-            return
-        yield tag.decode("latin-1"), data
-        at += size
 
 
 def main(path):
