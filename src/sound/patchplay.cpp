@@ -42,6 +42,13 @@ const uint8_t* table(const SoundBankSlot& b, const PatchLayer& layer, int32_t ta
     return at < 0 ? nullptr : b.data + at;
 }
 
+// A layer's values come from the bank as they stand: sums and products of them
+// keep the 32 bits that the sound engine's arithmetic always kept.
+int32_t wrapped(int64_t v)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
 int32_t randombelow(int32_t n)
 {
     return n != 0 ? static_cast<int32_t>(RAND_range(static_cast<uint32_t>(n))) : 0;
@@ -111,7 +118,7 @@ int32_t SND_layerstart(int32_t bank, int32_t patch, const PatchLayer& layer, con
     if (t[11] < 1 || t[11] > kMaxLayerVoices) return SND_BADHANDLE;
     const SoundBankSlot& b = SND_banks[bank];
 
-    int32_t basePan = std::clamp(t[12] + randombelow(t[13]), 0, 127);
+    int32_t basePan = std::clamp(wrapped(int64_t{t[12]} + randombelow(t[13])), 0, 127);
     VoiceHandle handle;
     int32_t slot = SND_voicealloc(t[5], t[11], t[6], &handle);
     if (slot < 0) return slot;
@@ -124,9 +131,9 @@ int32_t SND_layerstart(int32_t bank, int32_t patch, const PatchLayer& layer, con
             SND_voices[l].sample = v.sample;
         }
 
-    int32_t cents = t[16] - (t[7] - r->note) * 100;
-    if (detune.on) cents += detune.cents;
-    cents += randombelow(t[17]);
+    int32_t cents = wrapped(int64_t{t[16]} - int64_t{wrapped(int64_t{t[7]} - r->note)} * 100);
+    if (detune.on) cents = wrapped(int64_t{cents} + detune.cents);
+    cents = wrapped(int64_t{cents} + randombelow(t[17]));
     v.cents = static_cast<int16_t>(cents);
 
     v.basePan = static_cast<uint8_t>(basePan);
@@ -137,11 +144,11 @@ int32_t SND_layerstart(int32_t bank, int32_t patch, const PatchLayer& layer, con
     int32_t p = std::clamp(widened + basePan - 64, 0, 127);
     v.panCurved = static_cast<uint8_t>(std::clamp(v.panCurve ? static_cast<int8_t>(v.panCurve[p]) : p, 0, 127));
 
-    int32_t level = std::clamp(t[14] + randombelow(t[15]), -128, 127);
+    int32_t level = std::clamp(wrapped(int64_t{t[14]} + randombelow(t[15])), -128, 127);
     v.volume = static_cast<uint8_t>(std::clamp(r->velocity * level / 127, 0, 127));
     v.fadeLevel = v.fadeTarget = r->volume << 16;
     v.bend = r->bend;
-    v.bendRange = static_cast<int16_t>(t[10] * 100);
+    v.bendRange = static_cast<int16_t>(wrapped(int64_t{t[10]} * 100));
     v.volumeCurve = table(b, layer, SND_TAG_VOLUMECURVE);
     v.keyCurve = table(b, layer, SND_TAG_KEYCURVE);
 
@@ -177,7 +184,7 @@ int32_t SND_layerstart(int32_t bank, int32_t patch, const PatchLayer& layer, con
     SND_voicepitchcalc(slot);
     SND_voicevolumecalc(slot);
 
-    int32_t send = t[19] * r->reverb * SND_reverb.level / 16129;
+    int32_t send = wrapped(int64_t{wrapped(int64_t{t[19]} * r->reverb)} * SND_reverb.level) / 16129;
     SampleStart start{b.data + layer.header,
                       b.data,
                       b.bytes,
