@@ -144,7 +144,9 @@ int choosetexture(Setup& s, const HostTLVertex* const* v, double screenarea)
         uselevels(s.c, t, 0, false, 0);
         return filterkind(state.magfilter);
     }
-    double top = t.levels - 1;
+    // A hostile triangle can give any lod up to infinity: the level stops at
+    // the last one and the blend at the whole of it before either is converted.
+    double top = std::max(static_cast<double>(t.levels) - 1.0, 0.0);
     switch (state.minfilter) {
     case HOST_D3DFILTER_MIPNEAREST:
     case HOST_D3DFILTER_MIPLINEAR:
@@ -153,8 +155,8 @@ int choosetexture(Setup& s, const HostTLVertex* const* v, double screenarea)
     case HOST_D3DFILTER_LINEARMIPNEAREST:
     case HOST_D3DFILTER_LINEARMIPLINEAR: {
         double level = std::min(std::floor(lod), top);
-        auto mix = static_cast<uint32_t>((lod - level) * 256.0);
-        uselevels(s.c, t, static_cast<uint32_t>(level), true, std::min(mix, 256u));
+        auto mix = static_cast<uint32_t>(std::min(lod - level, 1.0) * 256.0);
+        uselevels(s.c, t, static_cast<uint32_t>(level), true, mix);
         break;
     }
     default:
