@@ -214,6 +214,7 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream cursor;
     cursor.rect(7, {{255, 220, 64}, {200, 120, 0}}, -14, 6, -4, 16);
     prims[FE_PRIM_QUITCURSOR / 4] = bare_prim(cursor);
+    demo_treeprim(prims);
     prims[FE_PRIM_SELECT / 4] = selectprim(false);
     prims[FE_PRIM_SELECTONE / 4] = selectprim(true);
     for (uint8_t n = 0; n < FE_SELECTTOKENS; n++) {

@@ -177,6 +177,7 @@ std::vector<uint8_t> demo_pix01()
     for (uint32_t b = 0; b < 8; b++)
         members[167 + b] = stored_member(
             picture_entry(demo_panel(20, 20, std::to_string(b + 1), rgb(200, 160, 20), rgb(120, 80, 0), 1)));
+    demo_treepictures(members);
     return make_archive(members).bytes;
 }
 

@@ -9,6 +9,7 @@
 #include "devdata/prim_writer.h"
 #include "devdata/speech_writer.h"
 #include "devdata/stream_writer.h"
+#include "frontend/feprims.h"
 
 #include <fstream>
 #include <system_error>
@@ -153,6 +154,7 @@ std::vector<DemoEntry> demo_readentries()
     for (int32_t entry : {19, 61, 63, 74, 77, 80, 84, 87, 132})
         range("pix01.dat", entry, entry, DemoKind::picture);
     range("pix01.dat", 160, 174, DemoKind::picture); // selection and configuration pictures
+    range("pix01.dat", FE_treepictures[0], FE_treepictures[FE_TREEPICTURES - 1], DemoKind::picture); // the playoff tree
     range("pix01.dat", 64, 67, DemoKind::animation);
     range("holding.dat", 85, 85, DemoKind::ffproject);
     range("holding.dat", 59, 59, DemoKind::primset);

@@ -1,7 +1,8 @@
 // "CONTROLLERselect": every live controller is a token that its player moves
 // between the left side, the middle (not playing) and the right side; a player
 // on a side may lock his token and pick a user profile.  SPACEBAR hands the
-// assignment and the profiles to the game and ends the screen machine.
+// assignment and the profiles to the game and ends the screen machine, in a
+// season's playoff weeks after the playoff tree.
 #include "frontend/ctrlselect.h"
 
 #include "frontend/controls.h"
@@ -10,6 +11,7 @@
 #include "frontend/frontend.h"
 #include "frontend/helpers.h"
 #include "frontend/menu.h"
+#include "frontend/playofftree.h"
 #include "frontend/toolkit.h"
 #include "game/savedgame.h"
 #include "game/setup.h"
@@ -71,6 +73,8 @@ struct SelectState {
     PrmStringTable basestrings = {1, basetexts};
     const char* profilenames[MAXPROFILES + 1] = {};
     int32_t profilecount = 1; // "NONE" last
+    bool treepushed = false;  // the playoff tree is over the screen
+    bool play = false;        // back from the tree to play: the machine ends
 };
 SelectState sel;
 
@@ -288,6 +292,15 @@ int32_t FE_selectprofile(int32_t slot, const uint8_t* states, int32_t step)
 void FE_selectenter(void* work)
 {
     MENU_initslots(static_cast<intptr_t*>(work), WORKSLOTS);
+    // Back from the playoff tree to play its game: the assignment confirmed
+    // before the tree stands, and the screen only ends the machine.
+    bool fromtree = sel.treepushed;
+    sel.treepushed = false;
+    sel.play = fromtree && FE_treeplay();
+    if (sel.play) {
+        MOUSE_pushcontext(0, POINTERMODE);
+        return;
+    }
     sel.base = MENU_createprim(&sel.basestrings, sel.mode == FE_SELECTONEPLAYER ? FE_PRIM_SELECTONE : FE_PRIM_SELECT,
                                TOKENDEPTH);
     for (uint32_t k = 0; k < FE_SELECTPICTURES; k++)
@@ -334,6 +347,14 @@ void FE_selectenter(void* work)
 int32_t FE_selectrun(void*, Control*, int32_t event)
 {
     bool fe = frontend();
+    if (sel.play) {
+        if (event == UI_SCREENREADY) {
+            sel.play = false;
+            FE_pushnone();
+            CTRL_setmode(CTRL_MODEFIELD);
+        }
+        return SCREEN_HANDLED;
+    }
     if (fe && event == UI_PAUSE && GAME_setup.kind == GAMEKIND_SEASON && SEAS_week() == SEAS_ALLSTARWEEK &&
         !GAME_savedgamepresent()) {
         MessageBoxSpec box;
@@ -382,12 +403,14 @@ int32_t FE_selectrun(void*, Control*, int32_t event)
         if (sel.mode == FE_SELECTONEPLAYER && FE_selectcount(sel.states) != 1) break;
         MENU_soundselect();
         confirm();
-        // The season's playoff weeks have their own tree screen; no league
-        // record is active yet, so the game starts.
-        if (GAME_setup.kind == GAMEKIND_SEASON && SEAS_week() >= PLAYOFFWEEK && SEAS_week() != SEAS_ALLSTARWEEK)
-            FE_pushnone();
-        else
-            FE_pushnone();
+        // A season's playoff game is shown in its bracket first; the tree
+        // comes back here to end the machine.
+        if (GAME_setup.kind == GAMEKIND_SEASON && SEAS_week() >= PLAYOFFWEEK && SEAS_week() != SEAS_ALLSTARWEEK) {
+            sel.treepushed = true;
+            SCREEN_push(&FE_playofftreescreen);
+            break;
+        }
+        FE_pushnone();
         CTRL_setmode(CTRL_MODEFIELD);
         break;
     default:
@@ -415,4 +438,9 @@ void FE_selectexit(void*)
     sel.base = nullptr;
     for (uint32_t k = 0; k < FE_SELECTPICTURES; k++)
         SCREEN_removeobject(FE_SELECTPICTURESLOT + k);
+    // The team icons are the front end's helmets: the manager must not free
+    // them with its own objects.
+    if (PrmPictureTable* slots = SCREEN_objects())
+        for (int32_t entry : {TEAMICONLEFT, TEAMICONRIGHT})
+            if (static_cast<uint32_t>(entry) < slots->count) slots->pictures[entry] = nullptr;
 }

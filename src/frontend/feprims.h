@@ -73,6 +73,25 @@ constexpr uint32_t FE_SELECTPICTURESLOT = 20;
 constexpr uint32_t FE_CONFIGPADSLOT = 50;
 constexpr uint32_t FE_CONFIGGLYPHS = 8;
 
+// Chosen: PLAYOFFtree's prim, its five bracket pictures in "pix01.dat" and
+// their object slots, and the object slots of the helmets of its 22 team
+// places (game g's upper place 2 g, its lower 2 g + 1; games 0-3 the
+// wild-card round, 4-7 the divisional round, 8-9 the conference
+// championships, 10 the championship).  The prim draws the pictures at
+// FE_treecolumnx from its own origin, each place's helmet from its slot and
+// the place's score from string slot place + 1.
+constexpr uint16_t FE_PRIM_PLAYOFFTREE = 1264;
+constexpr uint32_t FE_TREEPICTURES = 5;
+constexpr int32_t FE_treepictures[FE_TREEPICTURES] = {150, 151, 152, 153, 154};
+constexpr int16_t FE_treecolumnx[FE_TREEPICTURES] = {0, 442, 821, 1013, 1392};
+constexpr int16_t FE_TREEWIDTH = 1700; // the last picture's right edge
+constexpr int16_t FE_TREEWINDOW = 508; // the width of the window onto it
+constexpr int16_t FE_TREEHEIGHT = 300;
+constexpr uint32_t FE_TREEPICTURESLOT = 40;
+constexpr uint32_t FE_TREEGAMES = 11;
+constexpr uint32_t FE_TREEPLACES = 2 * FE_TREEGAMES;
+constexpr uint32_t FE_TREEHELMETSLOT = 50;
+
 // The quit box: its box (four lines in slots 1-4, "QUIT" and "CANCEL" in 5
 // and 6 with their mouse sub-prims 21 and 22), backdrop and cursor.
 constexpr uint16_t FE_PRIM_QUITBOX = 32;

@@ -27,6 +27,7 @@
 #include "host/window.h"
 #include "input/ctrl.h"
 #include "input/device.h"
+#include "league/roster.h"
 #include "league/rosteredits.h"
 #include "league/season.h"
 #include "platform/app.h"
@@ -241,14 +242,21 @@ void FE_mainenter(void* work)
     GAME_state.nextweather = 0;
     GAME_state.nextnight = 0;
     FE_state.ingame = 0;
+    FE_mainrosters();
+    Control* menu = MENU_createoptionlist(&MAINLIST);
+    FE_mainstate(FE_MAINREFRESH, 0, menu);
+}
+
+void FE_mainrosters()
+{
+    // A league's game may have left its save's own roster file selected.
+    if (ROSTER_currentdate()) ROSTER_selectbydate(ROSTER_NEWESTSLOT, 0);
     // The roster edits go back into the current slot; a league's own edits
     // are the ones in use while its record is active.
     if (ROSTER_editsloaded()) {
         ROSTER_useedits(0, FE_saveslot);
         if (SEAS_activeleague()) ROSTER_useedits(1, FE_saveslots[FE_KIND_SEASON]);
     }
-    Control* menu = MENU_createoptionlist(&MAINLIST);
-    FE_mainstate(FE_MAINREFRESH, 0, menu);
 }
 
 void FE_mainstate(int32_t mode, int32_t, Control* list)

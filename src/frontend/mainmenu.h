@@ -21,6 +21,10 @@ extern const ScreenDescriptor FE_detailingamescreen;
 void FE_mainenter(void* work);
 int32_t FE_mainrun(void* work, Control* control, int32_t event);
 void FE_mainexit(void* work);
+// The main menu's roster step: the newest roster file selected again, the
+// roster edits stored into the current save slot and, while a league record
+// is active, the league slot's edits loaded.
+void FE_mainrosters();
 // Restore mode (first != 0): the GAME STYLE and QTR LENGTH rows from the
 // GAMEoptions backup; refresh mode: the backup from the rows, the rows
 // redrawn and enabled as the demo allows.

@@ -109,3 +109,12 @@ uint32_t TEAM_ratingbar(int32_t side, int32_t kind)
     uint32_t bar = static_cast<uint32_t>(rating < 0 ? 0 : rating) * 10 / 13;
     return bar > BARMAX ? BARMAX : bar;
 }
+
+void TEAM_setbarlength(BarRect* bar, int32_t length, int32_t fromright)
+{
+    if (!bar) return;
+    if (fromright)
+        bar->left = bar->right - length;
+    else
+        bar->right = bar->left + length;
+}

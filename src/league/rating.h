@@ -14,3 +14,12 @@ uint16_t ROSTER_ratingwithimportance(const uint8_t* records, uint32_t slot, uint
 uint16_t ROSTER_scalerating(uint32_t position, int32_t raw);
 // Kind 0 overall, 1 offence, 2 defence, 3 special teams of a game side: 0-77.
 uint32_t TEAM_ratingbar(int32_t side, int32_t kind);
+
+// A rating bar's rectangle on the screen (a record of four words: left, top,
+// right, bottom).
+struct BarRect {
+    int32_t left, top, right, bottom;
+};
+// Gives the bar its length: a bar drawn from the right moves its left edge,
+// one from the left its right edge.
+void TEAM_setbarlength(BarRect* bar, int32_t length, int32_t fromright);

@@ -2,6 +2,7 @@
 // was made with, and the roster date kept in every save's "DATE" chunk.
 #include "frontend/saveslot.h"
 #include "league/rosteredits.h"
+#include "league/rostereditsint.h"
 #include "league/rosterint.h"
 #include "league/stats.h"
 #include "platform/report.h"
@@ -70,8 +71,10 @@ int32_t ROSTER_open()
     if (SAVE_readchunk(DATE_TAG, bytes, saveslot, sizeof bytes) == -1 && BYTES_le32(bytes) != state.date) {
         SAVE_clearchunk(EDITS_TAG, saveslot);
         DBG_print("Resetting Rosters!!\n");
+        // The dates differ (a fresh save's is 0), so the save's edits belong
+        // to no file: they are rebuilt from cleared rows, not checked first.
         ROSTER_buildkeymaps();
-        ROSTER_initedits(saveslot, EDITS_SEASON);
+        ROSTER_rebuildedits(saveslot, EDITS_SEASON, true);
         ROSTER_freekeymaps();
         ROSTER_savedate(saveslot);
     }

@@ -4,6 +4,7 @@
 #include "rosterfixture.h"
 
 #include "devdata/archive_writer.h"
+#include "frontend/mainmenu.h"
 #include "league/stats.h"
 #include "platform/bytes.h"
 #include "scene/uniform.h"
@@ -77,6 +78,7 @@ TEST_F(RosterTest, SaveWithAnotherDateIsReset)
         ASSERT_EQ(ROSTER_open(), 1);
         EXPECT_EQ(ROSTER_currentdate(), 200u);
         EXPECT_EQ(reported("Resetting Rosters!!"), c.reset);
+        EXPECT_FALSE(mentioned("EDITS CLEARED")) << "edits of another date are rebuilt, not checked";
         EXPECT_EQ(savedate(), c.reset ? 200u : c.savedate);
         EXPECT_EQ(ROSTER_editsloaded(), 0);
         ASSERT_EQ(SAVE_readchunk("ROST", edits.data(), slot, static_cast<uint32_t>(edits.size())), -1);
@@ -151,6 +153,26 @@ TEST_F(RosterTest, SelectionByDateSwitchesToTheSavesFileAndBack)
     EXPECT_EQ(ROSTER_selectbydate(ROSTER_NEWESTSLOT, 0), 0);
     ROSTER_savedate(slot);
     EXPECT_EQ(savedate(), 200u);
+}
+
+// Entering the main menu selects the newest roster file again after a
+// league's game switched to its save's own.
+TEST_F(RosterTest, TheMainMenuSelectsTheNewestFileAgain)
+{
+    put("rostdata.dat", small_league(100, "OLD"));
+    put("rost0200.dat", small_league(200, "NEW"), true);
+    setdate(200);
+    ASSERT_EQ(ROSTER_open(), 1);
+    setdate(100);
+    ASSERT_EQ(ROSTER_selectbydate(slot, 0), 1);
+    ASSERT_STREQ(ROSTER_teamname(0), "OLD A");
+    FE_mainrosters();
+    EXPECT_EQ(ROSTER_currentdate(), 200u);
+    EXPECT_STREQ(ROSTER_teamname(0), "NEW A");
+    forgetlogs();
+    FE_mainrosters();
+    EXPECT_FALSE(reported("Switching Rosters!!")) << "the newest file stays";
+    ROSTER_close(slot);
 }
 
 // No file has the save's date: the open roster stays and the caller is told.

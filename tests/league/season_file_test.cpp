@@ -256,6 +256,16 @@ TEST(Ratings, OverallRatingsAndTeamBars)
     PENDING_teamratings[0] = 12, PENDING_teamratings[2] = 2; // 38, remainder 3
     EXPECT_EQ(TEAM_ratingbar(0, 0), 5u * 10 / 13);
     PENDING_teamratings[0] = PENDING_teamratings[1] = PENDING_teamratings[2] = 0;
+
+    // A bar's length moves the edge it grows from; the other three stay.
+    BarRect bar = {100, 20, 180, 30};
+    TEAM_setbarlength(&bar, 76, 0);
+    EXPECT_EQ((std::vector<int32_t>{bar.left, bar.top, bar.right, bar.bottom}),
+              (std::vector<int32_t>{100, 20, 176, 30}));
+    bar = {100, 20, 180, 30};
+    TEAM_setbarlength(&bar, 77, 1);
+    EXPECT_EQ((std::vector<int32_t>{bar.left, bar.top, bar.right, bar.bottom}),
+              (std::vector<int32_t>{103, 20, 180, 30}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The season record: a new season, the per-game state machine, playing a
 // week around the user's games, standings, the tie-breaker chain, playoffs,
 // dates and kick-off times, and the save and load with its checks.
+#include "gamedates.h"
 #include "seasonfixture.h"
 
 #include "platform/rand.h"
@@ -52,6 +53,61 @@ TEST_F(SeasonTest, ANewSeasonHasTheBuiltInWeekZeroAndEmptyPlayoffWeeks)
     EXPECT_EQ(SEAS_previousteam(0), 29u);
     EXPECT_EQ(SEAS_nextteam(30), 1u) << "a team not in the list";
     EXPECT_STREQ(SEAS_leagueteamname(3), ROSTER_teamname(3));
+}
+
+TEST_F(SeasonTest, ANewScheduleRestartsTheSeasonKeepingItsKindTeamsAndUsers)
+{
+    // A custom season some weeks in: results counted, a user team, honours,
+    // a filled playoff slot and a loaded marker.
+    SEAS_record[SEAS_KINDAT] = SEAS_CUSTOMKIND;
+    SEAS_record[SEAS_USERFLAGSAT + 3] = 1;
+    std::swap(SEAS_record[SEAS_TEAMLISTAT + 1], SEAS_record[SEAS_TEAMLISTAT + 2]);
+    result(2, 0, 15, 21, 7);
+    SEAS_record[SEAS_WEEKAT] = 5;
+    SEAS_record[SEAS_LOADEDAT] = SEAS_LOADEDMARK;
+    BYTES_putle16(SEAS_record + SEAS_MVPAT, 0x1234);
+    BYTES_putle16(SEAS_record + SEAS_OFFWEEKAT, 0x0101);
+    slotof(17, 0)[SLOT_HOME] = 1;
+    slotof(17, 0)[SLOT_VISITORS] = 2;
+    uint8_t teams[SEAS_POSITIONS];
+    std::memcpy(teams, SEAS_record + SEAS_TEAMLISTAT, sizeof teams);
+    GAME_state.quarterlength = 600;
+    GAME_state.style = 2;
+
+    RAND_setseed(4242);
+    uint32_t variant = RAND_range(15);
+    RAND_setseed(4242);
+    SEAS_generateschedule();
+
+    std::vector<std::string> notes = PENDING_taken();
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "SCHED_generate(" + std::to_string(variant) + ")"), notes.end())
+        << "the generator runs with a variant drawn from RAND_range(15)";
+    EXPECT_EQ(SEAS_activeleague(), SEAS_MARKSEASON);
+    EXPECT_EQ(SEAS_week(), 0);
+    EXPECT_EQ(SEAS_record[SEAS_KINDAT], SEAS_CUSTOMKIND);
+    EXPECT_EQ(std::memcmp(SEAS_record + SEAS_TEAMLISTAT, teams, sizeof teams), 0);
+    EXPECT_EQ(SEAS_record[SEAS_USERFLAGSAT + 3], 1);
+    EXPECT_EQ(SEAS_leagueteams.ids[1], teams[1]) << "the league team list follows the record's";
+    EXPECT_EQ(SEAS_record[SEAS_LOADEDAT], 0);
+    EXPECT_EQ(BYTES_le16(SEAS_record + SEAS_QUARTERAT), 600);
+    EXPECT_EQ(SEAS_record[SEAS_STYLEAT], 2);
+    EXPECT_EQ(BYTES_le16(SEAS_record + SEAS_MVPAT), 0);
+    EXPECT_EQ(BYTES_le16(SEAS_record + SEAS_OFFWEEKAT), 0xFFFF);
+    for (uint32_t p = 0; p < SEAS_POSITIONS; p++)
+        for (uint32_t b = 0; b < SEAS_RECORDBYTES; b++)
+            ASSERT_EQ(standing(p)[b], 0) << p << " " << b;
+    for (uint32_t week = 17; week < SEAS_WEEKS; week++)
+        EXPECT_EQ(SEAS_weekgamecount(week), 0u) << week;
+    // Week 0's games of the user's team are user games, the others not.
+    uint32_t usergames = 0;
+    for (uint32_t s = 0; s < SEAS_weekgamecount(0); s++) {
+        const uint8_t* slot = slotof(0, s);
+        bool user = slot[SLOT_HOME] == 3 || slot[SLOT_VISITORS] == 3;
+        EXPECT_EQ(slot[SLOT_USER], user ? 1 : 0) << s;
+        EXPECT_EQ(state(slot), 0) << s;
+        usergames += user;
+    }
+    EXPECT_EQ(usergames, 1u);
 }
 
 TEST_F(SeasonTest, AGameIsRevealedQuarterByQuarter)
@@ -278,26 +334,22 @@ TEST_F(SeasonTest, PlayoffsSeedAndPairEachRound)
 
 TEST_F(SeasonTest, DatesAndKickOffTimes)
 {
-    // Year 0 starts on SEPT. 6; the expected dates were worked out with
-    // Python's datetime from that start (1997-09-06).
-    const struct {
-        uint32_t week;
-        uint8_t kind;
-        const char* date;
-    } dates[] = {{0, 1, "SEPT. 6"},  {0, 4, "SEPT. 7"},  {0, 5, "SEPT. 3"},  {0, 9, "SEPT. 5"}, {3, 14, "SEPT. 28"},
-                 {12, 5, "NOV. 26"}, {16, 7, "DEC. 24"}, {16, 1, "DEC. 27"}, {17, 9, "JAN. 2"}, {18, 10, "JAN. 9"},
-                 {19, 0, "JAN. 17"}, {19, 2, "JAN. 17"}, {20, 1, "JAN. 31"}, {21, 1, "FEB. 7"}};
-    for (const auto& d : dates) {
-        slotof(d.week, 14)[SLOT_STATE] = static_cast<uint8_t>(d.kind << 4);
-        EXPECT_STREQ(SEAS_gamedate(d.week, 14), d.date) << d.week << " " << int(d.kind);
-    }
+    // Year 0 starts on SEPT. 6; every week and slot kind against the table
+    // tests/tools/gamedates.py wrote with Python's datetime from that start.
+    for (uint32_t week = 0; week < SEAS_WEEKS; week++)
+        for (uint8_t kind = 0; kind < 16; kind++) {
+            slotof(week, 14)[SLOT_STATE] = static_cast<uint8_t>(kind << 4);
+            EXPECT_STREQ(SEAS_gamedate(week, 14), GAMEDATES[week][kind]) << week << " " << int(kind);
+        }
     const struct {
         uint32_t week;
         uint8_t kind;
         const char* time;
-    } times[] = {{0, 0, "12:35 PM"}, {0, 5, "12:35 PM"}, {0, 8, "12:35 PM"}, {0, 1, "1:01 PM"},
-                 {0, 11, "1:01 PM"}, {0, 2, "4:15 PM"},  {0, 12, "4:15 PM"}, {0, 3, "8:20 PM"},
-                 {0, 14, "8:20 PM"}, {0, 15, "0:00 PM"}, {20, 0, "6:18 PM"}, {21, 3, "5:00 PM"}};
+    } times[] = {{0, 0, "12:35 PM"}, {0, 1, "1:01 PM"},  {0, 2, "4:15 PM"},   {0, 3, "8:20 PM"},  {0, 4, "8:20 PM"},
+                 {0, 5, "12:35 PM"}, {0, 6, "4:15 PM"},  {0, 7, "8:20 PM"},   {0, 8, "12:35 PM"}, {0, 9, "1:01 PM"},
+                 {0, 10, "4:15 PM"}, {0, 11, "1:01 PM"}, {0, 12, "4:15 PM"},  {0, 13, "8:20 PM"}, {0, 14, "8:20 PM"},
+                 {0, 15, "0:00 PM"}, {16, 6, "4:15 PM"}, {19, 15, "0:00 PM"}, {20, 0, "6:18 PM"}, {20, 15, "6:18 PM"},
+                 {21, 3, "5:00 PM"}, {21, 15, "5:00 PM"}};
     for (const auto& t : times) {
         slotof(t.week, 14)[SLOT_STATE] = static_cast<uint8_t>(t.kind << 4);
         EXPECT_STREQ(SEAS_gametime(t.week, 14), t.time) << t.week << " " << int(t.kind);
