@@ -6,6 +6,7 @@
 #include "devdata/canvas.h"
 #include "devdata/demoset.h"
 #include "devdata/picture_writer.h"
+#include "devdata/savedgame_writer.h"
 #include "frontend/ctrlselect.h"
 #include "frontend/feprims.h"
 #include "frontend/files.h"
@@ -23,7 +24,6 @@ constexpr uint32_t HELMETCOUNT = 126;
 constexpr int32_t HELMETSOURCE = 9;
 constexpr int32_t LOGOFIRST = 10; // team t's logo is entry t + 10
 constexpr uint32_t SAVEDGAMEHEADER = 24;
-constexpr uint32_t SAVEDGAMEBYTES = 23098;
 constexpr uint32_t REPLAYBYTES = 117902;
 constexpr int16_t MENUROWSTEP = 22;
 constexpr int16_t MENUTOP = 110; // of the configuration screens' menu
@@ -242,10 +242,32 @@ std::vector<uint8_t> demo_helmets()
     return make_archive(members).bytes;
 }
 
+std::vector<uint8_t> demo_savedgame()
+{
+    RosterArchive league = demo_league();
+    SavedGameDesc game;
+    for (uint32_t side = 0; side < 2; ++side) {
+        SavedSide& saved = game.sides[side];
+        saved.team = DEMO_SAVEDTEAMS[side];
+        const RosterTeam& team = league.teams[saved.team];
+        saved.roster = team;
+        for (uint16_t key : team.keys)
+            saved.players.push_back(league.players[key]);
+        saved.offencebook = DEMO_OFFENCEBOOKS + team.offencebook;
+        saved.defencebook = DEMO_DEFENCEBOOKS + team.defencebook;
+    }
+    game.line = 20 << 20;
+    return write_savedgame(game);
+}
+
 void demo_holdingfrontend(std::vector<ArchiveMember>& holding)
 {
-    // A header, then a zeroed "SVGM": no game in progress.
-    holding[88] = stored_member(std::vector<uint8_t>(SAVEDGAMEHEADER + SAVEDGAMEBYTES, 0));
+    // A header, then the "SVGM" the store starts from: no game in progress,
+    // the two teams at the opening kick-off.
+    std::vector<uint8_t> entry(SAVEDGAMEHEADER, 0);
+    std::vector<uint8_t> image = demo_savedgame();
+    entry.insert(entry.end(), image.begin(), image.end());
+    holding[88] = stored_member(std::move(entry));
     // A zeroed "IRSV" for the machine test.
     holding[87] = packed_member(std::vector<uint8_t>(REPLAYBYTES, 0));
 }

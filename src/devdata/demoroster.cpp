@@ -63,6 +63,8 @@ void demo_player(RosterPlayer& player, uint32_t index)
     player.portrait = uint16_t(index % DEMO_PORTRAITS);
 }
 
+} // namespace
+
 RosterArchive demo_league()
 {
     // The game's generator is borrowed and given back as it was.
@@ -84,8 +86,6 @@ RosterArchive demo_league()
     RAND_setseed(saved);
     return archive;
 }
-
-} // namespace
 
 std::vector<uint8_t> demo_roster()
 {

@@ -188,6 +188,8 @@ void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims);
 // The roster archive: 31 teams of generated players.
 constexpr uint32_t DEMO_TEAMS = 31;
 constexpr uint32_t DEMO_ROSTERDATE = 19990801;
+struct RosterArchive;
+RosterArchive demo_league();
 std::vector<uint8_t> demo_roster();
 // The same league a year earlier ("rost9808.dat" in the rosters folder): the
 // newer file moved the players of DEMO_MOVES to the other team and replaced
@@ -241,6 +243,11 @@ std::vector<uint8_t> demo_pointerimage();
 void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims);
 std::vector<uint8_t> demo_helmets();
 void demo_holdingfrontend(std::vector<ArchiveMember>& holding);
+// The default saved game of "holding.dat" entry 88 (behind a 24-byte header):
+// present 0, the home and away teams DEMO_SAVEDTEAMS with their books, period
+// 1 of 60 seconds, the kick-off from +20 yards, no controllers, clear weather.
+constexpr uint8_t DEMO_SAVEDTEAMS[2] = {19, 3};
+std::vector<uint8_t> demo_savedgame();
 std::vector<uint8_t> demo_soundpicture();
 // The playoff tree's five bracket pictures (entries FE_treepictures of
 // "pix01.dat") and its prim.

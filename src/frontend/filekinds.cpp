@@ -504,9 +504,9 @@ int32_t savedata(DeviceSession* session, int32_t kind, const char* name, int32_t
     }
     if (kind <= static_cast<int32_t>(FE_KIND_TOURNAMENT) && kind != FE_KIND_FRANCHISE) {
         SEAS_save();
-        GAME_storesavedgame(slot);
+        GAME_writesavedgame(GAME_savedgamebuffer(), slot);
     } else if (kind == FE_KIND_FRANCHISE || kind == FE_KIND_SAVEDGAME) {
-        GAME_storesavedgame(slot);
+        GAME_writesavedgame(GAME_savedgamebuffer(), slot);
     }
 
     char file[SAVE_NAMECHARS] = {};

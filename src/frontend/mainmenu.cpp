@@ -331,7 +331,7 @@ int32_t FE_startgame()
         opened = true;
     }
     uint32_t size = holding == ARC_NONE ? 0 : ARC_entrysize(holding, SAVEDGAMEENTRY);
-    if (size < SAVEDGAMEHEADER + GAME_SAVEDGAMEBYTES) {
+    if (size < SAVEDGAMEHEADER + SAVEDGAME_BYTES) {
         APP_report("FE_startgame: the default saved game (entry %d, %u bytes) is too short\n", SAVEDGAMEENTRY, size);
         if (opened && holding != ARC_NONE) ARC_close(holding);
         return SCREEN_HANDLED;

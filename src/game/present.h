@@ -22,6 +22,7 @@ struct FieldEvent {
     int32_t args[3];
     int16_t ticks;
 };
+// Queues an event (game/eventqueue.h has the rest of the queue).
 int32_t MSG_queueevent(const FieldEvent* event);
 // The celebration's message event: args[0] the celebrating actor (ACT_ref).
 void MSG_celebrationevent(FieldEvent* event);

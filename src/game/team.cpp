@@ -15,10 +15,10 @@ constexpr uint32_t AT_FORMATIONS = 5083, AT_DEPTHRANK = 5085, AT_FIELDROSTER = 5
 constexpr uint32_t AT_PLAYSTATCOUNT = 11102, AT_PLAYSTATS = 11104, AT_TEAMSTATS = 11224;
 constexpr uint32_t AT_PLAYTEAMSTATS = 11270, AT_PASSZONES = 11316, AT_INJURIES = 11322, AT_SCORE = 11338;
 constexpr uint32_t AT_TIMEOUTS = 11340, AT_AUDIBLES = 11342, AT_AUDIBLEFORMS = 11382, AT_PENALTYYARDS = 11422;
-constexpr uint32_t AT_SPOTTABLE = 11424, AT_PLAY = 11428, AT_FORMATION = 11432, AT_PLAYCALLRATINGS = 11434;
+constexpr uint32_t AT_SPOTTABLE = 11424, AT_PLAY = TEAM_PLAYAT, AT_FORMATION = 11432, AT_PLAYCALLRATINGS = 11434;
 constexpr uint32_t AT_UNUSED = 11436;
 constexpr uint32_t AT_PICTURES = 11472, AT_UNIFORM = 11488;
-constexpr uint32_t PLAYINDEX_LIMIT = 0x2000; // play indexes are 13 bits
+constexpr uint32_t PLAYINDEX_LIMIT = TEAM_PLAYHANDLES; // play indexes are 13 bits
 
 // One routine per direction walks the same list of fields.
 template <typename Field>

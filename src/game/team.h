@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+// Where the saved form keeps the current play's handle, and the handles' limit.
+constexpr uint32_t TEAM_PLAYAT = 11428;
+constexpr uint32_t TEAM_PLAYHANDLES = 0x2000;
 // The saved form (TEAM_BYTES): the spot table and the pictures are saved as
 // 0 (game flow makes them again), the current play as its index + 1.
 void TEAM_write(const InGameTeam& team, uint8_t* out);

@@ -1,4 +1,4 @@
-// Placeholder until the game flow is built: starting or resuming a game only
+// Placeholder until the game flow is built: starting a game only
 // notes the call and goes back to the front end, the controllers back in the
 // menu key-map mode as a game's teardown leaves them.
 #include "frontend/frontend.h"
@@ -11,14 +11,6 @@
 intptr_t GAME_start(int32_t slots)
 {
     PENDING_note("GAME_start(%d)", slots);
-    CTRL_setmode(CTRL_MODEMENU);
-    GAME_moderecord.mode = GAME_frontend;
-    return 0;
-}
-
-intptr_t GAME_resumemode(int32_t slots)
-{
-    PENDING_note("GAME_resumemode(%d)", slots);
     CTRL_setmode(CTRL_MODEMENU);
     GAME_moderecord.mode = GAME_frontend;
     return 0;

@@ -16,12 +16,6 @@ void MSG_showbanner(int32_t banner, int32_t ticks)
     PENDING_note("MSG_showbanner(%d,%d)", banner, ticks);
 }
 
-int32_t MSG_queueevent(const FieldEvent* event)
-{
-    PENDING_note("MSG_queueevent(%d)", event->args[0]);
-    return 18;
-}
-
 void MSG_celebrationevent(FieldEvent* event)
 {
     PENDING_note("MSG_celebrationevent(%d)", event->args[0]);

@@ -1,11 +1,11 @@
-// Placeholder until game flow is built: the game's state records live here;
-// the play ends once when a rule ends it, tackles and incomplete passes are
-// logged, penalties keep their levels and roll the call chance of their
-// penalty kind's row (one draw, one pending penalty), the commentary chance draws its number, nobody is
-// injured, the throw-away check calls nothing, and presentation, statistics
-// and placing a formation are only
-// noted.  The season injury list is noted and the team ratings are the
-// values a test sets (PENDING_teamratings).
+// Placeholder until game flow is built: the play ends once when a rule ends
+// it, tackles and incomplete passes are logged, penalties keep their levels
+// and roll the call chance of their penalty kind's row (one draw, one pending
+// penalty), the commentary chance draws its number, nobody is injured, the
+// throw-away check calls nothing, and presentation, statistics and placing a
+// formation are only noted.  The season injury list is noted and the team
+// ratings are the values a test sets (PENDING_teamratings).
+#include "game/eventqueue.h"
 #include "game/lineup.h"
 #include "game/penalty.h"
 #include "game/resume.h"
@@ -22,11 +22,6 @@
 
 #include <cstring>
 
-GameState GAME_state = {};
-int32_t resumeFlag = 0;
-PlayState GAME_play = {};
-Viewport* GAME_mainview = nullptr;
-InGameTeam GAME_teams[2] = {};
 PlayOutcome GAME_outcomes[2] = {};
 
 namespace {
@@ -57,13 +52,6 @@ void logat(uint8_t code, ActorRecord* actor)
 }
 
 } // namespace
-
-int16_t GAME_sideskill(int32_t side)
-{
-    bool human = (side == GAME_play.offence && (GAME_play.flags & PLAY_HUMANOFFENCE) != 0) ||
-                 (side == GAME_play.defence && (GAME_play.flags & PLAY_HUMANDEFENCE) != 0);
-    return human ? GAME_state.skill : 1;
-}
 
 void RULE_sendofficialtoball()
 {
@@ -179,6 +167,14 @@ void PEN_clear()
     pending = {};
     for (uint32_t kind = 0; kind < PEN_KINDS; ++kind)
         levels[kind] = PEN_firstlevels[kind];
+}
+
+// Nobody is injured, so an injury wait waits no longer than a tick.
+void MSG_injurywait(FieldEvent* event)
+{
+    PENDING_note("MSG_injurywait");
+    event->ticks = 1;
+    MSG_sethold(1);
 }
 
 int32_t INJ_rollontackle(ActorRecord*)

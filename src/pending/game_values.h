@@ -3,7 +3,5 @@
 
 #include <cstdint>
 
-// What GAME_savedgamepresent answers.
-extern int32_t PENDING_savedgame;
 // What the offence, defence and special-teams ratings (0-100) answer.
 extern int32_t PENDING_teamratings[3];

@@ -340,9 +340,12 @@ TEST(FrontEndRun, AScriptedWalkKeepsItsChangesAndEndsTheProgram)
     fs::remove_all(dump);
     std::vector<uint8_t> defaults = usetof(set);
     ASSERT_EQ(defaults.size(), USET_BYTES);
-    // The saved game the walk loads: the kind's chunks, not all zero.
-    support::write_file(set / "save" / "WALK.SAV",
-                        support::make_save(support::save_chunks({{"SVGM", 23098}, {"DATE", 4}}, 5)).bytes);
+    // The saved game the walk loads: a game in progress that passes its
+    // checks, and a date.
+    std::vector<support::SaveChunk> chunks = support::save_chunks({{"SVGM", 23098}, {"DATE", 4}}, 5);
+    chunks[0].data = devdata::demo_savedgame();
+    chunks[0].data[0] = 1;
+    support::write_file(set / "save" / "WALK.SAV", support::make_save(chunks).bytes);
 
     // The whole walk; ESC on the main menu ends the program.
     GameRun walk = rungame(set, script, {});

@@ -8,7 +8,7 @@
 #include "frontend/usersettings.h"
 #include "graphics/display.h"
 #include "host/hostfs.h"
-#include "input/scriptrun.h"
+#include "support/scriptrun.h"
 
 #include <cstring>
 

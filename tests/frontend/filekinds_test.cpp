@@ -3,9 +3,11 @@
 // kind written with its chunks in order (read back by a reader of its own)
 // and loaded byte for byte, bad files leaving fresh images, and the save
 // flow's refusals and failures with their boxes.
+#include "devdata/demoset.h"
 #include "frontend/filekinds.h"
 #include "frontend/saveslot.h"
 #include "frontend/usersettings.h"
+#include "game/savedgame.h"
 #include "host/hostfs.h"
 #include "host/window.h"
 #include "league/rosterint.h"
@@ -143,6 +145,13 @@ protected:
             std::vector<uint8_t> data(c.size);
             for (uint32_t i = 0; i < c.size; i++)
                 data[i] = static_cast<uint8_t>(seed + i);
+            // A saved game must pass its checks to load: a game in progress,
+            // held where the save takes it from.
+            if (c.tag == "SVGM" && seed != 0) {
+                data = devdata::demo_savedgame();
+                data[0] = 1;
+                std::copy(data.begin(), data.end(), GAME_savedgamebuffer());
+            }
             ASSERT_EQ(SAVE_writechunk(c.tag.c_str(), data.data(), FE_saveslots[kind]), -1) << c.tag;
         }
     }
@@ -311,6 +320,7 @@ TEST_F(FileKinds, EveryKindIsWrittenInOrderAndLoadsBack)
         std::filesystem::remove(savedir() / c.file);
         relist();
     }
+    GAME_clearsavedgame();
 }
 
 TEST_F(FileKinds, BadFilesLeaveFreshImages)

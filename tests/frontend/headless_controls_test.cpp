@@ -5,8 +5,8 @@
 #include "controlstest.h"
 #include "graphics/object.h"
 #include "graphics/picture.h"
-#include "input/scriptrun.h"
 #include "scene/viewint.h"
+#include "support/scriptrun.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "game/state.h"
 #include "input/device.h"
 #include "input/keymap.h"
-#include "pending/game_values.h"
 #include "pending/plays_values.h"
 #include "platform/mode.h"
 #include "support/menu_clicks.h"
@@ -33,7 +32,7 @@ protected:
         mode = GAME_moderecord.mode;
         GAME_moderecord.mode = FE_mode;
         PENDING_profiles.clear();
-        PENDING_savedgame = 0;
+        GAME_dropsavedgame(0);
         std::memset(CTRL_buttonconfig, 0, sizeof CTRL_buttonconfig);
     }
     void TearDown() override
@@ -41,7 +40,7 @@ protected:
         if (SCREEN_manager) SCREEN_destroy();
         GAME_moderecord.mode = mode;
         PENDING_profiles.clear();
-        PENDING_savedgame = 0;
+        GAME_dropsavedgame(0);
         FrontScreens::TearDown();
     }
     // A keyboard and a gamepad of that product name, in slots 0 and 1.
@@ -148,7 +147,7 @@ TEST_F(SelectConfig, ProfilesSkipThoseInUseButNoneIsShared)
 
 TEST_F(SelectConfig, EscLetsAHeldGameGo)
 {
-    PENDING_savedgame = 1;
+    GAME_savedgamebuffer()[0] = 1;
     GAME_state.controllers[0] = 1;
     GAME_state.userside[0] = 1;
     open(&FE_selectscreen);

@@ -8,7 +8,7 @@
 #include "host/inputscript.h"
 #include "host/sounddrv.h"
 #include "host/video.h"
-#include "platform/apprun.h"
+#include "support/apprun.h"
 #include "support/support.h"
 
 #include <atomic>

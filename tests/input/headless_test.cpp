@@ -2,7 +2,7 @@
 // arrive in slot 0's state mask frame by frame, through game main's poll.
 #include "host/inputscript.h"
 #include "input/ctrl.h"
-#include "scriptrun.h"
+#include "support/scriptrun.h"
 
 namespace {
 

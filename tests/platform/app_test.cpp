@@ -1,7 +1,7 @@
 // The application shell under a running program: the AppState transitions of
 // the window procedure, the pause handshake with the game thread, the error
 // box, and a fatal error without a window.
-#include "apprun.h"
+#include "support/apprun.h"
 
 #include "sound/engine.h"
 

@@ -1,7 +1,7 @@
 // A fatal error on the game thread while the loading screen shows: the
 // loading thread draws through the display device, so it is held at its gate
 // before the device is let go, and it stays held while the program ends.
-#include "apprun.h"
+#include "support/apprun.h"
 
 #include "devdata/loaddata_writer.h"
 #include "input/pointer.h"

@@ -1,7 +1,7 @@
 // Game main as a whole program run: the start-up and shutdown orders, the
 // splash screens, the heap size by memory, the fatal starts, and the mode
 // loop's hand-overs.
-#include "apprun.h"
+#include "support/apprun.h"
 
 #include "frontend/frontend.h"
 #include "frontend/menuctl.h"

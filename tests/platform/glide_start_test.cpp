@@ -1,8 +1,8 @@
 // The Glide library at program start: WinMain loads it and nothing opens it;
 // forced open on a run's game thread, its mode is set through the real window
 // thread's window procedure.
-#include "apprun.h"
 #include "graphics/glide.h"
+#include "support/apprun.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The splash screens as the player sees them: a headless run with the
 // generated "pix01.dat" and PIGSKIN_DUMP set writes frames that show the
 // archive's pictures in two rows of four.
-#include "apprun.h"
+#include "support/apprun.h"
 
 #include "host/framesink.h"
 #include "support/ppm.h"

@@ -2,12 +2,12 @@
 // counting files by kind, closing, stepping past an unusable device, the
 // settings load and save with the front end's steps, and a whole program
 // run that writes the settings file and reads it back on the next run.
-#include "apprun.h"
 #include "frontend/filekinds.h"
 #include "frontend/frontend.h"
 #include "frontend/usersettings.h"
 #include "platform/bytes.h"
 #include "savetest.h"
+#include "support/apprun.h"
 #include "support/save_writer.h"
 
 #include <cstring>

@@ -2,12 +2,12 @@
 // stadium of a team, the surface, traction, fade lines and opacities by
 // weather, turf and roof, the wind, the sky and the grass's fade by heading.
 #include "frontend/usersettings.h"
+#include "game/savedgame.h"
 #include "game/setup.h"
 #include "game/state.h"
 #include "graphics/object.h"
 #include "host/log.h"
 #include "onfield/phys.h"
-#include "pending/game_values.h"
 #include "platform/rand.h"
 #include "scene/fieldmap.h"
 #include "scene/fixmath.h"
@@ -30,14 +30,14 @@ protected:
         state = GAME_state;
         conditions = GAME_conditions;
         mainview = GAME_mainview;
-        saved = PENDING_savedgame;
+        saved = GAME_savedgamepresent();
     }
     void TearDown() override
     {
         GAME_state = state;
         GAME_conditions = conditions;
         GAME_mainview = mainview;
-        PENDING_savedgame = saved;
+        GAME_savedgamebuffer()[0] = static_cast<uint8_t>(saved);
     }
     void set(uint16_t stadium, int16_t night, int16_t weather, int16_t kind = 0)
     {
@@ -166,11 +166,11 @@ TEST_F(Conditions, WindIsDrawnUnlessTheStadiumHasNoneOrAGameIsResumed)
     SCENE_setweather();
     EXPECT_EQ(GAME_state.weathereffect, 0);
     set(5, 0, WEATHER_WIND);
-    PENDING_savedgame = 1;
+    GAME_savedgamebuffer()[0] = 1;
     SCENE_setweather();
     EXPECT_EQ(GAME_state.weathereffect, 0);
     set(5, 0, WEATHER_FAIR);
-    PENDING_savedgame = 0;
+    GAME_dropsavedgame(0);
     GAME_state.weathereffect = 500;
     SCENE_setweather();
     EXPECT_EQ(GAME_state.weathereffect, 0);

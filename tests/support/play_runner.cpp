@@ -2,6 +2,7 @@
 // game flow's and frames in the game frame's order.
 #include "support/play_runner.h"
 
+#include "game/eventqueue.h"
 #include "game/penalty.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -199,6 +200,7 @@ void PlayRig::setup(const RunConfig& config)
 {
     const Situation& s = config.situation;
     RAND_setseed(config.seed);
+    MSG_resetqueue();
     GAME_state = {};
     GAME_state.kind = 8;
     GAME_state.period = s.period;

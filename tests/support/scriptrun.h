@@ -7,7 +7,7 @@
 #include "host/thread.h"
 #include "platform/app.h"
 #include "platform/app/gamemain.h"
-#include "platform/apprun.h"
+#include "support/apprun.h"
 #include "support/support.h"
 
 #include <cstdlib>

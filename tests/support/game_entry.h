@@ -1,0 +1,124 @@
+// The test-only game entry: game main's mode loop run in the test process on
+// the demo data set, beginning with a new game (the test fills the set-up), a
+// resumed saved game (the test writes the image) or the front end; once the
+// game gives the frame back, the front end runs.  No program contains it.
+#pragma once
+
+#include "devdata/demoset.h"
+#include "frontend/femode.h"
+#include "game/savedgame.h"
+#include "game/setup.h"
+#include "game/start.h"
+#include "host/hostfs.h"
+#include "host/log.h"
+#include "support/scriptrun.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// What the entry installs first, and what the test sets on the game thread
+// just before (game main has put the set-up to its start values by then).
+inline ModeRoutine gameentrystart = nullptr;
+inline std::function<void()> gameentryprepare;
+
+inline intptr_t gameentrymode(int32_t slots)
+{
+    GAME_frontend = FE_mode;
+    GAME_moderecord.mode = FE_mode;
+    ModeRoutine start = gameentrystart;
+    gameentrystart = nullptr;
+    if (gameentryprepare) gameentryprepare();
+    gameentryprepare = nullptr;
+    if (start == nullptr || start == FE_mode) return FE_mode(slots);
+    GAME_moderecord.mode = start;
+    return 0;
+}
+
+class GameEntry : public ScriptedRun {
+protected:
+    void SetUp() override
+    {
+        original = HOST_settings();
+        set = make_temp_dir("gameentry");
+        std::string error;
+        ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+        HostSettings settings = original;
+        settings.home = set.string();
+        settings.disc = (set / devdata::DEMO_DISC).string();
+        settings.disc_label = devdata::DEMO_DISC;
+        HOST_setsettings(settings);
+        HOST_fsreset();
+        ScriptedRun::SetUp();
+        write_file(set / "pix01.dat", devdata::demo_pix01());
+        GAME_frontend = gameentrymode;
+        HOST_logcapture(true);
+    }
+    void TearDown() override
+    {
+        HOST_logcapture(false);
+        gameentrystart = nullptr;
+        gameentryprepare = nullptr;
+        ScriptedRun::TearDown();
+        GAME_frontend = FE_mode;
+        HOST_setsettings(original);
+        HOST_fsreset();
+        std::filesystem::remove_all(set);
+    }
+
+    // A new game from the set-up that fill writes.
+    int startgame(uint32_t frames, std::function<void(GameSetup&)> fill)
+    {
+        gameentrystart = GAME_start;
+        gameentryprepare = [fill] {
+            if (fill) fill(GAME_setup);
+        };
+        return runentry(frames);
+    }
+    // The saved game resumed from the image (a shorter one is zero-filled).
+    int resume(uint32_t frames, const std::vector<uint8_t>& image)
+    {
+        gameentrystart = GAME_resumemode;
+        gameentryprepare = [image] {
+            uint8_t* buffer = GAME_savedgamebuffer();
+            std::memset(buffer, 0, SAVEDGAME_BYTES);
+            std::copy_n(image.begin(), std::min<size_t>(image.size(), SAVEDGAME_BYTES), buffer);
+            GAME_setup.kind = 8;
+        };
+        return runentry(frames);
+    }
+    // The front end from its first screen (an input script drives it).
+    int frontend(uint32_t frames)
+    {
+        gameentrystart = FE_mode;
+        return runentry(frames);
+    }
+
+    // The logged lines that contain text, since the last run began.
+    size_t logged(const std::string& text) const
+    {
+        return static_cast<size_t>(std::count_if(
+            log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    }
+
+    std::vector<std::string> log;
+    HostSettings original;
+    std::filesystem::path set;
+
+private:
+    int runentry(uint32_t frames)
+    {
+        // Each run's log on its own (a run's end may stop the capture).
+        HOST_logcapture(true);
+        GAME_frontend = gameentrymode;
+        int code = run(frames);
+        log = HOST_logtaken();
+        return code;
+    }
+};
+
+} // namespace support
