@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "devdata/demoset.h"
+#include "game/records/state.h"
 #include "host/sounddrv.h"
 #include "platform/filetest.h"
 #include "platform/rand.h"
@@ -67,8 +68,8 @@ void BM_GameSound(benchmark::State& state)
     CROWD_setup();
     SND_loadset(FX_GAMESET);
     SND_reverbset(0, 100, 13, 0, 0);
-    CROWD_game = {};
-    CROWD_game.gameKind = 8;
+    GAME_state = {};
+    GAME_state.kind = 8;
     CROWD_reset();
     CROWD_init();
     SND_playfxat(65, 90, 0xC000, 2048);

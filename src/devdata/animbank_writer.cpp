@@ -172,6 +172,10 @@ constexpr uint8_t FLAG = 0x82;
 constexpr uint8_t END = 0xBF;
 constexpr uint8_t EVENT = 0x86;
 constexpr uint8_t FLAGGROUND = 0x8C;
+// The catch's poses last this long (sixteenths of a game tick).
+constexpr uint8_t CATCHFRAME = 160;
+// The catch scripts follow the common ones: 4 + 8 steps.
+constexpr uint16_t DEMO_CATCHSCRIPTS = 12;
 
 // The scripts every demo bank carries: 0 stand, 1 run, 2 walk, 3 hold a
 // standing pose, 4-11 a step marked with its direction (the figure's heading
@@ -222,17 +226,21 @@ AnimClipSpec pairclip(uint16_t key, uint8_t first)
 
 std::vector<std::pair<uint32_t, std::vector<uint8_t>>> demo_animbanks()
 {
-    AnimClipSpec direction{4, {}};
+    // The catch (key 4) by catch kind, style and direction: a reach held long
+    // enough that a diving receiver is still in the air when the ball comes.
+    AnimClipSpec catches{4, {}};
     for (uint8_t mode : {uint8_t{0}, uint8_t{3}})
         for (uint8_t d = 0; d < 8; ++d)
-            direction.variants.push_back({static_cast<uint16_t>(4 + d), {0, mode, d, 0}});
+            catches.variants.push_back({static_cast<uint16_t>(DEMO_CATCHSCRIPTS + d), {0, mode, d, 0}});
     const AnimBankSpec stand =
         demo_bank(0, {
                          {54, {{0, {0, 0, 0, 0}}, {0, {1, 0, 0, 1}}, {3, {0, 1, 1, 2}}, {3, {0, 2, 2, 3}}}},
                          {47, {{1, {0, 0, 0, 0}}, {1, {1, 0, 0, 0}}}},
                          {0, {{3, {0, 0, 0, 0}}, {0, {1, 0, 0, 0}}}},
                      });
-    const AnimBankSpec steps = demo_bank(0, {{3, {{4, {0, 0, 0, 0}}, {2, {1, 0, 0, 0}}}}, direction});
+    AnimBankSpec steps = demo_bank(0, {{3, {{4, {0, 0, 0, 0}}, {2, {1, 0, 0, 0}}}}, catches});
+    for (uint8_t d = 0; d < 8; ++d)
+        steps.scripts.push_back({anim_header(CATCHFRAME), anim_op(EVENT, d), 6, 7, anim_op(END)});
     AnimBankSpec ready =
         demo_bank(0, {
                          {7, {{3, {0, 0, 0, 0}}}},

@@ -5,6 +5,7 @@
 #include "game/setup.h"
 #include "game/state.h"
 #include "game/team.h"
+#include "league/records/week.h"
 #include "league/roster.h"
 #include "league/seasonint.h"
 #include "league/statint.h"
@@ -21,7 +22,6 @@ constexpr uint8_t NOFRANCHISETEAM = 255;
 
 struct GameSeason {
     uint8_t* weekcopy = nullptr;
-    uint8_t week = 0;
     uint8_t franchiseteam = NOFRANCHISETEAM;
 };
 GameSeason game;
@@ -54,6 +54,8 @@ void settle(uint8_t* slot, uint32_t index, uint8_t group)
 
 } // namespace
 
+uint8_t SEAS_fieldweek = 0;
+
 void SEAS_gamesetup()
 {
     const uint8_t* chunk = SAVE_chunkdata("SEAS", FE_saveslot);
@@ -61,17 +63,17 @@ void SEAS_gamesetup()
     game.franchiseteam = NOFRANCHISETEAM;
     if (!chunk) return;
     if (GAME_setup.kind == GAMEKIND_FANTASY) {
-        game.week = chunk[DRAFT_WEEKAT];
+        SEAS_fieldweek = chunk[DRAFT_WEEKAT];
         return;
     }
     if (GAME_setup.kind != GAMEKIND_SEASON) return;
     // The slot's chunk was checked when it was loaded; a week past the last
     // (a chunk changed since) gets no copy.
     if (chunk[SEAS_WEEKAT] >= SEAS_WEEKS) return;
-    game.week = chunk[SEAS_WEEKAT];
+    SEAS_fieldweek = chunk[SEAS_WEEKAT];
     game.weekcopy = static_cast<uint8_t*>(MEM_alloc(0, SEAS_WEEKBYTES));
     if (!game.weekcopy) return;
-    std::memcpy(game.weekcopy, chunk + SEAS_SCHEDULEAT + SEAS_WEEKBYTES * game.week, SEAS_WEEKBYTES);
+    std::memcpy(game.weekcopy, chunk + SEAS_SCHEDULEAT + SEAS_WEEKBYTES * SEAS_fieldweek, SEAS_WEEKBYTES);
     uint8_t group = static_cast<uint8_t>(SEAS_chosenkind() << 4);
     for (uint32_t j = 0; j < SEAS_WEEKSLOTS; j++)
         settle(game.weekcopy + SEAS_SLOTBYTES * j, j, group);
@@ -85,7 +87,7 @@ void SEAS_gameteardown()
 
 uint8_t SEAS_gameweek()
 {
-    return game.week;
+    return SEAS_fieldweek;
 }
 
 uint8_t* SEAS_weekgames()

@@ -424,7 +424,7 @@ uint16_t ASGN_knockedupdate(ActorRecord* actor)
     DisplayObject* figure = actor->figure;
     if (BODY_has(figure, BODY_DOWN)) actor->reachbottom = 0;
     if (BODY_has(figure, BODY_CLIPBUSY)) return 0;
-    CROWD_hitsound(ACT_ref(actor), actor->impact, 1, 0);
+    CROWD_hitsound(actor, actor->impact, 1, 0);
     if (!(actor == ONF_play.carrier && balllive())) BODY_clear(figure, BODY_COLLIDES);
     ASGN_downshape(actor, 0, ACT_facingoctant(actor));
     replacefront(actor, 6);

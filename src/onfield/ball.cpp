@@ -2,27 +2,33 @@
 // pops and deflections, and its frame step.
 #include "onfield/ball.h"
 
+#include "frontend/usersettings.h"
 #include "game/present.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/object.h"
+#include "graphics/sprite.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
 #include "onfield/camera.h"
 #include "onfield/carry.h"
 #include "onfield/coll.h"
 #include "onfield/figure.h"
+#include "onfield/markers.h"
 #include "onfield/play.h"
 #include "onfield/playlog.h"
 #include "onfield/user.h"
+#include "onfield/usercontrol.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "scene/anim.h"
+#include "scene/figure.h"
 #include "scene/fixmath.h"
 #include "scene/hooks.h"
 #include "scene/model.h"
-
+#include "scene/uniform.h"
 #include "sound/fx.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -30,8 +36,17 @@ BallModule BALL_state = {};
 
 namespace {
 
-constexpr uint16_t SHADOW_TYPE = 11;
 constexpr int32_t YARD = 0x100000;
+// The ball model is drawn seven times its file's size.
+constexpr int32_t BALL_SCALE = 7 << 16;
+// The shadow: the shared sprite set's shadow row, flattened to 43/256 by
+// 58/256 (as figure scale deltas), nearly black.
+constexpr uint16_t SHADOW_SPRITE = 258;
+constexpr int32_t SHADOW_WIDTH = (43 - 256) << 8, SHADOW_HEIGHT = (58 - 256) << 8;
+constexpr uint8_t SHADOW_GREY = 10;
+constexpr int16_t SHADOW_VALUE = 140;
+// The quarterback's opcode, which marks the passer in a script.
+constexpr uint8_t OPCODE_QUARTERBACK = 19;
 
 DisplayObject* ball()
 {
@@ -112,7 +127,34 @@ int32_t horizontal(DisplayObject* b)
 
 bool receiverview()
 {
-    return false; // user control's receiver view comes with user control
+    return false; // user control has no receiver view of its own: the camera follows the ball
+}
+
+// The passer's opcode anywhere in his script.
+bool quarterback(const ActorRecord* actor)
+{
+    AssignmentEntry entry = {};
+    return actor->slot < 11 && ASGN_findscriptcmd(actor->team, actor->slot, OPCODE_QUARTERBACK, 0, &entry) == 0;
+}
+
+// The snap to a human passer shows the receiver icons when the pass-icons
+// option is on and the pass is still to come.
+void offericons(const ActorRecord* actor)
+{
+    const uint32_t flags = GAME_play.flags;
+    if ((flags & PLAY_HUMANOFFENCE) == 0 || (flags & PLAY_PASSPLAY) == 0 || (flags & PLAY_RECEIVERICONS) != 0) return;
+    if (USER_state.singletarget == 0 || USER_handsoff() != 0) return;
+    if (quarterback(actor)) USER_showreceivericons();
+}
+
+void placeshadow(DisplayObject* b)
+{
+    DisplayObject* shadow = BALL_state.shadow;
+    if (shadow == nullptr) return;
+    BODY_set(shadow, BODY_VISIBLE);
+    shadow->x = b->x;
+    shadow->y = b->y;
+    FIG_setheading(shadow, (BALL_state.angles[1] + 1024) & 0xFFF);
 }
 
 } // namespace
@@ -133,7 +175,10 @@ void BALL_create(DisplayLayer* parent, const ModelCreate* record)
     BODY_bonus(b) = 0;
     BODY_gravity(b) = BALL_GRAVITY;
     BODY_stopspeed(b) = BALL_STOPSPEED;
-    MODEL_setangles(b, 0, 0, 0);
+    if (b->instance != nullptr) {
+        MODEL_setscale(b, BALL_SCALE, BALL_SCALE, BALL_SCALE);
+        MODEL_setangles(b, 0, 0, 0);
+    }
     if (CollisionRecord* record = COLL_add(b)) {
         record->kind = COLL_BALL;
         COLL_setshape(b, &COLL_BALLSHAPE);
@@ -143,8 +188,22 @@ void BALL_create(DisplayLayer* parent, const ModelCreate* record)
 
 void BALL_createshadow(DisplayLayer* parent, Viewport*)
 {
-    BALL_state.shadow = OBJ_create(parent, SHADOW_TYPE, nullptr);
-    if (BALL_state.shadow != nullptr) BALL_state.shadow->value = 140;
+    FigureCreate record = {};
+    record.set = SPR_setforid(SHADOW_SPRITE);
+    record.selector = SHADOW_SPRITE;
+    record.animation = SHADOW_SPRITE;
+    record.cachewidth = 32;
+    record.cacheheight = 32;
+    record.size = 256;
+    DisplayObject* shadow = OBJ_create(parent, SPR_FLAT, &record);
+    BALL_state.shadow = shadow;
+    if (shadow == nullptr) return;
+    FIG_setwidthscale(shadow, SHADOW_WIDTH);
+    FIG_setheightscale(shadow, SHADOW_HEIGHT);
+    FIG_setcolour(shadow, SHADOW_GREY, SHADOW_GREY, SHADOW_GREY);
+    shadow->value = SHADOW_VALUE;
+    FIG_restartanimation(shadow);
+    if (DisplayObject* b = ball()) placeshadow(b);
 }
 
 void BALL_setcarrierdirect(ActorRecord* actor)
@@ -172,6 +231,7 @@ void BALL_give(ActorRecord* actor)
     }
     if (!receiverview()) CAM_settarget(actor->figure);
     if (b != nullptr) COLL_resort(b);
+    offericons(actor);
     restartcarry(actor);
 }
 
@@ -210,11 +270,22 @@ void BALL_placeinhand(DisplayObject* figure)
 {
     DisplayObject* b = ball();
     if (b == nullptr || figure == nullptr) return;
-    // The hand joint comes with the player figures: until then the ball sits
-    // at his middle, a yard up.
-    b->x = figure->x;
-    b->y = figure->y;
-    b->z = figure->z + YARD;
+    FixVec hand = {figure->x, figure->y, figure->z};
+    int16_t angles[3] = {BALL_state.angles[0], BALL_state.angles[1], BALL_state.angles[2]};
+    if (figure->type == ANIM_CHARACTERTYPE && figure->instance != nullptr) {
+        // Without a held-object record the query still answers the hand joint.
+        FixVec joint = {};
+        UNI_jointposition(figure, UNI_HELD, &joint, angles);
+        // A figure without a pose answers nothing: the ball stays at his feet.
+        if (joint.x != 0 || joint.y != 0 || joint.z != 0) hand = joint;
+    }
+    b->x = hand.x;
+    b->y = hand.y;
+    b->z = hand.z;
+    for (int i = 0; i < 3; ++i)
+        BALL_state.angles[i] = angles[i];
+    if (b->instance != nullptr)
+        MODEL_setangles(b, i16(angles[0] & 0xFFF), i16(angles[1] & 0xFFF), i16(angles[2] & 0xFFF));
 }
 
 void BALL_followholder()
@@ -223,10 +294,7 @@ void BALL_followholder()
     if (holder == nullptr || ball() == nullptr) return;
     BALL_placeinhand(holder->figure);
     BALL_state.spin[0] = BALL_state.spin[1] = BALL_state.spin[2] = 0;
-    if (DisplayObject* shadow = BALL_state.shadow) {
-        shadow->x = ball()->x;
-        shadow->y = ball()->y;
-    }
+    placeshadow(ball());
 }
 
 int32_t BALL_gety()
@@ -535,12 +603,9 @@ void BALL_frame(DisplayObject* b)
             }
         }
     }
-    MODEL_setangles(b, i16(s.angles[0] & 0xFFF), i16(s.angles[1] & 0xFFF), i16(s.angles[2] & 0xFFF));
-    if (DisplayObject* shadow = s.shadow) {
-        BODY_set(shadow, BODY_VISIBLE);
-        shadow->x = b->x;
-        shadow->y = b->y;
-    }
+    if (b->instance != nullptr)
+        MODEL_setangles(b, i16(s.angles[0] & 0xFFF), i16(s.angles[1] & 0xFFF), i16(s.angles[2] & 0xFFF));
+    placeshadow(b);
     if ((GAME_play.flags & PLAY_BALLLIVE) == 0) return;
     switch (ONF_play.ballstate) {
     case 0:

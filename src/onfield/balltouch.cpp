@@ -5,6 +5,7 @@
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/object.h"
+#include "league/stats.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
 #include "onfield/ball.h"
@@ -16,12 +17,20 @@
 #include "onfield/playlog.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
+#include "sound/crowd.h"
 #include "sound/fx.h"
 
 namespace {
 
 constexpr int32_t YARD = 0x100000;
 constexpr int32_t CENTRE = 16;
+// The catch sound is louder over a crowd that is up.
+constexpr int32_t CATCH_LOUD = 127, CATCH_QUIET = 112, CATCH_CROWDLEVEL = 25;
+constexpr int32_t STAT_DROPPED = 17;
+// The commentary's chance to remark on an interception, in percent.
+constexpr int32_t COMMENT_INTERCEPTION = 50;
+// The user's camera views the pass's cues respect.
+constexpr int32_t CAMVIEW_BEHIND = 0, CAMVIEW_NOCUES = 9;
 // The play-state bit that marks a kick that has left the foot and crossed
 // the line.
 constexpr uint32_t PLAY_BALLKICKED = PLAY_CROSSEDLINE;
@@ -117,6 +126,17 @@ int32_t difficulty(const ActorRecord* actor)
     return d < 6 ? 6 : d;
 }
 
+void catchsound()
+{
+    SND_playfx(29, CROWD_state.level > CATCH_CROWDLEVEL ? CATCH_LOUD : CATCH_QUIET, CENTRE);
+}
+
+void creditdrop(const ActorRecord* actor)
+{
+    const int32_t team = actor->team & 1, slot = actor->slot < 11 ? actor->slot : 0;
+    STAT_logplaystat(team, GAME_teams[team].fieldroster[slot], STAT_DROPPED, 1);
+}
+
 void tip(ActorRecord* actor)
 {
     GAME_play.flags |= PLAY_TIPPED;
@@ -151,10 +171,12 @@ int32_t thrown(ActorRecord* actor, int32_t height)
         }
         if (flag(PLAY_TIPPED)) continue;
         tip(actor);
-        if (!offence(actor))
+        if (!offence(actor)) {
             logatball(PLOG_TIPPED, actor);
-        else
+        } else {
+            creditdrop(actor);
             crowd(6, 2);
+        }
         return 1;
     }
     return 0;
@@ -182,7 +204,7 @@ void BALL_caught(ActorRecord* actor)
     actor->impact = 0;
     CAM_setcue(5);
     if (offence(actor)) {
-        SND_playfx(29, 127, CENTRE);
+        catchsound();
         BALL_state.resultdelay = 20;
         GAME_play.flags &= ~(PLAY_PASSPLAY | PLAY_KICKPLAY);
         GAME_removepassoverlay();
@@ -203,10 +225,11 @@ void BALL_caught(ActorRecord* actor)
                 ONF_play.landingset = false;
                 return;
             }
-            SND_playfx(29, 127, CENTRE);
+            catchsound();
             MSG_showbanner(0, 240);
             code = PLOG_INTERCEPTION;
             crowd(0, 5);
+            if (GAME_play.down >= 1 && GAME_play.down <= 4) RULE_commentchance(PLOG_INTERCEPTION, COMMENT_INTERCEPTION);
         } else {
             MSG_showbanner(2, 240);
             if (ONF_play.ballstate == BALL_KICKOFF) {
@@ -216,6 +239,7 @@ void BALL_caught(ActorRecord* actor)
                 code = PLOG_LOOSETAKEN;
             }
         }
+        CROWD_stopchant();
         logevent(code, actor, GAME_teams[actor->team].info[0], b->x, b->y);
         BALL_state.postcatch = 70;
         GAME_play.flags &= ~PLAY_KICKRECOVERABLE;
@@ -452,8 +476,17 @@ void BALL_rulepass()
         SND_stopfx(28);
         s.airsound = 0;
     }
-    if (!ONF_play.landingset) return;
-    if (s.ticksfree * 2 >= s.flightleft) CAM_setcue(ONF_play.landing.y - GAME_play.line > 15 * YARD ? 6 : 5);
+    // A special play or kick call makes no camera cues of its own.
+    if (flag(PLAY_KICKPLAY) || !ONF_play.landingset) return;
+    const int32_t view = CAM_getview();
+    if (view == CAMVIEW_NOCUES) return;
+    int32_t cue = ONF_play.landing.y - GAME_play.line > 15 * YARD ? 6 : 5;
+    if (view == CAMVIEW_BEHIND) {
+        if (s.ticksfree * 2 < s.flightleft) return;
+        cue = 5;
+    }
+    // A cue starts its shot over: it is given once, not every frame.
+    if (CAM_main.cue != cue) CAM_setcue(cue);
 }
 
 void BALL_rulekick()

@@ -412,5 +412,5 @@ void ACT_turfmark(ActorRecord* actor)
 
 void TACKLE_hitsound(ActorRecord* player, int32_t forced)
 {
-    CROWD_hitsound(ACT_ref(player), player->impactthisframe, 0, forced != 0 ? 1 : 0);
+    CROWD_hitsound(player, player->impactthisframe, 0, forced != 0 ? 1 : 0);
 }

@@ -2,19 +2,27 @@
 // and reactions.
 #include "sound/crowd.h"
 
+#include "game/records/state.h"
+#include "game/records/team.h"
+#include "league/records/week.h"
+#include "onfield/records/actor.h"
+#include "onfield/records/camera.h"
+#include "onfield/records/play.h"
 #include "platform/archive.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "platform/task.h"
 #include "scene/fixmath.h"
+#include "scene/stadium.h"
+#include "scene/view.h"
 #include "sound/driver.h"
 #include "sound/fx.h"
+#include "sound/speech.h"
 #include "sound/track.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-CrowdGame CROWD_game;
 CrowdState CROWD_state;
 
 const CrowdCueList CROWD_lists[CROWD_LISTS] = {
@@ -60,10 +68,26 @@ constexpr int32_t SCRIMMAGE_NEAR = 25 << 20; // the +25-yard line
 constexpr int32_t CLOSE_SCORE = 7;
 constexpr int32_t BIG_HIT = 45, REACTION_HIT = 48;
 constexpr uint16_t REACTION_PRIORITY = 200;
+constexpr uint8_t STADIUM_CROWDREVERB = STADIUM_ENCLOSED;
+constexpr int32_t HOME_LOUDSTADIUM = 9;
+constexpr int16_t PHASE_SNAPPED = 2, PHASE_OVER = 3;
+constexpr int16_t CAMERA_FOLLOWS = CAM_HELMET; // the camera listens from its target figure
+constexpr uint8_t HUMAN = 64;                  // an actor's controller byte: 64 + slot when a human steers
 
 bool practice()
 {
-    return CROWD_game.gameKind == CROWD_PRACTICE;
+    return GAME_state.kind == GAMEKIND_PRACTICE;
+}
+
+// Game flow's phase word when it has set one, else the crowd's own from the snap.
+int16_t phase()
+{
+    return GAME_state.crowdphase != 0 ? GAME_state.crowdphase : CROWD_state.phase;
+}
+
+bool introsound()
+{
+    return GAME_state.crowdsoundword == 1;
 }
 
 bool placedmodes()
@@ -80,10 +104,10 @@ int32_t share(int32_t part)
 // The first quarter keeps the chant and the roar back until 3/10 of it has gone.
 bool earlyallows()
 {
-    const CrowdGame& g = CROWD_game;
-    bool regular = g.gameKind == CROWD_SEASON && g.seasonWeek < 17;
+    const GameState& g = GAME_state;
+    bool regular = g.kind == GAMEKIND_SEASON && SEAS_fieldweek < 17;
     bool first = regular ? g.period < 2 : g.period == 1;
-    return !first || g.timeLeft <= (g.periodTime / 10) * 7;
+    return !first || g.timeleft <= (g.quarterlength / 10) * 7;
 }
 
 void stopchant()
@@ -128,24 +152,32 @@ int32_t hitpick(int32_t group)
     return group + i;
 }
 
-int32_t listener()
+// Where the hits are heard from: the camera's target figure while the camera
+// rides with it, else a human's carrier, else the first human controller's
+// player.
+const DisplayObject* listener()
 {
-    const CrowdGame& g = CROWD_game;
-    if (g.cameraState == 5) return g.cameraTarget;
-    if (g.carrier >= 0 && g.carrierHuman) return g.carrier;
-    return g.humanPlayer;
+    if (CAM_main.mode == CAMERA_FOLLOWS) return CAM_main.followed;
+    const ActorRecord* carrier = ONF_play.carrier;
+    if (carrier != nullptr && (carrier->controller & HUMAN) != 0) return carrier->figure;
+    for (const ActorRecord* player : ACT_controlled)
+        if (player != nullptr) return player->figure;
+    return nullptr;
 }
 
 // The direction from listener to actor as the viewer hears it, snapped away
 // from the straight sides.
-int32_t hitangle(int32_t from, int32_t to)
+int32_t hitangle(const DisplayObject* from, const DisplayObject* to)
 {
-    const CrowdGame& g = CROWD_game;
-    int32_t dx = g.actorX[to] - g.actorX[from];
-    int32_t dy = g.actorY[to] - g.actorY[from];
-    int32_t angle = FIX_atan2(dy, dx);
-    if (g.viewFlipped) angle += 2048;
-    angle = (angle - g.cameraHeading) & 4095;
+    int32_t angle = FIX_atan2(to->y - from->y, to->x - from->x);
+    int32_t heading = 0;
+    if (GAME_mainview != nullptr) {
+        if (VIEW_isflipped(GAME_mainview)) angle += 2048;
+        uint16_t angles[3];
+        VIEW_getangles(GAME_mainview, angles);
+        heading = angles[2];
+    }
+    angle = (angle - heading) & 4095;
     if (angle >= 512 && angle < 1024) return 512;
     if (angle >= 1024 && angle < 1536) return 1536;
     if (angle >= 2560 && angle < 3072) return 2560;
@@ -153,18 +185,12 @@ int32_t hitangle(int32_t from, int32_t to)
     return angle;
 }
 
-int32_t hitfall(int32_t from, int32_t to)
+int32_t hitfall(const DisplayObject* from, const DisplayObject* to)
 {
-    const CrowdGame& g = CROWD_game;
-    int64_t dx = std::llabs(int64_t(g.actorX[to]) - g.actorX[from]);
-    int64_t dy = std::llabs(int64_t(g.actorY[to]) - g.actorY[from]);
+    int64_t dx = std::llabs(int64_t(to->x) - from->x);
+    int64_t dy = std::llabs(int64_t(to->y) - from->y);
     int64_t yards = (std::max(dx, dy) + std::min(dx, dy) / 2) >> 20;
     return yards >= 64 ? 127 : static_cast<int32_t>(yards * 2);
-}
-
-bool validactor(int32_t a)
-{
-    return a >= 0 && a < CROWD_ACTORS;
 }
 
 } // namespace
@@ -187,12 +213,14 @@ void CROWD_setup()
     int32_t mode = SND_getoutputmode();
     if (mode == 3) {
         int32_t level, type;
-        if (CROWD_game.stadiumFlags & 4) {
+        const StadiumRecord* stadium = SCENE_stadiumrow();
+        if (stadium != nullptr && (stadium->flags & STADIUM_CROWDREVERB) != 0) {
             level = 70;
             type = 30;
         } else {
+            // The home side's team word picks the loud stadiums.
             type = 13;
-            level = CROWD_game.teamHome == 9 ? 110 : 90;
+            level = SCENE_teamhome(GAME_teams[1].info[0]) == HOME_LOUDSTADIUM ? 110 : 90;
         }
         SND_reverbset(0, level, type, 0, 0);
         if (SND_reverbresult == -1) SND_reverbset(0, 0, 0, 0, 0);
@@ -216,7 +244,8 @@ void CROWD_setup()
 
 void CROWD_swapbank(int32_t n)
 {
-    if (n < 0 || n > 1 || n == CROWD_state.loadedAlternative || CROWD_game.speechBusy) return;
+    if (n < 0 || n > 1 || n == CROWD_state.loadedAlternative) return;
+    if (SPCH_clipslot() >= 0 || SPCH_queueempty() == 0) return; // no swap under speech
     SND_swapbank(2, CROWD_state.alternatives[n]);
     CROWD_state.loadedAlternative = n;
 }
@@ -236,8 +265,8 @@ void CROWD_init()
     SND_trackplay(127);
     if (SND_enabled()) TRK_setvolume(s.volume);
     int32_t level = 125;
-    if (CROWD_game.gameKind == CROWD_SEASON) {
-        switch (CROWD_game.seasonWeek) {
+    if (GAME_state.kind == GAMEKIND_SEASON) {
+        switch (SEAS_fieldweek) {
         case 17:
         case 18:
             level = 225;
@@ -254,7 +283,7 @@ void CROWD_init()
     }
     SND_tracklevel(level);
     s.level = level;
-    if (CROWD_game.introSound) SND_playfx(SOUND_INTRO, 70, 16);
+    if (introsound()) SND_playfx(SOUND_INTRO, 70, 16);
 }
 
 void CROWD_update()
@@ -262,7 +291,8 @@ void CROWD_update()
     SND_reloadset();
     if (practice()) return;
     CrowdState& s = CROWD_state;
-    const CrowdGame& g = CROWD_game;
+    const GameState& g = GAME_state;
+    const PlayState& p = GAME_play;
     s.gameTicks += VIEW_frameticks;
 
     if (s.loopOn && placedmodes()) {
@@ -287,18 +317,19 @@ void CROWD_update()
         s.cueTimer = AMBIENT_GAP + static_cast<int32_t>(RAND_range(AMBIENT_SPREAD));
     }
 
-    bool inplay = g.down != 0 && g.down != -1 && (g.playFlags & 1) == 0 && g.flowWords[0] == 0 && g.flowWords[1] == 0 &&
-                  s.phase != 0;
-    if (!inplay || s.phase == 3) {
+    // While the whistle or the post-play pause runs the play is over for the crowd too.
+    bool inplay = p.down != 0 && p.down != -1 && (p.flags & PLAY_TURNOVER) == 0 && p.whistledelay == 0 &&
+                  p.postplaytimer == 0 && phase() != 0;
+    if (!inplay || phase() == PHASE_OVER) {
         stopchant();
         stoproar();
         return;
     }
-    bool near = g.scrimmage > SCRIMMAGE_NEAR;
+    bool near = p.line > SCRIMMAGE_NEAR;
     bool close = std::abs(g.scores[0] - g.scores[1]) < CLOSE_SCORE;
-    bool chantclose = g.offence == 1 && near && close;
-    bool chant = (g.offence == 1 && g.down == 3) || chantclose;
-    bool roar = (g.offence == 0 && (g.down == 3 || near)) || chantclose;
+    bool chantclose = p.offence == 1 && near && close;
+    bool chant = (p.offence == 1 && p.down == 3) || chantclose;
+    bool roar = (p.offence == 0 && (p.down == 3 || near)) || chantclose;
     if (chant) {
         if (!s.chant && earlyallows() && static_cast<int32_t>(RAND_range(100)) <= CHANCE_START) {
             SND_playfx(SOUND_CHANT, CROWD_scale(105), 16);
@@ -345,7 +376,7 @@ void CROWD_startloop()
 
 void CROWD_snap()
 {
-    CROWD_state.phase = 2;
+    CROWD_state.phase = PHASE_SNAPPED;
     CROWD_state.hits = 0;
     stopchant();
     SND_stopfx(SOUND_LOOP);
@@ -362,7 +393,7 @@ void CROWD_stoploops()
     stoproar();
     stopchant();
     SND_trackstop();
-    if (CROWD_game.introSound) SND_stopfx(SOUND_INTRO);
+    if (introsound()) SND_stopfx(SOUND_INTRO);
 }
 
 void CROWD_pause()
@@ -382,10 +413,10 @@ void CROWD_resume()
     if (s.roar && placedmodes()) SND_playfx(SOUND_ROAR, share(95), 16);
 }
 
-void CROWD_hitsound(int32_t actor, int32_t strength, int32_t kind, int32_t flags)
+void CROWD_hitsound(const ActorRecord* actor, int32_t strength, int32_t kind, int32_t flags)
 {
     CrowdState& s = CROWD_state;
-    if ((CROWD_game.playFlags & CROWD_BALLLIVE) == 0) return;
+    if ((GAME_play.flags & PLAY_BALLLIVE) == 0) return;
     bool tackle = (flags & 1) != 0;
     if (!tackle && s.gameTicks - s.lastHit < HIT_GAP) return;
     s.lastHit = s.gameTicks;
@@ -405,8 +436,9 @@ void CROWD_hitsound(int32_t actor, int32_t strength, int32_t kind, int32_t flags
     if (s.hits < 5) small = big = 6;
     s.hits++;
 
-    int32_t who = listener();
-    if (!validactor(who)) {
+    const DisplayObject* who = listener();
+    const DisplayObject* hit = actor != nullptr ? actor->figure : nullptr;
+    if (who == nullptr) {
         bool bighit = tackle && strength >= REACTION_HIT;
         if (bighit) CROWD_reactionlater();
         int32_t sound = hitpick(bighit ? big : small);
@@ -423,7 +455,7 @@ void CROWD_hitsound(int32_t actor, int32_t strength, int32_t kind, int32_t flags
         CROWD_commentchance(0, 15);
     }
     int32_t sound = hitpick(bighit ? big : small);
-    if (who == actor || !validactor(actor)) {
+    if (who == hit || hit == nullptr) {
         if (tackle) SND_playfx(SOUND_TACKLE, 100, 16);
         SND_playfx(sound, tackle ? 127 : 120, 16);
         return;
@@ -433,7 +465,7 @@ void CROWD_hitsound(int32_t actor, int32_t strength, int32_t kind, int32_t flags
         SND_playfxat(sound, 127, 0, 0);
         return;
     }
-    SND_playfxat(sound, 127 - hitfall(who, actor), hitangle(who, actor) * 16, 0);
+    SND_playfxat(sound, 127 - hitfall(who, hit), hitangle(who, hit) * 16, 0);
 }
 
 void CROWD_reactionlater()

@@ -6,9 +6,10 @@
 
 #include <cstdint>
 
+struct ActorRecord;
+
 constexpr int32_t CROWD_LISTS = 12;
 constexpr int32_t CROWD_LISTMAX = 3;
-constexpr int32_t CROWD_ACTORS = 22;
 constexpr uint16_t CROWD_NOSOUND = 0xFFFF;
 
 // A reaction list: a count and that many (sound, volume) entries.
@@ -21,38 +22,10 @@ struct CrowdCueList {
 };
 extern const CrowdCueList CROWD_lists[CROWD_LISTS];
 
-// What the crowd reads of game flow, the on-field simulation, the camera and
-// the scene, written by their owners (and by tests) before the crowd runs.
-struct CrowdGame {
-    int16_t gameKind;   // 1 season, 11 practice, ...
-    int16_t seasonWeek; // 0-16 regular season, 17-20 playoffs
-    int16_t period;     // 1-4, 5 overtime
-    int16_t periodTime; // seconds a period lasts
-    int16_t timeLeft;   // seconds left in the period
-    int16_t down;       // 0 or -1: no down in progress
-    int16_t offence;    // the side that has the ball, 0 or 1
-    int32_t scrimmage;  // the line of scrimmage, 12.20 yards along the field
-    int16_t scores[2];
-    uint32_t playFlags;   // bit 0: field turned this play; 0x4000: ball live
-    int16_t flowWords[2]; // further words that must be 0 for the situation loops
-    uint8_t introSound;   // the game state that plays sound 33 at the start
-    uint8_t speechBusy;   // a speech phrase plays
-    uint8_t stadiumFlags; // the stadium row's flag byte (bit 4: the crowd's reverb)
-    uint8_t teamHome;     // the home table's answer for the game's team word
-    int16_t carrier;      // the ball carrier's actor index, -1 none
-    uint8_t carrierHuman; // a human controls the carrier
-    int16_t humanPlayer;  // the first active human controller's actor, -1 none
-    int16_t cameraState;  // 5: the camera follows its target figure
-    int16_t cameraTarget; // the camera target's actor index, -1 none
-    uint8_t viewFlipped;
-    int16_t cameraHeading;                              // 12-bit
-    int32_t actorX[CROWD_ACTORS], actorY[CROWD_ACTORS]; // 12.20 yards
-};
-extern CrowdGame CROWD_game;
-
-constexpr int16_t CROWD_PRACTICE = 11;
-constexpr int16_t CROWD_SEASON = 1;
-constexpr uint32_t CROWD_BALLLIVE = 0x4000;
+// The crowd reads the game from the records that own it: the game and play
+// state (game/records), the ball carrier, the actors and the camera
+// (onfield/records), the main view, the season week (league/records) and the
+// stadium row.
 
 struct CrowdState {
     uint8_t volume = 127; // the user's crowd volume, 0..127
@@ -61,7 +34,7 @@ struct CrowdState {
     int32_t level;        // the crowd bed's level at the start
     uint8_t loopOn, loopStarted, chant, roar;
     uint16_t loopAngle;
-    int16_t phase;      // 2 after the snap, 3 when play is over
+    int16_t phase;      // 2 after the snap (game flow's phase word, when set, wins)
     uint32_t gameTicks; // game ticks counted by CROWD_update
     uint32_t lastHit;   // gameTicks of the last hit sound
     int32_t hits;       // hit sounds since the snap
@@ -89,7 +62,7 @@ void CROWD_stopchant();
 void CROWD_stoploops();
 void CROWD_pause();
 void CROWD_resume();
-void CROWD_hitsound(int32_t actor, int32_t strength, int32_t kind, int32_t flags);
+void CROWD_hitsound(const ActorRecord* actor, int32_t strength, int32_t kind, int32_t flags);
 void CROWD_reactionlater();
 void CROWD_roarchance();
 void CROWD_cueleft();

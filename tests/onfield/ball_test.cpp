@@ -1,16 +1,21 @@
 // The ball: aiming against an independent parabola, the stepped flight with
 // its collision tests, the bounce, the touch rules and the goal posts.
 #include "game/state.h"
+#include "game/team.h"
 #include "onfield/ball.h"
 #include "onfield/coll.h"
 #include "onfield/play.h"
 #include "onfield/playlog.h"
 #include "onfield_fixture.h"
+#include "pending/trace.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
+#include "scene/uniform.h"
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -274,6 +279,69 @@ TEST_F(BallTest, ADefenderCatchingOutOfTheFieldMakesAnIncompletePass)
     }
 }
 
+// An interception shows the banner, draws the commentary's chance on a down
+// (not on a try) and only then logs the event, in that order.
+TEST_F(BallTest, AnInterceptionCreditsBannerCommentaryAndEventInOrder)
+{
+    struct Case {
+        int16_t down;
+        bool commentary;
+    };
+    for (Case c : {Case{1, true}, Case{3, true}, Case{4, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.down);
+        stage();
+        GAME_play.down = c.down;
+        ActorRecord* defender = defence(4);
+        place(defender, 0, 10 * YARD);
+        putball(0, 10 * YARD, 20 << 16, BALL_PASSED);
+        BODY_vz(ball) = -0x1000;
+        BALL_state.ticksfree = 20;
+        BALL_state.difficulty = 222; // the roll cannot fail
+        RAND_setseed(5);
+        std::vector<std::string> seen;
+        PENDING_record([&seen](const std::string& entry) {
+            if (entry.rfind("MSG_showbanner", 0) == 0 || entry.rfind("RULE_commentchance", 0) == 0)
+                seen.push_back(entry + (logged(PLOG_INTERCEPTION) != 0 ? " logged" : ""));
+        });
+        BALL_touchplayer(defender->figure, ball);
+        PENDING_taken();
+        std::vector<std::string> expected = {"MSG_showbanner(0,240)"};
+        if (c.commentary) expected.push_back("RULE_commentchance(21,50)");
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(logged(PLOG_INTERCEPTION), 1);
+        EXPECT_EQ(ONF_play.carrier, defender);
+    }
+}
+
+// A receiver who lets a catchable pass go is credited with a drop (17).
+TEST_F(BallTest, ADroppedPassIsCreditedToTheReceiver)
+{
+    ActorRecord* receiver = nullptr;
+    for (uint32_t slot = 1; slot < 11 && receiver == nullptr; ++slot)
+        if (offence(slot)->role >= ROLE_HB && offence(slot)->role <= ROLE_TE) receiver = offence(slot);
+    ASSERT_NE(receiver, nullptr);
+    bool dropped = false;
+    for (uint32_t seed = 1; seed < 100 && !dropped; ++seed) {
+        stage();
+        receiver->catching = 0;
+        GAME_teams[GAME_play.offence].playstatcount = 0;
+        putball(0, 10 * YARD, 20 << 16, BALL_PASSED);
+        place(receiver, 0, 10 * YARD);
+        BODY_vz(ball) = -0x1000;
+        BALL_state.ticksfree = 20;
+        GAME_play.flags &= ~PLAY_TIPPED;
+        RAND_setseed(seed * 7919); // small seeds start with small draws
+        ONF_play.target = nullptr; // a pass to nobody in particular: the roll can fail
+        BALL_touchplayer(receiver->figure, ball);
+        dropped = ONF_play.carrier == nullptr && (GAME_play.flags & PLAY_TIPPED) != 0;
+    }
+    ASSERT_TRUE(dropped);
+    const InGameTeam& team = GAME_teams[GAME_play.offence];
+    ASSERT_EQ(team.playstatcount, 1);
+    EXPECT_EQ(team.playstats[0].stat, 17);
+    EXPECT_EQ(team.playstats[0].rosterslot, team.fieldroster[receiver->slot]);
+}
+
 TEST_F(BallTest, PuntsDownedByTheKickersAndMuffedByTheReturner)
 {
     // Possession has changed at the kick: the receiving side is the offence.
@@ -313,8 +381,20 @@ TEST_F(BallTest, TheRigGivesTheBallAtTheSnapAndItFollowsTheHolder)
     EXPECT_EQ(ONF_play.carrier, holder);
     holder->figure->x += 3 * YARD;
     rig->frame(1);
-    EXPECT_EQ(ONF_play.ball->x, holder->figure->x);
-    EXPECT_EQ(ONF_play.ball->y, holder->figure->y);
+    // In his hand: beside him, off the ground, where the pose's hand joint is.
+    const DisplayObject* b = ONF_play.ball;
+    EXPECT_LT(std::abs(b->x - holder->figure->x), YARD);
+    EXPECT_LT(std::abs(b->y - holder->figure->y), YARD);
+    EXPECT_GT(b->z, YARD / 4);
+    EXPECT_LT(b->z, 2 * YARD);
+    FixVec hand = {};
+    int16_t angles[3] = {};
+    UNI_jointposition(holder->figure, UNI_HELD, &hand, angles);
+    BALL_followholder();
+    EXPECT_EQ(b->x, hand.x);
+    EXPECT_EQ(b->y, hand.y);
+    EXPECT_EQ(b->z, hand.z);
+    EXPECT_EQ(BALL_state.angles[1], angles[1]);
 }
 
 TEST_F(BallTest, AKickHittingAPostIsPutBackInFrontOfItAndTumbles)

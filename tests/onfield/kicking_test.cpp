@@ -65,6 +65,8 @@ TEST_F(KickContactTest, APuntTowardPlusYFollowsOnAndAFreeKickDoesNot)
         BALL_give(k);
         kicker(k, 32, ASGN_puntstart);
         EXPECT_EQ(ONF_play.kicker, k);
+        // The launch lets go of the ball where the holder's hand has it.
+        BALL_followholder();
         int32_t x = ONF_play.ball->x, y = ONF_play.ball->y;
         EXPECT_EQ(ASGN_puntupdate(k), 1);
         EXPECT_EQ(ONF_play.ballstate, back ? BALL_KICKOFF : BALL_PUNTED);
@@ -94,6 +96,8 @@ TEST_F(KickContactTest, AFieldGoalLogsItsKick)
     ActorRecord* holder = offence(6);
     BALL_give(holder);
     ActorRecord* k = kicker(offence(7), 33, ASGN_fieldgoalstart);
+    // The launch lets go of the ball where the holder's hand has it.
+    BALL_followholder();
     int32_t x = ONF_play.ball->x, y = ONF_play.ball->y;
     EXPECT_EQ(ASGN_fieldgoalupdate(k), 1);
     EXPECT_EQ(ONF_play.ballstate, 7);
@@ -118,6 +122,8 @@ TEST_F(KickContactTest, AKickoffLogsItsKickAndTurnsTheScene)
     BALL_give(k);
     kicker(k, 35, ASGN_kickoffstart);
     EXPECT_NE(GAME_play.flags & PLAY_CONTROLSUSPENDED, 0u);
+    // The launch lets go of the ball where the holder's hand has it.
+    BALL_followholder();
     int32_t x = ONF_play.ball->x, y = ONF_play.ball->y;
     EXPECT_EQ(ASGN_kickoffupdate(k), 1);
     EXPECT_EQ(ONF_play.ballstate, BALL_KICKOFF);

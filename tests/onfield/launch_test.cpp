@@ -239,14 +239,14 @@ struct KickCase {
 TEST_F(LaunchTest, KickLandingSpotsArePinned)
 {
     static const KickCase CASES[] = {
-        {"punt", -1, false, 116, 377},
-        {"field goal", -2, false, -97, 212},
-        {"kickoff deep", 0, false, -8, -1442},
-        {"kickoff right", 1, false, 201, -604},
-        {"kickoff left", 255, false, -202, -604},
-        {"meter punt", -1, true, -120, 422},
-        {"meter field goal", -2, true, 2, 243},
-        {"meter kickoff", 0, true, 9, -1206},
+        {"punt", -1, false, 114, 377},
+        {"field goal", -2, false, -99, 211},
+        {"kickoff deep", 0, false, -9, -1432},
+        {"kickoff right", 1, false, 180, -582},
+        {"kickoff left", 255, false, -184, -582},
+        {"meter punt", -1, true, -122, 422},
+        {"meter field goal", -2, true, 1, 243},
+        {"meter kickoff", 0, true, 7, -1194},
     };
     ActorRecord* kicker = offence(7);
     for (const KickCase& c : CASES) {
@@ -284,7 +284,7 @@ TEST_F(LaunchTest, KickLandingSpotsArePinned)
     RAND_setseed(11);
     BALL_loose(7);
     LAUNCH_fieldgoal(kicker);
-    EXPECT_EQ(ONF_play.landing.x >> 16, 2);
+    EXPECT_EQ(ONF_play.landing.x >> 16, 1);
     EXPECT_EQ(ONF_play.landing.y >> 16, 243);
 }
 

@@ -3,6 +3,7 @@
 // early-game rule of the chant and the roar.
 #include "gamesound.h"
 
+#include "graphics/object.h"
 #include "platform/framestate.h"
 #include "sound/track.h"
 
@@ -18,10 +19,10 @@ protected:
         GameSoundTest::SetUp();
         SND_setoutputmode(0);
         start(FX_GAMESET);
-        CROWD_game.gameKind = 8;
-        CROWD_game.period = 2;
-        CROWD_game.periodTime = 900;
-        CROWD_game.timeLeft = 900;
+        GAME_state.kind = 8;
+        GAME_state.period = 2;
+        GAME_state.quarterlength = 900;
+        GAME_state.timeleft = 900;
         VIEW_frameticks = 1;
     }
     void TearDown() override
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(CrowdTest, PracticeIsSilent)
 {
-    CROWD_game.gameKind = CROWD_PRACTICE;
+    GAME_state.kind = GAMEKIND_PRACTICE;
     CROWD_reset();
     CROWD_init();
     CROWD_startloop();
@@ -92,8 +93,8 @@ TEST_F(CrowdTest, WeekNineteenStartsTheBedAtLevel325)
     };
     for (const Case& c :
          {Case{1, 3, 125}, Case{1, 17, 225}, Case{1, 18, 225}, Case{1, 19, 325}, Case{1, 20, 425}, Case{5, 19, 125}}) {
-        CROWD_game.gameKind = c.kind;
-        CROWD_game.seasonWeek = c.week;
+        GAME_state.kind = c.kind;
+        SEAS_fieldweek = static_cast<uint8_t>(c.week);
         CROWD_init();
         EXPECT_EQ(CROWD_state.level, c.level) << c.kind << " week " << c.week;
         EXPECT_EQ(TRK_player.targetLevel, c.level);
@@ -107,10 +108,15 @@ protected:
     {
         CrowdTest::SetUp();
         CROWD_init();
-        CROWD_game.playFlags = CROWD_BALLLIVE;
+        GAME_play.flags = PLAY_BALLLIVE;
+        for (int32_t i = 0; i < 4; i++)
+            actors[i].figure = &figures[i];
     }
+    // Four players on the field; a hit on nobody passes null.
+    DisplayObject figures[4] = {};
+    ActorRecord actors[4] = {};
     // Plays a hit and answers the sound that started.
-    static int32_t hit(int32_t actor, int32_t strength, int32_t kind, int32_t flags)
+    static int32_t hit(const ActorRecord* actor, int32_t strength, int32_t kind, int32_t flags)
     {
         std::vector<VoiceHandle> before = handles();
         CROWD_hitsound(actor, strength, kind, flags);
@@ -127,18 +133,18 @@ protected:
 
 TEST_F(CrowdHitTest, HitsCloserThan15TicksAreDroppedUnlessTackles)
 {
-    ASSERT_GE(hit(-1, 10, 0, 0), 0);
+    ASSERT_GE(hit(nullptr, 10, 0, 0), 0);
     tick(14);
-    EXPECT_EQ(hit(-1, 10, 0, 0), -1);
+    EXPECT_EQ(hit(nullptr, 10, 0, 0), -1);
     EXPECT_GE(SND_fx.handles[26], -1);
     std::vector<VoiceHandle> before = handles();
-    CROWD_hitsound(-1, 10, 0, 1); // a tackle is never dropped
+    CROWD_hitsound(nullptr, 10, 0, 1); // a tackle is never dropped
     EXPECT_NE(SND_fx.handles[26], before[26]);
     tick(15);
-    EXPECT_GE(hit(-1, 10, 0, 0), 0);
-    CROWD_game.playFlags = 0;
+    EXPECT_GE(hit(nullptr, 10, 0, 0), 0);
+    GAME_play.flags = 0;
     tick(20);
-    EXPECT_EQ(hit(-1, 10, 0, 0), -1); // only while the ball is live
+    EXPECT_EQ(hit(nullptr, 10, 0, 0), -1); // only while the ball is live
 }
 
 TEST_F(CrowdHitTest, GroupsAfterTheSnapAndRepeatsOnlyAfterFive)
@@ -147,7 +153,7 @@ TEST_F(CrowdHitTest, GroupsAfterTheSnapAndRepeatsOnlyAfterFive)
     std::set<int32_t> first;
     for (int32_t i = 0; i < 5; i++) {
         tick(15);
-        int32_t s = hit(-1, 10, 0, 0);
+        int32_t s = hit(nullptr, 10, 0, 0);
         ASSERT_GE(s, 6);
         ASSERT_LE(s, 10);
         first.insert(s);
@@ -164,7 +170,7 @@ TEST_F(CrowdHitTest, GroupsAfterTheSnapAndRepeatsOnlyAfterFive)
             tick(15);
             int32_t s = -1;
             std::vector<VoiceHandle> before = handles();
-            CROWD_hitsound(-1, c.strength, c.kind, c.flags);
+            CROWD_hitsound(nullptr, c.strength, c.kind, c.flags);
             for (int32_t k = c.low; k < c.low + 5; k++)
                 if (SND_fx.handles[k] != before[static_cast<size_t>(k)]) s = k;
             ASSERT_GE(s, c.low) << c.low;
@@ -174,17 +180,15 @@ TEST_F(CrowdHitTest, GroupsAfterTheSnapAndRepeatsOnlyAfterFive)
     }
     // A sixth hit of group 10 may be any of the five again.
     tick(15);
-    int32_t s = hit(-1, 10, 0, 0);
+    int32_t s = hit(nullptr, 10, 0, 0);
     EXPECT_GE(s, 10);
     EXPECT_LE(s, 14);
 }
 
 TEST_F(CrowdHitTest, HitsArePlacedInFourSectorsAndFallWithDistance)
 {
-    CROWD_state.hits = 5; // past the snap's group
-    CROWD_game.humanPlayer = 0;
-    CROWD_game.actorX[0] = 0;
-    CROWD_game.actorY[0] = 0;
+    CROWD_state.hits = 5;           // past the snap's group
+    ACT_controlled[0] = &actors[0]; // the first human controller's player, at the middle
     struct Case {
         int32_t dx, dy; // yards from the listener
         int32_t angle;  // 4096 a turn
@@ -195,10 +199,10 @@ TEST_F(CrowdHitTest, HitsArePlacedInFourSectorsAndFallWithDistance)
     for (const Case& c : {Case{0, 10, 0, 107}, Case{10, 10, 512, 97}, Case{10, 0, 1536, 107}, Case{-10, -5, 2560, 103},
                           Case{-10, 10, 3584, 97}, Case{-3, -10, -1, 105}, Case{0, -63, 2048, 1}, Case{0, 63, 0, 1}}) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
-        CROWD_game.actorX[1] = c.dx << 20;
-        CROWD_game.actorY[1] = c.dy << 20;
+        figures[1].x = c.dx << 20;
+        figures[1].y = c.dy << 20;
         tick(15);
-        int32_t s = hit(1, 10, 0, 0);
+        int32_t s = hit(&actors[1], 10, 0, 0);
         ASSERT_GE(s, 10);
         int32_t slot = SND_voiceresolve(SND_fx.handles[s]);
         EXPECT_EQ(SND_voices[slot].volume, c.volume * 127 >> 7);
@@ -212,15 +216,15 @@ TEST_F(CrowdHitTest, HitsArePlacedInFourSectorsAndFallWithDistance)
 TEST_F(CrowdHitTest, TheListenersOwnHitAndTacklesPlayCentred)
 {
     CROWD_state.hits = 5;
-    CROWD_game.carrier = 3;
-    CROWD_game.carrierHuman = 1;
+    actors[3].controller = 64 + 2; // a human steers the carrier
+    ONF_play.carrier = &actors[3];
     tick(15);
-    int32_t s = hit(3, 10, 0, 0);
+    int32_t s = hit(&actors[3], 10, 0, 0);
     ASSERT_GE(s, 10);
     EXPECT_EQ(SND_voices[SND_voiceresolve(SND_fx.handles[s])].volume, 120 * 127 >> 7);
     tick(15);
     std::vector<VoiceHandle> before = handles();
-    CROWD_hitsound(3, 60, 0, 1);
+    CROWD_hitsound(&actors[3], 60, 0, 1);
     EXPECT_NE(SND_fx.handles[26], before[26]);
     EXPECT_EQ(CROWD_state.reactions, 1);
 }
@@ -228,9 +232,9 @@ TEST_F(CrowdHitTest, TheListenersOwnHitAndTacklesPlayCentred)
 TEST_F(CrowdTest, NoChantOrRoarEarlyInTheFirstQuarter)
 {
     CROWD_init();
-    CROWD_game.down = 3;
-    CROWD_game.offence = 1;
-    CROWD_state.phase = 2;
+    GAME_play.down = 3;
+    GAME_play.offence = 1;
+    GAME_state.crowdphase = 2;
     struct Case {
         int16_t kind, week, period, left;
         bool allowed;
@@ -239,10 +243,10 @@ TEST_F(CrowdTest, NoChantOrRoarEarlyInTheFirstQuarter)
          {Case{8, 0, 1, 631, false}, Case{8, 0, 1, 630, true}, Case{8, 0, 2, 900, true}, Case{1, 3, 1, 700, false},
           Case{1, 3, 0, 700, false}, Case{1, 18, 0, 700, true}, Case{1, 18, 1, 700, false}}) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.period << " " << c.left);
-        CROWD_game.gameKind = c.kind;
-        CROWD_game.seasonWeek = c.week;
-        CROWD_game.period = c.period;
-        CROWD_game.timeLeft = c.left;
+        GAME_state.kind = c.kind;
+        SEAS_fieldweek = static_cast<uint8_t>(c.week);
+        GAME_state.period = c.period;
+        GAME_state.timeleft = c.left;
         CROWD_state.chant = 0;
         SND_stopfx(59);
         for (int32_t i = 0; i < 200 && !CROWD_state.chant; i++) {
@@ -252,7 +256,7 @@ TEST_F(CrowdTest, NoChantOrRoarEarlyInTheFirstQuarter)
         EXPECT_EQ(CROWD_state.chant != 0, c.allowed);
     }
     // Play over: the chant stops.
-    CROWD_state.phase = 3;
+    GAME_state.crowdphase = 3;
     CROWD_update();
     EXPECT_EQ(CROWD_state.chant, 0);
     EXPECT_EQ(SND_fxplaying(59), 0);

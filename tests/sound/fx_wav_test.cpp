@@ -72,10 +72,10 @@ TEST_F(FxWav, TheMenuSoundsPlayTheirOwnPatchesLeftAndRight)
 TEST_F(FxWav, TheCrowdBedHoldsThroughPlayAndFadesForThePause)
 {
     start(FX_GAMESET);
-    CROWD_game.gameKind = 8;
-    CROWD_game.period = 2;
-    CROWD_game.periodTime = 900;
-    CROWD_game.timeLeft = 900;
+    GAME_state.kind = 8;
+    GAME_state.period = 2;
+    GAME_state.quarterlength = 900;
+    GAME_state.timeleft = 900;
     CROWD_reset();
     CROWD_init();
     CROWD_startloop();
@@ -89,10 +89,11 @@ TEST_F(FxWav, TheCrowdBedHoldsThroughPlayAndFadesForThePause)
     for (int32_t frame = 0; frame < kFrames; frame++) {
         if (frame == 200) {
             CROWD_snap();
-            CROWD_game.down = 1;
-            CROWD_game.playFlags = CROWD_BALLLIVE;
+            GAME_play.down = 1;
+            GAME_play.flags = PLAY_BALLLIVE;
         }
-        if (frame > 200 && frame < 400 && frame % 20 == 0) CROWD_hitsound(-1, 30 + frame % 40, 0, frame % 100 == 0);
+        if (frame > 200 && frame < 400 && frame % 20 == 0)
+            CROWD_hitsound(nullptr, 30 + frame % 40, 0, frame % 100 == 0);
         if (frame == kPause) {
             CROWD_pause();
             paused = true;

@@ -4,7 +4,12 @@
 #pragma once
 
 #include "devdata/demoset.h"
+#include "game/records/state.h"
 #include "host/sounddrv.h"
+#include "league/records/week.h"
+#include "onfield/records/actor.h"
+#include "onfield/records/camera.h"
+#include "onfield/records/play.h"
 #include "platform/filetest.h"
 #include "platform/rand.h"
 #include "platform/task.h"
@@ -15,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 class GameSoundTest : public filetest::DriveT {
@@ -36,8 +43,15 @@ protected:
         SND_setratecode(3);
         SND_setfxvolume(127);
         RAND_setseed(1234);
-        CROWD_game = {};
-        CROWD_game.carrier = CROWD_game.humanPlayer = CROWD_game.cameraTarget = -1;
+        // The game the crowd reads: no carrier, no human player, a camera
+        // that rides with nobody.
+        GAME_state = {};
+        GAME_play = {};
+        ONF_play.carrier = nullptr;
+        std::fill(std::begin(ACT_controlled), std::end(ACT_controlled), nullptr);
+        CAM_main.mode = 0;
+        CAM_main.followed = nullptr;
+        SEAS_fieldweek = 0;
         CROWD_state = {};
     }
     void TearDown() override

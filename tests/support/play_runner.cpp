@@ -28,6 +28,7 @@
 #include "platform/rand.h"
 #include "scene/anim.h"
 #include "scene/view.h"
+#include "sound/crowd.h"
 #include "support/anim_banks.h"
 #include "support/heap_fixture.h"
 
@@ -224,6 +225,11 @@ void PlayRig::setup(const RunConfig& config)
     PEN_clear();
     for (auto [kind, level] : config.penaltylevels)
         PEN_setlevel(kind, level);
+    // The crowd as game start leaves it: it hears the hits of the live ball,
+    // and its hit sounds draw from the generator.
+    CROWD_state = {};
+    CROWD_reset();
+    CROWD_init();
     ONF_resetplay();
     CARRY_clearprogress();
     PLOG_clear(0);
@@ -270,6 +276,9 @@ void PlayRig::setup(const RunConfig& config)
             actor->ownposition = actor->role;
             FieldVector at = spot_position(s, config.formations[book], slot, book == 1);
             DisplayObject* figure = actor->figure;
+            // The figure starts its animation afresh: the ball sits in his
+            // hand, so a pose carried over from the last play would move it.
+            ANIM_initcharacter(figure);
             figure->x = at.x;
             figure->y = at.y;
             figure->z = 0;
@@ -307,6 +316,7 @@ void PlayRig::snap(const RunConfig& config)
     const FormationLayout& offence = config.formations[0];
     GAME_play.flags &= ~PLAY_PRESNAP;
     GAME_play.flags |= PLAY_BALLLIVE;
+    CROWD_snap();
     PLOG_clear(0);
     PLOG_staging = {};
     PLOG_staging.code = PLOG_SNAP;
@@ -351,6 +361,10 @@ void PlayRig::snap(const RunConfig& config)
 uint64_t PlayRig::frame(uint16_t ticks)
 {
     VIEW_frameticks = ticks;
+    // The animation banks asked for in the last frame are in: the ball sits
+    // in the hand of a pose, so a bank's load must not depend on the file
+    // thread's timing.
+    ARC_waitreads(0);
     // The game frame's order: the controllers' on-field masks, the coverage
     // planner, the ball following its holder, the post-play pause, the scene
     // layer's callbacks (the assignments with the humans' input checks), the
@@ -366,6 +380,7 @@ uint64_t PlayRig::frame(uint16_t ticks)
     }
     ASGN_coverplan();
     BALL_followholder();
+    CROWD_update();
     postplay(ticks);
     OBJ_runcallbacks(layer);
     whistle(ticks);
