@@ -52,7 +52,6 @@ constexpr int16_t VERSIONX = 560, VERSIONY = 448;
 constexpr int16_t VERSIONDEPTH = 7;
 constexpr uint32_t WORKSLOTS = 181;
 constexpr uint32_t WORKWORD = 7;
-constexpr int32_t MODETICKS = 120;
 constexpr uint32_t PRODUCTCHARS = 40;
 
 ChoiceEntry MODES[] = {{"DEMO GAME", 0}};
@@ -193,14 +192,6 @@ void parkversion(ScreenManager* manager)
     OBJ_unlink(manager->screenlayer, versiontext);
     OBJ_link(OBJ_rootlayer, versiontext);
     versiontext = nullptr;
-}
-
-// Runs front-end frames until the game ticks have passed.
-void waitticks(int32_t ticks)
-{
-    uint32_t start = DISP_gameticks;
-    while (static_cast<int32_t>(DISP_gameticks - start) < ticks && AppState != APP_QUIT)
-        FE_frame();
 }
 
 } // namespace
@@ -353,35 +344,4 @@ int32_t FE_startsavedgame()
     if (!GAME_savedgamepresent()) GAME_state.userside[0] = 255;
     FE_controllerselect();
     return SCREEN_HANDLED;
-}
-
-int32_t FE_detectresolutions()
-{
-    int16_t known = static_cast<int16_t>(USET_u16(USET_SCREENSIZE));
-    if (known != -1) return known;
-    int32_t width = 640;
-    DisplayGuid stored;
-    std::memcpy(stored.bytes, FE_usersettings.bytes + USET_DISPLAYID, USET_DISPLAYIDBYTES);
-    if (DISP_guidisset(stored)) {
-        MessageBoxSpec box;
-        MENU_clearmessagebox(&box);
-        box.lines[0] = "PLEASE WAIT....";
-        box.lines[1] = "DETERMINING SUPPORTED";
-        box.lines[2] = "SCREEN RESOLUTIONS.";
-        MENU_busyopen(&box);
-        waitticks(MODETICKS);
-        if (DISP_setmode(1024, 768, 16))
-            width = 1024;
-        else if (DISP_setmode(800, 600, 16))
-            width = 800;
-        DISP_setmode(640, 480, 16);
-        waitticks(MODETICKS);
-        MENU_busyclose();
-    } else if (DISP_modeavailable(1024, 768, 16, 1)) {
-        width = 1024;
-    } else if (DISP_modeavailable(800, 600, 16, 1)) {
-        width = 800;
-    }
-    USET_setu16(USET_SCREENSIZE, static_cast<uint16_t>(width));
-    return width;
 }

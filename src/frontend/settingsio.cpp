@@ -2,6 +2,7 @@
 // the live copy with the controllers' key maps and the display checks, saved
 // back, and applied to the game; the entered codes of "CODE".
 #include "frontend/filekinds.h"
+#include "frontend/settingsdisplay.h"
 #include "frontend/usersettings.h"
 #include "game/options.h"
 #include "game/penalty.h"
@@ -97,17 +98,7 @@ void FE_loadsettings()
             stored.bytes[USET_CONFIGS + s] = 0;
         }
     }
-    DisplayGuid guid;
-    DISP_getdeviceguid(&guid);
-    if (std::memcmp(guid.bytes, live + USET_DISPLAYID, USET_DISPLAYIDBYTES) != 0) {
-        std::memcpy(live + USET_DISPLAYID, guid.bytes, USET_DISPLAYIDBYTES);
-        BYTES_putle16(live + USET_SCREENSIZE, 0xFFFF);
-    }
-    int16_t largest = BYTES_les16(live + USET_SCREENSIZE);
-    if (largest == -1 || BYTES_le16(live + USET_SCREENWIDTH) > largest) {
-        BYTES_putle16(live + USET_SCREENWIDTH, 640);
-        BYTES_putle16(live + USET_SCREENHEIGHT, 480);
-    }
+    FE_checkdisplaysettings(live);
     SAVE_writechunk(USETTAG, stored.bytes, slot);
 }
 

@@ -3,6 +3,7 @@
 #include "frontend/usersettings.h"
 
 #include "input/keymap.h"
+#include "platform/build.h"
 #include "platform/bytes.h"
 #include "platform/report.h"
 
@@ -89,6 +90,7 @@ void FE_defaultrecord(UserSettings* out)
     std::memset(b, 0, USET_BYTES);
     for (const ByteField& field : BYTEFIELDS)
         b[field.offset] = field.fallback;
+    b[USET_PLAYERS] = BUILD_variant.playersdetail;
     BYTES_putle16(b + USET_QUARTERLENGTH, DEFAULTQUARTER);
     std::memcpy(b + USET_PENALTIES, DEFAULTPENALTIES, USET_PENALTYKINDS);
     b[USET_AUDIORATE] = USET_RATEUNSET;

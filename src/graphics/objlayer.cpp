@@ -2,6 +2,7 @@
 // creating and destroying layers, and drawing and advancing a layer.
 #include "graphics/objint.h"
 #include "graphics/ordertable.h"
+#include "platform/build.h"
 #include "platform/report.h"
 
 const DisplayObjectTypeTable* OBJ_typetable = nullptr;
@@ -64,6 +65,7 @@ void OBJ_settypetable(const DisplayObjectTypeTable* table)
         OBJ_rootlayer = OBJ_createlayer(0, 0, nullptr);
     }
     COLL_listhead = nullptr;
+    if (BUILD_variant.switchtables) BUILD_variant.switchtables(table);
 }
 
 void OBJ_shutdown()

@@ -5,6 +5,7 @@
 
 #include "host/thread.h"
 #include "platform/appint.h"
+#include "platform/build.h"
 #include "platform/mode.h"
 
 std::atomic<int32_t> AppState{APP_STARTING};
@@ -44,7 +45,7 @@ HostLock& pauselock()
 void APP_activate(int32_t active)
 {
     if (!active) {
-        if (!pauseheld) {
+        if (BUILD_variant.pauselock && !pauseheld) {
             HOST_lockenter(&pauselock());
             pauseheld = true;
         }

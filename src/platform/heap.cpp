@@ -1,19 +1,10 @@
 // Heap 0: creation, best-fit allocation, freeing with merges and shrinking.
+#include "host/poison.h"
 #include "platform/crash.h"
 #include "platform/heapint.h"
 
 #include <cstdlib>
 #include <cstring>
-
-#if defined(__has_include)
-#if __has_include(<sanitizer/asan_interface.h>)
-#include <sanitizer/asan_interface.h>
-#endif
-#endif
-#ifndef ASAN_POISON_MEMORY_REGION
-#define ASAN_POISON_MEMORY_REGION(p, n) ((void)(p), (void)(n))
-#define ASAN_UNPOISON_MEMORY_REGION(p, n) ((void)(p), (void)(n))
-#endif
 
 HeapConfig MEM_config = {nullptr, MEM_DEFAULT_SIZE, MEM_DEFAULT_DESCRIPTORS, MEM_DEFAULT_ALIGNMENT};
 HeapRecord MEM_heap0;
@@ -254,12 +245,12 @@ void destroycleanup(CleanupRecord*)
 
 void MEM_poison(const void* p, uint64_t bytes)
 {
-    ASAN_POISON_MEMORY_REGION(p, bytes);
+    HOST_poison(p, bytes);
 }
 
 void MEM_unpoison(const void* p, uint64_t bytes)
 {
-    ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+    HOST_unpoison(p, bytes);
 }
 
 // Slots are aligned to at least 4 bytes.

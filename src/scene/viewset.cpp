@@ -1,16 +1,17 @@
 // Viewport settings: flags, layer, background, rectangle, focal length,
 // camera angles and position, and the camera callback.
 #include "graphics/render.h"
+#include "platform/build.h"
 #include "platform/divide.h"
 #include "scene/viewint.h"
 
 namespace {
 
-// Field units to world units: x 4.8 as 16.16 (0x4CCCC), the low 32 bits of
-// the product shifted right 16.
+// Field units to world units: x the program's world units (4.8 as 16.16,
+// 0x4CCCC, in pigskin3d), the low 32 bits of the product shifted right 16.
 int32_t VIEW_toworld(int32_t field)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>((static_cast<int64_t>(field) * 0x4CCCC) >> 16));
+    return static_cast<int32_t>(static_cast<uint32_t>((static_cast<int64_t>(field) * BUILD_variant.worldunits) >> 16));
 }
 
 int32_t VIEW_negate(int32_t value)

@@ -17,6 +17,11 @@ constexpr uint32_t GAME_ARCREQUESTS = 32;
 
 // The body of the game thread; returns after shutdown.
 void GAME_main();
+// The start values of the next game and of the front end's globals.
+void GAME_startvalues();
+// Each frame: poll the controllers, run the mode, run the due tasks, until the
+// mode slot empties or the program quits.
+void GAME_modeloop();
 // Brings up the files: FILE_, the disc file system and the install-folder roots.
 void GAME_startfiles();
 // Shows eight pictures from first on in two rows of four; flag 1 also calls

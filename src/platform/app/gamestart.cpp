@@ -1,21 +1,15 @@
 // The steps of game main's start-up that are routines of their own: the file
-// layers, the splash screens and the saved-data store; and the mode that ends
-// a loading transition.
+// layers and the saved-data store; and the mode that ends a loading transition.
 #include "platform/app/gamemain.h"
 
 #include "frontend/filekinds.h"
 #include "frontend/frontend.h"
 #include "frontend/saveslot.h"
-#include "graphics/display.h"
-#include "graphics/object.h"
-#include "graphics/picture.h"
 #include "platform/app/loading.h"
 #include "platform/disc.h"
 #include "platform/fileop.h"
 #include "platform/heap.h"
 #include "platform/save.h"
-#include "platform/task.h"
-#include "scene/frame.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,14 +24,6 @@ constexpr uint32_t FOLDER_CHARS = 260;
 
 // Searched in this order below the program folder.
 const char* const INSTALL_FOLDERS[] = {"", "rosters\\"};
-
-constexpr ViewportInit SPLASH_VIEWS = {640, 480, 16, 7, 56, 72, 600, 3};
-constexpr uint16_t SPLASH_PRIORITY = 4;
-constexpr uint16_t SPLASH_BUCKETS = 5; // log2: 32 buckets
-constexpr uint32_t SPLASH_PICTURES = 8;
-constexpr uint32_t SPLASH_COLUMNS = 4;
-constexpr int16_t SPLASH_DEPTH = 3; // ordering bucket of the pictures
-constexpr uint32_t PIX_DIRECTORY = 2124;
 
 // The images the store opens at start, in this order.
 constexpr uint32_t STORE_KINDS[] = {FE_KIND_SEASON, FE_KIND_SETTINGS, FE_KIND_SAVEDGAME, FE_KIND_REPLAY,
@@ -55,51 +41,6 @@ void GAME_startfiles()
         std::snprintf(path, sizeof path, "%s%s", FILE_programfolder(), folder);
         DISC_listaddroot(list, DISC_addroot(path));
     }
-}
-
-void GAME_splash(int32_t first, int32_t, int32_t flag)
-{
-    TASK_removeall();
-    VIEW_init(&SPLASH_VIEWS);
-    VIEW_setbackground(&VIEW_root, 0, 0, 0);
-    Viewport* view = VIEW_create(SPLASH_PRIORITY, SPLASH_BUCKETS);
-    VIEW_setposition(view, 0, 0);
-    VIEW_setsize(view, SPLASH_VIEWS.width, SPLASH_VIEWS.height);
-
-    OBJ_settypetable(&OBJ_fetypetable);
-    DisplayLayer* layer = OBJ_createlayer(0, PIC_TYPE, nullptr);
-    VIEW_setdisplaylayer(view, layer);
-    GAME_splashpreload(PIC_openarchive(0, "pix01.dat", PIX_DIRECTORY));
-    MEM_flushdeferred();
-
-    // The record game main writes: the entry, then the bucket (3), x and y;
-    // the flags are 0, so the entries are read as plain pictures.
-    DisplayObject* pictures[SPLASH_PICTURES];
-    for (uint32_t k = 0; k < SPLASH_PICTURES; k++) {
-        PictureCreate create = {};
-        create.picture = first + static_cast<int32_t>(k);
-        create.depth = SPLASH_DEPTH;
-        create.x = static_cast<int16_t>(k % SPLASH_COLUMNS * (DISP_width() / SPLASH_COLUMNS));
-        create.y = static_cast<int16_t>(k / SPLASH_COLUMNS * (DISP_height() / 2));
-        pictures[k] = OBJ_create(layer, PIC_TYPE, &create);
-        PIC_show(pictures[k]);
-    }
-
-    if (flag == 1) DISP_hook(0);
-    VIEW_renderframe();
-    VIEW_renderframe();
-    DISP_hook(0);
-    VIEW_renderframe();
-    VIEW_renderframe();
-    VIEW_syncdraw();
-
-    for (DisplayObject* picture : pictures)
-        OBJ_destroy(layer, picture);
-    PIC_closearchive();
-    OBJ_shutdown();
-    VIEW_destroy(view);
-    VIEW_shutdown();
-    MEM_flushdeferred();
 }
 
 void GAME_openstore()

@@ -1,31 +1,24 @@
 // The loading thread: it redraws the screen when the progress changes or the
 // caption blinks, and it is held at its suspend gate while the program is
-// paused or a system message box is up.
-#include "graphics/display.h"
-#include "graphics/texpage.h"
+// paused or a system message box is up; the progress steps and the screen's
+// state as the tests read it.
 #include "host/clock.h"
 #include "host/handover.h"
-#include "platform/app.h"
 #include "platform/app/loadint.h"
 #include "platform/crash.h"
-#include "scene/frame.h"
 
 #include <mutex>
 
+LoadScreen LOAD_screen;
+
 namespace {
 
+// The longest real time a step waits for the thread under the virtual clock.
+constexpr uint32_t SETTLE_MS = 2000;
 // How long a suspend waits for the thread to reach its gate.  The thread gets
 // there within a frame; the bound only keeps a caller that holds something
 // the thread waits for from waiting for ever.
 constexpr uint32_t GATEWAIT_MS = 2000;
-
-// The services hold the loading screen through these while the program
-// pauses or a system box is up.
-[[maybe_unused]] const bool holdsset = [] {
-    APP_holds.loadsuspend = LOAD_suspend;
-    APP_holds.loadresume = LOAD_resume;
-    return true;
-}();
 
 // Suspend and resume come from the game thread and from the disc threads.
 std::mutex& LOAD_controllock()
@@ -43,42 +36,7 @@ void LOAD_waitforgate(HostThread* thread)
     HOST_yielduntil(there, thread, GATEWAIT_MS);
 }
 
-// The bar's right edge for the progress: the fraction is taken in 16.16
-// fixed point, truncated.
-int32_t LOAD_barright(uint16_t progress)
-{
-    const LoadScreen& s = LOAD_screen;
-    auto fraction = static_cast<int32_t>(progress * 0.01 * 65536.0);
-    return s.barleft + s.barwidth * fraction;
-}
-
 } // namespace
-
-void LOAD_draw()
-{
-    LoadScreen& s = LOAD_screen;
-    if (!s.caption) return;
-    VIEW_current = &VIEW_root;
-    VIEW_frameparity ^= 1;
-    DISP_present();
-    LOAD_setuproot();
-    RENDER_drawpacket(&s.captionpacket.head);
-
-    int32_t right = LOAD_barright(s.progress);
-    s.bar.points[1].x = right;
-    s.bar.points[2].x = right;
-    RENDER_drawpacket(&s.bar.head);
-    s.barright = right;
-
-    if (s.blink == 0) {
-        if (s.blinka) RENDER_drawpacket(&s.blinkapacket.head);
-    } else {
-        if (s.blinkb) RENDER_drawpacket(&s.blinkbpacket.head);
-    }
-    DISP_present();
-    DISP_waitframe();
-    s.draws++;
-}
 
 void LOAD_blinktime()
 {
@@ -146,19 +104,53 @@ void LOAD_suspendthread(int32_t flag)
     LOAD_waitforgate(s.thread);
 }
 
-void (*LOAD_stephook)(const char* step) = nullptr;
-
-void LOAD_suspend()
+void LOAD_step()
 {
-    if (LOAD_stephook) LOAD_stephook("LOAD_suspend");
-    // The thread is held before the pages change under its draws.
-    LOAD_suspendthread(0);
-    TEX_restorepages();
+    LoadScreen& s = LOAD_screen;
+    s.progress += LOAD_STEP;
+    // Under the virtual clock the thread's draws move game time, so the step
+    // waits until the thread has drawn it and has nothing left to draw: two
+    // idle turns, the second begun after the step.  How many draws a load
+    // makes then does not depend on how the two threads happen to run.
+    if (!HOST_clockisvirtual() || !s.thread || s.suspended) return;
+    struct Turns {
+        const LoadScreen* screen;
+        uint32_t until;
+    } turns = {&s, s.idleturns + 2};
+    auto settled = [](void* arg) {
+        auto* t = static_cast<Turns*>(arg);
+        return static_cast<int32_t>(t->screen->idleturns - t->until) >= 0;
+    };
+    HOST_yielduntil(settled, &turns, SETTLE_MS);
 }
 
-void LOAD_resume()
+void (*LOAD_stephook)(const char* step) = nullptr;
+
+void LOAD_setblinkcounter(int8_t counter, uint32_t now)
 {
-    if (LOAD_stephook) LOAD_stephook("LOAD_resume");
-    TEX_restorepages();
-    LOAD_suspendthread(1);
+    LoadScreen& s = LOAD_screen;
+    s.blinkcounter = counter;
+    s.blinkremainder = 0;
+    s.lasttick = now;
+}
+
+LoadStatus LOAD_status()
+{
+    const LoadScreen& s = LOAD_screen;
+    LoadStatus status = {};
+    status.running = s.thread != nullptr;
+    status.suspended = s.suspended;
+    status.ingame = s.ingame;
+    status.progress = s.progress;
+    status.drawnprogress = s.drawn;
+    status.blinkcounter = s.blinkcounter;
+    status.blinkremainder = s.blinkremainder;
+    status.blink = s.blink;
+    status.lasttick = s.lasttick;
+    status.draws = s.draws;
+    status.drawing = s.drawing;
+    status.barright = s.barright;
+    for (const Texture* tile : s.tiles)
+        if (tile) status.tiles++;
+    return status;
 }

@@ -1,5 +1,5 @@
-// Game main: the start-up of every service in its order, the mode loop, and
-// the shutdown in its order.
+// Game main of pigskin3d: the start-up of every service in its order, the mode
+// loop, and the shutdown in its order.
 #include "platform/app/gamemain.h"
 
 #include "frontend/femode.h"
@@ -24,27 +24,7 @@
 
 #include <cstring>
 
-ModeRoutine GAME_frontend = FE_mode;
-void (*GAME_splashpreload)(ArchiveHandle archive) = FE_preloadteampics;
-
 namespace {
-
-// The start values of the next game and of the front end's globals.
-void GAME_startvalues()
-{
-    VIEW_frameticks = 1;
-    VIEW_tickstamp = 1;
-    GAME_setup.teams[0] = 19;
-    GAME_setup.teams[1] = 3;
-    GAME_setup.viewer = 0;
-    GAME_conditions.stadium = 0;
-    std::memset(GAME_setup.sides, 0, sizeof GAME_setup.sides);
-    GAME_setup.quarterlength = 300;
-    GAME_moderecord.mode = GAME_frontend;
-    GAME_setup.kind = 0;
-    FE_viewports.main = nullptr;
-    FE_viewports.second = nullptr;
-}
 
 void GAME_startup()
 {
@@ -81,18 +61,6 @@ void GAME_startup()
     // No divide-fault filter goes up here: code that can divide by zero uses
     // the saturating divisions of divide.h, which give what the filter gave.
     APP_pausecheck();
-}
-
-// Each frame: poll the controllers, run the mode, run the due tasks.  The
-// pause check is in the frame render every mode calls.
-void GAME_modeloop()
-{
-    while (GAME_moderecord.mode && AppState != APP_QUIT) {
-        uint32_t slots = CTRL_pollpressed();
-        GAME_moderecord.mode(static_cast<int32_t>(slots));
-        TASK_run();
-        if (AppState == APP_BACKTOFRONTEND) GAME_moderecord.mode = GAME_frontend;
-    }
 }
 
 void GAME_shutdown()

@@ -1,4 +1,4 @@
-// The loading screen's start, progress and stop, the choice of its layout,
+// The loading screen's start and stop in pigskin3d, the choice of its layout,
 // and the return to the user's display mode when it ends.
 #include "frontend/frontend.h"
 #include "frontend/usersettings.h"
@@ -16,13 +16,9 @@
 #include "platform/report.h"
 #include "scene/view.h"
 
-LoadScreen LOAD_screen;
-
 namespace {
 
 constexpr uint16_t PRACTICE = 11;
-// The longest real time a step waits for the thread under the virtual clock.
-constexpr uint32_t SETTLE_MS = 2000;
 constexpr uint32_t FRONTWIDTH = 640;
 constexpr uint32_t FRONTHEIGHT = 480;
 constexpr uint32_t DEPTH = 16;
@@ -141,26 +137,6 @@ void LOAD_start()
     s.handshake = nullptr;
 }
 
-void LOAD_step()
-{
-    LoadScreen& s = LOAD_screen;
-    s.progress += LOAD_STEP;
-    // Under the virtual clock the thread's draws move game time, so the step
-    // waits until the thread has drawn it and has nothing left to draw: two
-    // idle turns, the second begun after the step.  How many draws a load
-    // makes then does not depend on how the two threads happen to run.
-    if (!HOST_clockisvirtual() || !s.thread || s.suspended) return;
-    struct Turns {
-        const LoadScreen* screen;
-        uint32_t until;
-    } turns = {&s, s.idleturns + 2};
-    auto settled = [](void* arg) {
-        auto* t = static_cast<Turns*>(arg);
-        return static_cast<int32_t>(t->screen->idleturns - t->until) >= 0;
-    };
-    HOST_yielduntil(settled, &turns, SETTLE_MS);
-}
-
 void LOAD_stop()
 {
     LoadScreen& s = LOAD_screen;
@@ -172,33 +148,4 @@ void LOAD_stop()
         LOAD_freepictures();
     }
     if (GAME_moderecord.mode != FE_mode) LOAD_restoremode();
-}
-
-void LOAD_setblinkcounter(int8_t counter, uint32_t now)
-{
-    LoadScreen& s = LOAD_screen;
-    s.blinkcounter = counter;
-    s.blinkremainder = 0;
-    s.lasttick = now;
-}
-
-LoadStatus LOAD_status()
-{
-    const LoadScreen& s = LOAD_screen;
-    LoadStatus status = {};
-    status.running = s.thread != nullptr;
-    status.suspended = s.suspended;
-    status.ingame = s.ingame;
-    status.progress = s.progress;
-    status.drawnprogress = s.drawn;
-    status.blinkcounter = s.blinkcounter;
-    status.blinkremainder = s.blinkremainder;
-    status.blink = s.blink;
-    status.lasttick = s.lasttick;
-    status.draws = s.draws;
-    status.drawing = s.drawing;
-    status.barright = s.barright;
-    for (const Texture* tile : s.tiles)
-        if (tile) status.tiles++;
-    return status;
 }

@@ -1,4 +1,4 @@
-// Display start and shutdown, the screen size and the display-mode changes.
+// The Direct3D display's start and shutdown and its display-mode changes.
 #include "graphics/d3d.h"
 #include "graphics/display.h"
 #include "graphics/displaykind.h"
@@ -7,9 +7,6 @@
 #include "platform/app.h"
 
 #include <cstring>
-
-DisplaySettings DISP_settings = {640, 480, 16, 1, 0, 3, 20, 0, 0, 0, 0};
-constinit DisplayHooks DISP_hooks = {};
 
 uint32_t DISP_start(const void*)
 {
@@ -46,21 +43,6 @@ void DISP_shutdown()
 {
     RENDER_shutdown();
     if (DISP_hooks.devicesshutdown) DISP_hooks.devicesshutdown();
-}
-
-int32_t DISP_hook(int32_t value)
-{
-    return value;
-}
-
-uint16_t DISP_width()
-{
-    return static_cast<uint16_t>(DISP_settings.width);
-}
-
-uint16_t DISP_height()
-{
-    return static_cast<uint16_t>(DISP_settings.height);
 }
 
 uint32_t DISP_setmode(uint32_t width, uint32_t height, uint32_t depth)
@@ -104,12 +86,4 @@ uint32_t DISP_initrender()
 void DISP_endframe()
 {
     RENDER_endframe();
-}
-
-void DISP_getrect(int32_t* x, int32_t* y, int32_t* width, int32_t* height)
-{
-    *x = 0;
-    *y = 0;
-    *width = static_cast<int32_t>(DISP_settings.width);
-    *height = static_cast<int32_t>(DISP_settings.height);
 }

@@ -1,32 +1,13 @@
-// Frame pacing: the game tick counter, advanced by the clock in 17 ms ticks
-// with the remainder carried, and the end of each frame.
+// The end of each frame of the Direct3D display: pacing to the next tick, the
+// pumps, the frame shown and the frame count of a run of set length.
 #include "graphics/display.h"
+#include "graphics/dispticks.h"
 #include "graphics/render.h"
 #include "host/clock.h"
 #include "host/settings.h"
 #include "platform/app.h"
 
-uint32_t DISP_gameticks = 0;
-
 namespace {
-
-// Moves the counter on by the whole ticks of tickms that passed since the last
-// advance, carrying the rest.
-void DISP_advance(uint32_t tickms, bool dropremainder)
-{
-    DisplaySettings& display = DISP_settings;
-    uint32_t now = HOST_tickcount();
-    uint32_t elapsed = now - display.lasttick; // right across the clock's wrap
-    if (elapsed < 1) return;
-    display.lasttick = now;
-    DISP_gameticks += elapsed / tickms;
-    uint32_t remainder = display.remainder + elapsed % tickms;
-    if (remainder >= tickms) {
-        remainder = dropremainder ? 0 : remainder - tickms;
-        DISP_gameticks++;
-    }
-    display.remainder = static_cast<uint8_t>(remainder);
-}
 
 // The per-frame pumps, the end of the frame, and which frame is shown next.
 void DISP_finishframe()
@@ -72,10 +53,4 @@ void DISP_waitframe16()
 {
     DISP_advance(16, true);
     DISP_finishframe();
-}
-
-void DISP_tick()
-{
-    DISP_gameticks++;
-    if (DISP_hooks.speech) DISP_hooks.speech();
 }

@@ -1,31 +1,20 @@
-// The frame render: every active viewport through its camera, display layer
-// and ordering table, then presentation, frame pacing, the pause handshake,
-// the frame's game ticks, the end of the root layer's objects and the system
-// tasks.
+// The frame render of pigskin3d: every active viewport through its camera,
+// display layer and ordering table, then presentation, frame pacing, the pause
+// handshake, the frame's game ticks, the end of the root layer's objects and
+// the system tasks.
 #include "scene/frame.h"
 #include "graphics/display.h"
 #include "graphics/object.h"
 #include "graphics/ordertable.h"
 #include "input/ctrl.h"
 #include "platform/app.h"
-#include "platform/heap.h"
 #include "platform/tick.h"
+#include "scene/framestate.h"
 #include "scene/hooks.h"
-
-uint32_t VIEW_tickstamp = 1;
-uint32_t VIEW_frameparity = 0;
 
 namespace {
 
 constexpr uint16_t VIEW_MAXTICKS = 15; // longer stalls do not move the game on further
-
-uint32_t scenemode = 1;
-
-// The heap's deferred frees wait for the frame being drawn through this.
-[[maybe_unused]] const bool synchookset = [] {
-    MEM_drawsynchook = VIEW_syncdraw;
-    return true;
-}();
 
 void VIEW_drawviewport(Viewport* view)
 {
@@ -37,15 +26,6 @@ void VIEW_drawviewport(Viewport* view)
         RENDER_drawtable(view->table);
     }
     if (view->flags2 & VIEW_FADING) VIEW_fadestep(view);
-}
-
-// A new, empty root layer for the next frame's transient objects.
-void VIEW_renewroot(bool flipfirst)
-{
-    OBJ_destroylayer(OBJ_rootlayer);
-    if (flipfirst) MEM_flipdeferred();
-    OBJ_rootlayer = OBJ_createlayer(0, 0, nullptr);
-    if (!flipfirst) MEM_flipdeferred();
 }
 
 } // namespace
@@ -78,22 +58,3 @@ void VIEW_renderframe()
     if (OBJ_rootlayer) VIEW_renewroot(true);
     TASK_runsystemtasks(0);
 }
-
-void VIEW_cleartransient()
-{
-    if (OBJ_rootlayer) VIEW_renewroot(false);
-}
-
-void VIEW_syncdraw() {}
-
-void VIEW_setscenemode(uint32_t mode)
-{
-    scenemode = mode;
-}
-
-uint32_t VIEW_getscenemode()
-{
-    return scenemode;
-}
-
-void VIEW_nop(Viewport*, ...) {}

@@ -1,5 +1,5 @@
-// The two copies of the display-object type table (front-end and in-game
-// pool counts over the same operations) and the empty operations.
+// The two copies of pigskin3d's display-object type table (front-end and
+// in-game pool counts over the same operations).
 #include "graphics/objtypes.h"
 #include "scene/backdrop.h"
 
@@ -10,17 +10,6 @@ constexpr uint32_t RESERVED16_BYTES = 4;
 constexpr uint32_t RESERVED18_BYTES = 200;
 
 } // namespace
-
-void OBJ_nocreate(DisplayObject*, const void*) {}
-
-void OBJ_nodestroy(DisplayObject*) {}
-
-int32_t OBJ_noupdate(DisplayObject*)
-{
-    return 0;
-}
-
-void OBJ_nodraw(DisplayObject*, OrderingTable*) {}
 
 // The two tables differ only in their pool counts.
 DisplayObjectTypeTable OBJ_fetypetable = {

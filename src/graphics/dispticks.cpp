@@ -1,0 +1,31 @@
+// The game tick counter, advanced by the clock in 17 ms ticks with the
+// remainder carried, shared by both programs' frame ends.
+#include "graphics/dispticks.h"
+#include "graphics/display.h"
+#include "host/clock.h"
+
+uint32_t DISP_gameticks = 0;
+
+// Moves the counter on by the whole ticks of tickms that passed since the last
+// advance, carrying the rest.
+void DISP_advance(uint32_t tickms, bool dropremainder)
+{
+    DisplaySettings& display = DISP_settings;
+    uint32_t now = HOST_tickcount();
+    uint32_t elapsed = now - display.lasttick; // right across the clock's wrap
+    if (elapsed < 1) return;
+    display.lasttick = now;
+    DISP_gameticks += elapsed / tickms;
+    uint32_t remainder = display.remainder + elapsed % tickms;
+    if (remainder >= tickms) {
+        remainder = dropremainder ? 0 : remainder - tickms;
+        DISP_gameticks++;
+    }
+    display.remainder = static_cast<uint8_t>(remainder);
+}
+
+void DISP_tick()
+{
+    DISP_gameticks++;
+    if (DISP_hooks.speech) DISP_hooks.speech();
+}

@@ -1,0 +1,7 @@
+// The build variant of pigskin3d.
+#include "platform/build.h"
+
+constinit const BuildVariant BUILD_variant = {
+    0x4CCCC, // 4.8
+    76.8f,   2, true, nullptr,
+};

@@ -1,0 +1,24 @@
+// What differs between the two programs inside the routines they share: one
+// constant record, defined by each program's top (platform/app/hw for
+// pigskin3d, platform/app/sw for pigskinsw), read by the shared code.
+#pragma once
+
+#include <cstdint>
+
+struct DisplayObjectTypeTable;
+
+struct BuildVariant {
+    // World units per field unit, 16.16 (4.8 or 4.0).
+    int32_t worldunits;
+    // The focal length above which the depth level doubles (76.8 or 64).
+    float depthbase;
+    // The players detail of the default settings block (2 or 1).
+    uint8_t playersdetail;
+    // Whether deactivation takes the pause lock that holds the game thread.
+    bool pauselock;
+    // The last step of OBJ_settypetable, after the pools and the default
+    // layer are made; null for none.
+    void (*switchtables)(const DisplayObjectTypeTable* table);
+};
+
+extern const BuildVariant BUILD_variant;
