@@ -3,6 +3,7 @@
 // folder given on the command line.
 #include "devdata/archive_writer.h"
 #include "devdata/big_writer.h"
+#include "devdata/coach_writer.h"
 #include "devdata/demoset.h"
 #include "devdata/flc_writer.h"
 #include "devdata/font_writer.h"
@@ -298,10 +299,79 @@ void savedgameseeds()
     seed("savedgame", "playing", image);
 }
 
+void coachseeds()
+{
+    using namespace devdata;
+    seed("coach", "demo", demo_coachblock());
+    // Every instruction: conditions, a switch with its cases and set tests,
+    // picks, values and stops.
+    CoachScript offence;
+    offence.when({{coach_entry(3), 5, coach_constant(3)}, {coach_entry(0), 2, coach_constant(-40)}}, "run")
+        .pick(1)
+        .label("run")
+        .choose(coach_entry(3), 3, "end", "none")
+        .when_case(coach_constant(4), "one")
+        .value(44)
+        .end()
+        .label("one")
+        .when_case(coach_inset(0, false), "two")
+        .pick(0)
+        .end()
+        .label("two")
+        .when_case(coach_inset(0, true), "none")
+        .stop(2)
+        .end()
+        .label("none")
+        .nop()
+        .pick(0)
+        .label("end")
+        .end();
+    const Bytes none = CoachScript().end().bytes();
+    seed("coach", "cases",
+         write_coachblock({offence.bytes(), CoachScript().value(0).bytes(), CoachScript().value(0x8021).bytes(),
+                           CoachScript().stop(1).bytes(), CoachScript().value(255).bytes(),
+                           CoachScript().pick(0).bytes(), none, none, none, CoachScript().value(255).bytes()}));
+}
+
+// The plays target's input: the play and formation indexes, the offensive
+// book's length and the two books.
+void playsseed(const std::string& name, const uint8_t indexes[4], const Bytes& offence, const Bytes& defence)
+{
+    Bytes out(indexes, indexes + 4);
+    out.push_back(static_cast<uint8_t>(offence.size()));
+    out.push_back(static_cast<uint8_t>(offence.size() >> 8));
+    out.insert(out.end(), offence.begin(), offence.end());
+    out.insert(out.end(), defence.begin(), defence.end());
+    seed("plays", name, out);
+}
+
+void playsseeds()
+{
+    const Bytes offence = devdata::demo_playbook(false, 0, false), defence = devdata::demo_playbook(true, 0, false);
+    const uint8_t first[4] = {0, 0, 0, 0}, later[4] = {3, 2, 1, 1};
+    playsseed("first", first, offence, defence);
+    playsseed("later", later, offence, defence);
+    const uint8_t arcade[4] = {1, 1, 0, 0};
+    playsseed("arcade", arcade, devdata::demo_playbook(false, 2, true), devdata::demo_playbook(true, 1, true));
+}
+
 void speechseeds()
 {
     seed("speech", "tone", devdata::speech_clip(support::sound_sine(4410, 1000, 22050, 10000)));
     seed("speech", "noend", devdata::speech_clip(support::sound_sine(2000, 700, 22050, 20000), false));
+}
+
+// Every eighth entry the scene set-up reads (a scene build is slow), as it
+// stands in the demo set, under conditions that go round the weathers, night
+// and the stadium details.
+void sceneseeds()
+{
+    const std::vector<fuzzenv::SceneEntry>& entries = fuzzenv::sceneentries();
+    for (uint32_t n = 0; n < entries.size(); n += 8) {
+        Bytes out = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(0x50 | (n & 15))};
+        out.insert(out.end(), entries[n].bytes.begin(), entries[n].bytes.end());
+        seed("scene", std::string(entries[n].archive) + "-" + std::to_string(entries[n].entry), out);
+    }
 }
 
 // A new season's record, made by the league code itself on the demo roster,
@@ -347,6 +417,9 @@ int main(int argc, char** argv)
     bankseeds();
     savedgameseeds();
     speechseeds();
+    coachseeds();
+    playsseeds();
+    sceneseeds();
     seasonseeds();
     return 0;
 }
