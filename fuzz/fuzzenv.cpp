@@ -2,7 +2,10 @@
 // process, on a temporary folder of the target's own.
 #include "fuzzenv.h"
 
+#include "devdata/archive_writer.h"
+#include "devdata/charmodel_writer.h"
 #include "devdata/demoset.h"
+#include "devdata/model_writer.h"
 #include "frontend/filekinds.h"
 #include "frontend/saveslot.h"
 
@@ -129,6 +132,34 @@ void leagueclose()
     FE_saveslot = -1;
     FE_saveslots[FE_KIND_SETTINGS] = FE_saveslots[FE_KIND_SEASON] = -1;
     SAVE_freeall();
+}
+
+const std::vector<SceneEntry>& sceneentries()
+{
+    static const std::vector<SceneEntry> entries = [] {
+        using devdata::ArchiveMember;
+        std::vector<SceneEntry> out;
+        auto take = [&out](const char* archive, const std::vector<ArchiveMember>& members) {
+            for (uint32_t n = 0; n < members.size(); ++n)
+                if (!members[n].data.empty()) out.push_back({archive, n, members[n].data});
+        };
+        std::vector<ArchiveMember> holding(1080 / devdata::ARCHIVE_ENTRYBYTES);
+        devdata::demo_holdingfield(holding);
+        devdata::demo_holdinglabels(holding);
+        take("holding.dat", holding);
+        std::vector<ArchiveMember> models(3528 / devdata::ARCHIVE_ENTRYBYTES);
+        models[0] = devdata::stored_member(devdata::make_model(devdata::demo_ballmodel()));
+        devdata::demo_charmembers(models);
+        devdata::demo_stadiummembers(models);
+        take("model01.dat", models);
+        std::vector<ArchiveMember> igt(50100 / devdata::ARCHIVE_ENTRYBYTES);
+        devdata::demo_fieldmembers(igt);
+        devdata::demo_uniformmembers(igt, 2);
+        take("igt.dat", igt);
+        take("sprites.dat", devdata::demo_spritemembers());
+        return out;
+    }();
+    return entries;
 }
 
 } // namespace fuzzenv

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fuzzenv {
 
@@ -28,5 +29,16 @@ void remove(const std::string& relative);
 int16_t leagueopen();
 // Releases the league's work and the store again.
 void leagueclose();
+
+// An entry of the demo archives that the game's scene set-up reads: its
+// archive's name, its number and its bytes.
+struct SceneEntry {
+    const char* archive;
+    uint32_t entry;
+    std::vector<uint8_t> bytes;
+};
+// Every such entry of "holding.dat", "model01.dat", "igt.dat" and
+// "sprites.dat" (the teams 0 and 1), in one fixed order.
+const std::vector<SceneEntry>& sceneentries();
 
 } // namespace fuzzenv

@@ -3,6 +3,7 @@
 // folder given on the command line.
 #include "devdata/archive_writer.h"
 #include "devdata/big_writer.h"
+#include "devdata/coach_writer.h"
 #include "devdata/demoset.h"
 #include "devdata/flc_writer.h"
 #include "devdata/font_writer.h"
@@ -15,12 +16,18 @@
 #include "devdata/sound_writer.h"
 #include "devdata/speech_writer.h"
 #include "devdata/stream_writer.h"
+#include "frontend/filekinds.h"
+#include "frontend/saveslot.h"
 #include "fuzzenv.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/prm_fixture.h" // the prm tests' block font
+#include "league/record.h"
 #include "league/season.h"
 #include "league/seasonrecord.h"
+#include "league/statrec.h"
+#include "league/stats.h"
+#include "platform/bytes.h"
 #include "support/avi_writer.h"
 #include "support/offence_plays.h"
 #include "support/play_runner.h"
@@ -298,10 +305,162 @@ void savedgameseeds()
     seed("savedgame", "playing", image);
 }
 
+void coachseeds()
+{
+    using namespace devdata;
+    seed("coach", "demo", demo_coachblock());
+    // Every instruction: conditions, a switch with its cases and set tests,
+    // picks, values and stops.
+    CoachScript offence;
+    offence.when({{coach_entry(3), 5, coach_constant(3)}, {coach_entry(0), 2, coach_constant(-40)}}, "run")
+        .pick(1)
+        .label("run")
+        .choose(coach_entry(3), 3, "end", "none")
+        .when_case(coach_constant(4), "one")
+        .value(44)
+        .end()
+        .label("one")
+        .when_case(coach_inset(0, false), "two")
+        .pick(0)
+        .end()
+        .label("two")
+        .when_case(coach_inset(0, true), "none")
+        .stop(2)
+        .end()
+        .label("none")
+        .nop()
+        .pick(0)
+        .label("end")
+        .end();
+    const Bytes none = CoachScript().end().bytes();
+    seed("coach", "cases",
+         write_coachblock({offence.bytes(), CoachScript().value(0).bytes(), CoachScript().value(0x8021).bytes(),
+                           CoachScript().stop(1).bytes(), CoachScript().value(255).bytes(),
+                           CoachScript().pick(0).bytes(), none, none, none, CoachScript().value(255).bytes()}));
+}
+
+// The plays target's input: the play and formation indexes, the offensive
+// book's length and the two books.
+void playsseed(const std::string& name, const uint8_t indexes[4], const Bytes& offence, const Bytes& defence)
+{
+    Bytes out(indexes, indexes + 4);
+    out.push_back(static_cast<uint8_t>(offence.size()));
+    out.push_back(static_cast<uint8_t>(offence.size() >> 8));
+    out.insert(out.end(), offence.begin(), offence.end());
+    out.insert(out.end(), defence.begin(), defence.end());
+    seed("plays", name, out);
+}
+
+void playsseeds()
+{
+    const Bytes offence = devdata::demo_playbook(false, 0, false), defence = devdata::demo_playbook(true, 0, false);
+    const uint8_t first[4] = {0, 0, 0, 0}, later[4] = {3, 2, 1, 1};
+    playsseed("first", first, offence, defence);
+    playsseed("later", later, offence, defence);
+    const uint8_t arcade[4] = {1, 1, 0, 0};
+    playsseed("arcade", arcade, devdata::demo_playbook(false, 2, true), devdata::demo_playbook(true, 1, true));
+}
+
 void speechseeds()
 {
     seed("speech", "tone", devdata::speech_clip(support::sound_sine(4410, 1000, 22050, 10000)));
     seed("speech", "noend", devdata::speech_clip(support::sound_sine(2000, 700, 22050, 20000), false));
+}
+
+// Every eighth entry the scene set-up reads (a scene build is slow), as it
+// stands in the demo set, under conditions that go round the weathers, night
+// and the stadium details.
+void sceneseeds()
+{
+    const std::vector<fuzzenv::SceneEntry>& entries = fuzzenv::sceneentries();
+    for (uint32_t n = 0; n < entries.size(); n += 8) {
+        Bytes out = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(0x50 | (n & 15))};
+        out.insert(out.end(), entries[n].bytes.begin(), entries[n].bytes.end());
+        seed("scene", std::string(entries[n].archive) + "-" + std::to_string(entries[n].entry), out);
+    }
+}
+
+// A track with two parts, ramps, markers with and without a patch, and
+// sequences with each header, every event kind, the drum channel and a loop.
+void trackseeds()
+{
+    devdata::SoundTrackDesc d;
+    d.lowerBase = 50;
+    d.lowerRange = 100;
+    d.fallBase = 30;
+    d.fallRange = 40;
+    d.upperBase = 300;
+    d.upperRange = 150;
+    d.riseBase = 20;
+    d.riseRange = 60;
+    d.weight = 40;
+    d.startMarker = 0;
+    d.patches[0] = 0;
+    d.patches[3] = 1;
+    for (int32_t p : {0, 3}) {
+        d.volume[p].resize(512);
+        d.bend[p].resize(512);
+        for (int32_t k = 0; k < 512; ++k) {
+            d.volume[p][static_cast<size_t>(k)] = static_cast<int8_t>(k / 4);
+            d.bend[p][static_cast<size_t>(k)] = static_cast<int8_t>(48 + k / 16);
+        }
+    }
+    d.markers[0] = {true, -1, 200, 450, 3 << 16, 99298};
+    d.markers[1] = {true, 1, 100, 0, 1 << 16, 0};
+    const Bytes track = devdata::sound_track(d);
+    using devdata::SoundSeq;
+    using devdata::SoundSeqHeader;
+    const SoundSeqHeader headers[3] = {SoundSeqHeader::None, SoundSeqHeader::MD, SoundSeqHeader::MIDx};
+    for (int h = 0; h < 3; ++h) {
+        SoundSeq seq(headers[h]);
+        seq.program(0, 0, 1)
+            .control(0, 0, 20, 2)
+            .control(0, 0, 7, 100)
+            .control(0, 0, 10, 30)
+            .noteon(5, 0, 60, 100)
+            .bend(3, 0, 12000)
+            .noteon(0, 9, 2, 90)
+            .noteoff(10, 0, 60)
+            .noteoff(0, 9, 2)
+            .control(2, 0, 30, 0)
+            .endsong(4);
+        Bytes out = {static_cast<uint8_t>(track.size()), static_cast<uint8_t>(track.size() >> 8)};
+        out.insert(out.end(), track.begin(), track.end());
+        out.insert(out.end(), seq.bytes.begin(), seq.bytes.end());
+        seed("track", "both" + std::to_string(h), out);
+    }
+}
+
+// The records as a new settings file has them, and the statistics of a new
+// season built by the league code on the demo roster (marked as built), and
+// the same records with no statistics chunk yet.
+void statseeds()
+{
+    fuzzenv::start();
+    const int16_t league = fuzzenv::leagueopen();
+    GAME_state.quarterlength = 300;
+    GAME_state.style = 1;
+    SEAS_newseason();
+    RECORD_resetalltime();
+    const uint8_t* records = RECORD_mapalltime();
+    Bytes out(records, records + RECORD_CHUNKBYTES);
+    seed("stat", "records", out);
+    FE_saveslot = league;
+    STAT_setleaguemode(STATMODE_SEASON);
+    if (const uint8_t* stats = STAT_chunk()) out.insert(out.end(), stats, stats + STAT_CHUNKBYTES);
+    seed("stat", "season", out);
+    // The same with every player's and team's figures filled in (the kinds
+    // and returner slots kept), as a season well under way has them.
+    if (out.size() == RECORD_CHUNKBYTES + STAT_CHUNKBYTES) {
+        uint8_t* stats = out.data() + RECORD_CHUNKBYTES;
+        for (uint32_t r = 0; r < STAT_PLAYERRECORDS; ++r)
+            for (uint32_t at = 2; at < STAT_RECORDBYTES; at += 2)
+                BYTES_putle16(stats + r * STAT_RECORDBYTES + at, static_cast<uint16_t>((r * 7 + at * 3) % 97));
+        for (uint32_t at = STAT_TEAMSAT; at < STAT_KICKRETAT; at += 2)
+            BYTES_putle16(stats + at, static_cast<uint16_t>((at / 2 * 13) % 401));
+        seed("stat", "played", out);
+    }
+    fuzzenv::leagueclose();
 }
 
 // A new season's record, made by the league code itself on the demo roster,
@@ -347,6 +506,11 @@ int main(int argc, char** argv)
     bankseeds();
     savedgameseeds();
     speechseeds();
+    coachseeds();
+    playsseeds();
+    sceneseeds();
+    trackseeds();
+    statseeds();
     seasonseeds();
     return 0;
 }

@@ -15,6 +15,9 @@ constexpr uint32_t MODEL_ENTRIES = 64;
 constexpr uint32_t MODEL_MAXPALETTE = 256;
 constexpr uint32_t MODEL_MAXTEXTURESIDE = 1024;
 constexpr uint8_t MODEL_FLAGBYTE = 8;
+// Far beyond any model's coordinates and texture repeats: a larger value
+// (or one that is not a number) would reach the draw as an infinity.
+constexpr float MODEL_MAXVALUE = 1.0e9f;
 
 ModelEntry entries[MODEL_ENTRIES];
 
@@ -70,17 +73,38 @@ const char* MODEL_checktextures(const uint8_t* bytes, uint32_t size, uint32_t co
     return nullptr;
 }
 
+// count floats at p, each a number within MODEL_MAXVALUE.
+bool MODEL_sanefloats(const uint8_t* p, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        const float value = MODEL_float(p + 4 * i);
+        if (!std::isfinite(value) || std::fabs(value) > MODEL_MAXVALUE) return false;
+    }
+    return true;
+}
+
 const char* MODEL_checkfaces(const uint8_t* bytes, uint32_t size, const ModelEntry& m)
 {
     for (uint32_t i = 0; i < m.facecount; ++i) {
         const uint8_t* face = bytes + m.faces + i * MODEL_FACEBYTES;
         for (uint32_t k = 0; k < 3; ++k)
             if (BYTES_le32(face + 4 + 4 * k) >= m.vertexcount) return "VERTEX INDEX OUT OF RANGE";
+        if (!MODEL_sanefloats(face + 16, 6)) return "BAD TEXTURE COORDINATE";
         const uint64_t material = uint64_t{m.materials} + BYTES_le32(face);
         if (!MODEL_fits(size, material, 1, MODEL_MATERIALBYTES)) return "MATERIAL OUTSIDE THE FILE";
         const uint8_t* record = bytes + material;
         if ((record[0] & MAT_TEXTURED) && BYTES_le32(record + 36) >= m.texturecount)
             return "TEXTURE INDEX OUT OF RANGE";
+        if ((record[0] & MAT_OPACITY) && !MODEL_sanefloats(record + 44, 1)) return "BAD OPACITY";
+    }
+    return nullptr;
+}
+
+const char* MODEL_checkvertices(const uint8_t* bytes, const ModelEntry& m)
+{
+    for (uint32_t i = 0; i < m.vertexcount; ++i) {
+        if (!MODEL_sanefloats(bytes + m.vertices + i * MODEL_VECBYTES, 3)) return "BAD VERTEX";
+        if (!MODEL_sanefloats(bytes + m.normals + i * MODEL_VECBYTES, 3)) return "BAD NORMAL";
     }
     return nullptr;
 }
@@ -221,6 +245,7 @@ const char* MODEL_check(const uint8_t* bytes, uint32_t size)
     if (m.points > size) return "POINTS OUTSIDE THE FILE";
     if (const char* bad = MODEL_checkpalettes(bytes, size, m.palettecount, m.palettes)) return bad;
     if (const char* bad = MODEL_checktextures(bytes, size, m.texturecount, m.textures, m.palettecount)) return bad;
+    if (const char* bad = MODEL_checkvertices(bytes, m)) return bad;
     return MODEL_checkfaces(bytes, size, m);
 }
 

@@ -131,6 +131,20 @@ const Hostile HOSTILE[] = {
      [](std::vector<uint8_t>& b, const devdata::ModelLayout& at) { setle32(b, at.textures + 4, 0); }},
     {"texture of an unknown kind",
      [](std::vector<uint8_t>& b, const devdata::ModelLayout& at) { setle32(b, at.textures + 16, 9); }},
+    // Floats that would reach the draw as infinities or not-a-numbers.
+    {"a vertex that is not a number",
+     [](std::vector<uint8_t>& b, const devdata::ModelLayout& at) { setle32(b, at.vertices + 16, 0xFFFF7FC2u); }},
+    {"a vertex far outside any model",
+     [](std::vector<uint8_t>& b, const devdata::ModelLayout& at) { setle32(b, at.vertices + 8, 0x7149F2CAu); }},
+    {"an infinite normal",
+     [](std::vector<uint8_t>& b, const devdata::ModelLayout& at) { setle32(b, at.normals, 0xFF800000u); }},
+    {"a texture coordinate that is not a number",
+     [](std::vector<uint8_t>& b, const devdata::ModelLayout& at) { setle32(b, at.faces + 20, 0x7FC00000u); }},
+    {"an opacity that is not a number",
+     [](std::vector<uint8_t>& b, const devdata::ModelLayout& at) {
+         b[at.materials] |= MAT_OPACITY;
+         setle32(b, at.materials + 44, 0x7FC00000u);
+     }},
 };
 
 TEST_F(ModelFixture, HostileModelFilesAreRefusedAndDrawNothing)

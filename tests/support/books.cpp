@@ -113,6 +113,15 @@ void install_coachbytes(const std::vector<uint8_t>& block)
     writeandload();
 }
 
+void install_bookbytes(const std::vector<uint8_t>& offence, const std::vector<uint8_t>& defence)
+{
+    Installed& s = state();
+    s.descs[0] = s.descs[1] = {};
+    s.bytes[0] = offence;
+    s.bytes[1] = defence;
+    writeandload();
+}
+
 void books_setfolder(const std::filesystem::path& folder)
 {
     state() = {};

@@ -47,6 +47,10 @@ void install_books(const PlaybookDesc& offence, const PlaybookDesc& defence);
 PlaybookDesc& installed_book(int32_t book);
 // The coach block the next install writes; installs again at once.
 void install_coachbytes(const std::vector<uint8_t>& block);
+// Installs the two books as the bytes given (a damaged book is refused by the
+// slot's check as a game's would be; installed_book then answers empty
+// books).
+void install_bookbytes(const std::vector<uint8_t>& offence, const std::vector<uint8_t>& defence);
 
 // The data drive's folder (set by DataDrive), and the playbooks freed and
 // "ig.dat" closed (when the drive goes).

@@ -244,11 +244,14 @@ void PlayRig::setup(const RunConfig& config)
         BODY_vx(ball) = BODY_vy(ball) = BODY_vz(ball) = 0;
     }
 
-    if (config.books != nullptr)
+    if (config.booksinstalled) {
+        // The books as the caller installed them.
+    } else if (config.books != nullptr) {
         install_books(config.books[0], config.books[1]);
-    else
+    } else {
         install_books(book_of({config.formations[0]}, {config.plays[0]}),
                       book_of({config.formations[1]}, {config.plays[1]}));
+    }
     int16_t sides[2] = {GAME_play.offence, GAME_play.defence};
     for (int book = 0; book < 2; ++book) {
         InGameTeam& team = GAME_teams[sides[book]];

@@ -76,6 +76,8 @@ struct RunConfig {
     // above (formations and plays still give the placement and the queues):
     // the called plays' indexes and their formations' in them.
     const PlaybookDesc* books = nullptr;
+    // Or the books installed already as they stand (install_bookbytes).
+    bool booksinstalled = false;
     int16_t playindex[2] = {0, 0};
     int16_t formationindex[2] = {0, 0};
     int32_t snapslot = -1;  // the offence's slot the long snap goes to; -1 none

@@ -51,6 +51,9 @@ public:
     void frame();
     bool steady = true;
 
+    // The drive's folder, where the demo archives lie.
+    const std::filesystem::path& folder() const { return dir; }
+
     D3DScreen screen;
     Viewport* view = nullptr;
     DisplayLayer* layer = nullptr;
