@@ -162,16 +162,25 @@ std::vector<uint8_t> write_playset(const std::vector<std::pair<uint16_t, uint8_t
 
 std::vector<uint8_t> demo_coachblock()
 {
-    // Kind 0 picks from set 1 at a kick; on fourth down from set 2 (punt)
-    // more than 35 yards out, else from set 3 (field goal); otherwise from
-    // set 0.  A formation is the called play's; no change at the line (no
-    // answer); the clock is left alone (an explicit value other than the
-    // clock codes); a penalty is accepted (255).
+    // Kind 0 picks from set 1 at a kick-off, from set 3 (the kick and its
+    // block) at a try; on fourth down from set 2 (punt) more than 35 yards
+    // out, else from set 3 (field goal), unless the game is in its last two
+    // minutes and the offence trails by more than a field goal, when it goes
+    // for it from set 0 as on every other down.  A formation is the called
+    // play's; no change at the line (no answer); the clock is left alone (an
+    // explicit value other than the clock codes); a penalty is accepted (255).
+    // The defence runs the same script: it reads the offence's situation.
     CoachScript choice;
-    choice.when({{coach_entry(16), 0, coach_constant(1)}}, "down")
+    choice.when({{coach_entry(16), 0, coach_constant(1)}}, "try")
         .pick(1)
+        .label("try")
+        .when({{coach_entry(17), 0, coach_constant(1)}}, "down")
+        .pick(3)
         .label("down")
         .when({{coach_entry(3), 0, coach_constant(4)}}, "scrimmage")
+        .when({{coach_entry(9), 4, coach_constant(120)}, {coach_entry(2), 2, coach_constant(-3)}}, "kick")
+        .pick(0)
+        .label("kick")
         .when({{coach_entry(5), 3, coach_constant(35)}}, "fieldgoal")
         .pick(2)
         .label("fieldgoal")

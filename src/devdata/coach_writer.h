@@ -66,8 +66,9 @@ std::vector<uint8_t> write_coachblock(const std::vector<std::vector<uint8_t>>& s
 // A play set: the count, a zero word, then {play word, weight, 0} entries.
 std::vector<uint8_t> write_playset(const std::vector<std::pair<uint16_t, uint8_t>>& entries);
 
-// The demo set's coach block: every script answers (kind 0 a pick from set 0,
-// kind 1 and 2 no change, kind 3 no timeout, kind 4 accept).
+// The demo set's coach block: every script answers (kind 0 a pick by the
+// situation: set 1 at a kick-off, 3 at a try, 2 or 3 on fourth down but late
+// and behind, else 0; kind 1 and 2 no change, kind 3 no timeout, kind 4 accept).
 std::vector<uint8_t> demo_coachblock();
 
 } // namespace devdata

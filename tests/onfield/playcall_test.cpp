@@ -595,6 +595,45 @@ TEST_F(PlayCall, DemoBlockAlwaysAnswers)
     EXPECT_FALSE(reported());
 }
 
+// The demo block's play call by the situation: set 1 at a kick-off, 3 at a
+// try, on fourth down 2 far out and 3 in range, 0 when late and behind by
+// more than a field goal, 0 on the other downs; the defence's call reads the
+// same situation.
+TEST_F(PlayCall, DemoBlockPicksTheSetBySituation)
+{
+    install_coachblock(devdata::demo_coachblock());
+    for (uint32_t set = 0; set < 4; ++set) {
+        install_playset(0, set, {{static_cast<uint16_t>(0x4000 | set), 10}});
+        install_playset(1, set, {{static_cast<uint16_t>(set), 10}});
+    }
+    struct Case {
+        int16_t down;
+        int32_t yards; // the line of scrimmage
+        int16_t period, timeleft;
+        int16_t offencescore, defencescore;
+        uint16_t set;
+    };
+    const Case cases[] = {
+        {-1, -15, 1, 300, 0, 0, 1}, {0, 48, 2, 100, 6, 0, 3},  {1, -20, 1, 300, 0, 0, 0}, {3, 40, 4, 30, 0, 14, 0},
+        {4, -20, 1, 300, 0, 0, 2},  {4, 20, 1, 300, 0, 0, 3},  {4, -20, 4, 100, 0, 7, 0}, {4, -20, 4, 100, 0, 3, 2},
+        {4, 20, 4, 100, 3, 0, 3},   {4, -20, 3, 100, 0, 7, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "down " << c.down << " at " << c.yards << ", period " << c.period);
+        GAME_play.down = c.down;
+        GAME_play.line = c.yards * YARD;
+        GAME_play.firstdown = GAME_play.line + 10 * YARD;
+        GAME_state.period = c.period;
+        GAME_state.timeleft = c.timeleft;
+        GAME_state.quarterlength = 300;
+        GAME_teams[0].score = c.offencescore;
+        GAME_teams[1].score = c.defencescore;
+        EXPECT_EQ(CAI_offencedecision(CAI_PLAY), 0x4000 | c.set);
+        EXPECT_EQ(CAI_defencedecision(CAI_PLAY), c.set);
+    }
+    EXPECT_FALSE(reported());
+}
+
 TEST_F(PlayCall, ControllersOfTheTwoSides)
 {
     const uint8_t list[] = {5, 1, 3, 0xFF};

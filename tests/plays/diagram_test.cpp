@@ -1,6 +1,6 @@
 // The play diagrams painted from hand-made glyphs into a small 4-bit buffer:
 // plain and mirrored, a formation without a diagram, receivers with and
-// without their button labels.
+// without their button labels, and where the labels go.
 #include "devdata/archive_writer.h"
 #include "plays/diagram.h"
 #include "plays/playbook.h"
@@ -185,6 +185,39 @@ TEST_F(DiagramTest, LabelsTakeTheFirstFreePlace)
     PLAY_drawdiagram(W, H, buffer.data(), {cells.data(), cells.size()}, {summary.data(), summary.size()}, 0);
     for (auto [x, y] : {std::pair{38, 2}, std::pair{39, 2}, std::pair{38, 3}, std::pair{39, 3}})
         EXPECT_EQ(pixel(buffer, x, y), 4) << x << "," << y;
+}
+
+// When every place of a label overlaps drawn pixels, the place with the
+// fewest overlapped pixels wins, though it comes after others in the order.
+TEST_F(DiagramTest, LabelsTakeThePlaceWithTheFewestOverlaps)
+{
+    constexpr int32_t W = 40, H = 24;
+    // A picture already painted all over (colour 5), with holes: the label's
+    // sixth place (3 right of its spot, 2 up) has one pixel left painted, its
+    // eighth place (3 right, 10 up) two; all other places four.
+    Bytes buffer(W / 2 * H, 0x55);
+    auto clear = [&](int32_t x, int32_t y) {
+        uint8_t& byte = buffer[static_cast<size_t>(y * W / 2 + x / 2)];
+        byte = static_cast<uint8_t>((x & 1) == 0 ? byte & 0x0F : byte & 0xF0);
+    };
+    auto pixel = [&](int32_t x, int32_t y) {
+        const uint8_t byte = buffer[static_cast<size_t>(y * W / 2 + x / 2)];
+        return (x & 1) == 0 ? byte >> 4 : byte & 0x0F;
+    };
+    // Receiver 0 in slot 0 at (12, 4): its label starts at (11, 12).
+    Bytes summary(PLAYSUMMARY_BYTES, 0xFF);
+    summary[11] = 1;
+    summary[12] = 0x10;
+    BYTES_putle16(&summary[13], 0x0FFF);
+    PLAY_setdiagramsymbols(1);
+    for (auto [x, y] : {std::pair{15, 10}, std::pair{16, 10}, std::pair{15, 11}, std::pair{15, 2}, std::pair{16, 2}})
+        clear(x, y);
+    const Bytes cells = layout(12, 4, 200, 0);
+    PLAY_drawdiagram(W, H, buffer.data(), {cells.data(), cells.size()}, {summary.data(), summary.size()}, 0);
+    for (auto [x, y] : {std::pair{15, 10}, std::pair{16, 10}, std::pair{15, 11}, std::pair{16, 11}})
+        EXPECT_EQ(pixel(x, y), 4) << x << "," << y;
+    EXPECT_EQ(pixel(15, 2), 0);
+    EXPECT_EQ(pixel(16, 2), 0);
 }
 
 } // namespace

@@ -423,6 +423,48 @@ TEST_F(BookTest, DemoBooksReadWhole)
     EXPECT_EQ(reports("PLAY_"), 0u);
 }
 
+// The ARCADE books open straight on their play page: group 1 holds one
+// family of one set that lists every play of the book in its order, the
+// special teams last; the kicks keep their own groups, and there is no
+// family of saved plays.
+TEST_F(BookTest, DemoArcadeBooksListEveryPlayInOneSet)
+{
+    open({{109, devdata::demo_playbook(false, 3, true)}, {138, devdata::demo_playbook(true, 1, true)}});
+    PLAY_loadbook(0, 109, 0, 0);
+    PLAY_loadbook(1, 138, 0, 1);
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_FALSE(PLAY_bookrefused(slot));
+        EXPECT_EQ(PLAY_hascustomgroup(slot), 0);
+        ASSERT_EQ(PLAY_groupcount(slot, 2), 1u);
+        const GroupItem family = PLAY_groupitem(slot, 2, 0);
+        ASSERT_EQ(PLAY_groupcount(slot, family.link + 1u), 1u);
+        const GroupItem set = PLAY_groupitem(slot, family.link + 1u, 0);
+        const uint32_t plays = PLAY_playcount(slot) - 24; // the reserved plays follow
+        ASSERT_EQ(PLAY_groupcount(slot, set.link + 1u), plays);
+        bool special = false;
+        for (uint32_t k = 0; k < plays; ++k) {
+            const GroupItem item = PLAY_groupitem(slot, set.link + 1u, k);
+            EXPECT_EQ(item.link, k);
+            const uint16_t word = PLAY_playword(PLAY_getplay(slot, static_cast<int32_t>(k)));
+            EXPECT_EQ(item.formation, word & 0x1FFF);
+            const bool kick = (word & 0x6000) == 0x6000;
+            EXPECT_TRUE(kick || !special) << k; // no scrimmage play after the first special
+            special = special || kick;
+        }
+        EXPECT_TRUE(special);
+        // The kicks: group 2 (and group 0, the free kick) list special teams only.
+        for (uint32_t top : {1u, 3u}) {
+            const GroupItem kicks = PLAY_groupitem(slot, top, 0);
+            const GroupItem kickset = PLAY_groupitem(slot, kicks.link + 1u, 0);
+            const GroupItem kick = PLAY_groupitem(slot, kickset.link + 1u, 0);
+            EXPECT_EQ(PLAY_playword(PLAY_getplay(slot, kick.link)) & 0x6000, 0x6000) << top;
+        }
+        EXPECT_EQ(PLAY_playsetcountof(slot), 4u);
+    }
+    EXPECT_EQ(reports("PLAY_"), 0u);
+}
+
 // A demo book with bytes changed at random, again and again: the pass
 // refuses or takes it, and nothing reads outside it either way (ASan).
 TEST_F(BookTest, DamagedBooksNeverReadOutside)

@@ -148,6 +148,20 @@ void setratings(ActorRecord* actor, uint8_t r)
 
 } // namespace
 
+void script_orders(const PlayScript& play, std::vector<AssignmentEntry> (&orders)[11])
+{
+    for (uint32_t slot = 0; slot < 11; ++slot) {
+        orders[slot].clear();
+        for (const std::vector<uint8_t>& command : play.slots[slot]) {
+            if (command.empty() || command[0] == 0) break;
+            AssignmentEntry entry = {command[0], {0, 0, 0}};
+            for (size_t i = 1; i < command.size() && i <= 3; ++i)
+                entry.args[i - 1] = command[i];
+            orders[slot].push_back(entry);
+        }
+    }
+}
+
 FieldVector spot_position(const Situation& situation, const FormationLayout& layout, uint32_t slot, bool defence)
 {
     int32_t dx = layout.spots[slot].x * 0x10000;

@@ -164,6 +164,10 @@ private:
     int32_t meterwords[2] = {};
 };
 
+// A play's orders as its application at the snap gives them: each slot's
+// commands in order up to its first idle one (a slot that idles gets none).
+void script_orders(const PlayScript& play, std::vector<AssignmentEntry> (&orders)[11]);
+
 // The formation spot where the rig places a player (defence mirrored).
 FieldVector spot_position(const Situation& situation, const FormationLayout& layout, uint32_t slot, bool defence);
 

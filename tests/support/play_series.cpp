@@ -34,6 +34,9 @@ void installbooks(const SeriesConfig& config, PlaybookDesc* books)
 // The series' values over what the rig's set-up left.
 void restore(const SeriesConfig& config, const Series& series, const int16_t* words, int16_t formation)
 {
+    GAME_state.period = config.situation.period;
+    GAME_state.timeleft = config.situation.timeleft;
+    GAME_state.quarterlength = config.situation.quarterlength;
     GAME_play.down = series.down;
     GAME_play.line = series.line;
     GAME_play.firstdown = series.firstdown;
@@ -82,15 +85,7 @@ RunConfig playconfig(const SeriesConfig& config, const Series& series, const Pla
         run.formationindex[book] = formations[book];
         run.formations[book] = config.books[book].formations[static_cast<size_t>(formations[book])];
         run.plays[book] = config.books[book].plays[static_cast<size_t>(index[book])];
-        // The play's application at the snap: each slot's commands in order.
-        for (uint32_t slot = 0; slot < 11; ++slot)
-            for (const std::vector<uint8_t>& command : run.plays[book].slots[slot]) {
-                if (command.empty() || command[0] == 0) break;
-                AssignmentEntry entry = {command[0], {0, 0, 0}};
-                for (size_t i = 1; i < command.size() && i <= 3; ++i)
-                    entry.args[i - 1] = command[i];
-                run.orders[book][slot].push_back(entry);
-            }
+        script_orders(run.plays[book], run.orders[book]);
     }
     run.ballslot = -1;
     run.snapslot = config.snapslot;
@@ -103,6 +98,13 @@ RunConfig playconfig(const SeriesConfig& config, const Series& series, const Pla
 }
 
 } // namespace
+
+bool play_scored()
+{
+    const ActorRecord* carrier = ONF_play.carrier;
+    return carrier != nullptr && carrier->team == GAME_play.offence && carrier->figure->y >= 50 * YARD &&
+           (GAME_play.flags & PLAY_BALLLIVE) != 0;
+}
 
 SeriesBook series_book(const PlaybookDesc& book)
 {
@@ -124,6 +126,8 @@ SeriesResult play_series(PlayRig& rig, const SeriesConfig& config)
     series.down = config.situation.down;
     series.line = config.situation.line;
     series.firstdown = series.line + 10 * YARD;
+    series.scores[0] = config.scores[0];
+    series.scores[1] = config.scores[1];
 
     // The game's start: the books, then the play caller (PLAY_initbooks
     // starts it on the coach block).
@@ -200,6 +204,8 @@ SeriesResult play_series(PlayRig& rig, const SeriesConfig& config)
             for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next)
                 if (actor->team == GAME_play.offence && actor->engaged != 0) record.engaged = true;
             if (!ended && (GAME_play.whistledelay != 0 || GAME_play.postplaytimer != 0)) ended = true;
+            // A score, which the rules would end the play at.
+            if (!ended && play_scored()) ended = record.scored = true;
             if (ended && ++after >= run.ticksafterend) break;
         }
         result.end = ended ? RunEnd::PLAYENDED : RunEnd::TICKLIMIT;
@@ -230,7 +236,7 @@ SeriesResult play_series(PlayRig& rig, const SeriesConfig& config)
         } else {
             series.down = static_cast<int16_t>(series.down + 1);
         }
-        if (series.down > 4) break;
+        if (series.down > 4 || record.scored) break;
     }
     out.digest = digest;
     return out;

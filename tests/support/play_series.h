@@ -27,7 +27,8 @@ SeriesBook series_book(const PlaybookDesc& book);
 
 struct SeriesConfig {
     uint32_t seed = 1;
-    Situation situation; // of the first down
+    Situation situation;        // of the first down (its period and time left stay)
+    int16_t scores[2] = {0, 0}; // offence, defence
     std::vector<uint8_t> coachblock;
     SeriesBook books[2]; // offence, defence
     uint32_t downs = 4;
@@ -49,6 +50,7 @@ struct SeriesPlay {
     int16_t penalty;     // kind 4 of the deciding side, 0 when no penalty was pending
     int32_t gained;      // 12.20 yards, from the line to where the ball ended
     bool engaged;        // a blocker was engaged during the play
+    bool scored;         // the offence's carrier reached the goal line: the play and the series end
     RunResult result;
 };
 
@@ -56,6 +58,10 @@ struct SeriesResult {
     std::vector<SeriesPlay> plays;
     uint64_t digest = 0; // of every play's frames, in order
 };
+
+// Whether the offence's carrier stands at or past the goal line with the ball
+// live: a score, which the rules end the play at (the rig has no rules).
+bool play_scored();
 
 // Plays the series on the rig.
 SeriesResult play_series(PlayRig& rig, const SeriesConfig& config);
