@@ -12,14 +12,20 @@ struct Pool;
 struct Task;
 
 using ChoiceRoutine = void (*)(int32_t code);
+struct MenuItem;
+using MenuAction = void (*)(MenuItem* item);
+// A free popup entry's routine: called with 28 once the popup has closed.
+using PopupRoutine = int32_t (*)(int32_t code);
 
-// An entry's value is only ever read as a plain value; the routine that
-// select and a changed choice call is a field of its own, so that a number
-// (a file kind, a setting) is never called.
+// An entry's value is only ever read as a plain value; each routine an entry
+// can carry is a field of its own, so that a number (a file kind, a setting)
+// is never called.
 struct ChoiceEntry {
-    const char* text; // one text, or two zero-terminated texts one after the other
-    intptr_t value;   // a plain value of the screen's
-    ChoiceRoutine routine = nullptr;
+    const char* text;                // one text, or two zero-terminated texts one after the other
+    intptr_t value;                  // a plain value of the screen's
+    ChoiceRoutine routine = nullptr; // select and a changed choice call it
+    MenuAction action = nullptr;     // the entry of a popup opened from a list: run when it is chosen
+    PopupRoutine closed = nullptr;   // the entry of the free popup: run once the popup has closed
 };
 
 struct ChoiceSet {
@@ -27,9 +33,6 @@ struct ChoiceSet {
     uint8_t current;
     ChoiceEntry* entries;
 };
-
-struct MenuItem;
-using MenuAction = void (*)(MenuItem* item);
 
 struct MenuItem {
     const char* label;

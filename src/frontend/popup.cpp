@@ -266,7 +266,7 @@ PopupMenu* UI_popupopen(uint16_t frame, ChoiceSet* choices, int32_t position, Co
         item.label = choices->entries[i].text;
         item.kind = kind80 ? UI_POPUPKIND80 : UI_POPUPKIND40;
         item.flags = UI_POPUPITEMFLAGS;
-        item.action = listowner ? reinterpret_cast<MenuAction>(choices->entries[i].value) : choose;
+        item.action = listowner ? choices->entries[i].action : choose;
     }
     MenuSpec& menuspec = popup->menuspec;
     menuspec = {};
@@ -347,7 +347,7 @@ void UI_popupaddentry(PopupMenu* popup, const char* text, PopupRoutine routine)
     ChoiceSet* set = popup->choices;
     if (set->count >= popup->visible) return;
     showsub(entrysub(popup, set->count), true);
-    set->entries[set->count] = {text, reinterpret_cast<intptr_t>(routine)};
+    set->entries[set->count] = {text, 0, nullptr, nullptr, routine};
     popup->texts[set->count] = text;
     prmReleaseSlot(popup->frame, set->count + 1);
     set->count++;
@@ -375,7 +375,7 @@ int32_t UI_popupstep()
         if ((mask & CTRL_DOWN) && now + 1 < set->count) now++;
         if (mask & UI_POPUPCHOOSE) {
             close = true;
-            if (set->count) chosen = reinterpret_cast<PopupRoutine>(set->entries[now].value);
+            if (set->count) chosen = set->entries[now].closed;
         } else if (mask & UI_POPUPCANCEL) {
             close = true;
         }

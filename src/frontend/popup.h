@@ -30,9 +30,6 @@ constexpr uint16_t UI_POPUPVIEWLOG2BUCKETS = 5;
 constexpr int16_t UI_POPUPFRAMEDEPTH = 7;
 constexpr int16_t UI_POPUPHIGHLIGHTDEPTH = 6;
 
-// A free popup entry's routine: called with 28 once the popup has closed.
-using PopupRoutine = int32_t (*)(int32_t code);
-
 struct PopupMenu {
     DisplayObject* frame;     // prm object; string slots 21.. show the entries
     DisplayObject* highlight; // prm object over the current entry

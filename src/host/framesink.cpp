@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -28,6 +29,17 @@ uint32_t widen(uint32_t pixel, uint32_t mask)
     for (uint32_t filled = bits; filled < 8; filled += bits)
         wide |= wide >> bits;
     return wide & 255;
+}
+
+// The crash path's test (PIGSKIN_FAULTFRAME): a real access violation on
+// the thread that presents, the game's.  The address comes from a variable so
+// that the compiler sees no constant bad pointer; the faulting instruction
+// runs again after the first report, as a crashing game's would.
+volatile uintptr_t faultaddress = 16;
+
+void faultnow()
+{
+    *reinterpret_cast<volatile uint8_t*>(faultaddress) = 0;
 }
 
 } // namespace
@@ -60,6 +72,8 @@ void HOST_framepresent(uint32_t width, uint32_t height, uint32_t bits, uint32_t 
         std::snprintf(name, sizeof name, "/frame%06u.ppm", frame.number);
         HOST_framewriteppm(frame, dump + name);
     }
+    uint32_t fault = HOST_settings().fault_frame;
+    if (fault != 0 && frame.number == fault) faultnow();
 }
 
 uint32_t HOST_framecount()

@@ -224,6 +224,10 @@ bool HOST_settingsparse(const char* argv0, const HostSettingLookup& lookup, Host
             complain("PIGSKIN_FULLSCREEN", settings_quoted(fullscreen) + " is not " + settings_choicelist(kSwitch));
     }
 
+    std::string_view fault = value("PIGSKIN_FAULTFRAME");
+    if (!fault.empty() && !settings_count(fault, &settings.fault_frame))
+        complain("PIGSKIN_FAULTFRAME", settings_quoted(fault) + " is not a frame number from 0 to 4294967295");
+
     // Taken by the sound driver when it starts; checked here so that a bad
     // value stops the program like the others instead of a warning later.
     std::string_view audio = value("PIGSKIN_AUDIO");

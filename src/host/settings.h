@@ -9,6 +9,7 @@
 //   PIGSKIN_LOG         1: diagnostic reports go to standard error
 //   PIGSKIN_VIDEO       auto | sdl | headless: a real window or none
 //   PIGSKIN_FULLSCREEN  1: the window starts full screen
+//   PIGSKIN_FAULTFRAME  tests: the game thread faults when it presents frame N
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,7 @@ struct HostSettings {
     bool log = false;
     HostVideo video = HostVideo::Headless; // auto is resolved when the settings are read
     bool fullscreen = false;
+    uint32_t fault_frame = 0; // 0: never; else the frame whose presenting faults (the crash path's tests)
 };
 
 // Reads the environment; argv0 locates the executable's folder.  On a bad

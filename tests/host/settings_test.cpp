@@ -57,6 +57,7 @@ TEST_F(SettingsTest, DefaultsComeFromTheProgramsFolder)
     EXPECT_EQ(settings.dump, "");
     EXPECT_EQ(settings.msgbox_answer, 0);
     EXPECT_FALSE(settings.log);
+    EXPECT_EQ(settings.fault_frame, 0u) << "the crash test's fault is off";
 }
 
 TEST_F(SettingsTest, GoodValues)
@@ -69,8 +70,10 @@ TEST_F(SettingsTest, GoodValues)
                {"PIGSKIN_FRAMES", "4294967295"},
                {"PIGSKIN_DUMP", path("dump/frames")},
                {"PIGSKIN_MSGBOX", "RETRY"},
-               {"PIGSKIN_LOG", "1"}};
+               {"PIGSKIN_LOG", "1"},
+               {"PIGSKIN_FAULTFRAME", "200"}};
     ASSERT_TRUE(parse(env, &settings, &error)) << error;
+    EXPECT_EQ(settings.fault_frame, 200u);
     EXPECT_EQ(settings.home, path("game"));
     EXPECT_EQ(settings.disc, path("KORVAK99"));
     EXPECT_EQ(settings.disc_label, "KORVAK99");
@@ -154,6 +157,7 @@ TEST_F(SettingsTest, BadValuesAreNamedInTheMessage)
         {"PIGSKIN_AUDIO", "mp3:x"},
         {"PIGSKIN_AUDIO", "wav:"},
         {"PIGSKIN_AUDIO", "NULL"},
+        {"PIGSKIN_FAULTFRAME", "soon"},
     };
     for (const BadCase& c : cases) {
         HostSettings settings;
