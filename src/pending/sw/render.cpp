@@ -1,0 +1,60 @@
+// Placeholder until issues S1b to S5 (pigskinsw's draws of prm objects,
+// boxes, text, sprite figures, the field, player figures, models and weather):
+// the shared drawers that build Direct3D packets and vertex batches are not
+// reached through this program's type tables, and what they would hand the
+// render core is dropped here.
+#include "graphics/render.h"
+#include "graphics/d3d.h"
+#include "graphics/ordertable.h"
+#include "graphics/texpage.h"
+#include "pending/trace.h"
+
+uint32_t RENDER_depthkey = 0;
+uint32_t RENDER_textureunits = 1;
+uint32_t D3D_devicecaps = 0;
+
+namespace {
+
+// Where a drawer writes the vertices of its primitives; never drawn.
+ScreenVertex scratch[64];
+
+} // namespace
+
+void RENDER_setstate(uint32_t, uint32_t) {}
+
+void RENDER_setstatef(uint32_t, float) {}
+
+void RENDER_pushstage() {}
+
+void RENDER_popstage() {}
+
+void RENDER_forgettexture(int32_t) {}
+
+void RENDER_setviewrect(float, float, float, float) {}
+
+ScreenVertex* RENDER_beginprims(uint32_t)
+{
+    return scratch;
+}
+
+void RENDER_endprims() {}
+
+void RENDER_insert(OrderingTable*, RenderPacket*, uint32_t)
+{
+    PENDING_note("RENDER_insert");
+}
+
+DisplayObject* RENDER_objecthook(DisplayObject* object)
+{
+    return object;
+}
+
+TexturePage* TEX_page(uint32_t)
+{
+    return nullptr;
+}
+
+void* TEX_pagememory(uint32_t)
+{
+    return nullptr;
+}

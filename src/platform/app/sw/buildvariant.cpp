@@ -1,0 +1,8 @@
+// The build variant of pigskinsw.
+#include "platform/build.h"
+#include "softbuild/objtypes.h"
+
+constinit const BuildVariant BUILD_variant = {
+    0x40000, // 4.0
+    64.0f,   1, false, SW_switchtables,
+};

@@ -1,0 +1,90 @@
+// pigskinsw's two display-object type tables (front-end and in-game pool
+// counts) and the switch that this program runs at the end of every change
+// of table: the front end's display mode, texture pages and font.
+#include "graphics/objtypes.h"
+
+#include "graphics/portrait.h"
+#include "scene/backdrop.h"
+#include "softbuild/display.h"
+#include "softbuild/objtypes.h"
+#include "softbuild/texstore.h"
+#include "softbuild/text.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t RESERVED16_BYTES = 4;
+constexpr uint32_t RESERVED18_BYTES = 200;
+
+} // namespace
+
+// Rows whose software draws are not built yet draw nothing: 1 (prm objects)
+// and 17 (boxes) until S1b, 4 to 13 until S2 to S5.  Their create, destroy
+// and update are the shared ones, on the shared instance records.
+DisplayObjectTypeTable OBJ_fetypetable = {
+    440,
+    36,
+    {
+        {440, PIC_instancebytes, PIC_create, PIC_destroy, OBJ_noupdate, PIC_draw},
+        {32, PRM_instancebytes, PRM_create, PRM_destroy, OBJ_noupdate, OBJ_nodraw},
+        {2, PRM_stringinstancebytes, PRM_stringcreate, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
+        {2, sizeof(DisplayLayer), GROUP_create, GROUP_destroy, GROUP_update, GROUP_draw},
+        {1, EDGE_instancebytes, EDGE_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
+        {1, TXT_instancebytes, TXT_create, TXT_destroy, OBJ_noupdate, OBJ_nodraw},
+        {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},
+        {1, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, OBJ_nodraw},
+        {1, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, OBJ_nodraw},
+        {2, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, OBJ_nodraw},
+        {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, OBJ_nodraw},
+        {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},
+        {1, FMAP_instancebytes, FMAP_create, FMAP_destroy, OBJ_noupdate, OBJ_nodraw},
+        {1, WX_instancebytes, WX_create, WX_destroy, OBJ_noupdate, OBJ_nodraw},
+        {4, SCENE_BACKDROPBYTES, SCENE_backdropcreate, SCENE_backdropdestroy, SCENE_backdropupdate, SCENE_backdropdraw},
+        {4, GAME_holdinstancebytes, OBJ_nocreate, GAME_holddestroy, OBJ_noupdate, OBJ_nodraw},
+        {4, RESERVED16_BYTES, nullptr, nullptr, nullptr, nullptr},
+        {8, BOX_instancebytes, BOX_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
+        {2, RESERVED18_BYTES, OBJ_nocreate, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
+    },
+};
+
+DisplayObjectTypeTable OBJ_gametypetable = {
+    440,
+    40,
+    {
+        {420, PIC_instancebytes, PIC_create, PIC_destroy, OBJ_noupdate, PIC_draw},
+        {40, PRM_instancebytes, PRM_create, PRM_destroy, OBJ_noupdate, OBJ_nodraw},
+        {3, PRM_stringinstancebytes, PRM_stringcreate, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
+        {4, sizeof(DisplayLayer), GROUP_create, GROUP_destroy, GROUP_update, GROUP_draw},
+        {8, EDGE_instancebytes, EDGE_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
+        {35, TXT_instancebytes, TXT_create, TXT_destroy, OBJ_noupdate, OBJ_nodraw},
+        {85, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},
+        {32, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, OBJ_nodraw},
+        {50, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, OBJ_nodraw},
+        {100, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, OBJ_nodraw},
+        {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, OBJ_nodraw},
+        {42, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},
+        {18, FMAP_instancebytes, FMAP_create, FMAP_destroy, OBJ_noupdate, OBJ_nodraw},
+        {4, WX_instancebytes, WX_create, WX_destroy, OBJ_noupdate, OBJ_nodraw},
+        {4, SCENE_BACKDROPBYTES, SCENE_backdropcreate, SCENE_backdropdestroy, SCENE_backdropupdate, SCENE_backdropdraw},
+        {4, GAME_holdinstancebytes, OBJ_nocreate, GAME_holddestroy, OBJ_noupdate, OBJ_nodraw},
+        {4, RESERVED16_BYTES, nullptr, nullptr, nullptr, nullptr},
+        {8, BOX_instancebytes, BOX_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
+        {1, RESERVED18_BYTES, OBJ_nocreate, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
+    },
+};
+
+char SW_portraitname[13] = "portr_sr.dat";
+
+void SW_switchtables(const DisplayObjectTypeTable* table)
+{
+    if (table == &OBJ_fetypetable) {
+        SW_setmode(640, 480, 16);
+        SW_freepages();
+        SW_initpages(1);
+        SW_loadfont();
+        std::strcpy(SW_portraitname, "portrait.dat");
+    } else if (table == &OBJ_gametypetable) {
+        std::strcpy(SW_portraitname, "portr_sr.dat");
+    }
+}

@@ -1,0 +1,129 @@
+// pigskinsw's texture store: where areas go (down the first column of the
+// last page first), how many cells they take, what freeing and a restart
+// give back, and a full store that answers null without marking a cell.
+#include "graphics/palette.h"
+#include "raster/setup.h"
+#include "softbuild/texstore.h"
+#include "support/heap_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class SoftStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        support::heap_start(16 << 20);
+        PAL_init();
+        // 8-bit texels need no display for their formats.
+        RAST_targetdepth = 8;
+        SW_initpages(0);
+    }
+    void TearDown() override
+    {
+        SW_freepages();
+        PAL_shutdown();
+        support::heap_stop(true);
+    }
+    static uint32_t usedcells(uint32_t page)
+    {
+        uint32_t used = 0;
+        for (uint32_t i = 0; i < SW_CELLSPERPAGE; i++)
+            used += SW_store.cellmap[page * SW_CELLSPERPAGE + i];
+        return used;
+    }
+};
+
+TEST_F(SoftStoreTest, AreasArePlacedDownEachColumnOfTheLastPageFirst)
+{
+    struct Case {
+        uint32_t width, height;
+        uint16_t x, y, page;
+        uint32_t cells31; // used cells of page 31 afterwards
+    };
+    // Sixteen 16 x 16 fill the first column of page 31; the seventeenth
+    // starts the second.
+    std::vector<Case> cases;
+    for (uint16_t i = 0; i < 16; i++)
+        cases.push_back({16, 16, 0, static_cast<uint16_t>(i * 16), 31, i + 1u});
+    cases.push_back({16, 16, 16, 0, 31, 17});
+    cases.push_back({17, 17, 16, 16, 31, 21}); // 2 x 2 cells, the record says 17 x 17
+    cases.push_back({0, 0, 0, 0, 31, 21});     // no cells
+    cases.push_back({256, 256, 0, 0, 30, 21}); // a whole page: page 31 is partly used
+    cases.push_back({1, 256, 48, 0, 31, 37});  // a column of 16 cells, past the 2 x 2
+    for (const Case& c : cases) {
+        Texture* t = TEX_create(c.width, c.height, 0, nullptr);
+        ASSERT_NE(t, nullptr) << c.width << " x " << c.height;
+        EXPECT_EQ(t->x, c.x) << c.width << " x " << c.height;
+        EXPECT_EQ(t->y, c.y) << c.width << " x " << c.height;
+        EXPECT_EQ(t->page, c.page) << c.width << " x " << c.height;
+        EXPECT_EQ(t->width, c.width);
+        EXPECT_EQ(t->height, c.height);
+        EXPECT_EQ(usedcells(31), c.cells31) << c.width << " x " << c.height;
+    }
+    EXPECT_EQ(usedcells(30), 256u);
+}
+
+TEST_F(SoftStoreTest, FreeingGivesBackExactlyTheCellsAndARestartClearsAll)
+{
+    Texture* a = TEX_create(40, 20, 0, nullptr); // 3 x 2 cells
+    Texture* b = TEX_create(16, 16, 0, nullptr);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(usedcells(31), 7u);
+    uint8_t* texels = SW_store.pages[a->page];
+    texels[0] = 9;
+    TEX_free(a);
+    EXPECT_EQ(usedcells(31), 1u);
+    EXPECT_EQ(texels[0], 9); // the texels stay
+    Texture* c = TEX_create(16, 16, 0, nullptr);
+    EXPECT_EQ(c->x, 0);
+    EXPECT_EQ(c->y, 0);
+
+    SW_freepages();
+    SW_initpages(0);
+    for (uint32_t page = 0; page < SW_PAGES; page++) {
+        EXPECT_EQ(usedcells(page), 0u);
+        const uint8_t* p = SW_page8(static_cast<uint16_t>(page));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 65536, 0u);
+        EXPECT_EQ(std::count(p, p + 65536, 0), 65536);
+    }
+}
+
+TEST_F(SoftStoreTest, AFullStoreAnswersNullAndMarksNoForeignCell)
+{
+    std::vector<Texture*> pages;
+    for (uint32_t i = 0; i < SW_PAGES; i++)
+        pages.push_back(TEX_create(256, 256, 0, nullptr));
+    for (Texture* t : pages)
+        ASSERT_NE(t, nullptr);
+    std::vector<uint8_t> before(SW_store.cellmap, SW_store.cellmap + SW_PAGES * SW_CELLSPERPAGE);
+    EXPECT_EQ(TEX_create(16, 16, 0, nullptr), nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(SW_store.cellmap, SW_store.cellmap + SW_PAGES * SW_CELLSPERPAGE), before);
+    // A page with room for a strip but not for a page: the failed search
+    // marks nothing, neither there nor at the top left of page 31.
+    TEX_free(pages[5]);
+    ASSERT_NE(TEX_create(32, 256, 0, nullptr), nullptr);
+    before.assign(SW_store.cellmap, SW_store.cellmap + SW_PAGES * SW_CELLSPERPAGE);
+    EXPECT_EQ(TEX_create(256, 256, 0, nullptr), nullptr);
+    EXPECT_EQ(TEX_create(300, 16, 0, nullptr), nullptr); // wider than a page
+    EXPECT_EQ(std::vector<uint8_t>(SW_store.cellmap, SW_store.cellmap + SW_PAGES * SW_CELLSPERPAGE), before);
+}
+
+TEST_F(SoftStoreTest, UploadsConvertIntoTheAreaOfThePage)
+{
+    Texture* t = TEX_create(3, 2, 0, nullptr);
+    ASSERT_NE(t, nullptr);
+    const uint8_t indices[6] = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(TEX_upload(t, indices, 3, &page_format8), 1u);
+    const uint8_t* page = SW_page8(t->page);
+    EXPECT_EQ(page[t->y * 256 + t->x], 1);
+    EXPECT_EQ(page[t->y * 256 + t->x + 2], 3);
+    EXPECT_EQ(page[(t->y + 1) * 256 + t->x], 4);
+    EXPECT_EQ(page[(t->y + 1) * 256 + t->x + 3], 0); // outside the area
+}
+
+} // namespace
