@@ -10,6 +10,7 @@
 #include "frontend/feprims.h"
 #include "frontend/playofftree.h"
 #include "frontscreens.h"
+#include "game/savedgame.h"
 #include "game/setup.h"
 #include "game/state.h"
 #include "graphics/display.h"
@@ -18,7 +19,6 @@
 #include "league/rosterint.h"
 #include "league/season.h"
 #include "league/seasonint.h"
-#include "pending/game_values.h"
 #include "platform/bytes.h"
 #include "platform/mode.h"
 #include "support/golden.h"
@@ -47,7 +47,7 @@ protected:
         kind = GAME_setup.kind;
         GAME_setup.kind = GAMEKIND_SEASON;
         std::memcpy(setupteams, GAME_setup.teams, sizeof setupteams);
-        PENDING_savedgame = 0;
+        GAME_dropsavedgame(0);
 
         put("pix01.dat", devdata::demo_pix01());
         pictures = PIC_openarchive(0, "pix01.dat", 2124);
@@ -81,7 +81,7 @@ protected:
         GAME_setup.kind = kind;
         std::memcpy(GAME_setup.teams, setupteams, sizeof setupteams);
         GAME_moderecord.mode = mode;
-        PENDING_savedgame = 0;
+        GAME_dropsavedgame(0);
         FrontScreens::TearDown();
     }
 
