@@ -14,6 +14,16 @@ std::string walk_devices(const std::string& padname, uint32_t buttons)
            " name " + padname + "\n";
 }
 
+namespace {
+
+// The time from a key's press to the next one's.
+uint32_t keyspan(const WalkKey& key)
+{
+    return key.hold + (key.after ? key.after : key.enters ? WALK_SCREENGAP : WALK_KEYGAP);
+}
+
+} // namespace
+
 std::string walk_script(const std::string& devices, const WalkKey* keys, size_t count)
 {
     std::string text = devices;
@@ -22,9 +32,17 @@ std::string walk_script(const std::string& devices, const WalkKey* keys, size_t 
         const WalkKey& key = keys[i];
         text += std::to_string(at) + " keyboard down " + key.name + "\n";
         text += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
-        at += key.hold + (key.after ? key.after : key.enters ? WALK_SCREENGAP : WALK_KEYGAP);
+        at += keyspan(key);
     }
     return text;
+}
+
+uint32_t walk_pressat(const WalkKey* keys, size_t index)
+{
+    uint32_t at = WALK_FIRSTKEY;
+    for (size_t i = 0; i < index; i++)
+        at += keyspan(keys[i]);
+    return at;
 }
 
 std::vector<std::string> walk_screens(const WalkKey* keys, size_t count)

@@ -4,6 +4,7 @@
 // once by the cursor-move click (the front-end bank's first patch).
 #include "devdata/demoset.h"
 #include "support/program_folder.h"
+#include "support/program_walk.h"
 #include "support/sound_heard.h"
 #include "support/support.h"
 
@@ -81,6 +82,53 @@ std::vector<double> loudness(const support::WavData& wav)
     return out;
 }
 
+// The game on the set with the input script, its sound written to the WAV
+// file, ended after that many frames (0: by the script).
+support::ProgramRun runwithwav(const fs::path& set, const std::string& script, const fs::path& wavpath, uint32_t frames)
+{
+    support::write_file(set / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    std::string environment = "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_FRAMES=" +
+                              (frames ? std::to_string(frames) : std::string()) +
+                              " PIGSKIN_HOME=" + support::shell_quoted(set) +
+                              " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+                              " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
+                              " PIGSKIN_AUDIO=" + support::shell_quoted("wav:" + wavpath.string());
+    return support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+}
+
+// The key at keyat (ms after input starts), placed in the recording: the
+// front end's last output is its end.  Quiet for half a second before it,
+// then within LATEMS the cursor-move click: game sound 35, the first patch
+// of the front end's bank (archive entry 15), placed to the left.
+void expectclick(const support::WavData& wav, const SoundLog& log, uint32_t keyat)
+{
+    ASSERT_FALSE(log.stops.empty());
+    const SoundLog::Stop& last = log.stops.back();
+    uint64_t frames = wav.samples.size() / static_cast<size_t>(wav.channels);
+    ASSERT_GE(frames, last.frames);
+    ASSERT_LE(last.from, log.inputstart + keyat) << "the last output starts after the key";
+    int64_t keyframe =
+        int64_t(frames - last.frames) + (int64_t(log.inputstart) + keyat - int64_t(last.from)) * wav.rate / 1000;
+    int64_t keywindow = keyframe * 1000 / wav.rate / WINDOWMS;
+    std::vector<double> rms = loudness(wav);
+    ASSERT_LT(keywindow + LATEMS / WINDOWMS, int64_t(rms.size()));
+    ASSERT_GT(keywindow, 50);
+    double quiet = *std::max_element(rms.begin() + keywindow - 50, rms.begin() + keywindow - EARLYMS / WINDOWMS);
+    int64_t onset = -1;
+    for (int64_t w = keywindow - EARLYMS / WINDOWMS; w < int64_t(rms.size()) && onset < 0; w++)
+        if (rms[size_t(w)] > std::max(4 * quiet, 200.0)) onset = w;
+    ASSERT_GE(onset, 0) << "no sound after the key";
+    EXPECT_LE((onset - keywindow) * WINDOWMS, LATEMS) << "the click comes late";
+
+    int32_t first = int32_t(onset * WINDOWMS * wav.rate / 1000) + wav.rate / 100;
+    int32_t count = wav.rate / 20;
+    double freq = devdata::demo_soundfrequency(15, 0);
+    double left = support::wav_toneamplitude(wav, 0, first, count, freq);
+    EXPECT_GT(left, 1000.0);
+    EXPECT_GT(left, 4 * support::wav_toneamplitude(wav, 0, first, count, devdata::demo_soundfrequency(15, 1)));
+    EXPECT_GT(left, support::wav_toneamplitude(wav, 1, first, count, freq));
+}
+
 } // namespace
 
 TEST(FrontEndSound, TheRecordingLastsTheRunAndTheMenuMoveIsHeard)
@@ -90,15 +138,8 @@ TEST(FrontEndSound, TheRecordingLastsTheRunAndTheMenuMoveIsHeard)
     ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
     std::string script =
         std::to_string(KEYAT) + " keyboard down DOWN\n" + std::to_string(KEYAT + 100) + " keyboard up DOWN\n";
-    support::write_file(set / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
     fs::path wavpath = set / "run.wav";
-    std::string environment =
-        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_FRAMES=" + std::to_string(FRAMES) +
-        " PIGSKIN_HOME=" + support::shell_quoted(set) +
-        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
-        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
-        " PIGSKIN_AUDIO=" + support::shell_quoted("wav:" + wavpath.string());
-    support::ProgramRun run = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+    support::ProgramRun run = runwithwav(set, script, wavpath, FRAMES);
     ASSERT_EQ(run.code, 0) << run.log;
 
     // Every start has its stop (the probe's and the front end's), the last
@@ -126,29 +167,52 @@ TEST(FrontEndSound, TheRecordingLastsTheRunAndTheMenuMoveIsHeard)
     EXPECT_NEAR(lastms, ranms, ranms * 0.02);
     EXPECT_GT(ranms, FRAMES * 1000.0 / 60 * 0.9);
 
-    // The key, placed in the recording: the front end's output is its end.
-    int64_t keyframe =
-        int64_t(frames - last.frames) + (int64_t(log.inputstart) + KEYAT - int64_t(last.from)) * wav.rate / 1000;
-    int64_t keywindow = keyframe * 1000 / wav.rate / WINDOWMS;
-    std::vector<double> rms = loudness(wav);
-    ASSERT_LT(keywindow + LATEMS / WINDOWMS, int64_t(rms.size()));
-    ASSERT_GT(keywindow, 50);
-    // Quiet for half a second before it, then the click.
-    double quiet = *std::max_element(rms.begin() + keywindow - 50, rms.begin() + keywindow - EARLYMS / WINDOWMS);
-    int64_t onset = -1;
-    for (int64_t w = keywindow - EARLYMS / WINDOWMS; w < int64_t(rms.size()) && onset < 0; w++)
-        if (rms[size_t(w)] > std::max(4 * quiet, 200.0)) onset = w;
-    ASSERT_GE(onset, 0) << "no sound after the key";
-    EXPECT_LE((onset - keywindow) * WINDOWMS, LATEMS) << "the click comes late";
+    expectclick(wav, log, KEYAT);
+    fs::remove_all(set);
+}
 
-    // It is the cursor-move click: game sound 35, the first patch of the
-    // front end's bank (archive entry 15), placed to the left.
-    int32_t first = int32_t(onset * WINDOWMS * wav.rate / 1000) + wav.rate / 100;
-    int32_t count = wav.rate / 20;
-    double freq = devdata::demo_soundfrequency(15, 0);
-    double left = support::wav_toneamplitude(wav, 0, first, count, freq);
-    EXPECT_GT(left, 1000.0);
-    EXPECT_GT(left, 4 * support::wav_toneamplitude(wav, 0, first, count, devdata::demo_soundfrequency(15, 1)));
-    EXPECT_GT(left, support::wav_toneamplitude(wav, 1, first, count, freq));
+// Visiting DETAIL SETTINGS and leaving it unchanged keeps the sound on: after
+// the demo game's start (where the stored detail settings are applied) the
+// main menu's cursor move is still heard.
+TEST(FrontEndSound, TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart)
+{
+    fs::path set = support::make_temp_dir("detailsound");
+    std::string error;
+    ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+    constexpr uint32_t MATCHUP = 4000; // the demo game's start, its matchup and the menu again
+    const support::WalkKey WALK[] = {
+        {"DOWN"},
+        {"DOWN"}, // SYSTEM SETTINGS
+        {"RETURN", "SYSTEMoptions"},
+        {"DOWN"},
+        {"DOWN"}, // DETAIL SETTINGS
+        {"RETURN", "DETAILsetting"},
+        {"ESCAPE", "SYSTEMoptions"}, // nothing changed
+        {"ESCAPE", "MAINmenu"},
+        {"SPACE", "CONTROLLERselect"},
+        {"RIGHT"},                           // the keyboard to a side
+        {"SPACE", "MAINmenu", 100, MATCHUP}, // the demo game's start, through the matchup, back
+        {"DOWN", nullptr, 100, 1000},        // heard
+        {"ESCAPE"},                          // "QUIT THE GAME?"
+        {"DOWN"},                            // YES
+        {"RETURN"},
+    };
+    constexpr size_t HEARD = 11;
+    fs::path wavpath = set / "run.wav";
+    support::ProgramRun run = runwithwav(
+        set, support::walk_script(support::walk_devices("Gravis GamePad Pro", 10), WALK, std::size(WALK)), wavpath, 0);
+    ASSERT_EQ(run.code, 0) << run.log;
+    std::vector<std::string> screens;
+    std::istringstream lines(run.log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("SCREEN ", 0) == 0) screens.push_back(line.substr(7));
+    EXPECT_EQ(screens, support::walk_screens(WALK, std::size(WALK))) << run.log;
+    EXPECT_EQ(run.log.find("SOUND off"), std::string::npos) << run.log;
+
+    SoundLog log = readlog(run.log);
+    ASSERT_TRUE(log.inputseen) << run.log;
+    support::WavData wav = support::sox_available() ? support::sox_decode(wavpath) : support::wav_read(wavpath);
+    ASSERT_TRUE(wav.valid);
+    expectclick(wav, log, support::walk_pressat(WALK, HEARD));
     fs::remove_all(set);
 }
