@@ -136,6 +136,12 @@ const Limb LIMBS[CHARMODEL_JOINTS] = {
     {17, {-1.5f, -0.5f, -1.6f}, {1.5f, 3, 1.8f}, 1, 3, 1, 3, false},
 };
 
+// The slot of the jersey-number texture.
+bool numberslot(bool official, uint8_t slot)
+{
+    return official ? slot == 0 : slot == 3;
+}
+
 // The texture size of a slot, for the texel offsets of a face.
 void slotsize(bool official, uint8_t slot, int16_t* w, int16_t* h)
 {
@@ -165,7 +171,18 @@ void addbox(CharMesh& mesh, const Box& box, bool official, CharGroup* groups)
         const uint8_t slot = (f == 0 || f == 1) ? box.frontslot : box.slot;
         int16_t w, h;
         slotsize(official, slot, &w, &h);
-        const int16_t uv[4][2] = {{0, 0}, {int16_t(w - 1), 0}, {int16_t(w - 1), int16_t(h - 1)}, {0, int16_t(h - 1)}};
+        const int16_t right = int16_t(w - 1), bottom = int16_t(h - 1);
+        int16_t uv[4][2] = {{0, 0}, {right, 0}, {right, bottom}, {0, bottom}};
+        // The number texture reads upright and left to right from in front of
+        // the chest (+z: x runs left to right, y up) and from behind the back
+        // (-z: x runs right to left); its rows run top down.
+        if (numberslot(official, slot) && f == 1) {
+            const int16_t front[4][2] = {{0, bottom}, {right, bottom}, {right, 0}, {0, 0}};
+            std::copy(&front[0][0], &front[0][0] + 8, &uv[0][0]);
+        } else if (numberslot(official, slot) && f == 0) {
+            const int16_t back[4][2] = {{right, bottom}, {right, 0}, {0, 0}, {0, bottom}};
+            std::copy(&back[0][0], &back[0][0] + 8, &uv[0][0]);
+        }
         const uint8_t* q = FACES[f];
         for (int t = 0; t < 2; ++t) {
             const int c[3] = {0, 1 + t, 2 + t};

@@ -181,6 +181,7 @@ SpriteSetData demo_officialset()
 
 SpriteSetData demo_markerset()
 {
+    constexpr uint16_t DEMO_SHADOWGROUP = 140;
     SpriteSetData set;
     // Frames: 0 big ring, 1 small ring, 2 arrow, 3 the ball's shadow, 4 the
     // landing cross; animations 0-4 show them the same way from every side.
@@ -192,6 +193,11 @@ SpriteSetData demo_markerset()
     for (uint16_t animation = 0; animation < 5; animation++)
         for (int32_t direction = 0; direction < 8; direction++)
             set.framewords.push_back(animation);
+    // The ball's shadow is made with frame group 140: the groups up to it show
+    // the shadow too.
+    for (uint16_t animation = 5; animation <= DEMO_SHADOWGROUP; animation++)
+        for (int32_t direction = 0; direction < 8; direction++)
+            set.framewords.push_back(3);
     // Sequences 0-15 (animations 256-271): the pulsing ring, the arrow, the
     // shadow and the cross, then the same at other paces.
     for (uint32_t n = 0; n < 16; n++) {

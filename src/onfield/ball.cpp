@@ -42,6 +42,9 @@ constexpr int32_t BALL_SCALE = 7 << 16;
 // The shadow: the shared sprite set's shadow row, flattened to 43/256 by
 // 58/256 (as figure scale deltas), nearly black.
 constexpr uint16_t SHADOW_SPRITE = 258;
+// The sprite archive's entry of the shared set (selector 1), which the ball
+// stores when nobody has.
+constexpr int32_t SHARED_SPRITESET = 1;
 constexpr int32_t SHADOW_WIDTH = (43 - 256) << 8, SHADOW_HEIGHT = (58 - 256) << 8;
 constexpr uint8_t SHADOW_GREY = 10;
 constexpr int16_t SHADOW_VALUE = 140;
@@ -188,10 +191,11 @@ void BALL_create(DisplayLayer* parent, const ModelCreate* record)
 
 void BALL_createshadow(DisplayLayer* parent, Viewport*)
 {
+    if (SPR_setforid(SHADOW_SPRITE) == nullptr) SPR_registers[SHADOW_SPRITE >> 8] = SPR_loadset(SHARED_SPRITESET);
     FigureCreate record = {};
     record.set = SPR_setforid(SHADOW_SPRITE);
     record.selector = SHADOW_SPRITE;
-    record.animation = SHADOW_SPRITE;
+    record.animation = SHADOW_VALUE;
     record.cachewidth = 32;
     record.cacheheight = 32;
     record.size = 256;

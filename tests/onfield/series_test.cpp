@@ -131,6 +131,19 @@ TEST_F(Series, ComputerSidesPlayFourDownsCalledByTheScripts)
         EXPECT_EQ(CAI_state.history[1][i], series.plays[3 - i].offenceplay);
 }
 
+// Seed 3's third down is a pass whose receiver dives for it: he is still
+// reaching when the ball comes, and catches it.
+TEST_F(Series, ADivingReceiverCatchesTheThirdDownPass)
+{
+    const SeriesResult series = play_series(*rig, seriesconfig(3));
+    ASSERT_GE(series.plays.size(), 3u);
+    const SeriesPlay& third = series.plays[2];
+    ASSERT_EQ(third.down, 3);
+    EXPECT_EQ(third.offenceplay, 0x2001);
+    EXPECT_TRUE(logged(third, PLOG_PASSCAUGHT));
+    EXPECT_FALSE(logged(third, PLOG_INCOMPLETE));
+}
+
 TEST_F(Series, SameSeedSameSeries)
 {
     const uint64_t first = play_series(*rig, seriesconfig(9)).digest;

@@ -378,10 +378,6 @@ void PlayRig::snap(const RunConfig& config)
 uint64_t PlayRig::frame(uint16_t ticks)
 {
     VIEW_frameticks = ticks;
-    // The animation banks asked for in the last frame are in: the ball sits
-    // in the hand of a pose, so a bank's load must not depend on the file
-    // thread's timing.
-    ARC_waitreads(0);
     // The game frame's order: the controllers' on-field masks, the coverage
     // planner, the ball following its holder, the post-play pause, the scene
     // layer's callbacks (the assignments with the humans' input checks), the

@@ -207,6 +207,7 @@ bool SceneRig::build(const SceneConditions& c)
     ANIM_defineskeleton(0, &players);
     ANIM_defineskeleton(1, &officialsrecord);
     SCENE_createball(models);
+    BALL_createshadow(layer, view);
     if (!SCENE_figurelayer) return false;
     ACT_createall(22, SCENE_figurelayer);
     placeplayers();
@@ -237,6 +238,7 @@ void SceneRig::frame()
     if (steady) HOST_clockadvance(17 * 16);
     OBJ_runcallbacks(layer);
     if (SCENE_figurelayer) ANIM_update(SCENE_figurelayer, VIEW_frameticks);
+    BALL_followholder();
     VIEW_renderframe();
 }
 

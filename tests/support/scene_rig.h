@@ -2,8 +2,9 @@
 // the scene tests and the scene benchmark: a temporary folder mounted as
 // drive T: with the demo archives, heap 0, the headless Direct3D screen, the
 // in-game type table, the main viewport with a fixed camera record, the
-// stadium set-up in its order, 22 players and 4 officials as dressed
-// characters playing demo clips, and the teardown with the game end's calls.
+// stadium set-up in its order, the ball with its shadow, 22 players and 4
+// officials as dressed characters playing demo clips, and the teardown with
+// the game end's calls.
 #pragma once
 
 #include "support/d3d_screen.h"
@@ -45,7 +46,7 @@ public:
     // The kick-off camera: behind one end zone, looking down the field.
     void kickoffcamera();
     // One game frame: per-object callbacks, the animation of the figures,
-    // the frame render.  With steady, the clock first moves on far enough
+    // the ball in its holder's hand, the frame render.  With steady, the clock first moves on far enough
     // that every frame counts the most game ticks (15), whatever the file
     // threads' waits do to the virtual clock, so that frames repeat exactly.
     void frame();
