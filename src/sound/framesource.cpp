@@ -50,13 +50,13 @@ struct Frames {
         st->position = 0;
     }
 
-    // A streamed buffer whose bytes end before the frames it claims: the rest
-    // of its count is dropped rather than decoded from the zeros the reader
-    // feeds past the end.
-    static bool pastend(FrameDecoderState* st)
+    // A buffer whose bytes end before the frames it claims: the rest of its
+    // count is dropped rather than decoded from the zeros the reader feeds
+    // past the end.  Never with an unbounded buffer.
+    static bool pastend(FrameDecoderState* st, const char* who)
     {
         if (st->left > 0 || KERN_framebitsleft(st)) return false;
-        APP_report("KERN_framestreamed - CHUNK ENDS AFTER %d OF %d SAMPLES\n", st->position, st->count);
+        APP_report("%s - CHUNK ENDS AFTER %d OF %d SAMPLES\n", who, st->position, st->count);
         st->position = st->count;
         return true;
     }
@@ -84,6 +84,7 @@ struct Frames {
         int32_t wanted = n;
         while (wanted > 0) {
             if (st->position >= st->count) {
+                refillEnd = nullptr;
                 int32_t answer = refillCallback ? refillCallback(&st->data, &st->count) : 1;
                 // An empty buffer counts as nothing now, so a fill always ends.
                 if (answer != 0 || !st->data || st->count <= 0) {
@@ -92,7 +93,20 @@ struct Frames {
                     st->count = 0;
                     return 1;
                 }
-                startbuffer(st);
+                const uint8_t* end = refillEnd;
+                if (end && end <= st->data) { // not even the flag byte
+                    APP_report("KERN_framefed - EMPTY BUFFER OF %d SAMPLES\n", st->count);
+                    st->position = st->count;
+                    zero(out, wanted);
+                    return 1;
+                }
+                startbuffer(st, end);
+            }
+            // What the buffer's bytes do not hold is silence, and this fill
+            // ends, as with an empty buffer.
+            if (pastend(st, "KERN_framefed")) {
+                zero(out, wanted);
+                return 1;
             }
             int32_t take = serve(st, std::min(wanted, st->count - st->position), out);
             st->position += take;
@@ -125,7 +139,7 @@ struct Frames {
                 }
                 startbuffer(st, end);
             }
-            if (pastend(st)) continue;
+            if (pastend(st, "KERN_framestreamed")) continue;
             int32_t take = serve(st, std::min(wanted, st->count - st->position), out);
             st->position += take;
             st->pending += take;

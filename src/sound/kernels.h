@@ -63,6 +63,12 @@ extern KernelStream* KERN_streams[KERN_CHANNELS];
 // length, non-zero when it has nothing now.  One for all channels.
 using KernelRefill = int32_t (*)(const uint8_t** data, int32_t* count);
 extern KernelRefill refillCallback;
+// The end of the buffer the refill callback stored last, for a callback that
+// knows it: a fed compression-9 source then reads that buffer's bits no
+// further and drops the frames its bytes do not hold, with a report.  The
+// source clears it before each call, so a callback that leaves it alone
+// keeps its buffers unbounded, as they always were.
+extern const uint8_t* refillEnd;
 
 // The start value of a fed source's data pointer: not null, never read; it
 // makes the first fill ask for a buffer.

@@ -8,6 +8,7 @@
 
 KernelStream* KERN_streams[KERN_CHANNELS];
 KernelRefill refillCallback = nullptr;
+const uint8_t* refillEnd = nullptr;
 const uint8_t KERN_fedmarker[1] = {0};
 
 namespace {

@@ -14,8 +14,11 @@ namespace {
 
 constexpr int32_t kSerialStep = 32;
 // A loop of events without a delay would run for ever inside one tick; a tick
-// runs at most this many events and goes on at the next.
-constexpr int32_t kEventsPerTick = 65536;
+// runs at most this many events and goes on at the next.  Far more than a
+// song sets up at one instant (16 channels of controllers and chords), and
+// few enough that a hostile loop of notes cannot hold the engine's lock for
+// long on the driver's tick.
+constexpr int32_t kEventsPerTick = 1024;
 
 SequencePlayer& S = SEQ_player;
 

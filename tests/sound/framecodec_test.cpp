@@ -659,6 +659,49 @@ TEST_P(FrameSets, StreamedChunkStopsAtTheEndOfItsBytes)
     KERN_streams[9] = nullptr;
 }
 
+// The same for a fed source whose refill callback gives each buffer's end:
+// each fill that meets the end of a buffer's bytes ends in silence, with a
+// report, and the next fill takes the next buffer.
+TEST_P(FrameSets, FedBufferStopsAtTheEndOfItsBytes)
+{
+    support::SoundNoise noise(22);
+    SoundBitWriter w;
+    w.put(1, 8);
+    support::sound_frameheader(w, 0, 0, 3, 5);
+    FrameSpec f = randomframe(noise, false);
+    f.index[0] = 45;
+    writeframe(w, f);
+    std::vector<uint8_t> b = w.finish();
+    std::vector<uint8_t> flagonly = {1};
+    std::vector<uint8_t> empty;
+    empty.reserve(4); // a buffer, of no bytes
+    std::vector<uint8_t> next = b;
+    HOST_logcapture(true);
+    support::SoundFeed feed;
+    feed.bounded = true;
+    feed.endWithNull = false;
+    feed.queue = {{&b, 1000000}, {&flagonly, 5000}, {&empty, 300}, {&next, 100}};
+    support::sound_feeding = &feed;
+    refillCallback = support::sound_feed;
+    FrameSource src(GetParam(), KERN_MODE_FED, nullptr, 0);
+    std::vector<double> got, all;
+    for (int call = 0; call < 40; ++call) {
+        EXPECT_EQ(src.run(256, &got), 1);
+        all.insert(all.end(), got.begin(), got.end());
+    }
+    EXPECT_TRUE(feed.queue.empty());
+    // The first buffer's frame is heard.
+    EXPECT_NE(std::count_if(all.begin(), all.begin() + 432, [](double v) { return v != 0.0; }), 0);
+    const std::vector<std::string> taken = HOST_logtaken();
+    EXPECT_GE(std::count_if(taken.begin(), taken.end(),
+                            [](const std::string& t) { return t.rfind("KERN_framefed - CHUNK ENDS AFTER", 0) == 0; }),
+              2);
+    EXPECT_NE(std::find(taken.begin(), taken.end(), "KERN_framefed - EMPTY BUFFER OF 300 SAMPLES\n"), taken.end());
+    HOST_logcapture(false);
+    refillCallback = nullptr;
+    support::sound_feeding = nullptr;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSets, FrameSets, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param ? "Float" : "Integer"; });
 

@@ -81,6 +81,24 @@ TEST_F(Sequences, LoopCountsRepeatTheSection)
     EXPECT_GT(SEQ_stopsong(song), 0);
 }
 
+// A loop for ever with no delay anywhere: each tick runs a bounded number of
+// its events (notes started and stopped) and the song goes on at the next.
+TEST_F(Sequences, AZeroDelayLoopRunsABoundedNumberOfEventsEachTick)
+{
+    SoundSeq s;
+    s.program(0, 0, 0).control(0, 0, SEQ_CC_LOOPSTART, 0).noteon(0, 0, 60, 100).noteoff(0, 0, 60);
+    s.control(0, 0, SEQ_CC_LOOPEND, 200).endsong();
+    int32_t song = play(s);
+    ASSERT_GE(song, 0);
+    for (int32_t tick = 0; tick < 5; ++tick) {
+        const int32_t started = ticks(1);
+        EXPECT_GT(started, 0) << tick;
+        EXPECT_LE(started, 1024 / 3 + 1) << tick;
+    }
+    EXPECT_EQ(SEQ_state(song), SEQ_PLAYING);
+    EXPECT_GT(SEQ_stopsong(song), 0);
+}
+
 TEST_F(Sequences, AnEndWaitsForRingingNotes)
 {
     SoundSeq s;

@@ -207,6 +207,7 @@ int32_t sound_feed(const uint8_t** data, int32_t* count)
     }
     *data = sound_feeding->queue.front().first->data();
     *count = sound_feeding->queue.front().second;
+    if (sound_feeding->bounded) refillEnd = *data + sound_feeding->queue.front().first->size();
     sound_feeding->queue.erase(sound_feeding->queue.begin());
     return 0;
 }

@@ -98,6 +98,7 @@ struct SoundFeed {
     SoundBufferQueue queue;
     int32_t calls = 0;
     bool endWithNull = true;
+    bool bounded = false; // each buffer's end given to the source (refillEnd)
 };
 extern SoundFeed* sound_feeding;
 int32_t sound_feed(const uint8_t** data, int32_t* count);
