@@ -114,10 +114,10 @@ TEST_F(Series, ComputerSidesPlayFourDownsCalledByTheScripts)
         EXPECT_EQ(play.clock[0], -1);
         EXPECT_EQ(play.clock[1], -1);
         engaged = engaged || play.engaged;
-        // Every down ends in a tackle: a run after the hand-off, a pass
-        // after the catch.
+        // Every down ends in a tackle or at the goal line: a run after the
+        // hand-off, a pass after the catch.
         EXPECT_EQ(play.result.end, RunEnd::PLAYENDED);
-        EXPECT_TRUE(logged(play, PLOG_TACKLE));
+        EXPECT_TRUE(play.scored || logged(play, PLOG_TACKLE));
         const bool pass = play.offenceplay == 0x2001;
         EXPECT_TRUE(logged(play, pass ? PLOG_PASSCAUGHT : PLOG_HANDOFFRECEIVED));
         passes += pass ? 1 : 0;
