@@ -3,6 +3,7 @@
 // buffers, and freeing it all again.
 #include "graphics/flic.h"
 #include "platform/bytes.h"
+#include "platform/framestate.h"
 #include "platform/heap.h"
 
 #include <cstring>
@@ -201,4 +202,25 @@ void FLIC_release(PictureInstance* instance)
     }
     FLIC_freeplayer(player);
     instance->player = nullptr;
+}
+
+// The animation timer counts in units of 60 a game tick: one step each time
+// the remaining time is used up, or one a frame without a period.
+void PIC_animate(DisplayObject* object)
+{
+    constexpr int32_t PIC_TICKTIME = 60;
+    int32_t& remaining = object->motion[0];
+    int32_t period = object->motion[1];
+    remaining -= PIC_TICKTIME * int32_t(VIEW_frameticks);
+    if (period <= 0) {
+        if (remaining <= 0) {
+            remaining = 0;
+            FLIC_advance(object);
+        }
+        return;
+    }
+    while (remaining <= 0) {
+        remaining += period;
+        FLIC_advance(object);
+    }
 }

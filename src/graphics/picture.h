@@ -203,5 +203,7 @@ void PIC_uploadimage(const uint8_t* pixels, DisplayObject* picture, uint32_t fra
 int32_t PIC_passvalue(int32_t value);
 // One animation step of the picture; player flags, with 0xFF in the next byte at the end.
 uint32_t FLIC_advance(DisplayObject* picture);
+// Runs an animated picture on by the time of this frame.
+void PIC_animate(DisplayObject* object);
 // Frees an animated picture's player, its buffers and (streamed) the entry buffers.
 void FLIC_release(PictureInstance* instance);

@@ -12,30 +12,9 @@
 
 namespace {
 
-constexpr int32_t PIC_TICKTIME = 60; // timer units of one game tick
-
 void PIC_drawroutine(void* object)
 {
     PIC_drawcallback(static_cast<DisplayObject*>(object));
-}
-
-void PIC_animate(DisplayObject* object)
-{
-    int32_t& remaining = object->motion[0];
-    int32_t period = object->motion[1];
-    remaining -= PIC_TICKTIME * int32_t(VIEW_frameticks);
-    if (period <= 0) {
-        // Without a period the animation steps once a frame.
-        if (remaining <= 0) {
-            remaining = 0;
-            FLIC_advance(object);
-        }
-        return;
-    }
-    while (remaining <= 0) {
-        remaining += period;
-        FLIC_advance(object);
-    }
 }
 
 } // namespace

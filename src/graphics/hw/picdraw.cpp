@@ -11,8 +11,6 @@ namespace {
 
 constexpr uint32_t PIC_DRAWLAYER = 2;
 constexpr int32_t PIC_SCREENDEPTH = 600 << 16;
-constexpr int32_t PIC_TICKTIME = 60; // timer units of one game tick
-
 // A 16.16 product that keeps 16 fraction bits.
 int32_t PIC_scaled(int64_t value, int32_t scale)
 {
@@ -51,27 +49,6 @@ void PIC_emit(OrderingTable* table, const PictureInstance* instance, int32_t x, 
     packet->head.flags0 |= PACKET_PRODUCED;
     if (instance->flags & PIC_PACKETFLAG) packet->head.flags1 |= PACKET_BILINEAR;
     RENDER_insert(table, &packet->head, uint32_t(int32_t(instance->depth)));
-}
-
-// Runs the animation on by the time of this frame: one step each time the
-// remaining time is used up.
-void PIC_animate(DisplayObject* object)
-{
-    int32_t& remaining = object->motion[0];
-    int32_t period = object->motion[1];
-    remaining -= PIC_TICKTIME * int32_t(VIEW_frameticks);
-    if (period <= 0) {
-        // Without a period the animation steps once a frame.
-        if (remaining <= 0) {
-            remaining = 0;
-            FLIC_advance(object);
-        }
-        return;
-    }
-    while (remaining <= 0) {
-        remaining += period;
-        FLIC_advance(object);
-    }
 }
 
 } // namespace

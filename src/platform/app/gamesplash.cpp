@@ -1,5 +1,6 @@
-// The splash screens of pigskin3d: eight pictures of the picture archive in
-// two rows of four, shown for four frames.
+// The splash screens: eight pictures of the picture archive in two rows of
+// four, shown for four frames; each program's frame draws them (pigskinsw's
+// front-end table brings its display to 640 x 480 x 16 first).
 #include "platform/app/gamemain.h"
 
 #include "graphics/display.h"
