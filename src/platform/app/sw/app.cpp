@@ -62,7 +62,7 @@ void APP_endgamethread()
 // The sound engine's pause hook and the loading thread follow activation.
 void APP_follow(bool active)
 {
-    if (APP_pausehook) APP_pausehook(active ? 1 : 0);
+    if (AppPauseRoutine hook = APP_pausehook) hook(active ? 1 : 0);
     if (active)
         LOAD_resume();
     else
@@ -137,7 +137,7 @@ intptr_t APP_windowproc(HostWindow* window, uint32_t message, uintptr_t wparam, 
         return 0;
     case HOST_WM_ACTIVATE:
         if (wparam & MINIMIZED) {
-            if (APP_pausehook) APP_pausehook(0);
+            if (AppPauseRoutine hook = APP_pausehook) hook(0);
             LOAD_suspend();
         } else {
             APP_activate(static_cast<int32_t>(wparam & 0xFFFF));
