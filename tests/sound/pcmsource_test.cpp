@@ -1,6 +1,7 @@
 // The PCM source stage in its four modes, both kernel sets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -50,7 +51,9 @@ struct PcmSource {
             if (set) {
                 float f;
                 std::memcpy(&f, static_cast<uint8_t*>(scratch->data()) + 4 * i, 4);
-                samples->push_back(static_cast<int32_t>(f));
+                // Frames a fill left alone hold the guard bytes, no sample.
+                const bool sample = std::isfinite(f) && std::fabs(f) < 2147483648.0f;
+                samples->push_back(sample ? static_cast<int32_t>(f) : INT32_MIN);
             } else {
                 int16_t v;
                 std::memcpy(&v, static_cast<uint8_t*>(scratch->data()) + 2 * i, 2);
