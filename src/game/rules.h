@@ -24,3 +24,17 @@ ActorRecord* RULE_official(int32_t index);
 // 1 when the side may call a timeout now; calls it (1 taken, 0 refused).
 int32_t RULE_cancalltimeout(int32_t side);
 int32_t RULE_calltimeout(int32_t side);
+
+// The clocks and the end of a play as game flow's frame and sequence call them.
+void RULE_resetclock();
+void RULE_startplayclock();
+void RULE_stopplayclock();
+void RULE_armplayclock(int32_t seconds, int32_t mode);
+int32_t RULE_readyforsnap();
+void RULE_stopgameclock(int32_t reason);
+// The per-frame rules step: the whistle, the clocks and the live-ball checks.
+void RULE_playovercheck();
+// The officials marked live at the snap (1) or at rest.
+void RULE_officialslive(int32_t live);
+// The per-frame step after a play: the queued events, then the next play.
+void GAME_postplay();

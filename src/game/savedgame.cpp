@@ -6,6 +6,7 @@
 #include "game/resume.h"
 #include "game/start.h"
 #include "game/state.h"
+#include "graphics/objtypes.h"
 #include "input/ctrl.h"
 #include "input/keymap.h"
 #include "platform/app.h"
@@ -103,6 +104,12 @@ intptr_t GAME_resumemode(int32_t slots)
     resumeFlag = 0;
     return 0;
 }
+
+// The saved-game handler's display type: the image is the program's own
+// buffer, so its destroy has nothing to release.
+const uint32_t GAME_holdinstancebytes = 20;
+
+void GAME_holddestroy(DisplayObject*) {}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "host/settings.h"
 #include "host/video.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +48,9 @@ void faultnow()
 void HOST_framepresent(uint32_t width, uint32_t height, uint32_t bits, uint32_t redmask, uint32_t greenmask,
                        uint32_t bluemask, const uint8_t* pixels, int32_t pitch, const uint32_t* palette)
 {
-    HostFrame frame;
+    // The presenting thread's frame, kept from one present to the next so
+    // that its pixel buffer is reused rather than allocated and cleared anew.
+    thread_local HostFrame frame;
     frame.width = width;
     frame.height = height;
     frame.bits = bits;
@@ -58,7 +61,11 @@ void HOST_framepresent(uint32_t width, uint32_t height, uint32_t bits, uint32_t 
     frame.pixels.resize(rowbytes * height);
     for (uint32_t y = 0; y < height && pixels; ++y)
         std::memcpy(&frame.pixels[y * rowbytes], pixels + static_cast<ptrdiff_t>(y) * pitch, rowbytes);
-    if (palette) std::memcpy(frame.palette.data(), palette, sizeof frame.palette);
+    if (pixels == nullptr) std::fill(frame.pixels.begin(), frame.pixels.end(), uint8_t{0});
+    if (palette)
+        std::memcpy(frame.palette.data(), palette, sizeof frame.palette);
+    else
+        frame.palette = {};
 
     std::string dump = HOST_settings().dump;
     {
@@ -67,7 +74,8 @@ void HOST_framepresent(uint32_t width, uint32_t height, uint32_t bits, uint32_t 
         g_last = frame;
     }
     HOST_videoframe(frame);
-    if (!dump.empty()) {
+    uint32_t every = HOST_settings().dump_every;
+    if (!dump.empty() && (every <= 1 || frame.number % every == 0)) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame%06u.ppm", frame.number);
         HOST_framewriteppm(frame, dump + name);

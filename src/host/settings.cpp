@@ -188,6 +188,18 @@ bool HOST_settingsparse(const char* argv0, const HostSettingLookup& lookup, Host
             complain("PIGSKIN_DUMP", "the folder " + settings_quoted(settings.dump) + " cannot be made");
     }
 
+    std::string_view every = value("PIGSKIN_DUMP_EVERY");
+    if (!every.empty() && (!settings_count(every, &settings.dump_every) || settings.dump_every == 0))
+        complain("PIGSKIN_DUMP_EVERY", settings_quoted(every) + " is not a frame interval from 1 to 4294967295");
+
+    std::string_view seed = value("PIGSKIN_SEED");
+    if (!seed.empty()) {
+        if (settings_count(seed, &settings.seed))
+            settings.has_seed = true;
+        else
+            complain("PIGSKIN_SEED", settings_quoted(seed) + " is not a seed from 0 to 4294967295");
+    }
+
     std::string_view answer = value("PIGSKIN_MSGBOX");
     if (!answer.empty()) {
         if (settings_choice(kAnswers, answer, &choice))

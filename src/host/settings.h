@@ -5,6 +5,8 @@
 //   PIGSKIN_CLOCK       real | virtual
 //   PIGSKIN_FRAMES      end the run cleanly after N presented frames
 //   PIGSKIN_DUMP        a folder: presented frames are written there as image files
+//   PIGSKIN_DUMP_EVERY  N: only every Nth presented frame is written (numbered as before)
+//   PIGSKIN_SEED        0-4294967295: the seed a game on the field starts with
 //   PIGSKIN_MSGBOX      ok | cancel | retry | yes | no: the answer of every message box
 //   PIGSKIN_LOG         1: diagnostic reports go to standard error
 //   PIGSKIN_VIDEO       auto | sdl | headless: a real window or none
@@ -31,6 +33,9 @@ struct HostSettings {
     HostVideo video = HostVideo::Headless; // auto is resolved when the settings are read
     bool fullscreen = false;
     uint32_t fault_frame = 0; // 0: never; else the frame whose presenting faults (the crash path's tests)
+    bool has_seed = false;    // PIGSKIN_SEED given: the game start seeds the generator with seed
+    uint32_t seed = 0;
+    uint32_t dump_every = 1; // PIGSKIN_DUMP writes every Nth presented frame
 };
 
 // Reads the environment; argv0 locates the executable's folder.  On a bad

@@ -1,12 +1,14 @@
 // Placeholder until game flow's presentation is built: banners, signals, the
-// clock, the hang-time display, the overlay and the queued events are noted; a change of
-// possession swaps the side words, the human-side bits and the players'
-// offence marks, toggles the turnover bit and turns the field.  A team's
+// hang-time display, the overlay and the queued events are noted; the game
+// clock starts (but not on a try); a change of possession swaps the side
+// words, the human-side bits and the players' offence marks, toggles the
+// turnover bit and turns the field.  A team's
 // celebration only marks itself running for 120 steps.
 #include "game/present.h"
 #include "game/state.h"
 #include "onfield/actor.h"
 #include "onfield/camera.h"
+#include "onfield/playlog.h"
 #include "pending/trace.h"
 
 #include <utility>
@@ -29,6 +31,11 @@ void RULE_signal(int32_t signal)
 void RULE_startgameclock()
 {
     PENDING_note("RULE_startgameclock");
+    if (GAME_play.down == 0) return;
+    PLOG_staging = {};
+    PLOG_staging.code = PLOG_CLOCKSTARTED;
+    PLOG_add();
+    GAME_play.flags |= PLAY_GAMECLOCK;
 }
 
 void RULE_marklastspot(int32_t, int32_t) {}

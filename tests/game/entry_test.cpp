@@ -39,7 +39,7 @@ TEST_F(GameEntry, HostileSavedGamesAreRefusedWithOneReportEach)
         image.resize(c.size);
         EXPECT_EQ(resume(FRAMES, image), 0) << c.what;
         EXPECT_EQ(logged("GAME_checkimage"), 1u) << c.what;
-        EXPECT_TRUE(only({"GAME_start("}).empty()) << c.what << ": no game begins";
+        EXPECT_EQ(logged("GAME START"), 0u) << c.what << ": no game begins";
     }
 }
 
@@ -47,7 +47,7 @@ TEST_F(GameEntry, TheDemoSavedGameResumes)
 {
     EXPECT_EQ(resume(FRAMES, demoimage()), 0);
     EXPECT_EQ(logged("GAME_checkimage"), 0u);
-    EXPECT_EQ(only({"GAME_start("}).size(), 1u);
+    EXPECT_EQ(logged("GAME START 8 resume 1"), 1u);
 }
 
 } // namespace

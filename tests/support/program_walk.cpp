@@ -59,7 +59,10 @@ GameRun run_game(const std::string& program, const std::filesystem::path& set, c
     write_file(set / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
     std::string environment =
         "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + shell_quoted(set) +
-        " PIGSKIN_DISC=" + shell_quoted(disc) + " PIGSKIN_INPUT=" + shell_quoted(set / "input.txt");
+        " PIGSKIN_DISC=" + shell_quoted(disc) + " PIGSKIN_INPUT=" + shell_quoted(set / "input.txt") +
+        // A game the walk starts is the seed's, in fixed steps, and takes no
+        // time of the clock that the input script keeps.
+        " PIGSKIN_SEED=1";
     if (!dump.empty()) environment += " PIGSKIN_DUMP=" + shell_quoted(dump);
     if (frames) environment += " PIGSKIN_FRAMES=" + std::to_string(frames);
     ProgramRun ran = run_program(program, environment, set / "log.txt", seconds);

@@ -39,7 +39,7 @@ struct GameRun {
     std::string log;
 };
 // Runs the game on the set (its title disc in disc) under the virtual clock
-// with the input script, its reports on; frames into dump when given, ended
+// with the input script and seed 1, its reports on; frames into dump when given, ended
 // after that many frames when given; a run that outlasts seconds of real
 // time is ended (exit code 124).
 GameRun run_game(const std::string& program, const std::filesystem::path& set, const std::filesystem::path& disc,

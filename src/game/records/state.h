@@ -120,6 +120,12 @@ struct PlayState {
     uint8_t playcounted;     // the snap marked the play for the fatigue bookkeeping
     int16_t celebrationkind; // the touchdown celebration's kind, set by game flow
     int16_t goalpostx;       // the goal posts' x offset in whole yards
+    // The play sequence's own words.
+    int16_t defenceformation; // the defence's called formation, -1 = from the play
+    int16_t applycountdown;   // frames until the chosen plays are applied
+    int16_t playcallstate;    // the play-calling screen's state word, 0 closed
+    uint8_t sideplaystate[2]; // per side: 2 between plays, 0 walking to the line, 1 set
+    int16_t quicksnap;
 };
 
 extern GameState GAME_state;

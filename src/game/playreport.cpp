@@ -1,0 +1,142 @@
+// The game's report lines and digests: a line when the game starts, one per
+// play (its log and the situation after it, FNV-1a 64 with the actors as
+// indices) and one when it ends with the digest of every play in order.
+#include "game/playreport.h"
+
+#include "game/resume.h"
+#include "game/state.h"
+#include "game/team.h"
+#include "onfield/actor.h"
+#include "onfield/playlog.h"
+#include "platform/report.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr uint64_t FNV_OFFSET = 1469598103934665603ull;
+constexpr uint64_t FNV_PRIME = 1099511628211ull;
+constexpr int32_t YARD = 0x100000;
+
+struct Fnv {
+    uint64_t value = FNV_OFFSET;
+    void byte(uint8_t b)
+    {
+        value ^= b;
+        value *= FNV_PRIME;
+    }
+    void word(uint32_t w)
+    {
+        for (int i = 0; i < 4; ++i)
+            byte(static_cast<uint8_t>(w >> (8 * i)));
+    }
+};
+
+struct Report {
+    bool snapped = false; // a play was snapped since the last line
+    uint32_t plays = 0;
+    Fnv game;
+    int16_t offence = 0;        // the offence at the snap
+    int16_t scores[2] = {0, 0}; // the scores at the snap
+};
+
+Report report;
+
+// The points the play scored for the offence at its snap (a score of the
+// other side counts against it: -2 a safety).
+int32_t result()
+{
+    const int32_t o = report.offence & 1;
+    return (GAME_teams[o].score - report.scores[o]) - (GAME_teams[1 - o].score - report.scores[1 - o]);
+}
+
+// "m:ss" of the clock.
+void clocktext(char* out, size_t size, int32_t seconds)
+{
+    if (seconds < 0) seconds = 0;
+    std::snprintf(out, size, "%d:%02d", seconds / 60, seconds % 60);
+}
+
+// The ball's spot as the offence sees it: "own 20", "opp 35" or "50".
+void spottext(char* out, size_t size, int32_t line)
+{
+    const int32_t yards = line / YARD; // -50 own goal .. +50 the defence's goal
+    if (yards == 0)
+        std::snprintf(out, size, "50");
+    else if (yards < 0)
+        std::snprintf(out, size, "own%d", 50 + yards);
+    else
+        std::snprintf(out, size, "opp%d", 50 - yards);
+}
+
+} // namespace
+
+void GAME_reportstart(uint32_t seed)
+{
+    report = {};
+    APP_report("GAME START %d resume %d seed %u\n", GAME_state.kind, resumeFlag != 0 ? 1 : 0, seed);
+}
+
+void GAME_playsnapped()
+{
+    report.snapped = true;
+    report.offence = GAME_play.offence;
+    report.scores[0] = GAME_teams[0].score;
+    report.scores[1] = GAME_teams[1].score;
+}
+
+uint64_t GAME_playdigest()
+{
+    Fnv d;
+    for (uint32_t i = 0; i < PSTAT_eventcount(); ++i) {
+        const PlayLogEvent& e = *PLOG_get(i);
+        d.byte(e.code);
+        d.byte(e.team);
+        d.word(static_cast<uint16_t>(e.x) | static_cast<uint32_t>(static_cast<uint16_t>(e.y)) << 16);
+        d.word(static_cast<uint16_t>(e.clock));
+        d.word(static_cast<uint32_t>(e.extra));
+        d.word(static_cast<uint32_t>(e.actor != nullptr ? ACT_ref(e.actor) : -1));
+    }
+    const PlayState& play = GAME_play;
+    for (int32_t word :
+         {int32_t(GAME_state.period), int32_t(GAME_state.timeleft), int32_t(play.down), play.line, play.firstdown,
+          play.ballspotx, int32_t(play.offence), int32_t(GAME_teams[0].score), int32_t(GAME_teams[1].score),
+          int32_t(GAME_teams[0].timeouts), int32_t(GAME_teams[1].timeouts)})
+        d.word(static_cast<uint32_t>(word));
+    return d.value;
+}
+
+void GAME_reportplay()
+{
+    if (!report.snapped) return;
+    const uint64_t digest = GAME_playdigest();
+    report.snapped = false;
+    ++report.plays;
+    for (int i = 0; i < 8; ++i)
+        report.game.byte(static_cast<uint8_t>(digest >> (8 * i)));
+    const PlayState& play = GAME_play;
+    char clock[16], ball[16];
+    clocktext(clock, sizeof clock, GAME_state.timeleft);
+    spottext(ball, sizeof ball, play.line);
+    const int32_t togo = play.down >= 1 ? (play.firstdown - play.line + YARD - 1) / YARD : 0;
+    APP_report("PLAY %u Q%d %s %d&%d %s %d %d %d-%d %08x\n", report.plays, GAME_state.period, clock, play.down, togo,
+               ball, play.offence, result(), GAME_teams[0].score, GAME_teams[1].score,
+               static_cast<uint32_t>(digest >> 32));
+}
+
+void GAME_reportend()
+{
+    GAME_reportplay();
+    APP_report("GAME END %d %d-%d plays %u digest %016llx\n", GAME_state.period, GAME_teams[0].score,
+               GAME_teams[1].score, report.plays, static_cast<unsigned long long>(report.game.value));
+}
+
+uint32_t GAME_reportedplays()
+{
+    return report.plays;
+}
+
+uint64_t GAME_digest()
+{
+    return report.game.value;
+}

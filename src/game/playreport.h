@@ -1,0 +1,19 @@
+// The game's report lines: its start, one line per play with a digest of the
+// play's log and the situation after it, and its end with the game's digest.
+#pragma once
+
+#include <cstdint>
+
+// "GAME START <kind> resume <0|1> seed <n>"; starts a new game's digest.
+void GAME_reportstart(uint32_t seed);
+// Notes that a play was snapped: its log is digested at the next report.
+void GAME_playsnapped();
+// "PLAY ..." for the play snapped since the last report, if any.
+void GAME_reportplay();
+// "GAME END <period> <s0>-<s1> plays <n> digest <hex16>".
+void GAME_reportend();
+// The plays reported and the game's digest so far.
+uint32_t GAME_reportedplays();
+uint64_t GAME_digest();
+// FNV-1a 64 of one play: its log (actors as indices) and the situation after it.
+uint64_t GAME_playdigest();
