@@ -1,0 +1,248 @@
+// The demo game as a user starts it: pigskin3d on the demo data set under the
+// virtual clock with a seed, SPACEBAR on the main menu and again on the
+// controller selection (no controller moved), plays the saved game of the
+// set from its kick-off to the final whistle with the computer on both sides
+// and returns to the main menu.  Its plays, score and digest are the ones
+// pinned in tests/game/demogame_pinned.txt (re-pinned only by a commit that
+// says why); every PLAY line keeps the rules' invariants; a sampled frame
+// shows the field; another seed plays another game.
+//
+// Other seeds: PIGSKIN_DEMOGAME_SEEDS="2 3 4" ctest -R DemoGame plays a whole
+// game with each and checks the invariants of its PLAY lines too.
+#include "devdata/demoset.h"
+#include "support/program_folder.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t RUNSECONDS = 170; // real time
+constexpr uint32_t SEED = 1;
+constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned count
+constexpr uint32_t DUMPEVERY = 50;    // the sampled frames
+constexpr uint32_t SHORTFRAMES = 420; // a run cut short after a few plays
+
+// Key presses at ms after the input starts: the main menu has settled, then
+// the controller selection has.
+std::string spacetwice()
+{
+    std::string text = "device keyboard keyboard\ndevice mouse mouse\n";
+    for (uint32_t at : {2500u, 5000u}) {
+        text += std::to_string(at) + " keyboard down SPACE\n";
+        text += std::to_string(at + 100) + " keyboard up SPACE\n";
+    }
+    return text;
+}
+
+struct Pinned {
+    uint32_t frames = 0;
+    uint32_t plays = 0;
+    std::string score, digest;
+};
+
+Pinned readpinned()
+{
+    Pinned pinned;
+    std::ifstream in(fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key == "frames") words >> pinned.frames;
+        if (key == "plays") words >> pinned.plays;
+        if (key == "score") words >> pinned.score;
+        if (key == "digest") words >> pinned.digest;
+    }
+    return pinned;
+}
+
+// One "PLAY <n> Q<p> <m:ss> <down>&<togo> <ball on> <offence> <result> <s0>-<s1> <digest8>" line.
+struct PlayLine {
+    int n = 0, period = 0, clock = 0, down = 0, togo = 0, offence = 0, result = 0, scores[2] = {0, 0};
+    std::string spot, digest;
+};
+
+bool parseplay(const std::string& line, PlayLine* out)
+{
+    int minutes = 0, seconds = 0;
+    char spot[16] = {}, digest[16] = {};
+    if (std::sscanf(line.c_str(), "PLAY %d Q%d %d:%d %d&%d %15s %d %d %d-%d %15s", &out->n, &out->period, &minutes,
+                    &seconds, &out->down, &out->togo, spot, &out->offence, &out->result, &out->scores[0],
+                    &out->scores[1], digest) != 12)
+        return false;
+    out->clock = minutes * 60 + seconds;
+    out->spot = spot;
+    out->digest = digest;
+    return true;
+}
+
+struct Game {
+    int code = -1;
+    std::vector<std::string> lines; // the lines this test reads, in order
+    std::vector<PlayLine> plays;
+    std::string end; // the "GAME END" line
+    fs::path dump;
+};
+
+Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
+{
+    support::write_file(set / "input.txt", [] {
+        std::string s = spacetwice();
+        return std::vector<uint8_t>(s.begin(), s.end());
+    }());
+    Game game;
+    std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
+        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(seed) +
+        " PIGSKIN_FRAMES=" + std::to_string(frames);
+    if (dump) {
+        game.dump = set / ("frames" + std::to_string(seed));
+        environment +=
+            " PIGSKIN_DUMP=" + support::shell_quoted(game.dump) + " PIGSKIN_DUMP_EVERY=" + std::to_string(DUMPEVERY);
+    }
+    support::ProgramRun run = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+    game.code = run.code;
+    std::istringstream lines(run.log);
+    for (std::string line; std::getline(lines, line);) {
+        PlayLine p;
+        if (parseplay(line, &p)) {
+            game.plays.push_back(p);
+            game.lines.push_back("PLAY");
+        } else if (line.rfind("SCREEN ", 0) == 0 || line.rfind("GAME ", 0) == 0) {
+            game.lines.push_back(line);
+        }
+        if (line.rfind("GAME END", 0) == 0) game.end = line;
+    }
+    return game;
+}
+
+// The lines that matter, with runs of PLAY lines folded into one.
+std::vector<std::string> folded(const Game& game)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : game.lines)
+        if (out.empty() || line != "PLAY" || out.back() != "PLAY") out.push_back(line);
+    return out;
+}
+
+// The rules' invariants over consecutive PLAY lines (each gives the situation
+// after its play).
+void expectinvariants(const std::vector<PlayLine>& plays, const std::string& what)
+{
+    for (size_t i = 1; i < plays.size(); ++i) {
+        const PlayLine& a = plays[i - 1];
+        const PlayLine& b = plays[i];
+        const std::string at = what + " play " + std::to_string(b.n);
+        for (int side = 0; side < 2; ++side) {
+            const int added = b.scores[side] - a.scores[side];
+            EXPECT_TRUE(added == 0 || added == 1 || added == 2 || added == 3 || added == 6) << at << " adds " << added;
+        }
+        if (b.period == a.period) {
+            EXPECT_LE(b.clock, a.clock) << at << ": the clock rose";
+        }
+        if (b.period != a.period) continue; // the second half's kick-off is played between the lines
+        const bool scored = b.scores[0] != a.scores[0] || b.scores[1] != a.scores[1];
+        if (b.result == 6 || b.result == -6) {
+            EXPECT_EQ(b.down, 0) << at << ": a touchdown leads to the try";
+        } else if (a.down == 0 || (scored && b.result != 0)) {
+            EXPECT_EQ(b.down, -1) << at << ": a try or a kick score leads to the kick-off";
+        } else if (b.down != 1 && b.down != -1) {
+            EXPECT_EQ(b.down, a.down + 1) << at << ": short of the line to gain";
+            EXPECT_EQ(b.offence, a.offence) << at << ": the offence keeps the ball";
+        }
+        if (b.offence != a.offence) {
+            EXPECT_TRUE(scored || b.down == 1 || b.down == 0 || b.down == -1)
+                << at << ": the ball changed hands without a score, turnover, kick or downs";
+        }
+    }
+}
+
+// The share of a frame's pixels that are grass green.
+double greenshare(const fs::path& file)
+{
+    std::vector<uint8_t> bytes = support::read_file(file);
+    std::string text(bytes.begin(), bytes.end());
+    std::istringstream head(text);
+    std::string magic;
+    uint32_t width = 0, height = 0, depth = 0;
+    head >> magic >> width >> height >> depth;
+    const size_t at = static_cast<size_t>(head.tellg()) + 1;
+    if (magic != "P6" || width == 0 || at + size_t(width) * height * 3 > bytes.size()) return 0;
+    uint32_t green = 0;
+    for (size_t i = 0; i < size_t(width) * height; ++i) {
+        const uint8_t r = bytes[at + 3 * i], g = bytes[at + 3 * i + 1], b = bytes[at + 3 * i + 2];
+        if (g > r + 20 && g > b + 20) ++green;
+    }
+    return double(green) / (double(width) * height);
+}
+
+class DemoGame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        set = support::make_temp_dir("demogame");
+        ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    }
+    void TearDown() override { fs::remove_all(set); }
+    fs::path set;
+};
+
+TEST_F(DemoGame, PlaysToTheFinalWhistle)
+{
+    const Pinned pinned = readpinned();
+    ASSERT_GT(pinned.frames, 0u) << "tests/game/demogame_pinned.txt";
+    Game game = play(set, SEED, pinned.frames + MARGIN, true);
+    ASSERT_EQ(game.code, 0);
+    const std::vector<std::string> expected = {
+        "SCREEN MAINmenu", "SCREEN CONTROLLERselect", "GAME START 8 resume 1 seed " + std::to_string(SEED), "PLAY",
+        game.end,          "SCREEN MAINmenu"};
+    EXPECT_EQ(folded(game), expected);
+    EXPECT_EQ(game.end.rfind("GAME END 8 ", 0), 0u) << game.end;
+    EXPECT_EQ(game.end,
+              "GAME END 8 " + pinned.score + " plays " + std::to_string(pinned.plays) + " digest " + pinned.digest);
+    EXPECT_EQ(game.plays.size(), pinned.plays);
+    expectinvariants(game.plays, "seed 1");
+
+    // A sampled frame of the game shows the field: mostly grass.
+    double best = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(game.dump))
+        best = std::max(best, greenshare(entry.path()));
+    EXPECT_GT(best, 0.6) << "no sampled frame shows the field";
+
+    // Another seed, cut short, plays another game from its first plays on.
+    Game other = play(set, SEED + 1, SHORTFRAMES, false);
+    ASSERT_EQ(other.code, 0);
+    ASSERT_GE(other.plays.size(), 3u);
+    bool differs = false;
+    for (size_t i = 0; i < 3; ++i)
+        differs = differs || other.plays[i].digest != game.plays[i].digest;
+    EXPECT_TRUE(differs) << "seed 2's first three plays are seed 1's";
+}
+
+TEST_F(DemoGame, OtherSeedsKeepTheInvariants)
+{
+    const char* seeds = std::getenv("PIGSKIN_DEMOGAME_SEEDS");
+    if (seeds == nullptr || *seeds == 0) GTEST_SKIP() << "PIGSKIN_DEMOGAME_SEEDS names none";
+    const Pinned pinned = readpinned();
+    std::istringstream list(seeds);
+    for (uint32_t seed = 0; list >> seed;) {
+        Game game = play(set, seed, 4 * (pinned.frames + MARGIN), false);
+        ASSERT_EQ(game.code, 0) << "seed " << seed;
+        EXPECT_EQ(game.end.rfind("GAME END 8 ", 0), 0u) << "seed " << seed << ": " << game.end;
+        expectinvariants(game.plays, "seed " + std::to_string(seed));
+    }
+}
+
+} // namespace
