@@ -88,6 +88,7 @@ std::vector<uint8_t> demo_ig()
     for (int32_t b = 0; b < 2; ++b)
         members[DEMO_ARCADEDEFENCE + b] = stored_member(demo_playbook(true, b, true));
     members[DEMO_DIAGRAMGLYPHS] = stored_member(demo_glyphentry());
+    demo_gamepictures(members);
     return make_archive(members).bytes;
 }
 
@@ -114,6 +115,8 @@ std::vector<uint8_t> demo_gameprimset()
 {
     std::map<uint32_t, PrimDesc> prims;
     demo_kickprims(prims);
+    demo_gameprims(prims);
+    demo_fieldpopupprims(prims);
     return make_primset(prims);
 }
 

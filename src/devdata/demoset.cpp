@@ -110,6 +110,7 @@ std::vector<uint8_t> demo_igt()
     std::vector<ArchiveMember> members(50100 / ARCHIVE_ENTRYBYTES, stored_member({}));
     members[290] = stored_member(demo_puffimage());
     demo_fieldmembers(members);
+    demo_teampictures(members);
     demo_uniformmembers(members, DEMO_TEAMS);
     return make_archive(members).bytes;
 }
@@ -213,6 +214,10 @@ std::vector<DemoEntry> demo_readentries()
     range("ig.dat", DEMO_OFFENCEBOOKS, DEMO_ARCADEDEFENCE + 1, DemoKind::playbook);
     range("ig.dat", DEMO_DIAGRAMGLYPHS, DEMO_DIAGRAMGLYPHS, DemoKind::diagramglyphs);
     range("holding.dat", DEMO_GAMEPRIMS, DEMO_GAMEPRIMS, DemoKind::primset);
+    // The on-field game's pinned picture and the teams' name and helmet pictures.
+    range("ig.dat", DEMO_PINNEDPICTURE, DEMO_PINNEDPICTURE, DemoKind::picture);
+    range("igt.dat", DEMO_TEAMNAMES, DEMO_TEAMNAMES + int32_t(DEMO_TEAMS) - 1, DemoKind::picture);
+    range("igt.dat", DEMO_TEAMHELMETS, DEMO_TEAMHELMETS + int32_t(DEMO_TEAMS) - 1, DemoKind::picture);
     return entries;
 }
 

@@ -296,10 +296,21 @@ PlaybookDesc demo_playbookdesc(bool defence, int32_t number, bool arcade);
 std::vector<uint8_t> demo_playbook(bool defence, int32_t number, bool arcade);
 std::vector<uint8_t> demo_glyphentry();
 // The in-game prim set (entry DEMO_GAMEPRIMS of "holding.dat"): the kick
-// meter's prims 304, 312 (the bars) and 320.
+// meter's prims 304, 312 (the bars) and 320, the final score (72), the
+// attract demo's label (632) and the on-field command popup (640, 648).
 constexpr int32_t DEMO_GAMEPRIMS = 60;
 constexpr uint32_t KICK_METERREFERENCE = 312;
 void demo_kickprims(std::map<uint32_t, PrimDesc>& prims);
+constexpr uint32_t DEMO_FINALPRIM = 72;
+constexpr uint32_t DEMO_LABELPRIM = 632;
+void demo_gameprims(std::map<uint32_t, PrimDesc>& prims);
 std::vector<uint8_t> demo_gameprimset();
+// The picture the game start pins in "ig.dat", and each team's name and
+// helmet pictures in "igt.dat" (DEMO_TEAMNAMES + team, DEMO_TEAMHELMETS + team).
+constexpr int32_t DEMO_PINNEDPICTURE = 57;
+constexpr int32_t DEMO_TEAMNAMES = 129;
+constexpr int32_t DEMO_TEAMHELMETS = 258;
+void demo_gamepictures(std::vector<ArchiveMember>& ig);
+void demo_teampictures(std::vector<ArchiveMember>& igt);
 
 } // namespace devdata

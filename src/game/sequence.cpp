@@ -91,11 +91,12 @@ void releasehumans()
     std::memset(ACT_controlled, 0, sizeof ACT_controlled);
 }
 
-// The offence's line-up check: every player has reached his spot and stands
-// in his stance.
+// The offence's line-up check: every player but the man in motion has
+// reached his spot and stands in his stance.
 bool offenceset()
 {
     for (int32_t slot = 0; slot < 11; ++slot) {
+        if (slot == ASGN_motion.slot) continue;
         const ActorRecord* actor = ACT_lookup(GAME_play.offence, slot);
         if (actor != nullptr && actor->queue[0].opcode != ASGN_IDLE && ACT_isset(actor) == 0) return false;
     }

@@ -238,7 +238,7 @@ TEST_F(DemoGame, OtherSeedsKeepTheInvariants)
     const Pinned pinned = readpinned();
     std::istringstream list(seeds);
     for (uint32_t seed = 0; list >> seed;) {
-        Game game = play(set, seed, 4 * (pinned.frames + MARGIN), false);
+        Game game = play(set, seed, 2 * pinned.frames, false);
         ASSERT_EQ(game.code, 0) << "seed " << seed;
         EXPECT_EQ(game.end.rfind("GAME END 8 ", 0), 0u) << "seed " << seed << ": " << game.end;
         expectinvariants(game.plays, "seed " + std::to_string(seed));

@@ -1,0 +1,56 @@
+// The demo set's pieces of the on-field game that are not the kick meter's:
+// the final score (prim 72) and the attract demo's label (632) of the in-game
+// prim set, the picture the game start pins ("ig.dat" 57), and each team's
+// name and helmet pictures ("igt.dat" 129 + team and 258 + team).
+#include "devdata/archive_writer.h"
+#include "devdata/canvas.h"
+#include "devdata/demoset.h"
+#include "devdata/picture_writer.h"
+
+namespace devdata {
+
+namespace {
+
+PictureData panel(int32_t w, int32_t h, const std::string& word, uint16_t colour)
+{
+    Canvas canvas(w, h);
+    canvas.gradient(0, 0, w, h, colour, rgb(0, 0, 0));
+    canvas.frame(0, 0, w, h, rgb(255, 255, 255));
+    canvas.centred(w / 2, (h - 7) / 2, word, 1, rgb(255, 255, 255), rgb(0, 0, 0));
+    return canvas.palettised();
+}
+
+} // namespace
+
+void demo_gameprims(std::map<uint32_t, PrimDesc>& prims)
+{
+    // 72: the "FINAL" box: its title (global string 0) over the two team
+    // names (global strings 4 and 5), on a dark panel mid-screen.
+    PrimStream final;
+    final.rect(0, {{20, 30, 70}}, 200, 180, 440, 300)
+        .slottext(true, 2, 320, 192, 0, PRIMTEXT_CENTRE)
+        .slottext(true, 1, 320, 236, 4, PRIMTEXT_CENTRE)
+        .slottext(true, 1, 320, 264, 5, PRIMTEXT_CENTRE);
+    prims[DEMO_FINALPRIM / 4] = bare_prim(final);
+    // 632: "DEMO" in the top centre of the attract demo.
+    PrimStream label;
+    label.text(2, 320, 24, "DEMO", PRIMTEXT_CENTRE);
+    prims[DEMO_LABELPRIM / 4] = bare_prim(label);
+}
+
+void demo_gamepictures(std::vector<ArchiveMember>& ig)
+{
+    ig[DEMO_PINNEDPICTURE] = stored_member(picture_entry(panel(128, 32, "SCORE", rgb(30, 40, 120))));
+}
+
+void demo_teampictures(std::vector<ArchiveMember>& igt)
+{
+    for (uint32_t team = 0; team < DEMO_TEAMS; ++team) {
+        const uint16_t colour = rgb(40 + 6 * team, 60, 200 - 5 * team);
+        igt[DEMO_TEAMNAMES + team] =
+            stored_member(picture_entry(panel(96, 24, "TEAM " + std::to_string(team), colour)));
+        igt[DEMO_TEAMHELMETS + team] = stored_member(picture_entry(panel(32, 32, std::to_string(team), colour)));
+    }
+}
+
+} // namespace devdata
