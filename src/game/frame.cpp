@@ -99,11 +99,7 @@ void endgame()
 
 void closefinal()
 {
-    if (GAME_field.final != nullptr) {
-        OBJ_hide(GAME_field.final);
-        OBJ_link(OBJ_rootlayer, GAME_field.final);
-        GAME_field.final = nullptr;
-    }
+    if (GAME_field.final != nullptr) OBJ_hide(GAME_field.final);
     PAUSE_run(255);
     game_teardown();
 }

@@ -86,12 +86,9 @@ void game_teardown()
     if (field.toplayer != nullptr) OBJ_destroylayer(field.toplayer);
     field.topview = nullptr;
     field.toplayer = nullptr;
-    for (DisplayObject** object : {&field.demolabel, &field.final})
-        if (*object != nullptr) {
-            OBJ_hide(*object);
-            OBJ_link(OBJ_rootlayer, *object);
-            *object = nullptr;
-        }
+    // The demo label and the "FINAL" box go with their layers below.
+    field.demolabel = nullptr;
+    field.final = nullptr;
     // Step 5.
     STAT_release();
     USER_freemarkers();

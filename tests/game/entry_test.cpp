@@ -1,6 +1,8 @@
 // The on-field game's entries run in the whole program on the demo set: a
 // saved game that fails its checks is refused with one report and the front
 // end takes the frame back; one that passes starts the game.
+#include "frontend/usersettings.h"
+#include "game/state.h"
 #include "platform/bytes.h"
 #include "support/game_entry.h"
 
@@ -11,6 +13,7 @@ namespace {
 using support::GameEntry;
 
 constexpr uint32_t FRAMES = 40;
+constexpr uint32_t DEMOFRAMES = 400;
 
 std::vector<uint8_t> demoimage()
 {
@@ -48,6 +51,28 @@ TEST_F(GameEntry, TheDemoSavedGameResumes)
     EXPECT_EQ(resume(FRAMES, demoimage()), 0);
     EXPECT_EQ(logged("GAME_checkimage"), 0u);
     EXPECT_EQ(logged("GAME START 8 resume 1"), 1u);
+}
+
+TEST_F(GameEntry, AButtonEndsTheAttractDemoAndItsQuarterAndViewComeBack)
+{
+    // RETURN, S and SPACE down together once the demo runs.
+    script("device keyboard keyboard\n"
+           "3000 keyboard down RETURN\n3000 keyboard down S\n3000 keyboard down SPACE\n"
+           "3200 keyboard up RETURN\n3200 keyboard up S\n3200 keyboard up SPACE\n");
+    EXPECT_EQ(startgame(DEMOFRAMES,
+                        [](GameSetup& setup) {
+                            setup.kind = 4;
+                            setup.teams[0] = 19;
+                            setup.teams[1] = 3;
+                            GAME_state.quarterlength = 300;
+                            FE_usersettings.bytes[USET_CAMERAVIEW] = 5; // not one the demo picks
+                        }),
+              0);
+    EXPECT_EQ(logged("GAME START 4 resume 0"), 1u);
+    EXPECT_EQ(logged("GAME END 7 "), 1u) << "the button stops the demo";
+    EXPECT_EQ(logged("SCREEN MAINmenu"), 1u) << "the front end returns";
+    EXPECT_EQ(FE_usersettings.bytes[USET_CAMERAVIEW], 5);
+    EXPECT_EQ(GAME_state.quarterlength, 300);
 }
 
 } // namespace
