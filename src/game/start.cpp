@@ -98,6 +98,21 @@ void mainlayers(OrderingTable* table)
     RENDER_setlayer(table, 4, 1, 4);
 }
 
+// The active-controller list (0xFF ends it) and each slot's side, from the
+// sides the controller selection gave the slots (others play no side).
+void buildcontrollers()
+{
+    std::memset(GAME_state.activecontrollers, USER_NONE, sizeof GAME_state.activecontrollers);
+    std::memset(GAME_state.controllerside, 0, sizeof GAME_state.controllerside);
+    uint32_t count = 0;
+    for (uint8_t slot = 0; slot < CTRL_SLOTS; ++slot) {
+        const uint8_t side = GAME_state.controllers[slot];
+        if (side > 1) continue;
+        GAME_state.activecontrollers[count++] = slot;
+        GAME_state.controllerside[slot] = side;
+    }
+}
+
 // Step 13: the wind, from the generator unless the stadium keeps it out.
 void drawwind()
 {
@@ -227,6 +242,7 @@ intptr_t GAME_start(int32_t)
         DISP_settings.fixedcount = 0;
     }
     GAME_state.kind = static_cast<int16_t>(GAME_setup.kind);
+    buildcontrollers();
     GAME_reportstart(field.seed);
     CTRL_setmode(CTRL_MODEFIELD);
     LOAD_start();

@@ -11,6 +11,7 @@
 #include "game/start.h"
 #include "host/hostfs.h"
 #include "host/log.h"
+#include "scene/stadium.h"
 #include "support/scriptrun.h"
 
 #include <algorithm>
@@ -64,6 +65,9 @@ protected:
         gameentrystart = nullptr;
         gameentryprepare = nullptr;
         ScriptedRun::TearDown();
+        // The grass's second texture outlives a game but not the program's
+        // heap, which each run makes anew.
+        SCENE_secondtexture = nullptr;
         GAME_frontend = FE_mode;
         HOST_setsettings(original);
         HOST_fsreset();
