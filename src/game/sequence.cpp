@@ -20,6 +20,7 @@
 #include "onfield/camera.h"
 #include "onfield/kick.h"
 #include "onfield/launch.h"
+#include "onfield/line.h"
 #include "onfield/markers.h"
 #include "onfield/play.h"
 #include "onfield/playcall.h"
@@ -32,6 +33,7 @@
 #include "plays/records.h"
 #include "sound/crowd.h"
 
+#include <algorithm>
 #include <cstring>
 
 PlaySequence GAME_sequence = {};
@@ -41,7 +43,7 @@ namespace {
 constexpr int32_t YARD = 0x100000;
 constexpr int16_t NOPLAY = -1;
 constexpr uint32_t PLAYKIND_MASK = 0x6000;
-constexpr uint32_t PLAYKIND_SPECIAL = 0x6000;
+constexpr uint32_t PLAYKIND_RUN = 0x4000;
 
 // Packs a spot of 1/16 yards as the spot tables hold it: x in the low 12
 // bits, y in bits 12-23.
@@ -352,6 +354,11 @@ void GAME_snap()
     // Step 6: both sides' scripts into the queues, then the re-plan.
     LINEUP_loadassignments(offence, GAME_teams[offence].currentplay);
     LINEUP_loadassignments(defence, GAME_teams[defence].currentplay);
+    // A run's designed hole for line play: its first receiver entry's route
+    // nibble, which a run play does not use for a route.
+    const ByteSpan called = GAME_teams[offence].currentplay;
+    if ((PLAY_playword(called) & PLAYKIND_MASK) == PLAYKIND_RUN)
+        BLOCK_state.hole = static_cast<uint8_t>(std::min(PLAY_receiver(called, 0) & 0x0F, 9));
     ASGN_replanall();
     ASGN_choosedeep();
     for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next)

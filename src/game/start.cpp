@@ -113,16 +113,17 @@ void buildcontrollers()
     }
 }
 
-// Step 13: the wind, from the generator unless the stadium keeps it out.
+// Step 13: the wind, from the generator unless the stadium keeps it out
+// (the physics' words; the scene reads them from the game's conditions).
 void drawwind()
 {
     const StadiumRecord* row = SCENE_stadiumrow();
     if (row != nullptr && (row->flags & STADIUM_NOWIND) != 0) {
-        GAME_conditions.windstrength = 0;
-        return;
+        PHYS_windspeed = 0;
+    } else {
+        PHYS_winddirection = RAND_range(4095) & 0xE00;
+        PHYS_windspeed = RAND_range(332) + (GAME_state.weather == 2 ? 332 : 0);
     }
-    GAME_conditions.winddirection = static_cast<uint16_t>(RAND_range(4095) & 0xE00);
-    GAME_conditions.windstrength = static_cast<uint16_t>(RAND_range(332) + (GAME_state.weather == 2 ? 332 : 0));
 }
 
 // Step 21: the players scattered around two points of the stadium model
@@ -305,6 +306,8 @@ intptr_t GAME_start(int32_t)
 
     // Steps 13-14: the wind and, for a fresh game, the teams' identities.
     if (!resume) drawwind();
+    GAME_conditions.winddirection = static_cast<uint16_t>(PHYS_winddirection);
+    GAME_conditions.windstrength = static_cast<uint16_t>(PHYS_windspeed);
     SCENE_setweather();
     if (!resume) {
         const bool practice = GAME_state.kind == GAMEKIND_PRACTICE;

@@ -13,7 +13,6 @@
 #include "league/roster.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
-#include "onfield/line.h"
 #include "pending/trace.h"
 #include "platform/bytes.h"
 #include "plays/records.h"
@@ -141,10 +140,7 @@ void LINEUP_loadassignments(int32_t side, ByteSpan play)
             if ((byte & 0x80) != 0) break;
         }
     }
-    if (side == GAME_play.offence && (PLAY_playword(play) & 0x6000) == 0x4000) {
-        GAME_play.flags |= PLAY_RUNPLAY;
-        BLOCK_state.hole = static_cast<uint8_t>(PLAY_receiver(play, 0) & 0x0F);
-    }
+    if (side == GAME_play.offence && (PLAY_playword(play) & 0x6000) == 0x4000) GAME_play.flags |= PLAY_RUNPLAY;
 }
 
 void LINEUP_resetplayers(int32_t side)

@@ -58,6 +58,8 @@ TEST_F(SettingsTest, DefaultsComeFromTheProgramsFolder)
     EXPECT_EQ(settings.msgbox_answer, 0);
     EXPECT_FALSE(settings.log);
     EXPECT_EQ(settings.fault_frame, 0u) << "the crash test's fault is off";
+    EXPECT_FALSE(settings.has_seed) << "no seed: the generator as the program leaves it";
+    EXPECT_EQ(settings.dump_every, 1u) << "every frame dumped";
 }
 
 TEST_F(SettingsTest, GoodValues)
@@ -71,9 +73,14 @@ TEST_F(SettingsTest, GoodValues)
                {"PIGSKIN_DUMP", path("dump/frames")},
                {"PIGSKIN_MSGBOX", "RETRY"},
                {"PIGSKIN_LOG", "1"},
-               {"PIGSKIN_FAULTFRAME", "200"}};
+               {"PIGSKIN_FAULTFRAME", "200"},
+               {"PIGSKIN_SEED", "4294967295"},
+               {"PIGSKIN_DUMP_EVERY", "25"}};
     ASSERT_TRUE(parse(env, &settings, &error)) << error;
     EXPECT_EQ(settings.fault_frame, 200u);
+    EXPECT_TRUE(settings.has_seed);
+    EXPECT_EQ(settings.seed, 4294967295u);
+    EXPECT_EQ(settings.dump_every, 25u);
     EXPECT_EQ(settings.home, path("game"));
     EXPECT_EQ(settings.disc, path("KORVAK99"));
     EXPECT_EQ(settings.disc_label, "KORVAK99");
@@ -158,6 +165,10 @@ TEST_F(SettingsTest, BadValuesAreNamedInTheMessage)
         {"PIGSKIN_AUDIO", "wav:"},
         {"PIGSKIN_AUDIO", "NULL"},
         {"PIGSKIN_FAULTFRAME", "soon"},
+        {"PIGSKIN_SEED", "4294967296"},
+        {"PIGSKIN_SEED", "-3"},
+        {"PIGSKIN_DUMP_EVERY", "0"},
+        {"PIGSKIN_DUMP_EVERY", "every"},
     };
     for (const BadCase& c : cases) {
         HostSettings settings;
