@@ -3,6 +3,7 @@
 // end takes the frame back; one that passes starts the game.
 #include "frontend/usersettings.h"
 #include "game/state.h"
+#include "onfield/phys.h"
 #include "platform/bytes.h"
 #include "support/game_entry.h"
 
@@ -51,6 +52,40 @@ TEST_F(GameEntry, TheDemoSavedGameResumes)
     EXPECT_EQ(resume(FRAMES, demoimage()), 0);
     EXPECT_EQ(logged("GAME_checkimage"), 0u);
     EXPECT_EQ(logged("GAME START 8 resume 1"), 1u);
+}
+
+TEST_F(GameEntry, AFreshGameDrawsItsWindByStadiumAndWeather)
+{
+    struct Case {
+        const char* what;
+        int16_t stadium, weather;
+        int32_t least, most;
+    };
+    const Case cases[] = {
+        {"a roofed stadium", 8, 2, 0, 0},
+        {"open air, strong wind", 0, 2, 332, 663},
+        {"open air, clear", 0, 0, 0, 331},
+    };
+    for (const Case& c : cases) {
+        PHYS_windspeed = -1;
+        PHYS_winddirection = 1;
+        EXPECT_EQ(startgame(FRAMES,
+                            [c](GameSetup& setup) {
+                                setup.kind = 8;
+                                setup.teams[0] = 19;
+                                setup.teams[1] = 3;
+                                GAME_state.stadium = c.stadium;
+                                GAME_state.weather = c.weather;
+                            }),
+                  0)
+            << c.what;
+        EXPECT_EQ(logged("GAME START 8 resume 0"), 1u) << c.what;
+        EXPECT_GE(PHYS_windspeed, c.least) << c.what;
+        EXPECT_LE(PHYS_windspeed, c.most) << c.what;
+        if (c.most > 0) {
+            EXPECT_EQ(PHYS_winddirection % 512, 0) << c.what << ": one of the eight directions";
+        }
+    }
 }
 
 TEST_F(GameEntry, AButtonEndsTheAttractDemoAndItsQuarterAndViewComeBack)

@@ -65,8 +65,6 @@ protected:
         gameentrystart = nullptr;
         gameentryprepare = nullptr;
         ScriptedRun::TearDown();
-        // The grass's second texture outlives a game but not the program's
-        // heap, which each run makes anew.
         SCENE_secondtexture = nullptr;
         GAME_frontend = FE_mode;
         HOST_setsettings(original);
@@ -118,6 +116,9 @@ private:
     {
         // Each run's log on its own (a run's end may stop the capture).
         HOST_logcapture(true);
+        // The grass's second texture outlives a game but not the program's
+        // heap, which each run makes anew.
+        SCENE_secondtexture = nullptr;
         GAME_frontend = gameentrymode;
         int code = run(frames);
         log = HOST_logtaken();
