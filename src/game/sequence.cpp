@@ -2,6 +2,7 @@
 // the snap, with the checks of whether the snap may come.
 #include "game/sequence.h"
 
+#include "frontend/usersettings.h"
 #include "game/eventqueue.h"
 #include "game/lineup.h"
 #include "game/onebutton.h"
@@ -129,8 +130,15 @@ const uint32_t* GAME_scrimmagespots(bool defence)
 void GAME_nextplay()
 {
     PlayState& play = GAME_play;
-    // Step 1: the situation of the next play.
+    // Step 1: the situation of the last play reported; a pending change of
+    // the human controllers; view 5 is for one human only.
     GAME_reportplay();
+    USER_reassign();
+    USER_markhumanteams();
+    if (USER_countcontrollers() > 1 && FE_usersettings.bytes[USET_CAMERAVIEW] == 5) {
+        FE_usersettings.bytes[USET_CAMERAVIEW] = 0;
+        CAM_setview(&CAM_main, 0);
+    }
     CROWD_reset();
     play.flags &= SEQ_NEXTPLAYMASK;
     play.nohuddle = 0;

@@ -1,9 +1,11 @@
 // The play sequence on the play rig's field: each step clears its own
 // play-state bits and keeps the others, and the snap may come only when the
 // ball, the whistle, the pause, the camera and the players allow it.
+#include "frontend/usersettings.h"
 #include "game/playstate.h"
 #include "game/sequence.h"
 #include "game/state.h"
+#include "game/team.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
 #include "onfield/blocking.h"
@@ -180,6 +182,54 @@ TEST_F(Sequence, PlayersNotSetAreWeighedByWhatTheyDo)
         c.actor->currentanim = c.anim;
         EXPECT_EQ(GAME_playersnotset(), c.weight) << c.what;
     }
+}
+
+TEST_F(Sequence, TheNextPlaysPaceFollowsTheClockAndTheScore)
+{
+    struct Case {
+        const char* what;
+        int16_t period, timeleft, own, other;
+        uint8_t pace;
+    };
+    const Case cases[] = {
+        {"4th quarter, 250 s, trailing", 4, 250, 7, 10, 2}, {"4th quarter, 250 s, level", 4, 250, 7, 7, 2},
+        {"4th quarter, 250 s, ahead", 4, 250, 10, 7, 1},    {"4th quarter, 300 s, trailing", 4, 300, 7, 10, 1},
+        {"2nd quarter, 120 s, ahead", 2, 120, 10, 7, 2},    {"2nd quarter, 121 s, ahead", 2, 121, 10, 7, 1},
+        {"3rd quarter, 10 s, trailing", 3, 10, 0, 7, 1},
+    };
+    for (const Case& c : cases) {
+        ready();
+        GAME_state.period = c.period;
+        GAME_state.timeleft = c.timeleft;
+        GAME_teams[GAME_play.offence].score = c.own;
+        GAME_teams[GAME_play.defence].score = c.other;
+        GAME_nextplay();
+        EXPECT_EQ(ASGN_pace, c.pace) << c.what;
+    }
+}
+
+TEST_F(Sequence, TheTryIsCalledWithNoTimeLeftAndTwoHumansLeaveViewFive)
+{
+    GAME_state.timeleft = 0;
+    GAME_play.down = 0;
+    GAME_play.playcallstate = 0;
+    GAME_nextplay();
+    EXPECT_EQ(GAME_play.playcallstate, 1) << "the play-calling screen opens for the try";
+    GAME_play.playcallstate = 0;
+    GAME_play.down = 2;
+    GAME_nextplay();
+    EXPECT_EQ(GAME_play.playcallstate, 0) << "no play at 0:00 but a try or an owed one";
+
+    FE_usersettings.bytes[USET_CAMERAVIEW] = 5;
+    GAME_nextplay();
+    EXPECT_EQ(FE_usersettings.bytes[USET_CAMERAVIEW], 5) << "no humans";
+    GAME_state.activecontrollers[0] = 0;
+    GAME_state.activecontrollers[1] = 1;
+    GAME_state.activecontrollers[2] = 0xFF;
+    GAME_state.controllerside[1] = 1;
+    GAME_nextplay();
+    EXPECT_EQ(FE_usersettings.bytes[USET_CAMERAVIEW], 0) << "two humans";
+    GAME_state.activecontrollers[0] = 0xFF;
 }
 
 } // namespace
