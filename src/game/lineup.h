@@ -41,7 +41,7 @@ uint16_t LINEUP_fieldplayerid(const ActorRecord* actor);
 
 // ---- depth charts (lineup_depth.cpp, lineup_pick.cpp) ---------------------------------
 
-constexpr uint8_t LINEUP_EMPTY = 255;      // a chart slot without a player
+constexpr uint8_t LINEUP_EMPTY = 255;       // a chart slot without a player
 constexpr int32_t LINEUP_NOPLAYER = 0xFFFF; // LINEUP_pickplayer found nobody
 constexpr uint8_t LINEUP_KR = 23, LINEUP_PR = 24;
 
@@ -56,7 +56,8 @@ int32_t LINEUP_slotposition(int32_t side, int32_t defence, int32_t formation, in
 int32_t LINEUP_slotvariant(int32_t side, int32_t defence, int32_t formation, int32_t slot);
 int32_t LINEUP_slotplayer(int32_t side, int32_t defence, int32_t formation, int32_t slot);
 void LINEUP_setslotplayer(int32_t side, int32_t player, int32_t defence, int32_t formation, int32_t slot);
-// The roster slot in the first chart slot of that position and variant, else -1.
+// The roster slot in the first chart slot of that position and variant; -1
+// when the formation has no such slot or it is empty.
 int32_t LINEUP_findslotplayer(int32_t side, int32_t defence, int32_t formation, int32_t position, int32_t variant);
 // The chart slot 0..10 the player holds in the formation, or -1.
 int32_t LINEUP_slotofplayer(int32_t side, int32_t player, int32_t defence, int32_t formation);
