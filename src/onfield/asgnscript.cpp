@@ -7,6 +7,7 @@
 #include "game/state.h"
 #include "game/team.h"
 #include "onfield/assign.h"
+#include "onfield/blocking.h"
 #include "onfield/coll.h"
 #include "onfield/handlers.h"
 #include "onfield/line.h"
@@ -202,7 +203,8 @@ void ASGN_setupteam(int32_t team)
         actor->flags &= ~(ACTF_HUMANSUSPENDED | ACTF_SEQUENCE | ACTF_LAUNCH);
         ASGN_start(actor);
     }
-    if (offence) LINEUP_receiverswap(team);
+    // A flipped play's receivers trade places when a man is in motion.
+    if (offence && ASGN_motion.flag != 0 && ASGN_motion.slot >= 0) LINEUP_receiverswap(team);
 }
 
 void ASGN_replanall()

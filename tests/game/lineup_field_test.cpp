@@ -10,6 +10,7 @@
 #include "onfield/assign.h"
 #include "onfield/blocking.h"
 #include "onfield/play.h"
+#include "scene/anim.h"
 #include "support/play_runner.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,77 @@ TEST_F(LineupField, AFlippedPlaySwapsTheReceiversAndTheDefencesPairs)
     for (int32_t slot = 0; slot < 11; ++slot) {
         EXPECT_EQ(queue(0, slot), (std::vector<int32_t>{slot}));
         EXPECT_EQ(queue(1, slot), (std::vector<int32_t>{-1, 20 + slot}));
+    }
+}
+
+TEST_F(LineupField, TheLineUpWalksToTheFormationsSpotsAndTakesTheStance)
+{
+    GAME_play.ballspotx = 3 * 0x100000;
+    GAME_play.line = -20 * 0x100000;
+    const uint32_t* spots = LINEUP_setformationspots(0, 0, 0);
+    ASSERT_NE(spots, nullptr);
+    EXPECT_EQ(GAME_teams[0].spottable, spots);
+    ASSERT_NE(LINEUP_setformationspots(1, 0, 0), nullptr);
+    ASGN_motion.slot = 4;
+    LINEUP_queuelineup(0);
+    LINEUP_queuelineup(1);
+    EXPECT_EQ(ASGN_motion.slot, -1) << "no man in motion yet";
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t slot = 0; slot < 11; ++slot) {
+            SCOPED_TRACE(::testing::Message() << side << " " << slot);
+            const AssignmentEntry* q = actor(side, slot)->queue;
+            uint32_t at = 0;
+            if (side == 0 && slot == 0) {
+                EXPECT_EQ(q[0].opcode, 1) << "the offence's first player waits";
+                EXPECT_EQ(q[0].args[0], 6);
+                at = 1;
+            }
+            EXPECT_EQ(q[at].opcode, 3) << "a walk to his spot";
+            EXPECT_EQ(q[at + 1].opcode, 4) << "then the stance";
+            EXPECT_EQ(q[at + 1].args[1], ANIMKEY_STAND);
+            EXPECT_EQ(q[at + 2].opcode, 0);
+            int16_t x = static_cast<int16_t>((slot - 5) * 48), y = side == 0 ? -16 : -32;
+            EXPECT_EQ(ASGN_spots[side][slot][0], 3 * 16 + x);
+            EXPECT_EQ(ASGN_spots[side][slot][1], -20 * 16 + y);
+        }
+}
+
+// The kind whose animation group is resident, or -1.
+int32_t residentidle()
+{
+    for (int32_t kind = 0; kind < LINEUP_IDLEKINDS; ++kind)
+        if (LINEUP_idleanimready(kind) != 0) return kind;
+    return -1;
+}
+
+TEST_F(LineupField, TheIdleAnimationPlaysOnceThenTheNextKindsTurnComes)
+{
+    ActorRecord* player = actor(0, 8);
+    LINEUP_pickidleanim();
+    int32_t previous = -1;
+    for (int32_t round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        GAME_state.options = 0;
+        LINEUP_startidleanim(player);
+        int32_t kind = residentidle();
+        ASSERT_GE(kind, 0) << "its group is made resident";
+        if (previous >= 0) {
+            EXPECT_EQ(kind, previous == 10 ? 0 : previous + 1);
+        }
+        EXPECT_EQ(LINEUP_idleanimactive(), 1);
+        EXPECT_NE(GAME_state.options & GAMEOPT_CELEBRATION, 0);
+        LINEUP_idleanimframe(player);
+        EXPECT_EQ(player->currentanim, 59);
+        int32_t frames = 0;
+        for (; LINEUP_idleanimactive() != 0 && frames < 100; ++frames) {
+            ANIM_advance(player->figure, 16);
+            LINEUP_idleanimframe(player);
+        }
+        EXPECT_LT(frames, 100) << "the animation's end ends it";
+        EXPECT_EQ(player->currentanim, ANIMKEY_STAND);
+        EXPECT_EQ(GAME_state.options & GAMEOPT_CELEBRATION, 0);
+        EXPECT_EQ(residentidle(), -1) << "the group is let go";
+        previous = kind;
     }
 }
 
