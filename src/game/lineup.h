@@ -39,7 +39,7 @@ uint8_t LINEUP_depthrank(int32_t side, int32_t slot);
 // The player id of the actor's player, 0 for no actor.
 uint16_t LINEUP_fieldplayerid(const ActorRecord* actor);
 
-// ---- depth charts (lineup_depth.cpp, lineup_pick.cpp) ---------------------------------
+// ---- depth charts (lineup_depth.cpp) ----------------------------------------------------
 
 constexpr uint8_t LINEUP_EMPTY = 255;       // a chart slot without a player
 constexpr int32_t LINEUP_NOPLAYER = 0xFFFF; // LINEUP_pickplayer found nobody
