@@ -265,7 +265,10 @@ std::vector<std::pair<uint32_t, std::vector<uint8_t>>> demo_animbanks()
         plays.clips.push_back({key, {{release, {0, 0, 0, 0}}}});
     const AnimBankSpec pairs = demo_bank(0, {pairclip(61, 0), pairclip(62, 0)});
     const AnimBankSpec officials = demo_bank(1, {{0, {{0, {0, 0, 0, 0}}}}, {1, {{2, {0, 0, 0, 0}}}}});
-    return {
+    // The idle groups: each an idle animation (key 59) that holds a standing
+    // pose once and ends.
+    const std::vector<uint8_t> idle = make_animbank(demo_bank(0, {{59, {{3, {0, 0, 0, 0}}}}}));
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> banks = {
         {0, make_animbank(steps)},
         {4, make_animbank(ready)},
         {5, make_animbank(stand)},
@@ -280,6 +283,9 @@ std::vector<std::pair<uint32_t, std::vector<uint8_t>>> demo_animbanks()
         {21, make_animbank(demo_bank(0, {pairclip(62, 2)}))},
         {22, make_animbank(demo_bank(0, {{56, {{0, {1, 0, 0, 0}}}}}))},
     };
+    for (uint32_t entry : {53u, 54u, 55u, 56u, 57u, 58u, 59u, 60u, 61u, 62u, 64u})
+        banks.push_back({entry, idle});
+    return banks;
 }
 
 } // namespace devdata

@@ -39,15 +39,16 @@ void PEN_clear();
 void PEN_framechecks(ActorRecord* actor);
 // After a throw-away by the passer: it may call a penalty.
 void PEN_throwawaycheck(ActorRecord* passer);
-// The receiver swap and the play-script preparation of a side.
-void PEN_receiverswap(int32_t team);
-void PEN_preparescript(int32_t team);
 
 int32_t INJ_rollontackle(ActorRecord* actor);
 int32_t INJ_isinjured(const ActorRecord* actor);
 // A field of the side's n-th injured player (field 3: the injury's class).
 int32_t INJ_getinjury(int32_t team, int32_t n, int32_t field);
 int32_t INJ_animready(const ActorRecord* actor);
+// 0 when the side's roster slot holds a player with a live injury, else 1.
+int32_t INJ_canplay(int32_t side, int32_t slot);
+// Both sides' in-game injury lists from the season's list, at a game's set-up.
+void INJ_loadgameinjuries();
 void INJ_enable();
 void INJ_disable();
 // The season injury list: loaded from and saved into the current save slot,

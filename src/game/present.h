@@ -27,10 +27,3 @@ int32_t MSG_queueevent(const FieldEvent* event);
 // The celebration's message event: args[0] the celebrating actor (ACT_ref).
 void MSG_celebrationevent(FieldEvent* event);
 void GAME_removepassoverlay();
-
-struct ActorRecord;
-// The scoring team's celebration: started on the scorer (marks a celebration
-// as running, GAMEOPT_CELEBRATION), stepped each frame while it runs.
-void CELEB_start(ActorRecord* scorer);
-void CELEB_step();
-int32_t CELEB_isactive();

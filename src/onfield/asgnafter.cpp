@@ -2,6 +2,7 @@
 // dead-ball spot, with the crowd scan that keeps the players apart.
 #include "onfield/asgnbasic.h"
 
+#include "game/lineup.h"
 #include "game/present.h"
 #include "game/state.h"
 #include "onfield/asgnhelpers.h"
@@ -135,7 +136,7 @@ uint16_t ASGN_celebratepartner(ActorRecord* actor)
 // Looks for the celebration variant of the kind; 1 when the celebration ends.
 uint16_t findvariant(ActorRecord* actor)
 {
-    if (ANIM_celebrationready(arg(actor, 0)) != 0) {
+    if (LINEUP_idleanimready(arg(actor, 0)) != 0) {
         const AnimVariantList* list = ANIM_variants(actor->figure, CELEBRATION);
         uint8_t kind = arg(actor, 0) < 5 ? 1 : 0;
         for (uint32_t i = 0; list != nullptr && i < list->count; ++i) {

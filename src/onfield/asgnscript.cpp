@@ -7,6 +7,7 @@
 #include "game/state.h"
 #include "game/team.h"
 #include "onfield/assign.h"
+#include "onfield/blocking.h"
 #include "onfield/coll.h"
 #include "onfield/handlers.h"
 #include "onfield/line.h"
@@ -202,13 +203,14 @@ void ASGN_setupteam(int32_t team)
         actor->flags &= ~(ACTF_HUMANSUSPENDED | ACTF_SEQUENCE | ACTF_LAUNCH);
         ASGN_start(actor);
     }
-    if (offence) PEN_receiverswap(team);
+    // A flipped play's receivers trade places when a man is in motion.
+    if (offence && ASGN_motion.flag != 0 && ASGN_motion.slot >= 0) LINEUP_receiverswap(team);
 }
 
 void ASGN_replanall()
 {
-    PEN_preparescript(GAME_play.offence);
-    PEN_preparescript(GAME_play.defence);
+    for (int16_t side : {GAME_play.offence, GAME_play.defence})
+        if (side == 0 || side == 1) LINEUP_loadassignments(side, GAME_teams[side].currentplay);
     BLOCK_setup();
     for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next) {
         BODY_set(actor->figure, BODY_COLLIDES);
@@ -225,7 +227,7 @@ int32_t ASGN_startcelebration(ActorRecord* actor, int32_t kind)
     if (practice()) return 0;
     bool late = (GAME_play.flags & PLAY_GAMECLOCK) != 0 && (GAME_state.period == 2 || GAME_state.period == 4) &&
                 GAME_state.timeleft <= 120;
-    if (RULE_celebrationallowed(actor) == 0 || late || INJ_isinjured(actor) != 0 || ANIM_celebrationready(kind) == 0)
+    if (RULE_celebrationallowed(actor) == 0 || late || INJ_isinjured(actor) != 0 || LINEUP_idleanimready(kind) == 0)
         return 0;
     AssignmentEntry entry = {51, {static_cast<uint8_t>(kind), 0, 0}};
     bool busy =

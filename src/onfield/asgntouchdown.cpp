@@ -4,6 +4,7 @@
 // in the end zone, the close-up and the team's celebration, and the ball
 // thrown down, tossed back or dropped at the animation's event.
 #include "game/closeup.h"
+#include "game/lineup.h"
 #include "game/present.h"
 #include "game/rules.h"
 #include "game/state.h"
@@ -134,7 +135,7 @@ uint16_t touchdownstart(ActorRecord* actor)
         break;
     }
     CLOSEUP_start(actor, 4);
-    CELEB_start(actor);
+    LINEUP_startidleanim(actor);
     const AssignmentEntry getup = {OP_GETUP, {0, 0, 0}};
     ASGN_insertsecond(actor, &getup);
     return 0;
@@ -178,8 +179,8 @@ void event(ActorRecord* actor)
 uint16_t touchdownupdate(ActorRecord* actor)
 {
     actor->impact = 0;
-    CELEB_step();
-    if (CELEB_isactive() != 0) {
+    LINEUP_idleanimframe(actor);
+    if (LINEUP_idleanimactive() != 0) {
         GAME_play.postplaytimer = 30;
         if (s(actor, WALKING) != 0) walk(actor);
         event(actor);

@@ -2,8 +2,7 @@
 // hang-time display, the overlay and the queued events are noted; the game
 // clock starts (but not on a try); a change of possession swaps the side
 // words, the human-side bits and the players' offence marks, toggles the
-// turnover bit and turns the field.  A team's
-// celebration only marks itself running for 120 steps.
+// turnover bit and turns the field.
 #include "game/present.h"
 #include "game/state.h"
 #include "onfield/actor.h"
@@ -59,25 +58,4 @@ void GAME_hangtimestop() {}
 void GAME_removepassoverlay()
 {
     PENDING_note("GAME_removepassoverlay");
-}
-
-namespace {
-int32_t celebrationsteps = 0;
-} // namespace
-
-void CELEB_start(ActorRecord* scorer)
-{
-    PENDING_note("CELEB_start slot %u/%u", scorer->team, scorer->slot);
-    GAME_state.options |= GAMEOPT_CELEBRATION;
-    celebrationsteps = 120;
-}
-
-void CELEB_step()
-{
-    if (celebrationsteps > 0 && --celebrationsteps == 0) GAME_state.options &= ~GAMEOPT_CELEBRATION;
-}
-
-int32_t CELEB_isactive()
-{
-    return celebrationsteps > 0 ? 1 : 0;
 }

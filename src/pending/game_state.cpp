@@ -2,11 +2,10 @@
 // it, tackles and incomplete passes are logged, penalties keep their levels
 // and roll the call chance of their penalty kind's row (one draw, one pending
 // penalty), the commentary chance draws its number, nobody is injured, the
-// throw-away check calls nothing, and presentation, statistics and placing a
-// formation are only noted.  The season injury list is noted and the team
-// ratings are the values a test sets (PENDING_teamratings).
+// throw-away check calls nothing, and presentation and statistics are only
+// noted.  Every player may play, the in-game injury lists stay as they are and
+// the season injury list is noted.
 #include "game/eventqueue.h"
-#include "game/lineup.h"
 #include "game/penalty.h"
 #include "game/resume.h"
 #include "game/rules.h"
@@ -16,7 +15,6 @@
 #include "onfield/penaltykind.h"
 #include "onfield/play.h"
 #include "onfield/playlog.h"
-#include "pending/game_values.h"
 #include "pending/trace.h"
 #include "platform/rand.h"
 
@@ -152,16 +150,6 @@ void PEN_throwawaycheck(ActorRecord*)
     PENDING_note("PEN_throwawaycheck");
 }
 
-void PEN_receiverswap(int32_t team)
-{
-    PENDING_note("PEN_receiverswap(%d)", team);
-}
-
-void PEN_preparescript(int32_t team)
-{
-    PENDING_note("PEN_preparescript(%d)", team);
-}
-
 void PEN_clear()
 {
     pending = {};
@@ -198,6 +186,16 @@ int32_t INJ_animready(const ActorRecord*)
     return 0;
 }
 
+int32_t INJ_canplay(int32_t, int32_t)
+{
+    return 1;
+}
+
+void INJ_loadgameinjuries()
+{
+    PENDING_note("INJ_loadgameinjuries");
+}
+
 void INJ_enable()
 {
     PENDING_note("INJ_enable");
@@ -208,11 +206,6 @@ void INJ_disable()
 {
     PENDING_note("INJ_disable");
     GAME_state.injurieson = 0;
-}
-
-void LINEUP_putformationonfield(int32_t side)
-{
-    PENDING_note("LINEUP_putformationonfield(%d)", side);
 }
 
 // The season injury list is noted only (M5 deletes these); no list is ever
@@ -240,23 +233,4 @@ int32_t INJ_seasonloaded()
 void INJ_advanceweek()
 {
     PENDING_note("INJ_advanceweek");
-}
-
-// The team ratings answer what a test set in PENDING_teamratings (M1
-// deletes these).
-int32_t PENDING_teamratings[3] = {};
-
-int32_t LINEUP_offenserating(const uint8_t*)
-{
-    return PENDING_teamratings[0];
-}
-
-int32_t LINEUP_defenserating(const uint8_t*, int32_t)
-{
-    return PENDING_teamratings[1];
-}
-
-int32_t LINEUP_specialteamsrating(const uint8_t*)
-{
-    return PENDING_teamratings[2];
 }

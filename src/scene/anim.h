@@ -282,6 +282,3 @@ extern int32_t UI_listdrawrowvalue;
 int32_t UI_listdrawrow();
 
 // ---- neighbours not built here -------------------------------------------------------
-
-// Whether the animation bank of a celebration kind can be made available.
-int32_t ANIM_celebrationready(int32_t kind);

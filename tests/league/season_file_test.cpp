@@ -3,7 +3,6 @@
 // a game reads at set-up, and the player and team ratings.
 #include "game/team.h"
 #include "league/rating.h"
-#include "pending/game_values.h"
 #include "platform/rand.h"
 #include "pythonreader.h"
 #include "seasonfixture.h"
@@ -220,6 +219,40 @@ TEST_F(SeasonTest, AGameCopiesItsWeekSettledAgainstTheUsersKickOffGroup)
     GAME_teams[0] = InGameTeam{};
 }
 
+// A record whose rating for its group is exactly rating: one of the
+// positions, all its ratings one value and AWR another, found by search.  A
+// returner (position byte 23 with the kick returner bit) rates by his return
+// attributes in the returners' window.
+void playerrating(uint8_t* record, const std::vector<uint8_t>& positions, uint16_t rating)
+{
+    for (uint8_t position : positions)
+        for (uint32_t v = 0; v < 256; ++v)
+            for (uint32_t awr = 0; awr < 256; ++awr) {
+                std::memset(record, 0, ROSTER_PLAYERBYTES);
+                record[PLAYER_POSITION] = position;
+                std::memset(record + PLAYER_RATINGS, static_cast<int>(v), 23);
+                record[PLAYER_RATINGS + 6] = static_cast<uint8_t>(awr);
+                bool returner = (position & PLAYER_KICKRETURNER) != 0;
+                if (returner && awr != v) continue;
+                uint16_t got = returner ? ROSTER_scalerating(PLAYER_KICKRETURNER, static_cast<int32_t>(v))
+                                        : ROSTER_overallrating(record, 0, ROSTER_OVERALL);
+                if (got == rating) return;
+            }
+    ADD_FAILURE() << "no player rates " << rating;
+}
+
+// Side 0's players: one counted player each for the offence, the defence and
+// the special teams at these ratings (0-255), every other slot empty.
+void fillratings(uint16_t offence, uint16_t defence, uint16_t special)
+{
+    InGameTeam& team = GAME_teams[0];
+    for (auto& record : team.players)
+        record[PLAYER_POSITION] = PLAYER_NOPOSITION;
+    playerrating(team.players[0], {POS_QB, POS_HB, POS_FB, POS_WR, POS_TE, POS_LT}, offence);
+    playerrating(team.players[1], {POS_LE, POS_LOLB, POS_LCB}, defence);
+    playerrating(team.players[2], {POS_K, 23 | PLAYER_KICKRETURNER}, special);
+}
+
 TEST(Ratings, OverallRatingsAndTeamBars)
 {
     uint8_t records[2][ROSTER_PLAYERBYTES] = {};
@@ -240,22 +273,27 @@ TEST(Ratings, OverallRatingsAndTeamBars)
     EXPECT_EQ(ROSTER_overallrating(records[0], 0, 5), 66);
     EXPECT_EQ(ROSTER_scalerating(PLAYER_KICKRETURNER, 216), 255) << "the returners' window";
 
+    // The bars read the side's records: one counted player of the offence, of
+    // the defence and of the special teams, each rating 0 up to 102, 1 at 104,
+    // 2 at 105, 12 at 118, 13 at 119, 50 at 166 and 100 from 230.
     const struct {
-        int32_t offence, defence, special, kind;
+        uint16_t offence, defence, special; // overall ratings, giving team ratings
+        int32_t kind;
         uint32_t bar;
-    } bars[] = {{100, 0, 0, 1, 76}, {0, 100, 0, 2, 76}, {0, 0, 200, 3, 77},     {1, 0, 1, 0, 0},
-                {2, 0, 1, 0, 0},    {1, 1, 1, 0, 0},    {100, 100, 100, 0, 76}, {50, 50, 50, 4, 0}};
+    } bars[] = {{230, 0, 0, 1, 76},     {0, 230, 0, 2, 76},    {0, 0, 230, 3, 76},
+                {104, 0, 104, 0, 0},    {0, 105, 104, 0, 0},   {104, 104, 104, 0, 0},
+                {230, 230, 230, 0, 76}, {166, 166, 166, 4, 0}, {166, 166, 166, 1, 38}};
     for (const auto& c : bars) {
-        PENDING_teamratings[0] = c.offence, PENDING_teamratings[1] = c.defence, PENDING_teamratings[2] = c.special;
+        fillratings(c.offence, c.defence, c.special);
         EXPECT_EQ(TEAM_ratingbar(0, c.kind), c.bar) << c.offence << " " << c.defence << " " << c.special;
     }
     // The overall rounds up at a remainder of 4: (3 x 10 + 3 x 0 + 5) = 35 = 5 x 7,
     // 36 = 5 x 7 + 1 keeps 5, 39 = 5 x 7 + 4 gives 6.
-    PENDING_teamratings[0] = 13, PENDING_teamratings[1] = 0, PENDING_teamratings[2] = 0; // 39
+    fillratings(119, 0, 0); // offence 13: 39
     EXPECT_EQ(TEAM_ratingbar(0, 0), 6u * 10 / 13);
-    PENDING_teamratings[0] = 12, PENDING_teamratings[2] = 2; // 38, remainder 3
+    fillratings(118, 0, 105); // offence 12, special teams 2: 38, remainder 3
     EXPECT_EQ(TEAM_ratingbar(0, 0), 5u * 10 / 13);
-    PENDING_teamratings[0] = PENDING_teamratings[1] = PENDING_teamratings[2] = 0;
+    GAME_teams[0] = InGameTeam{};
 
     // A bar's length moves the edge it grows from; the other three stay.
     BarRect bar = {100, 20, 180, 30};

@@ -12,6 +12,7 @@
 #include "onfield_fixture.h"
 #include "pending/game_calls.h"
 #include "platform/rand.h"
+#include "scene/anim.h"
 
 #include <gtest/gtest.h>
 
@@ -291,9 +292,12 @@ TEST_F(Blocking, TouchdownCelebration)
         EXPECT_EQ(scorer->queue[1].opcode, 7);
         EXPECT_FALSE(BODY_has(scorer->figure, BODY_COLLIDES));
         EXPECT_NE(GAME_state.options & GAMEOPT_CELEBRATION, 0);
+        // The celebration's animation plays on as the frames would play it.
         int steps = 0;
-        while (update(scorer) == 0 && steps < 1000)
+        while (update(scorer) == 0 && steps < 1000) {
+            ANIM_advance(scorer->figure, 16);
             ++steps;
+        }
         EXPECT_LT(steps, 1000);
         EXPECT_TRUE(BODY_has(scorer->figure, BODY_COLLIDES));
         EXPECT_EQ(scorer->flags & ACTF_SEQUENCE, 0);

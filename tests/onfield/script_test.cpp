@@ -5,9 +5,9 @@
 #include "onfield/assign.h"
 #include "onfield/play.h"
 #include "onfield_fixture.h"
-#include "pending/trace.h"
 #include "platform/rand.h"
 #include "plays/records.h"
+#include "scene/anim.h"
 #include "support/books.h"
 
 #include <algorithm>
@@ -228,6 +228,9 @@ TEST_F(AlignTest, CelebrationsAreRefusedLateInTheHalfAndQueuedBehindBusyPlayers)
     GAME_play.flags = PLAY_GAMECLOCK;
     EXPECT_EQ(ASGN_startcelebration(p, 2), 0);
     GAME_play.flags = 0;
+    EXPECT_EQ(ASGN_startcelebration(p, 2), 0) << "its animation group is not loaded";
+    ANIM_loadresident(55); // kinds 2 and 3
+    ANIM_loadresident(56);
     AssignmentEntry busy = {4, {0, 0, 0}};
     ASGN_clear(p);
     ASGN_replace(p, &busy);
@@ -241,6 +244,8 @@ TEST_F(AlignTest, CelebrationsAreRefusedLateInTheHalfAndQueuedBehindBusyPlayers)
     EXPECT_EQ(p->queue[0].opcode, 51);
     GAME_state.kind = GAMEKIND_PRACTICE;
     EXPECT_EQ(ASGN_startcelebration(p, 3), 0);
+    ANIM_unload(55);
+    ANIM_unload(56);
 }
 
 } // namespace
@@ -266,21 +271,32 @@ TEST_F(AlignTest, NextVariantCyclesThroughPlaysOfTheSameFormation)
     support::install_books(books[0], books[1]);
     GAME_teams[1].currentplay = PLAY_getplay(1, 0);
     GAME_teams[1].playindex = 0;
-    PENDING_record();
+    // Each new variant puts the defence's formation on the field again: with
+    // fatigue off that leaves every player fresh.
+    GAME_state.fatigueon = 0;
+    auto placed = [] {
+        bool fresh = GAME_teams[1].game[0].fatigue == 0;
+        GAME_teams[1].game[0].fatigue = 7;
+        return fresh;
+    };
+    placed();
     ASGN_defnextvariant();
     EXPECT_EQ(GAME_teams[1].playindex, 3);
+    EXPECT_TRUE(placed());
     ASGN_defnextvariant();
     EXPECT_EQ(GAME_teams[1].playindex, 2);
+    EXPECT_TRUE(placed());
     ASGN_defnextvariant();
     EXPECT_EQ(GAME_teams[1].playindex, 0);
-    auto trace = PENDING_taken();
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), "LINEUP_putformationonfield(1)"), 3);
+    EXPECT_TRUE(placed());
 
     books[1].plays[0].script.receivers[0] = 0; // no variant: nothing changes
     support::install_books(books[0], books[1]);
     GAME_teams[1].currentplay = PLAY_getplay(1, 0);
     ASGN_defnextvariant();
     EXPECT_EQ(GAME_teams[1].playindex, 0);
+    EXPECT_FALSE(placed());
+    GAME_teams[1].game[0].fatigue = 0;
 }
 
 } // namespace

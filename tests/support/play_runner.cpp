@@ -341,7 +341,22 @@ void PlayRig::snap(const RunConfig& config)
     PLOG_staging.y = static_cast<int16_t>(GAME_play.line >> 20);
     PLOG_add();
     ACT_fatigueatsnap();
+    // The rig's orders stand in for the plays' scripts, so the re-plan does
+    // not load the scripts: every player is held as if in a sequence through
+    // it, then started as it would have started him.
+    bool held[2][11] = {};
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t slot = 0; slot < 11; ++slot)
+            if (ActorRecord* actor = ACT_lookup(side, slot)) {
+                held[side][slot] = (actor->flags & ACTF_SEQUENCE) != 0;
+                actor->flags |= ACTF_SEQUENCE;
+            }
     ASGN_replanall();
+    for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next) {
+        if (actor->team > 1 || actor->slot > 10 || held[actor->team][actor->slot]) continue;
+        actor->flags &= static_cast<uint8_t>(~ACTF_SEQUENCE);
+        ASGN_start(actor);
+    }
     ASGN_choosedeep();
     int16_t sides[2] = {GAME_play.offence, GAME_play.defence};
     for (int book = 0; book < 2; ++book)
