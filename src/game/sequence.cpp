@@ -41,7 +41,6 @@ PlaySequence GAME_sequence = {};
 
 namespace {
 
-constexpr int32_t YARD = 0x100000;
 constexpr int16_t NOPLAY = -1;
 constexpr uint32_t PLAYKIND_MASK = 0x6000;
 constexpr uint32_t PLAYKIND_RUN = 0x4000;
