@@ -75,6 +75,7 @@ struct Work {
     int32_t streak[TEAMS];
     uint8_t scheduled[TEAMS];
     bool stadium;
+    uint8_t lastweek[TEAMS][TEAMS]; // [home][away] of the week before the one being filled
     Pair list[SCHED_GAMES];
     uint32_t count;
     Entry table[WEEKS][ENTRIES];
@@ -228,16 +229,17 @@ bool pairallowed(const Work& work, int32_t w, int32_t a, int32_t h)
     int32_t limit = w < 9 ? 1 : 2;
     if (work.streak[a] < -limit || work.streak[h] > limit) return false;
     if (w < 15 && w != work.bye[16] && w != work.bye[14] && (h == 16 || h == 14) && work.stadium) return false;
-    if (w > 0)
-        for (const Entry& e : work.table[w - 1])
-            if (e.away == h && e.home == a) return false;
-    return true;
+    return !work.lastweek[a][h];
 }
 
 uint32_t fillweek(Work& work, int32_t w)
 {
     std::memset(work.scheduled, 0, sizeof work.scheduled);
     work.stadium = false;
+    std::memset(work.lastweek, 0, sizeof work.lastweek);
+    if (w > 0)
+        for (const Entry& e : work.table[w - 1])
+            if (e.away != FREE) work.lastweek[e.home][e.away] = 1;
     uint32_t filled = 0;
     bool allowed[SCHED_GAMES];
     for (int32_t n = 0; n < GAMESPERWEEK[w]; n++) {

@@ -13,14 +13,6 @@
 namespace seasontest {
 namespace {
 
-// The generator's fixed tables give each team a slot 1-5 that must be
-// distinct within a division: the league's divisions for them (conference,
-// division of teams 0-29).
-constexpr uint8_t CONFERENCES[30] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 1,
-                                     1, 1, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 1, 1};
-constexpr uint8_t DIVISIONS[30] = {0, 1, 1, 2, 0, 2, 2, 2, 0, 0, 1, 1, 2, 0, 0,
-                                   0, 2, 0, 0, 2, 1, 0, 1, 2, 1, 1, 1, 2, 1, 2};
-
 class ScheduleTest : public SeasonTest {
 protected:
     void SetUp() override
@@ -28,10 +20,7 @@ protected:
         SeasonTest::SetUp();
         if (HasFatalFailure()) return;
         devdata::RosterArchive league = devdata::demo_league();
-        for (uint32_t t = 0; t < 30; t++) {
-            league.teams[t].conference = CONFERENCES[t];
-            league.teams[t].division = DIVISIONS[t];
-        }
+        devdata::schedule_divisions(league);
         ROSTER_close(FE_saveslot);
         put("rostdata.dat", league);
         ASSERT_EQ(ROSTER_open(), 1);
@@ -72,7 +61,10 @@ protected:
     {
         for (uint32_t seed = 0; seed < SCHED_SEEDS; seed++) {
             SCOPED_TRACE(std::string(what) + " seed " + std::to_string(seed));
-            std::string places = teams(); // last season's places, before the reset
+            // Last season's places, before the reset: ranked as the generator
+            // ranks them, after seeding the generator (a tie may take a draw).
+            RAND_setseed(seed);
+            std::string places = teams();
             SCHED_generate(seed);
             leaguetest::Lines lines = check(seed, places);
             if (lines.empty()) GTEST_SKIP() << "python3 is not available";
@@ -101,7 +93,7 @@ TEST_F(ScheduleTest, EverySeedKeepsTheLeaguesRulesWithOtherPlaces)
     auto setwins = [] {
         uint32_t seen[6] = {};
         for (uint32_t p = 0; p < SEAS_POSITIONS; p++) {
-            uint32_t k = seen[CONFERENCES[p] * 3 + DIVISIONS[p]]++;
+            uint32_t k = seen[division(p)]++;
             uint8_t* standing = SEAS_record + SEAS_STANDINGSAT + SEAS_STANDINGBYTES * p;
             standing[STAND_WINS] = static_cast<uint8_t>(4 + (2 * k + 1) % 5);
             standing[STAND_LOSSES] = static_cast<uint8_t>(16 - standing[STAND_WINS]);
@@ -111,6 +103,7 @@ TEST_F(ScheduleTest, EverySeedKeepsTheLeaguesRulesWithOtherPlaces)
     for (uint32_t seed = 0; seed < SCHED_SEEDS; seed++) {
         SCOPED_TRACE(seed);
         setwins();
+        RAND_setseed(seed);
         std::string places = teams();
         EXPECT_EQ(this->places[0], 5u - 1u) << "team 0 first in its division with 5 wins: place 4";
         SCHED_generate(seed);
