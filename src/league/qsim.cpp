@@ -130,8 +130,11 @@ void setupteam(QuickGameState& g, int32_t t)
 
 } // namespace
 
+uint64_t QSIM_draws = 0;
+
 int32_t QSIM_roll(int32_t n)
 {
+    QSIM_draws++;
     return static_cast<int32_t>(RAND_range(static_cast<uint32_t>(n)));
 }
 
@@ -460,6 +463,8 @@ void QSIM_playgame(uint8_t* slot, uint8_t* result)
     }
     uint32_t teams[2];
     if (!slotteam(slot[SLOT_HOME], teams[0]) || !slotteam(slot[SLOT_VISITORS], teams[1])) {
+        // A refused game scores nothing.
+        std::memset(result, 0, 10);
         APP_report("QSIM_playgame - NO TEAMS %u-%u\n", slot[SLOT_HOME], slot[SLOT_VISITORS]);
         return;
     }

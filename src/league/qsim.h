@@ -112,6 +112,8 @@ void QSIM_credit(int32_t team, int32_t player, int32_t id, int32_t delta);
 void QSIM_teamcredit(int32_t team, int32_t id, int32_t delta);
 void QSIM_mayinjure(int32_t team, int32_t player);
 int32_t QSIM_roll(int32_t n);
+// Every draw QSIM_roll has made (the benchmark's floor counts them).
+extern uint64_t QSIM_draws;
 // Was a penalty accepted on this play.
 bool QSIM_penalised(const QuickGameState& g);
 

@@ -370,5 +370,20 @@ TEST_F(QsimTest, ATeamWithEmptyDepthEntriesGetsNothingForAbsentPlayers)
     }
 }
 
+TEST_F(QsimTest, ASlotNamingNoTeamIsRefusedAndScoresNothing)
+{
+    // Outside the all-star week a byte of 30 or more names no league team.
+    for (uint8_t byte : {uint8_t{30}, uint8_t{200}, SLOT_NOTEAM}) {
+        uint8_t slot[6] = {0, byte, 0, 0, 1, 0};
+        std::memset(row, 1, sizeof row);
+        HOST_logtaken();
+        QSIM_playgame(slot, row);
+        std::vector<std::string> log = HOST_logtaken();
+        EXPECT_NE(std::find(log.begin(), log.end(), "QSIM_playgame - NO TEAMS 0-" + std::to_string(byte) + "\n"),
+                  log.end());
+        EXPECT_EQ(std::count(row, row + 10, 0), 10);
+    }
+}
+
 } // namespace
 } // namespace seasontest
