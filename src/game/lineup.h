@@ -13,7 +13,7 @@ int32_t LINEUP_specialteamsrating(const uint8_t* records);
 // Loading the two game team records and reading their players and depth
 // charts.  Slots are roster slots 0-54; a depth-chart player is 255 when
 // the slot is empty, a search answers -1 when no slot has that code.
-void LINEUP_loadgameteams(uint32_t home, uint32_t away, int32_t reload);
+void LINEUP_loadgameteams(int32_t home, int32_t away, int32_t reload);
 void LINEUP_builddepthcharts(int32_t side);
 void LINEUP_clearfatigue();
 int32_t LINEUP_findslotplayer(int32_t side, int32_t defence, int32_t formation, int32_t position, int32_t variant);

@@ -471,7 +471,7 @@ void QSIM_playgame(uint8_t* slot, uint8_t* result)
     QuickGameState g{};
     g.result = result;
     std::memset(result, 0, 10);
-    LINEUP_loadgameteams(teams[0], teams[1], 0);
+    LINEUP_loadgameteams(static_cast<int32_t>(teams[0]), static_cast<int32_t>(teams[1]), 0);
     LINEUP_clearfatigue();
     STAT_cleargame();
     for (int32_t t = 0; t < 2; t++)

@@ -64,9 +64,9 @@ bool sideok(int32_t side)
 
 } // namespace
 
-void LINEUP_loadgameteams(uint32_t home, uint32_t away, int32_t)
+void LINEUP_loadgameteams(int32_t home, int32_t away, int32_t)
 {
-    uint32_t ids[2] = {home, away};
+    uint32_t ids[2] = {static_cast<uint32_t>(home), static_cast<uint32_t>(away)};
     ROSTER_buildkeymaps();
     for (int32_t side = 0; side < 2; side++) {
         InGameTeam& team = GAME_teams[side];
