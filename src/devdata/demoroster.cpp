@@ -77,6 +77,18 @@ RosterArchive demo_league()
         // and one of the two defensive fronts.
         archive.teams[t].offencebook = static_cast<uint8_t>(t < 30 ? t : 30);
         archive.teams[t].defencebook = static_cast<uint8_t>(t % 2);
+        // The league's own tendencies, varied by team without a draw (so the
+        // players stay as they were): covers, composite additions, fourth-down
+        // aggression and run tendency.
+        if (t < 30) {
+            RosterTeam& team = archive.teams[t];
+            team.runcover = static_cast<uint8_t>(20 + t * 7 % 25);
+            team.passcover = static_cast<uint8_t>(20 + t * 11 % 25);
+            team.defenceadd = static_cast<uint8_t>(100 + t * 13 % 100);
+            team.offenceadd = static_cast<uint8_t>(100 + t * 17 % 100);
+            team.fourthdown = static_cast<uint8_t>(60 + t * 19 % 120);
+            team.runtendency = static_cast<uint8_t>(70 + t * 23 % 50);
+        }
         for (uint32_t slot : KICKRETURNSLOTS)
             archive.players[archive.teams[t].keys[slot]].position |= KICKRETURNER;
         archive.players[archive.teams[t].keys[PUNTRETURNSLOT]].position |= PUNTRETURNER;

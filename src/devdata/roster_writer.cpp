@@ -13,8 +13,17 @@ namespace devdata {
 namespace {
 
 constexpr uint32_t kTeamName = 1;
+constexpr uint32_t kTeamRunCover = 94;
+constexpr uint32_t kTeamPassCover = 95;
 constexpr uint32_t kTeamConference = 96;
 constexpr uint32_t kTeamDivision = 97;
+constexpr uint32_t kTeamStadium = 98;
+constexpr uint32_t kTeamWeather = 100;
+constexpr uint32_t kTeamDefenceAdd = 103;
+constexpr uint32_t kTeamOffenceAdd = 104;
+constexpr uint32_t kTeamFourthDown = 105;
+constexpr uint32_t kTeamRunTendency = 106;
+constexpr uint32_t kTeamSpare = 107;
 constexpr uint32_t kTeamOffenceBook = 109;
 constexpr uint32_t kTeamDefenceBook = 110;
 constexpr uint32_t kTeamKeys = 111;
@@ -51,6 +60,18 @@ std::vector<uint8_t> roster_team(const RosterTeam& team)
     record[kTeamDivision] = team.division;
     record[kTeamOffenceBook] = team.offencebook;
     record[kTeamDefenceBook] = team.defencebook;
+    // A name of 93 characters or more fills the two cover bytes itself.
+    if (team.name.size() < kTeamRunCover - kTeamName) {
+        record[kTeamRunCover] = team.runcover;
+        record[kTeamPassCover] = team.passcover;
+    }
+    record[kTeamStadium] = team.stadium;
+    std::copy(std::begin(team.weather), std::end(team.weather), record.begin() + kTeamWeather);
+    record[kTeamDefenceAdd] = team.defenceadd;
+    record[kTeamOffenceAdd] = team.offenceadd;
+    record[kTeamFourthDown] = team.fourthdown;
+    record[kTeamRunTendency] = team.runtendency;
+    std::copy(std::begin(team.spare), std::end(team.spare), record.begin() + kTeamSpare);
     for (uint32_t slot = 0; slot < kRosterSlots; slot++) {
         uint16_t key = slot < team.keys.size() ? team.keys[slot] : kNoKey;
         record[kTeamKeys + 2 * slot] = static_cast<uint8_t>(key);
@@ -143,6 +164,18 @@ RosterArchive roster_league(uint32_t date, uint32_t teams, uint32_t perteam, uin
         archive.players.push_back(player);
     }
     return archive;
+}
+
+void schedule_divisions(RosterArchive& archive)
+{
+    constexpr uint8_t CONFERENCES[30] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 1,
+                                         1, 1, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 1, 1};
+    constexpr uint8_t DIVISIONS[30] = {0, 1, 1, 2, 0, 2, 2, 2, 0, 0, 1, 1, 2, 0, 0,
+                                       0, 2, 0, 0, 2, 1, 0, 1, 2, 1, 1, 1, 2, 1, 2};
+    for (uint32_t t = 0; t < 30 && t < archive.teams.size(); t++) {
+        archive.teams[t].conference = CONFERENCES[t];
+        archive.teams[t].division = DIVISIONS[t];
+    }
 }
 
 } // namespace devdata

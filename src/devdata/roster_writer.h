@@ -22,6 +22,16 @@ struct RosterTeam {
     std::vector<uint16_t> keys; // up to 55; the slots after them are empty
     uint8_t offencebook = 0;    // byte 109: the offensive playbook's number (0-30)
     uint8_t defencebook = 0;    // byte 110: the defensive playbook's number (0-1)
+    // The bytes the league reads (written after the name, whose field they end).
+    uint8_t runcover = 0;    // byte 94: the quick simulator's run-defence adjustment
+    uint8_t passcover = 0;   // byte 95: its pass-defence adjustment
+    uint8_t stadium = 0;     // byte 98
+    uint8_t weather[3] = {}; // bytes 100-102: chances out of 255 of weather states 2, 1 and 3
+    uint8_t defenceadd = 0;  // byte 103: the defensive tendency and composite addition
+    uint8_t offenceadd = 0;  // byte 104: the offensive tendency and composite addition
+    uint8_t fourthdown = 0;  // byte 105: fourth-down aggression
+    uint8_t runtendency = 0; // byte 106
+    uint8_t spare[2] = {};   // bytes 107-108
 };
 
 struct RosterPlayer {
@@ -57,5 +67,10 @@ std::vector<uint8_t> make_roster(const RosterArchive& archive);
 // in each position's range that are unique within the team, followed by the
 // free agents (who are on no team).  Player i has identity 1000 + i.
 RosterArchive roster_league(uint32_t date, uint32_t teams = 30, uint32_t perteam = 45, uint16_t freeagents = 10);
+
+// Gives teams 0-29 the conferences and divisions that the schedule
+// generator's fixed per-team tables fit (each division holds every slot of
+// each of its three slot tables once).
+void schedule_divisions(RosterArchive& archive);
 
 } // namespace devdata

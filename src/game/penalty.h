@@ -58,3 +58,10 @@ void INJ_clearseason();
 void INJ_saveseason();
 int32_t INJ_seasonloaded();
 void INJ_advanceweek();
+// The game's injuries as the quick simulator makes them: a player's injury
+// roll (his entry in the side's in-game list, or -1), the entry's duration,
+// one quarter's step of both lists, and the game's injuries into the season.
+int32_t INJ_rollforplayer(int32_t team, int32_t player);
+void INJ_pickduration(int32_t team, int32_t entry);
+void INJ_quarterstep();
+void INJ_mergegameinjuries();

@@ -234,3 +234,22 @@ void INJ_advanceweek()
 {
     PENDING_note("INJ_advanceweek");
 }
+
+// The quick simulator's injuries (M5 deletes these): nobody is hurt, so
+// there is nothing to step or merge.
+int32_t INJ_rollforplayer(int32_t, int32_t)
+{
+    return -1;
+}
+
+void INJ_pickduration(int32_t team, int32_t entry)
+{
+    PENDING_note("INJ_pickduration(%d, %d)", team, entry);
+}
+
+void INJ_quarterstep() {}
+
+void INJ_mergegameinjuries()
+{
+    PENDING_note("INJ_mergegameinjuries");
+}

@@ -13,12 +13,13 @@ namespace leaguetest {
 
 using Lines = std::map<std::string, std::vector<long>>;
 
-// Empty when python3 cannot run the script.
-inline Lines readwithpython(const char* script, const std::filesystem::path& file)
+// Empty when python3 cannot run the script.  The arguments after the file
+// are the caller's own words (numbers and separators, no quoting needed).
+inline Lines readwithpython(const char* script, const std::filesystem::path& file, const std::string& arguments = "")
 {
     Lines lines;
     std::filesystem::path tool = std::filesystem::path(__FILE__).parent_path().parent_path() / "tools" / script;
-    std::string command = "python3 '" + tool.string() + "' '" + file.string() + "'";
+    std::string command = "python3 '" + tool.string() + "' '" + file.string() + "' " + arguments;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return lines;
     char buffer[1024];

@@ -183,7 +183,7 @@ TEST_F(SeasonTest, AGameCopiesItsWeekSettledAgainstTheUsersKickOffGroup)
 {
     SEAS_record[SEAS_USERFLAGSAT + 9] = 1; // 9-5/2 in slot 9
     SEAS_markusergames();
-    PENDING_simrows[10][1] = 1; // slot 10 reads as a game done before
+    simrows[10][1] = 1; // slot 10 reads as a game done before
     uint8_t game[6];
     ASSERT_EQ(SEAS_playweek(game, 0), 1u);
     SEAS_save();

@@ -79,9 +79,11 @@ TEST_F(SeasonTest, ANewScheduleRestartsTheSeasonKeepingItsKindTeamsAndUsers)
     RAND_setseed(4242);
     SEAS_generateschedule();
 
-    std::vector<std::string> notes = PENDING_taken();
-    EXPECT_NE(std::find(notes.begin(), notes.end(), "SCHED_generate(" + std::to_string(variant) + ")"), notes.end())
-        << "the generator runs with a variant drawn from RAND_range(15)";
+    // The generator ran with a variant drawn from RAND_range(15): running it
+    // again with that variant writes the same weeks.
+    std::vector<uint8_t> weeks(SEAS_record + SEAS_SCHEDULEAT, SEAS_record + SEAS_STANDINGSAT);
+    SCHED_generate(variant);
+    EXPECT_TRUE(std::equal(weeks.begin(), weeks.end(), SEAS_record + SEAS_SCHEDULEAT));
     EXPECT_EQ(SEAS_activeleague(), SEAS_MARKSEASON);
     EXPECT_EQ(SEAS_week(), 0);
     EXPECT_EQ(SEAS_record[SEAS_KINDAT], SEAS_CUSTOMKIND);
@@ -124,7 +126,7 @@ TEST_F(SeasonTest, AGameIsRevealedQuarterByQuarter)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::memcpy(PENDING_simrows[2], c.row, 10);
+        std::memcpy(simrows[2], c.row, 10);
         uint8_t* slot = slotof(0, 2);
         slot[SLOT_HOMESCORE] = slot[SLOT_VISITORSCORE] = 0;
         slot[SLOT_STATE] = static_cast<uint8_t>((slot[SLOT_STATE] & 0xF0) | SLOT_DUE);
@@ -153,7 +155,7 @@ TEST_F(SeasonTest, TheWeekPlaysTheComputerGamesAroundTheUsersGames)
     SEAS_record[SEAS_USERFLAGSAT + 9] = 1; // 9-5/2 in slot 9
     SEAS_markusergames();
     for (uint32_t s = 0; s < 15; s++)
-        PENDING_simrows[s][0] = static_cast<uint8_t>(10 + s); // every home team wins
+        simrows[s][0] = static_cast<uint8_t>(10 + s); // every home team wins
     uint8_t game[6] = {};
     EXPECT_EQ(SEAS_playweek(game, 13), 2u);
     EXPECT_EQ(game[0], 7) << "the preferred user game";

@@ -8,15 +8,25 @@
 #include "frontend/filekinds.h"
 #include "game/setup.h"
 #include "game/state.h"
+#include "league/quicksim.h"
 #include "league/season.h"
 #include "league/stats.h"
-#include "pending/league_sim.h"
 #include "platform/bytes.h"
 #include "rosterfixture.h"
 
 #include <cstring>
 
 namespace seasontest {
+
+// The simulated games' points: the row a test set for the slot's index in
+// its week (zeros otherwise).
+inline uint8_t simrows[15][10] = {};
+inline void simgame(uint8_t* slot, uint8_t* row)
+{
+    uint32_t offset = static_cast<uint32_t>(slot - SEAS_record) - SEAS_SCHEDULEAT;
+    uint32_t index = offset < SEAS_WEEKS * SEAS_WEEKBYTES ? (offset % SEAS_WEEKBYTES) / SEAS_SLOTBYTES : 0;
+    std::memcpy(row, simrows[index], 10);
+}
 
 class SeasonTest : public rostertest::RosterTest {
 protected:
@@ -34,7 +44,8 @@ protected:
         GAME_state.quarterlength = 300;
         GAME_state.style = 1;
         GAME_setup.kind = 0;
-        std::memset(PENDING_simrows, 0, sizeof PENDING_simrows);
+        std::memset(simrows, 0, sizeof simrows);
+        QSIM_testgame = simgame;
         SEAS_newseason();
         PENDING_taken();
         PENDING_record();
@@ -42,6 +53,7 @@ protected:
     void TearDown() override
     {
         PENDING_taken();
+        QSIM_testgame = nullptr;
         STAT_release();
         SEAS_clearmarkers();
         std::memset(SEAS_record, 0, sizeof SEAS_record);
