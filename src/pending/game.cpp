@@ -1,6 +1,7 @@
 // Placeholder until the game flow is built: a quit request goes to the front
 // end's quit request.
 #include "frontend/filekinds.h"
+#include "game/postplay.h"
 #include "game/setup.h"
 #include "pending/trace.h"
 #include "platform/app.h"
@@ -21,3 +22,9 @@ namespace {
 }();
 
 } // namespace
+
+// The halftime step is only noted.
+void HALFTIME_start(FieldEvent*)
+{
+    PENDING_note("HALFTIME_start");
+}
