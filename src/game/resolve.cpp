@@ -369,6 +369,8 @@ void downs(Walk& walk, int16_t down)
             RULE_result.nextdown = 1;
         }
     } else if ((walk.flags & RESOLVE_CHANGE) == 0) {
+        RULE_result.spotx = walk.x;
+        RULE_result.spoty = walk.y;
         int32_t tomarker = GAME_play.firstdown - walk.y;
         if (tomarker > 0) {
             if (tomarker < HALFYARD && RULE_spotnearmarker() != 0) RULE_signal(SIGNAL_MEASURE);
@@ -505,9 +507,16 @@ int32_t RULE_spotnearmarker()
 {
     int16_t period = GAME_state.period;
     if (practice() || PEN_pending() != 0) return 0;
-    if (GAME_play.firstdown >= GOALLINE || RULE_result.placey >= GOALLINE) return 0;
-    if ((GAME_play.flags & PLAY_TWOTURNOVERS) != 0) return 0;
-    if ((period == 2 || period == 4) && GAME_state.timeleft == 0) return 0;
+    if (GAME_play.firstdown >= GOALLINE || RULE_result.spoty >= GOALLINE) return 0;
+    if (RULE_result.spoty == GAME_play.line || (GAME_play.flags & PLAY_TWOTURNOVERS) != 0) return 0;
+    bool lateperiod = period == 2 || period == 4;
+    if (lateperiod && GAME_state.timeleft == 0) return 0;
+    queue(MSG_measureevent, 0, 0);
+    MSG_showbanner(BANNER_MEASURING, 0);
+    // The chains stop the clock: late in a half at once, else when it runs.
+    if ((lateperiod || period == 5) && GAME_state.timeleft < 120) RULE_stopgameclock(CLOCKSTOP_CHAINS);
+    if (clockruns()) RULE_stopgameclock(CLOCKSTOP_CHAINS);
+    RULE_result.measuring = 1;
     return 1;
 }
 
