@@ -44,6 +44,9 @@ constexpr int16_t PERIOD_OVERTIME = 5, PERIOD_GAMEOVER = 6, PERIOD_LEAVING = 7;
 constexpr uint8_t LAST_REGULAR_WEEK = 16;
 constexpr int16_t GAMEKIND_EXHIBITION = 2;
 constexpr int32_t FATIGUE_TIMEOUT = 10, FATIGUE_ALL = 99;
+// The kick-off set-up's line (the kicking team's 30), negated: the receiving
+// team has the ball.
+constexpr int32_t FREEKICK_LINE = -(20 << 20);
 
 bool practice()
 {
@@ -144,7 +147,7 @@ void secondhalf()
         team.timeouts = 3;
     RULE_clock.secondhalfkicker = GAME_play.defence;
     GAME_freekicksetup();
-    GAME_play.line = -GAME_play.line;
+    GAME_play.line = -FREEKICK_LINE;
 }
 
 // The teams change ends; in the offence's view the ball stays where it was.

@@ -13,7 +13,9 @@
 #include "onfield/kick.h"
 #include "onfield/play.h"
 #include "onfield/playlog.h"
+#include "platform/rand.h"
 #include "sound/crowd.h"
+#include "sound/fx.h"
 
 #include <cstdlib>
 
@@ -33,6 +35,10 @@ constexpr uint32_t WHISTLE_CLEARS =
 // Commentary cues of an incomplete pass.
 constexpr int32_t CUE_WIDE = 17, CUE_OFFTARGET = 15;
 constexpr int32_t WIDE_PERCENT = 25, OFFTARGET_PERCENT = 30;
+// The whistles, at the snap's loudness and a random place left to right.
+constexpr int32_t SOUND_WHISTLE = 27, SOUND_PERIODWHISTLE = 32;
+constexpr int32_t WHISTLE_VOLUME = 10, WHISTLE_LOUDNESS = 330;
+constexpr uint32_t PANS = 33;
 
 bool playover()
 {
@@ -203,6 +209,8 @@ void RULE_whistlestep(int32_t ticks)
     if (GAME_play.whistledelay == 0) return;
     GAME_play.whistledelay = static_cast<int16_t>(GAME_play.whistledelay - ticks);
     if (GAME_play.whistledelay >= 1) return;
+    int32_t sound = RULE_clock.periodhandled != 0 ? SOUND_PERIODWHISTLE : SOUND_WHISTLE;
+    SND_playfx(sound, WHISTLE_VOLUME * SND_getfxvolume() + WHISTLE_LOUDNESS, static_cast<int32_t>(RAND_range(PANS)));
     bool running = (GAME_play.flags & PLAY_GAMECLOCK) != 0;
     if (running && ((GAME_play.flags & (PLAY_TURNOVER | PLAY_TWOTURNOVERS)) != 0 || GAME_play.down == -1))
         RULE_stopgameclock(CLOCKSTOP_FULL);
@@ -211,13 +219,14 @@ void RULE_whistlestep(int32_t ticks)
         PLOG_add();
         GAME_play.whistledelay = 1;
         KICK_stop();
-        RULE_sendofficialtoball();
         GAME_play.flags &= ~PLAY_BALLLIVE;
         int16_t period = GAME_state.period;
         if ((period == 2 || period == 4) && GAME_state.timeleft <= 120 && RULE_clock.lastcheck > 120)
             RULE_stopgameclock(CLOCKSTOP_FULL);
         RULE_resolveplay();
         GAME_play.flags |= PLAY_RESOLVED;
+        // The official spots the ball for the next play, once it is known.
+        RULE_sendofficialtoball();
     } else {
         if (PEN_pending() != 0) {
             RULE_result.measuring = 0;

@@ -11,6 +11,7 @@
 #include "game/stats.h"
 #include "game/team.h"
 #include "onfield/actor.h"
+#include "onfield/assign.h"
 #include "onfield/camera.h"
 #include "onfield/play.h"
 #include "onfield/playlog.h"
@@ -38,6 +39,12 @@ constexpr int32_t STAT_FIRSTDOWNS = 12, STAT_TWOPOINTTRIES = 13, STAT_TWOPOINTS 
 // Officials' signals.
 constexpr int32_t SIGNAL_MEASURE = 30, SIGNAL_FIRSTDOWN = 31;
 constexpr int32_t BANNER_MEASURING = 10;
+// The scorer's behaviours after a touchdown and the ticks they add.
+constexpr uint8_t CELEBRATE_STOP = 1, CELEBRATE_STOPARG = 8, CELEBRATE_DANCE = 37;
+constexpr int16_t CELEBRATE_TICKS = 60;
+// A kick-off from the kicking team's 30, a free kick after a safety from its 20
+// (the kicking team's view; the change of possession turns it).
+constexpr int32_t FREEKICK_LINE = -20 * YARD, SAFETYKICK_LINE = -30 * YARD;
 
 // What a play-log event means to the walk.
 enum Meaning : uint8_t {
@@ -395,6 +402,25 @@ void downs(Walk& walk, int16_t down)
     }
 }
 
+bool keepsrunning(uint8_t opcode)
+{
+    return opcode == 5 || opcode == 6 || opcode == 26 || opcode == 52 || opcode == 53;
+}
+
+// The scorer stops and celebrates; the pause after the play grows for it.
+void celebrate(ActorRecord* carrier)
+{
+    if (carrier == nullptr || practice() || PEN_pending() != 0) return;
+    const AssignmentEntry stop = {CELEBRATE_STOP, {CELEBRATE_STOPARG, 0, 0}};
+    const AssignmentEntry dance = {CELEBRATE_DANCE, {0, 0, 0}};
+    if (keepsrunning(carrier->queue[0].opcode))
+        ASGN_insertnext(carrier, &stop);
+    else
+        ASGN_replace(carrier, &stop);
+    ASGN_append(carrier, &dance);
+    GAME_play.postplaytimer = static_cast<int16_t>(GAME_play.postplaytimer + CELEBRATE_TICKS);
+}
+
 void touchdown(Walk& walk)
 {
     RULE_stopgameclock(CLOCKSTOP_FULL);
@@ -402,6 +428,7 @@ void touchdown(Walk& walk)
     RULE_result.nextdown = 0;
     walk.x = 0;
     walk.y = 48 * YARD;
+    celebrate(ONF_play.carrier);
 }
 
 void goalline(Walk& walk)
@@ -555,9 +582,10 @@ void RULE_announceresult()
         flags |= RESOLVE_CHANGE;
         GAME_freekicksetup();
         GAME_play.down = -1;
+        GAME_play.line = FREEKICK_LINE;
         if (result == -2) {
             GAME_play.flags |= PLAY_FREEKICK;
-            GAME_play.line = -30 * YARD;
+            GAME_play.line = SAFETYKICK_LINE;
         }
         RULE_stopgameclock(CLOCKSTOP_FULL);
     }
@@ -591,7 +619,6 @@ void RULE_announceresult()
     RULE_result.safetyside = -1;
     PLAY_loadteamoffense(GAME_play.offence);
     PLAY_loadteamdefense(GAME_play.defence);
-    RULE_sendofficialtoball();
 }
 
 void RULE_changepossession()
