@@ -15,6 +15,7 @@
 #include "onfield/camera.h"
 #include "onfield/play.h"
 #include "onfield/playlog.h"
+#include "platform/rand.h"
 #include "plays/playbook.h"
 #include "scene/fixmath.h"
 #include "sound/crowd.h"
@@ -42,6 +43,9 @@ constexpr int32_t BANNER_MEASURING = 10;
 // The scorer's behaviours after a touchdown and the ticks they add.
 constexpr uint8_t CELEBRATE_STOP = 1, CELEBRATE_STOPARG = 8, CELEBRATE_DANCE = 37;
 constexpr int16_t CELEBRATE_TICKS = 60;
+// Celebrations after a long catch (kinds 5-7) and a tackle for a loss (0-4).
+constexpr uint32_t CATCH_PERCENT = 25, TACKLE_PERCENT = 60;
+constexpr int32_t CATCH_CELEBRATIONS = 5;
 // A kick-off from the kicking team's 30, a free kick after a safety from its 20
 // (the kicking team's view; the change of possession turns it).
 constexpr int32_t FREEKICK_LINE = -20 * YARD, SAFETYKICK_LINE = -30 * YARD;
@@ -453,6 +457,17 @@ void goalline(Walk& walk)
     PSTAT_driveresult(walk.result, walk.flags);
 }
 
+// A catcher who gained a first down far past the line, or a tackler who
+// stopped the play well behind it, may celebrate.
+void bigplay(const Walk& walk)
+{
+    if (walk.catcher != nullptr && (walk.flags & RESOLVE_FIRSTDOWN) != 0 && walk.y > GAME_play.line + 12 * YARD &&
+        RAND_range(100) < CATCH_PERCENT)
+        ASGN_startcelebration(walk.catcher, CATCH_CELEBRATIONS + static_cast<int32_t>(RAND_range(3)));
+    if (walk.tackler != nullptr && walk.y < GAME_play.line - 5 * YARD && RAND_range(100) < TACKLE_PERCENT)
+        ASGN_startcelebration(walk.tackler, static_cast<int32_t>(RAND_range(5)));
+}
+
 void addscore(int32_t side, int32_t points)
 {
     int32_t score = std::min<int32_t>(GAME_teams[side].score + points, SCORE_LIMIT);
@@ -522,6 +537,7 @@ void RULE_resolveplay()
     RULE_result.flags = walk.flags;
     GAME_play.result = walk.result;
     if (PEN_enforce() != 0) return;
+    if (!turnover() && walk.result == 0 && down != -1) bigplay(walk);
     if (RULE_result.measuring != 0) {
         armforsnap();
         RULE_measure();

@@ -278,8 +278,6 @@ TEST_F(Resolve, TheResolutionArmsThePlayClock)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        GAME_play.line = yards(40);
-        GAME_play.firstdown = yards(50);
         c.play();
         RULE_resolveplay();
         // What the resolution armed, before the ball is spotted.
