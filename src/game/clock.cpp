@@ -22,17 +22,8 @@
 
 #include <algorithm>
 
-ClockState RULE_clock = {CLOCK_TICKSPERSECOND,
-                         CLOCK_TICKSPERSECOND,
-                         CLOCK_NOTARMED,
-                         PLAYCLOCK_NONE,
-                         CLOCKSTOP_NONE,
-                         0,
-                         0,
-                         {0, 0},
-                         -1,
-                         -1,
-                         -1};
+ClockState RULE_clock = {
+    CLOCK_TICKSPERSECOND, CLOCK_TICKSPERSECOND, CLOCK_NOTARMED, PLAYCLOCK_NONE, CLOCKSTOP_NONE, 0, 0, {0, 0}, -1, -1};
 
 namespace {
 
@@ -135,7 +126,8 @@ void secondhalf()
 {
     GAME_play.flags &= ~PLAY_OWEDPLAY;
     GAME_play.flags |= PLAY_SECONDHALFKICK;
-    int16_t openingreceiver = RULE_clock.openingkicker < 0 ? -1 : static_cast<int16_t>(1 - RULE_clock.openingkicker);
+    // The coin toss's kick word names the side that kicked the opening kick-off.
+    int16_t openingreceiver = GAME_state.tosskicker < 0 ? -1 : static_cast<int16_t>(1 - GAME_state.tosskicker);
     if (openingreceiver == GAME_play.offence) {
         std::swap(GAME_play.offence, GAME_play.defence);
         ACT_mirrorfield();

@@ -34,7 +34,6 @@ struct ClockState {
     int16_t possession[2];    // time of possession per side, clock seconds
     int32_t clockcue;         // the play sequence's clock-cue state, -1 at each period
     int16_t secondhalfkicker; // the side that kicks off the second half
-    int16_t openingkicker;    // the side that kicked the opening kick-off (the toss), -1 unknown
 };
 
 extern ClockState RULE_clock;

@@ -505,8 +505,15 @@ void RULE_resolveplay()
     if (!walk.snap) {
         if (RULE_clock.armed == CLOCK_NOTARMED && (GAME_play.flags & PLAY_PLAYCLOCK) == 0)
             RULE_armplayclock(40, PLAYCLOCK_WHENREADY);
+        // Nothing changes but what a penalty enforces.
         RULE_result.placex = std::clamp(walk.x, -PLACEMENT_X, PLACEMENT_X);
         RULE_result.placey = walk.y;
+        RULE_result.nextx = RULE_result.placex;
+        RULE_result.nexty = walk.y;
+        RULE_result.result = 0;
+        RULE_result.flags = 0;
+        RULE_result.nextdown = down;
+        PEN_enforce();
         return;
     }
     walk.y = std::clamp(walk.y, -(GOALLINE + YARD / 8), GOALLINE);

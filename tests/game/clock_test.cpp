@@ -166,7 +166,7 @@ TEST_F(Clock, TheThirdQuarterStartsWithTheOtherSidesKickOff)
 {
     GAME_state.period = 2;
     GAME_state.timeleft = 0;
-    RULE_clock.openingkicker = 1; // side 0 received the opening kick-off
+    GAME_state.tosskicker = 1; // side 0 received the opening kick-off
     GAME_teams[0].timeouts = 0;
     GAME_teams[1].timeouts = 1;
     GAME_play.flags = PLAY_OWEDPLAY;

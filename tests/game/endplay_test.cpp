@@ -191,3 +191,22 @@ TEST_F(EndPlay, TheResultsEventsAreQueuedInOrder)
     RULE_resolveplay();
     EXPECT_EQ(MSG_eventspending(), 0);
 }
+
+TEST_F(EndPlay, APenaltyBeforeTheSnapEndsInOneMoreWhistleNotALoop)
+{
+    GAME_play.line = yards(-20);
+    PEN_pendingrecord()->pending = 1;
+    RULE_endplay(40, 210);
+    VIEW_frameticks = 15;
+    int32_t nextat = -1;
+    for (int32_t frame = 1; frame <= 400 && nextat < 0; ++frame) {
+        RULE_playovercheck();
+        GAME_postplay();
+        for (const std::string& entry : notes())
+            if (entry == "GAME_nextplay") nextat = frame;
+    }
+    EXPECT_GT(nextat, 0);
+    EXPECT_EQ(PEN_pending(), 0);
+    EXPECT_EQ(GAME_play.line, yards(-20)) << "no snap: the ball stays";
+    EXPECT_EQ(GAME_play.down, 1);
+}

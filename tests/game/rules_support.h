@@ -4,6 +4,7 @@
 
 #include "game/clock.h"
 #include "game/eventqueue.h"
+#include "game/penalty.h"
 #include "game/postplay.h"
 #include "game/rules.h"
 #include "game/state.h"
@@ -83,9 +84,10 @@ protected:
         }
         RULE_result = {};
         RULE_result.safetyside = -1;
-        RULE_clock = {CLOCK_TICKSPERSECOND, CLOCK_TICKSPERSECOND, CLOCK_NOTARMED, 0, 0, 0, 0, {0, 0}, -1, -1, -1};
+        RULE_clock = {CLOCK_TICKSPERSECOND, CLOCK_TICKSPERSECOND, CLOCK_NOTARMED, 0, 0, 0, 0, {0, 0}, -1, -1};
         MSG_resetqueue();
         PLOG_clear(0);
+        *PEN_pendingrecord() = {};
         ONF_play.ball = nullptr;
         ONF_play.carrier = nullptr;
         ONF_play.ballstate = BALL_DEAD;

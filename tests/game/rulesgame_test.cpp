@@ -69,7 +69,7 @@ TEST_F(RulesGame, SyntheticPlaysRunToTheFinalWhistleKeepingTheInvariants)
     RAND_setseed(74);
     GAME_state.quarterlength = 300;
     RULE_resetclock();
-    RULE_clock.openingkicker = 1;
+    GAME_state.tosskicker = 1;
     GAME_play.down = -1;
     GAME_play.line = yards(20);
     VIEW_frameticks = 10;
