@@ -282,3 +282,40 @@ TEST_F(Clock, ATimeoutIsTakenOnlyWhenTheRulesAllowIt)
         EXPECT_EQ(RULE_cancalltimeout(1 - c.side), 0) << "one timeout at a time";
     }
 }
+
+TEST_F(Clock, ASpottedBallStartsTheArmedPlayClockAndTheClockStoppedForTheChains)
+{
+    struct {
+        const char* name;
+        uint8_t stopreason;
+        int16_t down;
+        int32_t measuring;
+        bool queued;
+        bool playclock, gameclock;
+    } cases[] = {
+        {"stopped for the chains", CLOCKSTOP_CHAINS, 2, 0, false, true, true},
+        {"a full stop waits for the snap", CLOCKSTOP_FULL, 2, 0, false, true, false},
+        {"no game clock on a try", CLOCKSTOP_CHAINS, 0, 0, false, true, false},
+        {"events queued: the play clock waits", CLOCKSTOP_NONE, 1, 0, true, false, false},
+        {"the chains are being measured", CLOCKSTOP_CHAINS, 2, 1, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        RULE_clock.armed = 40;
+        RULE_clock.stopreason = c.stopreason;
+        RULE_result.measuring = c.measuring;
+        GAME_play.down = c.down;
+        if (c.queued) {
+            FieldEvent e = {MSG_pauseevent, {0, 0, 0}, 45};
+            MSG_queueevent(&e);
+        }
+        RULE_ballspotted();
+        EXPECT_EQ((GAME_play.flags & PLAY_PLAYCLOCK) != 0, c.playclock);
+        if (c.playclock) {
+            EXPECT_EQ(GAME_state.playclock, 40);
+            EXPECT_EQ(RULE_clock.armed, CLOCK_NOTARMED);
+        }
+        EXPECT_EQ((GAME_play.flags & PLAY_GAMECLOCK) != 0, c.gameclock);
+    }
+}

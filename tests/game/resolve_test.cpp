@@ -326,3 +326,71 @@ TEST_F(Resolve, AChangeOfPossessionSwapsTheSidesAndCountsTurnovers)
         EXPECT_EQ(RULE_result.changedat, 200 + 300);
     }
 }
+
+TEST_F(Resolve, TheWalkReadsEachEventByItsMeaning)
+{
+    const int32_t AHEAD = 1024, BACK = 3072; // facings along +y and -y
+    struct {
+        const char* name;
+        std::function<void()> play;
+        double line;
+    } cases[] = {
+        {"a hand-off, then the tackle",
+         [] {
+             logevent(PLOG_HANDOFFLAUNCHED, -3, player(0));
+             logevent(PLOG_HANDOFFRECEIVED, -3, player(0));
+             tackle(4);
+         },
+         4},
+        {"an incomplete pass ends the walk at the line",
+         [] {
+             logevent(PLOG_PASSTHROWN, -7, player(0));
+             logevent(PLOG_INCOMPLETE, 15);
+             tackle(20);
+         },
+         0},
+        {"the game flow's own events move nothing",
+         [] {
+             logevent(PLOG_CROSSEDLINE, 30, player(0));
+             logevent(PLOG_CLOCKSTARTED, 31);
+             logevent(PLOG_CLOCKSTOPPED, 32);
+             logevent(PLOG_FORWARDPROGRESS, 33);
+             logevent(PLOG_WHISTLE, 34);
+             tackle(3);
+         },
+         3},
+        {"out of bounds running ahead: a yard further",
+         [=] { logevent(PLOG_OUTOFBOUNDS, 6, player(0), 32, 25, AHEAD); }, 7},
+        {"out of bounds running back: where he went out",
+         [=] { logevent(PLOG_OUTOFBOUNDS, 6, player(0), 96, 25, BACK); }, 6},
+        {"a kneel ends the walk",
+         [] {
+             logevent(PLOG_KNEELORSPIKE, -1, player(0));
+             tackle(5);
+         },
+         -1},
+        {"a forward fumble is spotted where it was lost",
+         [] {
+             logevent(PLOG_FUMBLE, 5, nullptr, 0);
+             logevent(PLOG_LOOSETAKEN, 9, player(0), 0);
+         },
+         5},
+        {"a fumble recovered behind it",
+         [] {
+             logevent(PLOG_FUMBLE, 5, nullptr, 0);
+             logevent(PLOG_LOOSETAKEN, 2, player(0), 0);
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        snap();
+        c.play();
+        RULE_resolveplay();
+        // A yard along a facing is the fixed-point sine's yard (1.0 = 65535/65536).
+        EXPECT_NEAR(GAME_play.line, yards(c.line), 16);
+        EXPECT_EQ(GAME_play.down, 2);
+        EXPECT_EQ(GAME_play.offence, 0);
+    }
+}

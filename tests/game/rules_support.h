@@ -42,13 +42,15 @@ inline ActorRecord* player(int32_t team)
     return &players[team];
 }
 
-inline void logevent(uint8_t code, double y, ActorRecord* actor = nullptr, uint8_t team = 0, double x = 0)
+inline void logevent(uint8_t code, double y, ActorRecord* actor = nullptr, uint8_t team = 0, double x = 0,
+                     int32_t extra = 0)
 {
     PLOG_staging = {};
     PLOG_staging.code = code;
     PLOG_staging.team = team;
     PLOG_staging.x = sixteenths(x);
     PLOG_staging.y = sixteenths(y);
+    PLOG_staging.extra = extra;
     PLOG_staging.actor = actor;
     PLOG_add();
 }
