@@ -236,6 +236,9 @@ void RULE_whistlestep(int32_t ticks)
         RULE_sendofficialtoball();
     }
     if (MSG_gethold() == 0) MSG_pumpevent();
+    // What the whistle shows is released by the post-play step, which runs
+    // only while its timer does: a play set up meanwhile may have cleared it.
+    if (GAME_play.postplaytimer == 0 && (MSG_gethold() != 0 || MSG_eventspending() != 0)) GAME_play.postplaytimer = 1;
     GAME_play.flags &= ~WHISTLE_CLEARS;
     GAME_play.whistledelay = 0;
 }

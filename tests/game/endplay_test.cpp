@@ -210,3 +210,24 @@ TEST_F(EndPlay, APenaltyBeforeTheSnapEndsInOneMoreWhistleNotALoop)
     EXPECT_EQ(GAME_play.line, yards(-20)) << "no snap: the ball stays";
     EXPECT_EQ(GAME_play.down, 1);
 }
+
+TEST_F(EndPlay, AnEventShownAtALaterWhistleIsReleasedEvenWhenThePauseWasCleared)
+{
+    // The end of a period whistles while the next play is being set up, whose
+    // set-up clears the post-play pause before the whistle shows the event.
+    GAME_play.flags = PLAY_RESOLVED;
+    GAME_play.whistledelay = 1;
+    GAME_play.postplaytimer = 0;
+    FieldEvent pause = {MSG_pauseevent, {0, 0, 0}, 45};
+    MSG_queueevent(&pause);
+    VIEW_frameticks = 10;
+    bool next = false;
+    for (int32_t frame = 0; frame < 50 && !next; ++frame) {
+        RULE_playovercheck();
+        GAME_postplay();
+        for (const std::string& entry : notes())
+            next = next || entry == "GAME_nextplay";
+    }
+    EXPECT_TRUE(next);
+    EXPECT_EQ(MSG_gethold(), 0);
+}
