@@ -33,6 +33,13 @@ int32_t PEN_call(int32_t kind, ActorRecord* offender, int32_t spoty, int32_t bal
 int32_t PEN_falsestart(ActorRecord* actor);
 int32_t PEN_pending();
 PendingPenalty* PEN_pendingrecord();
+// Enforces the pending penalty after the play: 1 when it took over the
+// resolution.
+int32_t PEN_enforce();
+// The play clock ran out.
+void PEN_delayofgame();
+// The injuries' step at the end of a quarter.
+void INJ_quarterstep();
 // No penalty pending; every kind back to its first level.
 void PEN_clear();
 // The per-frame penalty checks of one actor.
@@ -63,5 +70,4 @@ void INJ_advanceweek();
 // one quarter's step of both lists, and the game's injuries into the season.
 int32_t INJ_rollforplayer(int32_t team, int32_t player);
 void INJ_pickduration(int32_t team, int32_t entry);
-void INJ_quarterstep();
 void INJ_mergegameinjuries();

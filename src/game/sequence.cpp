@@ -10,6 +10,8 @@
 #include "game/playreport.h"
 #include "game/playstate.h"
 #include "game/presnap.h"
+#include "game/clock.h"
+#include "game/postplay.h"
 #include "game/rules.h"
 #include "game/state.h"
 #include "game/team.h"

@@ -13,6 +13,8 @@
 #include "game/playreport.h"
 #include "game/pregame.h"
 #include "game/resume.h"
+#include "game/clock.h"
+#include "game/postplay.h"
 #include "game/rules.h"
 #include "game/sequence.h"
 #include "game/setup.h"

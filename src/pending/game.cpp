@@ -3,6 +3,7 @@
 // frame rate is not watched.
 #include "frontend/filekinds.h"
 #include "game/pause.h"
+#include "game/postplay.h"
 #include "game/setup.h"
 #include "pending/trace.h"
 #include "platform/app.h"
@@ -42,3 +43,9 @@ namespace {
 }();
 
 } // namespace
+
+// The halftime step is only noted.
+void HALFTIME_start(FieldEvent*)
+{
+    PENDING_note("HALFTIME_start");
+}

@@ -1,10 +1,10 @@
-// Placeholder until game flow is built: the play ends once when a rule ends
-// it, tackles and incomplete passes are logged, penalties keep their levels
+// Placeholder until penalties and injuries are built: penalties keep their levels
 // and roll the call chance of their penalty kind's row (one draw, one pending
 // penalty), the commentary chance draws its number, nobody is injured, the
 // throw-away check calls nothing, and presentation and statistics are only
 // noted.  Every player may play, the in-game injury lists stay as they are and
 // the season injury list is noted.
+#include "game/clock.h"
 #include "game/eventqueue.h"
 #include "game/penalty.h"
 #include "game/resume.h"
@@ -33,52 +33,7 @@ uint8_t levels[PEN_KINDS] = {};
 }();
 PendingPenalty pending = {};
 
-bool playover()
-{
-    return GAME_play.whistledelay != 0 || GAME_play.postplaytimer != 0;
-}
-
-void logat(uint8_t code, ActorRecord* actor)
-{
-    PLOG_staging.code = code;
-    PLOG_staging.actor = actor;
-    if (ONF_play.ball != nullptr) {
-        PLOG_staging.x = static_cast<int16_t>(ONF_play.ball->x >> 16);
-        PLOG_staging.y = static_cast<int16_t>(ONF_play.ball->y >> 16);
-    }
-    PLOG_add();
-}
-
 } // namespace
-
-void RULE_sendofficialtoball()
-{
-    PENDING_note("RULE_sendofficialtoball");
-}
-
-void RULE_endplay(int32_t whistledelay, int32_t postplay)
-{
-    if (playover()) return;
-    PENDING_note("RULE_endplay(%d,%d)", whistledelay, postplay);
-    GAME_play.flags &= ~PLAY_PRESNAP;
-    if (ONF_play.ballstate != BALL_ATLINE) ONF_play.ballstate = BALL_DEAD;
-    GAME_play.whistledelay = static_cast<int16_t>(whistledelay);
-    GAME_play.postplaytimer = static_cast<int16_t>(postplay);
-}
-
-void RULE_logtackle(ActorRecord* tackler)
-{
-    if (playover()) return;
-    PENDING_note("RULE_logtackle");
-    logat((GAME_play.flags & PLAY_FAIRCATCH) != 0 ? PLOG_FAIRCATCHDOWN : PLOG_TACKLE, tackler);
-}
-
-void RULE_incompletepass()
-{
-    PENDING_note("RULE_incompletepass");
-    logat(PLOG_INCOMPLETE, PLOG_staging.actor);
-    RULE_endplay(40, 210);
-}
 
 void RULE_commentchance(int32_t event, int32_t percent)
 {
@@ -89,16 +44,6 @@ void RULE_commentchance(int32_t event, int32_t percent)
 int32_t RULE_celebrationallowed(const ActorRecord*)
 {
     return 1;
-}
-
-ActorRecord* RULE_official(int32_t)
-{
-    return nullptr;
-}
-
-void PSTAT_creditplay(int32_t kind, int32_t result)
-{
-    PENDING_note("PSTAT_creditplay(%d,%d)", kind, result);
 }
 
 int32_t PEN_getlevel(int32_t kind)
@@ -131,6 +76,25 @@ int32_t PEN_falsestart(ActorRecord* actor)
     levels[FALSESTART] = kept;
     if (called != 0) RULE_endplay(40, 210);
     return called;
+}
+
+// Penalties are not enforced yet: the pending one is dropped.
+int32_t PEN_enforce()
+{
+    PENDING_note("PEN_enforce");
+    pending = {};
+    return 0;
+}
+
+void PEN_delayofgame()
+{
+    PENDING_note("PEN_delayofgame");
+    if (GAME_play.down != -1) RULE_whistleplay(40, 210);
+}
+
+void INJ_quarterstep()
+{
+    PENDING_note("INJ_quarterstep");
 }
 
 int32_t PEN_pending()
@@ -246,8 +210,6 @@ void INJ_pickduration(int32_t team, int32_t entry)
 {
     PENDING_note("INJ_pickduration(%d, %d)", team, entry);
 }
-
-void INJ_quarterstep() {}
 
 void INJ_mergegameinjuries()
 {

@@ -5,6 +5,7 @@
 #include "frontend/helpers.h"
 #include "frontend/popup.h"
 #include "game/audible.h"
+#include "game/eventqueue.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/object.h"
@@ -200,7 +201,8 @@ protected:
         GAME_originalplays[0] = GAME_originalplays[1] = -1;
         GAME_pendingplays[0] = GAME_pendingplays[1] = -1;
         GAME_notimeout = 0;
-        RULE_timeoutanswer = 0;
+        GAME_teams[0].timeouts = GAME_teams[1].timeouts = 0;
+        MSG_clearevents();
         ASGN_alignment = 0;
         GAME_teams[1].currentplay = {};
         CTRL_slots[1] = {};
@@ -227,7 +229,9 @@ protected:
         GAME_originalplays[0] = GAME_originalplays[1] = 3;
         GAME_pendingplays[0] = GAME_pendingplays[1] = 4;
         GAME_notimeout = 0;
-        RULE_timeoutanswer = 1;
+        GAME_state.timeleft = 100;
+        GAME_teams[0].timeouts = GAME_teams[1].timeouts = 3;
+        MSG_clearevents();
         PENDING_taken();
         PENDING_record();
     }
@@ -276,13 +280,13 @@ TEST_F(FieldPopup, EachSideGetsItsListOfWhatItMayDoNow)
         {"practice, offence", [] { GAME_state.kind = GAMEKIND_PRACTICE; }, 1,
          entries({"PAUSE GAME", "VIEW RECEIVERS"})},
         {"practice, defence", [] { GAME_state.kind = GAMEKIND_PRACTICE; }, 2, entries({"PAUSE GAME"})},
-        {"after the snap", [] { GAME_play.flags = PLAY_BALLLIVE; }, 1, entries({"PAUSE GAME", "TIMEOUT"})},
+        {"after the snap", [] { GAME_play.flags = PLAY_BALLLIVE; }, 1, entries({"PAUSE GAME"})},
         {"the computer has not chosen", [] { GAME_play.choicestate[1] = 2; }, 2, entries({"PAUSE GAME", "TIMEOUT"})},
         {"no play pending", [] { GAME_pendingplays[0] = -1; }, 1,
          entries({"PAUSE GAME", "AUDIBLE 0", "AUDIBLE 1", "AUDIBLE 2", "TIMEOUT"})},
         {"no original play", [] { GAME_originalplays[0] = -1; }, 1,
          entries({"PAUSE GAME", "VIEW RECEIVERS", "AUDIBLE 0", "AUDIBLE 1", "AUDIBLE 2", "TIMEOUT"})},
-        {"no timeout allowed", [] { RULE_timeoutanswer = 0; }, 2,
+        {"no timeout allowed", [] { GAME_teams[1].timeouts = 0; }, 2,
          entries(
              {"PAUSE GAME", "BUMP COVERAGE", "D-LINE SHIFT", "AUDIBLE 0", "AUDIBLE 1", "AUDIBLE 2", "ORIGINAL PLAY"})},
         {"a listed controller of neither side", [] {}, 5, {}},
@@ -305,6 +309,7 @@ TEST_F(FieldPopup, TheCommandsDoWhatTheTableSays)
         std::function<void()> change;
         int32_t entry, side;
         Texts noted;
+        int16_t timeoutsleft = 3; // the side's, after the command
     };
     const Case cases[] = {
         {"pause", [] {}, FE_CMDPAUSE, 0, {"PAUSE_openfor(1)"}},
@@ -316,9 +321,9 @@ TEST_F(FieldPopup, TheCommandsDoWhatTheTableSays)
          0,
          {"GAME_callaudible(0,4)"}},
         {"original play", [] {}, FE_CMDORIGINAL, 1, {"GAME_originalplay(1)"}},
-        {"timeout", [] {}, FE_CMDTIMEOUT, 0, {"RULE_cancalltimeout(0)", "RULE_calltimeout(0)"}},
-        {"timeout refused", [] { RULE_timeoutanswer = 0; }, FE_CMDTIMEOUT, 1, {"RULE_cancalltimeout(1)"}},
-        {"timeout in the no-timeout state", [] { GAME_notimeout = 1; }, FE_CMDTIMEOUT, 0, {"RULE_cancalltimeout(0)"}},
+        {"timeout", [] {}, FE_CMDTIMEOUT, 0, {}, 2},
+        {"timeout refused", [] { GAME_teams[1].timeouts = 0; }, FE_CMDTIMEOUT, 1, {}, 0},
+        {"timeout in the no-timeout state", [] { GAME_notimeout = 1; }, FE_CMDTIMEOUT, 0, {}, 3},
         {"entry 0", [] {}, 0, 0, {}},
     };
     for (const Case& c : cases) {
@@ -327,6 +332,7 @@ TEST_F(FieldPopup, TheCommandsDoWhatTheTableSays)
         c.change();
         FE_commandrun(c.entry, c.side, 1);
         EXPECT_EQ(notes(), c.noted);
+        EXPECT_EQ(GAME_teams[c.side].timeouts, c.timeoutsleft);
     }
     FE_commandrun(FE_CMDPAUSE, 0, 1);
     EXPECT_EQ(CTRL_slots[1].state, CTRL_PAUSE);

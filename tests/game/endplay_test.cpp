@@ -1,0 +1,233 @@
+// The end of a play: it ends once, the tackle's and the live-ball check's
+// log events, and the whistle, the post-play pause and the queued events up
+// to the next play.
+#include "rules_support.h"
+
+#include "graphics/object.h"
+#include "onfield/carry.h"
+#include "platform/framestate.h"
+
+using namespace rules_test;
+
+namespace {
+
+std::vector<uint8_t> codes()
+{
+    std::vector<uint8_t> seen;
+    for (uint32_t i = 0; i < PSTAT_eventcount(); ++i)
+        seen.push_back(PLOG_get(i)->code);
+    return seen;
+}
+
+} // namespace
+
+class EndPlay : public RulesTest {
+protected:
+    void SetUp() override
+    {
+        RulesTest::SetUp();
+        ball = {};
+        figure = {};
+        player(0)->figure = &figure;
+        ONF_play.ball = &ball;
+        CARRY_progress.tracked = nullptr;
+        CARRY_progress.progressy = CARRY_NOPROGRESS;
+    }
+    void TearDown() override
+    {
+        player(0)->figure = nullptr;
+        CARRY_progress.tracked = nullptr;
+        RulesTest::TearDown();
+    }
+    // The carrier at y with the ball; his progress mark, when given.
+    void carry(double y, double mark = -1000)
+    {
+        figure.y = ball.y = yards(y);
+        ONF_play.carrier = player(0);
+        if (mark > -1000) {
+            CARRY_progress.tracked = player(0);
+            CARRY_progress.progressy = yards(mark);
+        }
+    }
+    DisplayObject ball, figure;
+};
+
+TEST_F(EndPlay, APlayEndsOnce)
+{
+    ONF_play.ballstate = BALL_PASSED;
+    GAME_play.flags = PLAY_PRESNAP | PLAY_BALLLIVE;
+    RULE_endplay(40, 210);
+    EXPECT_EQ(GAME_play.postplaytimer, 210);
+    EXPECT_EQ(GAME_play.whistledelay, 40);
+    EXPECT_EQ(ONF_play.ballstate, BALL_DEAD);
+    EXPECT_EQ(GAME_play.flags, PLAY_BALLLIVE);
+    GAME_play.postplaytimer = 100;
+    GAME_play.whistledelay = 5;
+    RULE_endplay(40, 210);
+    EXPECT_EQ(GAME_play.postplaytimer, 100);
+    EXPECT_EQ(GAME_play.whistledelay, 5);
+}
+
+TEST_F(EndPlay, ATackleIsLoggedAtTheProgressSpotOrAsATouchdown)
+{
+    struct {
+        const char* name;
+        double y, mark;
+        uint8_t code;
+        double logged;
+    } cases[] = {
+        {"at the ball", 20, -1000, PLOG_TACKLE, 20},
+        {"at his progress mark ahead of the ball", 20, 23, PLOG_TACKLE, 23},
+        {"a mark behind the ball is not used", 20, 18, PLOG_TACKLE, 20},
+        {"the carrier in the end zone", 51, -1000, PLOG_FAIRCATCHDOWN, 50},
+        {"his progress mark in the end zone", 49, 50.5, PLOG_FAIRCATCHDOWN, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PLOG_clear(0);
+        CARRY_progress.tracked = nullptr;
+        carry(c.y, c.mark);
+        RULE_logtackle(player(1));
+        ASSERT_EQ(PSTAT_eventcount(), c.code == PLOG_TACKLE ? 1u : 2u) << "a touchdown stops the clock";
+        const PlayLogEvent* event = PLOG_get(0);
+        EXPECT_EQ(event->code, c.code);
+        EXPECT_EQ(event->y, sixteenths(c.logged));
+        EXPECT_EQ(event->team, 0);
+        EXPECT_EQ(event->actor, player(1));
+    }
+    // Nobody holds the ball: the argument says so and the value is the ball state.
+    PLOG_clear(0);
+    ONF_play.carrier = nullptr;
+    ONF_play.ballstate = BALL_LOOSE;
+    RULE_logtackle(player(1));
+    EXPECT_EQ(PLOG_get(0)->team, 255);
+    EXPECT_EQ(PLOG_get(0)->extra, BALL_LOOSE);
+    // Nothing once the play is over.
+    GAME_play.postplaytimer = 5;
+    RULE_logtackle(player(1));
+    EXPECT_EQ(PSTAT_eventcount(), 1u);
+}
+
+TEST_F(EndPlay, TheLiveBallCheckEndsThePlayAtTheLinesOfTheField)
+{
+    struct {
+        const char* name;
+        double x, y;
+        std::vector<uint8_t> logged;
+        bool ended;
+    } cases[] = {
+        {"behind the line", 0, -3, {}, false},
+        {"past the line of scrimmage", 0, 3, {PLOG_CROSSEDLINE}, false},
+        {"over the sideline", 25.5, -3, {PLOG_OUTOFBOUNDS, PLOG_CLOCKSTOPPED}, true},
+        {"into the end zone", 0, 52, {PLOG_CROSSEDLINE, PLOG_FAIRCATCHDOWN, PLOG_CLOCKSTOPPED}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PLOG_clear(0);
+        GAME_play.flags = PLAY_BALLLIVE;
+        GAME_play.postplaytimer = 0;
+        carry(c.y);
+        figure.x = ball.x = yards(c.x);
+        VIEW_frameticks = 1;
+        RULE_playovercheck();
+        RULE_playovercheck();
+        EXPECT_EQ(codes(), c.logged) << "the line is crossed once, the play ends once";
+        EXPECT_EQ(GAME_play.postplaytimer, c.ended ? 210 : 0);
+        GAME_play.whistledelay = 0;
+    }
+}
+
+TEST_F(EndPlay, TheWhistleResolvesThenTheEventsRunThenTheNextPlay)
+{
+    GAME_play.flags = PLAY_BALLLIVE | PLAY_GAMECLOCK;
+    GAME_play.line = yards(-20);
+    GAME_play.firstdown = yards(-10);
+    logevent(PLOG_SNAP, -20, player(0));
+    logevent(PLOG_TACKLE, -8, player(1));
+    RULE_endplay(40, 210);
+    VIEW_frameticks = 10;
+    int32_t resolvedat = -1, nextat = -1;
+    bool heldafterwhistle = false;
+    for (int32_t frame = 1; frame <= 200 && nextat < 0; ++frame) {
+        RULE_playovercheck();
+        GAME_postplay();
+        if (resolvedat < 0 && (GAME_play.flags & PLAY_RESOLVED) != 0) {
+            resolvedat = frame;
+            heldafterwhistle = MSG_gethold() != 0;
+        }
+        for (const std::string& entry : notes())
+            if (entry == "GAME_nextplay") {
+                nextat = frame;
+                EXPECT_EQ(MSG_eventspending(), 0);
+                EXPECT_EQ(MSG_gethold(), 0);
+            }
+    }
+    EXPECT_EQ(resolvedat, 4) << "40 ticks of whistle delay";
+    EXPECT_TRUE(heldafterwhistle) << "the first event is shown at the whistle";
+    // The pause, then the injury check and the result text, each held for its
+    // display ticks once the 210 ticks of the post-play pause are over.
+    EXPECT_GE(nextat, 21 + 175 / 10);
+    EXPECT_LE(nextat, 21 + 4 + 175 / 10 + 6);
+    EXPECT_EQ(GAME_play.flags & PLAY_BALLLIVE, 0u);
+    EXPECT_EQ(GAME_play.line, yards(-8));
+    EXPECT_EQ(GAME_play.firstdown, yards(2));
+    EXPECT_EQ(GAME_play.down, 1);
+}
+
+TEST_F(EndPlay, TheResultsEventsAreQueuedInOrder)
+{
+    GAME_play.line = yards(10);
+    GAME_play.firstdown = yards(10.25);
+    logevent(PLOG_SNAP, 10, player(0));
+    logevent(PLOG_TACKLE, 10.125, player(1));
+    RULE_resolveplay();
+    EXPECT_EQ(drain(), (std::vector<void (*)(FieldEvent*)>{MSG_measureevent, MSG_pauseevent, MSG_injurycheckevent,
+                                                           MSG_resultevent}));
+    // In practice nothing is queued for the result.
+    fresh();
+    GAME_state.kind = GAMEKIND_PRACTICE;
+    logevent(PLOG_SNAP, 0, player(0));
+    logevent(PLOG_TACKLE, 3, player(1));
+    RULE_resolveplay();
+    EXPECT_EQ(MSG_eventspending(), 0);
+}
+
+TEST_F(EndPlay, APenaltyBeforeTheSnapEndsInOneMoreWhistleNotALoop)
+{
+    GAME_play.line = yards(-20);
+    PEN_pendingrecord()->pending = 1;
+    RULE_endplay(40, 210);
+    VIEW_frameticks = 15;
+    int32_t nextat = -1;
+    for (int32_t frame = 1; frame <= 400 && nextat < 0; ++frame) {
+        RULE_playovercheck();
+        GAME_postplay();
+        for (const std::string& entry : notes())
+            if (entry == "GAME_nextplay") nextat = frame;
+    }
+    EXPECT_GT(nextat, 0);
+    EXPECT_EQ(PEN_pending(), 0);
+    EXPECT_EQ(GAME_play.line, yards(-20)) << "no snap: the ball stays";
+    EXPECT_EQ(GAME_play.down, 1);
+}
+
+TEST_F(EndPlay, AnEventShownAtALaterWhistleIsReleasedEvenWhenThePauseWasCleared)
+{
+    // The end of a period whistles while the next play is being set up, whose
+    // set-up clears the post-play pause before the whistle shows the event.
+    GAME_play.flags = PLAY_RESOLVED;
+    GAME_play.whistledelay = 1;
+    GAME_play.postplaytimer = 0;
+    FieldEvent pause = {MSG_pauseevent, {0, 0, 0}, 45};
+    MSG_queueevent(&pause);
+    VIEW_frameticks = 10;
+    bool next = false;
+    for (int32_t frame = 0; frame < 50 && !next; ++frame) {
+        RULE_playovercheck();
+        GAME_postplay();
+        for (const std::string& entry : notes())
+            next = next || entry == "GAME_nextplay";
+    }
+    EXPECT_TRUE(next);
+    EXPECT_EQ(MSG_gethold(), 0);
+}
