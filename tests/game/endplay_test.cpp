@@ -155,12 +155,11 @@ TEST_F(EndPlay, TheWhistleResolvesThenTheEventsRunThenTheNextPlay)
             resolvedat = frame;
             heldafterwhistle = MSG_gethold() != 0;
         }
-        for (const std::string& entry : notes())
-            if (entry == "GAME_nextplay") {
-                nextat = frame;
-                EXPECT_EQ(MSG_eventspending(), 0);
-                EXPECT_EQ(MSG_gethold(), 0);
-            }
+        if (nextplayed()) {
+            nextat = frame;
+            EXPECT_EQ(MSG_eventspending(), 0);
+            EXPECT_EQ(MSG_gethold(), 0);
+        }
     }
     EXPECT_EQ(resolvedat, 4) << "40 ticks of whistle delay";
     EXPECT_TRUE(heldafterwhistle) << "the first event is shown at the whistle";
@@ -202,8 +201,7 @@ TEST_F(EndPlay, APenaltyBeforeTheSnapEndsInOneMoreWhistleNotALoop)
     for (int32_t frame = 1; frame <= 400 && nextat < 0; ++frame) {
         RULE_playovercheck();
         GAME_postplay();
-        for (const std::string& entry : notes())
-            if (entry == "GAME_nextplay") nextat = frame;
+        if (nextplayed()) nextat = frame;
     }
     EXPECT_GT(nextat, 0);
     EXPECT_EQ(PEN_pending(), 0);
@@ -225,8 +223,7 @@ TEST_F(EndPlay, AnEventShownAtALaterWhistleIsReleasedEvenWhenThePauseWasCleared)
     for (int32_t frame = 0; frame < 50 && !next; ++frame) {
         RULE_playovercheck();
         GAME_postplay();
-        for (const std::string& entry : notes())
-            next = next || entry == "GAME_nextplay";
+        next = next || nextplayed();
     }
     EXPECT_TRUE(next);
     EXPECT_EQ(MSG_gethold(), 0);

@@ -108,6 +108,14 @@ protected:
         PENDING_record();
         return taken;
     }
+    // 1 once the next play has been set up since the last look (it arms the
+    // apply countdown, which only the on-field frame lowers).
+    static bool nextplayed()
+    {
+        const bool next = GAME_play.applycountdown != 0;
+        GAME_play.applycountdown = 0;
+        return next;
+    }
     static bool noted(const std::string& entry)
     {
         std::vector<std::string> taken = notes();

@@ -62,10 +62,6 @@ class RulesGame : public RulesTest {};
 
 TEST_F(RulesGame, SyntheticPlaysRunToTheFinalWhistleKeepingTheInvariants)
 {
-    bool nextplay = false;
-    PENDING_record([&nextplay](const std::string& entry) {
-        if (entry == "GAME_nextplay") nextplay = true;
-    });
     RAND_setseed(74);
     GAME_state.quarterlength = 300;
     RULE_resetclock();
@@ -88,7 +84,7 @@ TEST_F(RulesGame, SyntheticPlaysRunToTheFinalWhistleKeepingTheInvariants)
         RULE_endplay(40, 210);
         // The whistle, the events, and whatever the clock brings until a play
         // may be snapped again.
-        nextplay = false;
+        nextplayed();
         bool resolved = false;
         Situation after = before;
         while (GAME_state.period < 8 && frames < 200000) {
@@ -102,8 +98,7 @@ TEST_F(RulesGame, SyntheticPlaysRunToTheFinalWhistleKeepingTheInvariants)
             ++frames;
             if (GAME_state.period != period) ++periods;
             bool owed = GAME_state.timeleft == 0 && GAME_play.down != 0;
-            if (nextplay && !owed) break;
-            nextplay = false;
+            if (nextplayed() && !owed) break;
         }
         ++plays;
         ASSERT_TRUE(resolved) << "play " << plays;
