@@ -2,7 +2,8 @@
 // with textured triangles in cells of 32 x 32 pixels (two triangles a cell,
 // about one texel a pixel), through RAST_triangle in every mode at 8 and 16
 // bits, and through the fillers (triangles of every kind, sprites and
-// rectangle copies of a cell each), beside the display stand-in's 3D
+// rectangle copies of a cell each), pigskinsw's sprite blits out of its
+// texture store (a cell each, unscaled and at 1.5), beside the display stand-in's 3D
 // rasterizer on the same triangles.  Reports Mpixels/s (one core).
 #include "graphics/palette.h"
 #include "host/d3d.h"
@@ -11,7 +12,10 @@
 #include "raster/fill.h"
 #include "raster/setup.h"
 #include "raster/spans.h"
+#include "softbuild/blit.h"
+#include "softbuild/texstore.h"
 #include "support/d3d_display.h"
+#include "support/heap_fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -263,6 +267,56 @@ void BM_Host3DTextured(benchmark::State& state)
 
 } // namespace
 
+// pigskinsw's keyed sprite blits, one a cell, out of the texture store's
+// page 3 at the given depth; scale 256 is unscaled, anything else goes
+// through the scaled member.
+void softblits(benchmark::State& state, uint16_t depth, int16_t scale)
+{
+    support::heap_start(48 << 20);
+    PAL_init();
+    RAST_targetdepth = 8;
+    SW_initpages(depth == 16 ? 1 : 0);
+    RAST_targetdepth = depth;
+    if (depth == 16) {
+        auto* page = const_cast<uint16_t*>(SW_page16(3));
+        for (uint32_t i = 0; i < 65536; ++i)
+            page[i] = static_cast<uint16_t>(i * 2654435761u >> 16 | 1);
+    } else {
+        auto* page = const_cast<uint8_t*>(SW_page8(3));
+        for (uint32_t i = 0; i < 65536; ++i)
+            page[i] = static_cast<uint8_t>(i * 2654435761u >> 24 | 1);
+    }
+    RAST_clipright = kWidth;
+    RAST_clipbottom = kHeight;
+    std::vector<uint8_t> surface(kWidth * kHeight * (depth / 8));
+    RAST_target = RasterTarget{surface.data(), static_cast<int32_t>(kWidth * (depth / 8)), kWidth, kHeight};
+    const int32_t step = kCell * scale / 256;
+    for (auto _ : state) {
+        for (int layer = 0; layer < kLayers; ++layer)
+            for (int32_t y = 0; y < static_cast<int32_t>(kHeight); y += step)
+                for (int32_t x = 0; x < static_cast<int32_t>(kWidth); x += step) {
+                    SpriteBlit sprite = {};
+                    sprite.page = 3;
+                    sprite.x = static_cast<int16_t>(x);
+                    sprite.y = static_cast<int16_t>(y);
+                    sprite.u = static_cast<uint8_t>(x & 255);
+                    sprite.v = 7;
+                    sprite.width = sprite.height = kCell;
+                    sprite.scalex = sprite.scaley = scale;
+                    if (scale == 256)
+                        (depth == 16 ? SW_blitkey16 : SW_blitkey8)(&sprite);
+                    else
+                        (depth == 16 ? SW_scaledblitkey16 : SW_scaledblitkey8)(&sprite);
+                }
+        benchmark::ClobberMemory();
+    }
+    count(state);
+    RAST_target = RasterTarget{};
+    SW_freepages();
+    PAL_shutdown();
+    support::heap_stop(false);
+}
+
 BENCHMARK(BM_Host3DTextured)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(soft, copy8, RAST_MODECOPY, 0, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(soft, copy8keyed, RAST_MODECOPY, RAST_KEYED, 8)->Unit(benchmark::kMillisecond);
@@ -289,3 +343,7 @@ BENCHMARK_CAPTURE(filler, shadow16, Filler::shadow16)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(filler, sprites8, Filler::sprites8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(filler, sprites16, Filler::sprites16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(filler, copies16, Filler::copies16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(softblits, swblitkey8, 8, 256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(softblits, swblitkey16, 16, 256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(softblits, swscaledblitkey8, 8, 384)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(softblits, swscaledblitkey16, 16, 384)->Unit(benchmark::kMillisecond);
