@@ -151,14 +151,14 @@ TEST_F(SoftPictureUpload, ABankChangeUploadsTheKeptTextImageInItsColours)
     sixteenbit();
     for (FontSlot& slot : FONT_slots)
         slot.flags = 0;
-    devdata::FontSpec spec;
-    spec.lineheight = 2;
-    for (int16_t& width : spec.widths)
+    devdata::FontSpec desc;
+    desc.lineheight = 2;
+    for (int16_t& width : desc.widths)
         width = 4;
-    spec.glyphs['A'] = {"#.#.", "1.2."};
+    desc.glyphs['A'] = {"#.#.", "1.2."};
     for (uint32_t k = 0; k < 256; k++)
-        spec.colours[k] = static_cast<uint16_t>((k * 0x0421 + k * 7) & 0x7FFF);
-    std::vector<uint8_t> font = devdata::make_font(spec);
+        desc.colours[k] = static_cast<uint16_t>((k * 0x0421 + k * 7) & 0x7FFF);
+    std::vector<uint8_t> font = devdata::make_font(desc);
     int32_t slot = FONT_loadbytes(-1, font.data(), static_cast<uint32_t>(font.size()));
     ASSERT_GE(slot, 0);
 
