@@ -247,6 +247,7 @@ TEST_F(SoftFill, TexturedMembersReadTheTextureStoresPages)
 {
     RAST_widepagesource = savedwide;
     support::heap_start(16 << 20);
+    PAL_init();
     RAST_targetdepth = 8;
     SW_initpages(1);
     auto* page = const_cast<uint16_t*>(SW_page16(5));
@@ -260,6 +261,7 @@ TEST_F(SoftFill, TexturedMembersReadTheTextureStoresPages)
     EXPECT_EQ(s.at(1, 1), 0x1234u);
     SW_texturedtri16(&a, &b, &c, 40); // no such page: nothing
     SW_freepages();
+    PAL_shutdown();
     support::heap_stop(true);
 }
 
