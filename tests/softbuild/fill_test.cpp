@@ -360,6 +360,25 @@ TEST_F(SoftFill, DarkeningHalvesEachChannel)
     }
 }
 
+TEST_F(SoftFill, AFourColourRectangleCutAtTheLeftAndTopKeepsItsRamps)
+{
+    // Black at the left to white at the right, black at the top to white
+    // at the bottom, half of it above and left of the view: the first drawn
+    // column and row carry the colours the whole rectangle has there.
+    Clip clip(0, 0, W, H);
+    Surface s(16, 0);
+    const SoftRgb black{0, 0, 0}, white{255, 255, 255};
+    const SoftVertex across[4] = {sv(-16, 4), sv(16, 4), sv(16, 8), sv(-16, 8)};
+    const SoftRgb* const leftright[4] = {&black, &white, &white, &black};
+    SW_shadedrect16(across, leftright);
+    EXPECT_EQ(s.at(0, 5) >> 11, 15u); // 127.5 of 255: red 15 of 31
+    const SoftVertex down[4] = {sv(20, -16), sv(24, -16), sv(24, 16), sv(20, 16)};
+    const SoftRgb* const topbottom[4] = {&black, &black, &white, &white};
+    SW_shadedrect16(down, topbottom);
+    EXPECT_EQ(s.at(21, 0) >> 11, 15u);
+    EXPECT_EQ(s.at(21, 15) >> 11, 30u);
+}
+
 TEST_F(SoftFill, WordWrittenSpansEqualByteWrittenOnesAtEveryAlignment)
 {
     alignas(8) uint8_t words[64], bytes[64];
