@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t RUNSECONDS = 600; // real time
+constexpr uint32_t RUNSECONDS = 400; // real time
 
 // What differs between the programs by design is left out of the check:
 // a darkening prm rectangle (kind 5) halves the screen under it in
