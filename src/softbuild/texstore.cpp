@@ -83,10 +83,13 @@ void SW_initformats()
         SW_getpixelformat(masks);
         display_format16 = {};
         display_format16.bits = 16;
-        display_format16.kind = PF_MASKED;
+        // Transparent source pixels (a font's background) become the
+        // display's transparent pixel, which the keyed blits skip.
+        display_format16.kind = PF_MASKED | PF_COLOURKEY;
         display_format16.redmask = masks[1];
         display_format16.greenmask = masks[2];
         display_format16.bluemask = masks[3];
+        display_format16.colourkey = IMG_transparent;
         display_format16.palette = -1;
     }
 }
