@@ -165,9 +165,9 @@ std::vector<uint8_t> usetof(const fs::path& set)
     return {};
 }
 
-// Waits for pigskinsw's DETAILsetting form: until then DETAIL SETTINGS opens
-// no screen and the walk loses its way there.
-TEST(SoftFrontEndRun, DISABLED_TheWholeWalkGivesTheSameScreensAndKeepsItsChanges)
+// pigskin3d's whole walk with this program's seven DETAILsetting rows:
+// SHADOWS off and SCREEN RES at 800 X 600 are kept in the settings file.
+TEST(SoftFrontEndRun, TheWholeWalkGivesTheSameScreensAndKeepsItsChanges)
 {
     fs::path set = demoset("softwalk");
     // The saved game the walk loads, as pigskin3d's walk prepares it.
