@@ -2,11 +2,22 @@
 // display's modes (lowering a stored size it cannot offer), and the machine
 // test on injected frame times (steady 12 frames a second climbs to the last
 // preset, a first failing score measures again before stepping back, unsteady
-// measurements are taken again while the settle count lasts).
+// measurements are taken again while the settle count lasts); and the form
+// in a whole program run, its AUTO DETECT row disabled.
+#include "devdata/demoset.h"
+#include "frontend/controls.h"
+#include "frontend/mainmenu.h"
+#include "frontend/menuctl.h"
+#include "frontend/screen.h"
 #include "frontend/sw/swdetail.h"
 #include "frontend/usersettings.h"
 #include "graphics/win2d.h"
+#include "host/hostfs.h"
+#include "platform/task.h"
+#include "softbuild/display.h"
+#include "support/apprun.h"
 #include "support/heap_fixture.h"
+#include "support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +148,79 @@ TEST_F(SoftMachineTest, UnsteadySamplesAreTakenAgainWhileTheSettleCountLasts)
     EXPECT_EQ(DETAIL_test.view, 2u);
     EXPECT_FLOAT_EQ(DETAIL_test.rates[1], 8000.0f / 619.0f);
     EXPECT_STREQ(DETAIL_testcamera()->camera, "BLIMP");
+}
+
+// The program on the demo set with the real front end: once the main menu
+// runs, a task opens DETAIL SETTINGS as its row does and, with the form
+// running, reads its last row.
+struct FormSeen {
+    bool opened = false, seen = false;
+    std::string label;
+    int32_t enabled = -1;
+    uint8_t flags = 0;
+};
+FormSeen formseen;
+
+bool running(const char* title)
+{
+    const ScreenDescriptor* screen = SCREEN_current();
+    return screen && screen->title && std::string(screen->title) == title && SCREEN_manager->state == SCREEN_RUNNING;
+}
+
+void lookatform(Task*)
+{
+    if (!formseen.opened && running("MAINmenu")) {
+        formseen.opened = true;
+        FE_detailsettings();
+    }
+    if (formseen.seen || !running("DETAILsetting")) return;
+    formseen.seen = true;
+    MenuItem* last = UI_menuitematrow(UI_focus(), 6);
+    if (!last) return;
+    formseen.label = last->label;
+    formseen.enabled = UI_menuitemenabled(UI_focus(), last);
+    formseen.flags = last->flags;
+}
+
+class SoftDetailRun : public AppRunBase {
+protected:
+    void SetUp() override
+    {
+        original = HOST_settings();
+        set = support::make_temp_dir("softdetail");
+        std::string error;
+        ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+        HostSettings settings = original;
+        settings.home = set.string();
+        settings.disc = (set / devdata::DEMO_DISC).string();
+        settings.disc_label = devdata::DEMO_DISC;
+        HOST_setsettings(settings);
+        HOST_fsreset();
+        AppRunBase::SetUp();
+        // The run's folder is the demo set, its archives as the set writes them.
+        ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+        GAME_frontend = FE_mode;
+        formseen = {};
+    }
+    void TearDown() override
+    {
+        AppRunBase::TearDown();
+        HOST_setsettings(original);
+        HOST_fsreset();
+        std::filesystem::remove_all(set);
+    }
+    void stopdisplay() override { SW_shutdowndisplay(); }
+    HostSettings original;
+    std::filesystem::path set;
+};
+
+TEST_F(SoftDetailRun, AutoDetectIsShownDisabled)
+{
+    EXPECT_EQ(run(600, at("INJ_enable", [] { TASK_add(lookatform, 1, 0); })), 0);
+    ASSERT_TRUE(formseen.seen) << "DETAILsetting never ran";
+    EXPECT_EQ(formseen.label, "AUTO DETECT");
+    EXPECT_EQ(formseen.enabled, 0);
+    EXPECT_TRUE(formseen.flags & UI_ITEMSKIP) << "the cursor passes over it";
 }
 
 } // namespace
