@@ -2,8 +2,10 @@
 // with textured triangles in cells of 32 x 32 pixels (two triangles a cell,
 // about one texel a pixel), through RAST_triangle in every mode at 8 and 16
 // bits, and through the fillers (triangles of every kind, sprites and
-// rectangle copies of a cell each), beside the display stand-in's 3D
-// rasterizer on the same triangles.  Reports Mpixels/s (one core).
+// rectangle copies of a cell each), pigskinsw's fillers on the same cells
+// (swfiller: triangles, a line a row, a rectangle a cell) and its sprite blits
+// out of its texture store (a cell each, unscaled and at 1.5), beside the
+// display stand-in's 3D rasterizer on the same triangles.  Reports Mpixels/s (one core).
 #include "graphics/palette.h"
 #include "host/d3d.h"
 #include "host/ddmachine.h"
@@ -11,7 +13,11 @@
 #include "raster/fill.h"
 #include "raster/setup.h"
 #include "raster/spans.h"
+#include "softbuild/blit.h"
+#include "softbuild/fill.h"
+#include "softbuild/texstore.h"
 #include "support/d3d_display.h"
+#include "support/heap_fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -198,6 +204,142 @@ void filler(benchmark::State& state, Filler kind)
     RAST_target = RasterTarget{};
 }
 
+// pigskinsw's fillers on whole-pixel vertices: the same triangles, a
+// horizontal line a row, a rectangle a cell.
+enum class Soft {
+    flat8,
+    flat16,
+    shaded8,
+    shaded16,
+    textured16,
+    keyed16,
+    shadow16,
+    textured8,
+    line8,
+    shadedline8,
+    shadedline16,
+    flatrect8,
+    flatrect16,
+    shadedrect8,
+    shadedrect16,
+    darkenrect16,
+    shaderect8,
+};
+
+void swfiller(benchmark::State& state, Soft kind)
+{
+    const bool wide = kind == Soft::flat16 || kind == Soft::shaded16 || kind == Soft::textured16 ||
+                      kind == Soft::keyed16 || kind == Soft::shadow16 || kind == Soft::shadedline16 ||
+                      kind == Soft::flatrect16 || kind == Soft::shadedrect16 || kind == Soft::darkenrect16;
+    const uint32_t depth = wide ? 16 : 8;
+    const std::vector<uint8_t> texels = page();
+    std::vector<uint16_t> widetexels(65536);
+    for (uint32_t i = 0; i < widetexels.size(); ++i)
+        widetexels[i] = static_cast<uint16_t>(texels[i] * 257 | 1);
+    benchpage = texels.data();
+    benchwidepage = &widetexels;
+    RAST_pagesource = &pagesource;
+    RAST_widepagesource = &widepagesource;
+    RAST_clipright = kWidth;
+    RAST_clipbottom = kHeight;
+    std::vector<uint8_t> surface(kWidth * kHeight * (depth / 8));
+    RAST_target = RasterTarget{surface.data(), static_cast<int32_t>(kWidth * (depth / 8)), kWidth, kHeight};
+    RAST_targetdepth = static_cast<uint16_t>(depth);
+    for (uint32_t i = 0; i < 4096; ++i)
+        SW_colourindex[i] = static_cast<uint8_t>(i);
+
+    std::vector<SoftVertex> vertices;
+    for (const Corner& c : cells())
+        vertices.push_back(SoftVertex{c.x, c.y, c.u, c.v});
+    std::vector<SoftColourVertex> coloured;
+    for (const SoftVertex& v : vertices)
+        coloured.push_back(SoftColourVertex{v.x, v.y, v.u, v.v, 0});
+    const SoftRgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    const SoftRgb* const ramp[4] = {&red, &green, &blue, &red};
+    for (auto _ : state) {
+        for (int layer = 0; layer < kLayers; ++layer) {
+            if (kind == Soft::line8 || kind == Soft::shadedline8 || kind == Soft::shadedline16) {
+                // One line a row: the first pixel twice, the row's last not drawn.
+                SoftLinePacket line{};
+                line.colours[1][0] = line.colours[1][2] = 255;
+                for (int16_t y = 0; y < static_cast<int16_t>(kHeight); ++y) {
+                    line.ends[0] = SoftVertex{0, y, 0, 0};
+                    line.ends[1] = SoftVertex{static_cast<int16_t>(kWidth - 1), y, 0, 0};
+                    if (kind == Soft::line8)
+                        SW_line8(&line.ends[0], &line.ends[1], 0x55);
+                    else if (kind == Soft::shadedline8)
+                        SW_shadedline8(&line);
+                    else
+                        SW_shadedline16(&line);
+                }
+                continue;
+            }
+            if (kind >= Soft::flatrect8) {
+                for (int16_t y = 0; y < static_cast<int16_t>(kHeight); y += kCell)
+                    for (int16_t x = 0; x < static_cast<int16_t>(kWidth); x += kCell) {
+                        const auto r = static_cast<int16_t>(x + kCell), b = static_cast<int16_t>(y + kCell);
+                        const SoftVertex corners[4] = {{x, y, 0, 0}, {r, y, 0, 0}, {r, b, 0, 0}, {x, b, 0, 0}};
+                        switch (kind) {
+                        case Soft::flatrect8:
+                            SW_flatrect8(corners, 0x336699);
+                            break;
+                        case Soft::flatrect16:
+                            SW_flatrect16(corners, 0x336699);
+                            break;
+                        case Soft::shadedrect8:
+                            SW_shadedrect8(corners, ramp);
+                            break;
+                        case Soft::shadedrect16:
+                            SW_shadedrect16(corners, ramp);
+                            break;
+                        case Soft::darkenrect16:
+                            SW_darkenrect16(corners);
+                            break;
+                        default:
+                            SW_shaderect8(corners, 3);
+                            break;
+                        }
+                    }
+                continue;
+            }
+            for (size_t i = 0; i < vertices.size(); i += 3) {
+                const SoftVertex *a = &vertices[i], *b = &vertices[i + 1], *c = &vertices[i + 2];
+                SoftColourVertex *ca = &coloured[i], *cb = &coloured[i + 1], *cc = &coloured[i + 2];
+                switch (kind) {
+                case Soft::flat8:
+                    SW_flattri8(a, b, c, 0x55);
+                    break;
+                case Soft::flat16:
+                    SW_flattri16(a, b, c, &blue);
+                    break;
+                case Soft::shaded8:
+                    SW_shadedtri8(ca, cb, cc, &red, &green, &blue);
+                    break;
+                case Soft::shaded16:
+                    SW_shadedtri16(ca, cb, cc, &red, &green, &blue);
+                    break;
+                case Soft::textured16:
+                    SW_texturedtri16(a, b, c, 0);
+                    break;
+                case Soft::keyed16:
+                    SW_keyedtri16(a, b, c, 0);
+                    break;
+                case Soft::shadow16:
+                    SW_shadowtri16(a, b, c, 0);
+                    break;
+                default:
+                    SW_texturedtri8(a, b, c, 0);
+                    break;
+                }
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    count(state);
+    RAST_widepagesource = &RAST_widetexturepage;
+    RAST_target = RasterTarget{};
+}
+
 // The display stand-in's rasterizer on the same triangles: textured, point
 // sampled, Z-tested and Gouraud-shaded, drawn back to front.
 void BM_Host3DTextured(benchmark::State& state)
@@ -263,6 +405,56 @@ void BM_Host3DTextured(benchmark::State& state)
 
 } // namespace
 
+// pigskinsw's keyed sprite blits, one a cell, out of the texture store's
+// page 3 at the given depth; scale 256 is unscaled, anything else goes
+// through the scaled member.
+void softblits(benchmark::State& state, uint16_t depth, int16_t scale)
+{
+    support::heap_start(48 << 20);
+    PAL_init();
+    RAST_targetdepth = 8;
+    SW_initpages(depth == 16 ? 1 : 0);
+    RAST_targetdepth = depth;
+    if (depth == 16) {
+        auto* page = const_cast<uint16_t*>(SW_page16(3));
+        for (uint32_t i = 0; i < 65536; ++i)
+            page[i] = static_cast<uint16_t>(i * 2654435761u >> 16 | 1);
+    } else {
+        auto* page = const_cast<uint8_t*>(SW_page8(3));
+        for (uint32_t i = 0; i < 65536; ++i)
+            page[i] = static_cast<uint8_t>(i * 2654435761u >> 24 | 1);
+    }
+    RAST_clipright = kWidth;
+    RAST_clipbottom = kHeight;
+    std::vector<uint8_t> surface(kWidth * kHeight * (depth / 8));
+    RAST_target = RasterTarget{surface.data(), static_cast<int32_t>(kWidth * (depth / 8)), kWidth, kHeight};
+    const int32_t step = kCell * scale / 256;
+    for (auto _ : state) {
+        for (int layer = 0; layer < kLayers; ++layer)
+            for (int32_t y = 0; y < static_cast<int32_t>(kHeight); y += step)
+                for (int32_t x = 0; x < static_cast<int32_t>(kWidth); x += step) {
+                    SpriteBlit sprite = {};
+                    sprite.page = 3;
+                    sprite.x = static_cast<int16_t>(x);
+                    sprite.y = static_cast<int16_t>(y);
+                    sprite.u = static_cast<uint8_t>(x & 255);
+                    sprite.v = 7;
+                    sprite.width = sprite.height = kCell;
+                    sprite.scalex = sprite.scaley = scale;
+                    if (scale == 256)
+                        (depth == 16 ? SW_blitkey16 : SW_blitkey8)(&sprite);
+                    else
+                        (depth == 16 ? SW_scaledblitkey16 : SW_scaledblitkey8)(&sprite);
+                }
+        benchmark::ClobberMemory();
+    }
+    count(state);
+    RAST_target = RasterTarget{};
+    SW_freepages();
+    PAL_shutdown();
+    support::heap_stop(false);
+}
+
 BENCHMARK(BM_Host3DTextured)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(soft, copy8, RAST_MODECOPY, 0, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(soft, copy8keyed, RAST_MODECOPY, RAST_KEYED, 8)->Unit(benchmark::kMillisecond);
@@ -289,3 +481,24 @@ BENCHMARK_CAPTURE(filler, shadow16, Filler::shadow16)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(filler, sprites8, Filler::sprites8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(filler, sprites16, Filler::sprites16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(filler, copies16, Filler::copies16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(softblits, swblitkey8, 8, 256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(softblits, swblitkey16, 16, 256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(softblits, swscaledblitkey8, 8, 384)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(softblits, swscaledblitkey16, 16, 384)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, flat8, Soft::flat8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, flat16, Soft::flat16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, shaded8, Soft::shaded8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, shaded16, Soft::shaded16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, textured16, Soft::textured16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, keyed16, Soft::keyed16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, shadow16, Soft::shadow16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, textured8, Soft::textured8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, line8, Soft::line8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, shadedline8, Soft::shadedline8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, shadedline16, Soft::shadedline16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, flatrect8, Soft::flatrect8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, flatrect16, Soft::flatrect16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, shadedrect8, Soft::shadedrect8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, shadedrect16, Soft::shadedrect16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, darkenrect16, Soft::darkenrect16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(swfiller, shaderect8, Soft::shaderect8)->Unit(benchmark::kMillisecond);

@@ -48,5 +48,17 @@ void FE_machinetestapply();
 void FE_machinetestrestore();
 const TestStep* FE_machineteststep();
 
+// What both programs' DETAILsetting screens share: the help text, the
+// message boxes and the screen sizes.
+inline constexpr const char* FE_DETAILHELP = "UP/DOWN = CHOOSE A SETTING.|LEFT/RIGHT = CHANGE IT.|"
+                                             "SPACEBAR OR ESC = KEEP THE SETTINGS AND GO BACK.@~4|~5@~3";
+// A box of up to three lines and two buttons (flags as MessageBoxSpec's);
+// the button chosen.
+int32_t FE_detailbox(const char* a, const char* b, const char* c, const char* first, const char* second,
+                     uint16_t flags);
+// Stores screen size 0 (640 x 480), 1 (800 x 600) or 2 (1024 x 768); any
+// other index stores 640 x 480.
+void FE_setscreensize(int32_t index);
+
 // Whether the game heap is the large one (14 MB).
 bool FE_largeheap();

@@ -1,12 +1,7 @@
-// Box objects (display type 17): creation, the setters, and the plain and
-// marching outlines drawn as shaded line packets.
+// Box objects (display type 17): creation, the setters, and the walks of the
+// plain and marching outlines that each program's draw turns into lines.
 #include "graphics/box.h"
-#include "graphics/display.h"
-#include "graphics/framepool.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
-#include "scene/frame.h"
-#include "scene/view.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,19 +10,9 @@ const uint32_t BOX_instancebytes = sizeof(BoxPrimInstance);
 
 namespace {
 
-constexpr int32_t BOX_DEPTH = 600 << 16; // every end point, 600.0
-constexpr int32_t BOX_LAYOUTWIDTH = 640;
-constexpr int32_t BOX_LAYOUTHEIGHT = 480;
-
 BoxPrimInstance* BOX_instance(const DisplayObject* object)
 {
     return static_cast<BoxPrimInstance*>(object->instance);
-}
-
-// The ordering table of the viewport being drawn; null outside a frame.
-OrderingTable* BOX_table()
-{
-    return VIEW_current ? VIEW_current->table : nullptr;
 }
 
 // A whole layout value as 16.16; values far outside any screen wrap instead
@@ -37,29 +22,24 @@ int32_t BOX_fixed(int64_t value)
     return static_cast<int32_t>(value * 65536);
 }
 
-PacketColour BOX_packetcolour(BoxColour colour)
-{
-    return {colour.red, colour.green, colour.blue, 255};
-}
-
 // One dashed edge from start to end (16.16 along the edge) at the fixed
 // coordinate across it: the colour ramp repeats every dash length, shifted
 // by the phase, and lines outside [start, end] are cut to it.
 struct BoxRun {
-    OrderingTable* table;
+    BoxLineRoutine line;
+    void* user;
     bool row; // along x; else along y
     int32_t across;
     BoxColour a, b;
-    uint32_t bucket;
 
     void segment(int64_t from, int64_t to) const
     {
         if (from >= to) return;
         auto f = static_cast<int32_t>(from), t = static_cast<int32_t>(to);
         if (row)
-            BOX_drawline(table, f, across, t, across, a, b, bucket);
+            line(user, f, across, t, across, a, b);
         else
-            BOX_drawline(table, across, f, across, t, a, b, bucket);
+            line(user, across, f, across, t, a, b);
     }
 
     void draw(int32_t start, int32_t end, int32_t budget, int32_t dash, int32_t phase) const
@@ -112,15 +92,6 @@ void BOX_create(DisplayObject* object, const void* parameters)
     box->phase = 0;
 }
 
-void BOX_draw(DisplayObject* object, OrderingTable* table)
-{
-    const BoxPrimInstance* box = BOX_instance(object);
-    if (box->kind == BOX_PLAIN)
-        RENDER_adddrawcallback(table, BOX_drawplain, object, BOX_LAYER);
-    else if (box->kind == BOX_MARCHING)
-        RENDER_adddrawcallback(table, BOX_drawmarching, object, BOX_LAYER);
-}
-
 BoxPrimInstance* BOX_setposition(DisplayObject* object, int16_t x, int16_t y)
 {
     BoxPrimInstance* box = BOX_instance(object);
@@ -165,45 +136,27 @@ void BOX_getsize(const DisplayObject* object, int16_t* width, int16_t* height)
     if (height) *height = box->height;
 }
 
-void BOX_drawline(OrderingTable* table, int32_t x1, int32_t y1, int32_t x2, int32_t y2, BoxColour a, BoxColour b,
-                  uint32_t bucket)
+void BOX_walkoutline(const BoxPrimInstance* box, BoxLineRoutine line, void* user)
 {
-    if (!table) return;
-    const int64_t offsetx = BOX_fixed((DISP_width() - BOX_LAYOUTWIDTH) / 2);
-    const int64_t offsety = BOX_fixed((DISP_height() - BOX_LAYOUTHEIGHT) / 2);
-    auto* line = reinterpret_cast<PacketLine*>(RENDER_allocpacket(table, PACKET_LINE));
-    line->points[0] = {static_cast<int32_t>(x1 + offsetx), static_cast<int32_t>(y1 + offsety), BOX_DEPTH};
-    line->points[1] = {static_cast<int32_t>(x2 + offsetx), static_cast<int32_t>(y2 + offsety), BOX_DEPTH};
-    line->colours[0] = BOX_packetcolour(a);
-    line->colours[1] = BOX_packetcolour(b);
-    RENDER_insert(table, &line->head, bucket);
-}
-
-void BOX_drawplain(void* object)
-{
-    const BoxPrimInstance* box = BOX_instance(static_cast<DisplayObject*>(object));
-    OrderingTable* table = BOX_table();
     const int32_t left = BOX_fixed(box->x), top = BOX_fixed(box->y);
     const int32_t right = BOX_fixed(box->x + box->width), bottom = BOX_fixed(box->y + box->height);
-    BOX_drawline(table, right, top, left, top, box->first, box->second, box->depth);
-    BOX_drawline(table, left, top, left, bottom, box->first, box->second, box->depth);
-    BOX_drawline(table, left, bottom, right, bottom, box->first, box->second, box->depth);
-    BOX_drawline(table, right, bottom, right, top, box->first, box->second, box->depth);
+    line(user, right, top, left, top, box->first, box->second);
+    line(user, left, top, left, bottom, box->first, box->second);
+    line(user, left, bottom, right, bottom, box->first, box->second);
+    line(user, right, bottom, right, top, box->first, box->second);
 }
 
-void BOX_drawmarching(void* object)
+void BOX_walkrunning(BoxPrimInstance* box, uint32_t ticks, BoxLineRoutine line, void* user)
 {
-    BoxPrimInstance* box = BOX_instance(static_cast<DisplayObject*>(object));
-    box->phase = BOX_advancephase(box, VIEW_frameticks);
-    OrderingTable* table = BOX_table();
+    box->phase = BOX_advancephase(box, ticks);
     const int32_t x = box->x, y = box->y, w = box->width, h = box->height;
     const int32_t dash = box->dashlength, phase = box->phase;
     // Top and right run with the phase; bottom and left against it with the
     // colours swapped, so the dashes travel around the frame.
-    const BoxRun top = {table, true, BOX_fixed(y + 1), box->first, box->second, box->depth};
-    const BoxRun right = {table, false, BOX_fixed(x + w + 1), box->first, box->second, box->depth};
-    const BoxRun bottom = {table, true, BOX_fixed(y + h + 1), box->second, box->first, box->depth};
-    const BoxRun left = {table, false, BOX_fixed(x + 1), box->second, box->first, box->depth};
+    const BoxRun top = {line, user, true, BOX_fixed(y + 1), box->first, box->second};
+    const BoxRun right = {line, user, false, BOX_fixed(x + w + 1), box->first, box->second};
+    const BoxRun bottom = {line, user, true, BOX_fixed(y + h + 1), box->second, box->first};
+    const BoxRun left = {line, user, false, BOX_fixed(x + 1), box->second, box->first};
     top.draw(x + 1, x + w, w, dash, phase);
     right.draw(y + 1, y + h, h, dash, phase);
     bottom.draw(x + 1, x + w, w, dash, -phase);

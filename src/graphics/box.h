@@ -46,7 +46,19 @@ BoxPrimInstance* BOX_setfirstcolour(DisplayObject* object, uint8_t red, uint8_t 
 BoxPrimInstance* BOX_setsize(DisplayObject* object, int16_t width, int16_t height);
 void BOX_getsize(const DisplayObject* object, int16_t* width, int16_t* height);
 
-// Draw callbacks, run while the current viewport's ordering table is drawn.
+// One line of a box from (x1, y1) to (x2, y2) in 16.16 layout pixels, from
+// colour a at its first end to colour b at its second.
+using BoxLineRoutine = void (*)(void* user, int32_t x1, int32_t y1, int32_t x2, int32_t y2, BoxColour a, BoxColour b);
+// The four lines of the plain outline: top from right to left, left side
+// down, bottom left to right, right side up.
+void BOX_walkoutline(const BoxPrimInstance* box, BoxLineRoutine line, void* user);
+// The marching outline: the phase advanced by the frame's ticks (a divisor
+// of 0 holds it), then each edge's ramps, one every dash length shifted by
+// the phase (one ramp an edge without a dash length).
+void BOX_walkrunning(BoxPrimInstance* box, uint32_t ticks, BoxLineRoutine line, void* user);
+
+// pigskin3d's draw callbacks, run while the current viewport's ordering
+// table is drawn.
 void BOX_drawplain(void* object);
 void BOX_drawmarching(void* object);
 

@@ -4,6 +4,7 @@
 #include "graphics/objtypes.h"
 #include "graphics/picint.h"
 #include "graphics/texpage.h"
+#include "platform/build.h"
 #include "platform/bytes.h"
 #include "platform/heap.h"
 
@@ -42,6 +43,7 @@ void PIC_copy(PictureInstance* instance, const PictureCreate* create)
     if ((create->flags & PIC_SHAREDCOLOURS) && create->colourholder) instance->colours = *create->colourholder;
     // The text stays the source's: the copy neither renders it again nor frees it.
     instance->text = nullptr;
+    instance->textimage = nullptr;
 
     instance->pieces = nullptr;
     ImagePiece** tail = &instance->pieces;
@@ -112,7 +114,12 @@ void PIC_rendertext(PictureInstance* instance, uint32_t first)
     uint8_t palette[2 * PIC_BANKENTRIES];
     PIC_colourbytes(instance->colours, first, palette);
     PIC_maketextures(instance, pixels, width / 2, palette);
-    MEM_free(0, pixels);
+    if (BUILD_variant.keeptextimage) {
+        MEM_free(0, instance->textimage);
+        instance->textimage = pixels;
+    } else {
+        MEM_free(0, pixels);
+    }
 }
 
 void PIC_create(DisplayObject* object, const void* parameters)
@@ -197,6 +204,8 @@ void PIC_destroy(DisplayObject* object)
     }
     MEM_free(0, instance->text);
     instance->text = nullptr;
+    MEM_free(0, instance->textimage);
+    instance->textimage = nullptr;
     PIC_release(instance);
     // Textures kept past the release (PIC_KEEPTEXTURES with a colour table that
     // is not the picture's) would otherwise be lost with the instance.

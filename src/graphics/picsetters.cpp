@@ -1,7 +1,5 @@
 // The picture setters screen code uses after creating a picture: shown,
-// position, depth, the upside-down bit and the colours in use.
-#include "graphics/d3d.h"
-#include "graphics/palette.h"
+// position, depth and the upside-down bit.
 #include "graphics/picint.h"
 
 namespace {
@@ -69,33 +67,6 @@ PictureInstance* PIC_unflipvertical(DisplayObject* picture)
     PictureInstance* instance = PIC_of(picture);
     if (instance) instance->options &= uint8_t(~PIC_OPTUPSIDEDOWN);
     return instance;
-}
-
-void PIC_setpalettebank(DisplayObject* picture, uint32_t bank)
-{
-    PIC_setpaletteoffset(picture, bank * PIC_BANKENTRIES);
-}
-
-// A first entry whose sixteen entries would run past the colour table changes
-// nothing.
-void PIC_setpaletteoffset(DisplayObject* picture, uint32_t first)
-{
-    PictureInstance* instance = PIC_of(picture);
-    if (!instance || first > PIC_TABLEENTRIES - PIC_BANKENTRIES) return;
-    instance->colourset = uint16_t(first / PIC_BANKENTRIES);
-    if (!instance->colours) return;
-    uint8_t entries[2 * PIC_BANKENTRIES];
-    PIC_colourbytes(instance->colours, first, entries);
-    PaletteDesc desc = {PIC_RED, PIC_GREEN, PIC_BLUE, PIC_ALPHA, PIC_BANKENTRIES, 16, entries};
-    if (instance->palette >= 0) PAL_setentries(instance->palette, 0, PIC_BANKENTRIES, &desc);
-
-    // A device that takes indexed textures shows the new palette as it is;
-    // otherwise the text is drawn again in the new colours.
-    if ((instance->flags & PIC_TEXT) && instance->text && !(D3D_devicecaps & D3DCAPS_PALETTISED)) {
-        PIC_release(instance);
-        PIC_freepieces(instance); // those PIC_KEEPTEXTURES kept
-        PIC_rendertext(instance, first);
-    }
 }
 
 DisplayObject* PIC_hook(DisplayObject* picture)

@@ -84,6 +84,7 @@ struct PictureInstance {
     int32_t palette;    // PaletteHandle, -1 when none
     char* text;
     int32_t font;
+    uint8_t* textimage;     // the rendered 4-bit image a text picture keeps (pigskinsw); null otherwise
     int32_t xscale, yscale; // 16.16
 };
 

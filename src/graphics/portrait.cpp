@@ -1,7 +1,8 @@
-// Portrait slots: background reads of "portrait.dat" entries into fixed
+// Portrait slots: background reads of the portrait archive's entries into fixed
 // buffers, turned into pictures in the screen's object slots by a task per slot.
 #include "graphics/portrait.h"
 
+#include "platform/build.h"
 #include "platform/heap.h"
 #include "platform/mode.h"
 #include "platform/task.h"
@@ -11,7 +12,6 @@ constinit PicScreenHooks PIC_screenhooks = {};
 
 namespace {
 
-constexpr const char* PORTRAIT_ARCHIVE = "portrait.dat";
 constexpr uint16_t PORTRAIT_TASKPRIORITY = 4;
 
 // Object slots of the portraits' own, for screens run without a screen manager.
@@ -87,10 +87,10 @@ void PIC_openportraits(uint32_t count)
     if (count > PIC_PORTRAITSLOTS) count = PIC_PORTRAITSLOTS;
     PIC_portraits.count = count;
     // By its text: whoever opened it passed a name of their own.
-    PIC_portraits.archive = ARC_findbyname(PORTRAIT_ARCHIVE);
+    PIC_portraits.archive = ARC_findbyname(BUILD_variant.portraitarchive);
     PIC_portraits.openedhere = 0;
     if (PIC_portraits.archive == ARC_NONE) {
-        PIC_portraits.archive = ARC_open(PORTRAIT_ARCHIVE, PIC_PORTRAITDIRECTORY);
+        PIC_portraits.archive = ARC_open(BUILD_variant.portraitarchive, PIC_PORTRAITDIRECTORY);
         PIC_portraits.openedhere = PIC_portraits.archive != ARC_NONE;
     }
     PIC_portraits.active = 1;

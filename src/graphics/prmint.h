@@ -56,6 +56,11 @@ void PRM_makeownslots(PrmInstance* instance);
 void PRM_makeglobalslots(PrmInstance* instance);
 void PRM_freeownslots(PrmInstance* instance);
 void PRM_freeglobalslots(PrmInstance* instance);
+// Colours a drawing command of the code (command byte & PRM_SHAPEMASK)
+// reads: 1, 2 or 4; 0 for a code that is not a drawing shape.
+uint32_t PRM_shapecolours(uint32_t code);
+// Moves every text picture of the object by (dx, dy).
+void PRM_movechildren(PrmInstance* instance, int32_t dx, int32_t dy);
 // Runs a stream (object or sub-prim head) at position (px, py).
 void PRM_run(PrmInstance* instance, const SubPrim* prim, int32_t px, int32_t py, bool nested);
 // Gives a text picture to the root layer, to be destroyed after the frame.

@@ -72,11 +72,6 @@ void PRM_resolvehead(SubPrim* head, const char* who)
     head->streambytes = view.streambytes;
 }
 
-void PRM_drawthunk(void* object)
-{
-    PRM_drawcallback(static_cast<DisplayObject*>(object));
-}
-
 } // namespace
 
 PrimOverride* PRM_makeoverrides(const PrimView& view)
@@ -228,11 +223,6 @@ void PRM_destroy(DisplayObject* object)
     PRM_freesubprims(instance);
     PRM_freeownslots(instance);
     PRM_freeglobalslots(instance);
-}
-
-void PRM_draw(DisplayObject* object, OrderingTable* table)
-{
-    RENDER_adddrawcallback(table, PRM_drawthunk, object, 3);
 }
 
 // ---- the prm stack and its tables ------------------------------------------------------

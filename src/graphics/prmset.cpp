@@ -10,6 +10,40 @@ namespace {
 // The empty item table of a prim without a 'PCGP' block.
 const uint8_t PRM_noitems[PRM_ITEMTABLESKIP + 2] = {};
 
+void PRM_release(PrimSet* set)
+{
+    if (set->data) ARC_release(set->archive, set->entry);
+    *set = {};
+}
+
+const uint8_t* PRM_pin(PrimSet* set, ArchiveHandle archive, int32_t entry)
+{
+    PRM_release(set);
+    const uint8_t* data = ARC_pinentry(archive, entry);
+    if (!data) return nullptr;
+    set->archive = archive;
+    set->entry = entry;
+    set->data = data;
+    set->size = ARC_entrysize(archive, entry);
+    return data;
+}
+
+// A stream whose commands all fit and which ends with the end byte: its bytes, else 0.
+uint32_t PRM_checkstream(const uint8_t* stream, uint32_t left)
+{
+    if (left < PRM_STREAMSKIP) return 0;
+    uint32_t at = PRM_STREAMSKIP;
+    while (at < left) {
+        if (stream[at] == PRM_END) return at + 1;
+        uint32_t length = PRM_commandbytes(stream + at, left - at);
+        if (!length) return 0;
+        at += length;
+    }
+    return 0;
+}
+
+} // namespace
+
 // Colours a drawing shape reads: 0 for a code that is not a drawing shape.
 uint32_t PRM_shapecolours(uint32_t code)
 {
@@ -45,40 +79,6 @@ uint32_t PRM_shapecolours(uint32_t code)
         return 0;
     }
 }
-
-void PRM_release(PrimSet* set)
-{
-    if (set->data) ARC_release(set->archive, set->entry);
-    *set = {};
-}
-
-const uint8_t* PRM_pin(PrimSet* set, ArchiveHandle archive, int32_t entry)
-{
-    PRM_release(set);
-    const uint8_t* data = ARC_pinentry(archive, entry);
-    if (!data) return nullptr;
-    set->archive = archive;
-    set->entry = entry;
-    set->data = data;
-    set->size = ARC_entrysize(archive, entry);
-    return data;
-}
-
-// A stream whose commands all fit and which ends with the end byte: its bytes, else 0.
-uint32_t PRM_checkstream(const uint8_t* stream, uint32_t left)
-{
-    if (left < PRM_STREAMSKIP) return 0;
-    uint32_t at = PRM_STREAMSKIP;
-    while (at < left) {
-        if (stream[at] == PRM_END) return at + 1;
-        uint32_t length = PRM_commandbytes(stream + at, left - at);
-        if (!length) return 0;
-        at += length;
-    }
-    return 0;
-}
-
-} // namespace
 
 uint32_t PRM_commandbytes(const uint8_t* command, uint32_t left)
 {

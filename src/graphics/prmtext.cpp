@@ -5,6 +5,7 @@
 #include "platform/report.h"
 
 int32_t PRM_fonts[4];
+PrmRegisters PRM_regs;
 
 namespace {
 
@@ -206,4 +207,12 @@ int32_t prmLStringGetPosition(DisplayObject* object, int32_t slot, int32_t* xy)
     xy[0] = at->x;
     xy[1] = at->y;
     return 0;
+}
+
+void PRM_movechildren(PrmInstance* instance, int32_t dx, int32_t dy)
+{
+    for (DisplayObject* child = instance->children->first; child; child = child->next) {
+        PicturePosition at = *PIC_getposition(child);
+        PIC_setposition(child, static_cast<int16_t>(at.x + dx), static_cast<int16_t>(at.y + dy));
+    }
 }

@@ -19,6 +19,13 @@ struct BuildVariant {
     // The last step of OBJ_settypetable, after the pools and the default
     // layer are made; null for none.
     void (*switchtables)(const DisplayObjectTypeTable* table);
+    // Whether a text picture keeps its rendered 4-bit image, from which a
+    // change of colour bank uploads it again (on), or renders its text again
+    // (off).
+    bool keeptextimage;
+    // The name the portrait loaders open: a fixed name, or a buffer the type
+    // table switch rewrites.
+    const char* portraitarchive;
 };
 
 extern const BuildVariant BUILD_variant;

@@ -47,6 +47,7 @@ void VIEW_init(const ViewportInit* init)
     root.height = init->height;
     root.depth = init->depth;
     root.focal = init->focal;
+    root.depthlevel = VIEW_depthlevel(init->focal);
     root.right = init->width;
     root.bottom = init->height;
     root.halfwidth = init->width * 0.5f;
@@ -80,6 +81,7 @@ Viewport* VIEW_create(uint16_t priority, uint16_t log2buckets)
     view->flags = VIEW_ACTIVE | VIEW_ALWAYS;
     view->priority = priority;
     view->focal = VIEW_rootfocal;
+    view->depthlevel = VIEW_depthlevel(view->focal);
     view->table = RENDER_createotable(1u << std::min<uint32_t>(log2buckets, VIEW_MAXLOG2), VIEW_LAYERS);
     if (!view->table) {
         MEM_poolgive(VIEW_pool, view);

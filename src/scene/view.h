@@ -14,7 +14,7 @@ using ViewCallback = void (*)(Viewport* view);
 // flags
 constexpr uint8_t VIEW_ALWAYS = 0x04;      // set on every viewport, read by nothing
 constexpr uint8_t VIEW_ACTIVE = 0x08;      // drawn by the frame render
-constexpr uint8_t VIEW_MARK = 0x10;        //
+constexpr uint8_t VIEW_MARK = 0x10;        // the ground fill may run (pigskinsw)
 constexpr uint8_t VIEW_CLONE = 0x20;       //
 constexpr uint8_t VIEW_SHAREDTABLE = 0x40; // its ordering table is not its own
 constexpr uint8_t VIEW_CLIPSIZE = 0x80;    // the clip size differs from the size
@@ -50,6 +50,13 @@ struct Viewport {
     uint8_t fademode = 0;
     uint8_t fadelevel = 0; // 0..255
     int8_t fadestep = 0;
+    uint16_t depthlevel = 0; // 4 doubled for each halving of the focal length down to the build's base, at most 256
+    // pigskinsw's ground fill: on while the field surface exists, the palette
+    // index it fills with, and the field area's top screen row at the last
+    // camera set-up.
+    uint8_t groundfill = 0;
+    uint8_t groundcolour = 0;
+    int32_t groundtop = 0;
 };
 
 // The record VIEW_init is given: eight 16-bit words.
@@ -102,6 +109,9 @@ void VIEW_setposition(Viewport* view, uint16_t x, uint16_t y);
 void VIEW_setsize(Viewport* view, uint16_t width, uint16_t height);
 // Focal length = focal x width / root width.
 void VIEW_setfocal(Viewport* view, uint16_t focal);
+// The depth level of a focal length: 4, doubled while the focal length halved
+// that many times stays above the build's base, at most 256.
+uint16_t VIEW_depthlevel(uint16_t focal);
 void VIEW_setclipsize(Viewport* view, uint16_t width, uint16_t height);
 // Right, bottom, centre and half extents from the position and size.
 void VIEW_recentre(Viewport* view);

@@ -112,6 +112,15 @@ void VIEW_setfocal(Viewport* view, uint16_t focal)
     // A root of no width gives the saturated quotient, as the game always got.
     uint32_t scaled = DIV_udiv(uint32_t{focal} * view->width, VIEW_root.width);
     view->focal = static_cast<uint16_t>(scaled);
+    view->depthlevel = VIEW_depthlevel(view->focal);
+}
+
+uint16_t VIEW_depthlevel(uint16_t focal)
+{
+    uint32_t level = 4;
+    for (float f = focal; f > BUILD_variant.depthbase && level < 256; f *= 0.5f)
+        level *= 2;
+    return static_cast<uint16_t>(level);
 }
 
 void VIEW_setclipsize(Viewport* view, uint16_t width, uint16_t height)

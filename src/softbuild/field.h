@@ -7,3 +7,11 @@
 // row of the field's corners in front of the camera, or the screen height +
 // 20 when none is.
 int32_t FIELD_groundtop();
+
+struct Viewport;
+
+// The ground fill of a viewport whose flags allow it, run by its camera
+// set-up: with the fill on and the ground top row above the screen's bottom,
+// the viewport from that row (from its top when the row is 0 or less) down
+// is filled with the ground colour.  The surface is unlocked around it.
+void VIEW_groundfill(const Viewport* view);

@@ -49,17 +49,31 @@ void VIEW_setupcamera(Viewport* view)
 {
     PROJ_clipright = view->right;
     PROJ_clipbottom = view->bottom;
-    if (!(view->flags2 & VIEW_CAMERA)) return;
-    // The callback may move and turn the camera for this frame.
-    if (view->camera) view->camera(view);
-    PROJ_setnearplane(NEAR_FIXED, NEAR_FLOAT);
-    MTX_beginframe();
-    MTX_rotatex(view->anglex);
-    MTX_rotatey(view->angley);
-    MTX_rotatez(view->anglez);
-    const FixVec eye = {VIEW_eyeword(view->worldx), VIEW_eyeword(view->worldy), VIEW_eyeword(view->worldz)};
-    MTX_translate(&eye);
-    FIELD_groundtop();
+    if (view->flags2 & VIEW_CAMERA) {
+        // The callback may move and turn the camera for this frame.
+        if (view->camera) view->camera(view);
+        PROJ_setnearplane(NEAR_FIXED, NEAR_FLOAT);
+        MTX_beginframe();
+        MTX_rotatex(view->anglex);
+        MTX_rotatey(view->angley);
+        MTX_rotatez(view->anglez);
+        const FixVec eye = {VIEW_eyeword(view->worldx), VIEW_eyeword(view->worldy), VIEW_eyeword(view->worldz)};
+        MTX_translate(&eye);
+        view->groundtop = FIELD_groundtop();
+    }
+    if (view->flags & VIEW_MARK) VIEW_groundfill(view);
+}
+
+void VIEW_groundfill(const Viewport* view)
+{
+    // The surface is filled by a blit, which runs unlocked.
+    winUnlock();
+    if (view->groundfill && view->groundtop < static_cast<int32_t>(DISP_height())) {
+        int32_t top = view->groundtop > 0 ? view->groundtop : view->y;
+        const int32_t rect[4] = {view->x, top, view->x + view->width, view->y + view->height};
+        if (rect[1] < rect[3]) SW_fillrect(view->groundcolour, 0, 0, rect);
+    }
+    SW_locksurface();
 }
 
 void VIEW_renderframe()

@@ -7,6 +7,7 @@
 #include "scene/backdrop.h"
 #include "softbuild/display.h"
 #include "softbuild/objtypes.h"
+#include "softbuild/prmdraw.h"
 #include "softbuild/texstore.h"
 #include "softbuild/text.h"
 
@@ -19,15 +20,15 @@ constexpr uint32_t RESERVED18_BYTES = 200;
 
 } // namespace
 
-// Rows whose software draws are not built yet draw nothing: 1 (prm objects)
-// and 17 (boxes) until S1b, 4 to 13 until S2 to S5.  Their create, destroy
+// Rows whose software draws are not built yet draw nothing: 4 to 13 until
+// S2 to S5.  Their create, destroy
 // and update are the shared ones, on the shared instance records.
 DisplayObjectTypeTable OBJ_fetypetable = {
     440,
     36,
     {
         {440, PIC_instancebytes, PIC_create, PIC_destroy, OBJ_noupdate, PIC_draw},
-        {32, PRM_instancebytes, PRM_create, PRM_destroy, OBJ_noupdate, OBJ_nodraw},
+        {32, PRM_instancebytes, PRM_create, PRM_destroy, OBJ_noupdate, prmDrawObject},
         {2, PRM_stringinstancebytes, PRM_stringcreate, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
         {2, sizeof(DisplayLayer), GROUP_create, GROUP_destroy, GROUP_update, GROUP_draw},
         {1, EDGE_instancebytes, EDGE_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
@@ -43,7 +44,7 @@ DisplayObjectTypeTable OBJ_fetypetable = {
         {4, SCENE_BACKDROPBYTES, SCENE_backdropcreate, SCENE_backdropdestroy, SCENE_backdropupdate, SCENE_backdropdraw},
         {4, GAME_holdinstancebytes, OBJ_nocreate, GAME_holddestroy, OBJ_noupdate, OBJ_nodraw},
         {4, RESERVED16_BYTES, nullptr, nullptr, nullptr, nullptr},
-        {8, BOX_instancebytes, BOX_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
+        {8, BOX_instancebytes, BOX_create, OBJ_nodestroy, OBJ_noupdate, BOX_draw},
         {2, RESERVED18_BYTES, OBJ_nocreate, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
     },
 };
@@ -53,7 +54,7 @@ DisplayObjectTypeTable OBJ_gametypetable = {
     40,
     {
         {420, PIC_instancebytes, PIC_create, PIC_destroy, OBJ_noupdate, PIC_draw},
-        {40, PRM_instancebytes, PRM_create, PRM_destroy, OBJ_noupdate, OBJ_nodraw},
+        {40, PRM_instancebytes, PRM_create, PRM_destroy, OBJ_noupdate, prmDrawObject},
         {3, PRM_stringinstancebytes, PRM_stringcreate, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
         {4, sizeof(DisplayLayer), GROUP_create, GROUP_destroy, GROUP_update, GROUP_draw},
         {8, EDGE_instancebytes, EDGE_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
@@ -69,7 +70,7 @@ DisplayObjectTypeTable OBJ_gametypetable = {
         {4, SCENE_BACKDROPBYTES, SCENE_backdropcreate, SCENE_backdropdestroy, SCENE_backdropupdate, SCENE_backdropdraw},
         {4, GAME_holdinstancebytes, OBJ_nocreate, GAME_holddestroy, OBJ_noupdate, OBJ_nodraw},
         {4, RESERVED16_BYTES, nullptr, nullptr, nullptr, nullptr},
-        {8, BOX_instancebytes, BOX_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
+        {8, BOX_instancebytes, BOX_create, OBJ_nodestroy, OBJ_noupdate, BOX_draw},
         {1, RESERVED18_BYTES, OBJ_nocreate, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
     },
 };

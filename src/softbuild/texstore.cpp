@@ -83,10 +83,13 @@ void SW_initformats()
         SW_getpixelformat(masks);
         display_format16 = {};
         display_format16.bits = 16;
-        display_format16.kind = PF_MASKED;
+        // Transparent source pixels (a font's background) become the
+        // display's transparent pixel, which the keyed blits skip.
+        display_format16.kind = PF_MASKED | PF_COLOURKEY;
         display_format16.redmask = masks[1];
         display_format16.greenmask = masks[2];
         display_format16.bluemask = masks[3];
+        display_format16.colourkey = IMG_transparent;
         display_format16.palette = -1;
     }
 }
@@ -213,6 +216,21 @@ uint32_t TEX_upload(Texture* texture, const void* pixels, int32_t pitch, const P
                     SW_store.pages[texture->page] + texture->y * rowbytes + texture->x * texelbytes};
     IMG_convert(&from, &to);
     return 1;
+}
+
+void TEX_fill(const Texture* texture, uint32_t pattern, uint32_t width, uint32_t rows)
+{
+    if (!texture || texture->page >= SW_PAGES || !SW_store.block || SW_store.pagebytes != 65536) return;
+    uint32_t x = texture->x & ~3u;
+    if (x >= SW_PAGESIDE || texture->y >= SW_PAGESIDE) return;
+    uint32_t words = std::min((width + 3) / 4, (SW_PAGESIDE - x) / 4);
+    rows = std::min(rows, SW_PAGESIDE - texture->y);
+    uint8_t bytes[4] = {static_cast<uint8_t>(pattern), static_cast<uint8_t>(pattern >> 8),
+                        static_cast<uint8_t>(pattern >> 16), static_cast<uint8_t>(pattern >> 24)};
+    uint8_t* row = SW_store.pages[texture->page] + texture->y * SW_PAGESIDE + x;
+    for (uint32_t r = 0; r < rows; r++, row += SW_PAGESIDE)
+        for (uint32_t w = 0; w < words; w++)
+            std::memcpy(row + 4 * w, bytes, 4);
 }
 
 // The store holds texels converted at upload: a palette change reaches a

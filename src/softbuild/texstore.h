@@ -39,6 +39,10 @@ void SW_freepages();
 // Places a record whose width and height are set: x, y and page, or leaves
 // them untouched (and answers false) when no page has room.
 bool SW_findtexspace(Texture* texture);
+// Writes a 32-bit pattern over rows rows of ceil(width / 4) words of the
+// texture's area in an 8-bit page, from x rounded down to a multiple of 4;
+// kept inside the page.  Nothing on 16-bit pages.
+void TEX_fill(const Texture* texture, uint32_t pattern, uint32_t width, uint32_t rows);
 // The page memory of a page, or null when the store is stopped or the page
 // is out of range.
 const uint8_t* SW_page8(uint16_t page);

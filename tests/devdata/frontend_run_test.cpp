@@ -10,6 +10,7 @@
 #include "frontend/usersettings.h"
 #include "host/inputscript.h"
 #include "input/ctrl.h"
+#include "support/frontend_walk.h"
 #include "support/golden.h"
 #include "support/program_folder.h"
 #include "support/program_walk.h"
@@ -103,96 +104,22 @@ void expectgoldenframe(const fs::path& dump, uint32_t frame, const std::string& 
 
 using Key = support::WalkKey;
 
-constexpr uint32_t HELPHOLD = 600;     // help shows while F1 is held
-constexpr uint32_t MATCHUP = 4000;     // the demo game's start, its matchup and the menu again
-constexpr uint32_t LOADTIME = 1000;    // a file read and its result box
+constexpr uint32_t LOADTIME = support::WALK_LOADTIME;
 constexpr uint32_t SETTLEDFRAME = 120; // the main menu settled, before the first key
 constexpr uint32_t HELPFRAME = 170;    // F1 held
 constexpr uint32_t LOADINGFRAME = 9;   // the front end's loading screen, first drawn
 constexpr uint32_t FILESFRAME = 300;   // SAVE / LOAD settled
 
-// The walk through the front end, from the main menu to the program's end.
-const Key WALK[] = {
-    {"F1", nullptr, HELPHOLD}, // the main menu's help
-    {"RIGHT"},                 // GAME STYLE: ARCADE
-    {"DOWN"},                  // SAVE / LOAD
-    {"DOWN"},                  // SYSTEM SETTINGS
-    {"RETURN", "SYSTEMoptions"},
-    {"DOWN"}, // SOUND OPTIONS
-    {"RETURN", "SOUNDoptions"},
-    {"RIGHT"},                   // the music one step louder
-    {"RETURN", "SYSTEMoptions"}, // kept
-    {"DOWN"},
-    {"DOWN"}, // DETAIL SETTINGS
-    {"RETURN", "DETAILsetting"},
-    {"DOWN"},
-    {"DOWN"},
-    {"DOWN"},
-    {"DOWN"},                    // SHADOWS
-    {"RIGHT"},                   // off
-    {"ESCAPE", "SYSTEMoptions"}, // kept
-    // CONFIGURE CONTROLLER: the popup of the keyboard and the gamepad.
-    {"RETURN"},
-    {"DOWN"},                       // the gamepad
-    {"RETURN", "CONTROLLERconfig"}, // its button rows, on CONTEXT
-    {"DOWN"},                       // BUTTON 1
-    {"RIGHT"},                      // gets the one-button effect: buttons 1 and 2 swap
-    {"DOWN"},
-    {"DOWN"},
-    {"DOWN"},
-    {"DOWN"},
-    {"DOWN"},
-    {"DOWN"},
-    {"DOWN"},
-    {"DOWN"},   // LOAD DEFAULTS
-    {"RETURN"}, // the swap undone
-    {"UP"},
-    {"UP"},
-    {"UP"},
-    {"UP"},
-    {"UP"},
-    {"UP"},   // BUTTON 3
-    {"LEFT"}, // gets the one-button effect: buttons 2 and 3 swap
-    {"UP"},
-    {"UP"},
-    {"UP"},
-    {"UP"},                      // ONE BUTTON
-    {"RIGHT"},                   // ON
-    {"ESCAPE", "SYSTEMoptions"}, // every effect has a button: no question
-    {"RETURN"},
-    {"RETURN", "KEYBOARDconfigure"}, // the keyboard, first in the popup; on CONTEXT
-    {"DOWN"},                        // SECOND KEYBOARD (there is none)
-    {"DOWN"},                        // the first function, on S
-    {"RETURN"},                      // "PRESS A NEW KEY FOR THIS FUNCTION."
-    {"G"},                           // neither a menu key nor used
-    {"ESCAPE", "SYSTEMoptions"},
-    {"ESCAPE", "MAINmenu"},
-    {"SPACE", "CONTROLLERselect"},       // the demo game: who plays which side
-    {"RIGHT"},                           // the keyboard to a side
-    {"SPACE", "MAINmenu", 100, MATCHUP}, // the demo game's start, through the matchup, back
-    {"DOWN"},                            // SAVE / LOAD
-    {"RETURN", "GAMEinfo"},              // FILE TYPE: ALL
-    {"LEFT"},                            // REPLAY
-    {"LEFT"},                            // SAVED GAME
-    {"DOWN"},                            // LOAD, the first command it allows
-    {"RETURN"},                          // the list of saved games
-    {"RETURN", nullptr, 100, LOADTIME},  // the one prepared: "SAVED GAME" / "LOADED CORRECTLY."
-    {"RETURN", "CONTROLLERselect"},      // OK: the held game wants its sides
-    {"ESCAPE", "GAMEinfo"},              // lets the held game go
-    {"ESCAPE", "MAINmenu"},
-    {"ESCAPE"}, // "QUIT THE GAME?"
-    {"DOWN"},   // YES
-    {"RETURN"}, // the program ends
-};
+// The walk through the front end, from the main menu to the program's end,
+// with this program's DETAILsetting rows (shared with pigskinsw's walk).
+const std::vector<Key> WALK = support::frontend_walk(support::frontend_detailrows3d());
 
-// The machine of the walk: a keyboard, a mouse and a gamepad of a model the
-// configuration knows by its product name (in any letter case).
-constexpr char PADNAME[] = "Gravis GamePad Pro";
-constexpr uint32_t PADBUTTONS = 10;
-constexpr uint32_t PADSLOT = 2; // behind the keyboard's and the mouse's
+constexpr const char* PADNAME = support::WALK_PADNAME;
+constexpr uint32_t PADBUTTONS = support::WALK_PADBUTTONS;
+constexpr uint32_t PADSLOT = support::WALK_PADSLOT;
 std::string walkdevices()
 {
-    return support::walk_devices(PADNAME, PADBUTTONS);
+    return support::frontend_walkdevices();
 }
 
 // The input script of a walk.
@@ -201,12 +128,20 @@ std::string walkscript(const Key (&walk)[N])
 {
     return support::walk_script(walkdevices(), walk, N);
 }
+std::string walkscript(const std::vector<Key>& walk)
+{
+    return support::walk_script(walkdevices(), walk.data(), walk.size());
+}
 
 // The "SCREEN" lines a walk gives, in order.
 template <size_t N>
 std::vector<std::string> walkscreens(const Key (&walk)[N])
 {
     return support::walk_screens(walk, N);
+}
+std::vector<std::string> walkscreens(const std::vector<Key>& walk)
+{
+    return support::walk_screens(walk.data(), walk.size());
 }
 
 // ---- the controller records the walk leaves ------------------------------------------------

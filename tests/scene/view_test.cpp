@@ -164,6 +164,7 @@ TEST_F(ViewTest, SizeSetsFocalLengthClipSizeAndScales)
 
     VIEW_setfocal(view, 1000);
     EXPECT_EQ(view->focal, 500);
+    EXPECT_EQ(view->depthlevel, 32) << "500 halves three times to 62.5, under 76.8";
     VIEW_setsize(view, 213, 240); // the focal set before is replaced, truncating
     EXPECT_EQ(view->focal, 199);
     EXPECT_EQ(view->centrex, 206.0f); // 100 + 106

@@ -8,6 +8,7 @@
 #include "platform/build.h"
 #include "platform/bytes.h"
 #include "softbuild/objtypes.h"
+#include "softbuild/prmdraw.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,9 @@ namespace {
 
 TEST(SoftTypeTables, RowsNotBuiltYetDrawNothing)
 {
-    // 1 prm objects and 17 boxes (S1b); 4 to 13 (S2 to S5); 2, 15, 16 and 18
-    // draw nothing in any build of this program.
-    const std::set<int> nodraw = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 18};
+    // 4 to 13 (S2 to S5); 2, 15, 16 and 18 draw nothing in any build of this
+    // program.
+    const std::set<int> nodraw = {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 18};
     for (const DisplayObjectTypeTable* table : {&OBJ_fetypetable, &OBJ_gametypetable}) {
         for (int row = 0; row < 19; row++) {
             if (row == 16) {
@@ -34,6 +35,8 @@ TEST(SoftTypeTables, RowsNotBuiltYetDrawNothing)
                 EXPECT_NE(table->types[row].draw, OBJ_nodraw) << "row " << row;
         }
         EXPECT_EQ(table->types[0].draw, PIC_draw);
+        EXPECT_EQ(table->types[1].draw, prmDrawObject);
+        EXPECT_EQ(table->types[17].draw, BOX_draw);
     }
     EXPECT_EQ(OBJ_fetypetable.layers, 36u);
     EXPECT_EQ(OBJ_gametypetable.layers, 40u);

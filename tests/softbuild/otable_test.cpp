@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,6 +140,16 @@ TEST_F(SoftTableTest, RefusedRegistrationsDrawNothingAndAreReportedOnceAFrame)
     SW_destroyotable(wide);
     SW_destroyotable(narrow);
     SW_destroyotable(eighteen);
+}
+
+// The depth level doubles for each halving of the focal length that stays
+// above 64, this program's base.
+TEST(SoftViews, TheDepthLevelDoublesAboveSixtyFour)
+{
+    const std::pair<uint16_t, uint16_t> cases[] = {{0, 4},    {64, 4},   {65, 8},     {128, 8},
+                                                   {129, 16}, {600, 64}, {8192, 256}, {65535, 256}};
+    for (const auto& [focal, level] : cases)
+        EXPECT_EQ(VIEW_depthlevel(focal), level) << focal;
 }
 
 } // namespace

@@ -126,4 +126,39 @@ TEST_F(SoftStoreTest, UploadsConvertIntoTheAreaOfThePage)
     EXPECT_EQ(page[(t->y + 1) * 256 + t->x + 3], 0); // outside the area
 }
 
+TEST_F(SoftStoreTest, AFillWritesWholeWordsFromTheAlignedLeftEdgeInsideThePage)
+{
+    struct Case {
+        uint16_t x, y;
+        uint32_t width, rows;
+        uint32_t firstbyte, bytes, lastrow; // bytes of the pattern a row, from firstbyte
+    };
+    const Case cases[] = {
+        {16, 32, 5, 2, 16, 8, 33},        // ceil(5 / 4) = 2 words
+        {18, 0, 4, 1, 16, 4, 0},          // x rounded down to a multiple of 4
+        {240, 250, 64, 20, 240, 16, 255}, // cut at the page's right and bottom edges
+    };
+    for (const Case& c : cases) {
+        SW_freepages();
+        SW_initpages(0);
+        Texture t = {};
+        t.x = c.x;
+        t.y = c.y;
+        t.page = 4;
+        TEX_fill(&t, 0xA1B2C3D4, c.width, c.rows);
+        const uint8_t* page = SW_page8(4);
+        const uint8_t pattern[4] = {0xD4, 0xC3, 0xB2, 0xA1};
+        uint32_t written = 0;
+        for (uint32_t y = 0; y < 256; y++)
+            for (uint32_t x = 0; x < 256; x++) {
+                bool inside = y >= c.y && y <= c.lastrow && x >= c.firstbyte && x < c.firstbyte + c.bytes;
+                uint8_t want = inside ? pattern[(x - c.firstbyte) % 4] : 0;
+                if (page[y * 256 + x] != want) ADD_FAILURE() << c.x << "," << c.y << ": texel " << x << "," << y;
+                written += inside;
+            }
+        EXPECT_EQ(written, c.bytes * (c.lastrow - c.y + 1));
+    }
+    EXPECT_EQ(std::count(SW_page8(3), SW_page8(3) + 65536, 0), 65536); // the page before is untouched
+}
+
 } // namespace

@@ -68,7 +68,9 @@ inline void apprunpreload(ArchiveHandle archive)
     FE_preloadteampics(archive);
 }
 
-class AppRunTest : public ::testing::Test {
+// The run of either program: AppRunTest below for pigskin3d, a fixture of
+// pigskinsw's tests for it; each takes its own display down.
+class AppRunBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -131,10 +133,9 @@ protected:
     {
         PENDING_taken();
         FE_freeteampics();
-        DISP_refusestart = false;
         HOST_timefailsetevent(false);
         HOST_setphysicalmemory(0);
-        DISP_shutdown();
+        stopdisplay();
         TASK_shutdown();
         MEM_destroy();
         TICK_stop();
@@ -180,12 +181,8 @@ protected:
         return HOST_windowsend(APP_window, message, wparam, lparam);
     }
 
-    // Whether everything shutdown takes down is down.
-    static bool shutdowndone()
-    {
-        HeapStats stats;
-        return !MEM_stats(&stats) && TICK_rate == 0 && RENDER_device.state == RENDER_CLOSED;
-    }
+    // Takes the program's display down after a run that did not.
+    virtual void stopdisplay() = 0;
 
     std::vector<std::string> trace;
     std::filesystem::path programfolder;
@@ -196,4 +193,21 @@ private:
     bool wasvirtual = false;
     HostSettings saved;
     std::filesystem::path workdir;
+};
+
+// pigskin3d's run.
+class AppRunTest : public AppRunBase {
+protected:
+    void stopdisplay() override
+    {
+        DISP_refusestart = false;
+        DISP_shutdown();
+    }
+
+    // Whether everything shutdown takes down is down.
+    static bool shutdowndone()
+    {
+        HeapStats stats;
+        return !MEM_stats(&stats) && TICK_rate == 0 && RENDER_device.state == RENDER_CLOSED;
+    }
 };

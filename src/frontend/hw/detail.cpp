@@ -37,8 +37,6 @@ constexpr float ENOUGH = 15.0f;
 constexpr uint32_t JITTERPERCENT = 92;
 constexpr uint8_t CHOICE = UI_ITEMCHOICE;
 constexpr uint8_t NOCALL = UI_ITEMNOCALL;
-constexpr uint16_t MODEWIDTHS[3] = {640, 800, 1024};
-constexpr uint16_t MODEHEIGHTS[3] = {480, 600, 768};
 
 ChoiceEntry PLAYERLEVELS[4] = {{"LOWEST", 0}, {"LOW", 0}, {"MEDIUM", 0}, {"HIGH", 0}};
 ChoiceEntry LOWHIGH[2] = {{"LOW", 0}, {"HIGH", 0}};
@@ -95,19 +93,6 @@ const OptionListSpec DETAILLIST = {&detaillist,    &detailspec,       &detailstr
                                    MENU_SLIDENONE};
 uint8_t shownstadium = 0;
 
-int32_t box(const char* a, const char* b, const char* c, const char* first, const char* second, uint16_t flags)
-{
-    MessageBoxSpec desc;
-    MENU_clearmessagebox(&desc);
-    desc.lines[0] = a;
-    desc.lines[1] = b;
-    desc.lines[2] = c;
-    desc.buttons[0] = first;
-    desc.buttons[1] = second;
-    desc.flags = flags;
-    return MENU_messagebox(&desc);
-}
-
 // A finished test sets the rest of the detail by the machine; a cancelled
 // one takes the settings back.
 void reporttest()
@@ -115,7 +100,7 @@ void reporttest()
     if (FE_test.done) {
         FE_test.done = 0;
         FE_test.running = 0;
-        box("THE LEVEL OF DETAIL HAS BEEN", "ADJUSTED FOR YOUR MACHINE", nullptr, "OK", nullptr, 0);
+        FE_detailbox("THE LEVEL OF DETAIL HAS BEEN", "ADJUSTED FOR YOUR MACHINE", nullptr, "OK", nullptr, 0);
         uint8_t high = USET_u8(USET_PLAYERS) > 0 && TEX_memorysize() > FE_TESTMEMORY && FE_largeheap() ? 1 : 0;
         USET_setu8(USET_SIDELINES, high);
         USET_setu8(USET_FIELD, high);
@@ -123,15 +108,8 @@ void reporttest()
     } else if (FE_test.running) {
         FE_test.running = 0;
         FE_machinetestrestore();
-        box("LEVEL OF DETAIL TESTING WAS", "CANCELED - NO SETTINGS CHANGED", nullptr, "OK", nullptr, 0);
+        FE_detailbox("LEVEL OF DETAIL TESTING WAS", "CANCELED - NO SETTINGS CHANGED", nullptr, "OK", nullptr, 0);
     }
-}
-
-void setresolution(int32_t index)
-{
-    if (index < 0 || index > 2) index = 0;
-    USET_setu16(USET_SCREENWIDTH, MODEWIDTHS[index]);
-    USET_setu16(USET_SCREENHEIGHT, MODEHEIGHTS[index]);
 }
 
 void detailenter(void* work)
@@ -143,10 +121,10 @@ void detailenter(void* work)
         detailsets[ROWRESOLUTION].count = 3;
     } else if (largest == 800) {
         detailsets[ROWRESOLUTION].count = 2;
-        if (width > 800) setresolution(1);
+        if (width > 800) FE_setscreensize(1);
     } else {
         detailsets[ROWRESOLUTION].count = 1;
-        setresolution(0);
+        FE_setscreensize(0);
     }
     if (!FE_largeheap()) USET_setu8(USET_STADIUM, 0);
     reporttest();
@@ -174,15 +152,15 @@ void stadiumchanged()
     if (set.current == shownstadium) return;
     if (set.current == 1) {
         if (!FE_largeheap()) {
-            box("A MINIMUM OF 24 MEGABYTES OF RAM", "IS REQUIRED FOR HIGH DETAIL STADIUMS.",
-                "DETAIL LEVEL SET BACK TO LOW.", "CONTINUE", nullptr, 0);
+            FE_detailbox("A MINIMUM OF 24 MEGABYTES OF RAM", "IS REQUIRED FOR HIGH DETAIL STADIUMS.",
+                         "DETAIL LEVEL SET BACK TO LOW.", "CONTINUE", nullptr, 0);
             if (detaillist.menu) UI_menusetchoice(detaillist.menu, ROWSTADIUM, 0);
             set.current = 0;
             USET_setu8(USET_STADIUM, 0);
         } else {
             if (TEX_memorysize() <= FE_TESTMEMORY)
-                box("A MINIMUM OF 4 MEGABYTES OF TEXTURE", "MEMORY IS RECOMMENDED FOR HIGH DETAIL",
-                    "STADIUMS. YOUR PERFORMANCE MAY BE POOR.", "CONTINUE", nullptr, 0);
+                FE_detailbox("A MINIMUM OF 4 MEGABYTES OF TEXTURE", "MEMORY IS RECOMMENDED FOR HIGH DETAIL",
+                             "STADIUMS. YOUR PERFORMANCE MAY BE POOR.", "CONTINUE", nullptr, 0);
             USET_setu8(USET_STADIUM, 1);
         }
     } else {
@@ -201,7 +179,7 @@ void storedetail()
     USET_setu8(USET_SIDELINES, detailsets[ROWSIDELINES].current);
     USET_setu8(USET_AUDIORATE, detailsets[ROWAUDIO].current);
     SND_setratecode(detailsets[ROWAUDIO].current);
-    setresolution(detailsets[ROWRESOLUTION].current);
+    FE_setscreensize(detailsets[ROWRESOLUTION].current);
 }
 
 int32_t detailrun(void*, Control*, int32_t event)
@@ -286,14 +264,11 @@ void ingameexit(void*)
 
 } // namespace
 
-constexpr const char* DETAILHELP = "UP/DOWN = CHOOSE A SETTING.|LEFT/RIGHT = CHANGE IT.|"
-                                   "SPACEBAR OR ESC = KEEP THE SETTINGS AND GO BACK.@~4|~5@~3";
-
 const ScreenDescriptor FE_detailscreen = {
-    detailenter, detailrun, detailexit,     DETAILHELP, "DETAILsetting", nullptr, SCREEN_DEFAULTBACKDROP,
+    detailenter, detailrun, detailexit,     FE_DETAILHELP, "DETAILsetting", nullptr, SCREEN_DEFAULTBACKDROP,
     0xFF,        0,         SCREEN_ESCSTAYS};
 const ScreenDescriptor FE_detailingamescreen = {
-    ingameenter, ingamerun, ingameexit,     DETAILHELP, "DETAILsetting", nullptr, SCREEN_DEFAULTBACKDROP,
+    ingameenter, ingamerun, ingameexit,     FE_DETAILHELP, "DETAILsetting", nullptr, SCREEN_DEFAULTBACKDROP,
     0xFF,        0,         SCREEN_ESCSTAYS};
 
 bool FE_largeheap()
@@ -317,10 +292,10 @@ int32_t FE_detailingame()
 
 void FE_machinetest()
 {
-    if (box("YOUR MACHINE WILL NOW BE TESTED TO SET", "THE LEVEL OF DETAIL. DURING THE TEST,",
-            "YOU CAN PRESS THE ESCAPE KEY TO ABORT.", "OK", "CANCEL", 1) != 0)
+    if (FE_detailbox("YOUR MACHINE WILL NOW BE TESTED TO SET", "THE LEVEL OF DETAIL. DURING THE TEST,",
+                     "YOU CAN PRESS THE ESCAPE KEY TO ABORT.", "OK", "CANCEL", 1) != 0)
         return;
-    setresolution(detailsets[ROWRESOLUTION].current);
+    FE_setscreensize(detailsets[ROWRESOLUTION].current);
     ArchiveHandle holding = ARC_findbyname("holding.dat");
     bool opened = false;
     if (holding == ARC_NONE) {

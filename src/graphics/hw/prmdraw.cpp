@@ -1,6 +1,8 @@
-// Running a prim's command stream into the ordering table: shapes as packets,
-// sub-prims, pictures and texts; the prm object's draw callback.
+// pigskin3d's prm draw: the type's draw operation hangs a callback on layer 3
+// that runs the prim's command stream into the ordering table: shapes as
+// packets, sub-prims, pictures drawn at once and texts.
 #include "graphics/framepool.h"
+#include "graphics/objtypes.h"
 #include "graphics/ordertable.h"
 #include "graphics/picture.h"
 #include "graphics/prmint.h"
@@ -8,8 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-
-PrmRegisters PRM_regs;
 
 namespace {
 
@@ -185,15 +185,17 @@ void PRM_picturecommand(const PrmInstance* instance, const uint8_t* command, int
     PIC_setposition(picture, own.x, own.y);
 }
 
-void PRM_movechildren(PrmInstance* instance, int32_t dx, int32_t dy)
+void PRM_drawthunk(void* object)
 {
-    for (DisplayObject* child = instance->children->first; child; child = child->next) {
-        PicturePosition at = *PIC_getposition(child);
-        PIC_setposition(child, static_cast<int16_t>(at.x + dx), static_cast<int16_t>(at.y + dy));
-    }
+    PRM_drawcallback(static_cast<DisplayObject*>(object));
 }
 
 } // namespace
+
+void PRM_draw(DisplayObject* object, OrderingTable* table)
+{
+    RENDER_adddrawcallback(table, PRM_drawthunk, object, 3);
+}
 
 void PRM_run(PrmInstance* instance, const SubPrim* prim, int32_t px, int32_t py, bool nested)
 {
