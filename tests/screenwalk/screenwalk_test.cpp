@@ -100,9 +100,8 @@ TEST(ScreenWalk, MainMenuFilesAndControllerSelection)
         screen("SPACE", "CONTROLLERselect"),
         key("RETURN"),
         screen("ESCAPE", "MAINmenu"),
-        screen("SPACE", "CONTROLLERselect"), // again, to start the demo game
-        key("RIGHT"),                        // the keyboard to a side
-        screen("SPACE", "MAINmenu", MATCHUP),
+        screen("SPACE", "CONTROLLERselect"),  // again, to start the demo game
+        screen("SPACE", "MAINmenu", MATCHUP), // the computer plays it through, back
     };
     walk("walkmain", keys + QUIT);
 }

@@ -54,7 +54,7 @@ std::vector<WalkKey> walkstart()
 
 } // namespace
 
-std::vector<WalkKey> frontend_walk(const std::vector<WalkKey>& detailrows)
+std::vector<WalkKey> frontend_walk(const std::vector<WalkKey>& detailrows, bool demogame)
 {
     std::vector<WalkKey> walk = walkstart();
     walk.push_back({"DOWN"});
@@ -98,9 +98,8 @@ std::vector<WalkKey> frontend_walk(const std::vector<WalkKey>& detailrows)
         {"G"},                           // neither a menu key nor used
         {"ESCAPE", "SYSTEMoptions"},
         {"ESCAPE", "MAINmenu"},
-        {"SPACE", "CONTROLLERselect"},            // the demo game: who plays which side
-        {"RIGHT"},                                // the keyboard to a side
-        {"SPACE", "MAINmenu", 100, WALK_MATCHUP}, // the demo game's start, through the matchup, back
+        {"SPACE", "CONTROLLERselect"},            // the demo game: nobody takes a side
+        {"SPACE", "MAINmenu", 100, WALK_MATCHUP}, // the computer plays it through, back
         {"DOWN"},                                 // SAVE / LOAD
         {"RETURN", "GAMEinfo"},                   // FILE TYPE: ALL
         {"LEFT"},                                 // REPLAY
@@ -116,6 +115,16 @@ std::vector<WalkKey> frontend_walk(const std::vector<WalkKey>& detailrows)
         {"RETURN"}, // the program ends
     };
     walk.insert(walk.end(), rest.begin(), rest.end());
+    if (!demogame) {
+        // Without the demo game: the controller selection that starts it and
+        // the game itself left out.
+        for (size_t i = 1; i < walk.size(); ++i)
+            if (walk[i].after == WALK_MATCHUP) {
+                walk.erase(walk.begin() + static_cast<std::ptrdiff_t>(i) - 1,
+                           walk.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                break;
+            }
+    }
     return walk;
 }
 

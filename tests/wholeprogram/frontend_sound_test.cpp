@@ -92,7 +92,8 @@ support::ProgramRun runwithwav(const fs::path& set, const std::string& script, c
                               " PIGSKIN_HOME=" + support::shell_quoted(set) +
                               " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
                               " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
-                              " PIGSKIN_AUDIO=" + support::shell_quoted("wav:" + wavpath.string());
+                              " PIGSKIN_AUDIO=" + support::shell_quoted("wav:" + wavpath.string()) +
+                              " PIGSKIN_SEED=1"; // a seeded game plays through within the matchup's time
     return support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
 }
 
@@ -190,8 +191,7 @@ TEST(FrontEndSound, TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart)
         {"ESCAPE", "SYSTEMoptions"}, // nothing changed
         {"ESCAPE", "MAINmenu"},
         {"SPACE", "CONTROLLERselect"},
-        {"RIGHT"},                           // the keyboard to a side
-        {"SPACE", "MAINmenu", 100, MATCHUP}, // the demo game's start, through the matchup, back
+        {"SPACE", "MAINmenu", 100, MATCHUP}, // the demo game, the computer's on both sides, back
         {"DOWN", nullptr, 100, 1000},        // heard
         {"ESCAPE"},                          // "QUIT THE GAME?"
         {"DOWN"},                            // YES
