@@ -140,12 +140,14 @@ Indexed arrow()
     return image;
 }
 
+// The ball's shadow fills the 32 x 16 cache the ball gives it: at the ball's
+// width and height scales a third of a yard long on the ground.
 Indexed shadow()
 {
-    Indexed image(16, 8);
-    for (int32_t y = 0; y < 8; y++)
-        for (int32_t x = 0; x < 16; x++)
-            if ((x - 7.5) * (x - 7.5) / 64 + (y - 3.5) * (y - 3.5) / 16 <= 1.0) image.fill(x, y, 1, 1, DARK);
+    Indexed image(32, 16);
+    for (int32_t y = 0; y < 16; y++)
+        for (int32_t x = 0; x < 32; x++)
+            if ((x - 15.5) * (x - 15.5) / 256 + (y - 7.5) * (y - 7.5) / 64 <= 1.0) image.fill(x, y, 1, 1, DARK);
     return image;
 }
 
@@ -188,7 +190,7 @@ SpriteSetData demo_markerset()
     set.frames.push_back(frame_of(ring(7), true, true, -8, -8));
     set.frames.push_back(frame_of(ring(5), true, false, -8, -8));
     set.frames.push_back(frame_of(arrow(), true, true, -8, -8));
-    set.frames.push_back(frame_of(shadow(), true, true, -8, -4));
+    set.frames.push_back(frame_of(shadow(), true, true, -16, -8));
     set.frames.push_back(frame_of(cross(), true, false, -8, -8));
     for (uint16_t animation = 0; animation < 5; animation++)
         for (int32_t direction = 0; direction < 8; direction++)

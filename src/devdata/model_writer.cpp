@@ -130,8 +130,10 @@ ModelSpec demo_ballmodel()
 {
     constexpr uint32_t AROUND = 8; // meridians about the long axis
     constexpr uint32_t ALONG = 6;  // bands from tip to tip
-    constexpr float HALFLENGTH = 11.5f;
-    constexpr float RADIUS = 7.0f;
+    // The game draws the ball at seven times its model's size: tip to tip
+    // about a third of a yard and a fifth of a yard across.
+    constexpr float HALFLENGTH = 1.65f;
+    constexpr float RADIUS = 1.0f;
     constexpr float PI = 3.14159265f;
     ModelSpec ball;
 

@@ -4,6 +4,7 @@
 #include "host/thread.h"
 
 #include "host/clock.h"
+#include "host/window.h"
 
 #include <atomic>
 #include <chrono>
@@ -292,14 +293,25 @@ void HOST_setlasterror(uint32_t code)
 
 bool HOST_threadpost(uint32_t thread_id, uint32_t message, uintptr_t wparam, intptr_t lparam)
 {
-    Registry& registry = thread_registry();
-    std::lock_guard lock(registry.mutex); // keeps the thread from ending meanwhile
-    auto found = registry.live.find(thread_id);
-    if (found == registry.live.end()) return false;
-    HostThread* thread = found->second;
-    std::lock_guard queue_lock(thread->mutex);
-    thread->queue.push_back(HostThreadMsg{message, wparam, lparam});
+    {
+        Registry& registry = thread_registry();
+        std::lock_guard lock(registry.mutex); // keeps the thread from ending meanwhile
+        auto found = registry.live.find(thread_id);
+        if (found == registry.live.end()) return false;
+        HostThread* thread = found->second;
+        std::lock_guard queue_lock(thread->mutex);
+        thread->queue.push_back(HostThreadMsg{message, wparam, lparam});
+    }
+    // Outside the registry's lock: the window's lock is taken before it elsewhere.
+    HOST_wakewindowthread(thread_id);
     return true;
+}
+
+bool HOST_threadpending()
+{
+    HostThread* thread = HOST_currentthread();
+    std::lock_guard lock(thread->mutex);
+    return !thread->queue.empty();
 }
 
 bool HOST_threadpeek(HostThreadMsg* out)

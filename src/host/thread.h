@@ -86,6 +86,8 @@ struct HostThreadMsg {
 bool HOST_threadpost(uint32_t thread_id, uint32_t message, uintptr_t wparam, intptr_t lparam);
 // Takes the calling thread's oldest message; false when there is none.
 bool HOST_threadpeek(HostThreadMsg* out);
+// Whether the calling thread has a thread message waiting.
+bool HOST_threadpending();
 
 // ---- events ---------------------------------------------------------------
 

@@ -45,6 +45,10 @@ void HOST_videopump() {}
 
 void HOST_videoframe(const HostFrame&) {}
 
+void HOST_videowait(uint32_t) {}
+
+void HOST_videowake() {}
+
 uint32_t HOST_videoshown()
 {
     return 0;

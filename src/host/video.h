@@ -3,7 +3,8 @@
 // shows the presented frames (scaled by whole factors, letter-boxed), turns
 // the desktop's keyboard, mouse, controllers, focus and close button into the
 // input machine's events and the window's messages, and plays the sound.
-// Everything here runs on the window thread except HOST_videoframe.
+// Everything here runs on the window thread except HOST_videoframe and
+// HOST_videowake.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +26,15 @@ bool HOST_videorunning();
 // The window thread's share: takes the desktop's events and shows the newest
 // frame.  Called by the message pump.
 void HOST_videopump();
-// Hands a presented frame to the window (any thread; a copy, never a wait).
+// Hands a presented frame to the window (any thread; a copy, never a wait);
+// a waiting window thread wakes for it.
 void HOST_videoframe(const HostFrame& frame);
+// The window thread's wait for work: the desktop's next event (taken as the
+// pump takes it), a wake (HOST_videowake), or ms milliseconds.
+void HOST_videowait(uint32_t ms);
+// Wakes the window thread from HOST_videowait (any thread): a message was
+// posted or sent to it.
+void HOST_videowake();
 // Frames the window has shown.
 uint32_t HOST_videoshown();
 bool HOST_videofullscreen();

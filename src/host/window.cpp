@@ -104,11 +104,19 @@ void window_servesends(std::unique_lock<std::mutex>& lock)
     }
 }
 
+// Wakes the window thread from its wait, on the condition or in the desktop
+// window's event wait.
+void window_wake(WindowState& state)
+{
+    state.arrived.notify_all();
+    HOST_videowake();
+}
+
 void window_post(HostWindow* window, uint32_t message, uintptr_t wparam, intptr_t lparam)
 {
     WindowState& state = window_state();
     state.posted.push_back(HostMsg{window, message, wparam, lparam});
-    state.arrived.notify_all();
+    window_wake(state);
 }
 
 } // namespace
@@ -213,7 +221,7 @@ intptr_t HOST_windowsend(HostWindow* window, uint32_t message, uintptr_t wparam,
     }
     SendRequest request{HostMsg{window, message, wparam, lparam}};
     state.sends.push_back(&request);
-    state.arrived.notify_all();
+    window_wake(state);
     while (!request.done) {
         state.served.wait_for(lock, kSendCheck);
         if (request.done || HOST_threadexists(window->owner)) continue;
@@ -273,8 +281,28 @@ void HOST_waitmessage(uint32_t ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return;
     }
-    state.arrived.wait_for(lock, std::chrono::milliseconds(ms),
-                           [&state] { return !state.posted.empty() || !state.sends.empty(); });
+    auto waiting = [&state] { return !state.posted.empty() || !state.sends.empty() || HOST_threadpending(); };
+    if (waiting()) return;
+    if (HOST_videorunning()) {
+        // The desktop's events wake the thread too: it waits in the window's
+        // event wait, which posts and sends interrupt.
+        lock.unlock();
+        HOST_videowait(ms);
+        return;
+    }
+    state.arrived.wait_for(lock, std::chrono::milliseconds(ms), waiting);
+}
+
+void HOST_wakewindowthread(uint32_t thread_id)
+{
+    WindowState& state = window_state();
+    {
+        // Taken and given back: a wait that has just found nothing sees the
+        // message or is woken.
+        std::lock_guard lock(state.mutex);
+        if (state.owner != thread_id) return;
+    }
+    window_wake(state);
 }
 
 intptr_t HOST_dispatchmessage(const HostMsg* msg)

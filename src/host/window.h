@@ -75,9 +75,13 @@ intptr_t HOST_defwindowproc(HostWindow* window, uint32_t message, uintptr_t wpar
 // that thread's messages are taken.
 bool HOST_peekmessage(HostMsg* out);
 // The window thread's wait when its queue is empty: until a message is posted
-// or sent to it, or ms milliseconds have passed (thread messages and the
-// display's own events are looked at by the next peek).  Elsewhere a sleep.
+// or sent to it, a thread message is posted to it, the desktop window has an
+// event or a frame to show, or ms milliseconds have passed (the next peek
+// takes what came).  Elsewhere a sleep.
 void HOST_waitmessage(uint32_t ms);
+// Wakes the window thread's wait when thread_id is the window thread (a
+// thread message was posted to it).
+void HOST_wakewindowthread(uint32_t thread_id);
 // Calls the window procedure; 0 for thread messages and destroyed windows.
 intptr_t HOST_dispatchmessage(const HostMsg* msg);
 // Queues WM_QUIT with the exit code for the calling thread (the window thread

@@ -265,16 +265,33 @@ int32_t CTRL_joystickmodel(uint32_t slot)
     return CTRL_MODELOTHER;
 }
 
+namespace {
+
+// A slot changes its key map. What is held across the change counts as held
+// before it in the new map's terms, so that the press-only filter does not
+// report it as a new press: SPACE held when a text entry gives way to the
+// menus reads as the any-key bit before and as PAUSE after.
+void switchmode(uint32_t index, int32_t mode)
+{
+    ControllerSlot& slot = CTRL_slots[index];
+    if (slot.mode == mode) return;
+    slot.mode = mode;
+    if (index < CTRL_slotcount && (slot.flags & CTRL_SLOTKEYMAPPED))
+        slot.previous = CTRL_readdevice(index) & CTRL_REDUCEMASK;
+}
+
+} // namespace
+
 void CTRL_setmode(int32_t mode)
 {
     if (mode < 0 || mode >= CTRL_MODES) return;
     // In text entry the any-key bit is reported for as long as a key is held.
     if (mode == CTRL_MODETEXT && CTRL_slots[0].mode != CTRL_MODETEXT) CTRL_pressmask &= ~CTRL_ANYKEY;
-    for (ControllerSlot& slot : CTRL_slots)
-        slot.mode = mode;
+    for (uint32_t i = 0; i < CTRL_SLOTS; i++)
+        switchmode(i, mode);
 }
 
 void CTRL_setslotmode(uint32_t slot, int32_t mode)
 {
-    if (slot < CTRL_SLOTS && mode >= 0 && mode < CTRL_MODES) CTRL_slots[slot].mode = mode;
+    if (slot < CTRL_SLOTS && mode >= 0 && mode < CTRL_MODES) switchmode(slot, mode);
 }

@@ -181,6 +181,9 @@ void BALL_create(DisplayLayer* parent, const ModelCreate* record)
     if (b->instance != nullptr) {
         MODEL_setscale(b, BALL_SCALE, BALL_SCALE, BALL_SCALE);
         MODEL_setangles(b, 0, 0, 0);
+        // Placed by its object: every draw puts the model where the ball is
+        // (unplaced, it would stay at the field's origin).
+        MODEL_setdirty(b);
     }
     if (CollisionRecord* record = COLL_add(b)) {
         record->kind = COLL_BALL;

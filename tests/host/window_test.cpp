@@ -1,6 +1,6 @@
 // Tests of the program window: sends run on the window thread before the
 // sender goes on, posts keep their order, a waiting window thread wakes for
-// them, injected events and the end of the window or its thread fail cleanly.
+// them and for thread messages, injected events and the end of the window or its thread fail cleanly.
 #include "host/clock.h"
 #include "host/window.h"
 #include "hosttest.h"
@@ -84,6 +84,12 @@ protected:
                     continue;
                 }
                 if (msg.message == HOST_WM_QUIT) return static_cast<uint32_t>(msg.wparam) + 100;
+                if (msg.window == nullptr && msg.message == kNote) {
+                    // A thread message: recorded as the procedure records.
+                    std::lock_guard lock(g_mutex);
+                    g_seen.push_back(Seen{kNote, msg.wparam, HOST_currentthreadid()});
+                    continue;
+                }
                 if (msg.message == kLeave) {
                     HOST_eventset(leaving_);
                     if (msg.wparam) HOST_eventwait(reinterpret_cast<HostEvent*>(msg.wparam), HOST_INFINITE);
@@ -180,6 +186,23 @@ TEST_F(WaitingWindowTest, APostOrASendEndsTheWait)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "nothing waited out its bound";
     EXPECT_EQ(HOST_tickcount(), 1000u);
     HOST_clocksetvirtual(wasvirtual);
+}
+
+// A thread message posted to the window thread ends its wait as well.
+TEST_F(WaitingWindowTest, AThreadMessageEndsTheWait)
+{
+    auto start = std::chrono::steady_clock::now();
+    for (uintptr_t i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the window thread waits again
+        ASSERT_TRUE(HOST_threadpost(thread_->id(), kNote, i, 0));
+    }
+    ASSERT_TRUE(eventually([] {
+        size_t notes = 0;
+        for (const Seen& entry : seen_messages())
+            notes += entry.message == kNote;
+        return notes == 10;
+    }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "nothing waited out its bound";
 }
 
 TEST_F(WindowTest, PostsArriveInOrder)

@@ -109,6 +109,38 @@ TEST_F(KeyMapTest, TextEntryReportsAnyKey)
     EXPECT_EQ(CTRL_slots[0].mode, CTRL_MODETEXT);
 }
 
+// A key held while the keyboard goes from text entry back to the menus (the
+// key a box asked for, still down when the next box opens) is not a new
+// press in the menus' map, whatever it reads as in the text map; pressed
+// again it is.
+TEST_F(KeyMapTest, AKeyHeldAcrossAModeChangeIsNotPressedAgain)
+{
+    start({device("keyboard", "keyboard")});
+    CTRL_setpressmask(0xF30FC003); // the front end's
+    struct Case {
+        uint8_t key;
+        ControllerButtons menu;
+    };
+    for (const Case& c :
+         {Case{CTRL_KEY_SPACE, CTRL_PAUSE}, Case{CTRL_KEY_ESCAPE, CTRL_BUTTON3}, Case{CTRL_KEY_RETURN, CTRL_BUTTON2}}) {
+        SCOPED_TRACE(int(c.key));
+        CTRL_setmode(CTRL_MODEMENU);
+        EXPECT_EQ(pressed(), 0u);
+        CTRL_setmode(CTRL_MODETEXT);
+        key(c.key, true);
+        EXPECT_NE(pressed(), 0u) << "the text map has it";
+        CTRL_setmode(CTRL_MODEMENU);
+        EXPECT_EQ(pressed(), 0u) << "held across the change";
+        EXPECT_EQ(pressed(), 0u);
+        key(c.key, false);
+        EXPECT_EQ(pressed(), 0u);
+        key(c.key, true);
+        EXPECT_EQ(pressed(), c.menu) << "pressed again";
+        key(c.key, false);
+        EXPECT_EQ(pressed(), 0u);
+    }
+}
+
 TEST_F(KeyMapTest, GamepadDefaultsByModelWithPauseOnTheLastButton)
 {
     const ControllerButtons B1 = CTRL_BUTTON1, B2 = CTRL_BUTTON2, B3 = CTRL_BUTTON3, B4 = CTRL_BUTTON4,

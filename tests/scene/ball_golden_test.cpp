@@ -1,5 +1,6 @@
 // The ball in the game's scene on the demo data set, drawn headless and
-// compared with golden images: carried in a player's hand with its shadow on
+// compared with golden images and a golden dump of the ball's, its shadow's
+// and the carrier's objects: carried in a player's hand with its shadow on
 // the ground under it (the carrier, number 47, faces the camera, so his chest
 // number shows which way round it reads), and in flight with its shadow on
 // the track below it.
@@ -10,6 +11,7 @@
 #include "onfield/camera.h"
 #include "onfield/play.h"
 #include "scene/anim.h"
+#include "scene/figint.h"
 #include "scene/model.h"
 #include "scene/uniform.h"
 #include "support/golden.h"
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -28,6 +32,44 @@ constexpr int32_t SEVEN = 7 << 16; // the ball model's scale, 16.16
 std::filesystem::path goldens()
 {
     return std::filesystem::path(__FILE__).parent_path() / "golden";
+}
+
+std::string yards(int32_t v)
+{
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(4);
+    out << double(v) / YARD;
+    return out.str();
+}
+
+// The objects the golden images show, as the frame left them: the ball
+// model (place, whether its model follows it, scale, angles), its shadow
+// figure (place, animation, scales, colour) and the carrier's figure and
+// hand.
+std::string objectdump(const char* moment, DisplayObject* ball, DisplayObject* shadow, DisplayObject* carrier)
+{
+    std::ostringstream out;
+    out << moment << "\n";
+    int32_t scale[3] = {};
+    MODEL_getscale(ball, &scale[0], &scale[1], &scale[2]);
+    int16_t angles[3] = {};
+    MODEL_getangles(ball, &angles[0], &angles[1], &angles[2]);
+    out << "ball type " << int(ball->type) << " at " << yards(ball->x) << " " << yards(ball->y) << " " << yards(ball->z)
+        << " placed " << (MODEL_instance(ball)->flags & MODEL_PLACED) << " scale " << double(scale[0]) / 65536 << " "
+        << double(scale[1]) / 65536 << " " << double(scale[2]) / 65536 << " angles " << angles[0] << " " << angles[1]
+        << " " << angles[2] << "\n";
+    const FigureInstance* f = FIG_instance(shadow);
+    out << "shadow type " << int(shadow->type) << " at " << yards(shadow->x) << " " << yards(shadow->y) << " "
+        << yards(shadow->z) << " value " << shadow->value << " scale " << f->widthscale << "/256 " << f->heightscale
+        << "/256 colour " << int(f->c0) << " " << int(f->c1) << " " << int(f->c2) << " frame " << f->width << "x"
+        << f->height << "\n";
+    FixVec hand = {};
+    int16_t handangles[3] = {};
+    UNI_jointposition(carrier, UNI_HELD, &hand, handangles);
+    out << "carrier at " << yards(carrier->x) << " " << yards(carrier->y) << " " << yards(carrier->z) << " hand "
+        << yards(hand.x) << " " << yards(hand.y) << " " << yards(hand.z) << "\n";
+    return out.str();
 }
 
 // A camera held two yards up, six yards in front of the carrier, looking
@@ -75,12 +117,12 @@ TEST(BallGolden, TheCarriedBallSitsInTheHandAndFliesOverItsShadow)
     EXPECT_EQ(shadow->y, ball->y);
     EXPECT_EQ(shadow->z, 0);
     support::expectlastframe(goldens(), "ball_carried", WIDTH, HEIGHT);
+    std::string dump = objectdump("carried", ball, shadow, carrier->figure);
 
-    // Thrown across the camera's view.
+    // Thrown away from the camera, a little to its left.
     BALL_loose(BALL_PASSED);
-    BALL_aim({-12 * YARD, -2 * YARD}, 20);
+    BALL_aim({-4 * YARD, 14 * YARD}, 20);
     BALL_setspiral(200, 64);
-    rig.frame();
     rig.frame();
     EXPECT_EQ(ONF_play.carrier, nullptr);
     EXPECT_GT(ball->z, YARD / 4);
@@ -88,6 +130,8 @@ TEST(BallGolden, TheCarriedBallSitsInTheHandAndFliesOverItsShadow)
     EXPECT_EQ(shadow->y, ball->y);
     EXPECT_EQ(shadow->z, 0);
     support::expectlastframe(goldens(), "ball_flight", WIDTH, HEIGHT);
+    dump += objectdump("in flight", ball, shadow, carrier->figure);
+    support::expectgoldentext(goldens(), "ball_objects", dump);
     rig.teardown();
 }
 

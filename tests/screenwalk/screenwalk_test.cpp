@@ -110,9 +110,10 @@ TEST(ScreenWalk, MainMenuFilesAndControllerSelection)
 // KEYBOARDconfigure through the CONFIGURE CONTROLLER popup: each function row
 // asks for a new key and is given the one it has, then DEFAULT.  The three
 // rows whose keys are menu keys (ESCAPE, RETURN, SPACE), which the screen
-// refuses with a question, are passed over: each alone walks cleanly, but a
-// walk through all three in a row and on loses one of its later keys, a fault
-// still to be found.
+// refuses with a question, are passed over: SPACE no longer answers that
+// question by itself, but a walk that gives all three their keys and answers
+// ESC still loses a later key (the ESC that opens the quit question on the
+// main menu afterwards), a fault still to be found.
 TEST(ScreenWalk, KeyboardConfiguration)
 {
     Walk keys = TOSYSTEM + Walk{key("RETURN", BOX), screen("RETURN", "KEYBOARDconfigure")};

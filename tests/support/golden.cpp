@@ -53,4 +53,29 @@ void expectlastframe(const std::filesystem::path& folder, const std::string& nam
     expectgolden(folder, name, rgb, width, height);
 }
 
+void expectgoldentext(const std::filesystem::path& folder, const std::string& name, const std::string& text)
+{
+    auto path = folder / (name + ".txt");
+    const char* update = std::getenv("PIGSKIN_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        std::ofstream(path, std::ios::binary) << text;
+        std::cout << "golden text written: " << path << "\n";
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "no readable golden text " << path << " (PIGSKIN_UPDATE_GOLDEN=1 writes it)";
+    std::stringstream want;
+    want << in.rdbuf();
+    std::istringstream a(want.str()), b(text);
+    std::string wantline, gotline;
+    for (int line = 1;; ++line) {
+        bool more = static_cast<bool>(std::getline(a, wantline));
+        bool got = static_cast<bool>(std::getline(b, gotline));
+        if (!more && !got) return;
+        if (!more) wantline = "(end of the golden text)";
+        if (!got) gotline = "(end of the text)";
+        ASSERT_EQ(gotline, wantline) << name << ": line " << line << " differs from the golden text";
+    }
+}
+
 } // namespace support

@@ -1,4 +1,5 @@
-// Golden images: ASCII PPM files compared pixel by pixel with what a test drew;
+// Golden images: ASCII PPM files compared pixel by pixel with what a test drew,
+// and golden texts (object dumps) compared line by line;
 // PIGSKIN_UPDATE_GOLDEN=1 in the environment rewrites them instead.
 #pragma once
 
@@ -18,5 +19,9 @@ void expectgolden(const std::filesystem::path& folder, const std::string& name, 
 // The last frame the display stand-in showed, which must be width x height,
 // compared as expectgolden compares an image.
 void expectlastframe(const std::filesystem::path& folder, const std::string& name, uint32_t width, uint32_t height);
+
+// Compares the text with folder/name.txt line by line (a failure names the
+// first differing line), or writes it there under PIGSKIN_UPDATE_GOLDEN=1.
+void expectgoldentext(const std::filesystem::path& folder, const std::string& name, const std::string& text);
 
 } // namespace support

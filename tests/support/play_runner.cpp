@@ -211,6 +211,11 @@ PlayRig::~PlayRig()
     if (heap) heap_stop(true);
 }
 
+const std::filesystem::path& PlayRig::folder() const
+{
+    return banks->folder();
+}
+
 void PlayRig::setup(const RunConfig& config)
 {
     const Situation& s = config.situation;
@@ -340,6 +345,8 @@ void PlayRig::snap(const RunConfig& config)
     PLOG_staging.actor = ACT_lookup(GAME_play.offence, offence.ballslot < 11 ? offence.ballslot : 0);
     PLOG_staging.y = static_cast<int16_t>(GAME_play.line >> 20);
     PLOG_add();
+    // Game flow's crowd reaction to a scrimmage snap, before the re-plan.
+    if (config.snapreaction && (GAME_play.flags & PLAY_KICKPLAY) == 0) CROWD_playreaction(7);
     ACT_fatigueatsnap();
     ASGN_replanall();
     ASGN_choosedeep();
@@ -445,6 +452,7 @@ RunResult PlayRig::play(const RunConfig& config)
             CTRL_pollpressed();
         }
         uint64_t value = frame(ticks);
+        if (config.afterframe) config.afterframe(result.frames, ticks);
         result.framedigests.push_back(value);
         all.add(static_cast<uint32_t>(value));
         all.add(static_cast<uint32_t>(value >> 32));

@@ -12,6 +12,8 @@
 #include "support/books.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -104,6 +106,13 @@ struct RunConfig {
     // in use.
     bool meterwords = false;
     int32_t meteraccuracy = 0, meterpower = 0;
+    // Game flow's crowd reaction at a scrimmage snap (7), which draws from the
+    // generator before the re-plan; off, the rig's plays keep the draws they
+    // were pinned with.
+    bool snapreaction = false;
+    // Called after every frame of the play with its number (from 0) and
+    // ticks: a recording paced by hand keeps up with the game this way.
+    std::function<void(uint32_t frame, uint16_t ticks)> afterframe;
     // The play run flipped. A stand-in for game flow's play set-up: the
     // analysis marks the play flipped, and once the orders are in the queues
     // every offensive command is mirrored and the defence's slot pairs of its
@@ -152,6 +161,8 @@ public:
     uint64_t frame(uint16_t ticks);
 
     DisplayLayer* players() const { return layer; }
+    // The drive T: folder of the animation banks (with a heap of its own only).
+    const std::filesystem::path& folder() const;
     Viewport* mainview() const { return view; }
 
 private:

@@ -39,11 +39,15 @@ struct Video {
 Video g_video; // the window thread's own
 std::atomic<bool> g_running{false};
 std::atomic<uint32_t> g_shown{0};
+// The event type that wakes the window thread's wait (0 until registered);
+// the events themselves carry nothing and are dropped.
+std::atomic<uint32_t> g_wakeevent{0};
 
 // Frames from other threads wait here for the window thread.
 std::mutex g_framelock;
 HostFrame g_pending;
 bool g_fresh = false;
+HostFrame g_handed; // the last frame handed over
 
 void video_lut(const HostFrame& frame)
 {
@@ -100,6 +104,15 @@ void video_upload(const HostFrame& frame)
         v.texh = h;
     }
     SDL_UpdateTexture(v.texture, nullptr, v.rgb.data(), w * 4);
+}
+
+// Whether two frames show the same picture: a menu that waits for a key
+// presents the same one 60 times a second.
+bool video_sameframe(const HostFrame& a, const HostFrame& b)
+{
+    return a.width == b.width && a.height == b.height && a.bits == b.bits && a.redmask == b.redmask &&
+           a.greenmask == b.greenmask && a.bluemask == b.bluemask && (a.bits != 8 || a.palette == b.palette) &&
+           a.pixels == b.pixels;
 }
 
 void video_draw()
@@ -168,6 +181,10 @@ bool HOST_videoopen(const char* title)
     v.redraw = true;
     SDLWIN_mousereset();
     SDLWIN_eventsreset();
+    if (g_wakeevent == 0) {
+        uint32_t type = SDL_RegisterEvents(1);
+        if (type != static_cast<uint32_t>(-1)) g_wakeevent = type;
+    }
     g_shown = 0;
     g_running = true;
     return true;
@@ -187,6 +204,7 @@ void HOST_videoclose()
     SDLWIN_quit(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     std::lock_guard lock(g_framelock);
     g_pending = HostFrame{};
+    g_handed = HostFrame{};
     g_fresh = false;
 }
 
@@ -204,7 +222,7 @@ void HOST_videopump()
         v.lastevents = now;
         SDL_Event event;
         while (g_running && SDL_PollEvent(&event))
-            SDLWIN_event(event);
+            if (event.type != g_wakeevent) SDLWIN_event(event);
         if (!g_running) return;
         SDLWIN_mouseupdate();
     }
@@ -229,9 +247,43 @@ void HOST_videopump()
 void HOST_videoframe(const HostFrame& frame)
 {
     if (!g_running) return;
-    std::lock_guard lock(g_framelock);
-    g_pending = frame;
-    g_fresh = true;
+    {
+        std::lock_guard lock(g_framelock);
+        if (!g_fresh && video_sameframe(frame, g_handed)) {
+            // The window shows it already: counted, and the window thread
+            // sleeps on.
+            g_shown++;
+            return;
+        }
+        g_pending = frame;
+        g_handed = frame;
+        g_fresh = true;
+    }
+    HOST_videowake();
+}
+
+void HOST_videowait(uint32_t ms)
+{
+    if (!g_running) return;
+    {
+        // A frame handed over since the last pump is shown at once.
+        std::lock_guard lock(g_framelock);
+        if (g_fresh) return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 1) return;
+    if (event.type != g_wakeevent) SDLWIN_event(event);
+    // The events behind it at the next pump, whenever it comes.
+    g_video.lastevents = {};
+}
+
+void HOST_videowake()
+{
+    uint32_t type = g_wakeevent;
+    if (!g_running || type == 0) return;
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
 }
 
 uint32_t HOST_videoshown()

@@ -20,7 +20,7 @@ const char* const CLASS_NAME = "KorvakPC";
 // say it is leaving: 2500 waits of 2 ms.
 constexpr uint32_t STUCK_WAITS = 2500;
 // The window thread's longest wait for its next message.
-constexpr uint32_t PUMPWAIT_MS = 1;
+constexpr uint32_t PUMPWAIT_MS = 50;
 
 const AppProgram* running = nullptr;
 HostThread* gamethread = nullptr;
