@@ -279,8 +279,8 @@ TEST_F(SoftFill, LinesWriteTheirFirstPixelTwiceAndStopShortOfTheSecondEnd)
         line.ends[1] = sv(14, 5);
         std::fill(std::begin(line.colours[1]), std::begin(line.colours[1]) + 3, uint8_t{255});
         SW_shadedline16(&line);
-        const int32_t step = 255 * (65536 / 5);
-        const auto grey = [step](int32_t i) {
+        constexpr int32_t step = 255 * (65536 / 5);
+        const auto grey = [](int32_t i) {
             const auto v = static_cast<uint32_t>(i * step);
             return (v >> 8 & 0xF800) | (v >> 13 & 0x07E0) | (v >> 19 & 0x001F);
         };
