@@ -50,8 +50,11 @@ uint8_t demo_rating(uint32_t base, uint32_t spread)
 void demo_player(RosterPlayer& player, uint32_t index)
 {
     // "F. NAME": an initial and a surname, within the 12 characters a name holds.
-    std::string name = std::string(1, char('A' + RAND_range(26))) + ". " + demo_word(1 + RAND_range(2));
-    player.name = name.substr(0, 12);
+    // The initial is drawn before the surname: kept in two statements, since
+    // the operands of + may be evaluated in either order.
+    char initial = char('A' + RAND_range(26));
+    std::string surname = demo_word(1 + RAND_range(2));
+    player.name = (initial + (". " + surname)).substr(0, 12);
     uint32_t position = player.position & 0x3F;
     bool lineman = position >= 5 && position <= 12;
     player.wgt = uint8_t(lineman ? 120 + RAND_range(60) : 30 + RAND_range(60));
