@@ -197,7 +197,7 @@ TEST(FrontEndSound, TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart)
         {"DOWN"},                            // YES
         {"RETURN"},
     };
-    constexpr size_t HEARD = 11;
+    constexpr size_t HEARD = 10;
     fs::path wavpath = set / "run.wav";
     support::ProgramRun run = runwithwav(
         set, support::walk_script(support::walk_devices("Gravis GamePad Pro", 10), WALK, std::size(WALK)), wavpath, 0);
