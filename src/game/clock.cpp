@@ -9,6 +9,7 @@
 #include "game/present.h"
 #include "game/resume.h"
 #include "game/rules.h"
+#include "game/sequence.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/object.h"
@@ -23,7 +24,7 @@
 #include <algorithm>
 
 ClockState RULE_clock = {
-    CLOCK_TICKSPERSECOND, CLOCK_TICKSPERSECOND, CLOCK_NOTARMED, PLAYCLOCK_NONE, CLOCKSTOP_NONE, 0, 0, {0, 0}, -1, -1};
+    CLOCK_TICKSPERSECOND, CLOCK_TICKSPERSECOND, CLOCK_NOTARMED, PLAYCLOCK_NONE, CLOCKSTOP_NONE, 0, 0, -1};
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr int16_t PERIOD_OVERTIME = 5, PERIOD_GAMEOVER = 6, PERIOD_LEAVING = 7;
 constexpr uint8_t LAST_REGULAR_WEEK = 16;
 constexpr int16_t GAMEKIND_EXHIBITION = 2;
 constexpr int32_t FATIGUE_TIMEOUT = 10, FATIGUE_ALL = 99;
+constexpr int32_t STAT_POSSESSION = 11; // the team game statistic of time of possession, clock seconds
 // The kick-off set-up's line (the kicking team's 30), negated: the receiving
 // team has the ball.
 constexpr int32_t FREEKICK_LINE = -(20 << 20);
@@ -173,7 +175,6 @@ void RULE_resetclock()
     RULE_clock.stopreason = CLOCKSTOP_NONE;
     RULE_clock.lastcheck = GAME_state.timeleft;
     RULE_clock.periodhandled = 0;
-    RULE_clock.possession[0] = RULE_clock.possession[1] = 0;
     GAME_play.flags &= ~(PLAY_GAMECLOCK | PLAY_PLAYCLOCK);
 }
 
@@ -256,7 +257,8 @@ void RULE_clockstep(int32_t ticks)
         if (GAME_state.gameclockticks < 0) {
             GAME_state.gameclockticks = static_cast<int16_t>(GAME_state.gameclockticks + RULE_clock.tickspersecond);
             if (!practice()) --GAME_state.timeleft;
-            if (GAME_play.offence == 0 || GAME_play.offence == 1) ++RULE_clock.possession[GAME_play.offence];
+            if (GAME_play.offence == 0 || GAME_play.offence == 1)
+                ++GAME_teams[GAME_play.offence].teamstats[STAT_POSSESSION];
             if (GAME_state.timeleft == 0) RULE_stopgameclock(CLOCKSTOP_FULL);
         }
     }
@@ -301,7 +303,7 @@ void RULE_startperiod()
     RULE_clock.stopreason = CLOCKSTOP_NONE;
     GAME_play.flags &= ~(PLAY_GAMECLOCK | PLAY_PLAYCLOCK);
     RULE_clock.startmode = PLAYCLOCK_NONE;
-    RULE_clock.clockcue = -1;
+    GAME_sequence.clockcue = -1;
     if (GAME_state.period == 3)
         secondhalf();
     else

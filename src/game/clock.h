@@ -31,8 +31,6 @@ struct ClockState {
     uint8_t stopreason;       // ClockStop
     int16_t lastcheck;        // time left at the last two-minute check
     int16_t periodhandled;    // 1 once the end of the period has been triggered
-    int16_t possession[2];    // time of possession per side, clock seconds
-    int32_t clockcue;         // the play sequence's clock-cue state, -1 at each period
     int16_t secondhalfkicker; // the side that kicks off the second half
 };
 

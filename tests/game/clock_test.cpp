@@ -95,12 +95,12 @@ TEST_F(Clock, TheGameClockCountsClockSecondsAndStopsAtZero)
     EXPECT_EQ(GAME_state.timeleft, 3) << "a second is 50 ticks, counted below 0";
     RULE_clockstep(1);
     EXPECT_EQ(GAME_state.timeleft, 2);
-    EXPECT_EQ(RULE_clock.possession[0], 1);
+    EXPECT_EQ(GAME_teams[0].teamstats[11], 1) << "time of possession, clock seconds";
     for (int32_t i = 0; i < 20; ++i)
         RULE_clockstep(15);
     EXPECT_EQ(GAME_state.timeleft, 0);
     EXPECT_EQ(GAME_play.flags & PLAY_GAMECLOCK, 0u);
-    EXPECT_EQ(RULE_clock.possession[0], 3);
+    EXPECT_EQ(GAME_teams[0].teamstats[11], 3);
 
     // Practice: the time never runs down; the play clock wraps to 25.
     fresh();

@@ -83,10 +83,11 @@ protected:
         for (InGameTeam& team : GAME_teams) {
             team.score = 0;
             team.timeouts = 3;
+            std::fill(std::begin(team.teamstats), std::end(team.teamstats), uint16_t{0});
         }
         RULE_result = {};
         RULE_result.safetyside = -1;
-        RULE_clock = {CLOCK_TICKSPERSECOND, CLOCK_TICKSPERSECOND, CLOCK_NOTARMED, 0, 0, 0, 0, {0, 0}, -1, -1};
+        RULE_clock = {CLOCK_TICKSPERSECOND, CLOCK_TICKSPERSECOND, CLOCK_NOTARMED, 0, 0, 0, 0, -1};
         MSG_resetqueue();
         PLOG_clear(0);
         *PEN_pendingrecord() = {};
