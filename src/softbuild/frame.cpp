@@ -40,7 +40,8 @@ void VIEW_drawviewport(Viewport* view)
     SW_cleartable(table);
     OBJ_drawlayer(view->layer, view->table);
     if (view->flags2 & VIEW_CAMERA) SW_sortdepthlist(table);
-    SW_drawtable(table);
+    // A frame a fixed-step run does not show is laid out but not drawn.
+    if (DISP_settings.present) SW_drawtable(table);
 }
 
 } // namespace

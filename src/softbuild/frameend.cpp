@@ -23,7 +23,7 @@ void DISP_waitframe()
     }
     if (DISP_hooks.speech) DISP_hooks.speech();
     if (DISP_hooks.music) DISP_hooks.music();
-    SW_present();
+    if (display.present) SW_present();
     if (display.fixedmode) {
         display.fixedcount++;
         display.present = display.interval && display.fixedcount % display.interval == 0 ? 1 : 0;
