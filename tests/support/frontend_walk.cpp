@@ -54,7 +54,7 @@ std::vector<WalkKey> walkstart()
 
 } // namespace
 
-std::vector<WalkKey> frontend_walk(const std::vector<WalkKey>& detailrows, bool demogame)
+std::vector<WalkKey> frontend_walk(const std::vector<WalkKey>& detailrows)
 {
     std::vector<WalkKey> walk = walkstart();
     walk.push_back({"DOWN"});
@@ -115,16 +115,6 @@ std::vector<WalkKey> frontend_walk(const std::vector<WalkKey>& detailrows, bool 
         {"RETURN"}, // the program ends
     };
     walk.insert(walk.end(), rest.begin(), rest.end());
-    if (!demogame) {
-        // Without the demo game: the controller selection that starts it and
-        // the game itself left out.
-        for (size_t i = 1; i < walk.size(); ++i)
-            if (walk[i].after == WALK_MATCHUP) {
-                walk.erase(walk.begin() + static_cast<std::ptrdiff_t>(i) - 1,
-                           walk.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-                break;
-            }
-    }
     return walk;
 }
 

@@ -29,10 +29,10 @@ std::vector<WalkKey> frontend_detailrows3d();
 // 800 X 600; AUTO DETECT below is disabled.
 std::vector<WalkKey> frontend_detailrowssoft();
 
-// The whole walk with the given DETAILsetting keys; with demogame, SPACEBAR
-// twice on the main menu starts the demo game, which the computer plays to
-// its end (a seeded run plays it within the matchup's time).
-std::vector<WalkKey> frontend_walk(const std::vector<WalkKey>& detailrows, bool demogame = true);
+// The whole walk with the given DETAILsetting keys; SPACEBAR twice on the
+// main menu starts the demo game, which the computer plays to its end (a
+// seeded run plays it within the matchup's time).
+std::vector<WalkKey> frontend_walk(const std::vector<WalkKey>& detailrows);
 
 // The walk's first keys: the help, SYSTEMoptions and SOUNDoptions (the music
 // one step louder, kept), back to MAINmenu and ESC to "QUIT THE GAME?".

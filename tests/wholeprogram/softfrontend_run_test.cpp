@@ -166,8 +166,8 @@ std::vector<uint8_t> usetof(const fs::path& set)
 }
 
 // pigskin3d's whole walk with this program's seven DETAILsetting rows:
-// SHADOWS off and SCREEN RES at 800 X 600 are kept in the settings file.  It
-// leaves the demo game out: this program does not draw a game yet.
+// SHADOWS off and SCREEN RES at 800 X 600 are kept in the settings file.  The
+// seeded demo game on the way plays to its end in fixed steps.
 TEST(SoftFrontEndRun, TheWholeWalkGivesTheSameScreensAndKeepsItsChanges)
 {
     fs::path set = demoset("softwalk");
@@ -177,7 +177,7 @@ TEST(SoftFrontEndRun, TheWholeWalkGivesTheSameScreensAndKeepsItsChanges)
     chunks[0].data[0] = 1;
     support::write_file(set / "save" / "WALK.SAV", support::make_save(chunks).bytes);
 
-    const std::vector<support::WalkKey> walk = support::frontend_walk(support::frontend_detailrowssoft(), false);
+    const std::vector<support::WalkKey> walk = support::frontend_walk(support::frontend_detailrowssoft());
     support::GameRun sw = run(SOFT_PROGRAM, set, walk, {}, 0);
     EXPECT_EQ(sw.code, 0) << sw.log;
     // The "SCREEN" lines of pigskin3d's walk, in its order.
