@@ -21,6 +21,7 @@
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "plays/records.h"
+#include "support/coach_block.h"
 #include "support/play_runner.h"
 
 #include <gtest/gtest.h>
@@ -411,6 +412,59 @@ TEST_F(Presnap, TheTimeoutButtonCallsATimeoutOnlyWhenTheRulesAllow)
         EXPECT_EQ(GAME_teams[side].timeouts, left) << c.what;
     }
     CTRL_setbuttons(0, 0);
+}
+
+TEST_F(Presnap, TheComputerAsksForItsTimeoutsOncePer60TicksNeverAtAKickLiveOrAtNoTimeLeft)
+{
+    // Every script of the coach block answers 255: a timeout when asked
+    // about the clock.
+    std::vector<uint8_t> block(CAI_OFFSETS * 4, 0);
+    for (uint32_t i = 0; i < CAI_OFFSETS; ++i)
+        block[4 * i] = static_cast<uint8_t>(block.size());
+    block.insert(block.end(), {0x50, 255, 0x00});
+    support::install_coachblock(block);
+    const int32_t offence = GAME_play.offence;
+    const auto fresh = [] {
+        GAME_teams[0].timeouts = GAME_teams[1].timeouts = 3;
+        GAME_play.flags = PLAY_PRESNAP;
+    };
+    fresh();
+    DISP_gameticks += 1000;
+    GAME_cputimeouts();
+    EXPECT_EQ(GAME_teams[offence].timeouts, 2) << "the offence asks first";
+    EXPECT_EQ(GAME_play.flags & PLAY_PRESNAP, 0u);
+    fresh();
+    DISP_gameticks += 59;
+    GAME_cputimeouts();
+    EXPECT_EQ(GAME_teams[offence].timeouts, 3) << "within 60 ticks of the last answer";
+    DISP_gameticks += 1;
+    GAME_cputimeouts();
+    EXPECT_EQ(GAME_teams[offence].timeouts, 2) << "60 ticks on";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case never[] = {
+        {"a kick", [] { GAME_play.down = -1; }},
+        {"the ball live", [] { GAME_play.flags |= PLAY_BALLLIVE; }},
+        {"no time left", [] { GAME_state.timeleft = 0; }},
+        {"practice", [] { GAME_state.kind = GAMEKIND_PRACTICE; }},
+        {"overtime with one side ahead",
+         [] {
+             GAME_state.period = 5;
+             GAME_teams[0].score = 3;
+         }},
+    };
+    for (const Case& c : never) {
+        ready();
+        fresh();
+        c.change();
+        DISP_gameticks += 60;
+        GAME_cputimeouts();
+        EXPECT_EQ(GAME_teams[0].timeouts + GAME_teams[1].timeouts, 6) << c.what;
+        GAME_teams[0].score = 0;
+    }
 }
 
 } // namespace
