@@ -414,15 +414,67 @@ TEST_F(Presnap, TheTimeoutButtonCallsATimeoutOnlyWhenTheRulesAllow)
     CTRL_setbuttons(0, 0);
 }
 
-TEST_F(Presnap, TheComputerAsksForItsTimeoutsOncePer60TicksNeverAtAKickLiveOrAtNoTimeLeft)
+// A coach block whose every script answers the value.
+void everyanswer(uint8_t value)
 {
-    // Every script of the coach block answers 255: a timeout when asked
-    // about the clock.
     std::vector<uint8_t> block(CAI_OFFSETS * 4, 0);
     for (uint32_t i = 0; i < CAI_OFFSETS; ++i)
         block[4 * i] = static_cast<uint8_t>(block.size());
-    block.insert(block.end(), {0x50, 255, 0x00});
+    block.insert(block.end(), {0x50, value, 0x00});
     support::install_coachblock(block);
+}
+
+TEST_F(Presnap, TheNoHuddleAndClockPlayCallsKeepOrReplaceTheOffencesPlay)
+{
+    everyanswer(254); // no huddle, and no suggestion for a human
+    const ControllerButtons action = USER_layouts[0]->actions[1], signal = USER_layouts[0]->actions[3];
+    struct Case {
+        const char* what;
+        bool human;
+        ControllerButtons held;
+        uint32_t flags;
+        uint8_t style;
+        int16_t nohuddle;
+        bool clockplay;
+    };
+    const Case cases[] = {
+        {"the computer's no huddle", false, 0, 0, 0, 1, false},
+        {"the human's no huddle with the clock running", true, action, PLAY_GAMECLOCK, 0, 1, false},
+        {"the human's no huddle with the clock stopped", true, action, 0, 0, 0, false},
+        {"the human's clock play", true, signal, PLAY_GAMECLOCK, 0, 1, true},
+        {"no clock play in the arcade style", true, signal, PLAY_GAMECLOCK, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        ready();
+        GAME_state.activecontrollers[0] = 0xFF;
+        if (c.human) human(GAME_play.offence);
+        press(c.held);
+        GAME_state.style = c.style;
+        GAME_play.flags |= c.flags;
+        GAME_play.nohuddle = GAME_play.quicksnap = 0;
+        GAME_play.offenceplay = 0x2000 | 0; // a mirrored call last time
+        GAME_play.offenceformation = 5;
+        GAME_sequence.defencemirror = 1;
+        GAME_cpucallplays();
+        EXPECT_EQ(GAME_play.nohuddle, c.nohuddle) << c.what;
+        EXPECT_EQ(GAME_play.quicksnap, c.nohuddle) << c.what;
+        if (c.clockplay) {
+            EXPECT_EQ(GAME_play.offenceplay, 0) << c.what << ": the book's first play, not mirrored";
+            EXPECT_EQ(GAME_sequence.defencemirror, 0) << c.what;
+        } else if (c.nohuddle != 0) {
+            EXPECT_EQ(GAME_play.offenceplay, 0x2000) << c.what << ": the same play";
+            EXPECT_EQ(GAME_play.offenceformation, 5) << c.what;
+        } else {
+            EXPECT_EQ(GAME_play.offenceformation, -1) << c.what << ": the human calls";
+        }
+    }
+    GAME_state.style = 0;
+    press(0);
+}
+
+TEST_F(Presnap, TheComputerAsksForItsTimeoutsOncePer60TicksNeverAtAKickLiveOrAtNoTimeLeft)
+{
+    everyanswer(255); // a timeout when asked about the clock
     const int32_t offence = GAME_play.offence;
     const auto fresh = [] {
         GAME_teams[0].timeouts = GAME_teams[1].timeouts = 3;
