@@ -472,6 +472,33 @@ TEST_F(Presnap, TheNoHuddleAndClockPlayCallsKeepOrReplaceTheOffencesPlay)
     press(0);
 }
 
+TEST_F(Presnap, AComputerDefenceRepicksAfterANoHuddleLineUpWithChanceRPlus30In320)
+{
+    everyanswer(0); // the defence's play 0, in the formation it stands in
+    const int32_t defence = GAME_play.defence;
+    for (const uint8_t r : {0, 50, 200}) {
+        int32_t repicks = 0;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            ready();
+            GAME_teams[defence].info[103] = r;
+            GAME_teams[defence].audibleplays[9][0] = -5;
+            GAME_sequence.nohuddlereaction = 1;
+            GAME_sequence.audibletimers[0] = 0; // runs out in this frame
+            RAND_setseed(seed * SEEDSTEP);
+            const bool expected = static_cast<int32_t>(RAND_range(320)) < r + 30;
+            RAND_setseed(seed * SEEDSTEP);
+            GAME_defencepresnap();
+            const bool repicked = GAME_teams[defence].audibleplays[9][0] != -5;
+            EXPECT_EQ(repicked, expected) << "R " << int(r) << " seed " << seed;
+            EXPECT_EQ(GAME_sequence.nohuddlereaction, 0) << "cleared in any case";
+            repicks += repicked ? 1 : 0;
+        }
+        if (r == 200) {
+            EXPECT_GT(repicks, 20) << "230 in 320";
+        }
+    }
+}
+
 TEST_F(Presnap, TheComputerAsksForItsTimeoutsOncePer60TicksNeverAtAKickLiveOrAtNoTimeLeft)
 {
     everyanswer(255); // a timeout when asked about the clock
