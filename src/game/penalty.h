@@ -40,6 +40,8 @@ int32_t PEN_enforce();
 void PEN_delayofgame();
 // The injuries' step at the end of a quarter.
 void INJ_quarterstep();
+// Releases the injured-player camera.
+void INJ_stopcamera();
 // No penalty pending; every kind back to its first level.
 void PEN_clear();
 // The per-frame penalty checks of one actor.

@@ -124,6 +124,12 @@ void GAME_reportplay()
                static_cast<uint32_t>(digest >> 32));
 }
 
+void GAME_reporttimeout(int32_t side)
+{
+    if (side != 0 && side != 1) return;
+    APP_report("TIMEOUT %d %d\n", side, GAME_teams[side].timeouts);
+}
+
 void GAME_reportend()
 {
     GAME_reportplay();

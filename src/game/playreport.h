@@ -10,6 +10,8 @@ void GAME_reportstart(uint32_t seed);
 void GAME_playsnapped();
 // "PLAY ..." for the play snapped since the last report, if any.
 void GAME_reportplay();
+// "TIMEOUT <side> <timeouts left>" for a timeout the side took.
+void GAME_reporttimeout(int32_t side);
 // "GAME END <period> <s0>-<s1> plays <n> digest <hex16>".
 void GAME_reportend();
 // The plays reported and the game's digest so far.

@@ -10,3 +10,7 @@ int32_t GAME_presnapwait();
 // The weighted count of offence players still walking to their spots (0 =
 // every one is set).
 int32_t GAME_playersnotset();
+// The officials not yet standing at their spots (0 in practice), and 1 when
+// the referee is not.
+int32_t GAME_officialsnotset();
+int32_t GAME_refereenotset();

@@ -225,6 +225,8 @@ void GAME_applyplays()
         if (called >= 0 && called != 254) {
             play.defenceplay = called;
             play.defenceformation = formationof(PLAY_getplay(1, called));
+            GAME_teams[defence].currentformation = play.defenceformation;
+            GAME_cpualigncheck();
         }
     }
     // Step 4: a side that called nothing keeps its huddle play.

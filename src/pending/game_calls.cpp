@@ -1,17 +1,10 @@
-// Placeholder until the game flow's pre-snap calls are built: the play words
-// are unset, and audibles, the original play and the pause menu are only
-// noted.
-#include "pending/game_calls.h"
+// Placeholder until the game flow's pre-snap calls are built: audibles, the
+// original play and the pause menu are only noted.
 #include "game/audible.h"
 #include "game/rules.h"
 #include "game/setup.h"
 #include "input/ctrl.h"
 #include "pending/trace.h"
-
-int16_t GAME_currentplay = -1;
-int16_t GAME_originalplays[2] = {-1, -1};
-int16_t GAME_pendingplays[2] = {-1, -1};
-uint8_t GAME_notimeout = 0;
 
 void GAME_callaudible(int32_t side, int32_t audible)
 {

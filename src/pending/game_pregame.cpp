@@ -1,8 +1,9 @@
 // Placeholder until the pre-game presentation is built: a resumed game arms
-// the play clock with 40 seconds, sets the next play up with the ball at its
+// the play clock with 40 seconds to run at once, sets the next play up with the ball at its
 // spot and settles the players on their spots for 1000 steps; a fresh game
 // waits at the kick-off hold; the free kick's set-up puts the kicking and the
 // receiving formations' plays in and ends the pause after the play.
+#include "game/clock.h"
 #include "game/pregame.h"
 #include "game/rules.h"
 #include "game/sequence.h"
@@ -20,8 +21,8 @@ constexpr uint32_t SETTLESTEPS = 1000;
 void GAME_resumetask(Task* task)
 {
     TASK_remove(task);
-    GAME_state.playclock = 40;
     BALL_placeatspot();
+    RULE_armplayclock(40, PLAYCLOCK_WHENIDLE);
     GAME_nextplay();
     const uint16_t ticks = VIEW_frameticks;
     VIEW_frameticks = 1;

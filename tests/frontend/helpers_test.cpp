@@ -15,7 +15,6 @@
 #include "input/pointer.h"
 #include "menutest.h"
 #include "onfield/assign.h"
-#include "pending/game_calls.h"
 #include "pending/trace.h"
 
 #include <gtest/gtest.h>

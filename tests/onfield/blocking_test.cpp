@@ -3,6 +3,7 @@
 // and his catch handed to the computer, the return wall backing up, and the
 // downfield blockers engaging.
 #include "game/penalty.h"
+#include "game/sequence.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "onfield/assign.h"
@@ -10,7 +11,6 @@
 #include "onfield/play.h"
 #include "onfield/usercontrol.h"
 #include "onfield_fixture.h"
-#include "pending/game_calls.h"
 #include "platform/rand.h"
 #include "scene/anim.h"
 
@@ -29,11 +29,11 @@ protected:
         FieldTest::SetUp();
         config = onfieldtest::basic_config(5);
         rig->setup(config);
-        PENDING_presnapwait = 0;
+        GAME_sequence.snapdelay = 0;
     }
     void TearDown() override
     {
-        PENDING_presnapwait = 0;
+        GAME_sequence.snapdelay = 0;
         FieldTest::TearDown();
     }
 
@@ -61,7 +61,7 @@ TEST_F(Blocking, FalseStartNeverRollsAtLevelZeroNorForTheCentre)
 {
     ActorRecord* guard = offence(1);
     guard->role = ROLE_LG;
-    PENDING_presnapwait = 100;
+    GAME_sequence.snapdelay = 100;
     PEN_setlevel(7, 0);
     give(guard, 39);
     EXPECT_EQ(start(guard), 1);
@@ -79,11 +79,11 @@ TEST_F(Blocking, FalseStartNeverRollsAtLevelZeroNorForTheCentre)
 
     // Rolls only while the offence waits to snap; a roll of 3 or less commits it.
     while (start(guard) != 0) {}
-    PENDING_presnapwait = 0;
+    GAME_sequence.snapdelay = 0;
     for (int i = 0; i < 5000; ++i)
         ASSERT_EQ(update(guard), 0);
     EXPECT_EQ(PEN_pending(), 0);
-    PENDING_presnapwait = 100;
+    GAME_sequence.snapdelay = 100;
     int frames = 0;
     while (PEN_pending() == 0 && frames < 100000) {
         ASSERT_EQ(update(guard), 0);

@@ -1,0 +1,96 @@
+// The demo game with the keyboard on the home side: pigskin3d on the demo data
+// set under the virtual clock, SPACEBAR on the main menu, LEFT on the
+// controller selection (the keyboard's token to the home side) and SPACEBAR
+// again.  The computer kicks off; then the home side's snap is the human's,
+// so with no key pressed the game stands at the line while a computer-only
+// game of the same frames plays on; with the timeout key held from the start
+// the home side takes its first timeout at the first dead ball.  The runs are
+// cut short by PIGSKIN_FRAMES.
+#include "devdata/demoset.h"
+#include "support/program_folder.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t RUNSECONDS = 170; // real time
+constexpr uint32_t SEED = 1;
+constexpr uint32_t FRAMES = 500;
+
+// The key presses at ms after the input starts; extra lines follow them.
+std::string keys(bool lefttoken, const std::string& extra)
+{
+    std::string text =
+        "device keyboard keyboard\ndevice mouse mouse\n2500 keyboard down SPACE\n2600 keyboard up SPACE\n";
+    if (lefttoken) text += "4000 keyboard down LEFT\n4100 keyboard up LEFT\n";
+    text += "5000 keyboard down SPACE\n5100 keyboard up SPACE\n" + extra;
+    return text;
+}
+
+struct GameRun {
+    int code = -1;
+    std::vector<std::string> plays, timeouts;
+    std::string end;
+};
+
+GameRun playgame(const fs::path& set, const std::string& input)
+{
+    support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
+    const std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
+        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(SEED) +
+        " PIGSKIN_FRAMES=" + std::to_string(FRAMES);
+    const support::ProgramRun program = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+    GameRun out;
+    out.code = program.code;
+    std::istringstream lines(program.log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("PLAY ", 0) == 0) out.plays.push_back(line);
+        if (line.rfind("TIMEOUT ", 0) == 0) out.timeouts.push_back(line);
+        if (line.rfind("GAME END", 0) == 0) out.end = line;
+    }
+    return out;
+}
+
+class HumanSide : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        set = support::make_temp_dir("humanside");
+        ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    }
+    void TearDown() override { fs::remove_all(set); }
+    fs::path set;
+};
+
+TEST_F(HumanSide, TheHomeSidesSnapWaitsForTheKeyboardAndItsTimeoutKeyIsReported)
+{
+    const GameRun computer = playgame(set, keys(false, ""));
+    ASSERT_EQ(computer.code, 0);
+    ASSERT_GE(computer.plays.size(), 4u) << "the computer-only game plays on in these frames";
+
+    const GameRun waiting = playgame(set, keys(true, ""));
+    ASSERT_EQ(waiting.code, 0);
+    ASSERT_EQ(waiting.plays.size(), 1u) << "the kick-off, then the home side waits at the line";
+    EXPECT_EQ(waiting.plays[0].rfind("PLAY 1 Q1 ", 0), 0u) << waiting.plays[0];
+    EXPECT_TRUE(waiting.timeouts.empty());
+
+    // T is the keyboard's timeout key; held, it calls the first timeout the
+    // rules allow, at the dead ball before the kick-off.
+    const GameRun timeout = playgame(set, keys(true, "5200 keyboard down T\n"));
+    ASSERT_EQ(timeout.code, 0);
+    ASSERT_FALSE(timeout.timeouts.empty());
+    EXPECT_EQ(timeout.timeouts[0], "TIMEOUT 0 2");
+    EXPECT_LE(timeout.plays.size(), 1u);
+}
+
+} // namespace
