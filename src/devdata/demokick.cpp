@@ -116,6 +116,7 @@ std::vector<uint8_t> demo_gameprimset()
     std::map<uint32_t, PrimDesc> prims;
     demo_kickprims(prims);
     demo_gameprims(prims);
+    demo_overlayprims(prims);
     demo_fieldpopupprims(prims);
     return make_primset(prims);
 }

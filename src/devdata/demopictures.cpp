@@ -178,6 +178,7 @@ std::vector<uint8_t> demo_pix01()
         members[167 + b] = stored_member(
             picture_entry(demo_panel(20, 20, std::to_string(b + 1), rgb(200, 160, 20), rgb(120, 80, 0), 1)));
     demo_treepictures(members);
+    demo_overlaypictures(members);
     return make_archive(members).bytes;
 }
 

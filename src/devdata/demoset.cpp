@@ -152,7 +152,7 @@ std::vector<DemoEntry> demo_readentries()
     };
     range("pix01.dat", 134, 149, DemoKind::picture); // the two splash screens
     range("pix01.dat", 3, 11, DemoKind::picture);    // the backdrop's strip and tiles
-    for (int32_t entry : {19, 61, 63, 74, 77, 80, 84, 87, 132})
+    for (int32_t entry : {19, 61, 63, 74, 77, 80, 84, 87, 132, DEMO_PANELPICTURE})
         range("pix01.dat", entry, entry, DemoKind::picture);
     range("pix01.dat", 160, 174, DemoKind::picture); // selection and configuration pictures
     range("pix01.dat", FE_treepictures[0], FE_treepictures[FE_TREEPICTURES - 1], DemoKind::picture); // the playoff tree

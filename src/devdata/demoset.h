@@ -305,6 +305,18 @@ void demo_kickprims(std::map<uint32_t, PrimDesc>& prims);
 constexpr uint32_t DEMO_FINALPRIM = 72;
 constexpr uint32_t DEMO_LABELPRIM = 632;
 void demo_gameprims(std::map<uint32_t, PrimDesc>& prims);
+// The overlays of a game in the same set, and their panels' picture in "pix01.dat".
+constexpr uint32_t DEMO_PBPPRIM = 136;
+constexpr uint32_t DEMO_INDICATORPRIM = 152;
+constexpr uint32_t DEMO_LEADERPRIM = 176;
+constexpr uint32_t DEMO_BANNERPRIM = 192;
+constexpr uint32_t DEMO_SCOREBOARDPRIM = 272;
+constexpr uint32_t DEMO_DOWNDISTANCEPRIM = 280;
+constexpr uint32_t DEMO_HANGTIMEPRIM = 448;
+constexpr uint8_t DEMO_SCOREBOARDRED = 200, DEMO_SCOREBOARDGREEN = 30, DEMO_SCOREBOARDBLUE = 160;
+constexpr int32_t DEMO_PANELPICTURE = 159;
+void demo_overlayprims(std::map<uint32_t, PrimDesc>& prims);
+void demo_overlaypictures(std::vector<ArchiveMember>& pix01);
 std::vector<uint8_t> demo_gameprimset();
 // The picture the game start pins in "ig.dat", and each team's name and
 // helmet pictures in "igt.dat" (DEMO_TEAMNAMES + team, DEMO_TEAMHELMETS + team).

@@ -3,6 +3,7 @@
 // resolves it a short delay later.
 #include "game/clock.h"
 #include "game/eventqueue.h"
+#include "game/fieldtext.h"
 #include "game/penalty.h"
 #include "game/rules.h"
 #include "game/state.h"
@@ -223,8 +224,10 @@ void RULE_whistlestep(int32_t ticks)
         int16_t period = GAME_state.period;
         if ((period == 2 || period == 4) && GAME_state.timeleft <= 120 && RULE_clock.lastcheck > 120)
             RULE_stopgameclock(CLOCKSTOP_FULL);
+        MSG_removeteamindicators();
         RULE_resolveplay();
         GAME_play.flags |= PLAY_RESOLVED;
+        MSG_showscoreboard();
         // The official spots the ball for the next play, once it is known.
         RULE_sendofficialtoball();
     } else {

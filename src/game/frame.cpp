@@ -4,6 +4,7 @@
 #include "frontend/usersettings.h"
 #include "game/clock.h"
 #include "game/fieldmode.h"
+#include "game/fieldtext.h"
 #include "game/modes.h"
 #include "game/pause.h"
 #include "game/penalty.h"
@@ -166,7 +167,10 @@ intptr_t GAME_frame(int32_t)
     // Step 10: the apply countdown.
     if (play.applycountdown != 0 && !menuup()) {
         --play.applycountdown;
-        if (play.applycountdown == 0 && PEN_pending() == 0) GAME_applyplays();
+        if (play.applycountdown == 0 && PEN_pending() == 0) {
+            GAME_applyplays();
+            if (GAME_state.kind != GAMEKIND_PRACTICE) MSG_infobox();
+        }
     }
     // Steps 11-13.
     if (!menuup()) GAME_cputimeouts();
@@ -174,6 +178,7 @@ intptr_t GAME_frame(int32_t)
     if ((play.flags & PLAY_PRESNAP) != 0) GAME_cputimeouts();
     // Step 14: the scene, the rules, line play, tasks, markers, animation,
     // the ball in its holder's hand and the render.
+    MSG_frame();
     OBJ_runcallbacks(field.scenelayer);
     RULE_playovercheck();
     KICK_frame();

@@ -50,6 +50,9 @@ void PEN_framechecks(ActorRecord* actor);
 void PEN_throwawaycheck(ActorRecord* passer);
 
 int32_t INJ_rollontackle(ActorRecord* actor);
+// The injury check after a play of the player chosen for it (value 1 after a
+// celebration, else 5); 1 when he is hurt.
+int32_t INJ_checkplayer(ActorRecord* actor, int32_t value);
 int32_t INJ_isinjured(const ActorRecord* actor);
 // A field of the side's n-th injured player (field 3: the injury's class).
 int32_t INJ_getinjury(int32_t team, int32_t n, int32_t field);

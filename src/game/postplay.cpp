@@ -5,10 +5,11 @@
 
 #include "game/clock.h"
 #include "game/eventqueue.h"
+#include "game/fieldtext.h"
 #include "game/penalty.h"
+#include "game/playbyplay.h"
 #include "game/rules.h"
 #include "game/state.h"
-#include "league/season.h"
 #include "platform/framestate.h"
 
 namespace {
@@ -16,20 +17,20 @@ namespace {
 constexpr int16_t PANELS_LEAD = 15; // panels leave this many ticks before the release
 constexpr int16_t SETGAMEOVER_TICKS = 0;
 constexpr int16_t PERIOD_ENDED = 8;
-constexpr int32_t BANNER_FIRSTPERIODEND = 2, BANNER_GAMEEND = 8, BANNER_TWOMINUTES = 9;
-constexpr uint8_t LAST_REGULAR_WEEK = 16;
+constexpr int32_t BANNER_TWOMINUTES = 9;
 
 void hold(FieldEvent*)
 {
     MSG_sethold(1);
 }
 
-int32_t periodbanner(int32_t period)
+// The panels leave before the next event is shown.
+void removepanels()
 {
-    bool differ = GAME_state.scores[0] != GAME_state.scores[1];
-    if (period >= 6 || ((period == 4 || period == 5) && differ)) return BANNER_GAMEEND;
-    if (period == 5 && GAME_state.kind == GAMEKIND_SEASON && SEAS_week() <= LAST_REGULAR_WEEK) return BANNER_GAMEEND;
-    return period + BANNER_FIRSTPERIODEND;
+    MSG_hideinfo();
+    MSG_hidescoreboardunlesslate();
+    MSG_hidebanner();
+    MSG_hidepbp();
 }
 
 } // namespace
@@ -61,7 +62,12 @@ void GAME_postplay()
     if (MSG_messagetimer() > 0) {
         int32_t left = MSG_messagetimer() - ticks;
         MSG_setmessagetimer(left);
-        if (left <= 0) MSG_sethold(0);
+        if (left <= PANELS_LEAD) {
+            // The panels go; the event keeps the queue until its time is out.
+            int32_t held = MSG_gethold();
+            removepanels();
+            MSG_sethold(left > 0 ? held : 0);
+        }
     }
 }
 
@@ -70,14 +76,10 @@ void MSG_pauseevent(FieldEvent* event)
     hold(event);
 }
 
-void MSG_injurycheckevent(FieldEvent* event)
-{
-    event->ticks = 1;
-    hold(event);
-}
-
+// The pause after the play stays even when its result has no text.
 void MSG_resultevent(FieldEvent* event)
 {
+    MSG_playresult();
     hold(event);
 }
 
@@ -100,21 +102,18 @@ void MSG_setgameover(FieldEvent* event)
     hold(event);
 }
 
-void MSG_timeoutevent(FieldEvent* event)
-{
-    hold(event);
-}
-
 void MSG_periodendevent(FieldEvent* event)
 {
     int32_t ended = event->args[0];
+    removepanels();
     RULE_startperiod();
-    MSG_showbanner(periodbanner(GAME_state.period >= 6 ? 6 : ended), 0);
+    MSG_showbanner(MSG_periodbanner(GAME_state.period >= 6 ? 6 : ended), 0);
     hold(event);
 }
 
 void MSG_twominuteevent(FieldEvent* event)
 {
+    removepanels();
     MSG_showbanner(BANNER_TWOMINUTES, 0);
     hold(event);
 }

@@ -5,15 +5,23 @@
 
 #include <cstdint>
 
-// Banners: 0 INTERCEPTION, 1 FUMBLE, 2 DEFENSE RECOVERS.
+struct ActorRecord;
+
+// Centre banners (0 INTERCEPTION, 1 FUMBLE, 2 DEFENSE RECOVERS ... 11 FAIR
+// CATCH); ticks 0 keeps the banner until the post-play step removes it.
 void MSG_showbanner(int32_t banner, int32_t ticks);
+// The play's result as it develops: kind, value, the two actors named.
+void MSG_setresult(int32_t kind, int32_t value, ActorRecord* a, ActorRecord* d);
+// "TOUCHDOWN! " or "TOUCHBACK! " in front of the result text.
+void MSG_setprefix(const char* text);
 void RULE_signal(int32_t signal);
 void RULE_startgameclock();
 // The last-spot word of the rules follows the ball unless a penalty holds it.
 void RULE_marklastspot(int32_t x, int32_t y);
 // The defence takes the ball over.
 void RULE_changepossession();
-void GAME_hangtimestop();
+// The kick has come down: the hang-time counter stops.
+void MSG_stophangtime();
 
 // An on-field event for the post-play sequence: its handler, three argument
 // words and the ticks it stays shown.

@@ -634,6 +634,10 @@ void RULE_announceresult()
         RULE_result.banner = "FIRST DOWN! ";
     if (result == 6) RULE_result.banner = "TOUCHDOWN! ";
     if (result == -2) RULE_result.banner = "SAFETY! ";
+    if (result == 6)
+        MSG_setprefix("TOUCHDOWN! ");
+    else if (RULE_result.safetyside != -1)
+        MSG_setprefix("TOUCHBACK! ");
     if ((flags & RESOLVE_FIRSTDOWN) != 0 && GAME_play.down >= 1)
         GAME_play.firstdown = std::min(GAME_play.line + 10 * YARD, GOALLINE);
     PLOG_clear(0);

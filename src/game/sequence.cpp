@@ -1,6 +1,7 @@
 // The play sequence: the next play set up, the two called plays applied and
 // the snap, with the checks of whether the snap may come.
 #include "game/sequence.h"
+#include "game/fieldtext.h"
 
 #include "frontend/usersettings.h"
 #include "game/clock.h"
@@ -143,6 +144,10 @@ void GAME_nextplay()
     CROWD_reset();
     play.flags &= SEQ_NEXTPLAYMASK;
     play.nohuddle = 0;
+    MSG_hideinfo();
+    MSG_hidepbp();
+    MSG_endhangtime();
+    if (MSG_overlay.portrait == nullptr) MSG_allocportrait();
     ACT_resetforplay();
     // Step 2.
     play.applycountdown = 4;
@@ -333,6 +338,9 @@ void GAME_snap()
     const int32_t offence = play.offence, defence = play.defence;
     // Step 2: the snap logged with the snapper.
     RULE_officialslive(1);
+    MSG_hideinfo();
+    MSG_hidescoreboardunlesslate();
+    MSG_removeteamindicators();
     CROWD_snap();
     const ByteSpan formation = PLAY_getformation(0, GAME_teams[offence].currentformation);
     const int32_t ballslot = PLAY_formationballslot(formation);

@@ -6,6 +6,7 @@
 #include "frontend/usersettings.h"
 #include "game/clock.h"
 #include "game/fieldmode.h"
+#include "game/fieldtext.h"
 #include "game/lineup.h"
 #include "game/modes.h"
 #include "game/onebutton.h"
@@ -327,7 +328,8 @@ intptr_t GAME_start(int32_t)
     SCENE_buildendzones();
     PIC_setarchive(field.pictures);
 
-    // Steps 16-17: the players' layer, the players, the ball, the markers.
+    // Steps 16-17: the overlays, the players' layer, the players, the ball, the markers.
+    MSG_init(field.overlaylayer);
     SCENE_setlighting();
     SCENE_createball(field.models);
     BALL_createshadow(field.scenelayer, main);

@@ -3,6 +3,7 @@
 #include "frontend/frontend.h"
 #include "frontend/usersettings.h"
 #include "game/fieldmode.h"
+#include "game/fieldtext.h"
 #include "game/lineup.h"
 #include "game/penalty.h"
 #include "game/setup.h"
@@ -95,6 +96,7 @@ void game_teardown()
     ACT_freeall();
     PCALL_free();
     KICK_close();
+    MSG_shutdown();
     ANIM_closebank();
     LINEUP_freeteampictures();
     PLAY_freebooks();

@@ -297,7 +297,7 @@ void BALL_touchpunt(ActorRecord* actor)
     if (flag(PLAY_TURNOVER)) {
         if (offence(actor)) {
             bool spot = ONF_play.landingset; // the catch clears it
-            GAME_hangtimestop();
+            MSG_stophangtime();
             BALL_state.result = BALLRESULT_RECOVERY;
             BALL_caught(actor);
             BALL_state.resultdelay = 0;
@@ -328,7 +328,7 @@ void BALL_touchpunt(ActorRecord* actor)
             }
             return;
         }
-        GAME_hangtimestop();
+        MSG_stophangtime();
         int32_t y = flag(PLAY_KICKRECOVERABLE) ? -801 << 16 : b->y;
         logevent(PLOG_BALLDOWNED, nullptr, 255, b->x, y);
         BODY_vx(b) = BODY_vy(b) = BODY_vz(b) = 0;
@@ -341,7 +341,7 @@ void BALL_touchpunt(ActorRecord* actor)
     ONF_play.ballstate = BALL_LOOSE;
     GAME_play.flags &= ~PLAY_KICKPLAY;
     logatball(PLOG_TIPPED, actor);
-    GAME_hangtimestop();
+    MSG_stophangtime();
     BALL_pop(actor);
     ACT_converge();
 }
@@ -445,7 +445,7 @@ int32_t BALL_touchpost(DisplayObject* post, DisplayObject* b)
 
 void BALL_rulecarried()
 {
-    GAME_hangtimestop();
+    MSG_stophangtime();
 }
 
 void BALL_rulepitch()
@@ -513,7 +513,7 @@ void BALL_rulepunt()
         }
     }
     if (b->z > 0) return;
-    GAME_hangtimestop();
+    MSG_stophangtime();
     if (!ONF_play.landingset) return;
     ONF_play.landingset = false;
     if (defencehidden()) {

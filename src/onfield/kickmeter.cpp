@@ -126,8 +126,8 @@ void build(bool witharrow)
     previoustable = prmSetGlobalPictures(&table);
     m.tablekept = true;
     for (int i = 0; i < 3; ++i) {
-        m.overlays[i] = TEXT_addoverlay(OVERLAY_PRIMS[i], &speedstrings, OVERLAY_STYLES[i]);
-        if (DisplayObject* text = TEXT_overlayobject(m.overlays[i]))
+        m.overlays[i] = MSG_addoverlay(OVERLAY_PRIMS[i], &speedstrings, OVERLAY_STYLES[i]);
+        if (DisplayObject* text = MSG_overlayobject(m.overlays[i]))
             prmSetScreenOffset(text, 0, static_cast<int16_t>(DISP_height() - 480));
     }
     resetbars();
@@ -145,7 +145,7 @@ void takedown()
     m.tablekept = false;
     for (int32_t& slot : m.overlays)
         if (slot >= 0) {
-            TEXT_removeoverlay(slot);
+            MSG_removeoverlay(slot);
             slot = -1;
         }
 }
@@ -300,7 +300,7 @@ void KICK_frame()
             m.refresh = static_cast<int16_t>(m.refresh + REFRESH_TICKS);
             writespeed();
             if (m.overlays[0] >= 0)
-                if (DisplayObject* text = TEXT_overlayobject(m.overlays[0])) prmReleaseSlot(text, SPEED_SLOT);
+                if (DisplayObject* text = MSG_overlayobject(m.overlays[0])) prmReleaseSlot(text, SPEED_SLOT);
         }
     }
     const ActorRecord* kicker = ONF_play.kicker;

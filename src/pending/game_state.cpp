@@ -129,6 +129,13 @@ void MSG_injurywait(FieldEvent* event)
     MSG_sethold(1);
 }
 
+// Nobody is hurt by the check after a play.
+int32_t INJ_checkplayer(ActorRecord*, int32_t value)
+{
+    PENDING_note("INJ_checkplayer(%d)", value);
+    return 0;
+}
+
 int32_t INJ_rollontackle(ActorRecord*)
 {
     PENDING_note("INJ_rollontackle");

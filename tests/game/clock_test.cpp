@@ -1,6 +1,7 @@
 // The clocks: the two-minute warning once a half, the end of a period and
 // the next one (the third quarter's kick-off, the game over after the fourth),
 // the play clock running out, and timeouts.
+#include "host/log.h"
 #include "rules_support.h"
 
 using namespace rules_test;
@@ -172,7 +173,10 @@ TEST_F(Clock, TheThirdQuarterStartsWithTheOtherSidesKickOff)
     GAME_play.flags = PLAY_OWEDPLAY;
     FieldEvent end = {MSG_periodendevent, {2, 0, 0}, 50};
     MSG_queueevent(&end);
+    HOST_logcapture(true);
     MSG_pumpevent();
+    std::vector<std::string> log = HOST_logtaken();
+    HOST_logcapture(false);
     EXPECT_EQ(GAME_state.period, 3);
     EXPECT_EQ(GAME_state.timeleft, 300);
     EXPECT_EQ(GAME_play.offence, 1) << "side 0 kicks";
@@ -185,8 +189,7 @@ TEST_F(Clock, TheThirdQuarterStartsWithTheOtherSidesKickOff)
     EXPECT_EQ(GAME_state.playclock, 25);
     EXPECT_EQ(MSG_gethold(), 1) << "the banner holds the queue";
     EXPECT_EQ(drain(), std::vector<void (*)(FieldEvent*)>{HALFTIME_start});
-    std::vector<std::string> taken = notes();
-    EXPECT_NE(std::find(taken.begin(), taken.end(), "MSG_showbanner(4,0)"), taken.end()) << "HALFTIME";
+    EXPECT_NE(std::find(log.begin(), log.end(), "BANNER HALFTIME\n"), log.end());
 }
 
 TEST_F(Clock, TheSecondAndFourthQuartersChangeEndsWithTheBallWhereItWas)

@@ -4,6 +4,7 @@
 
 #include "game/clock.h"
 #include "game/eventqueue.h"
+#include "game/fieldtext.h"
 #include "game/penalty.h"
 #include "game/postplay.h"
 #include "game/rules.h"
@@ -13,6 +14,7 @@
 #include "onfield/play.h"
 #include "onfield/playlog.h"
 #include "pending/trace.h"
+#include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,8 @@ class RulesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The play-by-play texts the events show are made in heap 0.
+        support::heap_start();
         fresh();
         PENDING_record();
     }
@@ -75,6 +79,8 @@ protected:
     {
         PENDING_taken();
         fresh();
+        MSG_hidepbp();
+        support::heap_stop(false);
     }
     static void fresh()
     {

@@ -2,6 +2,7 @@
 // its collision tests, the bounce, the touch rules and the goal posts.
 #include "game/state.h"
 #include "game/team.h"
+#include "host/log.h"
 #include "onfield/ball.h"
 #include "onfield/coll.h"
 #include "onfield/play.h"
@@ -300,12 +301,16 @@ TEST_F(BallTest, AnInterceptionCreditsBannerCommentaryAndEventInOrder)
         RAND_setseed(5);
         std::vector<std::string> seen;
         PENDING_record([&seen](const std::string& entry) {
-            if (entry.rfind("MSG_showbanner", 0) == 0 || entry.rfind("RULE_commentchance", 0) == 0)
+            if (entry.rfind("RULE_commentchance", 0) == 0)
                 seen.push_back(entry + (logged(PLOG_INTERCEPTION) != 0 ? " logged" : ""));
         });
+        HOST_logcapture(true);
         BALL_touchplayer(defender->figure, ball);
+        for (const std::string& line : HOST_logtaken())
+            if (line.rfind("BANNER ", 0) == 0) seen.insert(seen.begin(), line);
+        HOST_logcapture(false);
         PENDING_taken();
-        std::vector<std::string> expected = {"MSG_showbanner(0,240)"};
+        std::vector<std::string> expected = {"BANNER INTERCEPTION\n"};
         if (c.commentary) expected.push_back("RULE_commentchance(21,50)");
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(logged(PLOG_INTERCEPTION), 1);

@@ -1,0 +1,68 @@
+// The demo set's overlays of a game: the play-by-play panel (136), a team's
+// pre-snap indicator (152), the single-game record panel (176), the centre
+// banner (192), the scoreboard box (272), the down-and-distance box (280),
+// the hang-time counter (448) of the in-game prim set, and the panels'
+// picture ("pix01.dat" 159).
+#include "devdata/archive_writer.h"
+#include "devdata/canvas.h"
+#include "devdata/demoset.h"
+#include "devdata/picture_writer.h"
+
+namespace devdata {
+
+void demo_overlayprims(std::map<uint32_t, PrimDesc>& prims)
+{
+    // 136: six lines of text (own strings 1-6) on a dark strip low on the screen.
+    PrimStream pbp;
+    pbp.rect(0, {{10, 20, 50}}, 60, 380, 580, 460);
+    for (uint8_t line = 1; line <= 6; ++line)
+        pbp.slottext(false, 1, 320, static_cast<int16_t>(376 + 12 * line), line, PRIMTEXT_CENTRE);
+    prims[DEMO_PBPPRIM / 4] = bare_prim(pbp);
+    // 152: a small marker above the line of scrimmage.
+    PrimStream indicator;
+    indicator.rect(0, {{230, 200, 40}}, 312, 120, 328, 136);
+    prims[DEMO_INDICATORPRIM / 4] = bare_prim(indicator);
+    // 176: the record's title, this game's value and player, the record and its holder.
+    PrimStream leader;
+    leader.rect(0, {{60, 20, 20}}, 120, 360, 520, 460);
+    for (uint8_t line = 1; line <= 5; ++line)
+        leader.slottext(false, 1, 320, static_cast<int16_t>(352 + 18 * line), line, PRIMTEXT_CENTRE);
+    prims[DEMO_LEADERPRIM / 4] = bare_prim(leader);
+    // 192: the banner's text (own string 1) on a wide panel mid-screen.
+    PrimStream banner;
+    banner.rect(0, {{120, 20, 20}}, 140, 200, 500, 240).slottext(false, 2, 320, 212, 1, PRIMTEXT_CENTRE);
+    prims[DEMO_BANNERPRIM / 4] = bare_prim(banner);
+    // 272: the scoreboard at the top left: the quarter (own string 1), then
+    // the global strings 9-16: scores, quarter, clock, play clock, down, to
+    // go, ball on.  Its box is DEMO_SCOREBOARDCOLOUR.
+    PrimStream scoreboard;
+    scoreboard.rect(0, {{DEMO_SCOREBOARDRED, DEMO_SCOREBOARDGREEN, DEMO_SCOREBOARDBLUE}}, 8, 8, 248, 64)
+        .slottext(false, 1, 16, 12, 1)
+        .slottext(true, 1, 96, 12, 9)
+        .slottext(true, 1, 136, 12, 10)
+        .slottext(true, 1, 176, 12, 11)
+        .slottext(true, 1, 16, 40, 12)
+        .slottext(true, 1, 72, 40, 13)
+        .slottext(true, 1, 120, 40, 14)
+        .slottext(true, 1, 152, 40, 15)
+        .slottext(true, 1, 200, 40, 16);
+    prims[DEMO_SCOREBOARDPRIM / 4] = bare_prim(scoreboard);
+    // 280: the down line (own string 1) in a box above the field's middle.
+    PrimStream down;
+    down.rect(0, {{20, 60, 20}}, 220, 80, 420, 104).slottext(false, 1, 320, 86, 1, PRIMTEXT_CENTRE);
+    prims[DEMO_DOWNDISTANCEPRIM / 4] = bare_prim(down);
+    // 448: the hang time (own string 1) at the top right.
+    PrimStream hang;
+    hang.rect(0, {{20, 20, 20}}, 560, 8, 632, 32).slottext(false, 1, 596, 12, 1, PRIMTEXT_CENTRE);
+    prims[DEMO_HANGTIMEPRIM / 4] = bare_prim(hang);
+}
+
+void demo_overlaypictures(std::vector<ArchiveMember>& pix01)
+{
+    Canvas panel(64, 32);
+    panel.gradient(0, 0, 64, 32, rgb(120, 20, 20), rgb(40, 0, 0));
+    panel.centred(32, 12, "HALF", 1, rgb(255, 255, 255), rgb(0, 0, 0));
+    pix01[DEMO_PANELPICTURE] = stored_member(picture_entry(panel.palettised()));
+}
+
+} // namespace devdata

@@ -1,0 +1,394 @@
+// The overlays of a game over the demo set's in-game prims: the scoreboard
+// and box texts, banners and their timeout, the hang-time counter, the nine
+// slots, and the portrait reads.
+#include "devdata/demoset.h"
+#include "devdata/portrait_writer.h"
+#include "game/eventqueue.h"
+#include "game/fieldmode.h"
+#include "game/fieldtext.h"
+#include "game/present.h"
+#include "game/state.h"
+#include "game/team.h"
+#include "graphics/display.h"
+#include "graphics/objtypes.h"
+#include "graphics/picture.h"
+#include "graphics/portrait.h"
+#include "graphics/prm.h"
+#include "host/log.h"
+#include "league/season.h"
+#include "platform/archive.h"
+#include "platform/filetest.h"
+#include "platform/framestate.h"
+#include "platform/heap.h"
+#include "platform/task.h"
+#include "scene/view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr ViewportInit SCREEN = {640, 480, 16, 7, 56, 72, 600, 3};
+constexpr int32_t YARD = 1 << 20;
+
+class OverlayTest : public filetest::DriveT {
+protected:
+    void SetUp() override
+    {
+        DriveT::SetUp();
+        filetest::startheaparchives("pigskin3d.exe", true, 16 << 20, 4096);
+        saveddisplay = DISP_settings;
+        DISP_settings.width = 640;
+        DISP_settings.height = 480;
+        VIEW_init(&SCREEN);
+        OBJ_settypetable(&OBJ_gametypetable);
+        TASK_init(16);
+        put("ig.dat", devdata::demo_ig());
+        put("holding.dat", devdata::demo_holding());
+        put("pix01.dat", devdata::demo_pix01());
+        put("stpix.dat", devdata::demo_stpix());
+        // Entry 9 is larger than the portrait buffer.
+        put("portrait.dat", devdata::portrait_archive({{3, 4000}, {4, 4000}, {9, MSG_PORTRAITBYTES + 1}}));
+        holding = ARC_open("holding.dat", 1080);
+        ASSERT_NE(holding, ARC_NONE);
+        ASSERT_NE(prmLoadPrims(holding, devdata::DEMO_GAMEPRIMS), nullptr);
+        ASSERT_NE(PIC_openarchive(0, "ig.dat", 1704), ARC_NONE);
+        GAME_field = {};
+        GAME_field.portraits = ARC_open("portrait.dat", PIC_PORTRAITDIRECTORY);
+        ASSERT_NE(GAME_field.portraits, ARC_NONE);
+        GAME_play = {};
+        GAME_state = {};
+        GAME_state.period = 1;
+        GAME_state.timeleft = 300;
+        GAME_play.down = 1;
+        GAME_play.line = 0;
+        GAME_play.firstdown = 10 * YARD;
+        VIEW_frameticks = 1;
+        layer = OBJ_createlayer(0, 0, nullptr);
+        MSG_init(layer);
+    }
+    void TearDown() override
+    {
+        MSG_shutdown();
+        OBJ_destroylayer(layer);
+        ARC_close(GAME_field.portraits);
+        GAME_field = {};
+        TASK_shutdown();
+        OBJ_shutdown();
+        prmSetGlobalPictures(nullptr);
+        prmFreePrims();
+        PIC_closearchive();
+        VIEW_shutdown();
+        DISP_settings = saveddisplay;
+        filetest::stopheaparchives(true, true);
+        DriveT::TearDown();
+    }
+
+    static uint32_t used()
+    {
+        HeapStats stats{};
+        MEM_stats(&stats);
+        return stats.arena - stats.freebytes;
+    }
+    static int32_t logged(const std::vector<std::string>& log, const std::string& text)
+    {
+        return static_cast<int32_t>(std::count_if(
+            log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    }
+    static std::string board(uint32_t index) { return MSG_overlay.scoreboard[index]; }
+    static int32_t usedslots()
+    {
+        int32_t n = 0;
+        for (const OverlaySlot& slot : MSG_overlay.slots)
+            n += slot.prim != MSG_FREE ? 1 : 0;
+        return n;
+    }
+    // The task list over a number of game ticks, one tick a frame.
+    static void ticks(int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i) {
+            TASK_tick();
+            TASK_run();
+        }
+    }
+
+    ArchiveHandle holding = ARC_NONE;
+    DisplayLayer* layer = nullptr;
+    DisplaySettings saveddisplay = {};
+};
+
+TEST_F(OverlayTest, TextHelpers)
+{
+    char text[32];
+    const struct {
+        int32_t seconds;
+        const char* clock;
+    } clocks[] = {{45, "0:45"}, {725, "12:05"}, {0, "0:00"}, {60, "1:00"}};
+    for (const auto& c : clocks) {
+        MSG_clocktext(c.seconds, text, sizeof text);
+        EXPECT_STREQ(text, c.clock);
+    }
+    MSG_secondstext(45, text, sizeof text);
+    EXPECT_STREQ(text, ":45") << "the recap's form has no minutes below a minute";
+    const struct {
+        int32_t n;
+        const char* suffix;
+    } ordinals[] = {{1, "ST"}, {2, "ND"}, {3, "RD"}, {4, "TH"}, {11, "TH"}, {12, "TH"}, {13, "TH"}, {21, "ST"}};
+    for (const auto& o : ordinals)
+        EXPECT_STREQ(MSG_ordinal(o.n), o.suffix) << o.n;
+    const struct {
+        int32_t down, yards;
+        const char* line;
+    } lines[] = {{3, -1, "3RD AND GOAL"}, {1, 0, "1ST AND INCHES"}, {0, 5, "EXTRA POINT"}, {2, 7, "2ND AND 7"}};
+    for (const auto& l : lines) {
+        MSG_downline(l.down, l.yards, text, sizeof text);
+        EXPECT_STREQ(text, l.line);
+    }
+    MSG_downspotline(1, -1, "DALLAS", 8, text, sizeof text);
+    EXPECT_STREQ(text, "1ST AND GL ON DAL 8");
+    MSG_downspotline(4, 0, "DALLAS", 50, text, sizeof text);
+    EXPECT_STREQ(text, "4TH AND IN ON 50");
+}
+
+TEST_F(OverlayTest, ScoreboardStrings)
+{
+    struct Case {
+        const char* name;
+        int16_t period, timeleft, playclock, down;
+        int32_t line, firstdown;
+        std::vector<std::string> strings; // slots 9-16
+    };
+    const Case cases[] = {
+        {"a down set", 2, 45, 7, 3, 15 * YARD, 17 * YARD, {"7", "3", "2", "0:45", ": 07", "3", "2", "35"}},
+        {"before a down", 1, 725, 40, -1, -20 * YARD, 10 * YARD, {"7", "3", "1", "12:05", "-", "-", "-", "30"}},
+        {"goal to go", 4, 120, 65, 1, 42 * YARD, 50 * YARD, {"7", "3", "4", "2:00", "1: 05", "1", "GL", "8"}},
+        {"the try", 5, 300, 25, 0, 48 * YARD, 50 * YARD, {"7", "3", "OT", "5:00", "-", "-", "-", "2"}},
+    };
+    GAME_state.scores[0] = 7;
+    GAME_state.scores[1] = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GAME_state.period = c.period;
+        GAME_state.timeleft = c.timeleft;
+        GAME_state.playclock = c.playclock;
+        GAME_play.down = c.down;
+        GAME_play.line = c.line;
+        GAME_play.firstdown = c.firstdown;
+        MSG_updatescoreboard();
+        for (uint32_t i = 0; i < MSG_SCOREBOARDSTRINGS; ++i)
+            EXPECT_EQ(board(i), c.strings[i]) << "slot " << MSG_SCOREBOARDSLOT + i;
+        EXPECT_EQ(std::string(MSG_strings[MSG_ARGUMENTS + 3]), c.strings[3]) << "the global table shows them";
+    }
+}
+
+TEST_F(OverlayTest, TheFirstFrameAlwaysDraws)
+{
+    // Scores of 0 are the strings' cleared text, yet the first step writes them.
+    MSG_updatescoreboard();
+    EXPECT_EQ(board(0), "0");
+    EXPECT_EQ(board(1), "0");
+    EXPECT_EQ(MSG_overlay.shown[0], 0);
+}
+
+TEST_F(OverlayTest, TheBoxesShowTheirPrimsAndTheScoreboardOnlyOnce)
+{
+    GAME_state.period = 2;
+    MSG_showscoreboard();
+    const int32_t board = MSG_holderslot(MSGHOLD_SCOREBOARD);
+    ASSERT_GE(board, 0);
+    EXPECT_EQ(MSG_overlay.slots[board].prim, MSG_SCOREBOARDPRIM);
+    MSG_showscoreboard();
+    EXPECT_EQ(MSG_holderslot(MSGHOLD_SCOREBOARD), board);
+    EXPECT_EQ(usedslots(), 1);
+    GAME_play.down = 3;
+    GAME_play.line = 15 * YARD;
+    GAME_play.firstdown = 17 * YARD;
+    MSG_showdowndistance();
+    const int32_t box = MSG_holderslot(MSGHOLD_INFO);
+    ASSERT_GE(box, 0);
+    EXPECT_EQ(MSG_overlay.slots[box].prim, MSG_DOWNDISTANCEPRIM);
+    GAME_play.down = -1;
+    MSG_hideinfo();
+    MSG_showdowndistance();
+    EXPECT_EQ(MSG_holderslot(MSGHOLD_INFO), -1) << "no box before a down is set";
+}
+
+TEST_F(OverlayTest, LateInAHalfTheScoreboardStays)
+{
+    const struct {
+        int16_t period, timeleft;
+        bool stays;
+    } cases[] = {{2, 120, true}, {4, 30, true}, {2, 121, false}, {1, 60, false}, {3, 10, false}, {5, 60, false}};
+    for (const auto& c : cases) {
+        GAME_state.period = c.period;
+        GAME_state.timeleft = c.timeleft;
+        MSG_showscoreboard();
+        MSG_hidescoreboardunlesslate();
+        EXPECT_EQ(MSG_holderslot(MSGHOLD_SCOREBOARD) >= 0, c.stays) << c.period << " " << c.timeleft;
+        MSG_hidescoreboard();
+    }
+}
+
+TEST_F(OverlayTest, ATimedBannerLeavesAfterItsTicksWhileTheScoreboardStays)
+{
+    MSG_showscoreboard();
+    HOST_logcapture(true);
+    MSG_showbanner(0, 240);
+    std::vector<std::string> log = HOST_logtaken();
+    HOST_logcapture(false);
+    EXPECT_EQ(logged(log, "BANNER INTERCEPTION"), 1);
+    ASSERT_GE(MSG_holderslot(MSGHOLD_BANNER), 0);
+    EXPECT_EQ(MSG_overlay.slots[MSG_holderslot(MSGHOLD_BANNER)].prim, MSG_BANNERPRIM);
+    ticks(239);
+    EXPECT_GE(MSG_holderslot(MSGHOLD_BANNER), 0);
+    ticks(2);
+    EXPECT_EQ(MSG_holderslot(MSGHOLD_BANNER), -1);
+    EXPECT_GE(MSG_holderslot(MSGHOLD_SCOREBOARD), 0);
+    EXPECT_EQ(TASK_findbyroutine(MSG_bannertimeout), nullptr);
+    // A banner without ticks stays; HALFTIME has its own prim.
+    MSG_showbanner(4, 0);
+    ticks(1000);
+    ASSERT_GE(MSG_holderslot(MSGHOLD_BANNER), 0);
+    EXPECT_EQ(MSG_overlay.slots[MSG_holderslot(MSGHOLD_BANNER)].prim, MSG_HALFTIMEPRIM);
+    // A new banner takes the old one's place.
+    MSG_showbanner(9, 0);
+    EXPECT_EQ(usedslots(), 2);
+}
+
+TEST_F(OverlayTest, TheBannerThatEndsAPeriod)
+{
+    struct Case {
+        int16_t period, home, away, kind;
+        uint8_t week;
+        int32_t banner;
+    };
+    const Case cases[] = {
+        {1, 0, 0, GAMEKIND_DEMO, 0, 3},  {2, 7, 0, GAMEKIND_DEMO, 0, 4}, {3, 7, 0, GAMEKIND_DEMO, 0, 5},
+        {4, 7, 7, GAMEKIND_DEMO, 0, 6},  {4, 7, 3, GAMEKIND_DEMO, 0, 8}, {5, 7, 7, GAMEKIND_DEMO, 0, 7},
+        {5, 10, 7, GAMEKIND_DEMO, 0, 8}, {6, 7, 7, GAMEKIND_DEMO, 0, 8}, {5, 7, 7, GAMEKIND_SEASON, 16, 8},
+    };
+    for (const Case& c : cases) {
+        GAME_state.scores[0] = c.home;
+        GAME_state.scores[1] = c.away;
+        GAME_state.kind = c.kind;
+        EXPECT_EQ(MSG_periodbanner(c.period), c.banner) << "period " << c.period;
+    }
+    EXPECT_STREQ(MSG_bannertext(8), "END OF GAME");
+    EXPECT_STREQ(MSG_bannertext(9), "TWO MINUTE WARNING");
+    EXPECT_EQ(MSG_bannertext(12), nullptr);
+}
+
+TEST_F(OverlayTest, HangTimeCountsTenthsAndAFrozenCounterStays)
+{
+    MSG_starthangtime();
+    ASSERT_GE(MSG_overlay.hangslot, 0);
+    EXPECT_EQ(MSG_overlay.slots[MSG_overlay.hangslot].prim, MSG_HANGTIMEPRIM);
+    EXPECT_STREQ(MSG_overlay.hangtext, "0.0");
+    VIEW_frameticks = 3;
+    for (int i = 0; i < 29; ++i)
+        MSG_frame(); // 87 ticks
+    EXPECT_STREQ(MSG_overlay.hangtext, "1.7");
+    MSG_stophangtime();
+    for (int i = 0; i < 100; ++i)
+        MSG_frame();
+    EXPECT_STREQ(MSG_overlay.hangtext, "1.7");
+    EXPECT_GE(MSG_overlay.hangslot, 0) << "frozen, still shown";
+    MSG_endhangtime();
+    EXPECT_EQ(MSG_overlay.hangslot, -1);
+    EXPECT_EQ(usedslots(), 0);
+}
+
+TEST_F(OverlayTest, ATenthOverlayIsRefused)
+{
+    for (int32_t i = 0; i < MSG_SLOTS; ++i)
+        EXPECT_EQ(MSG_addoverlay(MSG_BANNERPRIM, nullptr, 2), i);
+    HOST_logcapture(true);
+    EXPECT_EQ(MSG_addoverlay(MSG_BANNERPRIM, nullptr, 2), -1);
+    std::vector<std::string> log = HOST_logtaken();
+    HOST_logcapture(false);
+    EXPECT_EQ(log.size(), 1u);
+    // Its callers draw nothing and do not fail.
+    MSG_showbanner(1, 0);
+    EXPECT_EQ(MSG_holderslot(MSGHOLD_BANNER), -1);
+    MSG_starthangtime();
+    MSG_frame();
+    EXPECT_EQ(MSG_overlayobject(-1), nullptr);
+    MSG_removeoverlay(4);
+    EXPECT_EQ(MSG_addoverlay(MSG_PBPPRIM, nullptr, 3), 4) << "a freed slot is taken again";
+}
+
+TEST_F(OverlayTest, TheIndicatorsSitLeftAndRightOfTheMiddle)
+{
+    GAME_play.offence = 1;
+    MSG_teamindicator(0);
+    MSG_teamindicator(1);
+    int16_t x[2] = {}, y = 0;
+    for (int32_t team = 0; team < 2; ++team) {
+        ASSERT_GE(MSG_holderslot(MSGHOLD_INDICATOR0 + team), 0);
+        prmGetScreenOffset(MSG_overlayobject(MSG_holderslot(MSGHOLD_INDICATOR0 + team)), &x[team], &y);
+    }
+    EXPECT_EQ(x[0], -30);
+    EXPECT_EQ(x[1], 30);
+    MSG_removeteamindicators();
+    EXPECT_EQ(usedslots(), 0);
+}
+
+TEST_F(OverlayTest, ARequestDuringAReadDropsBoth)
+{
+    MSG_allocportrait();
+    MSG_loadportrait(3);
+    EXPECT_EQ(MSG_portraitid(), -1) << "reading";
+    MSG_loadportrait(4);
+    ARC_waitreads(0);
+    MSG_portraittask(nullptr);
+    EXPECT_EQ(MSG_portraitid(), 0) << "neither 3 nor 4";
+    EXPECT_EQ(MSG_showportrait(), nullptr);
+    MSG_loadportrait(4);
+    ARC_waitreads(0);
+    MSG_portraittask(nullptr);
+    EXPECT_EQ(MSG_portraitid(), 4);
+    EXPECT_NE(MSG_showportrait(), nullptr);
+}
+
+TEST_F(OverlayTest, AnOversizedOrMissingPortraitShowsNoneAndReports)
+{
+    MSG_loadportrait(3);
+    EXPECT_EQ(MSG_portraitid(), 0) << "no buffer yet";
+    MSG_allocportrait();
+    for (uint16_t id : {uint16_t(9), uint16_t(5000)}) {
+        HOST_logcapture(true);
+        MSG_loadportrait(id);
+        std::vector<std::string> log = HOST_logtaken();
+        HOST_logcapture(false);
+        EXPECT_EQ(log.size(), 1u) << id;
+        EXPECT_EQ(MSG_portraitid(), 0) << id;
+        EXPECT_EQ(MSG_showportrait(), nullptr) << id;
+    }
+}
+
+// The first game's archive opens keep what the archive layer caches; a game
+// after that gives back all it took.
+TEST_F(OverlayTest, ShutdownGivesHeapZeroBack)
+{
+    MSG_shutdown();
+    const uint32_t before = used();
+    MSG_init(layer);
+    MSG_allocportrait();
+    MSG_loadportrait(3);
+    MSG_showscoreboard();
+    MSG_showbanner(4, 100);
+    MSG_starthangtime();
+    MSG_teamindicator(0);
+    MSG_shutdown();
+    // What was parked goes after the frame.
+    while (OBJ_rootlayer != nullptr && OBJ_rootlayer->first != nullptr)
+        OBJ_destroy(OBJ_rootlayer, OBJ_rootlayer->first);
+    EXPECT_EQ(used(), before);
+    EXPECT_EQ(MEM_check(), nullptr);
+    MSG_init(layer); // for the teardown
+}
+
+} // namespace
