@@ -80,12 +80,15 @@ protected:
     {
         RosterTest::SetUp();
         if (HasFatalFailure()) return;
-        put("rostdata.dat", stat_league());
+        devdata::RosterArchive archive = league();
+        put("rostdata.dat", archive);
         ASSERT_EQ(ROSTER_open(), 1);
         season = SAVE_createimage(&SAVE_seasonlayout);
         ASSERT_GE(season, 0);
         FE_saveslot = season;
-        SEAS_leagueteams = {3, {0, 1, 2}};
+        SEAS_leagueteams = {};
+        for (uint16_t t = 0; t < archive.teams.size() && t < LEAGUE_TEAMS; t++)
+            SEAS_leagueteams.ids[SEAS_leagueteams.count++] = t;
         // The season's roster edits, rebuilt from the file: the teams' keys
         // and the free-agent list.
         ROSTER_initedits(season, EDITS_SEASON);
@@ -106,6 +109,9 @@ protected:
         FE_saveslot = slot;
         RosterTest::TearDown();
     }
+
+    // The roster file the test runs on.
+    virtual devdata::RosterArchive league() const { return stat_league(); }
 
     static uint8_t* record(uint32_t index) { return STAT_chunk() + 28 * index; }
     static int16_t field(uint32_t index, uint32_t at) { return BYTES_les16(record(index) + at); }
