@@ -44,8 +44,9 @@ void append(RankingList* list, int32_t item, int32_t value)
     list->count++;
 }
 
-// The conference filter of a roster-file team.
-bool conferencepasses(uint32_t flags, uint32_t team)
+} // namespace
+
+bool STAT_conferencepasses(uint32_t flags, uint32_t team)
 {
     if ((flags & (RANK_CONF0BITS | RANK_CONF1BITS)) == 0) return true;
     const uint8_t* record = ROSTER_teamrecord(team);
@@ -62,6 +63,8 @@ bool conferencepasses(uint32_t flags, uint32_t team)
     }
     return false;
 }
+
+namespace {
 
 // ---- teams -----------------------------------------------------------------------------
 
@@ -100,7 +103,7 @@ void buildteams(RankingList* list, uint32_t flags, const RankingSource& source)
     for (int32_t index = 0; index < list->capacity; index++) {
         if (index >= teams.count) break;
         uint32_t team = teams.ids[index];
-        if (!conferencepasses(flags, team)) continue;
+        if (!STAT_conferencepasses(flags, team)) continue;
         int32_t value = statistics ? STAT_teamseasonvalue(*source.row, team)
                                    : standingvalue(static_cast<uint32_t>(index), source.standing);
         append(list, index, value);
@@ -145,7 +148,7 @@ bool keep(const Candidate& c, uint32_t flags, const RankingSource& source, int32
     if (flags & RANK_SEASONKEYS) {
         if (c.team == KEYMAP_NOTEAM) {
             if (!(flags & (RANK_KEEPOUTSIDE | RANK_FREEAGENTS))) return false;
-        } else if (!conferencepasses(flags, c.team)) {
+        } else if (!STAT_conferencepasses(flags, c.team)) {
             return false;
         }
     }

@@ -162,6 +162,38 @@ int32_t STAT_columncount(const StatColumn* table);
 // test counts them.
 extern void (*STAT_rankingframehook)();
 
+// Whether a roster-file team passes the conference and division bits of a
+// flag word (no bits: every team).
+bool STAT_conferencepasses(uint32_t flags, uint32_t team);
+
+// ---- the league's tables ------------------------------------------------------------
+
+// The team statistics rows of the rankings and team statistics screens.
+constexpr int32_t STAT_TEAMROWS = 22;
+extern const TeamStatRow STAT_teamrows[STAT_TEAMROWS + 1];
+
+// The nine groups of teams the statistics screens filter by: the whole
+// league, the two conferences and their six divisions, with their titles
+// and conference bits.
+constexpr int32_t STAT_GROUPS = 9;
+extern const char* const STAT_grouptitles[STAT_GROUPS];
+extern const uint32_t STAT_groupflags[STAT_GROUPS];
+
+// The league positions of a group in tie-breaker order (out: 30 entries);
+// the count.
+uint32_t STAT_groupteams(int32_t group, uint16_t* out);
+// The fantasy league's standings categories by its team count (4, 8 or 16),
+// their titles and whether a league slot belongs to one.
+int32_t STAT_fantasygroups(uint32_t teams);
+const char* STAT_fantasygrouptitle(uint32_t teams, int32_t group);
+bool STAT_fantasygroupholds(uint32_t teams, int32_t group, uint32_t slot);
+
+// "1ST", "2ND", "3RD", "4TH", "11TH" ... "21ST".
+void STAT_ordinaltext(int32_t rank, char* out, size_t size);
+// A league position's rank by a team row among the league's teams and in its
+// division; every rank is 1 before the first week has been played.
+void STAT_teamranks(int32_t row, uint32_t position, int32_t* league, int32_t* division);
+
 // ---- player statistic categories ----------------------------------------------------
 
 struct StatCategory {
@@ -209,3 +241,10 @@ void STAT_scoutgrouprow(char* out, size_t size, int32_t group, int32_t row, int3
 // rostered players of one position.
 int32_t SCOUT_groupstat(int32_t side, int32_t group, int32_t statistic);
 int32_t SCOUT_positionstat(int32_t side, int32_t position, int32_t statistic, int32_t count);
+
+// The scouting report's eight group ratings of a game side (0-100, in the
+// order of the group names) from its depth charts, which must be built; a
+// depth place without a player adds 0 to its group.
+constexpr int32_t SCOUT_RATINGS = 8;
+constexpr uint32_t SCOUT_FRONTBYTE = 110; // of the in-game team record's info
+void SCOUT_groupratings(int32_t side, int32_t* out);

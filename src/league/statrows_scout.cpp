@@ -1,6 +1,7 @@
-// The scouting report's formula rows: the team rows over the two teams'
-// season statistics and the position-group rows over the sums of their
-// players' season statistics.
+// The scouting report's formula rows and group ratings: the team rows over the
+// two teams' season statistics, the position-group rows over the sums of
+// their players' season statistics, and the ratings from the depth charts.
+#include "game/lineup.h"
 #include "game/team.h"
 #include "league/ranking.h"
 #include "league/roster.h"
@@ -167,4 +168,42 @@ void STAT_scoutgrouprow(char* out, size_t size, int32_t group, int32_t row, int3
             STAT_passerrating(SCOUT_groupstat(side, 0, 3), SCOUT_groupstat(side, 0, 4), SCOUT_groupstat(side, 0, 5),
                               SCOUT_groupstat(side, 0, 6), SCOUT_groupstat(side, 0, 7));
     STAT_scoutformat(r, SCOUT_groupstat(side, group, r.a), SCOUT_groupstat(side, group, r.b), rating, out, size);
+}
+
+namespace {
+
+// One depth place's overall rating, 0 when it holds nobody.
+int32_t placerating(int32_t side, int32_t defence, int32_t formation, uint8_t position, int32_t variant)
+{
+    int32_t slot = LINEUP_findslotplayer(side, defence, formation, position, variant);
+    if (slot < 0 || slot >= static_cast<int32_t>(TEAM_ROSTER)) return 0;
+    return LINEUP_overallpercent(GAME_teams[side].players[slot]);
+}
+
+} // namespace
+
+void SCOUT_groupratings(int32_t side, int32_t* out)
+{
+    for (int32_t i = 0; i < SCOUT_RATINGS; i++)
+        out[i] = 0;
+    if (side < 0 || side > 1) return;
+    auto offence = [side](int32_t formation, uint8_t position, int32_t variant) {
+        return placerating(side, 0, formation, position, variant);
+    };
+    auto defence = [side](int32_t formation, uint8_t position, int32_t variant) {
+        return placerating(side, 1, formation, position, variant);
+    };
+    bool front = GAME_teams[side].info[SCOUT_FRONTBYTE] != 0;
+    out[0] = offence(0, POS_QB, 0);
+    out[1] = (3 * offence(0, POS_HB, 0) + offence(0, POS_FB, 0)) / 4;
+    out[2] = (offence(1, POS_WR, 0) + offence(1, POS_WR, 1) + offence(1, POS_WR, 2) + offence(0, POS_TE, 0)) / 4;
+    out[3] = (offence(0, POS_C, 0) + offence(0, POS_LG, 0) + offence(0, POS_LT, 0) + offence(0, POS_RG, 0) +
+              offence(0, POS_RT, 0)) /
+             5;
+    int32_t ends = defence(0, POS_RE, 0) + defence(0, POS_LE, 0);
+    out[4] = front ? (ends + defence(0, POS_DT, 0)) / 3 : (ends + defence(0, POS_DT, 0) + defence(0, POS_DT, 1)) / 4;
+    int32_t backers = defence(0, POS_LOLB, 0) + defence(0, POS_LILB, 0) + defence(0, POS_ROLB, 0);
+    out[5] = front ? (backers + defence(1, POS_RILB, 0)) / 4 : backers / 3;
+    out[6] = (defence(0, POS_RCB, 0) + defence(0, POS_LCB, 0) + defence(0, POS_SS, 0) + defence(0, POS_FS, 0)) / 4;
+    out[7] = LINEUP_specialteamsrating(GAME_teams[side].players[0]);
 }
