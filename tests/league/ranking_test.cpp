@@ -44,22 +44,6 @@ std::string columntext(int32_t player, const StatColumn& column, int32_t team, u
 // A column every player has the same value in, so that only the filters decide.
 constexpr StatColumn EVERYONE = {STATKIND_CONSTANT, 1, 0, 0, "ALL\0"};
 
-// The season after one game of ALPHA against BETA and one of GAMMA against ALPHA.
-void playseason()
-{
-    STAT_setleaguemode(STATMODE_SEASON);
-    loadgame(0, 1);
-    give(0, 0, {{0, 1}, {3, 30}, {4, 20}, {5, 250}, {6, 2}, {7, 1}});
-    give(0, 1, {{0, 1}, {9, 4}, {10, 10}});
-    give(1, 0, {{0, 1}, {3, 20}, {4, 15}, {5, 300}});
-    give(1, 1, {{0, 1}, {9, 2}, {10, -3}});
-    give(1, 2, {{0, 1}, {9, 2}, {10, -1}});
-    STAT_addgame();
-    loadgame(2, 0);
-    give(0, 1, {{0, 1}, {19, 6}});
-    STAT_addgame();
-}
-
 void setstanding(uint32_t position, uint8_t won, uint8_t lost, uint8_t tied, uint16_t scored, uint16_t allowed)
 {
     uint8_t* s = SEAS_standing(position);

@@ -74,6 +74,22 @@ inline void give(int side, int slot, std::initializer_list<std::pair<int, int>> 
         GAME_teams[side].stats[slot][id] = static_cast<uint16_t>(value);
 }
 
+// The season after one game of ALPHA against BETA and one of GAMMA against ALPHA.
+inline void playseason()
+{
+    STAT_setleaguemode(STATMODE_SEASON);
+    loadgame(0, 1);
+    give(0, 0, {{0, 1}, {3, 30}, {4, 20}, {5, 250}, {6, 2}, {7, 1}});
+    give(0, 1, {{0, 1}, {9, 4}, {10, 10}});
+    give(1, 0, {{0, 1}, {3, 20}, {4, 15}, {5, 300}});
+    give(1, 1, {{0, 1}, {9, 2}, {10, -3}});
+    give(1, 2, {{0, 1}, {9, 2}, {10, -1}});
+    STAT_addgame();
+    loadgame(2, 0);
+    give(0, 1, {{0, 1}, {19, 6}});
+    STAT_addgame();
+}
+
 class StatTest : public rostertest::RosterTest {
 protected:
     void SetUp() override
