@@ -70,6 +70,9 @@ void LINEUP_autosubstitute(int32_t side);
 void LINEUP_defaultsources();
 // The side's formation-reload flag.
 void LINEUP_setreload(int32_t side, int32_t flag);
+// Non-zero when a player of that position code may fill a chart slot of that
+// slot code (26 any offensive, 27 any defensive position).
+int32_t LINEUP_positionfits(int32_t slotcode, int32_t position);
 
 // ---- on the field (lineup_field.cpp) ----------------------------------------------------
 

@@ -74,18 +74,37 @@ inline void give(int side, int slot, std::initializer_list<std::pair<int, int>> 
         GAME_teams[side].stats[slot][id] = static_cast<uint16_t>(value);
 }
 
+// The season after one game of ALPHA against BETA and one of GAMMA against ALPHA.
+inline void playseason()
+{
+    STAT_setleaguemode(STATMODE_SEASON);
+    loadgame(0, 1);
+    give(0, 0, {{0, 1}, {3, 30}, {4, 20}, {5, 250}, {6, 2}, {7, 1}});
+    give(0, 1, {{0, 1}, {9, 4}, {10, 10}});
+    give(1, 0, {{0, 1}, {3, 20}, {4, 15}, {5, 300}});
+    give(1, 1, {{0, 1}, {9, 2}, {10, -3}});
+    give(1, 2, {{0, 1}, {9, 2}, {10, -1}});
+    STAT_addgame();
+    loadgame(2, 0);
+    give(0, 1, {{0, 1}, {19, 6}});
+    STAT_addgame();
+}
+
 class StatTest : public rostertest::RosterTest {
 protected:
     void SetUp() override
     {
         RosterTest::SetUp();
         if (HasFatalFailure()) return;
-        put("rostdata.dat", stat_league());
+        devdata::RosterArchive archive = league();
+        put("rostdata.dat", archive);
         ASSERT_EQ(ROSTER_open(), 1);
         season = SAVE_createimage(&SAVE_seasonlayout);
         ASSERT_GE(season, 0);
         FE_saveslot = season;
-        SEAS_leagueteams = {3, {0, 1, 2}};
+        SEAS_leagueteams = {};
+        for (uint16_t t = 0; t < archive.teams.size() && t < LEAGUE_TEAMS; t++)
+            SEAS_leagueteams.ids[SEAS_leagueteams.count++] = t;
         // The season's roster edits, rebuilt from the file: the teams' keys
         // and the free-agent list.
         ROSTER_initedits(season, EDITS_SEASON);
@@ -106,6 +125,9 @@ protected:
         FE_saveslot = slot;
         RosterTest::TearDown();
     }
+
+    // The roster file the test runs on.
+    virtual devdata::RosterArchive league() const { return stat_league(); }
 
     static uint8_t* record(uint32_t index) { return STAT_chunk() + 28 * index; }
     static int16_t field(uint32_t index, uint32_t at) { return BYTES_les16(record(index) + at); }

@@ -1,0 +1,124 @@
+// PLAYERstats' lists over a played season: the filter choices by league
+// mode, the ranking by category and column, the cells, the empty list and
+// the player card.
+#include "statfixture.h"
+
+#include "frontend/statscreen.h"
+#include "league/statint.h"
+#include "league/statrec.h"
+
+#include <string>
+#include <vector>
+
+namespace stattest {
+namespace {
+
+std::string cell(const StatScreenState& s, int32_t row, int32_t column)
+{
+    char out[STATS_TEXTBYTES];
+    STATS_celltext(&s, row, column, out, sizeof out);
+    return out;
+}
+std::string filter(const StatScreenState& s, int32_t choice)
+{
+    char out[STATS_TEXTBYTES];
+    STATS_filtertext(&s, choice, out, sizeof out);
+    return out;
+}
+std::vector<std::string> names(const StatScreenState& s)
+{
+    std::vector<std::string> v;
+    for (int32_t row = 0; row < STATS_rows(&s); row++)
+        v.push_back(cell(s, row, 0));
+    return v;
+}
+
+TEST_F(StatTest, PlayerStatisticsListRankAndDescribeThePlayers)
+{
+    playseason();
+    // A free agent with a season of his own: key 15, a back.
+    uint8_t line[2 * STAT_PLAYERSTATS] = {};
+    BYTES_putle16(line + 2 * 9, 3);
+    BYTES_putle16(line + 2 * 10, 12);
+    STAT_addgame(STAT_playerrecord(STAT_chunk(), STAT_FREEAGENTRECORD), line);
+
+    StatScreenState s;
+    STATS_open(&s);
+    EXPECT_EQ(STATS_filtercount(&s), 9 + 3);
+    EXPECT_EQ(filter(s, 0), "PGL");
+    EXPECT_EQ(filter(s, 8), "TKW WEST");
+    EXPECT_EQ(filter(s, 9), "ALPHA");
+    EXPECT_EQ(filter(s, 11), "GAMMA");
+    EXPECT_EQ(names(s), (std::vector<std::string>{"S8", "S0"})) << "passers by QB RTG";
+    EXPECT_EQ(STATS_listcolumns(&s), 10);
+    char name[STATS_TEXTBYTES];
+    STATS_columnname(&s, 0, name, sizeof name);
+    EXPECT_STREQ(name, "QB RTG");
+    EXPECT_EQ(cell(s, 1, 5), "250") << "PASS YDS of the second row";
+    EXPECT_EQ(cell(s, 1, 4), "66%");
+    EXPECT_EQ(cell(s, 2, 0), "") << "past the list";
+
+    StatPlayerCard card;
+    STATS_playercard(&s, 0, &card);
+    EXPECT_STREQ(card.name, "S8");
+    EXPECT_STREQ(card.jersey, "18");
+    EXPECT_STREQ(card.position, "QB");
+    EXPECT_STREQ(card.team, "BETA");
+
+    STATS_setsort(&s, 4);
+    EXPECT_EQ(s.sort, 4);
+    STATS_setcategory(&s, 1);
+    EXPECT_EQ(s.sort, 0) << "a category change ranks by its first column";
+    std::vector<std::string> carriers = names(s);
+    ASSERT_EQ(carriers.size(), 4u);
+    EXPECT_EQ(carriers[0], "S1") << "4 carries";
+    EXPECT_EQ(carriers[1], "S15") << "3 carries";
+    STATS_setsort(&s, 2);
+    EXPECT_EQ(names(s), (std::vector<std::string>{"S15", "S1", "S10", "S9"})) << "4.0, 2.5, -0.5, -1.5";
+    STATS_playercard(&s, 0, &card);
+    EXPECT_STREQ(card.team, STATS_NOTEAM);
+
+    STATS_setfilter(&s, 1); // YMV: GAMMA alone, who has not run
+    EXPECT_EQ(s.sort, 2) << "a filter change keeps the column";
+    EXPECT_EQ(STATS_rows(&s), 1);
+    EXPECT_EQ(STATS_listcolumns(&s), 1);
+    EXPECT_EQ(cell(s, 0, 0), STATS_EMPTYTEXT);
+    EXPECT_EQ(cell(s, 0, 1), "");
+    STATS_playercard(&s, 0, &card);
+    EXPECT_EQ(card.portrait, 0);
+    EXPECT_STREQ(card.name, "");
+    EXPECT_STREQ(card.team, "");
+
+    STATS_setfilter(&s, 10); // BETA alone, by roster slot
+    EXPECT_EQ(names(s), (std::vector<std::string>{"S10", "S9"}));
+    EXPECT_EQ(cell(s, 1, 3), "-1.5");
+    STATS_playercard(&s, 0, &card);
+    EXPECT_STREQ(card.team, "BETA");
+    STATS_close(&s);
+    EXPECT_EQ(s.list, nullptr);
+}
+
+TEST_F(StatTest, ATournamentOrTheFantasyLeagueFiltersWithOneGroup)
+{
+    struct Case {
+        uint16_t mode;
+        std::vector<std::string> choices;
+    } cases[] = {
+        {STATMODE_TOURNAMENT, {"TOURNEY", "ALPHA", "GAMMA"}},
+        {STATMODE_FANTASY, {"FANTASY LG."}},
+    };
+    TOUR_teams = {2, {0, 2}};
+    for (const Case& c : cases) {
+        setmode(c.mode);
+        StatScreenState s;
+        STATS_open(&s);
+        std::vector<std::string> choices;
+        for (int32_t i = 0; i < STATS_filtercount(&s); i++)
+            choices.push_back(filter(s, i));
+        EXPECT_EQ(choices, c.choices) << c.mode;
+        STATS_close(&s);
+    }
+}
+
+} // namespace
+} // namespace stattest
