@@ -268,6 +268,12 @@ std::vector<uint8_t> write_playbook(const PlaybookDesc& book)
             out.push_back(item.formation);
             put_le16(out, item.link);
         }
+        if (m < book.spare.size())
+            for (const BookGroupItem& item : book.spare[m]) {
+                out.push_back(0);
+                out.push_back(item.formation);
+                put_le16(out, item.link);
+            }
     }
 
     // The default formations.

@@ -82,6 +82,8 @@ struct PlaybookDesc {
     // Group m; when empty: groups 0-2 each one family of one set naming
     // every play.
     std::vector<std::vector<BookGroupItem>> groups;
+    // Per group, items written past its count: the room a user's plays take.
+    std::vector<std::vector<BookGroupItem>> spare;
     // The default audibles {play index, formation}; nine of play 0 when empty.
     std::vector<std::pair<uint16_t, uint8_t>> audibles;
     uint16_t defaults[3] = {0, 0, 0};

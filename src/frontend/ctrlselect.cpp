@@ -424,12 +424,14 @@ void FE_selectexit(void*)
 {
     MOUSE_popcontext(POINTERMODE);
     UI_showquitbutton(FE_quitbutton);
-    if (frontend() && sel.mode != FE_SELECTONEPLAYER)
+    if (frontend() && sel.mode != FE_SELECTONEPLAYER) {
         for (int32_t n = 0; n < sel.count; n++) {
             bool onside = (sel.states[n] & FE_SELECTPOSITION) != FE_SELECTMIDDLE;
             int16_t profile = sel.profiles[n];
             PROF_assign(sel.slots[n], onside && profile < sel.profilecount - 1 ? profile : -1);
         }
+        PROF_bindsides();
+    }
     for (Token& token : sel.tokens) {
         MENU_freeprim(token.object);
         token.object = nullptr;

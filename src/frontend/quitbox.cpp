@@ -241,7 +241,7 @@ int32_t FE_quitrequest()
         }
     FE_unsavedkinds[count] = -1;
     if (count > 1) kind = SEVERAL;
-    int32_t answer = FE_quitbox(kind, PROF_unsaved());
+    int32_t answer = FE_quitbox(kind, PROF_anyunsaved());
     if (AppState != APP_QUIT) AppState = answer == 0 ? APP_QUIT : APP_RUNNING;
     if (GAME_moderecord.mode != FE_mode && !replay) CTRL_setmode(CTRL_MODEFIELD);
     asking = false;

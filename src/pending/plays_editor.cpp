@@ -1,8 +1,12 @@
-// Placeholder until the play editor is built: it is never in its create mode
-// and its on-field menu only notes the call.
+// Placeholder until the play editor is built: it is never in its create mode,
+// its on-field menu only notes the call, and a saved play becomes a record of
+// its formation and kind without scripts.
 #include "input/mouse.h"
 #include "pending/trace.h"
 #include "plays/editor.h"
+#include "plays/playbook.h"
+
+#include <cstring>
 
 void EDIT_buildfieldmenu()
 {
@@ -12,6 +16,33 @@ void EDIT_buildfieldmenu()
 int32_t EDIT_createmode()
 {
     return 0;
+}
+
+uint8_t* EDIT_buildplayrecord(const uint8_t* slot, uint8_t* buffer, int32_t offence)
+{
+    // A play of the slot's formation and kind, without scripts: not a full play.
+    std::memset(buffer, 0, 9);
+    buffer[2] = slot[0];
+    buffer[3] = static_cast<uint8_t>(slot[1] & 0x7F);
+    PENDING_note("EDIT_buildplayrecord(%d)", offence);
+    return buffer;
+}
+
+void EDIT_buildsummary(const uint8_t*, uint8_t* summary)
+{
+    // No glyphs: the diagram shows the formation alone.
+    std::memset(summary, 0, PLAYSUMMARY_BYTES);
+    std::memset(summary, 0xFF, 11);
+}
+
+void EDIT_buildreceivertable(const uint8_t*, uint8_t*)
+{
+    PENDING_note("EDIT_buildreceivertable");
+}
+
+void EDIT_matchreceivers(const uint8_t*, uint8_t*)
+{
+    PENDING_note("EDIT_matchreceivers");
 }
 
 namespace {

@@ -116,6 +116,7 @@ void PLAY_loadbook(int32_t index, int32_t entry, uint32_t groups, uint8_t bookid
     slot.bookid = bookid;
     slot.viewof = -1;
     slot.groups = {};
+    slot.saved = {};
     slot.checked = false;
     slot.refused = false;
     slot.reported = false;
@@ -181,6 +182,7 @@ uint8_t* PLAY_replacebook(uint8_t* image, uint32_t size, int32_t index, bool fre
     slot.entry = -1;
     slot.viewof = -1;
     slot.groups = {};
+    slot.saved = {};
     slot.checked = false;
     slot.refused = false;
     slot.reported = false;

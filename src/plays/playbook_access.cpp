@@ -89,6 +89,22 @@ void PLAY_reportoutside(PlaybookSlot& slot, const char* what, int32_t index)
 
 namespace {
 
+// A profile's saved play standing in for reserved entry n of a list of count
+// (plays or strings): its index among the reserved, or -1.
+int32_t reservedindex(uint32_t count, int32_t n)
+{
+    if (count < PLAY_RESERVED || n < 0 || static_cast<uint32_t>(n) >= count) return -1;
+    int32_t i = n - static_cast<int32_t>(count - PLAY_RESERVED);
+    return i >= 0 ? i : -1;
+}
+
+const PlaybookSlot* sourceof(int32_t index)
+{
+    if (index != 0 && index != 1) return nullptr;
+    const PlaybookSlot& slot = PLAY_books.slots[index];
+    return slot.viewof >= 0 ? &PLAY_books.slots[slot.viewof] : &slot;
+}
+
 // Item n of the counted list whose offset is in the header word: its offset in
 // the image, or 0 with the report when it is not there.
 uint32_t listitem(int32_t index, uint32_t header, bool wide, uint32_t stride, int32_t n, const char* what,
@@ -126,6 +142,10 @@ uint8_t PLAY_getbookid(int32_t index)
 
 const char* PLAY_getstring(int32_t index, int32_t n)
 {
+    if (const PlaybookSlot* source = sourceof(index); source && PLAY_books.active) {
+        int32_t i = reservedindex(PLAY_stringcount(index), n);
+        if (i >= 0 && source->saved.names[i]) return source->saved.names[i];
+    }
     ByteSpan image;
     uint32_t at = listitem(index, PLAYBOOK_STRINGS, true, 4, n, "getstring", &image);
     if (at == 0) return "";
@@ -202,6 +222,15 @@ uint32_t PLAY_playcount(int32_t index)
 
 ByteSpan PLAY_getplay(int32_t index, int32_t playword)
 {
+    if (const PlaybookSlot* source = sourceof(index); source && PLAY_books.active) {
+        int32_t i = reservedindex(PLAY_playcount(index), playword & 0x1FFF);
+        if (i >= 0 && source->saved.records[i].data) {
+            ByteSpan record = source->saved.records[i];
+            uint32_t end = PLAYREC_SCRIPT;
+            if ((BYTES_u8(record, PLAYREC_FLAGS) & 0x80) != 0) end = scriptsend(record, end);
+            return {record.data, std::min<size_t>(end, record.size)};
+        }
+    }
     ByteSpan image;
     uint32_t at = listitem(index, PLAYBOOK_PLAYS, true, 8, playword & 0x1FFF, "getplay", &image);
     if (at == 0) return {};
@@ -213,6 +242,10 @@ ByteSpan PLAY_getplay(int32_t index, int32_t playword)
 
 ByteSpan PLAY_getplaysummary(int32_t index, int32_t playword)
 {
+    if (const PlaybookSlot* source = sourceof(index); source && PLAY_books.active) {
+        int32_t i = reservedindex(PLAY_playcount(index), playword & 0x1FFF);
+        if (i >= 0 && source->saved.summaries[i].data) return source->saved.summaries[i];
+    }
     ByteSpan image;
     uint32_t at = listitem(index, PLAYBOOK_PLAYS, true, 8, playword & 0x1FFF, "getplaysummary", &image);
     if (at == 0) return {EMPTYSUMMARY, PLAYSUMMARY_BYTES};

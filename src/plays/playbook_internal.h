@@ -21,6 +21,13 @@ struct PlaybookSlot {
     int32_t viewof = -1;   // reads another slot's image, with its own lists
     ByteSpan groups;       // a caller-built group-list table, or empty
     BookCheck check;
+    // A profile's saved plays standing in for the book's reserved plays and
+    // names (null: the book's own), until the next book comes into the slot.
+    struct {
+        ByteSpan records[PLAY_RESERVED];
+        ByteSpan summaries[PLAY_RESERVED];
+        const char* names[PLAY_RESERVED];
+    } saved = {};
 };
 
 struct PlaybookShared {

@@ -14,9 +14,9 @@
 #include "game/state.h"
 #include "input/device.h"
 #include "input/keymap.h"
-#include "pending/plays_values.h"
 #include "platform/mode.h"
 #include "support/menu_clicks.h"
+#include "support/profiles.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
         FrontScreens::SetUp();
         mode = GAME_moderecord.mode;
         GAME_moderecord.mode = FE_mode;
-        PENDING_profiles.clear();
+        support::make_profiles({});
         GAME_dropsavedgame(0);
         std::memset(CTRL_buttonconfig, 0, sizeof CTRL_buttonconfig);
     }
@@ -39,7 +39,7 @@ protected:
     {
         if (SCREEN_manager) SCREEN_destroy();
         GAME_moderecord.mode = mode;
-        PENDING_profiles.clear();
+        support::make_profiles({});
         GAME_dropsavedgame(0);
         FrontScreens::TearDown();
     }
@@ -125,7 +125,7 @@ TEST_F(SelectConfig, TokensStepAndLockedTokensStay)
 TEST_F(SelectConfig, ProfilesSkipThoseInUseButNoneIsShared)
 {
     attachpad("Gamepad");
-    PENDING_profiles = {"ANN", "BOB"};
+    support::make_profiles({"ANN", "BOB"});
     open(&FE_selectscreen);
     ASSERT_EQ(FE_selecttokens(), 2);
     uint8_t* states = FE_selectstates();

@@ -9,6 +9,8 @@
 #include "graphics/picture.h"
 #include "platform/archive.h"
 #include "scene/frame.h"
+#include "support/profiles.h"
+#include "support/support.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ enum Probe {
     DISPLAY,
     TIMER,
     STORE,
+    PROFILES,
     MENUFLAGS,
     INPUT,
     DISPLAYGONE,
@@ -44,9 +47,9 @@ enum Probe {
     PROBES
 };
 
-const char* const PROBE_MARKS[PROBES] = {"[heap]",      "[running]",       "[display]", "[timer]",
-                                         "[store]",     "[menu flags 22]", "[input]",   "[display gone]",
-                                         "[heap gone]", "[timer gone]"};
+const char* const PROBE_MARKS[PROBES] = {"[heap]",         "[running]",   "[display]",       "[timer]",
+                                         "[store]",        "[profiles]",  "[menu flags 22]", "[input]",
+                                         "[display gone]", "[heap gone]", "[timer gone]"};
 
 // Game main's start-up and shutdown, in order.
 const Step STARTUP[] = {
@@ -63,7 +66,7 @@ const Step STARTUP[] = {
     {"first splash screen", "FE_preloadteampics(", NONE},
     {"second splash screen", "FE_preloadteampics(", NONE},
     {"saved-data store", "SAVE_openstore", STORE},
-    {"profiles", "PROF_loadall", NONE},
+    {"profiles", nullptr, PROFILES},
     {"menu flags", nullptr, MENUFLAGS},
     {"input", "CTRL_init", INPUT},
     {"press-only mask", "CTRL_setpressmask(0xC080000)", NONE},
@@ -117,6 +120,7 @@ private:
                             RENDER_device.state == RENDER_READY,
                             TICK_rate == GAME_TICKRATE,
                             GAME_moderecord.storeopen == 1,
+                            PROF_count() == 1,
                             UI_menuflags() == 22,
                             CTRL_started == 1,
                             seenat[DISPLAY] != UNSEEN && RENDER_device.state == RENDER_CLOSED,
@@ -127,7 +131,7 @@ private:
     }
 
     size_t notes = 0;
-    size_t seenat[PROBES] = {UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN};
+    size_t seenat[PROBES] = {UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN, UNSEEN};
 };
 
 // Walks the steps through the merged trace in order; the problems found.
@@ -165,6 +169,10 @@ class GameMainTest : public AppRunTest {};
 TEST_F(GameMainTest, StartsUpAndShutsDownInOrder)
 {
     UI_setmenuflags(0); // seen when game main sets them
+    // One profile file in the save folder: the store holds it after start-up.
+    support::make_profiles({"WATCH"});
+    support::write_file(programfolder / "save" / "WATCH.PRO0", support::profile_file(*PROF_get(0)));
+    PROF_resetstore();
     Watch watch;
     ASSERT_EQ(run(20, watch.observer()), 0);
     Entries merged = watch.merged(trace);
@@ -213,7 +221,8 @@ TEST_F(GameMainTest, SplashScreensOpenThePictureArchiveAndCloseItAgain)
                         std::to_string(view->y) + " size " + std::to_string(view->width) + "x" +
                         std::to_string(view->height) + (view->next ? " and more" : "");
             seen.push_back(text);
-        } else if (entry == "PROF_loadall") {
+        } else if (seen.size() == 2) {
+            // The first call noted after the second splash screen.
             seen.push_back(std::string("after: ") + (ARC_findbyname("pix01.dat") == ARC_NONE ? "closed" : "open") +
                            " selected " + std::to_string(PIC_getarchive()) + (VIEW_root.next ? " a viewport" : "") +
                            (OBJ_typetable ? " object types" : ""));

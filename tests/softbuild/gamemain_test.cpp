@@ -80,7 +80,6 @@ TEST_F(SoftGameMain, StartsUpAndShutsDownInOrder)
                               "SW_loadfont",
                               "FE_preloadteampics(0)",
                               "[store]",
-                              "PROF_loadall",
                               "[menu flags 22]",
                               "[input]",
                               "INJ_enable",
