@@ -12,6 +12,7 @@
 #include "game/savedgame.h"
 #include "game/setup.h"
 #include "game/state.h"
+#include "game/team.h"
 #include "input/device.h"
 #include "input/keymap.h"
 #include "platform/mode.h"
@@ -143,6 +144,31 @@ TEST_F(SelectConfig, ProfilesSkipThoseInUseButNoneIsShared)
     profiles[1] = 2;
     EXPECT_EQ(FE_selectprofile(0, states, -1), 1);
     EXPECT_EQ(profiles[0], profiles[1]) << "both may have NONE";
+}
+
+TEST_F(SelectConfig, TheChosenProfileIsBoundToItsSide)
+{
+    support::make_profiles({"ANN", "BOB"});
+    PROF_select(1);
+    PROF_setplaybook(12);
+    PROF_deselect();
+    GAME_teams[0] = {};
+    GAME_teams[1] = {};
+    GAME_teams[1].profileflags = 1;
+    FE_setselectmode(FE_SELECTMENUGAME);
+    open(&FE_selectscreen);
+    key(CTRL_KEY_LEFT);
+    key(CTRL_KEY_RETURN);
+    key(CTRL_KEY_LEFT); // from NONE back to BOB
+    ASSERT_EQ(FE_selectprofiles()[0], 1);
+    key(CTRL_KEY_SPACE, 20);
+    ASSERT_EQ(GAME_state.controllers[0], 0);
+    EXPECT_EQ(PROF_owner(1), 0) << "the keyboard's slot owns BOB";
+    EXPECT_EQ(PROF_owner(0), PROF_NOOWNER);
+    EXPECT_EQ(GAME_teams[0].profileflags & 1, 1);
+    EXPECT_EQ(GAME_teams[0].profileslot, 1);
+    EXPECT_EQ(GAME_teams[0].bookteam, 12);
+    EXPECT_EQ(GAME_teams[1].profileflags & 1, 0) << "nobody with a profile on the right";
 }
 
 TEST_F(SelectConfig, EscLetsAHeldGameGo)
