@@ -103,6 +103,8 @@ void GAME_audible(int32_t side, int32_t slot)
     InGameTeam& team = GAME_teams[teamof(side)];
     const int16_t word = team.audibleplays[slot][side];
     const int16_t formation = team.audibleformations[slot][side];
+    // An empty slot calls nothing.
+    if (word < 0) return;
     const int16_t before = calledformation(side);
     calledplay(side) = word;
     setcurrent(side, word);

@@ -380,6 +380,44 @@ TEST_F(Presnap, AHumanAudibleWindowClosesAfter240Ticks)
     EXPECT_EQ(notes.back(), "MSG_removeteamindicator(" + offence + ")");
 }
 
+TEST_F(Presnap, TheAudibleButtonsTakeTheirSlotsOrTheHuddlePlayBackAndCloseTheWindow)
+{
+    const int32_t offence = GAME_play.offence;
+    struct Case {
+        const char* what;
+        int16_t down;
+        uint32_t buttons;
+        int16_t called; // the offence's called play after it, -2 unchanged
+        int32_t answer;
+    };
+    // Slot n holds the play word 0x2000 | n (play 0, mirrored, told apart by
+    // its slot in the bits the book ignores).
+    const Case cases[] = {
+        {"the first button, a scrimmage down", 1, CTRL_BUTTON1, 0x2003, 1},
+        {"the second and third buttons: the second counts", 1, CTRL_BUTTON2 | CTRL_BUTTON3, 0x2004, 1},
+        {"the third button at a kick", -1, CTRL_BUTTON3, 0x2008, 1},
+        {"the fourth button takes the huddle's play back", 1, CTRL_BUTTON4, 0, 1},
+        {"the fourth button at a kick does nothing but close", -1, CTRL_BUTTON4, -2, 1},
+        {"no audible button", 1, CTRL_BUTTON5, -2, 0},
+    };
+    for (const Case& c : cases) {
+        ready();
+        GAME_play.down = c.down;
+        for (int16_t slot = 0; slot < 10; ++slot) {
+            GAME_teams[offence].audibleplays[slot][GAME_OFFENCESIDE] = static_cast<int16_t>(0x2000 | slot);
+            GAME_teams[offence].audibleformations[slot][GAME_OFFENCESIDE] = 0;
+        }
+        GAME_sequence.huddleplays[GAME_OFFENCESIDE] = 0;
+        GAME_sequence.huddleformations[GAME_OFFENCESIDE] = 0;
+        GAME_play.offenceplay = 0x1000;
+        GAME_play.offenceformation = 0;
+        GAME_sequence.pendingaudible[GAME_OFFENCESIDE] = -1;
+        EXPECT_EQ(GAME_audiblebuttons(GAME_OFFENCESIDE, c.buttons), c.answer) << c.what;
+        EXPECT_EQ(GAME_play.offenceplay, c.called == -2 ? 0x1000 : c.called) << c.what;
+        EXPECT_EQ(GAME_sequence.pendingaudible[GAME_OFFENCESIDE], c.answer != 0 ? 0 : -1) << c.what;
+    }
+}
+
 TEST_F(Presnap, TheTimeoutButtonCallsATimeoutOnlyWhenTheRulesAllow)
 {
     const int32_t side = GAME_play.defence;
