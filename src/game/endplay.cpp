@@ -4,6 +4,7 @@
 #include "game/clock.h"
 #include "game/eventqueue.h"
 #include "game/fieldtext.h"
+#include "game/lineup.h"
 #include "game/penalty.h"
 #include "game/rules.h"
 #include "game/state.h"
@@ -131,6 +132,12 @@ void RULE_endplay(int32_t whistledelay, int32_t postplay)
     GAME_play.postplaytimer = static_cast<int16_t>(postplay);
     GAME_play.whistledelay = static_cast<int16_t>(whistledelay);
     if (ONF_play.ballstate != BALL_ATLINE) ONF_play.ballstate = BALL_DEAD;
+    // The portrait of the player the result will name starts loading.
+    if (ActorRecord* carrier = ONF_play.carrier) {
+        if (actory(carrier) < GOALLINE) MSG_loadportrait(LINEUP_fieldplayerid(carrier));
+    } else if (ONF_play.lastcarrier != nullptr) {
+        MSG_loadportrait(LINEUP_fieldplayerid(ONF_play.lastcarrier));
+    }
 }
 
 void RULE_logtackle(ActorRecord* tackler)

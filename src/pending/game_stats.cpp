@@ -42,7 +42,7 @@ void PSTAT_creditplay(int32_t lastevent, int32_t spoty)
         case PLOG_SNAP:
             holder = nullptr;
             phase = NONE;
-            start = e.y;
+            start = e.y * 16; // the snap logs whole yards
             break;
         case PLOG_SNAPLAUNCHED:
         case PLOG_HANDOFFRECEIVED:
@@ -109,7 +109,7 @@ void PSTAT_creditplay(int32_t lastevent, int32_t spoty)
             phase = NONE;
             break;
         case PLOG_FUMBLE:
-            MSG_setresult(18, 0, e.actor, nullptr);
+            MSG_setresult(18, 0, e.actor != nullptr ? e.actor : holder, nullptr);
             holder = nullptr;
             phase = OVER;
             break;
