@@ -162,6 +162,22 @@ PrimDesc fileslistprim()
     return demo_controlprim(layout);
 }
 
+// ALL - TIMErecords' list: four columns of eight rows.
+PrimDesc recordslistprim()
+{
+    ControlLayout layout;
+    layout.firstslot = 1;
+    layout.rows = FE_RECORDSROWS;
+    layout.columns = FE_RECORDSCOLUMNS;
+    layout.left = 40;
+    layout.top = 150;
+    layout.rowstep = 20;
+    layout.columnstep = 150;
+    layout.width = 140;
+    layout.listarrows = true;
+    return demo_controlprim(layout);
+}
+
 // The matchup screen: each team's logo over its helmet, and its eight
 // record texts in a column beside them.
 PrimDesc matchupprim()
@@ -206,6 +222,7 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
         .raw(std::vector<uint8_t>(menu.begin() + 4, menu.end() - 1));
     prims[FE_PRIM_FILESMENU / 4] = bare_prim(files);
     prims[FE_PRIM_FILESLIST / 4] = fileslistprim();
+    prims[FE_PRIM_RECORDSLIST / 4] = recordslistprim();
     prims[FE_PRIM_QUITBOX / 4] = quitboxprim();
     prims[LOAD_MATCHUPPRIM / 4] = matchupprim();
     PrimStream shade;
@@ -223,8 +240,8 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     }
     // GAMEoptions' popups look like the others.
     if (prims.count(DEMO_POPUPFRAME / 4)) prims[FE_PRIM_POPUPFRAME / 4] = prims[DEMO_POPUPFRAME / 4];
-    for (uint16_t bar : {FE_PRIM_CONFIGBAR, FE_PRIM_FILESBAR, FE_PRIM_MAINMENUBAR, FE_PRIM_SYSTEMOPTIONSBAR,
-                         FE_PRIM_SOUNDOPTIONSBAR, FE_PRIM_DETAILBAR, FE_PRIM_GAMEOPTIONSBAR})
+    for (uint16_t bar : {FE_PRIM_CONFIGBAR, FE_PRIM_FILESBAR, FE_PRIM_RECORDSBAR, FE_PRIM_MAINMENUBAR,
+                         FE_PRIM_SYSTEMOPTIONSBAR, FE_PRIM_SOUNDOPTIONSBAR, FE_PRIM_DETAILBAR, FE_PRIM_GAMEOPTIONSBAR})
         prims[bar / 4] = demo_cursorbarprim(1, -1);
 }
 

@@ -108,6 +108,13 @@ constexpr uint16_t FE_PRIM_FILESBAR = 1252;
 constexpr uint16_t FE_PRIM_FILESLISTBAR = 1252;
 constexpr uint16_t FE_PRIM_FILESLIST = 1256;
 
+// Chosen: ALL - TIMErecords' list (four columns of eight rows from slot 1,
+// arrows on sub-prims 0-3) and its cursor bar.
+constexpr uint16_t FE_PRIM_RECORDSLIST = 1268;
+constexpr uint16_t FE_PRIM_RECORDSBAR = 1272;
+constexpr uint8_t FE_RECORDSROWS = 8;
+constexpr uint8_t FE_RECORDSCOLUMNS = 4;
+
 // Chosen: the configuration screens' menu (up to 15 rows of two columns, the
 // keyboard screen's; a screen of fewer rows keeps the second column's slots
 // at FE_secondslot(FE_CONFIGROWS)) and its cursor bar, and the configuration

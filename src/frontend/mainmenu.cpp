@@ -15,6 +15,7 @@
 #include "frontend/menuctl.h"
 #include "frontend/optionscreens.h"
 #include "frontend/popup.h"
+#include "frontend/recordsview.h"
 #include "frontend/saveslot.h"
 #include "frontend/toolkit.h"
 #include "frontend/usersettings.h"
@@ -80,6 +81,11 @@ void gameoptionsaction(MenuItem*)
     FE_gameoptions();
 }
 void nothingaction(MenuItem*) {}
+// The row stays disabled; its action is the records' launcher all the same.
+void recordsaction(MenuItem*)
+{
+    FE_recordsopen(0);
+}
 void filesaction(MenuItem*)
 {
     FE_filesgameinfo();
@@ -101,7 +107,7 @@ MenuItem mainitems[FE_MAINROWS] = {
     {"PLAYBOOK PROFILE", CHOICE | UI_ITEMPOPUP | UI_ITEMCALL, SKIP, &profileset, nullptr},
     {"GAME OPTIONS", 0, SKIP, nullptr, gameoptionsaction},
     {"FRONT OFFICE", 0, SKIP, nullptr, nothingaction},
-    {"ALL - TIME RECORDS", 0, SKIP, nullptr, nothingaction},
+    {"ALL - TIME RECORDS", 0, SKIP, nullptr, recordsaction},
     {"REMOTE PLAY", CHOICE | UI_ITEMPOPUP, SKIP | NOCALL, &remoteset, nullptr},
     {"SAVE / LOAD", 0, SKIP, nullptr, filesaction},
     {"KORVAK 101", 0, SKIP, nullptr, nothingaction},

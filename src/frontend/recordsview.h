@@ -17,6 +17,10 @@ constexpr const char* VIEW_CREATEDPLAYER = "CREATED PLAYER";
 // yardage records), 2 the holder's team name in the front end or the
 // stored user name in a game, 3 in a game the holder's name.
 void VIEW_recordcell(int32_t row, int32_t column, bool ingame, char* out, size_t size);
+// The screen and its launcher (ingame: opened from a game's menus).
+struct ScreenDescriptor;
+extern const ScreenDescriptor FE_recordsscreen;
+void FE_recordsopen(int32_t ingame);
 
 // ---- INJURYreport ------------------------------------------------------------------------
 
