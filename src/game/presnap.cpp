@@ -2,6 +2,7 @@
 // two sides' controls, the computer's snap schedule and the quarterback's
 // signal calls; and a side put into its pre-snap state.
 #include "game/presnap.h"
+#include "game/fieldtext.h"
 
 #include "game/lineup.h"
 #include "game/penalty.h"

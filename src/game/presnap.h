@@ -45,8 +45,3 @@ void GAME_audible(int32_t side, int32_t slot);
 void GAME_revertplay(int32_t side);
 // The side's called play changed before the snap: apply it again.
 void GAME_playchanged(int32_t side);
-
-// The overlays' pre-snap indicators and hang-time counter.
-void MSG_teamindicator(int32_t team);
-void MSG_removeteamindicator(int32_t team);
-void MSG_endhangtime();

@@ -2,6 +2,7 @@
 // human's audible window, snap, signal calls, looks, player switches and
 // defensive realignments; and each side moved into its pre-snap state.
 #include "game/clock.h"
+#include "game/fieldtext.h"
 #include "game/lineup.h"
 #include "game/penalty.h"
 #include "game/playstate.h"
