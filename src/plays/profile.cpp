@@ -120,12 +120,11 @@ uint16_t PROF_getteam(int32_t slot)
 
 void PROF_bindsides()
 {
+    // A side nobody brings a profile to only loses its profile bit: its
+    // playbook team stays the one the front end chose.
     bool bound[2] = {};
-    for (InGameTeam& team : GAME_teams) {
+    for (InGameTeam& team : GAME_teams)
         team.profileflags = static_cast<uint16_t>(team.profileflags & ~1u);
-        team.profileslot = 0;
-        team.bookteam = -1;
-    }
     for (int32_t controller = 0; controller < 16; controller++) {
         uint8_t side = GAME_state.controllers[controller];
         if (side > 1 || bound[side]) continue;
