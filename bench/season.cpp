@@ -7,7 +7,6 @@
 // the season's own number of generator draws alone.
 #include "league/season.h"
 #include "devdata/demoset.h"
-#include "devdata/roster_writer.h"
 #include "frontend/filekinds.h"
 #include "frontend/saveslot.h"
 #include "game/lineup.h"
@@ -36,17 +35,14 @@ namespace {
 
 constexpr double GOAL_SECONDS = 1.0;
 
-// The program folder with the demo roster (its league in the divisions the
-// schedule generator's tables fit), the archive and save layers, and a season.
+// The program folder with the demo roster, the archive and save layers, and a season.
 struct Folder {
     Folder()
     {
         HOST_fsreset();
         dir = support::make_temp_dir("bench_season");
         std::filesystem::create_directories(dir / "game");
-        devdata::RosterArchive league = devdata::demo_league();
-        devdata::schedule_divisions(league);
-        support::write_file(dir / "game" / "rostdata.dat", devdata::make_roster(league));
+        support::write_file(dir / "game" / "rostdata.dat", devdata::demo_roster());
         HostDriveInfo t;
         t.letter = 'T';
         t.root = dir.string();

@@ -1,7 +1,8 @@
-// The demo set's roster files: 31 teams of players with names built from
+// The demo set's roster files: 108 teams of players with names built from
 // syllables and ratings drawn from the game's generator with a fixed seed,
-// three returners in every team and ten free agents; and the same league a
-// year earlier, so that a save made with it shows the roster merge.
+// three returners in every team, the 18 fantasy nickname teams without
+// players and ten free agents; and the same league a year earlier, so that a
+// save made with it shows the roster merge.
 #include "devdata/demoset.h"
 #include "devdata/roster_writer.h"
 #include "platform/rand.h"
@@ -13,8 +14,10 @@ namespace devdata {
 
 namespace {
 
-constexpr uint32_t SEED = 0x4B525631; // any fixed value: the same league on every run
-constexpr uint32_t PERTEAM = 45;
+constexpr uint32_t SEED = 0x4B525631;            // any fixed value: the same league on every run
+constexpr uint32_t PERTEAM = 45;                 // the first players of a team; teams hold 45-53
+constexpr uint32_t EXTRAS = 9;                   // a team's players beyond PERTEAM: t * 5 % EXTRAS
+constexpr uint32_t ROSTERED = DEMO_FANTASYTEAMS; // the teams with players
 constexpr uint16_t FREEAGENTS = 10;
 // Returners of every team, by roster slot (a halfback and a receiver return
 // kicks, another receiver punts), so the league's returner tables fill.
@@ -29,8 +32,13 @@ const char* const NICKNAMES[] = {"COMETS",   "RAMPARTS", "HAWKS",    "BISON",   
                                  "IRONMEN",  "PILOTS",   "RAPTORS",  "STAGS",    "TIDE",    "OTTERS",  "ROCKETS",
                                  "BADGERS",  "CONDORS",  "MINERS",   "LANCERS",  "VIPERS",  "OWLS",    "HORNETS",
                                  "PANTHERS", "BOXERS",   "STORM",    "VOYAGERS", "WOLVES",  "RANGERS", "GIANTS",
-                                 "THUNDER",  "KNIGHTS",  "ALL STARS"};
-static_assert(sizeof NICKNAMES / sizeof NICKNAMES[0] == DEMO_TEAMS);
+                                 "THUNDER",  "KNIGHTS",  "SENTINELS"};
+constexpr uint32_t NICKNAMECOUNT = sizeof NICKNAMES / sizeof NICKNAMES[0];
+// The fantasy teams' names, in nickname order.
+const char* const FANTASYNAMES[] = {"BANDITS", "BLUES",    "BRUINS",  "BULLDOGS", "COLONIALS", "DODGERS",
+                                    "FLYERS",  "GENERALS", "INDIANS", "KINGS",    "PIRATES",   "RANGERS",
+                                    "SHARKS",  "STARS",    "TIGERS",  "TITANS",   "WILDCATS",  "JACKETS"};
+static_assert(DEMO_FANTASYTEAMS + sizeof FANTASYNAMES / sizeof FANTASYNAMES[0] == DEMO_ROSTERTEAMS);
 
 std::string demo_word(uint32_t syllables)
 {
@@ -66,6 +74,23 @@ void demo_player(RosterPlayer& player, uint32_t index)
     player.portrait = uint16_t(index % DEMO_PORTRAITS);
 }
 
+// The league's own tendencies, varied by team without a draw: covers,
+// composite additions, fourth-down aggression and run tendency.
+void demo_tendencies(RosterTeam& team, uint32_t t)
+{
+    team.runcover = static_cast<uint8_t>(20 + t * 7 % 25);
+    team.passcover = static_cast<uint8_t>(20 + t * 11 % 25);
+    team.defenceadd = static_cast<uint8_t>(100 + t * 13 % 100);
+    team.offenceadd = static_cast<uint8_t>(100 + t * 17 % 100);
+    team.fourthdown = static_cast<uint8_t>(60 + t * 19 % 120);
+    team.runtendency = static_cast<uint8_t>(70 + t * 23 % 50);
+}
+
+bool demo_allstars(uint32_t t)
+{
+    return t == DEMO_ALLSTARS[0] || t == DEMO_ALLSTARS[1];
+}
+
 } // namespace
 
 RosterArchive demo_league()
@@ -73,30 +98,46 @@ RosterArchive demo_league()
     // The game's generator is borrowed and given back as it was.
     uint32_t saved = RAND_getseed();
     RAND_setseed(SEED);
-    RosterArchive archive = roster_league(DEMO_ROSTERDATE, DEMO_TEAMS, PERTEAM, FREEAGENTS);
-    for (uint32_t t = 0; t < DEMO_TEAMS; t++) {
+    // The teams with art and their first 45 players are drawn first, and
+    // every team and player after them later: growing the roster leaves the
+    // names and players of the teams on the field as they are.
+    RosterArchive archive = roster_league(DEMO_ROSTERDATE, DEMO_TEAMS, PERTEAM, 0);
+    archive.teams.resize(DEMO_ROSTERTEAMS);
+    for (uint32_t t = 0; t < DEMO_TEAMS; t++)
         archive.teams[t].name = demo_word(2) + " " + NICKNAMES[t];
-        // Each team its own offensive book (the last team the general one, 30)
-        // and one of the two defensive fronts.
-        archive.teams[t].offencebook = static_cast<uint8_t>(t < 30 ? t : 30);
-        archive.teams[t].defencebook = static_cast<uint8_t>(t % 2);
-        // The league's own tendencies, varied by team without a draw (so the
-        // players stay as they were): covers, composite additions, fourth-down
-        // aggression and run tendency.
-        if (t < 30) {
-            RosterTeam& team = archive.teams[t];
-            team.runcover = static_cast<uint8_t>(20 + t * 7 % 25);
-            team.passcover = static_cast<uint8_t>(20 + t * 11 % 25);
-            team.defenceadd = static_cast<uint8_t>(100 + t * 13 % 100);
-            team.offenceadd = static_cast<uint8_t>(100 + t * 17 % 100);
-            team.fourthdown = static_cast<uint8_t>(60 + t * 19 % 120);
-            team.runtendency = static_cast<uint8_t>(70 + t * 23 % 50);
-        }
-        for (uint32_t slot : KICKRETURNSLOTS)
-            archive.players[archive.teams[t].keys[slot]].position |= KICKRETURNER;
-        archive.players[archive.teams[t].keys[PUNTRETURNSLOT]].position |= PUNTRETURNER;
-    }
     for (uint32_t i = 0; i < archive.players.size(); i++)
+        demo_player(archive.players[i], i);
+    const uint32_t drawn = static_cast<uint32_t>(archive.players.size());
+    for (uint32_t t = DEMO_TEAMS; t < ROSTERED; t++) {
+        std::string city = demo_word(2);
+        archive.teams[t].name = city + " " + (demo_allstars(t) ? "ALL STARS" : NICKNAMES[t % NICKNAMECOUNT]);
+    }
+    for (uint32_t t = DEMO_FANTASYTEAMS; t < DEMO_ROSTERTEAMS; t++)
+        archive.teams[t].name = FANTASYNAMES[t - DEMO_FANTASYTEAMS];
+    // Two conferences of three divisions of five, in the layout the schedule
+    // generator's per-team tables fit; the other teams by the same rule as
+    // roster_league's.
+    for (uint32_t t = 30; t < ROSTERED; t++) {
+        archive.teams[t].conference = static_cast<uint8_t>(t / 15 % 2);
+        archive.teams[t].division = static_cast<uint8_t>(t % 15 / 5);
+    }
+    schedule_divisions(archive);
+    for (uint32_t t = 0; t < ROSTERED; t++)
+        roster_addplayers(archive, t, PERTEAM + t * 5 % EXTRAS);
+    roster_addfreeagents(archive, FREEAGENTS);
+    for (uint32_t t = 0; t < DEMO_ROSTERTEAMS; t++) {
+        RosterTeam& team = archive.teams[t];
+        // Each league team its own offensive book (the others the general
+        // one, 30) and one of the two defensive fronts.
+        team.offencebook = static_cast<uint8_t>(t < 30 ? t : 30);
+        team.defencebook = static_cast<uint8_t>(t % 2);
+        if (t >= ROSTERED) continue;
+        demo_tendencies(team, t);
+        for (uint32_t slot : KICKRETURNSLOTS)
+            archive.players[team.keys[slot]].position |= KICKRETURNER;
+        archive.players[team.keys[PUNTRETURNSLOT]].position |= PUNTRETURNER;
+    }
+    for (uint32_t i = drawn; i < archive.players.size(); i++)
         demo_player(archive.players[i], i);
     RAND_setseed(saved);
     return archive;

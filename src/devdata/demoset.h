@@ -185,8 +185,15 @@ constexpr uint8_t DEMO_ALTTRACK = 8;
 constexpr uint8_t DEMO_ALTPOPUPBOTTOM = 9;
 void demo_popupprims(std::map<uint32_t, PrimDesc>& prims);
 void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims);
-// The roster archive: 31 teams of generated players.
+// The roster archive: DEMO_ROSTERTEAMS team records.  Teams 0-29 are the
+// league, five to a division; 30-107 other teams, 94 and 95 the all-star
+// squads; 108-125 the fantasy nickname teams, without players.  Only the
+// first DEMO_TEAMS have art (uniforms, helmets, logos, end zones, name
+// pictures), and only those are put on the field.
+constexpr uint32_t DEMO_ROSTERTEAMS = 126;
 constexpr uint32_t DEMO_TEAMS = 31;
+constexpr uint32_t DEMO_FANTASYTEAMS = 108;
+constexpr uint32_t DEMO_ALLSTARS[2] = {94, 95};
 constexpr uint32_t DEMO_ROSTERDATE = 19990801;
 struct RosterArchive;
 RosterArchive demo_league();
@@ -248,6 +255,7 @@ void demo_holdingfrontend(std::vector<ArchiveMember>& holding);
 // present 0, the home and away teams DEMO_SAVEDTEAMS with their books, period
 // 1 of 60 seconds, the kick-off from +20 yards, no controllers, clear weather.
 constexpr uint8_t DEMO_SAVEDTEAMS[2] = {19, 3};
+static_assert(DEMO_SAVEDTEAMS[0] < DEMO_TEAMS && DEMO_SAVEDTEAMS[1] < DEMO_TEAMS, "teams with art only");
 std::vector<uint8_t> demo_savedgame();
 std::vector<uint8_t> demo_soundpicture();
 // The playoff tree's five bracket pictures (entries FE_treepictures of

@@ -120,36 +120,33 @@ std::vector<uint8_t> make_roster(const RosterArchive& archive)
     return make_archive({stored_member(teams), stored_member(players), stored_member(header)}).bytes;
 }
 
-RosterArchive roster_league(uint32_t date, uint32_t teams, uint32_t perteam, uint16_t freeagents)
+void roster_addplayers(RosterArchive& archive, uint32_t team, uint32_t count)
 {
-    RosterArchive archive;
-    archive.date = date;
-    perteam = std::min(perteam, kRosterSlots);
-    for (uint32_t t = 0; t < teams; t++) {
-        RosterTeam team;
+    RosterTeam& to = archive.teams.at(team);
+    count = std::min(count, kRosterSlots);
+    bool worn[100] = {};
+    for (uint16_t key : to.keys)
+        worn[archive.players.at(key).jersey % 100] = true;
+    for (uint32_t slot = static_cast<uint32_t>(to.keys.size()); slot < count; slot++) {
+        RosterPlayer player;
+        uint32_t index = static_cast<uint32_t>(archive.players.size());
         char name[16];
-        std::snprintf(name, sizeof name, "TEAM %02u", t);
-        team.name = name;
-        team.conference = static_cast<uint8_t>(t / 15 % 2);
-        team.division = static_cast<uint8_t>(t % 15 / 5);
-        bool worn[100] = {};
-        for (uint32_t slot = 0; slot < perteam; slot++) {
-            RosterPlayer player;
-            uint32_t index = static_cast<uint32_t>(archive.players.size());
-            std::snprintf(name, sizeof name, "PLAYER %04u", index);
-            player.name = name;
-            player.position = kTeamPositions[slot];
-            uint32_t number = kFirstNumber[player.position];
-            while (worn[number])
-                number = number >= 99 ? 1 : number + 1;
-            worn[number] = true;
-            player.jersey = static_cast<uint8_t>(number);
-            player.identity = static_cast<uint16_t>(1000 + index);
-            team.keys.push_back(static_cast<uint16_t>(index));
-            archive.players.push_back(player);
-        }
-        archive.teams.push_back(team);
+        std::snprintf(name, sizeof name, "PLAYER %04u", index);
+        player.name = name;
+        player.position = kTeamPositions[slot];
+        uint32_t number = kFirstNumber[player.position];
+        while (worn[number])
+            number = number >= 99 ? 1 : number + 1;
+        worn[number] = true;
+        player.jersey = static_cast<uint8_t>(number);
+        player.identity = static_cast<uint16_t>(1000 + index);
+        to.keys.push_back(static_cast<uint16_t>(index));
+        archive.players.push_back(player);
     }
+}
+
+void roster_addfreeagents(RosterArchive& archive, uint16_t freeagents)
+{
     archive.firstfreeagent = static_cast<uint32_t>(archive.players.size());
     archive.freeagents = freeagents;
     for (uint32_t f = 0; f < freeagents; f++) {
@@ -163,6 +160,23 @@ RosterArchive roster_league(uint32_t date, uint32_t teams, uint32_t perteam, uin
         player.identity = static_cast<uint16_t>(1000 + index);
         archive.players.push_back(player);
     }
+}
+
+RosterArchive roster_league(uint32_t date, uint32_t teams, uint32_t perteam, uint16_t freeagents)
+{
+    RosterArchive archive;
+    archive.date = date;
+    for (uint32_t t = 0; t < teams; t++) {
+        RosterTeam team;
+        char name[16];
+        std::snprintf(name, sizeof name, "TEAM %02u", t);
+        team.name = name;
+        team.conference = static_cast<uint8_t>(t / 15 % 2);
+        team.division = static_cast<uint8_t>(t % 15 / 5);
+        archive.teams.push_back(team);
+        roster_addplayers(archive, t, perteam);
+    }
+    roster_addfreeagents(archive, freeagents);
     return archive;
 }
 

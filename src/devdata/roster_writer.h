@@ -68,6 +68,12 @@ std::vector<uint8_t> make_roster(const RosterArchive& archive);
 // free agents (who are on no team).  Player i has identity 1000 + i.
 RosterArchive roster_league(uint32_t date, uint32_t teams = 30, uint32_t perteam = 45, uint16_t freeagents = 10);
 
+// The pieces of roster_league: fills a team's roster slots up to count (at
+// most 55) with new players at the usual positions and numbers not yet worn
+// in the team, appended to the players; appends the free agents.
+void roster_addplayers(RosterArchive& archive, uint32_t team, uint32_t count);
+void roster_addfreeagents(RosterArchive& archive, uint16_t freeagents);
+
 // Gives teams 0-29 the conferences and divisions that the schedule
 // generator's fixed per-team tables fit (each division holds every slot of
 // each of its three slot tables once).

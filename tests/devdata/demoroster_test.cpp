@@ -3,11 +3,15 @@
 // are not empty on the demo set; the older file is the same league with a
 // few players moved and a few others in place of the newer file's.
 #include "devdata/demoset.h"
+#include "devdata/roster_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,6 +96,67 @@ TEST(DemoRoster, TeamsNameTheirPlaybooks)
             EXPECT_EQ(file.at(teams + 221 * t + 110), t % 2) << t;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The whole roster: the league in six divisions of five, every team with
+// players holding 45-53 of them, at least the least number of each position a
+// team may keep, in numbers of its own and on no other team; the all-star
+// squads and the fantasy nickname teams in their places.
+TEST(DemoRoster, HoldsTheLeagueTheOtherTeamsAndTheFantasyTeams)
+{
+    const devdata::RosterArchive league = devdata::demo_league();
+    ASSERT_EQ(league.teams.size(), devdata::DEMO_ROSTERTEAMS);
+    const std::vector<uint8_t> file = devdata::demo_roster();
+    EXPECT_EQ(le(file, 4, 4), devdata::DEMO_ROSTERTEAMS * 221) << "the team entry's size";
+
+    uint32_t divisions[6] = {};
+    for (uint32_t t = 0; t < 30; t++) {
+        ASSERT_LE(league.teams[t].conference, 1) << t;
+        ASSERT_LE(league.teams[t].division, 2) << t;
+        divisions[league.teams[t].conference * 3 + league.teams[t].division]++;
+    }
+    for (uint32_t count : divisions)
+        EXPECT_EQ(count, 5u);
+
+    // QB, HB, FB, WR, TE, LT, LG, C, RG, RT, LE, RE, DT, the four linebackers,
+    // LCB, RCB, FS, SS, K, P.
+    constexpr uint32_t MINIMUMS[23] = {2, 2, 1, 4, 2, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1};
+    std::vector<uint32_t> onteam(league.players.size(), 0);
+    uint32_t fewest = 55, most = 0;
+    for (uint32_t t = 0; t < devdata::DEMO_FANTASYTEAMS; t++) {
+        SCOPED_TRACE(t);
+        const devdata::RosterTeam& team = league.teams[t];
+        fewest = std::min<uint32_t>(fewest, team.keys.size());
+        most = std::max<uint32_t>(most, team.keys.size());
+        uint32_t positions[23] = {};
+        bool worn[100] = {};
+        for (uint16_t key : team.keys) {
+            ASSERT_LT(key, league.players.size());
+            onteam[key]++;
+            const devdata::RosterPlayer& player = league.players[key];
+            positions[player.position & 0x3F]++;
+            EXPECT_FALSE(worn[player.jersey]) << "number " << int(player.jersey);
+            worn[player.jersey] = true;
+        }
+        for (uint32_t p = 0; p < 23; p++)
+            EXPECT_GE(positions[p], MINIMUMS[p]) << "position " << p;
+        bool allstars = t == devdata::DEMO_ALLSTARS[0] || t == devdata::DEMO_ALLSTARS[1];
+        EXPECT_EQ(team.name.find("ALL STARS") != std::string::npos, allstars) << team.name;
+    }
+    EXPECT_EQ(fewest, 45u);
+    EXPECT_EQ(most, 53u);
+    for (uint32_t key = 0; key < league.players.size(); key++)
+        EXPECT_EQ(onteam[key], key < league.firstfreeagent ? 1u : 0u) << "player " << key;
+
+    const std::pair<uint32_t, const char*> fantasy[] = {{108, "BANDITS"}, {119, "RANGERS"}, {125, "JACKETS"}};
+    for (const auto& [t, name] : fantasy)
+        EXPECT_EQ(league.teams[t].name, name);
+    for (uint32_t t = devdata::DEMO_FANTASYTEAMS; t < devdata::DEMO_ROSTERTEAMS; t++)
+        EXPECT_TRUE(league.teams[t].keys.empty()) << t;
 }
 
 } // namespace

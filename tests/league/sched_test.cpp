@@ -15,17 +15,7 @@ namespace {
 
 class ScheduleTest : public SeasonTest {
 protected:
-    void SetUp() override
-    {
-        SeasonTest::SetUp();
-        if (HasFatalFailure()) return;
-        devdata::RosterArchive league = devdata::demo_league();
-        devdata::schedule_divisions(league);
-        ROSTER_close(FE_saveslot);
-        put("rostdata.dat", league);
-        ASSERT_EQ(ROSTER_open(), 1);
-        SEAS_newseason();
-    }
+    std::vector<uint8_t> roster() override { return devdata::demo_roster(); }
     // "division:place" of every league position, as the generator ranks them.
     std::string teams()
     {

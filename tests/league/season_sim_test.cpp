@@ -15,6 +15,7 @@ constexpr uint32_t PINNEDSEED = 1999;
 
 class SeasonSimTest : public SeasonTest {
 protected:
+    std::vector<uint8_t> roster() override { return devdata::demo_roster(); }
     // Plays every game of every week from the season start to the final;
     // the digest of the three chunks in hex.
     std::string season(uint32_t seed)

@@ -1,10 +1,12 @@
 // The set-up of the season tests: the roster set-up with the demo roster
-// open (30 league teams, two conferences of three divisions of five: team t
-// in conference t / 15 % 2, division t % 15 / 5), a season image as the
+// open, its 30 league teams laid out in order (two conferences of three
+// divisions of five: team t in conference t / 15 % 2, division t % 15 / 5)
+// unless a test takes the demo roster as written, a season image as the
 // league slot, and helpers that put results into the schedule.
 #pragma once
 
 #include "devdata/demoset.h"
+#include "devdata/roster_writer.h"
 #include "frontend/filekinds.h"
 #include "game/setup.h"
 #include "game/state.h"
@@ -15,6 +17,7 @@
 #include "rosterfixture.h"
 
 #include <cstring>
+#include <vector>
 
 namespace seasontest {
 
@@ -30,11 +33,22 @@ inline void simgame(uint8_t* slot, uint8_t* row)
 
 class SeasonTest : public rostertest::RosterTest {
 protected:
+    // The roster file the test runs on: the demo league in the order above,
+    // which the hand-worked standings and playoff cases count on.
+    virtual std::vector<uint8_t> roster()
+    {
+        devdata::RosterArchive league = devdata::demo_league();
+        for (uint32_t t = 0; t < SEAS_POSITIONS; t++) {
+            league.teams[t].conference = static_cast<uint8_t>(t / 15 % 2);
+            league.teams[t].division = static_cast<uint8_t>(t % 15 / 5);
+        }
+        return devdata::make_roster(league);
+    }
     void SetUp() override
     {
         RosterTest::SetUp();
         if (HasFatalFailure()) return;
-        put("rostdata.dat", devdata::demo_roster());
+        put("rostdata.dat", roster());
         ASSERT_EQ(ROSTER_open(), 1);
         std::memcpy(kept, FE_saveslots, sizeof kept);
         league = SAVE_createimage(&SAVE_seasonlayout);

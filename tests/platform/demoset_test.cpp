@@ -94,7 +94,7 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
         if (read.kind == devdata::DemoKind::roster) {
             RosterFile file = {};
             ASSERT_EQ(ROSTER_readfile(read.archive, 1, &file), 1);
-            EXPECT_EQ(file.teamcount, devdata::DEMO_TEAMS);
+            EXPECT_EQ(file.teamcount, devdata::DEMO_ROSTERTEAMS);
             EXPECT_EQ(file.header.date, devdata::demo_rosterdate(read.archive));
             for (uint32_t t = 0; t < file.teamcount; t++)
                 EXPECT_GT(std::strlen(reinterpret_cast<const char*>(file.teams + t * ROSTER_TEAMBYTES + 1)), 4u);
