@@ -107,22 +107,18 @@ TEST(ScreenWalk, MainMenuFilesAndControllerSelection)
 }
 
 // KEYBOARDconfigure through the CONFIGURE CONTROLLER popup: each function row
-// asks for a new key and is given the one it has, then DEFAULT.  The three
-// rows whose keys are menu keys (ESCAPE, RETURN, SPACE), which the screen
-// refuses with a question, are passed over: SPACE no longer answers that
-// question by itself, but a walk that gives all three their keys and answers
-// ESC still loses a later key (the ESC that opens the quit question on the
-// main menu afterwards), a fault still to be found.
+// asks for a new key and is given the one it has, then DEFAULT.  The four
+// rows whose keys the menus use too (LSHIFT, ESCAPE, RETURN, SPACE) are
+// refused with "SELECT ANOTHER?", answered with ESC.
 TEST(ScreenWalk, KeyboardConfiguration)
 {
     Walk keys = TOSYSTEM + Walk{key("RETURN", BOX), screen("RETURN", "KEYBOARDconfigure")};
     keys = keys + Walk{key("RETURN"), key("DOWN")}; // CONTEXT; SECOND KEYBOARD is off (one keyboard)
     for (const char* name : {"S", "D", "F", "E", "W", "R", "LSHIFT", "V", "ESCAPE", "T", "RETURN", "SPACE"}) {
         std::string menukey = name;
-        if (menukey == "ESCAPE" || menukey == "RETURN" || menukey == "SPACE")
-            keys.push_back(key("DOWN"));
-        else
-            keys = keys + Walk{key("DOWN"), key("RETURN", BOX), key(name, BOX)};
+        keys = keys + Walk{key("DOWN"), key("RETURN", BOX), key(name, BOX)};
+        if (menukey == "LSHIFT" || menukey == "ESCAPE" || menukey == "RETURN" || menukey == "SPACE")
+            keys.push_back(key("ESCAPE", BOX));
     }
     keys = keys + Walk{key("DOWN"), key("RETURN"), screen("ESCAPE", "SYSTEMoptions")} + SYSTEMQUIT;
     walk("walkkeyboard", keys);
