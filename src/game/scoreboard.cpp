@@ -8,6 +8,7 @@
 #include "graphics/prm.h"
 #include "onfield/phys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -48,7 +49,10 @@ void setstring(uint32_t index, int32_t value, const char* text)
     OverlayState& o = MSG_overlay;
     if (o.shown[index] == value) return;
     o.shown[index] = value;
-    std::snprintf(o.scoreboard[index], sizeof o.scoreboard[index], "%s", text);
+    // The box holds what fits of the text.
+    const size_t length = std::min(std::strlen(text), sizeof o.scoreboard[index] - 1);
+    std::memcpy(o.scoreboard[index], text, length);
+    o.scoreboard[index][length] = 0;
     if (DisplayObject* box = MSG_overlayobject(MSG_holderslot(MSGHOLD_SCOREBOARD)))
         prmReleaseGlobalSlot(box, static_cast<int32_t>(MSG_SCOREBOARDSLOT + index));
 }

@@ -55,7 +55,8 @@ int32_t checkname(UserProfile* p, int32_t slot)
     std::memset(name + length, 0, PROF_NAMEBYTES - length);
     if (length == 0) {
         APP_report("PROF_check - PROFILE %d: EMPTY NAME\n", slot);
-        std::snprintf(name, PROF_NAMEBYTES, "PROFILE %d", slot + 1);
+        // Slots are 0-3: one digit.
+        std::snprintf(name, PROF_NAMEBYTES, "PROFILE %u", static_cast<unsigned>(slot + 1) % 10u);
         repairs++;
     }
     return repairs;
