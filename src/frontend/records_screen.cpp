@@ -44,22 +44,22 @@ void enter(void*)
         records.cells[i][0] = 0;
         records.texts[i] = records.cells[i];
     }
-    ScrollListSpec spec = {};
-    spec.cells = &records.strings;
-    spec.textprim = FE_PRIM_RECORDSLIST;
-    spec.cursorbarprim = FE_PRIM_RECORDSBAR;
-    spec.visiblerows = ROWS;
-    spec.rows = VIEW_RECORDS;
+    ScrollListSpec layout = {};
+    layout.cells = &records.strings;
+    layout.textprim = FE_PRIM_RECORDSLIST;
+    layout.cursorbarprim = FE_PRIM_RECORDSBAR;
+    layout.visiblerows = ROWS;
+    layout.rows = VIEW_RECORDS;
     // The front end shows no fourth column: the names are the game's.
-    spec.columns = records.ingame ? COLUMNS : COLUMNS - 1;
-    spec.widths = WIDTHS;
-    spec.cellstarts = STARTS;
-    spec.draw = DRAW;
-    spec.rowroutine = rowmoved;
-    spec.cursorstyle = 1;
-    spec.arrowset = 0;
-    spec.headerslot = UI_NOHEADER;
-    Control* list = MENU_createscrolllist(&spec, &records.list);
+    layout.columns = records.ingame ? COLUMNS : COLUMNS - 1;
+    layout.widths = WIDTHS;
+    layout.cellstarts = STARTS;
+    layout.draw = DRAW;
+    layout.rowroutine = rowmoved;
+    layout.cursorstyle = 1;
+    layout.arrowset = 0;
+    layout.headerslot = UI_NOHEADER;
+    Control* list = MENU_createscrolllist(&layout, &records.list);
     if (list) UI_setfocus(list);
 }
 

@@ -109,7 +109,7 @@ void MSG_showlayer();
 int32_t MSG_addoverlay(int32_t prim, const PrmStringTable* strings, int32_t depth);
 // The same in the given slot (a slot in use is removed first); -1 when the
 // slot is out of range or the object cannot be made.
-int32_t MSG_setoverlay(int32_t slot, const PrmCreate* spec);
+int32_t MSG_setoverlay(int32_t slot, const PrmCreate* create);
 // Frees the slot; its object leaves the layer and is destroyed after the frame.
 void MSG_removeoverlay(int32_t slot);
 // The display object of a slot, or null.

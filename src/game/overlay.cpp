@@ -184,13 +184,13 @@ void MSG_showlayer()
     installpictures();
 }
 
-int32_t MSG_setoverlay(int32_t slot, const PrmCreate* spec)
+int32_t MSG_setoverlay(int32_t slot, const PrmCreate* create)
 {
-    if (!validslot(slot) || spec == nullptr || group() == nullptr) return -1;
+    if (!validslot(slot) || create == nullptr || group() == nullptr) return -1;
     if (MSG_overlay.slots[slot].prim != MSG_FREE) MSG_removeoverlay(slot);
-    DisplayObject* object = OBJ_create(group(), PRM_TYPE, spec);
+    DisplayObject* object = OBJ_create(group(), PRM_TYPE, create);
     if (object == nullptr) return -1;
-    MSG_overlay.slots[slot] = {1, static_cast<int16_t>(spec->prim), object};
+    MSG_overlay.slots[slot] = {1, static_cast<int16_t>(create->prim), object};
     return slot;
 }
 
