@@ -13,6 +13,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// A real-time spin's sleep: well under the clock's millisecond.
+constexpr int SPIN_SLEEP_US = 500;
+
 bool clock_envisvirtual()
 {
     const char* value = std::getenv("PIGSKIN_CLOCK");
@@ -100,8 +103,16 @@ void HOST_clockadvance(uint32_t ms)
 
 void HOST_clockspin()
 {
-    HOST_clockadvance(1);
-    std::this_thread::yield();
+    ClockState& clock = clock_state();
+    if (clock.is_virtual) {
+        clock.virtual_ms += 1;
+        std::this_thread::yield();
+        return;
+    }
+    // In real time a bare yield returns at once when no other thread wants
+    // the core, and a frame wait built on it spins a whole core for 16 ms:
+    // a short sleep keeps the wait's precision within the clock's millisecond.
+    std::this_thread::sleep_for(std::chrono::microseconds(SPIN_SLEEP_US));
 }
 
 uint32_t HOST_waitslice(uint32_t ms)

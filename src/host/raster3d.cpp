@@ -367,10 +367,43 @@ struct EdgeWalk {
     }
 };
 
+// Whether a point-sampled coordinate that reaches hi only at the far corners
+// never reads texel hi itself: true when hi is a texel boundary (a whole
+// picture's 1.0) and no drawn pixel centre lies where the coordinate is hi,
+// every other point of the triangle lying below it.  Pixel centres are the
+// whole multiples of kSub, and a centre on an edge is drawn only when the edge
+// is a top or left one (for a corner: both its edges), as the edge walk's
+// bias has it.  The corners are in clockwise order.
+bool farboundary(const HostTLVertex* const* v, const int64_t* fx, const int64_t* fy, float HostTLVertex::*coord,
+                 int32_t size, double hi)
+{
+    if (hi != std::floor(hi)) return false;
+    int far[3], count = 0;
+    for (int i = 0; i < 3; ++i)
+        if (static_cast<double>(v[i]->*coord) * size == hi) far[count++] = i;
+    auto offcentre = [](int64_t value) { return value % kSub != 0; };
+    auto topleft = [&](int i) { // edge i runs from corner i to corner i + 1
+        int j = (i + 1) % 3;
+        int64_t a = fy[i] - fy[j], b = fx[j] - fx[i];
+        return a > 0 || (a == 0 && b > 0);
+    };
+    if (count == 1) {
+        int k = far[0];
+        return offcentre(fx[k]) || offcentre(fy[k]) || !topleft(k) || !topleft((k + 2) % 3);
+    }
+    if (count != 2) return false;
+    int a = far[0], b = far[1];
+    int edge = (a + 1) % 3 == b ? a : b;
+    if (!topleft(edge)) return true;
+    if (fy[a] == fy[b]) return offcentre(fy[a]);
+    if (fx[a] == fx[b]) return offcentre(fx[a]);
+    return false;
+}
+
 // How the triangle's texel indices reach the texture; the range of the
 // indices follows from the corners, since perspective-correct coordinates
 // inside a triangle are weighted means of the corners'.
-int addressing(const RasterContext& c, const HostTLVertex* const* v, int filter)
+int addressing(const RasterContext& c, const HostTLVertex* const* v, const int64_t* fx, const int64_t* fy, int filter)
 {
     auto axis = [&](uint32_t mode, int32_t size, float HostTLVertex::*coord, bool* clampable, bool* maskable) {
         double lo = 1e300, hi = -1e300;
@@ -384,7 +417,7 @@ int addressing(const RasterContext& c, const HostTLVertex* const* v, int filter)
             hi = std::floor(hi - 0.5) + 1.0;
         } else {
             lo = std::floor(lo);
-            hi = std::floor(hi);
+            hi = std::floor(hi) - (farboundary(v, fx, fy, coord, size, hi) ? 1.0 : 0.0);
         }
         bool inside = lo >= 0.0 && hi <= size - 1.0; // false for values that are not numbers
         *clampable = mode == HOST_D3DTADDRESS_CLAMP || inside;
@@ -436,7 +469,7 @@ void triangle(Setup& s, const HostTLVertex* v0, const HostTLVertex* v1, const Ho
     double pixelarea = static_cast<double>(area) / (kSub * kSub);
     if (state.texture) {
         filter = choosetexture(s, v, pixelarea);
-        addressmode = addressing(s.c, v, filter);
+        addressmode = addressing(s.c, v, fx, fy, filter);
     }
     bool perspective = filter != RASTER_TEXNONE && state.perspective && perspectiveusable(v, 3);
     const HostTLVertex* colour[3] = {v[0], v[1], v[2]};

@@ -305,6 +305,45 @@ TEST_F(RasterTest, WrapMirrorAndClampOnACheckerboard)
     EXPECT_EQ(display.pixel(4, 12), 0xFFFF);
 }
 
+// A whole picture (0 to 1) on a texture whose sides are not powers of two,
+// wrapping: each pixel shows the texel under its centre, and where a drawn
+// centre lies on the far edge (1.0: a flipped picture's top row on the pixel
+// grid) it wraps to the first texel, as a texture that wraps must.
+TEST_F(RasterTest, WholePicturesOnUnevenTexturesReadTheTexelUnderEachCentre)
+{
+    constexpr uint32_t TW = 5, TH = 3;
+    std::vector<uint16_t> texels;
+    for (uint32_t k = 0; k < TW * TH; ++k)
+        texels.push_back(static_cast<uint16_t>(0x0841 * (k + 1))); // none is the fill colour
+    Texture texture;
+    texture.make(display, TW, TH, format565(), texels);
+    display.state(HOST_D3DRS_TEXTUREADDRESS, HOST_D3DTADDRESS_WRAP);
+    struct Case {
+        float x0, y0; // the picture covers x0..x0 + 12, y0..y0 + 20
+        bool flipped; // v runs from 1 at the top to 0
+    };
+    const Case cases[] = {{0, 0, false}, {0, 0, true}, {0.5f, 0.5f, false}, {0.5f, 0.5f, true}, {3, 2.25f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << (c.flipped ? " flipped" : ""));
+        display.colorfill(0x07E0);
+        display.draw(HOST_D3DPT_TRIANGLELIST, quad(c.x0, c.y0, c.x0 + 12, c.y0 + 20, 0xFFFFFFFF, 0.5f, 0,
+                                                   c.flipped ? 1 : 0, 1, c.flipped ? 0 : 1));
+        int drawn = 0;
+        for (uint32_t y = 0; y < 30; ++y)
+            for (uint32_t x = 0; x < 20; ++x) {
+                uint32_t pixel = display.pixel(x, y);
+                if (pixel == 0x07E0) continue;
+                ++drawn;
+                double u = (x - c.x0) / 12.0, v = (y - c.y0) / 20.0;
+                if (c.flipped) v = 1.0 - v;
+                auto column = static_cast<uint32_t>(std::floor(u * TW)) % TW;
+                auto row = static_cast<uint32_t>(std::floor(v * TH)) % TH;
+                ASSERT_EQ(pixel, texels[row * TW + column]) << x << "," << y;
+            }
+        EXPECT_EQ(drawn, 12 * 20);
+    }
+}
+
 TEST_F(RasterTest, PointAgainstBilinear)
 {
     Texture texture;
