@@ -1,0 +1,85 @@
+// The overlays as a player sees them: the scoreboard late in the second
+// quarter, the down-and-distance box and the two-minute warning's banner,
+// drawn on the headless Direct3D screen over the demo set's prims and fonts.
+#include "graphics/font.h"
+#include "overlay_fixture.h"
+#include "scene/frame.h"
+#include "support/d3d_screen.h"
+#include "support/golden.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using namespace overlaytest;
+
+constexpr uint32_t FONTDIRECTORY = 48;
+constexpr uint16_t OVERLAYVIEWPRIORITY = 10, OVERLAYVIEWBUCKETS = 4;
+constexpr int32_t TWOMINUTEWARNING = 9;
+constexpr uint32_t GOLDENROWS = 256;
+
+class OverlayGolden : public OverlayTest {
+protected:
+    void SetUp() override
+    {
+        screen.start(640, 480);
+        OverlayTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(screen.open());
+        // The game's three text fonts, as the game's start loads them.
+        put("fonts01.dat", devdata::demo_fonts());
+        ASSERT_GE(FONT_openarchive(0, 0, 0, "fonts01.dat", FONTDIRECTORY), 0);
+        int32_t fonts[3] = {FONT_load(3), FONT_load(1), FONT_load(2)};
+        prmSetTextFonts(fonts[0], fonts[0], fonts[1], fonts[2]);
+        view = VIEW_create(OVERLAYVIEWPRIORITY, OVERLAYVIEWBUCKETS);
+        ASSERT_NE(view, nullptr);
+        VIEW_setposition(view, 0, 0);
+        VIEW_setsize(view, 640, 480);
+        VIEW_activate(view);
+        VIEW_setdisplaylayer(view, layer);
+    }
+    void TearDown() override
+    {
+        if (view) VIEW_destroy(view);
+        FONT_closeall();
+        stopgame();
+        screen.stop();
+        filetest::stopheaparchives(true, true);
+        DriveT::TearDown();
+    }
+
+    support::D3DScreen screen;
+    Viewport* view = nullptr;
+};
+
+TEST_F(OverlayGolden, TheScoreboardTheBoxAndTheTwoMinuteWarning)
+{
+    GAME_state.scores[0] = 7;
+    GAME_state.scores[1] = 3;
+    GAME_state.period = 2;
+    GAME_state.timeleft = 45;
+    GAME_state.playclock = 7;
+    GAME_play.down = 3;
+    GAME_play.line = 15 * YARD;
+    GAME_play.firstdown = 17 * YARD;
+    MSG_showscoreboard();
+    MSG_showdowndistance();
+    MSG_showbanner(TWOMINUTEWARNING, 0);
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        MSG_frame();
+        ticks(1);
+        VIEW_renderframe();
+    }
+    EXPECT_EQ(board(3), "0:45");
+    EXPECT_EQ(board(4), ": 07");
+    EXPECT_EQ(board(7), "35");
+    // The overlays' part of the screen: the rows down to below the banner.
+    std::vector<uint32_t> rgb = screen.lastframe();
+    ASSERT_EQ(rgb.size(), 640u * 480u);
+    rgb.resize(640u * GOLDENROWS);
+    support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "overlays_twominutes", rgb, 640,
+                          GOLDENROWS);
+}
+
+} // namespace
