@@ -189,8 +189,9 @@ GroupItem PCALL_item(int32_t side, int32_t group, int32_t index)
     return PLAY_groupitem(PCALL_book(side), static_cast<uint32_t>(group) + 1, static_cast<uint32_t>(index));
 }
 
-void PCALL_create(DisplayLayer*, uint16_t)
+void PCALL_create(DisplayLayer* parent, uint16_t)
 {
+    PCALL_setparent(parent);
     GAME_play.playcallstate = 0;
     GAME_play.offenceplay = GAME_play.defenceplay = PCALL_NOPLAY;
     GAME_play.offenceformation = GAME_play.defenceformation = PCALL_NOPLAY;
@@ -262,6 +263,7 @@ void PCALL_frame()
     default:
         break;
     }
+    PCALL_syncobjects();
 }
 
 void PCALL_initsides()

@@ -154,7 +154,11 @@ int16_t PCALL_findset(int32_t side);
 void PCALL_fillpage(int32_t side);
 void PCALL_readysound();
 
-// Windows, markers and the slide (pcall_windows.cpp).
+// Windows, markers and the slide (pcall_windows.cpp).  The objects hang in a
+// group under the parent; each frame they take their places and shown state.
+struct DisplayLayer;
+void PCALL_setparent(DisplayLayer* parent);
+void PCALL_syncobjects();
 int32_t PCALL_step(int32_t current, int32_t target);
 // How far an object starts from its place (out false) or leaves it (out
 // true) on a width x height display, signed along the axis it slides on.
@@ -191,3 +195,7 @@ void PCALL_listtext();
 void PCALL_buttonlabels();
 // The texts as the window picture table holds them, by slot (nullptr unused).
 const char* PCALL_text(int32_t slot);
+struct PrmStringTable;
+const PrmStringTable* PCALL_strings();
+// Whether a text changed since the last call.
+bool PCALL_textschanged();

@@ -6,6 +6,7 @@
 
 #include "game/state.h"
 #include "game/team.h"
+#include "graphics/prm.h"
 #include "input/keymap.h"
 #include "onfield/phys.h"
 #include "onfield/playcall.h"
@@ -31,6 +32,8 @@ struct Texts {
     char labels[2][3][CTRL_KEYNAMEBYTES];
 };
 Texts texts = {};
+PrmStringTable table = {SLOTS - 1, &texts.slots[1]};
+bool changed = false;
 
 template <size_t N>
 void put(char (&buffer)[N], int32_t slot, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -38,11 +41,17 @@ void put(char (&buffer)[N], int32_t slot, const char* format, ...) __attribute__
 template <size_t N>
 void put(char (&buffer)[N], int32_t slot, const char* format, ...)
 {
+    char before[N];
+    std::memcpy(before, buffer, N);
     va_list args;
     va_start(args, format);
     std::vsnprintf(buffer, N, format, args);
     va_end(args);
-    if (slot > 0 && slot < SLOTS) texts.slots[slot] = buffer;
+    if (std::memcmp(before, buffer, N) != 0) changed = true;
+    if (slot > 0 && slot < SLOTS && texts.slots[slot] != buffer) {
+        texts.slots[slot] = buffer;
+        changed = true;
+    }
 }
 
 // Digits in the header font's large score glyphs.
@@ -101,11 +110,30 @@ void prompts()
 {
     const int32_t editor = GAME_state.practiceeditor;
     if (!PCALL_practice() || (editor != 1 && editor != 2)) return;
-    for (int32_t line = 0; line < 3; ++line)
+    for (int32_t line = 0; line < 3; ++line) {
+        if (texts.slots[5 + line] != PROMPTS[editor - 1][line]) changed = true;
         texts.slots[5 + line] = PROMPTS[editor - 1][line];
+    }
 }
 
 } // namespace
+
+const PrmStringTable* PCALL_strings()
+{
+    return &table;
+}
+
+bool PCALL_textschanged()
+{
+    static char digit[2] = {};
+    if (std::memcmp(digit, PCALL_screen.digit, 2) != 0) {
+        std::memcpy(digit, PCALL_screen.digit, 2);
+        changed = true;
+    }
+    const bool was = changed;
+    changed = false;
+    return was;
+}
 
 const char* PCALL_text(int32_t slot)
 {
@@ -122,13 +150,14 @@ void PCALL_header()
         put(texts.down, 14, "-");
     if (play.down < 1 || practice) {
         put(texts.distance, 15, "-");
-    } else if (play.firstdown == (50 << 20)) {
+    } else if (play.firstdown >= (50 << 20)) {
         put(texts.distance, 15, "GOAL");
     } else {
-        const int32_t yards = PHYS_yardsbetween(play.line, play.firstdown);
+        // The field's 12.20 yards as the sixteenths the measure takes.
+        const int32_t yards = PHYS_yardsbetween(play.line >> 16, play.firstdown >> 16);
         put(texts.distance, 15, "%d", yards == 0 ? 1 : yards);
     }
-    put(texts.spot, 16, "%d", PHYS_yardline(play.line));
+    put(texts.spot, 16, "%d", PHYS_yardline(play.line >> 16));
     if (practice) {
         put(texts.period, 11, "-");
         put(texts.gameclock, 12, "-");

@@ -5,6 +5,8 @@
 
 #include "game/state.h"
 #include "graphics/display.h"
+#include "graphics/object.h"
+#include "graphics/prm.h"
 #include "input/pointer.h"
 #include "platform/framestate.h"
 
@@ -16,6 +18,45 @@ struct Home {
     int16_t x, y;
 };
 constexpr Home HOMES[PCALL_OBJECTS] = {{0, 0}, {320, 0}, {0, 40}, {0, 40}, {0, 260}, {0, 260}, {0, 260}, {0, 40}};
+
+// The prm layouts of the objects (header A, header B, defence family, defence
+// play, offence family, offence play, offence-ready, defence-ready): the
+// ordinary game's, then the play editor's layouts A and B.
+constexpr uint16_t LAYOUTS[3][PCALL_OBJECTS] = {{392, 352, 408, 360, 400, 368, 432, 440},
+                                                {392, 472, 496, 496, 400, 368, 432, 440},
+                                                {392, 488, 408, 360, 480, 480, 432, 440}};
+
+struct Objects {
+    DisplayLayer* parent = nullptr;
+    DisplayObject* group = nullptr;
+    DisplayObject* objects[PCALL_OBJECTS] = {};
+    uint8_t shown[PCALL_OBJECTS] = {};
+};
+Objects objects;
+
+// Which layouts: the play editor's layout A when its edited play is of the
+// side it practises against, else B; the ordinary game's otherwise.
+int32_t layoutset()
+{
+    const int32_t editor = PCALL_practice() ? GAME_state.practiceeditor : 0;
+    if (editor != 1 && editor != 2) return 0;
+    return GAME_state.practicekind == (editor == 1 ? 1 : 0) ? 1 : 2;
+}
+
+void createobjects()
+{
+    if (objects.parent == nullptr || objects.group != nullptr) return;
+    objects.group = OBJ_create(objects.parent, OBJ_GROUP, nullptr);
+    if (objects.group == nullptr) return;
+    const int32_t set = layoutset();
+    for (int32_t object = 0; object < PCALL_OBJECTS; ++object) {
+        PrmCreate create;
+        create.prim = LAYOUTS[set][object];
+        create.strings = PCALL_strings();
+        objects.objects[object] = OBJ_create(GROUP_layer(objects.group), PRM_TYPE, &create);
+        objects.shown[object] = 1;
+    }
+}
 
 bool slidesinx(int32_t object)
 {
@@ -51,6 +92,31 @@ int32_t offscreen(int32_t object, bool out)
 }
 
 } // namespace
+
+void PCALL_setparent(DisplayLayer* parent)
+{
+    objects.parent = parent;
+}
+
+void PCALL_syncobjects()
+{
+    const bool refresh = PCALL_textschanged();
+    for (int32_t object = 0; object < PCALL_OBJECTS; ++object) {
+        DisplayObject* o = objects.objects[object];
+        if (o == nullptr) continue;
+        const PcallPlace& place = PCALL_screen.places[object];
+        prmSetScreenOffset(o, static_cast<int16_t>(place.x - HOMES[object].x),
+                           static_cast<int16_t>(place.y - HOMES[object].y));
+        if (place.shown != objects.shown[object]) {
+            objects.shown[object] = place.shown;
+            if (place.shown != 0)
+                OBJ_show(o);
+            else
+                OBJ_hide(o);
+        }
+        if (refresh) prmRefresh(o);
+    }
+}
 
 int32_t PCALL_step(int32_t current, int32_t target)
 {
@@ -97,6 +163,7 @@ void PCALL_buildwindows()
         screen.highlights[side] = 0;
     }
     screen.bars = 1;
+    createobjects();
 }
 
 void PCALL_placeoffscreen()
@@ -232,6 +299,10 @@ void PCALL_teardownwindows()
     PlayCallScreen& screen = PCALL_screen;
     for (PcallPlace& place : screen.places)
         place.shown = 0;
+    if (objects.group != nullptr) OBJ_destroy(objects.parent, objects.group);
+    objects.group = nullptr;
+    for (DisplayObject*& o : objects.objects)
+        o = nullptr;
     if (screen.mousepushed) {
         MOUSE_popcontext(MOUSE_MODEPLAYCALL);
         screen.mousepushed = 0;
