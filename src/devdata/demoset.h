@@ -324,6 +324,16 @@ constexpr uint32_t DEMO_HANGTIMEPRIM = 448;
 constexpr uint8_t DEMO_SCOREBOARDRED = 200, DEMO_SCOREBOARDGREEN = 30, DEMO_SCOREBOARDBLUE = 160;
 constexpr int32_t DEMO_PANELPICTURE = 159;
 void demo_overlayprims(std::map<uint32_t, PrimDesc>& prims);
+// The play-calling screen's layouts in the same set (and 472-496 for practice).
+constexpr uint32_t DEMO_PCALLHEADERB = 352;
+constexpr uint32_t DEMO_PCALLDEFPLAY = 360;
+constexpr uint32_t DEMO_PCALLOFFPLAY = 368;
+constexpr uint32_t DEMO_PCALLHEADERA = 392;
+constexpr uint32_t DEMO_PCALLOFFFAMILY = 400;
+constexpr uint32_t DEMO_PCALLDEFFAMILY = 408;
+constexpr uint32_t DEMO_PCALLOFFREADY = 432;
+constexpr uint32_t DEMO_PCALLDEFREADY = 440;
+void demo_playcallprims(std::map<uint32_t, PrimDesc>& prims);
 void demo_overlaypictures(std::vector<ArchiveMember>& pix01);
 std::vector<uint8_t> demo_gameprimset();
 // The picture the game start pins in "ig.dat", and each team's name and

@@ -20,6 +20,7 @@
 #include "onfield/playlog.h"
 #include "platform/framestate.h"
 #include "plays/playbook.h"
+#include "plays/playcalling.h"
 
 #include <algorithm>
 
@@ -340,6 +341,8 @@ int32_t RULE_calltimeout(int32_t side)
     RULE_stopaction();
     GAME_play.postplaytimer = 210;
     GAME_play.whistledelay = 40;
+    PCALL_forceclose(50);
+    PCALL_shared.clockrestart = 0;
     if (ONF_play.ballstate != BALL_ATLINE) ONF_play.ballstate = BALL_DEAD;
     ACT_recoverfatigue(FATIGUE_TIMEOUT);
     return 1;
@@ -351,6 +354,7 @@ void RULE_haltplay(int32_t whistleticks, int32_t postplayticks)
     if (ONF_play.ballstate != BALL_ATLINE) ONF_play.ballstate = BALL_DEAD;
     GAME_play.whistledelay = static_cast<int16_t>(whistleticks);
     GAME_play.postplaytimer = static_cast<int16_t>(postplayticks);
+    PCALL_forceclose(30);
 }
 
 void RULE_whistleplay(int32_t whistleticks, int32_t postplayticks)

@@ -343,7 +343,7 @@ intptr_t GAME_start(int32_t)
 
     // Step 19: the playbooks and the play-calling screen.
     PLAY_chooseteamplaybooks();
-    PCALL_create(field.scenelayer, field.holding);
+    PCALL_create(field.overlaylayer, field.holding);
     PLAY_initbooks(OFFENCEBOOKBYTES, DEFENCEBOOKBYTES, field.pictures, COACHENTRY, GLYPHENTRY);
 
     // Steps 21-22.

@@ -94,7 +94,7 @@ void game_teardown()
     STAT_release();
     USER_freemarkers();
     ACT_freeall();
-    PCALL_free();
+    PCALL_destroy();
     KICK_close();
     MSG_shutdown();
     ANIM_closebank();

@@ -1,8 +1,8 @@
 // The demo game with the keyboard on the home side: pigskin3d on the demo data
 // set under the virtual clock, SPACEBAR on the main menu, LEFT on the
 // controller selection (the keyboard's token to the home side) and SPACEBAR
-// again.  The computer kicks off; then the home side's snap is the human's,
-// so with no key pressed the game stands at the line while a computer-only
+// again.  The home side calls its own plays, so with no key pressed the
+// play-calling screen waits for its kick-off return while a computer-only
 // game of the same frames plays on; with the timeout key held from the start
 // the home side takes its first timeout at the first dead ball.  The runs are
 // cut short by PIGSKIN_FRAMES.
@@ -80,8 +80,7 @@ TEST_F(HumanSide, TheHomeSidesSnapWaitsForTheKeyboardAndItsTimeoutKeyIsReported)
 
     const GameRun waiting = playgame(set, keys(true, ""));
     ASSERT_EQ(waiting.code, 0);
-    ASSERT_EQ(waiting.plays.size(), 1u) << "the kick-off, then the home side waits at the line";
-    EXPECT_EQ(waiting.plays[0].rfind("PLAY 1 Q1 ", 0), 0u) << waiting.plays[0];
+    EXPECT_TRUE(waiting.plays.empty()) << "the home side's call of the kick-off return waits for its keys";
     EXPECT_TRUE(waiting.timeouts.empty());
 
     // T is the keyboard's timeout key; held, it calls the first timeout the

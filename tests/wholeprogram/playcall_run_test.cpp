@@ -1,0 +1,86 @@
+// The play-calling screen in the demo game: pigskin3d on the demo data set
+// under the virtual clock with seed 1, the computer on both sides.  Every
+// PLAYCALL line names both calls and every play was called (a call whose
+// period runs out first is made again for the next period's first play); a
+// sampled frame with the screen slid in shows both sides' windows as the
+// golden image keeps them (every fourth point of the two windows, so that
+// what stands on the field around them does not matter).
+#include "devdata/demoset.h"
+#include "support/golden.h"
+#include "support/ppm.h"
+#include "support/program_folder.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t RUNSECONDS = 170;
+constexpr uint32_t FRAMES = 470;
+constexpr uint32_t SLIDIN = 460; // a sampled frame while the second scrimmage call is up
+
+TEST(PlayCallRun, EachCallIsReportedAndTheScreenShowsBothSides)
+{
+    const fs::path set = support::make_temp_dir("playcallrun");
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    support::write_file(set / "input.txt", [] {
+        std::string s = "device keyboard keyboard\ndevice mouse mouse\n";
+        for (uint32_t at : {2500u, 5000u})
+            s += std::to_string(at) + " keyboard down SPACE\n" + std::to_string(at + 100) + " keyboard up SPACE\n";
+        return std::vector<uint8_t>(s.begin(), s.end());
+    }());
+    const fs::path dump = set / "frames";
+    const std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
+        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
+        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(FRAMES) + " PIGSKIN_DUMP=" + support::shell_quoted(dump) +
+        " PIGSKIN_DUMP_EVERY=10";
+    support::ProgramRun run = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+    ASSERT_EQ(run.code, 0);
+
+    // "PLAYCALL offence <word> <name> defence <word> <name>", then the play.
+    std::vector<std::string> calls;
+    uint32_t plays = 0;
+    bool waiting = false;
+    std::istringstream lines(run.log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("PLAYCALL offence ", 0) == 0) {
+            EXPECT_NE(line.find(" defence "), std::string::npos) << line;
+            calls.push_back(line);
+            waiting = true;
+        }
+        if (line.rfind("PLAY ", 0) == 0) {
+            EXPECT_TRUE(waiting) << "a play nobody called: " << line;
+            waiting = false;
+            ++plays;
+        }
+    }
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_NE(calls[0].find("KICK RETURN"), std::string::npos) << calls[0];
+    EXPECT_NE(calls[0].find("KICK OFF"), std::string::npos) << calls[0];
+    EXPECT_GE(plays, 1u);
+
+    support::PpmImage frame;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06u.ppm", SLIDIN);
+    ASSERT_TRUE(support::ppm_read(dump / name, support::PpmKind::binary, &frame));
+    ASSERT_EQ(frame.width, 640u);
+    ASSERT_EQ(frame.height, 480u);
+    std::vector<uint32_t> points;
+    for (uint32_t top : {40u, 260u})
+        for (uint32_t y = top; y < top + 200; y += 4)
+            for (uint32_t x = 20; x < 620; x += 4)
+                points.push_back(frame.rgb[size_t(y) * frame.width + x]);
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "playcall_windows", points, 150, 100);
+    fs::remove_all(set);
+}
+
+} // namespace
