@@ -217,7 +217,7 @@ std::vector<uint8_t> demo_oldroster();
 // The date of a roster archive of the set by name, 0 for another name.
 uint32_t demo_rosterdate(const std::string& name);
 // The sprite archive: 65 entries, sprite sets at 1 (markers and cursors,
-// animations 256-271), 2 (the officials' sideline rows, 512-519) and 3 (the
+// animations 256-271), 2 (the officials' sideline rows, 512-519, and the chain crew's walk 520) and 3 (the
 // sideline figures, 768-774), and the animation banks of the players and
 // officials at 0, 4, 5, 8, 9 and 15-22 and the idle groups at 53-62 and 64
 // (demo_animbanks).

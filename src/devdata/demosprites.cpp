@@ -178,6 +178,8 @@ SpriteSetData demo_officialset()
     add_peoplesequences(&set, 2);
     // Sequence 7 (animation 519): walking along the row.
     set.sequences.push_back({(2 << 16) | 0x207, {0x0108, 1, 0x8802, 2, 0x8802, 0x8100}});
+    // Sequence 8 (animation 520, ours): the chain crew walking to its mark.
+    set.sequences.push_back({(2 << 16) | 0x208, {0x0106, 1, 0x8802, 2, 0x8802, 0x8100}});
     return set;
 }
 

@@ -3,6 +3,7 @@
 // to the teams again.
 #include "game/audible.h"
 #include "game/clock.h"
+#include "game/fieldtext.h"
 #include "game/lineup.h"
 #include "game/presnap.h"
 #include "game/sequence.h"
@@ -190,4 +191,22 @@ void GAME_playchanged(int32_t side)
         USER_removereceivericons(0);
         CAM_setcue(0);
     }
+}
+
+void GAME_callaudible(int32_t team, int32_t audible)
+{
+    if (team != 0 && team != 1) return;
+    const int32_t side = team == GAME_play.offence ? GAME_OFFENCESIDE : GAME_DEFENCESIDE;
+    GAME_audible(side, audible);
+    MSG_removeteamindicator(team);
+    GAME_sequence.pendingaudible[side] = 0;
+}
+
+void GAME_originalplay(int32_t team)
+{
+    if (team != 0 && team != 1) return;
+    const int32_t side = team == GAME_play.offence ? GAME_OFFENCESIDE : GAME_DEFENCESIDE;
+    GAME_revertplay(side);
+    MSG_removeteamindicator(team);
+    GAME_sequence.pendingaudible[side] = 0;
 }

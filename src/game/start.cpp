@@ -9,6 +9,7 @@
 #include "game/fieldtext.h"
 #include "game/lineup.h"
 #include "game/modes.h"
+#include "game/officials.h"
 #include "game/onebutton.h"
 #include "game/pause.h"
 #include "game/penalty.h"
@@ -336,6 +337,7 @@ intptr_t GAME_start(int32_t)
     LOAD_step();
     ANIM_chainpools(8, 12);
     if (SCENE_figurelayer != nullptr) ACT_createall(22, SCENE_figurelayer);
+    RULE_setupofficials(SCENE_figurelayer);
     if (ARC_findbyname("holding.dat") != ARC_NONE) {
         USER_createmarkers(field.scenelayer);
         USER_createlabels();

@@ -5,6 +5,7 @@
 #include "game/fieldmode.h"
 #include "game/fieldtext.h"
 #include "game/lineup.h"
+#include "game/officials.h"
 #include "game/penalty.h"
 #include "game/setup.h"
 #include "game/state.h"
@@ -94,6 +95,7 @@ void game_teardown()
     STAT_release();
     USER_freemarkers();
     ACT_freeall();
+    RULE_freeofficials();
     PCALL_destroy();
     KICK_close();
     MSG_shutdown();

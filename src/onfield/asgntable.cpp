@@ -51,6 +51,7 @@ AssignmentTable build()
         basic = ASGN_offencehandlers(op, &row) || basic;
         basic = ASGN_zonehandlers(op, &row) || ASGN_kickhandlers(op, &row) || basic;
         basic = ASGN_blockhandlers(op, &row) || basic;
+        basic = ASGN_officialhandlers(op, &row) || basic;
         UserCheck check = USER_rowcheck(op);
         row.inputcheck = check != nullptr ? check : never;
         if (!basic && INTERRUPTIBLE[op] == 1) row.interruptible = ASGN_yes;

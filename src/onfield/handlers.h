@@ -8,5 +8,7 @@
 #include <cstdint>
 
 AssignmentHandlers ASGN_rowhandlers(uint32_t opcode);
+// The officials' rows 61-69.
+bool ASGN_officialhandlers(uint32_t opcode, AssignmentHandlers* out);
 // The pre-snap motion steps of a player's script (blocking assignments).
 void ASGN_appendmotion(ActorRecord* actor);

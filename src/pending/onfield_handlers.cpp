@@ -1,7 +1,7 @@
 // Placeholder until the assignment behaviours are built: the start of every
-// row that no built part fills (the general-purpose rows and the paired
-// animations' 52 and 53 are built) notes its opcode and answers 0, so the entry stands like opcode 49 (the
-// per-frame update and resume answer 0 without a note).
+// row that no built part fills (the general-purpose rows, the paired
+// animations' 52 and 53 and the officials' 61-69 are built) notes its opcode and answers 0, so the entry stands like
+// opcode 49 (the per-frame update and resume answer 0 without a note).
 #include "onfield/assign.h"
 #include "onfield/handlers.h"
 #include "pending/trace.h"

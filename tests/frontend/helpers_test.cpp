@@ -6,6 +6,7 @@
 #include "frontend/popup.h"
 #include "game/audible.h"
 #include "game/eventqueue.h"
+#include "game/sequence.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/object.h"
@@ -204,6 +205,7 @@ protected:
         MSG_clearevents();
         ASGN_alignment = 0;
         GAME_teams[1].currentplay = {};
+        GAME_sequence = {};
         CTRL_slots[1] = {};
         MenuTest::TearDown();
     }
@@ -230,6 +232,13 @@ protected:
         GAME_notimeout = 0;
         GAME_state.timeleft = 100;
         GAME_teams[0].timeouts = GAME_teams[1].timeouts = 3;
+        // Empty audible slots: a called audible changes no play, but closes
+        // the side's audible window.
+        for (InGameTeam& team : GAME_teams)
+            for (auto& slot : team.audibleplays)
+                slot[0] = slot[1] = -1;
+        GAME_sequence.pendingaudible[0] = GAME_sequence.pendingaudible[1] = 1;
+        GAME_sequence.huddleplays[0] = GAME_sequence.huddleplays[1] = -1;
         MSG_clearevents();
         PENDING_taken();
         PENDING_record();
@@ -308,18 +317,15 @@ TEST_F(FieldPopup, TheCommandsDoWhatTheTableSays)
         std::function<void()> change;
         int32_t entry, side;
         Texts noted;
-        int16_t timeoutsleft = 3; // the side's, after the command
+        int16_t timeoutsleft = 3;  // the side's, after the command
+        bool windowclosed = false; // the side's audible window (team 1 defends: play-calling side 0)
     };
     const Case cases[] = {
         {"pause", [] {}, FE_CMDPAUSE, 0, {"PAUSE_openfor(1)"}},
-        {"audible 0 while no play is current", [] {}, FE_CMDAUDIBLE0, 1, {"GAME_callaudible(1,6)"}},
-        {"audible 2 while no play is current", [] {}, FE_CMDAUDIBLE0 + 2, 0, {"GAME_callaudible(0,8)"}},
-        {"audible 1 with a current play",
-         [] { GAME_currentplay = 17; },
-         FE_CMDAUDIBLE0 + 1,
-         0,
-         {"GAME_callaudible(0,4)"}},
-        {"original play", [] {}, FE_CMDORIGINAL, 1, {"GAME_originalplay(1)"}},
+        {"audible 0 while no play is current", [] {}, FE_CMDAUDIBLE0, 1, {}, 3, true},
+        {"audible 2 while no play is current", [] {}, FE_CMDAUDIBLE0 + 2, 0, {}, 3, true},
+        {"audible 1 with a current play", [] { GAME_currentplay = 17; }, FE_CMDAUDIBLE0 + 1, 0, {}, 3, true},
+        {"original play", [] {}, FE_CMDORIGINAL, 1, {}, 3, true},
         {"timeout", [] {}, FE_CMDTIMEOUT, 0, {}, 2},
         {"timeout refused", [] { GAME_teams[1].timeouts = 0; }, FE_CMDTIMEOUT, 1, {}, 0},
         {"timeout in the no-timeout state", [] { GAME_notimeout = 1; }, FE_CMDTIMEOUT, 0, {}, 3},
@@ -332,6 +338,9 @@ TEST_F(FieldPopup, TheCommandsDoWhatTheTableSays)
         FE_commandrun(c.entry, c.side, 1);
         EXPECT_EQ(notes(), c.noted);
         EXPECT_EQ(GAME_teams[c.side].timeouts, c.timeoutsleft);
+        const int32_t playside = c.side == GAME_play.offence ? 1 : 0;
+        EXPECT_EQ(GAME_sequence.pendingaudible[playside] == 0, c.windowclosed);
+        EXPECT_EQ(GAME_sequence.pendingaudible[1 - playside], 1);
     }
     FE_commandrun(FE_CMDPAUSE, 0, 1);
     EXPECT_EQ(CTRL_slots[1].state, CTRL_PAUSE);
@@ -351,7 +360,9 @@ TEST_F(FieldPopup, ChoosingAnEntryRunsItsCommandForTheMousesSide)
     CTRL_slots[1].state = CTRL_BUTTON2;
     EXPECT_EQ(UI_popupstep(), 28);
     EXPECT_EQ(UI_popup(), nullptr);
-    EXPECT_EQ(notes(), Texts{"GAME_callaudible(0,6)"});
+    EXPECT_EQ(notes(), Texts{});
+    EXPECT_EQ(GAME_sequence.pendingaudible[1], 0); // the offence's window is closed
+    EXPECT_EQ(GAME_sequence.pendingaudible[0], 1);
 }
 
 TEST_F(FieldPopup, BumpCoverageTogglesTheDefencesAlignment)

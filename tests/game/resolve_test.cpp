@@ -215,8 +215,9 @@ TEST_F(Resolve, EachPlayGivesTheNextSituation)
         set(c.before);
         c.play();
         RULE_resolveplay();
-        std::vector<std::string> taken = notes();
-        auto has = [&taken](const char* entry) { return std::find(taken.begin(), taken.end(), entry) != taken.end(); };
+        notes();
+        const std::vector<void (*)(FieldEvent*)> queued = drain();
+        const bool measured = std::find(queued.begin(), queued.end(), MSG_measureevent) != queued.end();
         EXPECT_EQ(GAME_play.offence, c.after.offence);
         EXPECT_EQ(GAME_play.defence, 1 - c.after.offence);
         EXPECT_EQ(GAME_play.down, c.after.down);
@@ -226,7 +227,7 @@ TEST_F(Resolve, EachPlayGivesTheNextSituation)
         }
         EXPECT_EQ(GAME_teams[0].score, c.after.scores[0]);
         EXPECT_EQ(GAME_teams[1].score, c.after.scores[1]);
-        EXPECT_EQ(has("RULE_measure"), c.after.measured);
+        EXPECT_EQ(measured, c.after.measured);
         EXPECT_EQ(GAME_state.period, c.after.period);
         EXPECT_EQ(GAME_play.flags & (PLAY_TURNOVER | PLAY_TWOTURNOVERS), 0u);
         EXPECT_EQ(PSTAT_eventcount(), 0u) << "the log is cleared for the next play";

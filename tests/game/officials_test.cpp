@@ -1,0 +1,428 @@
+// The officials on a rig's field: the uniform numbers, who is sent to the
+// ball and how it is set down, the sideline marks, the measurement and its
+// skip, the flag, the signal requests and the injury cart's drive.
+#include "game/clock.h"
+#include "game/officials.h"
+#include "game/penalty.h"
+#include "game/rules.h"
+#include "game/state.h"
+#include "input/ctrl.h"
+#include "onfield/assign.h"
+#include "onfield/camera.h"
+#include "onfield/figure.h"
+#include "onfield/penaltykind.h"
+#include "onfield/play.h"
+#include "platform/framestate.h"
+#include "platform/rand.h"
+#include "scene/view.h"
+#include "support/play_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int32_t YARD = 0x100000;
+
+class Officials : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        config.situation.line = -20 * YARD;
+        for (uint32_t slot = 0; slot < 11; ++slot) {
+            const int16_t x = static_cast<int16_t>((static_cast<int32_t>(slot) - 5) * 48);
+            config.formations[0].spots[slot] = {x, -16};
+            config.formations[0].ids[slot] = static_cast<uint8_t>(slot < 5 ? 5 + slot : 3);
+            config.formations[1].spots[slot] = {x, -32};
+            config.formations[1].ids[slot] = static_cast<uint8_t>(10 + slot % 11);
+        }
+        rig.setup(config);
+        RAND_setseed(5);
+        RULE_setupofficials(rig.players());
+        GAME_state.kind = 0;
+        GAME_play.down = 1;
+        GAME_play.line = -20 * YARD;
+        GAME_play.firstdown = -10 * YARD;
+        GAME_play.ballspotx = 0;
+        GAME_play.flags = 0;
+        RULE_result = {};
+        *PEN_pendingrecord() = {};
+        ONF_play.carrier = nullptr;
+        VIEW_frameticks = 1;
+    }
+    void TearDown() override
+    {
+        RULE_freeofficials();
+        for (ControllerSlot& slot : CTRL_slots)
+            slot.state = 0;
+    }
+
+    static ActorRecord* official(int32_t i) { return RULE_official(i); }
+    static void put(int32_t i, double x, double y)
+    {
+        DisplayObject* figure = official(i)->figure;
+        figure->x = static_cast<int32_t>(x * YARD);
+        figure->y = static_cast<int32_t>(y * YARD);
+    }
+    static void ballat(double x, double y)
+    {
+        ONF_play.ball->x = static_cast<int32_t>(x * YARD);
+        ONF_play.ball->y = static_cast<int32_t>(y * YARD);
+        ONF_play.ball->z = 0;
+        ONF_play.ballstate = BALL_DEAD;
+    }
+    static void standall()
+    {
+        for (int32_t i = 0; i < OFFICIALS; ++i) {
+            const AssignmentEntry stand = {OFF_STAND, {0, 0, 0}};
+            ASGN_clear(official(i));
+            ASGN_replace(official(i), &stand);
+        }
+    }
+    // Frames of one tick until the check holds; the frames it took, or -1.
+    int32_t until(const std::function<bool()>& done, int32_t limit = 3000)
+    {
+        for (int32_t frame = 0; frame < limit; ++frame) {
+            if (done()) return frame;
+            rig.frame(1);
+        }
+        return -1;
+    }
+
+    support::PlayRig rig;
+    support::RunConfig config;
+};
+
+TEST_F(Officials, EightFiguresTheOfficialsDressedWithRisingNumbers)
+{
+    for (uint32_t seed : {1u, 2u, 3u, 99u}) {
+        RAND_setseed(seed);
+        uint8_t numbers[OFFICIALS] = {};
+        RULE_drawofficialnumbers(numbers);
+        EXPECT_LE(numbers[0], 29);
+        for (int32_t i = 1; i < OFFICIALS; ++i) {
+            EXPECT_GE(numbers[i] - numbers[i - 1], 1) << seed;
+            EXPECT_LE(numbers[i] - numbers[i - 1], 20) << seed;
+        }
+    }
+    for (int32_t i = 0; i < OFFICIALFIGURES; ++i) {
+        ASSERT_NE(official(i), nullptr);
+        EXPECT_EQ(official(i)->team, OFFICIALTEAM);
+        EXPECT_EQ(official(i)->slot, i);
+        EXPECT_EQ(official(i)->queue[0].opcode, i < OFFICIALS ? OFF_STAND : OFF_SIDELINE);
+        if (i < OFFICIALS) {
+            EXPECT_NE(official(i)->figure, nullptr);
+        }
+    }
+    EXPECT_EQ(RULE_official(8), nullptr);
+    EXPECT_EQ(RULE_official(-1), nullptr);
+}
+
+TEST_F(Officials, TheNearestStandingOfficialGoesToTheBallTheRefereeNotWhileAPenaltyIsPending)
+{
+    struct Case {
+        const char* what;
+        bool penalty;
+        int32_t busy; // an official not standing, or -1
+        int32_t sent;
+    };
+    const Case cases[] = {
+        {"the nearest", false, -1, 0},
+        {"the referee skipped for a pending penalty", true, -1, 1},
+        {"the nearest busy: the next standing", false, 0, 1},
+        {"distance is the larger axis plus half the smaller", false, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        standall();
+        RULE_officials.holder = nullptr;
+        ballat(0, 0);
+        put(0, 1, 1);   // 1.5
+        put(1, 0, 2.5); // 2.5
+        put(2, 2, 2);   // 3
+        put(3, 20, 20);
+        PEN_pendingrecord()->pending = c.penalty ? 1 : 0;
+        if (c.busy >= 0) {
+            const AssignmentEntry aside = {OFF_STEPASIDE, {0, 0, 0}};
+            ASGN_pushfront(official(c.busy), &aside);
+        }
+        if (c.busy == 1) put(0, 30, 30); // and the referee far away
+        RULE_sendofficialtoball();
+        for (int32_t i = 0; i < OFFICIALS; ++i)
+            EXPECT_EQ(official(i)->queue[0].opcode == OFF_TOBALL, i == c.sent) << i;
+        EXPECT_EQ(RULE_officialbusy(), 1);
+        // A second call while one is on his way sends nobody else.
+        RULE_sendofficialtoball();
+        int32_t going = 0;
+        for (int32_t i = 0; i < OFFICIALS; ++i)
+            going += official(i)->queue[0].opcode == OFF_TOBALL ? 1 : 0;
+        EXPECT_EQ(going, 1);
+    }
+}
+
+TEST_F(Officials, TheOfficialCarriesTheBallToTheLineAndSetsItDown)
+{
+    standall();
+    ballat(10, 5);
+    ONF_play.carrier = ACT_lookup(0, 3); // still holding it after the play
+    GAME_play.line = -20 * YARD;
+    GAME_play.ballspotx = 2 * YARD;
+    RULE_sendofficialtoball();
+    EXPECT_EQ(ONF_play.carrier, nullptr);
+    ActorRecord* sent = nullptr;
+    for (int32_t i = 0; i < OFFICIALS; ++i)
+        if (official(i)->queue[0].opcode == OFF_TOBALL) sent = official(i);
+    ASSERT_NE(sent, nullptr);
+    const int32_t frames = until([] { return ONF_play.ballstate == BALL_ATLINE; });
+    ASSERT_GT(frames, 10); // he walks there
+    EXPECT_EQ(ONF_play.ball->x, 2 * YARD);
+    EXPECT_EQ(ONF_play.ball->y, -20 * YARD);
+    EXPECT_EQ(ONF_play.ball->z, 0);
+    EXPECT_EQ(RULE_officials.holder, nullptr);
+    rig.frame(1);
+    EXPECT_EQ(sent->queue[0].opcode, OFF_STAND);
+    EXPECT_EQ(RULE_officialbusy(), 0);
+}
+
+TEST_F(Officials, SettingTheBallDownStartsTheClocksAndCuesTheCamera)
+{
+    struct Case {
+        const char* what;
+        int16_t down;
+        uint8_t stopreason;
+        bool clockstarts;
+        int16_t cue;
+    };
+    const Case cases[] = {
+        {"a kick-off", -1, CLOCKSTOP_NONE, false, 4},
+        {"a scrimmage down", 2, CLOCKSTOP_NONE, false, 8},
+        {"the clock stopped for the chains", 2, CLOCKSTOP_CHAINS, true, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GAME_play.down = c.down;
+        GAME_play.flags = 0;
+        RULE_clock.stopreason = c.stopreason;
+        RULE_clock.armed = 25;
+        ONF_play.ballstate = BALL_DEAD;
+        CAM_main.cue = 0;
+        RULE_officialplaceball();
+        EXPECT_EQ(ONF_play.ballstate, BALL_ATLINE);
+        EXPECT_NE(GAME_play.flags & PLAY_PLAYCLOCK, 0u);
+        EXPECT_EQ((GAME_play.flags & PLAY_GAMECLOCK) != 0, c.clockstarts);
+        EXPECT_EQ(CAM_main.cue, c.cue);
+    }
+    // While a measurement runs the clocks wait for its end.
+    GAME_play.flags = 0;
+    RULE_result.measuring = 1;
+    RULE_officialplaceball();
+    EXPECT_EQ(GAME_play.flags & PLAY_PLAYCLOCK, 0u);
+}
+
+TEST_F(Officials, TheSidelineMarksFollowTheLineAndTheMarkerMirroredWithTheView)
+{
+    struct Case {
+        double line, marker;
+        bool far;
+    };
+    const Case cases[] = {{-20, -10, false}, {30, 40, true}, {-26, -16, true}, {25, 35, false}};
+    for (bool flip : {false, true}) {
+        if (flip)
+            VIEW_setflipped(rig.mainview());
+        else
+            VIEW_clearflipped(rig.mainview());
+        const int32_t sign = flip ? -1 : 1;
+        for (const Case& c : cases) {
+            GAME_play.line = static_cast<int32_t>(c.line * YARD);
+            GAME_play.firstdown = static_cast<int32_t>(c.marker * YARD);
+            RULE_placemarkers();
+            RULE_placemarkers(); // twice: never negated twice
+            const SidelineMarks& m = RULE_officials.marks;
+            const int32_t marker = GAME_play.firstdown, line = GAME_play.line;
+            EXPECT_EQ(m.x[0], sign * (-26 * YARD - 3 * YARD / 4));
+            EXPECT_EQ(m.x[1], sign * (26 * YARD + 3 * YARD / 4));
+            EXPECT_EQ(m.x[2], sign * -26 * YARD);
+            EXPECT_EQ(m.x[3], m.x[0]);
+            EXPECT_EQ(m.y[0], marker);
+            EXPECT_EQ(m.y[1], marker);
+            EXPECT_EQ(m.y[2], line);
+            EXPECT_EQ(m.y[3], marker - 10 * YARD);
+            EXPECT_EQ(m.linex, sign * (-25 * YARD - 3 * YARD / 10));
+            EXPECT_EQ(m.liney, marker);
+            EXPECT_EQ(m.farhalf != 0, c.far) << c.line;
+        }
+    }
+    VIEW_clearflipped(rig.mainview());
+}
+
+TEST_F(Officials, AMeasurementSignalsThenAnnouncesOnceAButtonSkipsItOnlyInItsWindow)
+{
+    struct Case {
+        const char* what;
+        int32_t pressat; // the sideline frame of the press, -1 none
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"a press before frame 300", 150, false},
+        {"a press at frame 300", 300, true},
+        {"a press at frame 2000", 2000, true},
+        {"a direction key (bits 2-13) never", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RULE_result.measuring = 1;
+        RULE_measure();
+        RULE_officials.measureframes = c.pressat < 0 ? 400 : c.pressat - 1;
+        CTRL_slots[0].state = c.pressat < 0 ? 0x4u : CTRL_BUTTON1;
+        RULE_measurestep();
+        EXPECT_EQ(RULE_officials.measurestate == 0, c.skipped);
+        EXPECT_EQ(RULE_result.measuring == 0, c.skipped);
+        CTRL_slots[0].state = 0;
+        RULE_officials.measurestate = 0;
+    }
+    // Unskipped: the official walks up, places the chains, signals short,
+    // holds, and the result is announced; the ball then goes to the line.
+    standall();
+    ballat(0, -12);
+    GAME_play.firstdown = -10 * YARD;
+    RULE_result.spoty = -12 * YARD;
+    RULE_result.measuring = 1;
+    RULE_measure();
+    RULE_sendofficialtoball();
+    ASSERT_GE(until([] { return RULE_officials.measurestate == 2; }), 0);
+    ActorRecord* measurer = RULE_officials.measurer;
+    ASSERT_NE(measurer, nullptr);
+    ASSERT_GE(until([measurer] { return measurer->currentanim == OFFANIM_SHORT; }), 0);
+    ASSERT_GE(until([] { return RULE_result.measuring == 0; }), 0);
+    EXPECT_EQ(RULE_officials.measurestate, 0);
+    EXPECT_GE(until([] { return ONF_play.ballstate == BALL_ATLINE; }), 0);
+}
+
+TEST_F(Officials, TheFlagIsThrownByTheTablesOfficialElseTheNearestStandingAndPickedUp)
+{
+    DisplayObject flag = {};
+    RULE_officials.flag = &flag;
+    const int32_t kind = 0;
+    const int32_t named = PEN_kinds[kind].official & 3;
+    struct Case {
+        const char* what;
+        bool namedbusy;
+    };
+    for (const Case& c : {Case{"the table's official", false}, Case{"he is busy: the nearest standing", true}}) {
+        SCOPED_TRACE(c.what);
+        standall();
+        ballat(0, 0);
+        for (int32_t i = 0; i < OFFICIALS; ++i)
+            put(i, 5.0 * i, 40);
+        if (c.namedbusy) {
+            const AssignmentEntry aside = {OFF_STEPASIDE, {0, 0, 0}};
+            ASGN_pushfront(official(named), &aside);
+        }
+        PEN_pendingrecord()->kind = kind;
+        RULE_throwflag(7);
+        ActorRecord* thrower = RULE_officials.flagthrower;
+        ASSERT_NE(thrower, nullptr);
+        EXPECT_EQ(thrower == official(named), !c.namedbusy);
+        if (c.namedbusy) {
+            // Standing, he throws at once and stands again after.
+            EXPECT_EQ(thrower->queue[0].opcode, OFF_SIGNAL);
+            EXPECT_EQ(thrower->queue[1].opcode, OFF_STAND);
+            continue;
+        }
+        EXPECT_EQ(RULE_officials.flagsignal, 7);
+        EXPECT_EQ(thrower->queue[0].opcode, OFF_SIGNAL);
+        ASSERT_GE(until([&flag] { return BODY_vx(&flag) != 0; }, 200), 0);
+        EXPECT_EQ(BODY_vx(&flag), YARD / 32);
+        EXPECT_EQ(BODY_vy(&flag), -YARD / 32);
+        EXPECT_EQ(BODY_vz(&flag), YARD / 32);
+        EXPECT_EQ(flag.z, YARD);
+        const int32_t x0 = flag.x;
+        RULE_flagframe(&flag);
+        EXPECT_EQ(flag.x - x0, YARD / 32);
+        while (flag.z > 0)
+            RULE_flagframe(&flag);
+        // The official who goes to the ball sends the thrower for the flag.
+        const AssignmentEntry pick = {OFF_PICKUPFLAG, {0, 0, 0}};
+        ASGN_clear(thrower);
+        ASGN_replace(thrower, &pick);
+        ASSERT_GE(until([thrower] { return thrower->currentanim == OFFANIM_PICKUP; }), 0);
+        ASSERT_GE(until([&flag] { return (flag.flags & OBJ_VISIBLE) == 0; }), 0);
+        EXPECT_EQ(RULE_officials.flagthrower, nullptr);
+    }
+    RULE_officials.flag = nullptr;
+}
+
+TEST_F(Officials, InPracticeNoFlagIsThrown)
+{
+    GAME_state.kind = GAMEKIND_PRACTICE;
+    RULE_throwflag(7);
+    EXPECT_EQ(RULE_officials.flagthrower, nullptr);
+    EXPECT_EQ(RULE_officials.flagsignal, 0);
+}
+
+TEST_F(Officials, ASignalRequestGivesWayOnlyToAnEarlierPriority)
+{
+    struct Step {
+        int32_t animation, priority, taken;
+        int16_t pending;
+    };
+    const Step steps[] = {{29, 11, 1, 29}, {30, 2, 1, 30}, {29, 11, 0, 30}, {31, 5, 1, 31},
+                          {30, 2, 0, 31},  {0, 0, 1, 0},   {29, 11, 1, 29}};
+    for (const Step& s : steps) {
+        EXPECT_EQ(RULE_requestsignal(s.animation, s.priority), s.taken) << s.animation;
+        EXPECT_EQ(RULE_officials.signal, s.pending);
+    }
+    RULE_signalofficials(5);
+    EXPECT_EQ(RULE_officials.signal, 0);
+}
+
+TEST_F(Officials, TheCartDrivesThroughItsStatesWaiting121TicksAtThePlayer)
+{
+    ActorRecord* player = ACT_lookup(1, 4);
+    player->figure->x = 10 * YARD;
+    EXPECT_EQ(RULE_injurycart(1, player), 1);
+    EXPECT_EQ(RULE_cart.state, 0);
+    RULE_cartframe(nullptr);
+    EXPECT_EQ(RULE_cart.state, 1);
+    RULE_cartframe(nullptr);
+    EXPECT_EQ(RULE_cart.state, 1); // until the injury message releases it
+    RULE_cart.released = 1;
+    RULE_cartframe(nullptr);
+    EXPECT_EQ(RULE_cart.state, 2);
+    EXPECT_EQ(RULE_cart.x, 32 * YARD);
+    int32_t frames = 0;
+    while (RULE_cart.state == 2 && frames++ < 1000)
+        RULE_cartframe(nullptr);
+    ASSERT_EQ(RULE_cart.state, 3);
+    // The two waits of 121 ticks.
+    for (int32_t state : {3, 4}) {
+        for (int32_t tick = 0; tick <= 121; ++tick) {
+            EXPECT_EQ(RULE_cart.state, state) << tick;
+            RULE_cartframe(nullptr);
+        }
+        EXPECT_EQ(RULE_cart.state, state + 1);
+    }
+    EXPECT_EQ(player->queue[0].opcode, 7);
+    // Saved and rebuilt at the same step of its drive.
+    RULE_cartframe(nullptr);
+    RULE_savecart();
+    const InjuryCart saved = RULE_cart;
+    RULE_cartframe(nullptr);
+    RULE_restorecart();
+    EXPECT_EQ(RULE_cart.state, saved.state);
+    EXPECT_EQ(RULE_cart.x, saved.x);
+    while (RULE_cart.state < 7 && frames++ < 3000)
+        RULE_cartframe(nullptr);
+    EXPECT_EQ(RULE_cart.state, 7);
+    RULE_cartframe(nullptr);
+    EXPECT_EQ(RULE_cart.state, 8);
+    // A cart whose player has left the field is reset, never waiting.
+    RULE_injurycart(1, player);
+    RULE_cart.player = nullptr;
+    RULE_cart.state = 2;
+    RULE_cartframe(nullptr);
+    EXPECT_EQ(RULE_cart.state, 8);
+}
+
+} // namespace
