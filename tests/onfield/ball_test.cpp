@@ -280,15 +280,45 @@ TEST_F(BallTest, ADefenderCatchingOutOfTheFieldMakesAnIncompletePass)
     }
 }
 
-// An interception shows the banner, draws the commentary's chance on a down
-// (not on a try) and only then logs the event, in that order.
+// The draws of the generator from `from` up to `to`, or -1 when `to` is not
+// reached within 64.
+int32_t drawsbetween(uint32_t from, uint32_t to)
+{
+    const uint32_t kept = RAND_getseed();
+    RAND_setseed(from);
+    int32_t n = 0;
+    while (RAND_getseed() != to && n <= 64) {
+        RAND_next();
+        ++n;
+    }
+    RAND_setseed(kept);
+    return n > 64 ? -1 : n;
+}
+
+// An interception on a seeded pass: the catch roll, then the banner, the
+// commentary's chance on a down (not on a try) and only then the event,
+// each draw of the generator in its place and nothing drawn after them.
 TEST_F(BallTest, AnInterceptionCreditsBannerCommentaryAndEventInOrder)
 {
+    struct Draw {
+        uint32_t range, value;
+    };
     struct Case {
         int16_t down;
-        bool commentary;
+        uint32_t seed;
+        std::vector<Draw> draws; // the catch roll, then the commentary's chance on a down
     };
-    for (Case c : {Case{1, true}, Case{3, true}, Case{4, true}, Case{0, false}}) {
+    // random(6): 450 less twice the difficulty 222, at least 6; the catch
+    // needs at most catching / 20 + 12, so it cannot fail.  Seed 13 draws
+    // under 50, so its commentary cue is called.
+    const Case cases[] = {
+        {1, 5, {{6, 0}, {100, 81}}},
+        {2, 13, {{6, 0}, {100, 7}}},
+        {3, 31337, {{6, 2}, {100, 52}}},
+        {4, 90001, {{6, 1}, {100, 76}}},
+        {0, 5, {{6, 0}}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.down);
         stage();
         GAME_play.down = c.down;
@@ -297,22 +327,38 @@ TEST_F(BallTest, AnInterceptionCreditsBannerCommentaryAndEventInOrder)
         putball(0, 10 * YARD, 20 << 16, BALL_PASSED);
         BODY_vz(ball) = -0x1000;
         BALL_state.ticksfree = 20;
-        BALL_state.difficulty = 222; // the roll cannot fail
-        RAND_setseed(5);
+        BALL_state.difficulty = 222;
+        // What the program has done at each of its steps: the banners shown,
+        // the commentary's chance noted, the draws made and whether the
+        // event is logged yet.
         std::vector<std::string> seen;
-        PENDING_record([&seen](const std::string& entry) {
-            if (entry.rfind("RULE_commentchance", 0) == 0)
-                seen.push_back(entry + (logged(PLOG_INTERCEPTION) != 0 ? " logged" : ""));
+        auto banners = [&seen] {
+            for (const std::string& line : HOST_logtaken())
+                if (line.rfind("BANNER ", 0) == 0) seen.push_back(line);
+        };
+        RAND_setseed(c.seed);
+        PENDING_record([&](const std::string& entry) {
+            if (entry.rfind("RULE_commentchance", 0) != 0) return;
+            banners();
+            seen.push_back(entry + " after " + std::to_string(drawsbetween(c.seed, RAND_getseed())) + " draws" +
+                           (logged(PLOG_INTERCEPTION) != 0 ? ", logged" : ""));
         });
         HOST_logcapture(true);
         BALL_touchplayer(defender->figure, ball);
-        for (const std::string& line : HOST_logtaken())
-            if (line.rfind("BANNER ", 0) == 0) seen.insert(seen.begin(), line);
+        banners();
         HOST_logcapture(false);
         PENDING_taken();
+        const uint32_t end = RAND_getseed();
+
         std::vector<std::string> expected = {"BANNER INTERCEPTION\n"};
-        if (c.commentary) expected.push_back("RULE_commentchance(21,50)");
+        if (c.down != 0) expected.push_back("RULE_commentchance(21,50) after 1 draws");
         EXPECT_EQ(seen, expected);
+        // The draws, replayed from the seed with their ranges, are all the
+        // draws the interception made.
+        RAND_setseed(c.seed);
+        for (const Draw& d : c.draws)
+            EXPECT_EQ(RAND_range(d.range), d.value) << d.range;
+        EXPECT_EQ(RAND_getseed(), end) << "no other draws";
         EXPECT_EQ(logged(PLOG_INTERCEPTION), 1);
         EXPECT_EQ(ONF_play.carrier, defender);
     }

@@ -119,10 +119,12 @@ TEST(BallGolden, TheCarriedBallSitsInTheHandAndFliesOverItsShadow)
     support::expectlastframe(goldens(), "ball_carried", WIDTH, HEIGHT);
     std::string dump = objectdump("carried", ball, shadow, carrier->figure);
 
-    // Thrown away from the camera, a little to its left.
+    // Thrown away from the camera and to its left, clear of the carrier, so
+    // that its shadow is not behind him.
     BALL_loose(BALL_PASSED);
-    BALL_aim({-4 * YARD, 14 * YARD}, 20);
+    BALL_aim({-6 * YARD, 12 * YARD}, 20);
     BALL_setspiral(200, 64);
+    rig.frame();
     rig.frame();
     EXPECT_EQ(ONF_play.carrier, nullptr);
     EXPECT_GT(ball->z, YARD / 4);

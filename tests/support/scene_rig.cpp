@@ -19,6 +19,7 @@
 #include "onfield/ball.h"
 #include "onfield/camera.h"
 #include "onfield/coll.h"
+#include "onfield/markers.h"
 #include "onfield/play.h"
 #include "platform/archive.h"
 #include "platform/disc.h"
@@ -206,6 +207,10 @@ bool SceneRig::build(const SceneConditions& c)
     const SkeletonRecord officialsrecord = {15, 0, 256};
     ANIM_defineskeleton(0, &players);
     ANIM_defineskeleton(1, &officialsrecord);
+    // The markers (and with them the first figure palettes) before the ball:
+    // the shadow decodes its frame when it is made, with palette slot 0,
+    // and a frame decoded without a palette stays transparent.
+    USER_createmarkers(layer);
     SCENE_createball(models);
     BALL_createshadow(layer, view);
     if (!SCENE_figurelayer) return false;
@@ -245,6 +250,7 @@ void SceneRig::frame()
 void SceneRig::teardown()
 {
     SCENE_stopfocuscam();
+    USER_freemarkers();
     ACT_freeall();
     ANIM_closebank();
     FIG_freepalettes();
