@@ -139,6 +139,8 @@ protected:
     }
 
     std::vector<std::string> log;
+    // Runs after each placeholder call of the next run (see AppRunTest::run).
+    std::function<void(const std::string&)> observer;
     HostSettings original;
     std::filesystem::path set;
 
@@ -151,7 +153,7 @@ private:
         // heap, which each run makes anew.
         SCENE_secondtexture = nullptr;
         GAME_frontend = gameentrymode;
-        int code = run(frames);
+        int code = run(frames, observer);
         log = HOST_logtaken();
         return code;
     }
