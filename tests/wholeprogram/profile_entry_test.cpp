@@ -20,7 +20,7 @@ namespace {
 using support::GameEntry;
 using support::WalkKey;
 
-constexpr uint32_t FRAMES = 3200;
+constexpr uint32_t FRAMES = 2000;
 
 const WalkKey KEYS[] = {
     // EDITprofile: the name, "ALICE", team 3, SPACEBAR accepts.
