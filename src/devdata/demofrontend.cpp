@@ -178,6 +178,35 @@ PrimDesc recordslistprim()
     return demo_controlprim(layout);
 }
 
+// The PLAYBOOK PROFILE screens' menus: a menu with its information texts
+// (from FE_PROFILEINFOSLOT) in a column on the right.
+PrimDesc profilemenuprim(uint8_t columns, uint8_t infos)
+{
+    std::vector<uint8_t> menu = menuprim(5, columns, 100, 140, false).stream;
+    PrimStream stream;
+    for (uint8_t i = 0; i < infos; i++)
+        stream.slottext(false, 1, 400, static_cast<int16_t>(140 + 24 * i),
+                        static_cast<uint8_t>(FE_PROFILEINFOSLOT + i));
+    stream.raw(std::vector<uint8_t>(menu.begin() + 4, menu.end() - 1));
+    return bare_prim(stream);
+}
+
+// PLAYBOOKprofile's list: one column under the menu.
+PrimDesc profilelistprim()
+{
+    ControlLayout layout;
+    layout.firstslot = 1;
+    layout.rows = FE_PROFILEROWS;
+    layout.columns = 1;
+    layout.left = 100;
+    layout.top = 300;
+    layout.rowstep = 18;
+    layout.columnstep = 240;
+    layout.width = 220;
+    layout.listarrows = true;
+    return demo_controlprim(layout);
+}
+
 // The matchup screen: each team's logo over its helmet, and its eight
 // record texts in a column beside them.
 PrimDesc matchupprim()
@@ -223,6 +252,10 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_FILESMENU / 4] = bare_prim(files);
     prims[FE_PRIM_FILESLIST / 4] = fileslistprim();
     prims[FE_PRIM_RECORDSLIST / 4] = recordslistprim();
+    prims[FE_PRIM_EDITPROFILE / 4] = profilemenuprim(2, 0);
+    prims[FE_PRIM_PROFILEOPTIONS / 4] = profilemenuprim(1, 3);
+    prims[FE_PRIM_PLAYBOOKPROFILE / 4] = profilemenuprim(1, 4);
+    prims[FE_PRIM_PROFILELIST / 4] = profilelistprim();
     prims[FE_PRIM_QUITBOX / 4] = quitboxprim();
     prims[LOAD_MATCHUPPRIM / 4] = matchupprim();
     PrimStream shade;
@@ -240,8 +273,10 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     }
     // GAMEoptions' popups look like the others.
     if (prims.count(DEMO_POPUPFRAME / 4)) prims[FE_PRIM_POPUPFRAME / 4] = prims[DEMO_POPUPFRAME / 4];
-    for (uint16_t bar : {FE_PRIM_CONFIGBAR, FE_PRIM_FILESBAR, FE_PRIM_RECORDSBAR, FE_PRIM_MAINMENUBAR,
-                         FE_PRIM_SYSTEMOPTIONSBAR, FE_PRIM_SOUNDOPTIONSBAR, FE_PRIM_DETAILBAR, FE_PRIM_GAMEOPTIONSBAR})
+    for (uint16_t bar :
+         {FE_PRIM_CONFIGBAR, FE_PRIM_FILESBAR, FE_PRIM_RECORDSBAR, FE_PRIM_MAINMENUBAR, FE_PRIM_SYSTEMOPTIONSBAR,
+          FE_PRIM_SOUNDOPTIONSBAR, FE_PRIM_DETAILBAR, FE_PRIM_GAMEOPTIONSBAR, FE_PRIM_EDITPROFILEBAR,
+          FE_PRIM_PROFILEOPTIONSBAR, FE_PRIM_PLAYBOOKPROFILEBAR, FE_PRIM_PROFILELISTBAR})
         prims[bar / 4] = demo_cursorbarprim(1, -1);
 }
 

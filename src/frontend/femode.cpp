@@ -10,6 +10,7 @@
 #include "frontend/mainmenu.h"
 #include "frontend/menu.h"
 #include "frontend/menuanim.h"
+#include "frontend/profilescreens.h"
 #include "frontend/saveslot.h"
 #include "frontend/screen.h"
 #include "frontend/screenpics.h"
@@ -225,10 +226,16 @@ void runscreens()
     for (;;) {
         int16_t kind = static_cast<int16_t>(GAME_setup.kind);
         const ScreenDescriptor* first = nullptr;
+        bool practice = false;
         if (kind == KIND_FRESH || kind == KIND_SEASONMENU || kind == KIND_TOURNAMENTMENU || kind == KIND_MENUGAME) {
             first = &FE_mainmenuscreen;
         } else if (kind == KIND_SAVEANDEXIT && FE_saveandexitscreen()) {
             first = FE_saveandexitscreen();
+        } else if (kind == GAMEKIND_PRACTICE && PROF_hascurrent()) {
+            // Back from the play editor's practice: the profile's options
+            // again, the main menu under them.
+            first = &FE_profileoptionsscreen;
+            practice = true;
         } else {
             // Nothing settles what a pass of another kind shows: the main menu.
             APP_report("FE_mode: game kind %d has no screens of its own, main menu shown\n", kind);
@@ -241,6 +248,7 @@ void runscreens()
         SCREEN_setbghooks(FEBG_screenentered, FEBG_screenleaving);
         DISP_hook(0);
         MENU_fillslots(static_cast<int32_t>(MENU_SHAREDSLOTS));
+        if (practice) SCREEN_pushonly(&FE_mainmenuscreen);
         SCREEN_run();
         if (AppState != APP_BACKTOFRONTEND) break;
         AppState = APP_RUNNING;
@@ -274,7 +282,7 @@ intptr_t teardown()
     TASK_removeall();
 
     int16_t kind = static_cast<int16_t>(GAME_setup.kind);
-    GAME_moderecord.mode = kind == KIND_MENUGAME ? GAME_resumemode : nullptr;
+    GAME_moderecord.mode = kind == KIND_MENUGAME ? GAME_resumemode : kind == GAMEKIND_PRACTICE ? GAME_start : nullptr;
     if (GAME_moderecord.mode) {
         FE_pollrefresh();
         FE_pollrefresh();

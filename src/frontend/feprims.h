@@ -124,3 +124,22 @@ constexpr uint16_t FE_PRIM_CONFIGBAR = 1236;
 constexpr uint16_t FE_PRIM_CONFIGLETTER = 1240;
 constexpr uint8_t FE_CONFIGROWS = 15;
 constexpr uint32_t FE_CONFIGSLOTS = FE_FIRSTSLOT - 1 + 2 * FE_CONFIGROWS; // string slots of its table
+
+// Chosen: the PLAYBOOK PROFILE screens.  EDITprofile's menu (five rows of two
+// columns: the name, team, playbook, custom playbook and CONTINUE),
+// PROFILEoptions' menu (five rows of one column, the profile's name, team and
+// playbook team in slots FE_PROFILEINFOSLOT..+2) and PLAYBOOKprofile's menu
+// (five rows of one column, the list's title, the device's name, its free
+// space and a profile file's size in slots FE_PROFILEINFOSLOT..+3), each with
+// its cursor bar; PLAYBOOKprofile's list (one column of FE_PROFILEROWS rows
+// from slot 1, arrows on sub-prims 0-3) and its cursor bar.
+constexpr uint16_t FE_PRIM_EDITPROFILE = 1400;
+constexpr uint16_t FE_PRIM_EDITPROFILEBAR = 1404;
+constexpr uint16_t FE_PRIM_PROFILEOPTIONS = 1408;
+constexpr uint16_t FE_PRIM_PROFILEOPTIONSBAR = 1412;
+constexpr uint16_t FE_PRIM_PLAYBOOKPROFILE = 1416;
+constexpr uint16_t FE_PRIM_PLAYBOOKPROFILEBAR = 1420;
+constexpr uint16_t FE_PRIM_PROFILELIST = 1424;
+constexpr uint16_t FE_PRIM_PROFILELISTBAR = 1428;
+constexpr uint8_t FE_PROFILEINFOSLOT = 40;
+constexpr uint8_t FE_PROFILEROWS = 8;

@@ -434,7 +434,9 @@ int32_t FE_loadfile(DeviceSession* session, int32_t index)
                 "WAY THAT HAS INVALIDATED THE SAVED GAME.", "OK");
         return FE_FILEFAILED;
     }
-    if (asks) ask(FE_kindname(kind), "LOADED CORRECTLY.", nullptr, "OK");
+    // A profile is checked by its store after the read, which may still refuse
+    // it: the profile screen tells the outcome itself.
+    if (asks && kind != FE_KIND_PROFILE) ask(FE_kindname(kind), "LOADED CORRECTLY.", nullptr, "OK");
     if (SEAS_activeleague() == SEAS_MARKTOURNAMENT) TOUR_setstartflags();
     return FE_FILEDONE;
 }

@@ -15,6 +15,7 @@
 #include "frontend/menuctl.h"
 #include "frontend/optionscreens.h"
 #include "frontend/popup.h"
+#include "frontend/profilescreens.h"
 #include "frontend/recordsview.h"
 #include "frontend/saveslot.h"
 #include "frontend/toolkit.h"
@@ -63,7 +64,15 @@ ChoiceEntry QUARTERS[] = {{"1 MINUTE", 0},   {"2 MINUTES", 0},  {"3 MINUTES", 0}
                           {"13 MINUTES", 0}, {"14 MINUTES", 0}, {"15 MINUTES", 0}};
 // Seconds of each QTR LENGTH choice.
 constexpr uint16_t QUARTERSECONDS[15] = {60, 120, 180, 240, 300, 360, 420, 480, 540, 600, 660, 720, 780, 840, 900};
-ChoiceEntry PROFILES[] = {{"NEW", 0}, {"LOAD/SAVE/DELETE", 0}};
+void profilenew(int32_t)
+{
+    FE_profilenew();
+}
+void profilefiles(int32_t)
+{
+    FE_profilefiles();
+}
+ChoiceEntry PROFILES[] = {{"NEW", 0, profilenew}, {"LOAD/SAVE/DELETE", 0, profilefiles}};
 ChoiceEntry REMOTE[] = {{"IPX", 0}, {"TCP/IP", 0}, {"SERIAL", 0}, {"MODEM", 0}};
 
 ChoiceSet modeset = {1, 0, MODES};

@@ -17,3 +17,23 @@ void EDIT_buildsummary(const uint8_t* slot, uint8_t* summary);
 void EDIT_buildreceivertable(const uint8_t* record, uint8_t* summary);
 // A pass record's receivers matched to the book's pass play of its formation.
 void EDIT_matchreceivers(const uint8_t* slot, uint8_t* record);
+
+// The play editor's state record: the play being designed, whose first 38
+// bytes are a profile's saved-play slot, and what the editor keeps beside it
+// in memory (never stored as it stands).
+struct EditedPlay {
+    uint8_t slot[38];          // the SavedPlaySlot: play word, formation, carrier, name, choices, variants, class
+    const uint8_t* entries[2]; // the two holding-archive entries the profile scene took
+    void* panel;               // the editor's panel while it is open
+    uint8_t edited;            // 1 once the play has been edited
+    uint8_t offensive;         // 1 for an offensive play
+    uint8_t changed;           // 1 once the play has been changed
+    uint16_t bookarchive;      // the ArchiveHandle of the archive that holds the playbooks
+    uint8_t playtype;          // 0 defence, 1 pass, 2 run
+    uint8_t saved;             // 1 once the current play has been saved
+    uint8_t aftersaved;        // the byte after it, cleared with it
+};
+
+// The practice state pointer: the editor's state record, or null.  The
+// profile scene points it at its own record.
+extern EditedPlay* EDIT_practicestate;

@@ -122,7 +122,8 @@ const uint8_t* PROF_playof(const UserProfile* p, int32_t side, int32_t slot);
 int32_t PROF_save(DeviceSession* session, int32_t slot, int32_t replace);
 // Loads the n-th profile file of the session into a memory slot (slot count
 // appends), through a scratch record checked before it replaces anything:
-// 0 loaded, else the file layer's failure or 4 for a damaged chunk.
+// 0 loaded, else the file layer's failure or PROF_DAMAGED for a damaged chunk.
+constexpr int32_t PROF_DAMAGED = 5;
 int32_t PROF_load(DeviceSession* session, int32_t slot, int32_t n);
 // Puts a checked record into a memory slot (count or past it appends) and
 // marks it saved.

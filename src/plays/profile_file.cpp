@@ -15,7 +15,7 @@ namespace {
 
 constexpr char CHUNK[] = "USPR";
 constexpr uint32_t CHUNKSUMAT = 8; // in the chunk's 12-byte header
-constexpr int32_t DAMAGED = FE_FILEFAILED;
+constexpr int32_t DAMAGED = PROF_DAMAGED;
 constexpr uint8_t LASTTEAM = 29;
 
 int16_t profileimage()

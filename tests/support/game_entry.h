@@ -6,11 +6,14 @@
 
 #include "devdata/demoset.h"
 #include "frontend/femode.h"
+#include "frontend/mainmenu.h"
+#include "frontend/screen.h"
 #include "game/savedgame.h"
 #include "game/setup.h"
 #include "game/start.h"
 #include "host/hostfs.h"
 #include "host/log.h"
+#include "platform/task.h"
 #include "scene/stadium.h"
 #include "support/scriptrun.h"
 
@@ -40,6 +43,19 @@ inline intptr_t gameentrymode(int32_t slots)
     return 0;
 }
 
+// The screen the entry pushes over the main menu once it runs (game
+// thread), then null.
+inline const ScreenDescriptor* gameentryscreen = nullptr;
+
+inline void gameentrypush(Task*)
+{
+    if (gameentryscreen == nullptr || SCREEN_manager == nullptr) return;
+    if (SCREEN_current() != &FE_mainmenuscreen || SCREEN_manager->state != SCREEN_RUNNING) return;
+    const ScreenDescriptor* screen = gameentryscreen;
+    gameentryscreen = nullptr;
+    SCREEN_push(screen);
+}
+
 class GameEntry : public ScriptedRun {
 protected:
     void SetUp() override
@@ -64,6 +80,7 @@ protected:
         HOST_logcapture(false);
         gameentrystart = nullptr;
         gameentryprepare = nullptr;
+        gameentryscreen = nullptr;
         ScriptedRun::TearDown();
         SCENE_secondtexture = nullptr;
         GAME_frontend = FE_mode;
@@ -100,6 +117,20 @@ protected:
         return runentry(frames);
     }
 
+    // The front end with a screen pushed over the main menu once that runs;
+    // prepare runs on the game thread first (the front end's own values, a
+    // profile made current, ...).
+    int screen(uint32_t frames, const ScreenDescriptor* pushed, std::function<void()> prepare = nullptr)
+    {
+        gameentrystart = FE_mode;
+        gameentryscreen = pushed;
+        gameentryprepare = [prepare] {
+            if (prepare) prepare();
+            TASK_add(gameentrypush, 0, 0);
+        };
+        return runentry(frames);
+    }
+
     // The logged lines that contain text, since the last run began.
     size_t logged(const std::string& text) const
     {
@@ -108,6 +139,8 @@ protected:
     }
 
     std::vector<std::string> log;
+    // Runs after each placeholder call of the next run (see AppRunTest::run).
+    std::function<void(const std::string&)> observer;
     HostSettings original;
     std::filesystem::path set;
 
@@ -120,7 +153,7 @@ private:
         // heap, which each run makes anew.
         SCENE_secondtexture = nullptr;
         GAME_frontend = gameentrymode;
-        int code = run(frames);
+        int code = run(frames, observer);
         log = HOST_logtaken();
         return code;
     }
