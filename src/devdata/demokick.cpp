@@ -117,6 +117,7 @@ std::vector<uint8_t> demo_gameprimset()
     demo_kickprims(prims);
     demo_gameprims(prims);
     demo_overlayprims(prims);
+    demo_infoboxprims(prims);
     demo_fieldpopupprims(prims);
     return make_primset(prims);
 }

@@ -238,5 +238,7 @@ void MSG_infobox();
 void MSG_statcard(int32_t card, int32_t team, int32_t slot);
 void MSG_seasoncard(int32_t card, int32_t team, int32_t slot);
 int32_t MSG_matchupcard();
+// A game's start: the scores around the league start idle.
+void MSG_infoboxreset();
 // The info box's timer in the overlays' frame step.
 void MSG_infoboxframe(int32_t ticks);

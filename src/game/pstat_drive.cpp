@@ -193,6 +193,7 @@ void PSTAT_reset()
     PSTAT_summary = {0, 0, PSTAT_NOPLAYER, PSTAT_NOPLAYER};
     PSTAT_milestonestate = {};
     MSG_feature = {};
+    MSG_infoboxreset();
     for (int32_t side = 0; side < 2; ++side)
         PSTAT_sackyards[side] = PSTAT_playsackyards[side] = 0;
 }
