@@ -118,6 +118,7 @@ std::vector<uint8_t> demo_gameprimset()
     demo_gameprims(prims);
     demo_overlayprims(prims);
     demo_playcallprims(prims);
+    demo_infoboxprims(prims);
     demo_fieldpopupprims(prims);
     return make_primset(prims);
 }

@@ -334,6 +334,13 @@ constexpr uint32_t DEMO_PCALLDEFFAMILY = 408;
 constexpr uint32_t DEMO_PCALLOFFREADY = 432;
 constexpr uint32_t DEMO_PCALLDEFREADY = 440;
 void demo_playcallprims(std::map<uint32_t, PrimDesc>& prims);
+// The info box's prims in the same set.
+constexpr uint32_t DEMO_OTHERGAMEPRIM = 88;
+constexpr uint32_t DEMO_STATCARDPRIM = 160;
+constexpr uint32_t DEMO_STATCARD2PRIM = 168;
+constexpr uint32_t DEMO_TEAMLINEPRIM = 184;
+constexpr uint32_t DEMO_MATCHUPPRIM = 456;
+void demo_infoboxprims(std::map<uint32_t, PrimDesc>& prims);
 void demo_overlaypictures(std::vector<ArchiveMember>& pix01);
 std::vector<uint8_t> demo_gameprimset();
 // The picture the game start pins in "ig.dat", and each team's name and

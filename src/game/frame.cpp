@@ -12,6 +12,7 @@
 #include "game/playstate.h"
 #include "game/postplay.h"
 #include "game/presnap.h"
+#include "game/pstat.h"
 #include "game/rules.h"
 #include "game/sequence.h"
 #include "game/setup.h"
@@ -91,6 +92,7 @@ void idleframe()
 // else the teardown at once.
 void endgame()
 {
+    PSTAT_gamerecords();
     GAME_reportend();
     if (GAME_state.period == 8 && (GAME_sidehashuman(0) != 0 || GAME_sidehashuman(1) != 0) &&
         GAME_state.activecontrollers[0] != USER_NONE) {

@@ -1,6 +1,7 @@
 // The overlay layer of a game: its nine slots and their holders, the shared
 // picture and string tables, the set-up and teardown, and the per-frame step.
 #include "game/fieldtext.h"
+#include "game/pstat.h"
 
 #include "game/eventqueue.h"
 #include "game/playbyplay.h"
@@ -289,5 +290,6 @@ void MSG_frame()
             if (DisplayObject* object = MSG_overlayobject(o.hangslot)) prmReleaseSlot(object, 1);
         }
     }
+    MSG_infoboxframe(VIEW_frameticks);
     MSG_updatescoreboard();
 }

@@ -3,6 +3,7 @@
 // indices) and one when it ends with the digest of every play in order.
 #include "game/playreport.h"
 
+#include "game/pstat.h"
 #include "game/resume.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -130,9 +131,35 @@ void GAME_reporttimeout(int32_t side)
     APP_report("TIMEOUT %d %d\n", side, GAME_teams[side].timeouts);
 }
 
+// Both sides' totals and the scoring ring, for checks over the whole game.
+void GAME_reporttotals()
+{
+    char line[512];
+    int32_t at = std::snprintf(line, sizeof line, "TOTALS");
+    for (int32_t side = 0; side < 2; ++side) {
+        int32_t passers = 0;
+        for (uint32_t slot = 0; slot < TEAM_ROSTER; ++slot)
+            passers += static_cast<int16_t>(GAME_teams[side].stats[slot][PS_PASSYDS]);
+        const uint16_t* t = GAME_teams[side].teamstats;
+        at += std::snprintf(line + at, sizeof line - static_cast<size_t>(at),
+                            " side %d total %d pass %d rush %d passers %d sacks %d", side,
+                            static_cast<int16_t>(t[TS_TOTAL]), static_cast<int16_t>(t[TS_PASSYDS]),
+                            static_cast<int16_t>(t[TS_RUSHYDS]), passers, PSTAT_sackyards[side]);
+    }
+    const int32_t count = PSTAT_scorecount();
+    const ScoreEntry* last = PSTAT_scoreat(count - 1);
+    at += std::snprintf(line + at, sizeof line - static_cast<size_t>(at), " ring %d last %d-%d kinds", count,
+                        last != nullptr ? last->scores[0] : 0, last != nullptr ? last->scores[1] : 0);
+    for (int32_t n = 0; n < count && at < static_cast<int32_t>(sizeof line) - 8; ++n)
+        at += std::snprintf(line + at, sizeof line - static_cast<size_t>(at), "%c%d", n == 0 ? ' ' : ',',
+                            PSTAT_scoreat(n)->kind);
+    APP_report("%s\n", line);
+}
+
 void GAME_reportend()
 {
     GAME_reportplay();
+    GAME_reporttotals();
     APP_report("GAME END %d %d-%d plays %u digest %016llx\n", GAME_state.period, GAME_teams[0].score,
                GAME_teams[1].score, report.plays, static_cast<unsigned long long>(report.game.value));
 }

@@ -12,7 +12,10 @@ void GAME_playsnapped();
 void GAME_reportplay();
 // "TIMEOUT <side> <timeouts left>" for a timeout the side took.
 void GAME_reporttimeout(int32_t side);
-// "GAME END <period> <s0>-<s1> plays <n> digest <hex16>".
+// "TOTALS side 0 total <n> pass <n> rush <n> passers <n> sacks <n> side 1 ...
+// ring <count> last <s0>-<s1> kinds <k,k,...>".
+void GAME_reporttotals();
+// The totals, then "GAME END <period> <s0>-<s1> plays <n> digest <hex16>".
 void GAME_reportend();
 // The plays reported and the game's digest so far.
 uint32_t GAME_reportedplays();

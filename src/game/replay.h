@@ -18,3 +18,6 @@ int32_t REPLAY_viewertick();
 struct CameraRecord;
 // The per-frame update of the replay camera (camera mode 11).
 void REPLAY_cameraupdate(CameraRecord* camera);
+// Plays the recorded play once as a highlight for the side, the statistic
+// that made it and the player's roster slot.
+void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot);

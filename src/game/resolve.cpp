@@ -6,9 +6,9 @@
 #include "game/penalty.h"
 #include "game/postplay.h"
 #include "game/present.h"
+#include "game/pstat.h"
 #include "game/rules.h"
 #include "game/state.h"
-#include "game/stats.h"
 #include "game/team.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
@@ -352,11 +352,11 @@ void tryresult(Walk& walk)
 {
     int32_t offence = GAME_play.offence;
     if (walk.phase != PHASE_FIELDGOAL) {
-        PSTAT_teamstat(offence, STAT_TWOPOINTTRIES);
+        PSTAT_teamstat(offence, STAT_TWOPOINTTRIES, 1);
         // A run or pass that reaches the end zone scores two.
         if (walk.y >= GOALLINE) {
             walk.result = 2;
-            PSTAT_teamstat(offence, STAT_TWOPOINTS);
+            PSTAT_teamstat(offence, STAT_TWOPOINTS, 1);
         }
     }
     if (walk.y < -GOALLINE + YARD / 100) walk.y = 0;
@@ -393,7 +393,7 @@ void downs(Walk& walk, int16_t down)
             }
         } else {
             if (-tomarker < HALFYARD && RULE_spotnearmarker() != 0) RULE_signal(SIGNAL_FIRSTDOWN);
-            if (walk.y < GOALLINE) PSTAT_teamstat(GAME_play.offence, STAT_FIRSTDOWNS);
+            if (walk.y < GOALLINE) PSTAT_teamstat(GAME_play.offence, STAT_FIRSTDOWNS, 1);
             walk.flags |= RESOLVE_FIRSTDOWN;
             RULE_result.nextdown = 1;
         }
@@ -454,7 +454,7 @@ void goalline(Walk& walk)
     } else {
         RULE_result.safetyside = -1;
     }
-    PSTAT_driveresult(walk.result, walk.flags);
+    PSTAT_downstats(RULE_result.nextdown, walk.flags);
 }
 
 // A catcher who gained a first down far past the line, or a tackler who
@@ -588,6 +588,12 @@ void RULE_announceresult()
     uint16_t flags = RULE_result.flags;
     int32_t offence = GAME_play.offence, defence = GAME_play.defence;
     if (result > 0) addscore(offence, result);
+    if (result == 6 || result == 3) {
+        PSTAT_closedrive();
+        PSTAT_pushscore();
+    } else if (result == 1 || result == 2) {
+        PSTAT_tryscored();
+    }
     if (result == 6) CROWD_stopchant();
     if (result == -2) {
         addscore(defence, 2);
@@ -627,6 +633,11 @@ void RULE_announceresult()
         flags |= RESOLVE_FIRSTDOWN;
     }
     RULE_result.flags = flags;
+    if (result != 0 || (flags & (RESOLVE_CHANGE | RESOLVE_TURNOVER)) != 0) {
+        PSTAT_closedrive();
+        PSTAT_newdrive();
+    }
+    PSTAT_commitplay();
     RULE_result.banner = nullptr;
     if (RULE_result.safetyside != -1) RULE_result.banner = "TOUCHBACK! ";
     if ((flags & RESOLVE_FIRSTDOWN) != 0 && GAME_play.down >= 1 && olddown >= 1 && olddown <= 4 &&

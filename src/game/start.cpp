@@ -16,6 +16,7 @@
 #include "game/playreport.h"
 #include "game/postplay.h"
 #include "game/pregame.h"
+#include "game/pstat.h"
 #include "game/resume.h"
 #include "game/rules.h"
 #include "game/sequence.h"
@@ -354,6 +355,7 @@ intptr_t GAME_start(int32_t)
         LINEUP_resetplayers(side);
     SCENE_buildsidelines();
     STAT_clearplaylists();
+    if (!resume) PSTAT_reset();
 
     // Step 23: the lineups and the situation.
     for (int32_t side = 0; side < 2; ++side)

@@ -82,3 +82,17 @@ uint8_t RECORD_team(uint32_t index)
     uint8_t team = mapped[RECORD_TEAMSAT + index];
     return team < ROSTER_teamcount() ? team : RECORD_NOTEAM;
 }
+
+void RECORD_set(uint32_t index, uint16_t value, uint16_t key, uint8_t team, const char* holder)
+{
+    const int16_t slot = recordslot();
+    uint8_t* data = SAVE_chunkdata(RECORD_TAG, slot);
+    if (data == nullptr || index >= RECORD_COUNT) return;
+    uint8_t* name = data + RECORD_HOLDERSAT + index * RECORD_HOLDERBYTES;
+    std::memset(name, 0, RECORD_HOLDERBYTES);
+    if (holder != nullptr) std::memcpy(name, holder, strnlen(holder, RECORD_HOLDERBYTES));
+    BYTES_putle16(data + RECORD_VALUESAT + 2 * index, value);
+    BYTES_putle16(data + RECORD_KEYSAT + 2 * index, key);
+    data[RECORD_TEAMSAT + index] = team;
+    SAVE_sealchunk(RECORD_TAG, slot);
+}

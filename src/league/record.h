@@ -26,3 +26,7 @@ void RECORD_holder(uint32_t index, char* out);
 uint16_t RECORD_value(uint32_t index);
 uint16_t RECORD_key(uint32_t index);
 uint8_t RECORD_team(uint32_t index);
+// Sets a record: its value, the holder's key and team byte and the holder's
+// name (cut to 13 bytes), and seals "AREC"; nothing while no chunk is mapped
+// or for an index past the last.
+void RECORD_set(uint32_t index, uint16_t value, uint16_t key, uint8_t team, const char* holder);

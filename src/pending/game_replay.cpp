@@ -1,6 +1,7 @@
 // Placeholder until the instant replay is built: its viewer is never in
 // control, follows nobody and shows no recorded frame.
 #include "game/replay.h"
+#include "pending/trace.h"
 #include "scene/hooks.h"
 
 int32_t REPLAY_isactive()
@@ -21,6 +22,12 @@ uint32_t REPLAY_isviewing()
 int32_t REPLAY_viewertick()
 {
     return -1;
+}
+
+// Until the replay is built a highlight is only noted.
+void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot)
+{
+    PENDING_note("REPLAY_highlight(%d,%d,%d)", team, reason, slot);
 }
 
 // Until the replay is built its camera mode wishes nothing.

@@ -1,7 +1,12 @@
 // The overlays of a game over the demo set's in-game prims: the scoreboard
 // and box texts, banners and their timeout, the hang-time counter, the nine
 // slots, and the portrait reads.
+#include "game/pstat.h"
+#include "league/roster.h"
 #include "overlay_fixture.h"
+#include "platform/rand.h"
+
+#include <cstring>
 
 namespace {
 
@@ -276,6 +281,175 @@ TEST_F(OverlayTest, ShutdownGivesHeapZeroBack)
     EXPECT_EQ(used(), before);
     EXPECT_EQ(MEM_check(), nullptr);
     MSG_init(layer); // for the teardown
+}
+
+// The info box's players: side s, roster slot n holds the position given,
+// starter (depth rank 0) unless said otherwise.
+void infoplayer(int32_t side, int32_t slot, uint8_t position, uint8_t rank = 0)
+{
+    InGameTeam& team = GAME_teams[side];
+    team.keys[slot] = static_cast<uint16_t>(100 * side + slot);
+    std::memset(team.players[slot], 0, sizeof team.players[slot]);
+    std::memcpy(team.players[slot] + PLAYER_NAME, "J. DOE", 6);
+    team.players[slot][PLAYER_JERSEY] = static_cast<uint8_t>(20 + slot);
+    team.players[slot][PLAYER_POSITION] = position;
+    team.depthrank[slot] = rank;
+}
+
+// A seed whose next draw has (or has not) the bits.
+uint32_t seedwith(uint32_t bits, bool set)
+{
+    for (uint32_t seed = 1;; ++seed) {
+        RAND_setseed(seed);
+        if (((RAND_next() & bits) == bits) == set) return seed;
+    }
+}
+
+int32_t infoprim()
+{
+    const int32_t slot = MSG_holderslot(MSGHOLD_INFO);
+    return slot >= 0 ? MSG_overlay.slots[slot].prim : -1;
+}
+
+TEST_F(OverlayTest, TheInfoBoxChoosesItsCard)
+{
+    for (InGameTeam& team : GAME_teams) {
+        std::fill(std::begin(team.keys), std::end(team.keys), uint16_t{0xFFFF});
+        std::memset(team.stats, 0, sizeof team.stats);
+        std::memset(team.passzones, 0, sizeof team.passzones);
+    }
+    infoplayer(0, 1, 1);  // the featured halfback
+    infoplayer(1, 2, 1);  // the other side's starting halfback
+    infoplayer(0, 4, 0);  // a quarterback
+    infoplayer(1, 6, 19); // a safety
+    GAME_teams[0].stats[1][PS_RUSHYDS] = 12;
+    struct Case {
+        const char* name;
+        int16_t playclock, period;
+        uint32_t flags;
+        InfoFeature feature;
+        uint8_t zones; // the offence's pass-zone total
+        uint32_t seed; // the next draws, 0 for any
+        int16_t kind;  // after the choice
+        int32_t prim;
+    };
+    const uint32_t fourth = seedwith(0xC00, true), notfourth = seedwith(0xC00, false);
+    const uint32_t bit6 = seedwith(0x40, true);
+    const Case cases[] = {
+        {"the play clock at 10 shows the down and distance",
+         10,
+         1,
+         0,
+         {INFO_STATCARD, 9, 0, 1, 9, 0, 0},
+         0,
+         0,
+         INFO_DOWNDISTANCE,
+         MSG_DOWNDISTANCEPRIM},
+        {"a turnover shows the down and distance",
+         25,
+         1,
+         PLAY_TURNOVER,
+         {INFO_STATCARD, 9, 0, 1, 9, 0, 0},
+         0,
+         0,
+         INFO_DOWNDISTANCE,
+         MSG_DOWNDISTANCEPRIM},
+        {"a rushing card", 25, 1, 0, {INFO_STATCARD, 9, 0, 1, 9, 0, 0}, 0, 0, INFO_STATCARD, 160},
+        {"a defence card", 25, 1, 0, {INFO_STATCARD, 19, 1, 6, 19, 0, 0}, 0, 0, INFO_STATCARD, 168},
+        {"card 3, five passes and the 1-in-4 draw give the team line",
+         25,
+         1,
+         0,
+         {INFO_STATCARD, 3, 0, 4, 3, 0, 0},
+         5,
+         fourth,
+         INFO_TEAMLINE,
+         184},
+        {"card 3 without the draw keeps the card",
+         25,
+         1,
+         0,
+         {INFO_STATCARD, 3, 0, 4, 3, 0, 0},
+         5,
+         notfourth,
+         INFO_STATCARD,
+         160},
+        {"card 3 with four passes keeps the card",
+         25,
+         1,
+         0,
+         {INFO_STATCARD, 3, 0, 4, 3, 0, 0},
+         4,
+         fourth,
+         INFO_STATCARD,
+         160},
+        {"after the first period a halfback may get his matchup",
+         25,
+         2,
+         0,
+         {INFO_STATCARD, 9, 0, 1, 9, 0, 0},
+         0,
+         bit6,
+         INFO_MATCHUP,
+         456},
+        {"a season card outside a season game",
+         25,
+         1,
+         0,
+         {INFO_SEASONCARD, 9, 0, 1, 9, 0, 0},
+         0,
+         0,
+         INFO_DOWNDISTANCE,
+         MSG_DOWNDISTANCEPRIM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GAME_state.playclock = c.playclock;
+        GAME_state.period = c.period;
+        GAME_play.flags = c.flags;
+        GAME_play.offence = 0;
+        MSG_feature = c.feature;
+        GAME_teams[0].passzones[0] = c.zones;
+        if (c.seed != 0) RAND_setseed(c.seed);
+        MSG_infobox();
+        EXPECT_EQ(MSG_feature.kind, c.kind);
+        EXPECT_EQ(infoprim(), c.prim);
+        EXPECT_EQ(MSG_feature.timer, 180);
+    }
+
+    // The matchup needs a starter on both sides and a value.
+    GAME_state.period = 2;
+    MSG_feature = {INFO_STATCARD, 9, 0, 1, 9, 0, 0};
+    EXPECT_GE(MSG_matchupcard(), 0);
+    infoplayer(1, 2, 1, 1); // no starting halfback on side 1
+    EXPECT_EQ(MSG_matchupcard(), -1);
+    infoplayer(1, 2, 1);
+    GAME_teams[0].stats[1][PS_RUSHYDS] = 0;
+    EXPECT_EQ(MSG_matchupcard(), -1) << "all six values 0";
+    GAME_teams[0].stats[1][PS_RUSHYDS] = 12;
+    MSG_feature.slot = 3; // a featured halfback who does not start
+    infoplayer(0, 3, 1, 1);
+    EXPECT_EQ(MSG_matchupcard(), -1);
+
+    // A season card with no season value shows the game card.
+    MSG_removeholder(MSGHOLD_INFO);
+    MSG_seasoncard(9, 0, 1);
+    EXPECT_EQ(infoprim(), 160);
+
+    // The box's time runs out: the down and distance comes back.
+    MSG_feature = {INFO_STATCARD, 9, 0, 1, 9, 0, 0};
+    GAME_state.playclock = 25;
+    GAME_state.period = 1;
+    MSG_infobox();
+    VIEW_frameticks = 180;
+    MSG_frame();
+    EXPECT_EQ(infoprim(), 160);
+    VIEW_frameticks = 1;
+    MSG_frame();
+    EXPECT_EQ(MSG_feature.kind, INFO_DOWNDISTANCE);
+    EXPECT_EQ(infoprim(), MSG_DOWNDISTANCEPRIM);
+    for (InGameTeam& team : GAME_teams)
+        team = InGameTeam{};
 }
 
 } // namespace

@@ -89,6 +89,7 @@ protected:
         for (InGameTeam& team : GAME_teams) {
             team.score = 0;
             team.timeouts = 3;
+            team.currentplay = {}; // the book it pointed into went with the last test's heap
             std::fill(std::begin(team.teamstats), std::end(team.teamstats), uint16_t{0});
         }
         RULE_result = {};

@@ -4,7 +4,8 @@
 // set from its kick-off to the final whistle with the computer on both sides
 // and returns to the main menu.  Its plays, score and digest are the ones
 // pinned in tests/game/demogame_pinned.txt (re-pinned only by a commit that
-// says why); every PLAY line keeps the rules' invariants; a sampled frame
+// says why); every PLAY line keeps the rules' invariants and the TOTALS line
+// agrees with them; a sampled frame
 // shows the field; another seed plays another game.
 //
 // Other seeds: PIGSKIN_DEMOGAME_SEEDS="2 3 4" ctest -R DemoGame plays a whole
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,7 +93,8 @@ struct Game {
     int code = -1;
     std::vector<std::string> lines; // the lines this test reads, in order
     std::vector<PlayLine> plays;
-    std::string end; // the "GAME END" line
+    std::string end;    // the "GAME END" line
+    std::string totals; // the "TOTALS" line before it
     fs::path dump;
 };
 
@@ -124,6 +127,7 @@ Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
             game.lines.push_back(line);
         }
         if (line.rfind("GAME END", 0) == 0) game.end = line;
+        if (line.rfind("TOTALS ", 0) == 0) game.totals = line;
     }
     return game;
 }
@@ -167,6 +171,55 @@ void expectinvariants(const std::vector<PlayLine>& plays, const std::string& wha
                 << at << ": the ball changed hands without a score, turnover, kick or downs";
         }
     }
+}
+
+// The game's totals agree with one another and with the PLAY lines: team
+// passing yards are the passers' yards less the sack yards, total offense is
+// passing plus rushing, the scoring ring's newest entry carries the final
+// score, and each score of the last 30 PLAY lines has a ring entry of its kind.
+void expecttotals(const Game& game, const std::string& what)
+{
+    std::istringstream words(game.totals);
+    std::string word;
+    words >> word;
+    ASSERT_EQ(word, "TOTALS") << what << ": no TOTALS line";
+    for (int side = 0; side < 2; ++side) {
+        std::map<std::string, int> v;
+        words >> word >> v["side"];
+        for (const char* key : {"total", "pass", "rush", "passers", "sacks"}) {
+            words >> word >> v[key];
+            EXPECT_EQ(word, key) << what;
+        }
+        EXPECT_EQ(v["side"], side) << what;
+        EXPECT_EQ(v["pass"], v["passers"] + v["sacks"]) << what << " side " << side << ": passing yards";
+        EXPECT_EQ(v["total"], v["pass"] + v["rush"]) << what << " side " << side << ": total offense";
+    }
+    int count = -1, last[2] = {-1, -1};
+    std::string ring, lastword, scores, kindsword, kinds;
+    words >> ring >> count >> lastword >> scores >> kindsword >> kinds;
+    ASSERT_EQ(ring, "ring") << what;
+    ASSERT_EQ(std::sscanf(scores.c_str(), "%d-%d", &last[0], &last[1]), 2) << what;
+    const PlayLine* final = game.plays.empty() ? nullptr : &game.plays.back();
+    if (count > 0 && final != nullptr) {
+        EXPECT_EQ(last[0], final->scores[0]) << what << ": the ring's newest entry";
+        EXPECT_EQ(last[1], final->scores[1]) << what << ": the ring's newest entry";
+    }
+    // Scores by kind: touchdowns (1-6, 12), field goals (7), safeties (8).
+    std::map<std::string, int> inring, onlines;
+    std::istringstream list(kinds);
+    for (std::string k; std::getline(list, k, ',');) {
+        const int kind = std::atoi(k.c_str());
+        inring[kind == 7 ? "fg" : kind == 8 ? "safety" : "td"]++;
+    }
+    const size_t from = game.plays.size() > 30 ? game.plays.size() - 30 : 0;
+    for (size_t i = from; i < game.plays.size(); ++i) {
+        const int r = game.plays[i].result;
+        if (r == 6 || r == -6) onlines["td"]++;
+        if (r == 3) onlines["fg"]++;
+        if (r == -2) onlines["safety"]++;
+    }
+    for (const auto& [kind, n] : onlines)
+        EXPECT_GE(inring[kind], n) << what << ": " << kind << " scores without ring entries";
 }
 
 // The share of a frame's pixels that are grass green.
@@ -214,6 +267,7 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
               "GAME END 8 " + pinned.score + " plays " + std::to_string(pinned.plays) + " digest " + pinned.digest);
     EXPECT_EQ(game.plays.size(), pinned.plays);
     expectinvariants(game.plays, "seed 1");
+    expecttotals(game, "seed 1");
 
     // A sampled frame of the game shows the field: mostly grass.
     double best = 0;
@@ -242,6 +296,7 @@ TEST_F(DemoGame, OtherSeedsKeepTheInvariants)
         ASSERT_EQ(game.code, 0) << "seed " << seed;
         EXPECT_EQ(game.end.rfind("GAME END 8 ", 0), 0u) << "seed " << seed << ": " << game.end;
         expectinvariants(game.plays, "seed " + std::to_string(seed));
+        expecttotals(game, "seed " + std::to_string(seed));
     }
 }
 
