@@ -14,8 +14,9 @@ extern const ScreenDescriptor FE_playerstatsscreen;  // "PLAYERstats"
 extern const ScreenDescriptor FE_standingsscreen;    // "TEAMstandings"
 extern const ScreenDescriptor FE_teamrankingsscreen; // "TEAMrankings"
 extern const ScreenDescriptor FE_teamstatsscreen;    // "TEAMstats"
-extern const ScreenDescriptor FE_scoutingscreen;     // "SCOUTINGreport"
-extern const ScreenDescriptor FE_statsmenuscreen;    // "STATISTICS" / "SEASONstatistics"
+extern ScreenDescriptor FE_scoutingscreen;           // "SCOUTINGreport" (its help follows the league)
+extern const ScreenDescriptor FE_statsmenuscreen;    // "STATISTICS" (a game's)
+extern const ScreenDescriptor FE_seasonstatsscreen;  // "SEASONstatistics"
 extern const ScreenDescriptor FE_vsrecordsscreen;    // "VS. user records"
 extern const ScreenDescriptor FE_injuryreportscreen; // "INJURYreport"
 extern const ScreenDescriptor FE_awardsscreen;       // "PLAYERawards"
@@ -37,13 +38,16 @@ void SCOUT_open();
 // 0 the season's three (SEASONstatistics).
 void FE_statisticsopen(int32_t ingame);
 
-// VS. user records of the profile owned by the pausing controller.
-void FE_vsrecordsopen();
+// VS. user records of the profile owned by the pausing controller (255:
+// the menu belongs to every controller; the first whose held bit is set).
+void FE_vsrecordsopen(int32_t controller);
 
 // INJURYreport: fromgame 2 when a game's pause or halftime menu opens it
 // (the pausing side's team, switched between the two sides), 0 from the
 // season week menu (the user's team, switched through the league).
 void FE_injuryreportopen(int32_t fromgame);
+// The pausing side (0 or 1) the report opened from a game starts on.
+void FE_injuryreportside(int32_t side);
 
 // PLAYER AWARDS: PLAYERawards while the season's week is below 20,
 // LEAGUEmvp from week 20 on.
