@@ -4,20 +4,25 @@
 // SCOUTINGreport, and the way back.
 #include "devdata/roster_writer.h"
 #include "frontend/feprims.h"
+#include "frontend/recordsview.h"
 #include "frontend/saveslot.h"
 #include "frontend/statscreens.h"
 #include "frontscreens.h"
 #include "game/setup.h"
 #include "game/state.h"
+#include "graphics/prm.h"
 #include "input/keymap.h"
 #include "league/quicksim.h"
 #include "league/roster.h"
 #include "league/season.h"
+#include "league/seasonrecord.h"
 #include "league/stats.h"
 #include "pending/trace.h"
+#include "platform/bytes.h"
 #include "platform/rand.h"
 #include "support/golden.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,6 +100,18 @@ protected:
         for (int32_t r = 0; r < rows; r++)
             out.push_back(cell(r, c));
         return out;
+    }
+    // A line of the statistics card (FE_STATSCARD* slots).
+    static std::string card(int32_t slot)
+    {
+        if (!SCREEN_manager) return "<no screen>";
+        for (DisplayObject* o = SCREEN_manager->screenlayer->first; o; o = o->next) {
+            if (o->type != PRM_TYPE) continue;
+            const PrmStringTable* strings = PRM_instance(o)->strings;
+            if (strings && strings->count == FE_STATSCARDSLOTS)
+                return strings->texts[slot - 1] ? strings->texts[slot - 1] : "";
+        }
+        return "<no card>";
     }
     void golden(const std::string& name)
     {
@@ -224,6 +241,152 @@ TEST_F(StatScreens, TheSeasonStatisticsMenuOpensItsScreens)
     key(CTRL_KEY_SPACE, 40);
     running();
     EXPECT_EQ(SCREEN_current(), &frontscreens::BASE);
+}
+
+// Injury entries of three teams, as the report asks for them: (body part,
+// injury id, name, key, duration byte); 11 ends a team's list.
+struct FixtureInjury {
+    int32_t part, id, key, status;
+};
+const FixtureInjury INJURIES[3][4] = {
+    {{7, 6, 3, (2 << 5) | 1}, {11, 0, 0, 0}, {2, 4, 4, 7 << 5}, {3, 1, 65535, (2 << 5) | 3}},
+    {{0, 9, 40, (1 << 5) | 2}, {1, 10, 41, 3 << 5}, {4, 11, 42, (2 << 5) | 2}, {11, 0, 0, 0}},
+    {{11, 0, 0, 0}, {11, 0, 0, 0}, {11, 0, 0, 0}, {11, 0, 0, 0}},
+};
+int32_t fixturefield(int32_t team, int32_t n, int32_t field)
+{
+    if (team < 0 || team > 2 || n < 0 || n > 3) return 11;
+    const FixtureInjury& i = INJURIES[team][n];
+    switch (field) {
+    case 0:
+        return i.part;
+    case 1:
+        return i.id;
+    case 3:
+        return i.key;
+    case 4:
+        return i.status;
+    default:
+        return 0;
+    }
+}
+const char* fixturename(int32_t id)
+{
+    return id == 6 ? "TORN LIGAMENT" : "BRUISE";
+}
+
+TEST_F(StatScreens, TheInjuryReportListsATeamsInjuriesAndSwitchesTeams)
+{
+    auto field = VIEW_injuryfield;
+    auto name = VIEW_injuryname;
+    VIEW_injuryfield = fixturefield;
+    VIEW_injuryname = fixturename;
+    open([] { FE_injuryreportopen(0); }, &FE_injuryreportscreen);
+    EXPECT_EQ(table()->rows, 2) << "the empty entry and the key naming nobody are left out";
+    EXPECT_EQ(cell(0, 1), "TORN LIGAMENT");
+    EXPECT_EQ(cell(0, 3), "1 WEEK");
+    EXPECT_EQ(cell(1, 1), "EXAMINING HIS BACK") << "injury 4 takes the second phrase";
+    EXPECT_EQ(cell(1, 3), "TBA");
+    EXPECT_NE(cell(0, 0), "");
+    EXPECT_NE(cell(0, 2), "");
+    key(CTRL_KEY_RIGHT);
+    EXPECT_EQ(table()->rows, 3);
+    EXPECT_EQ(cell(0, 3), "2 QUARTERS");
+    EXPECT_EQ(cell(1, 3), "SEASON");
+    EXPECT_EQ(cell(2, 3), "2 WEEKS");
+    key(CTRL_KEY_RIGHT);
+    EXPECT_EQ(cell(0, 0), "NO INJURIES.");
+    key(CTRL_KEY_LEFT);
+    key(CTRL_KEY_LEFT);
+    key(CTRL_KEY_LEFT);
+    EXPECT_EQ(card(FE_STATSCARDHEADING), SEAS_leagueteamname(29)) << "the league wraps";
+    VIEW_injuryfield = field;
+    VIEW_injuryname = name;
+    back();
+}
+
+TEST_F(StatScreens, TheAwardsShowTheWeeksPlayersAndTheMvpFromWeekTwenty)
+{
+    SEAS_record[SEAS_WEEKAT] = 3;
+    BYTES_putle16(SEAS_record + SEAS_OFFWEEKAT + POW_KEYSAT + 2 * 1, 0);
+    BYTES_putle16(SEAS_record + SEAS_DEFWEEKAT + POW_KEYSAT + 2 * 1, 60000);
+    open(FE_awardsopen, &FE_awardsscreen);
+    EXPECT_EQ(card(FE_STATSCARDHEADING), "WEEK 1");
+    key(CTRL_KEY_RIGHT);
+    EXPECT_EQ(card(FE_STATSCARDHEADING), "WEEK 2");
+    EXPECT_EQ(card(FE_STATSCARDLINE).rfind("#", 0), 0u) << "the offensive player: " << card(FE_STATSCARDLINE);
+    EXPECT_EQ(card(FE_STATSCARDLINE + 4), "") << "a defensive key naming nobody shows blank";
+    SCREEN_destroy();
+
+    SEAS_record[SEAS_WEEKAT] = 20;
+    BYTES_putle16(SEAS_record + SEAS_MVPAT, 7);
+    open(FE_awardsopen, &FE_mvpscreen);
+    EXPECT_EQ(card(FE_STATSCARDHEADING), "MVP");
+    EXPECT_EQ(card(FE_STATSCARDLINE).rfind("#", 0), 0u) << card(FE_STATSCARDLINE);
+    key(CTRL_KEY_LEFT, 20);
+    running();
+    EXPECT_EQ(SCREEN_current(), &FE_awardsscreen) << "a week replaces LEAGUEmvp";
+    EXPECT_EQ(card(FE_STATSCARDHEADING), "WEEK 17");
+    key(CTRL_KEY_RIGHT, 20);
+    running();
+    EXPECT_EQ(SCREEN_current(), &FE_mvpscreen);
+    back();
+}
+
+TEST_F(StatScreens, LeagueMvpIsEmptyWithoutAnMvp)
+{
+    SEAS_record[SEAS_WEEKAT] = 20;
+    BYTES_putle16(SEAS_record + SEAS_MVPAT, 7999);
+    open(FE_awardsopen, &FE_mvpscreen);
+    EXPECT_EQ(card(FE_STATSCARDLINE), "");
+    EXPECT_EQ(card(FE_STATSCARDLINE + 1), "");
+    back();
+}
+
+TEST(VsRecords, TheProfilesRecordsReadAtTheirOffsets)
+{
+    char out[VIEW_TEXTBYTES];
+    VIEW_vscell(nullptr, nullptr, 0, 0, out, sizeof out);
+    EXPECT_STREQ(out, "NO RECORD");
+    VIEW_vscell(nullptr, nullptr, 1, 2, out, sizeof out);
+    EXPECT_STREQ(out, " ");
+    VIEW_vsheader(nullptr, nullptr, 0, out, sizeof out);
+    EXPECT_STREQ(out, "NONE");
+
+    uint8_t records[VIEW_PROFILERECORDBYTES] = {};
+    BYTES_putle16(records + 0, 5);
+    BYTES_putle16(records + 2, 3);
+    BYTES_putle16(records + 4, 1);
+    BYTES_putle16(records + 8, 42);
+    BYTES_putle16(records + 10, 7);
+    BYTES_putle16(records + 12, 10);
+    BYTES_putle16(records + 14, 35);
+    auto entry = [&](int i, const char* name, int wins, int against) {
+        uint8_t* e = records + 16 + 24 * i;
+        std::memcpy(e, name, std::strlen(name));
+        e[11] = 1;
+        BYTES_putle16(e + 12, static_cast<uint16_t>(wins));
+        BYTES_putle16(e + 22, static_cast<uint16_t>(against));
+    };
+    entry(0, "ME", 9, 1);
+    entry(1, "RIVAL", 2, -3);
+    entry(3, "OTHER", 4, 20);
+    VIEW_vsheader(records, "ME", 1, out, sizeof out);
+    EXPECT_STREQ(out, "5 - 3 - 1");
+    VIEW_vsheader(records, "ME", 2, out, sizeof out);
+    EXPECT_STREQ(out, "42 - 7");
+    VIEW_vsheader(records, "ME", 3, out, sizeof out);
+    EXPECT_STREQ(out, "35 - 10") << "the largest loss: against, then for";
+    VIEW_vscell(records, "ME", 0, 0, out, sizeof out);
+    EXPECT_STREQ(out, "RIVAL") << "the profile's own entry is left out";
+    VIEW_vscell(records, "ME", 0, 5, out, sizeof out);
+    EXPECT_STREQ(out, "-3");
+    VIEW_vscell(records, "ME", 0, 7, out, sizeof out);
+    EXPECT_STREQ(out, "-");
+    VIEW_vscell(records, "ME", 1, 0, out, sizeof out);
+    EXPECT_STREQ(out, "OTHER") << "an unused entry is skipped";
+    VIEW_vscell(records, "ME", 2, 0, out, sizeof out);
+    EXPECT_STREQ(out, "");
 }
 
 } // namespace
