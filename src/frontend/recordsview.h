@@ -17,6 +17,11 @@ constexpr const char* VIEW_CREATEDPLAYER = "CREATED PLAYER";
 // yardage records), 2 the holder's team name in the front end or the
 // stored user name in a game, 3 in a game the holder's name.
 void VIEW_recordcell(int32_t row, int32_t column, bool ingame, char* out, size_t size);
+// The front end's card of a row's holder: line 0 "#" and his jersey
+// number, 1 his name ("CREATED PLAYER" for a created player), 2 the record's
+// name, 3 its value, 4 the holder's team; blank where nothing is named.
+constexpr int32_t VIEW_RECORDCARDLINES = 5;
+void VIEW_recordcard(int32_t row, int32_t line, char* out, size_t size);
 // The screen and its launcher (ingame: opened from a game's menus).
 struct ScreenDescriptor;
 extern const ScreenDescriptor FE_recordsscreen;
