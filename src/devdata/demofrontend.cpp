@@ -207,6 +207,41 @@ PrimDesc profilelistprim()
     return demo_controlprim(layout);
 }
 
+// The statistics screens' table: ten rows of nine columns, the first wide,
+// with its arrows.
+PrimDesc statstableprim()
+{
+    constexpr int16_t TOP = 250, STEP = 20;
+    PrimStream stream;
+    for (uint8_t c = 0; c < FE_STATSCOLUMNS; c++)
+        for (uint8_t r = 0; r < FE_STATSROWS; r++)
+            stream.slottext(false, 1, FE_statscolumnx(c), static_cast<int16_t>(TOP + STEP * r),
+                            static_cast<uint8_t>(FE_STATSTABLEFIRST + c * FE_STATSROWS + r));
+    int16_t right = static_cast<int16_t>(FE_statscolumnx(FE_STATSCOLUMNS - 1) + 40);
+    int16_t bottom = static_cast<int16_t>(TOP + STEP * FE_STATSROWS);
+    stream.subprim(CONTROL_ARROWPRIM, 0, static_cast<int16_t>(right + 4), static_cast<int16_t>(TOP - 2))
+        .subprim(CONTROL_ARROWPRIM, 1, static_cast<int16_t>(right + 4), static_cast<int16_t>(bottom - 10))
+        .subprim(CONTROL_ARROWPRIM, 2, FE_statscolumnx(1), static_cast<int16_t>(bottom + 4))
+        .subprim(CONTROL_ARROWPRIM, 3, static_cast<int16_t>(right - 10), static_cast<int16_t>(bottom + 4));
+    stream.rect(5, {{16, 24, 48}}, 16, static_cast<int16_t>(TOP - 14), static_cast<int16_t>(right + 4),
+                static_cast<int16_t>(bottom + 2));
+    return bare_prim(stream);
+}
+
+// Their card: the heading over the screen, the card's lines down the right,
+// the column headers over the table and a note under it.
+PrimDesc statscardprim()
+{
+    PrimStream stream;
+    stream.slottext(false, 1, 320, 92, FE_STATSCARDHEADING, PRIMTEXT_CENTRE);
+    for (int32_t i = 0; i < FE_STATSCARDLINES; i++)
+        stream.slottext(false, 1, 400, static_cast<int16_t>(112 + 14 * i), static_cast<uint8_t>(FE_STATSCARDLINE + i));
+    for (int32_t c = 0; c < FE_STATSCOLUMNS; c++)
+        stream.slottext(false, 1, FE_statscolumnx(c), 230, static_cast<uint8_t>(FE_STATSCARDHEADER + c));
+    stream.slottext(false, 1, 320, 470, FE_STATSCARDNOTE, PRIMTEXT_CENTRE);
+    return bare_prim(stream);
+}
+
 // The matchup screen: each team's logo over its helmet, and its eight
 // record texts in a column beside them.
 PrimDesc matchupprim()
@@ -256,6 +291,9 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_PROFILEOPTIONS / 4] = profilemenuprim(1, 3);
     prims[FE_PRIM_PLAYBOOKPROFILE / 4] = profilemenuprim(1, 4);
     prims[FE_PRIM_PROFILELIST / 4] = profilelistprim();
+    prims[FE_PRIM_STATSTABLE / 4] = statstableprim();
+    prims[FE_PRIM_STATSCARD / 4] = statscardprim();
+    prims[FE_PRIM_STATSMENU / 4] = menuprim(FE_STATSMENUROWS, 2, 40, 120, false);
     prims[FE_PRIM_QUITBOX / 4] = quitboxprim();
     prims[LOAD_MATCHUPPRIM / 4] = matchupprim();
     PrimStream shade;
@@ -276,7 +314,8 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     for (uint16_t bar :
          {FE_PRIM_CONFIGBAR, FE_PRIM_FILESBAR, FE_PRIM_RECORDSBAR, FE_PRIM_MAINMENUBAR, FE_PRIM_SYSTEMOPTIONSBAR,
           FE_PRIM_SOUNDOPTIONSBAR, FE_PRIM_DETAILBAR, FE_PRIM_GAMEOPTIONSBAR, FE_PRIM_EDITPROFILEBAR,
-          FE_PRIM_PROFILEOPTIONSBAR, FE_PRIM_PLAYBOOKPROFILEBAR, FE_PRIM_PROFILELISTBAR})
+          FE_PRIM_PROFILEOPTIONSBAR, FE_PRIM_PLAYBOOKPROFILEBAR, FE_PRIM_PROFILELISTBAR, FE_PRIM_STATSTABLEBAR,
+          FE_PRIM_STATSMENUBAR})
         prims[bar / 4] = demo_cursorbarprim(1, -1);
 }
 

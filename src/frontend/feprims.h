@@ -143,3 +143,33 @@ constexpr uint16_t FE_PRIM_PROFILELIST = 1424;
 constexpr uint16_t FE_PRIM_PROFILELISTBAR = 1428;
 constexpr uint8_t FE_PROFILEINFOSLOT = 40;
 constexpr uint8_t FE_PROFILEROWS = 8;
+
+// Chosen: the statistics screens' shared prims.  The table (ten rows of nine
+// columns from slot 1, a wide first column for names, column c's cells from
+// FE_STATSTABLEFIRST + 10 c, arrows on sub-prims 0-3) with its cursor bar;
+// the card (nineteen text lines: slot 1 the heading, 2-9 the card's lines
+// down the right, 10-18 the column headers above the table's nine columns,
+// 19 a note under the table);
+// the menu of up to four rows of two columns (labels from FE_FIRSTSLOT) with
+// its cursor bar.
+constexpr uint16_t FE_PRIM_STATSTABLE = 1276;
+constexpr uint16_t FE_PRIM_STATSTABLEBAR = 1280;
+constexpr uint16_t FE_PRIM_STATSCARD = 1284;
+constexpr uint16_t FE_PRIM_STATSMENU = 1288;
+constexpr uint16_t FE_PRIM_STATSMENUBAR = 1292;
+constexpr uint8_t FE_STATSROWS = 10;
+constexpr uint8_t FE_STATSCOLUMNS = 9;
+constexpr uint8_t FE_STATSTABLEFIRST = 1;
+constexpr uint32_t FE_STATSTABLESLOTS = FE_STATSTABLEFIRST + FE_STATSROWS * FE_STATSCOLUMNS;
+constexpr uint8_t FE_STATSMENUROWS = 4;
+constexpr uint32_t FE_STATSCARDSLOTS = 19;
+constexpr int32_t FE_STATSCARDHEADING = 1;
+constexpr int32_t FE_STATSCARDLINE = 2; // 2-9
+constexpr int32_t FE_STATSCARDLINES = 8;
+constexpr int32_t FE_STATSCARDHEADER = 10; // 10-18
+constexpr int32_t FE_STATSCARDNOTE = 19;
+// The x of the table's columns and of their headers.
+constexpr int16_t FE_statscolumnx(int32_t column)
+{
+    return static_cast<int16_t>(column == 0 ? 20 : 190 + 54 * (column - 1));
+}

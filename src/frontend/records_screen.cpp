@@ -6,6 +6,7 @@
 #include "frontend/helpers.h"
 #include "frontend/recordsview.h"
 #include "frontend/screen.h"
+#include "frontend/statscreentable.h"
 #include "frontend/toolkit.h"
 
 namespace {
@@ -24,6 +25,8 @@ struct Records {
     char cells[CELLS][CELLCHARS] = {};
     MessageLines strings = {CELLS, texts};
     ScrollList list = {};
+    StatCard card = {};
+    int32_t shownrow = -1;
 };
 Records records;
 
@@ -36,6 +39,21 @@ const ListDrawRoutine DRAW[COLUMNS] = {cell, cell, cell, cell};
 const uint8_t WIDTHS[COLUMNS] = {CELLCHARS, CELLCHARS, CELLCHARS, CELLCHARS};
 const uint8_t STARTS[COLUMNS] = {FIRSTCELL, FIRSTCELL + ROWS, FIRSTCELL + 2 * ROWS, FIRSTCELL + 3 * ROWS};
 void rowmoved(DisplayObject*, int32_t, intptr_t) {}
+
+// In the front end the holder's card follows the cursor.
+void holdercard()
+{
+    if (records.ingame || !records.card.prim) return;
+    ListState* state = MENU_liststate(&records.list);
+    int32_t row = state ? state->firstrow + state->cursorrow : 0;
+    if (row == records.shownrow) return;
+    records.shownrow = row;
+    for (int32_t line = 0; line < VIEW_RECORDCARDLINES; line++) {
+        char text[STATS_LINEBYTES];
+        VIEW_recordcard(row, line, text, sizeof text);
+        STATS_cardset(&records.card, FE_STATSCARDLINE + line, text);
+    }
+}
 
 void enter(void*)
 {
@@ -61,6 +79,10 @@ void enter(void*)
     layout.headerslot = UI_NOHEADER;
     Control* list = MENU_createscrolllist(&layout, &records.list);
     if (list) UI_setfocus(list);
+    records.card = {};
+    records.shownrow = -1;
+    if (!records.ingame) STATS_cardcreate(&records.card);
+    holdercard();
 }
 
 int32_t run(void*, Control*, int32_t event)
@@ -71,8 +93,11 @@ int32_t run(void*, Control*, int32_t event)
         MENU_soundselect();
         SCREEN_back();
         return SCREEN_HANDLED;
-    default:
-        return MENU_scrolllistevent(&records.list, event);
+    default: {
+        int32_t code = MENU_scrolllistevent(&records.list, event);
+        holdercard();
+        return code;
+    }
     }
 }
 
@@ -80,6 +105,8 @@ void leave(void*)
 {
     MENU_freescrolllist(&records.list);
     records.list = {};
+    if (records.card.prim) STATS_cardfree(&records.card);
+    records.card = {};
 }
 
 } // namespace

@@ -79,3 +79,31 @@ void VIEW_recordcell(int32_t row, int32_t column, bool ingame, char* out, size_t
         break;
     }
 }
+
+void VIEW_recordcard(int32_t row, int32_t line, char* out, size_t size)
+{
+    if (size == 0) return;
+    out[0] = 0;
+    if (row < 0 || row >= VIEW_RECORDS || RECORD_mapalltime() == nullptr) return;
+    uint16_t key = RECORD_key(static_cast<uint32_t>(row));
+    bool player = VIEW_keynamesplayer(key) && !(key & ROSTER_CREATEDKEY);
+    switch (line) {
+    case 0:
+        if (player) std::snprintf(out, size, "#%u", ROSTER_getplayer(key)->bytes[PLAYER_JERSEY]);
+        break;
+    case 1:
+        holdername(key, out, size);
+        break;
+    case 2:
+        VIEW_recordcell(row, 0, false, out, size);
+        break;
+    case 3:
+        VIEW_recordcell(row, 1, false, out, size);
+        break;
+    case 4:
+        VIEW_recordcell(row, 2, false, out, size);
+        break;
+    default:
+        break;
+    }
+}

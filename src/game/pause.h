@@ -13,3 +13,7 @@ void HALFTIME_run();
 // The frame-rate monitor: reset at the game start, stepped every frame.
 void FRAME_resetmonitor();
 void FRAME_monitor();
+// The in-game statistics screens' launchers: GAME stats (the two teams'
+// totals) and STATS (one side's players ranked).
+void PAUSE_opengamestats();
+void PAUSE_openstats();

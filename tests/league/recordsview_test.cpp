@@ -68,11 +68,32 @@ TEST_F(RecordLeague, RecordRowsNameTheirHoldersAndTeamsOnlyWhenTheBytesAllowIt)
     for (const Case& c : cases)
         EXPECT_EQ(recordcell(c.row, c.column, c.ingame), c.expected) << c.row << "," << c.column;
 
+    // The front end's holder card.
+    auto cardline = [](int row, int line) {
+        char out[VIEW_TEXTBYTES];
+        VIEW_recordcard(row, line, out, sizeof out);
+        return std::string(out);
+    };
+    EXPECT_EQ(cardline(0, 0), "#12");
+    EXPECT_EQ(cardline(0, 1), "S2");
+    EXPECT_EQ(cardline(0, 2), "LONGEST PASS");
+    EXPECT_EQ(cardline(0, 4), "BET CITY");
+    EXPECT_EQ(cardline(1, 0), "") << "a created player has no record to read";
+    EXPECT_EQ(cardline(1, 1), VIEW_CREATEDPLAYER);
+    EXPECT_EQ(cardline(5, 1), "");
+
     std::memset(arec, 0xFF, RECORD_CHUNKBYTES);
     for (int row = 0; row < VIEW_RECORDS; row++) {
         EXPECT_EQ(recordcell(row, 2, false), "") << row;
         EXPECT_EQ(recordcell(row, 3, true), "") << row;
         EXPECT_EQ(recordcell(row, 2, true).size(), RECORD_HOLDERBYTES) << "the stored name, cut at its field";
+        for (int line = 0; line < VIEW_RECORDCARDLINES; line++) {
+            char out[VIEW_TEXTBYTES];
+            VIEW_recordcard(row, line, out, sizeof out);
+            if (line != 2 && line != 3) {
+                EXPECT_STREQ(out, "") << row << " " << line;
+            }
+        }
     }
 }
 

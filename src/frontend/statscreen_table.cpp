@@ -1,0 +1,136 @@
+// The statistics screens' table and card: a scroll list whose cells one
+// routine formats, and a prim of text lines.
+#include "frontend/statscreentable.h"
+
+#include "frontend/controls.h"
+
+#include <cstdio>
+
+namespace {
+
+struct Layout {
+    uint8_t widths[FE_STATSCOLUMNS];
+    uint8_t starts[FE_STATSCOLUMNS];
+};
+constexpr Layout layout()
+{
+    Layout l = {};
+    for (uint8_t c = 0; c < FE_STATSCOLUMNS; c++) {
+        l.widths[c] = STATS_CELLBYTES;
+        l.starts[c] = static_cast<uint8_t>(FE_STATSTABLEFIRST + c * FE_STATSROWS);
+    }
+    return l;
+}
+constexpr Layout LAYOUT = layout();
+
+// One routine draws every column: the fourth word is the absolute column.
+void drawcell(int32_t row, void* out, intptr_t user, int32_t column)
+{
+    auto* hook = reinterpret_cast<ScrollListHook*>(user);
+    auto* table = hook ? reinterpret_cast<StatTable*>(hook->widget) : nullptr;
+    if (table && table->cell) table->cell(row, column, static_cast<char*>(out), STATS_CELLBYTES);
+}
+const ListDrawRoutine DRAW[1] = {drawcell};
+
+void rowmoved(DisplayObject*, int32_t, intptr_t) {}
+
+int32_t atleastone(int32_t n)
+{
+    return n < 1 ? 1 : n;
+}
+
+} // namespace
+
+Control* STATS_tablecreate(StatTable* table, StatCellRoutine cell, int32_t rows, int32_t columns, int32_t frozen)
+{
+    table->list = {};
+    table->cell = cell;
+    for (const char*& text : table->texts)
+        text = nullptr;
+    table->strings = {FE_STATSTABLESLOTS, table->texts};
+    rows = atleastone(rows);
+    columns = atleastone(columns);
+    ScrollListSpec spec = {};
+    spec.cells = &table->strings;
+    spec.textprim = FE_PRIM_STATSTABLE;
+    spec.cursorbarprim = FE_PRIM_STATSTABLEBAR;
+    spec.visiblerows = FE_STATSROWS;
+    spec.rows = static_cast<uint16_t>(rows);
+    spec.columns = FE_STATSCOLUMNS;
+    spec.columnsetup = 1;
+    spec.columncount = static_cast<uint16_t>(columns);
+    spec.frozen = static_cast<uint8_t>(frozen < 0 ? 0 : frozen > FE_STATSCOLUMNS ? FE_STATSCOLUMNS : frozen);
+    spec.widths = LAYOUT.widths;
+    spec.cellstarts = LAYOUT.starts;
+    spec.draw = DRAW;
+    spec.rowroutine = rowmoved;
+    spec.cursorstyle = 1;
+    spec.arrowset = 0;
+    spec.headerslot = UI_NOHEADER;
+    spec.flags = UI_LISTONEDRAW;
+    Control* list = MENU_createscrolllist(&spec, &table->list);
+    if (ListState* state = MENU_liststate(&table->list)) UI_listsetsize(state, rows, columns);
+    if (list) UI_setfocus(list);
+    return list;
+}
+
+void STATS_tablesize(StatTable* table, int32_t rows, int32_t columns)
+{
+    ListState* state = MENU_liststate(&table->list);
+    if (!state) return;
+    UI_listsetsize(state, atleastone(rows), atleastone(columns));
+    UI_listrebuild(state);
+}
+
+int32_t STATS_tablerow(const StatTable* table)
+{
+    ListState* state = MENU_liststate(&table->list);
+    return state ? state->firstrow + state->cursorrow : 0;
+}
+
+int32_t STATS_tablefirstcolumn(const StatTable* table)
+{
+    ListState* state = MENU_liststate(&table->list);
+    return state ? state->firstcolumn : 0;
+}
+
+void STATS_tablefree(StatTable* table)
+{
+    MENU_freescrolllist(&table->list);
+    table->list = {};
+}
+
+void STATS_cardcreate(StatCard* card)
+{
+    for (uint32_t i = 0; i < FE_STATSCARDSLOTS; i++) {
+        card->lines[i][0] = 0;
+        card->texts[i] = card->lines[i];
+    }
+    card->strings = {FE_STATSCARDSLOTS, card->texts};
+    card->prim = MENU_createprim(&card->strings, FE_PRIM_STATSCARD, MENU_TEXTDEPTH);
+}
+
+void STATS_cardset(StatCard* card, int32_t slot, const char* text)
+{
+    if (slot < 1 || slot > static_cast<int32_t>(FE_STATSCARDSLOTS)) return;
+    std::snprintf(card->lines[slot - 1], STATS_LINEBYTES, "%s", text ? text : "");
+    if (card->prim) prmReleaseSlot(card->prim, slot);
+}
+
+void STATS_cardfree(StatCard* card)
+{
+    MENU_freeprim(card->prim);
+    card->prim = nullptr;
+}
+
+void STATS_tablepassive(StatTable* table)
+{
+    if (table->list.list && UI_focus() == table->list.list) UI_dropfocus();
+}
+
+bool STATS_tablescroll(StatTable* table, int32_t event)
+{
+    if (event != UI_UP && event != UI_DOWN && event != UI_PAGEUP && event != UI_PAGEDOWN) return false;
+    if (table->list.list) UI_deliverevent(table->list.list, event);
+    return true;
+}

@@ -1,0 +1,54 @@
+// The statistics screens' shared widgets: a table of text cells over the
+// front end's statistics list prim, whose cells one routine formats by row
+// and column, and a card of text lines beside it.
+#pragma once
+
+#include "frontend/feprims.h"
+#include "frontend/toolkit.h"
+#include "graphics/prm.h"
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr size_t STATS_CELLBYTES = 32;
+
+// (absolute row, absolute column, the cell's text buffer, its size)
+using StatCellRoutine = void (*)(int32_t row, int32_t column, char* out, size_t size);
+
+struct StatTable {
+    ScrollList list; // first: the list's hook names the table through it
+    StatCellRoutine cell;
+    const char* texts[FE_STATSTABLESLOTS];
+    MessageLines strings;
+};
+
+// A table of rows x columns with its first `frozen` columns kept in place
+// while the others scroll; it takes the focus.  Rows and columns below 1
+// count as 1.
+Control* STATS_tablecreate(StatTable* table, StatCellRoutine cell, int32_t rows, int32_t columns, int32_t frozen);
+// New rows and columns (the window and the cursor kept inside them), every
+// cell drawn again.
+void STATS_tablesize(StatTable* table, int32_t rows, int32_t columns);
+// The cursor's absolute row and the first scrolled column shown.
+int32_t STATS_tablerow(const StatTable* table);
+int32_t STATS_tablefirstcolumn(const StatTable* table);
+void STATS_tablefree(StatTable* table);
+// For screens whose left and right change what the table shows: the table
+// gives up the focus, and the screen hands it the up, down and page events
+// here (true when the event was one of them).
+void STATS_tablepassive(StatTable* table);
+bool STATS_tablescroll(StatTable* table, int32_t event);
+
+constexpr size_t STATS_LINEBYTES = 40;
+
+struct StatCard {
+    DisplayObject* prim;
+    const char* texts[FE_STATSCARDSLOTS];
+    char lines[FE_STATSCARDSLOTS][STATS_LINEBYTES];
+    MessageLines strings;
+};
+
+void STATS_cardcreate(StatCard* card);
+// Slot 1 onwards (FE_STATSCARD*); past the card nothing happens.
+void STATS_cardset(StatCard* card, int32_t slot, const char* text);
+void STATS_cardfree(StatCard* card);

@@ -1,0 +1,392 @@
+// The season's statistics screens pushed over a screen on the demo league
+// after three simulated weeks: their tables as the list cells show them,
+// the choices that rebuild them, goldens of PLAYERstats, TEAMstandings and
+// SCOUTINGreport, and the way back.
+#include "devdata/roster_writer.h"
+#include "frontend/feprims.h"
+#include "frontend/recordsview.h"
+#include "frontend/saveslot.h"
+#include "frontend/statscreens.h"
+#include "frontscreens.h"
+#include "game/setup.h"
+#include "game/state.h"
+#include "graphics/prm.h"
+#include "input/keymap.h"
+#include "league/quicksim.h"
+#include "league/roster.h"
+#include "league/season.h"
+#include "league/seasonrecord.h"
+#include "league/stats.h"
+#include "pending/trace.h"
+#include "platform/bytes.h"
+#include "platform/rand.h"
+#include "support/golden.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using frontscreens::FrontScreens;
+
+class StatScreens : public FrontScreens {
+protected:
+    void SetUp() override
+    {
+        FrontScreens::SetUp();
+        if (HasFatalFailure()) return;
+        saveslot = FE_saveslot;
+        FE_saveslot = FE_saveslots[FE_KIND_SETTINGS];
+        put("rostdata.dat", devdata::make_roster(devdata::demo_league()));
+        ASSERT_EQ(ROSTER_open(), 1);
+        GAME_state.quarterlength = 300;
+        GAME_state.style = 1;
+        GAME_setup.kind = 0;
+        SEAS_newseason();
+        PENDING_taken();
+    }
+    void TearDown() override
+    {
+        if (SCREEN_manager) SCREEN_destroy();
+        STAT_release();
+        SEAS_clearmarkers();
+        SEAS_leagueteams = {};
+        ROSTER_close(FE_saveslot);
+        FE_saveslot = saveslot;
+        PENDING_taken();
+        FrontScreens::TearDown();
+    }
+    // Weeks of computer games, each followed by the week's advance.
+    static void playweeks(uint32_t weeks)
+    {
+        RAND_setseed(1);
+        uint8_t game[6];
+        for (uint32_t w = 0; w < weeks; w++) {
+            SEAS_playweek(game, 0);
+            SEAS_advanceweek();
+        }
+    }
+    void open(void (*opener)(), const ScreenDescriptor* screen)
+    {
+        SCREEN_create(screenview, screenview->layer, &frontscreens::BASE, 80, 2048, 20);
+        running();
+        opener();
+        running();
+        ASSERT_EQ(SCREEN_current(), screen);
+        steps(2);
+    }
+    // The statistics table's list, the cell text of a window row and column.
+    static ListState* table()
+    {
+        if (!UI_manager) return nullptr;
+        for (Control* c = UI_manager->controls; c; c = c->next) {
+            if (c->type != UI_LIST) continue;
+            auto* list = static_cast<ListState*>(c->data);
+            if (list->strings && list->strings->count == FE_STATSTABLESLOTS) return list;
+        }
+        return nullptr;
+    }
+    static std::string cell(int32_t row, int32_t column)
+    {
+        ListState* list = table();
+        if (!list) return "<no table>";
+        const char* text = list->strings->texts[FE_STATSTABLEFIRST + column * FE_STATSROWS + row - 1];
+        return text ? text : "";
+    }
+    static std::vector<std::string> column(int32_t c, int32_t rows = FE_STATSROWS)
+    {
+        std::vector<std::string> out;
+        for (int32_t r = 0; r < rows; r++)
+            out.push_back(cell(r, c));
+        return out;
+    }
+    // A line of the statistics card (FE_STATSCARD* slots).
+    static std::string card(int32_t slot)
+    {
+        if (!SCREEN_manager) return "<no screen>";
+        for (DisplayObject* o = SCREEN_manager->screenlayer->first; o; o = o->next) {
+            if (o->type != PRM_TYPE) continue;
+            const PrmStringTable* strings = PRM_instance(o)->strings;
+            if (strings && strings->count == FE_STATSCARDSLOTS)
+                return strings->texts[slot - 1] ? strings->texts[slot - 1] : "";
+        }
+        return "<no card>";
+    }
+    void golden(const std::string& name)
+    {
+        steps(20);
+        support::expectlastframe(std::filesystem::path(__FILE__).parent_path() / "golden", name, screentest::WIDTH,
+                                 screentest::HEIGHT);
+    }
+    void back()
+    {
+        key(CTRL_KEY_ESCAPE, 40);
+        running();
+        EXPECT_EQ(SCREEN_current(), &frontscreens::BASE);
+    }
+
+    int16_t saveslot = -1;
+};
+
+TEST_F(StatScreens, PlayerStatsRankTheLeagueAndFollowTheChoices)
+{
+    playweeks(3);
+    open(FE_playerstatsopen, &FE_playerstatsscreen);
+    ListState* list = table();
+    ASSERT_NE(list, nullptr);
+    EXPECT_GT(list->rows, 0);
+    EXPECT_EQ(list->columns, 10) << "the name and PASSING's nine columns";
+    EXPECT_NE(cell(0, 0), "");
+    EXPECT_NE(cell(0, 0), "NO PLAYERS WITH THIS STAT.");
+    EXPECT_NE(cell(0, 1), "") << "every column is formatted text";
+    golden("player_stats");
+    back();
+}
+
+TEST_F(StatScreens, PlayerStatsBeforeAnyGameShowTheEmptyList)
+{
+    open(FE_playerstatsopen, &FE_playerstatsscreen);
+    EXPECT_EQ(cell(0, 0), "NO PLAYERS WITH THIS STAT.");
+    EXPECT_EQ(table()->rows, 1);
+    back();
+}
+
+TEST_F(StatScreens, StandingsListEachGroupInTieBreakerOrder)
+{
+    playweeks(3);
+    open(FE_standingsopen, &FE_standingsscreen);
+    std::vector<std::string> first = column(0);
+    EXPECT_EQ(table()->rows, 30);
+    EXPECT_EQ(first[0].rfind("1 ", 0), 0u) << first[0];
+    std::string percent = cell(0, 6);
+    EXPECT_TRUE(percent == "1.000" || (percent.size() == 4 && percent[0] == '.')) << percent;
+    golden("team_standings");
+    key(CTRL_KEY_RIGHT);
+    EXPECT_EQ(table()->rows, 15) << "a conference";
+    key(CTRL_KEY_LEFT);
+    key(CTRL_KEY_LEFT);
+    EXPECT_EQ(table()->rows, 8) << "a division of five shows at least eight rows";
+    EXPECT_EQ(cell(5, 0), "");
+    back();
+}
+
+TEST_F(StatScreens, RankingsReadEveryRankFirstBeforeTheFirstWeek)
+{
+    open(FE_teamrankingsopen, &FE_teamrankingsscreen);
+    EXPECT_EQ(table()->rows, 22);
+    EXPECT_EQ(cell(0, 0), "TOTAL YARDS");
+    for (int32_t r = 0; r < FE_STATSROWS; r++) {
+        EXPECT_EQ(cell(r, 1), "1ST");
+        EXPECT_EQ(cell(r, 2), "1ST");
+    }
+    back();
+}
+
+TEST_F(StatScreens, TeamStatsShowTheCategorysTeams)
+{
+    playweeks(1);
+    open(FE_teamstatsopen, &FE_teamstatsscreen);
+    EXPECT_EQ(table()->rows, 22);
+    EXPECT_EQ(table()->columns, 31) << "the labels and the league's 30 teams";
+    EXPECT_EQ(cell(0, 0), "TOTAL YARDS");
+    EXPECT_NE(cell(0, 1), "");
+    back();
+}
+
+TEST_F(StatScreens, ScoutingRatesBothSidesAndOffersTheSeasonViews)
+{
+    playweeks(2);
+    SCOUT_setteams(0, 1);
+    open(SCOUT_open, &FE_scoutingscreen);
+    EXPECT_EQ(table()->rows, 8);
+    EXPECT_EQ(cell(0, 0), "QUARTERBACK");
+    EXPECT_NE(cell(0, 1), "");
+    EXPECT_NE(cell(0, 2), "");
+    golden("scouting_report");
+    // The option list has the focus: VIEW to STATS shows the QB rows.
+    key(CTRL_KEY_RIGHT);
+    EXPECT_EQ(table()->rows, 8) << "the quarterback rows";
+    key(CTRL_KEY_DOWN);
+    key(CTRL_KEY_RIGHT);
+    EXPECT_EQ(table()->rows, 7) << "the running backs' rows";
+    back();
+}
+
+TEST_F(StatScreens, ScoutingOutsideASeasonShowsOnlyTheRatings)
+{
+    STAT_release();
+    SCOUT_setteams(0, 1);
+    open(SCOUT_open, &FE_scoutingscreen);
+    EXPECT_EQ(table()->rows, 8);
+    key(CTRL_KEY_RIGHT);
+    key(CTRL_KEY_DOWN);
+    key(CTRL_KEY_RIGHT);
+    EXPECT_EQ(table()->rows, 8) << "no choice changes the view";
+    EXPECT_EQ(cell(0, 0), "QUARTERBACK");
+    back();
+}
+
+TEST_F(StatScreens, TheSeasonStatisticsMenuOpensItsScreens)
+{
+    SCREEN_create(screenview, screenview->layer, &frontscreens::BASE, 80, 2048, 20);
+    running();
+    FE_statisticsopen(0);
+    running();
+    ASSERT_EQ(SCREEN_current(), &FE_seasonstatsscreen);
+    key(CTRL_KEY_RETURN, 20);
+    running();
+    ASSERT_EQ(SCREEN_current(), &FE_playerstatsscreen);
+    // SPACEBAR leaves PLAYERstats past the menu.
+    key(CTRL_KEY_SPACE, 40);
+    running();
+    EXPECT_EQ(SCREEN_current(), &frontscreens::BASE);
+}
+
+// Injury entries of three teams, as the report asks for them: (body part,
+// injury id, name, key, duration byte); 11 ends a team's list.
+struct FixtureInjury {
+    int32_t part, id, key, status;
+};
+const FixtureInjury INJURIES[3][4] = {
+    {{7, 6, 3, (2 << 5) | 1}, {11, 0, 0, 0}, {2, 4, 4, 7 << 5}, {3, 1, 65535, (2 << 5) | 3}},
+    {{0, 9, 40, (1 << 5) | 2}, {1, 10, 41, 3 << 5}, {4, 11, 42, (2 << 5) | 2}, {11, 0, 0, 0}},
+    {{11, 0, 0, 0}, {11, 0, 0, 0}, {11, 0, 0, 0}, {11, 0, 0, 0}},
+};
+int32_t fixturefield(int32_t team, int32_t n, int32_t field)
+{
+    if (team < 0 || team > 2 || n < 0 || n > 3) return 11;
+    const FixtureInjury& i = INJURIES[team][n];
+    switch (field) {
+    case 0:
+        return i.part;
+    case 1:
+        return i.id;
+    case 3:
+        return i.key;
+    case 4:
+        return i.status;
+    default:
+        return 0;
+    }
+}
+const char* fixturename(int32_t id)
+{
+    return id == 6 ? "TORN LIGAMENT" : "BRUISE";
+}
+
+TEST_F(StatScreens, TheInjuryReportListsATeamsInjuriesAndSwitchesTeams)
+{
+    auto field = VIEW_injuryfield;
+    auto name = VIEW_injuryname;
+    VIEW_injuryfield = fixturefield;
+    VIEW_injuryname = fixturename;
+    open([] { FE_injuryreportopen(0); }, &FE_injuryreportscreen);
+    EXPECT_EQ(table()->rows, 2) << "the empty entry and the key naming nobody are left out";
+    EXPECT_EQ(cell(0, 1), "TORN LIGAMENT");
+    EXPECT_EQ(cell(0, 3), "1 WEEK");
+    EXPECT_EQ(cell(1, 1), "EXAMINING HIS BACK") << "injury 4 takes the second phrase";
+    EXPECT_EQ(cell(1, 3), "TBA");
+    EXPECT_NE(cell(0, 0), "");
+    EXPECT_NE(cell(0, 2), "");
+    key(CTRL_KEY_RIGHT);
+    EXPECT_EQ(table()->rows, 3);
+    EXPECT_EQ(cell(0, 3), "2 QUARTERS");
+    EXPECT_EQ(cell(1, 3), "SEASON");
+    EXPECT_EQ(cell(2, 3), "2 WEEKS");
+    key(CTRL_KEY_RIGHT);
+    EXPECT_EQ(cell(0, 0), "NO INJURIES.");
+    key(CTRL_KEY_LEFT);
+    key(CTRL_KEY_LEFT);
+    key(CTRL_KEY_LEFT);
+    EXPECT_EQ(card(FE_STATSCARDHEADING), SEAS_leagueteamname(29)) << "the league wraps";
+    VIEW_injuryfield = field;
+    VIEW_injuryname = name;
+    back();
+}
+
+TEST_F(StatScreens, TheAwardsShowTheWeeksPlayersAndTheMvpFromWeekTwenty)
+{
+    SEAS_record[SEAS_WEEKAT] = 3;
+    BYTES_putle16(SEAS_record + SEAS_OFFWEEKAT + POW_KEYSAT + 2 * 1, 0);
+    BYTES_putle16(SEAS_record + SEAS_DEFWEEKAT + POW_KEYSAT + 2 * 1, 60000);
+    open(FE_awardsopen, &FE_awardsscreen);
+    EXPECT_EQ(card(FE_STATSCARDHEADING), "WEEK 1");
+    key(CTRL_KEY_RIGHT);
+    EXPECT_EQ(card(FE_STATSCARDHEADING), "WEEK 2");
+    EXPECT_EQ(card(FE_STATSCARDLINE).rfind("#", 0), 0u) << "the offensive player: " << card(FE_STATSCARDLINE);
+    EXPECT_EQ(card(FE_STATSCARDLINE + 4), "") << "a defensive key naming nobody shows blank";
+    SCREEN_destroy();
+
+    SEAS_record[SEAS_WEEKAT] = 20;
+    BYTES_putle16(SEAS_record + SEAS_MVPAT, 7);
+    open(FE_awardsopen, &FE_mvpscreen);
+    EXPECT_EQ(card(FE_STATSCARDHEADING), "MVP");
+    EXPECT_EQ(card(FE_STATSCARDLINE).rfind("#", 0), 0u) << card(FE_STATSCARDLINE);
+    key(CTRL_KEY_LEFT, 20);
+    running();
+    EXPECT_EQ(SCREEN_current(), &FE_awardsscreen) << "a week replaces LEAGUEmvp";
+    EXPECT_EQ(card(FE_STATSCARDHEADING), "WEEK 17");
+    key(CTRL_KEY_RIGHT, 20);
+    running();
+    EXPECT_EQ(SCREEN_current(), &FE_mvpscreen);
+    back();
+}
+
+TEST_F(StatScreens, LeagueMvpIsEmptyWithoutAnMvp)
+{
+    SEAS_record[SEAS_WEEKAT] = 20;
+    BYTES_putle16(SEAS_record + SEAS_MVPAT, 7999);
+    open(FE_awardsopen, &FE_mvpscreen);
+    EXPECT_EQ(card(FE_STATSCARDLINE), "");
+    EXPECT_EQ(card(FE_STATSCARDLINE + 1), "");
+    back();
+}
+
+TEST(VsRecords, TheProfilesRecordsReadAtTheirOffsets)
+{
+    char out[VIEW_TEXTBYTES];
+    VIEW_vscell(nullptr, nullptr, 0, 0, out, sizeof out);
+    EXPECT_STREQ(out, "NO RECORD");
+    VIEW_vscell(nullptr, nullptr, 1, 2, out, sizeof out);
+    EXPECT_STREQ(out, " ");
+    VIEW_vsheader(nullptr, nullptr, 0, out, sizeof out);
+    EXPECT_STREQ(out, "NONE");
+
+    uint8_t records[VIEW_PROFILERECORDBYTES] = {};
+    BYTES_putle16(records + 0, 5);
+    BYTES_putle16(records + 2, 3);
+    BYTES_putle16(records + 4, 1);
+    BYTES_putle16(records + 8, 42);
+    BYTES_putle16(records + 10, 7);
+    BYTES_putle16(records + 12, 10);
+    BYTES_putle16(records + 14, 35);
+    auto entry = [&](int i, const char* name, int wins, int against) {
+        uint8_t* e = records + 16 + 24 * i;
+        std::memcpy(e, name, std::strlen(name));
+        e[11] = 1;
+        BYTES_putle16(e + 12, static_cast<uint16_t>(wins));
+        BYTES_putle16(e + 22, static_cast<uint16_t>(against));
+    };
+    entry(0, "ME", 9, 1);
+    entry(1, "RIVAL", 2, -3);
+    entry(3, "OTHER", 4, 20);
+    VIEW_vsheader(records, "ME", 1, out, sizeof out);
+    EXPECT_STREQ(out, "5 - 3 - 1");
+    VIEW_vsheader(records, "ME", 2, out, sizeof out);
+    EXPECT_STREQ(out, "42 - 7");
+    VIEW_vsheader(records, "ME", 3, out, sizeof out);
+    EXPECT_STREQ(out, "35 - 10") << "the largest loss: against, then for";
+    VIEW_vscell(records, "ME", 0, 0, out, sizeof out);
+    EXPECT_STREQ(out, "RIVAL") << "the profile's own entry is left out";
+    VIEW_vscell(records, "ME", 0, 5, out, sizeof out);
+    EXPECT_STREQ(out, "-3");
+    VIEW_vscell(records, "ME", 0, 7, out, sizeof out);
+    EXPECT_STREQ(out, "-");
+    VIEW_vscell(records, "ME", 1, 0, out, sizeof out);
+    EXPECT_STREQ(out, "OTHER") << "an unused entry is skipped";
+    VIEW_vscell(records, "ME", 2, 0, out, sizeof out);
+    EXPECT_STREQ(out, "");
+}
+
+} // namespace
