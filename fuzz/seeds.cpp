@@ -8,6 +8,7 @@
 #include "devdata/flc_writer.h"
 #include "devdata/font_writer.h"
 #include "devdata/glyph_writer.h"
+#include "devdata/loaddata_writer.h"
 #include "devdata/lz_encoder.h"
 #include "devdata/model_writer.h"
 #include "devdata/picture_writer.h"
@@ -168,6 +169,10 @@ void primseeds()
 void fontseeds()
 {
     seed("font", "block", devdata::make_font(prmtest::blockfont()));
+    seed("swfont", "demo", devdata::loaddata_font());
+    seed("swloadpicture", "bar", devdata::picture_entry(devdata::loaddata_solid(24, 11, 0xFFFF)));
+    seed("swloadpicture", "indexed",
+         devdata::picture_entry(devdata::loaddata_gameindexed(devdata::loaddata_solid(16, 8, 0x801F))));
 }
 
 void glyphseeds()

@@ -195,7 +195,14 @@ std::vector<uint8_t> demo_loaddata()
     for (int32_t k = 0; k < 8; k++) {
         entries[8 + uint32_t(k)] = picture_entry(front.cut(160 * (k % 4), 240 * (k / 4), 160, 240));
         entries[16 + uint32_t(k)] = picture_entry(matchup.cut(160 * (k % 4), 240 * (k / 4), 160, 240));
+        // pigskinsw's matchup tiles (the same screen in game colours) and its
+        // 8-bit front-end background.
+        entries[30 + uint32_t(k)] =
+            picture_entry(loaddata_gameindexed(matchup.cut(160 * (k % 4), 240 * (k / 4), 160, 240)));
+        entries[38 + uint32_t(k)] =
+            picture_entry(loaddata_gameindexed(front.cut(160 * (k % 4), 240 * (k / 4), 160, 240)));
     }
+    entries[LOADDATA_FONT] = loaddata_font();
     entries[24] = picture_entry(demo_panel(52, 12, "WAIT", rgb(200, 0, 0), rgb(120, 0, 0), 1));
     entries[25] = picture_entry(demo_panel(52, 12, "WAIT", rgb(0, 160, 0), rgb(0, 90, 0), 1));
     entries[26] = picture_entry(demo_panel(96, 24, "WAIT", rgb(200, 0, 0), rgb(120, 0, 0), 2));

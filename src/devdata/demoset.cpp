@@ -70,6 +70,7 @@ const std::vector<DemoArchive>& demo_archives()
         {"rostdata.dat", "rosters", 36},
         {DEMO_OLDROSTER, "rosters", 36},
         {"portrait.dat", "KORVAK99/korvak99/pictures", 22584},
+        {"portr_sr.dat", "KORVAK99/korvak99/pictures", 22584},
         {"stpix.dat", "KORVAK99/korvak99/screens", 12},
         {"sprites.dat", "", DEMO_SPRITEENTRIES * ARCHIVE_ENTRYBYTES},
         {"COMNTARY.DAT", "KORVAK99/korvak99/sound", DEMO_SPEECHCLIPS * ARCHIVE_ENTRYBYTES},
@@ -124,7 +125,7 @@ std::vector<uint8_t> demo_archive(const std::string& name)
     if (name == "loaddata.dat") return demo_loaddata();
     if (name == "rostdata.dat") return demo_roster();
     if (name == DEMO_OLDROSTER) return demo_oldroster();
-    if (name == "portrait.dat") return demo_portraits();
+    if (name == "portrait.dat" || name == "portr_sr.dat") return demo_portraits();
     if (name == "stpix.dat") return demo_stpix();
     if (name == "sprites.dat") return demo_sprites();
     if (name == "COMNTARY.DAT") return demo_commentary();
@@ -168,7 +169,10 @@ std::vector<DemoEntry> demo_readentries()
     range("fonts01.dat", 0, 3, DemoKind::font);
     range("mouse1.dat", 0, 3, DemoKind::picture);
     range("loaddata.dat", 8, 29, DemoKind::loadimage);
+    range("loaddata.dat", 3, 3, DemoKind::loadfont);
+    range("loaddata.dat", 30, 45, DemoKind::loadindexed);
     range("portrait.dat", 0, int32_t(DEMO_PORTRAITS) - 1, DemoKind::picture);
+    range("portr_sr.dat", 0, int32_t(DEMO_PORTRAITS) - 1, DemoKind::picture);
     range("stpix.dat", 0, 0, DemoKind::titles);
     range("rostdata.dat", 0, 0, DemoKind::roster);
     range(DEMO_OLDROSTER, 0, 0, DemoKind::roster);

@@ -43,6 +43,8 @@ enum class DemoKind {
     primset,       // a prim set
     ffproject,     // a force-feedback effect project
     loadimage,     // a loading-screen image
+    loadfont,      // pigskinsw's built-in font: 64 glyphs in two rows of 32, 8 bits
+    loadindexed,   // pigskinsw's 8-bit loading-screen image in game-colour indices, no palette
     roster,        // a whole roster archive (entries 0-2)
     titles,        // a sub-archive of screen pictures
     spriteset,     // a sprite set of the sprite archive

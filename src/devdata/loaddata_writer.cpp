@@ -33,6 +33,45 @@ PictureData loaddata_solid(uint16_t width, uint16_t height, uint16_t colour, uin
     return picture;
 }
 
+std::vector<uint8_t> loaddata_font()
+{
+    PictureData font;
+    font.width = 256;
+    font.height = 16;
+    font.bits = 8;
+    font.pixels.assign(256 * 16, 0);
+    for (uint32_t g = 0; g < 64; g++) {
+        const uint32_t left = (g % 32) * 8, top = (g / 32) * 8;
+        for (uint32_t y = 0; y < 8; y++)
+            for (uint32_t x = 0; x < 8; x++) {
+                const bool border = x == 0 || y == 0 || x == 7 || y == 7;
+                const bool bit = y == 3 && x >= 1 && x <= 6 && (g >> (x - 1) & 1);
+                if (border || bit) font.pixels[(top + y) * 256 + left + x] = 1;
+            }
+    }
+    return picture_entry(font);
+}
+
+PictureData loaddata_gameindexed(const PictureData& picture)
+{
+    PictureData out;
+    out.width = picture.width;
+    out.height = picture.height;
+    out.bits = 8;
+    const uint32_t count = uint32_t(picture.width) * picture.height;
+    auto level = [](uint32_t five) { return (five * 255 / 31 + 42) / 85; };
+    for (uint32_t i = 0; i < count; i++) {
+        uint16_t colour = 0;
+        if (picture.bits == 16 && picture.pixels.size() >= 2 * (i + 1))
+            colour = uint16_t(picture.pixels[2 * i] | picture.pixels[2 * i + 1] << 8);
+        else if (picture.bits == 8 && i < picture.pixels.size() && picture.pixels[i] < picture.palette.size())
+            colour = picture.palette[picture.pixels[i]];
+        const uint32_t r = level(colour >> 10 & 31), g = level(colour >> 5 & 31), b = level(colour & 31);
+        out.pixels.push_back(uint8_t(32 + 16 * r + 4 * g + b));
+    }
+    return out;
+}
+
 std::vector<uint8_t> make_loaddata(const std::map<uint32_t, std::vector<uint8_t>>& entries)
 {
     std::vector<ArchiveMember> members(LOADDATA_ENTRIES);
@@ -54,6 +93,7 @@ std::map<uint32_t, std::vector<uint8_t>> loaddata_entries()
     entries[27] = picture_entry(loaddata_solid(96, 24, LOADDATA_BLINKB));
     entries[28] = picture_entry(loaddata_solid(246, 11, LOADDATA_CAPTION));
     entries[29] = picture_entry(loaddata_solid(192, 24, LOADDATA_CAPTION));
+    entries[LOADDATA_FONT] = loaddata_font();
     return entries;
 }
 

@@ -36,6 +36,7 @@
 #include "league/season.h"
 #include "league/stats.h"
 #include "platform/app.h"
+#include "platform/build.h"
 #include "platform/heap.h"
 #include "platform/loadscreen.h"
 #include "platform/mode.h"
@@ -134,7 +135,7 @@ void build()
 {
     FrontEnd& fe = FE_state;
     GAME_clearsavedgame();
-    LOAD_start();
+    if (!BUILD_variant.loadaftertable) LOAD_start();
     if (GAME_setup.kind != KIND_FRESH) TASK_removeall();
     FEBG_reset();
 
@@ -143,9 +144,16 @@ void build()
     fe.viewa = VIEW_create(VIEWAPRIORITY, VIEWALOG2);
     VIEW_setposition(fe.viewa, 0, 0);
     VIEW_setsize(fe.viewa, DISP_width(), DISP_height());
-    step();
+    if (!BUILD_variant.loadaftertable) step();
 
     OBJ_settypetable(&OBJ_fetypetable);
+    if (BUILD_variant.loadaftertable) {
+        // The table's switch has set 640 x 480 x 16: the loading screen is
+        // drawn in that mode.
+        VIEW_setsize(&VIEW_root, 640, 480);
+        VIEW_clearmark(&VIEW_root);
+        LOAD_start();
+    }
     SND_start("snddata.dat", SOUNDDIRECTORY);
     SND_loadset(FRONTENDSOUNDSET);
     fe.layer1 = OBJ_createlayer(0, PIC_TYPE, nullptr);

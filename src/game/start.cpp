@@ -50,6 +50,7 @@
 #include "onfield/playlog.h"
 #include "onfield/usercontrol.h"
 #include "platform/archive.h"
+#include "platform/build.h"
 #include "platform/framestate.h"
 #include "platform/heap.h"
 #include "platform/loadscreen.h"
@@ -251,11 +252,12 @@ intptr_t GAME_start(int32_t)
     buildcontrollers();
     GAME_reportstart(field.seed);
     CTRL_setmode(CTRL_MODEFIELD);
-    LOAD_start();
+    if (!BUILD_variant.loadaftertable) LOAD_start();
     TASK_removeall();
 
     // Steps 2-6: layers and views.
     OBJ_settypetable(&OBJ_gametypetable);
+    if (BUILD_variant.loadaftertable) LOAD_start();
     field.scenelayer = OBJ_createlayer(0, 0, nullptr);
     field.overlaylayer = OBJ_createlayer(0, 0, nullptr);
     VIEW_init(&GAMEVIEWS);

@@ -26,6 +26,10 @@ struct BuildVariant {
     // The name the portrait loaders open: a fixed name, or a buffer the type
     // table switch rewrites.
     const char* portraitarchive;
+    // Whether the front end and the game start their loading screen after
+    // installing their display-object type table (whose switch may change
+    // the display mode) rather than first.
+    bool loadaftertable;
 };
 
 extern const BuildVariant BUILD_variant;

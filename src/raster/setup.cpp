@@ -173,7 +173,10 @@ void RAST_startrightshadeedge(EdgeRecord* edge)
     startright(edge, true);
 }
 
-void RAST_triangle(const SetupVertex* a, const SetupVertex* b, const SetupVertex* c, uint16_t page)
+namespace {
+
+template <typename Vertex>
+void RAST_trianglefrom(const Vertex* a, const Vertex* b, const Vertex* c, uint16_t page)
 {
     const RasterTarget& target = RAST_target;
     SetupState& s = RAST_setup;
@@ -347,4 +350,16 @@ void RAST_triangle(const SetupVertex* a, const SetupVertex* b, const SetupVertex
             if (rows > 0) s.slots[RAST_SLOTROWLOOP].code.rowloop(left, right, first, rows);
         }
     }
+}
+
+} // namespace
+
+void RAST_triangle(const SetupVertex* a, const SetupVertex* b, const SetupVertex* c, uint16_t page)
+{
+    RAST_trianglefrom(a, b, c, page);
+}
+
+void RAST_triangle(const SoftSetupVertex* a, const SoftSetupVertex* b, const SoftSetupVertex* c, uint16_t page)
+{
+    RAST_trianglefrom(a, b, c, page);
 }

@@ -54,7 +54,16 @@ struct SetupVertexValues {
     uint16_t shade;
 };
 
-inline SetupVertexValues RAST_readvertex(const SetupVertex* vertex)
+// pigskinsw's compact vertex: the shade word right behind v, 8 bytes.
+struct SoftSetupVertex {
+    int16_t x, y; // pixels << RAST_subpixelbits
+    uint8_t u, v;
+    uint16_t shade; // mode 3: level in the low five bits
+};
+
+// The one reader of both layouts; each program's vertex is one instantiation.
+template <typename Vertex>
+inline SetupVertexValues RAST_readvertex(const Vertex* vertex)
 {
     return {vertex->x, vertex->y, vertex->u, vertex->v, vertex->shade};
 }
@@ -80,6 +89,8 @@ void RAST_setchannels(uint32_t redmask, uint32_t greenmask, uint32_t bluemask);
 // for a degenerate or off-screen triangle, a page without memory, a
 // sub-pixel shift above 16, or a mode and flag set without a span routine.
 void RAST_triangle(const SetupVertex* a, const SetupVertex* b, const SetupVertex* c, uint16_t page);
+// The same set-up on pigskinsw's compact vertices.
+void RAST_triangle(const SoftSetupVertex* a, const SoftSetupVertex* b, const SoftSetupVertex* c, uint16_t page);
 
 // The page memory the set-up reads: 256 x 256 texels, 256 a row, or null.
 // By default the texture manager's page when it holds at least that many

@@ -100,6 +100,26 @@ const uint8_t* pagesource(uint16_t page)
     return SW_store.pagebytes == 65536 ? SW_page8(page) : nullptr;
 }
 
+// The Texture records live here for the whole run, so that a record of an
+// earlier page set stays readable: freeing one is then recognised and
+// ignored (its cells went with those pages) instead of touching freed memory
+// or the cells of the pages now in use.
+struct TextureSlot {
+    Texture texture;
+    uint32_t generation; // of the page set it was made in; 0 when free
+};
+TextureSlot slots[SW_TEXTURES];
+uint16_t freeslots[SW_TEXTURES];
+uint32_t freecount = 0;
+uint32_t generation = 0;
+
+TextureSlot* slotof(Texture* texture)
+{
+    auto at = reinterpret_cast<uintptr_t>(texture), first = reinterpret_cast<uintptr_t>(&slots[0]);
+    if (at < first || at >= first + sizeof slots || (at - first) % sizeof(TextureSlot) != 0) return nullptr;
+    return &slots[(at - first) / sizeof(TextureSlot)];
+}
+
 const uint16_t* widepagesource(uint16_t page)
 {
     return SW_page16(page);
@@ -119,7 +139,14 @@ void SW_initpages(uint32_t mode)
     auto first = (reinterpret_cast<uintptr_t>(s.block) + s.pagebytes - 1) / s.pagebytes * s.pagebytes;
     for (uint32_t i = 0; i < SW_PAGES; i++)
         s.pages[i] = s.block + (first - reinterpret_cast<uintptr_t>(s.block)) + i * s.pagebytes;
-    s.pool = MEM_poolcreate(0, SW_TEXTURES, sizeof(Texture));
+    s.pool = reinterpret_cast<Pool*>(slots); // started: TEX_create takes records
+    generation++;
+    for (auto& slot : slots)
+        slot.generation = 0;
+    // Records come out in descending index order, as from a heap pool.
+    for (uint32_t i = 0; i < SW_TEXTURES; i++)
+        freeslots[i] = static_cast<uint16_t>(i);
+    freecount = SW_TEXTURES;
     SW_initformats();
     RAST_pagesource = pagesource;
     RAST_widepagesource = widepagesource;
@@ -130,7 +157,8 @@ void SW_freepages()
     SwTextureStore& s = SW_store;
     if (s.cellmap) MEM_free(0, s.cellmap);
     if (s.block) MEM_free(0, s.block);
-    if (s.pool) MEM_pooldestroy(s.pool);
+    generation++; // every record made so far is void
+    freecount = 0;
     if (game_palette != -1) PAL_release(game_palette);
     game_palette = -1;
     page_format8.palette = -1;
@@ -172,7 +200,7 @@ bool SW_findtexspace(Texture* texture)
 Texture* TEX_create(uint32_t width, uint32_t height, uint32_t, const PixelFormat*)
 {
     if (!SW_store.pool) return nullptr;
-    auto* texture = static_cast<Texture*>(MEM_pooltake(SW_store.pool));
+    Texture* texture = freecount ? &slots[freeslots[--freecount]].texture : nullptr;
     if (!texture) {
         APP_report("TEX_create - NO FREE TEXTURE\n");
         return nullptr;
@@ -186,9 +214,10 @@ Texture* TEX_create(uint32_t width, uint32_t height, uint32_t, const PixelFormat
     // would otherwise mark cells another texture holds.
     if (!SW_findtexspace(texture)) {
         APP_report("TEX_create - NO ROOM FOR %u X %u\n", width, height);
-        MEM_poolgive(SW_store.pool, texture);
+        freeslots[freecount++] = static_cast<uint16_t>(slotof(texture) - slots);
         return nullptr;
     }
+    slotof(texture)->generation = generation;
     markcells(texture, 1);
     return texture;
 }
@@ -196,8 +225,12 @@ Texture* TEX_create(uint32_t width, uint32_t height, uint32_t, const PixelFormat
 uint32_t TEX_free(Texture* texture)
 {
     if (!texture || !SW_store.pool) return 0;
+    TextureSlot* slot = slotof(texture);
+    // A record of an earlier page set, or one already freed, is void.
+    if (!slot || slot->generation != generation) return 0;
     markcells(texture, 0);
-    MEM_poolgive(SW_store.pool, texture);
+    slot->generation = 0;
+    freeslots[freecount++] = static_cast<uint16_t>(slot - slots);
     return 1;
 }
 

@@ -21,7 +21,7 @@ struct SwTextureStore {
     uint8_t* block;           // the page memory as allocated
     uint8_t* pages[SW_PAGES]; // each aligned to its size
     uint8_t* cellmap;         // 256 bytes a page: 1 used, 0 free
-    Pool* pool;               // the Texture records
+    Pool* pool;               // non-null while started (the Texture records are the store's own)
 };
 
 extern SwTextureStore SW_store;
@@ -34,7 +34,8 @@ extern PaletteHandle game_palette;
 // Starts the store: mode 1 for 16-bit texels, anything else for 8-bit.
 // Callers free the store first.
 void SW_initpages(uint32_t mode);
-// Frees pages, cell map, pool and the game palette; every Texture is void.
+// Frees pages, cell map and the game palette; every Texture is void, and
+// freeing one later does nothing.
 void SW_freepages();
 // Places a record whose width and height are set: x, y and page, or leaves
 // them untouched (and answers false) when no page has room.

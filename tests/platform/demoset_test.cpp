@@ -130,6 +130,19 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
         case devdata::DemoKind::loadimage:
             EXPECT_TRUE(readpicture(data, size));
             break;
+        case devdata::DemoKind::loadfont:
+        case devdata::DemoKind::loadindexed: {
+            ASSERT_GE(size, 10u);
+            const uint32_t width = BYTES_le16(data + 4), height = BYTES_le16(data + 6);
+            EXPECT_EQ(BYTES_le16(data + 8), 8u);
+            EXPECT_GT(width * height, 0u);
+            EXPECT_GE(size, 10 + width * height);
+            if (read.kind == devdata::DemoKind::loadfont) {
+                EXPECT_EQ(width % 32, 0u);
+                EXPECT_EQ(height % 2, 0u);
+            }
+            break;
+        }
         case devdata::DemoKind::animation: {
             FlicPlayer player = {};
             FLIC_open(data, size, &player);

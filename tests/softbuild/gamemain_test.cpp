@@ -1,6 +1,7 @@
 // pigskinsw's game main as a whole program run in the test process: the
 // start-up and shutdown in their order, seen through the placeholder calls and
 // the state each step leaves.
+#include "devdata/loaddata_writer.h"
 #include "frontend/menuctl.h"
 #include "graphics/win2d.h"
 #include "platform/mode.h"
@@ -8,6 +9,7 @@
 #include "softbuild/display.h"
 #include "softbuild/texstore.h"
 #include "support/apprun.h"
+#include "support/support.h"
 
 namespace {
 
@@ -15,6 +17,12 @@ using Entries = std::vector<std::string>;
 
 class SoftGameMain : public AppRunBase {
 protected:
+    void SetUp() override
+    {
+        AppRunBase::SetUp();
+        // The built-in font is read at each switch of type table.
+        support::write_file(programfolder / "loaddata.dat", devdata::make_loaddata(devdata::loaddata_entries()));
+    }
     void stopdisplay() override { SW_shutdowndisplay(); }
 };
 
@@ -75,9 +83,7 @@ TEST_F(SoftGameMain, StartsUpAndShutsDownInOrder)
                               "[running]",
                               "[display 640x480x16, 16-bit pages]",
                               "[timer]",
-                              "SW_loadfont",
                               "FE_preloadteampics(0)",
-                              "SW_loadfont",
                               "FE_preloadteampics(0)",
                               "[store]",
                               "[menu flags 22]",

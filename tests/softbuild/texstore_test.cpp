@@ -93,6 +93,28 @@ TEST_F(SoftStoreTest, FreeingGivesBackExactlyTheCellsAndARestartClearsAll)
     }
 }
 
+TEST_F(SoftStoreTest, ATextureOfAnEarlierPageSetFreedLaterChangesNothing)
+{
+    // The front end's pictures outlive the game display's page restart;
+    // freeing them afterwards must leave the new pages' textures alone.
+    Texture* old = TEX_create(16, 16, 0, nullptr);
+    ASSERT_NE(old, nullptr);
+    SW_freepages();
+    EXPECT_EQ(TEX_free(old), 0u) << "a stopped store frees nothing";
+    SW_initpages(0);
+    Texture* now = TEX_create(16, 16, 0, nullptr);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(usedcells(31), 1u);
+    // The same record may be handed out again: it is live now, not void.
+    if (now != old) {
+        EXPECT_EQ(TEX_free(old), 0u);
+        EXPECT_EQ(usedcells(31), 1u);
+    }
+    EXPECT_EQ(TEX_free(now), 1u);
+    EXPECT_EQ(TEX_free(now), 0u) << "a second free of a record does nothing";
+    EXPECT_EQ(usedcells(31), 0u);
+}
+
 TEST_F(SoftStoreTest, AFullStoreAnswersNullAndMarksNoForeignCell)
 {
     std::vector<Texture*> pages;
