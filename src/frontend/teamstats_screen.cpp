@@ -105,14 +105,14 @@ void enter(void*)
     for (int32_t i = 0; i < ts.categories; i++)
         ts.entries[i] = {tournament() ? "TOURNEY" : STAT_grouptitles[i], i};
     ts.set = {static_cast<uint8_t>(ts.categories), 0, ts.entries};
-    ts.items[0] = {" ", UI_ITEMCHOICE, UI_ITEMNOCALL, &ts.set, nullptr};
+    ts.items[ITEMCATEGORY] = {" ", UI_ITEMCHOICE, UI_ITEMNOCALL, &ts.set, nullptr};
     ts.items[1] = {"INDIVIDUAL STATS", 0, 0, nullptr, playersaction};
     ts.items[2] = {"TEAM RANKINGS", 0, 0, nullptr, rankingsaction};
     for (const char*& text : ts.menutexts)
         text = nullptr;
     ts.menustrings = {FE_MENUSLOTS, ts.menutexts};
     ts.menuspec = {UI_MENUSOUNDS,    0,     nullptr,  0,           FE_FIRSTSLOT, FE_secondslot(FE_STATSMENUROWS),
-                   FE_STATSMENUROWS, ITEMS, ts.items, &ts.items[0]};
+                   FE_STATSMENUROWS, ITEMS, ts.items, &ts.items[ITEMCATEGORY]};
     OptionListSpec spec = {&ts.options,       &ts.menuspec,         &ts.menustrings,
                            FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
                            MENU_SLIDENONE};
