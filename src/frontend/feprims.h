@@ -124,3 +124,32 @@ constexpr uint16_t FE_PRIM_CONFIGBAR = 1236;
 constexpr uint16_t FE_PRIM_CONFIGLETTER = 1240;
 constexpr uint8_t FE_CONFIGROWS = 15;
 constexpr uint32_t FE_CONFIGSLOTS = FE_FIRSTSLOT - 1 + 2 * FE_CONFIGROWS; // string slots of its table
+
+// Chosen: the season's screens, each a text prim and its cursor bar.  The
+// week menu (eight rows, two columns); the game list (ten columns of eight
+// rows from slot 1, its title text in slot FE_GAMELISTTITLESLOT and column
+// heading in FE_GAMELISTHEADSLOT); the team schedule (ten columns of eight
+// rows from slot 1, the team's name and six header numbers from
+// FE_TEAMSCHEDULEHEADSLOT, its helmet in object slot 0); TEAMselect's list (a
+// mark column and the names, ten rows from slot 1, the highlighted team's
+// helmet in object slot 0); CUSTOMseason's menu (six rows, two columns).
+constexpr uint16_t FE_PRIM_WEEKMENU = 1400;
+constexpr uint16_t FE_PRIM_WEEKMENUBAR = 1404;
+constexpr uint16_t FE_PRIM_GAMELIST = 1408;
+constexpr uint16_t FE_PRIM_GAMELISTBAR = 1412;
+constexpr uint16_t FE_PRIM_TEAMSCHEDULE = 1424;
+constexpr uint16_t FE_PRIM_TEAMSCHEDULEBAR = 1428;
+constexpr uint16_t FE_PRIM_TEAMSELECT = 1432;
+constexpr uint16_t FE_PRIM_TEAMSELECTBAR = 1436;
+constexpr uint16_t FE_PRIM_CUSTOMSEASON = 1444;
+constexpr uint16_t FE_PRIM_CUSTOMSEASONBAR = 1448;
+constexpr uint8_t FE_WEEKROWS = 8;
+constexpr uint8_t FE_GAMELISTROWS = 8;
+constexpr uint8_t FE_GAMELISTCOLUMNS = 10;
+constexpr uint8_t FE_GAMELISTTITLESLOT = 90;
+constexpr uint8_t FE_GAMELISTHEADSLOT = 91;
+constexpr uint8_t FE_TEAMSCHEDULEROWS = 8;
+constexpr uint8_t FE_TEAMSCHEDULECOLUMNS = 10;
+constexpr uint8_t FE_TEAMSCHEDULEHEADSLOT = 90; // name, then six numbers
+constexpr uint8_t FE_TEAMSELECTROWS = 10;
+constexpr uint8_t FE_CUSTOMROWS = 6;
