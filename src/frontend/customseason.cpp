@@ -244,6 +244,7 @@ int32_t SEAS_confirmcustom()
     box.flags = 1;
     if (MENU_messagebox(&box) == 0) {
         SEAS_customstart();
+        FE_weekrefreshtitle();
         SCREEN_replace(&FE_weekscreen);
     }
     return SCREEN_HANDLED;

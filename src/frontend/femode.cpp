@@ -233,6 +233,7 @@ void runscreens()
             // Back from a user's season game: it is booked, and the game list
             // shows over the week menu and the main menu.
             SEAS_recordusergame();
+            FE_weekrefreshtitle();
             first = &FE_gamelistscreen;
         } else if (kind == KIND_SAVEANDEXIT && FE_saveandexitscreen()) {
             first = FE_saveandexitscreen();

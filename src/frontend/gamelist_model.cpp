@@ -107,6 +107,7 @@ void simulate()
         allstar[SLOT_VISITORS] = ALLSTARVISITORS;
     }
     if (SEAS_week() >= SEAS_PLAYOFFWEEK) glist.last = SEAS_week();
+    FE_weekrefreshtitle();
 }
 
 bool anyunplayed(uint32_t week)
@@ -272,6 +273,7 @@ int32_t FE_gamelistkey(int32_t, int32_t esc)
         if (ask("RESTART THE SEASON", "WITH NEW SCHEDULES?", nullptr)) {
             SEAS_generateschedule();
             FE_gamelistopen();
+            FE_weekrefreshtitle();
         }
         return GLIST_BACK;
     }

@@ -37,6 +37,7 @@ void SEAS_launch()
         if (!FE_confirmerase()) return;
         SEAS_newseason();
     }
+    FE_weekrefreshtitle();
     SCREEN_push(&FE_weekscreen);
 }
 

@@ -63,7 +63,7 @@ void action(MenuItem* item)
 
 void enter(void*)
 {
-    FE_weektitletext(SEAS_week(), title, sizeof title);
+    FE_weekrefreshtitle();
     // The league's team list is the season's order.
     SEAS_leagueteams.count = static_cast<uint16_t>(SEAS_POSITIONS);
     for (uint32_t p = 0; p < SEAS_POSITIONS; p++)
@@ -89,8 +89,7 @@ int32_t run(void*, Control*, int32_t event)
         SCREEN_back();
         return SCREEN_HANDLED;
     case UI_SCREENRESUMED:
-        // A week simulated in the game list renames the menu.
-        FE_weektitletext(SEAS_week(), title, sizeof title);
+        FE_weekrefreshtitle();
         break;
     default:
         break;
@@ -129,6 +128,11 @@ void FE_weektitletext(uint32_t week, char* out, size_t size)
         digits[0] = DIGITS[n];
     }
     std::snprintf(out, size, "WEEK %s", digits);
+}
+
+void FE_weekrefreshtitle()
+{
+    FE_weektitletext(SEAS_week(), title, sizeof title);
 }
 
 bool FE_weekitemenabled(int32_t item)

@@ -49,6 +49,9 @@ enum : int32_t {
 };
 // Whether the item is offered in the season as it stands.
 bool FE_weekitemenabled(int32_t item);
+// The menu's title from the season's week: the screen's entry line names it
+// before the menu is built, so whatever moves the week renames the menu.
+void FE_weekrefreshtitle();
 // Runs an item's action (STATISTICS with its choice 0-2).
 void FE_weekaction(int32_t item, int32_t choice);
 

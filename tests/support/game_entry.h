@@ -6,11 +6,14 @@
 
 #include "devdata/demoset.h"
 #include "frontend/femode.h"
+#include "frontend/mainmenu.h"
+#include "frontend/screen.h"
 #include "game/savedgame.h"
 #include "game/setup.h"
 #include "game/start.h"
 #include "host/hostfs.h"
 #include "host/log.h"
+#include "platform/task.h"
 #include "scene/stadium.h"
 #include "support/scriptrun.h"
 
@@ -27,6 +30,22 @@ namespace support {
 inline ModeRoutine gameentrystart = nullptr;
 inline std::function<void()> gameentryprepare;
 
+// A launcher the entry runs on the game thread the n-th time (from 1) MAINmenu
+// runs, so that a file can be loaded through the menus first; null none.
+inline void (*gameentrylauncher)() = nullptr;
+inline int gameentrylaunchat = 1;
+inline int gameentrymainvisits = 0;
+inline bool gameentryonmain = false;
+
+// Each frame of the screen machine: counts MAINmenu's visits once running.
+inline void gameentrylaunchtask(Task*)
+{
+    bool running = SCREEN_manager && SCREEN_current() == &FE_mainmenuscreen && SCREEN_manager->state == SCREEN_RUNNING;
+    if (running && !gameentryonmain && ++gameentrymainvisits == gameentrylaunchat && gameentrylauncher)
+        gameentrylauncher();
+    gameentryonmain = running;
+}
+
 inline intptr_t gameentrymode(int32_t slots)
 {
     GAME_frontend = FE_mode;
@@ -35,6 +54,10 @@ inline intptr_t gameentrymode(int32_t slots)
     gameentrystart = nullptr;
     if (gameentryprepare) gameentryprepare();
     gameentryprepare = nullptr;
+    if (gameentrylauncher && (start == nullptr || start == FE_mode)) {
+        TASK_removebyroutine(gameentrylaunchtask);
+        TASK_add(gameentrylaunchtask, 1, 0);
+    }
     if (start == nullptr || start == FE_mode) return FE_mode(slots);
     GAME_moderecord.mode = start;
     return 0;
@@ -64,6 +87,7 @@ protected:
         HOST_logcapture(false);
         gameentrystart = nullptr;
         gameentryprepare = nullptr;
+        gameentrylauncher = nullptr;
         ScriptedRun::TearDown();
         SCENE_secondtexture = nullptr;
         GAME_frontend = FE_mode;
@@ -96,6 +120,16 @@ protected:
     // The front end from its first screen (an input script drives it).
     int frontend(uint32_t frames)
     {
+        gameentrystart = FE_mode;
+        return runentry(frames);
+    }
+    // The same, the launcher run the n-th time MAINmenu runs.
+    int launch(uint32_t frames, void (*launcher)(), int visit = 1)
+    {
+        gameentrylauncher = launcher;
+        gameentrylaunchat = visit;
+        gameentrymainvisits = 0;
+        gameentryonmain = false;
         gameentrystart = FE_mode;
         return runentry(frames);
     }
