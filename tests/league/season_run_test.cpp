@@ -4,8 +4,12 @@
 // end declines the restart, and the week menu closes the season's work.
 #include "frontend/week.h"
 #include "league/season.h"
+#include "support/frontend_walk.h"
 #include "support/game_entry.h"
 #include "support/program_walk.h"
+#include "support/support.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,19 @@ using Key = support::WalkKey;
 constexpr uint32_t FRAMES = 6000;
 constexpr uint32_t FIRSTKEY = 5000; // the main menu has run the launcher and the week menu settled
 constexpr uint32_t SIMULATION = 2500;
+
+// SAVE / LOAD, the season kind, a new file, its box answered, back.
+void savekeys(std::vector<Key>& keys)
+{
+    keys.push_back({"DOWN"});               // SAVE / LOAD
+    keys.push_back({"RETURN", "GAMEinfo"}); // FILE TYPE: ALL
+    for (int n = 0; n < 6; n++)
+        keys.push_back({"LEFT"});                                     // REPLAY ... SEASON
+    keys.push_back({"DOWN"});                                         // SAVE NEW
+    keys.push_back({"RETURN", nullptr, 100, support::WALK_LOADTIME}); // "SEASON" / "SAVED CORRECTLY."
+    keys.push_back({"RETURN"});                                       // OK
+    keys.push_back({"ESCAPE", "MAINmenu"});
+}
 
 std::vector<Key> seasonwalk()
 {
@@ -39,9 +56,10 @@ std::vector<Key> seasonwalk()
     keys.push_back({"SPACE", nullptr, 100, 1000}); // "RESTART THE SEASON" / "WITH NEW SCHEDULES?"
     keys.push_back({"RETURN", "KELDA bowl"});      // NO, and back to the week menu
     keys.push_back({"ESCAPE", "MAINmenu"});        // the season's work closed
-    keys.push_back({"ESCAPE"});                    // "QUIT THE GAME?"
-    keys.push_back({"DOWN"});                      // YES
-    keys.push_back({"RETURN"});                    // the program ends
+    savekeys(keys);
+    keys.push_back({"ESCAPE"}); // "QUIT THE GAME?"
+    keys.push_back({"DOWN"});   // YES
+    keys.push_back({"RETURN"}); // the program ends
     return keys;
 }
 
@@ -79,6 +97,16 @@ TEST_F(SeasonRun, AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame)
     EXPECT_EQ(allstar[SLOT_HOME], 95);
     EXPECT_EQ(allstar[SLOT_VISITORS], 94);
     EXPECT_EQ(allstar[SLOT_STATE] & 0x0F, SLOT_FINAL);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(programfolder))
+        if (entry.path().extension() == ".SEA0") files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u) << "the season saved";
+    std::vector<uint8_t> first = support::read_file(files[0]);
+    std::filesystem::remove(files[0]);
+
+    // The same walk again writes the same file.
+    EXPECT_EQ(launch(FRAMES, SEAS_launch), 0);
+    EXPECT_EQ(support::read_file(files[0]), first);
 }
 
 } // namespace
