@@ -257,6 +257,29 @@ PrimDesc matchupprim()
     return bare_prim(stream);
 }
 
+// A season screen's list: columns x rows from slot 1 with its arrows, and
+// the texts of the given slots in a row above it.
+PrimDesc seasonlistprim(uint8_t rows, uint8_t columns, int16_t columnstep, uint8_t firstextra, uint8_t extras)
+{
+    ControlLayout layout;
+    layout.firstslot = 1;
+    layout.rows = rows;
+    layout.columns = columns;
+    layout.left = 30;
+    layout.top = 170;
+    layout.rowstep = 20;
+    layout.columnstep = columnstep;
+    layout.width = columnstep;
+    layout.listarrows = true;
+    std::vector<uint8_t> list = demo_controlprim(layout).stream;
+    PrimStream stream;
+    for (uint8_t n = 0; n < extras; n++)
+        stream.slottext(false, 1, static_cast<int16_t>(30 + 80 * n), 140, static_cast<uint8_t>(firstextra + n));
+    stream.raw(std::vector<uint8_t>(list.begin() + 4, list.end() - 1));
+    stream.picture(560, 80, pictureindex(0));
+    return bare_prim(stream);
+}
+
 } // namespace
 
 // The menus keep left of the screen's middle, where the mouse pointer
@@ -303,6 +326,12 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     cursor.rect(7, {{255, 220, 64}, {200, 120, 0}}, -14, 6, -4, 16);
     prims[FE_PRIM_QUITCURSOR / 4] = bare_prim(cursor);
     demo_treeprim(prims);
+    prims[FE_PRIM_WEEKMENU / 4] = menuprim(FE_WEEKROWS, 2, 140, 140, false);
+    prims[FE_PRIM_CUSTOMSEASON / 4] = menuprim(FE_CUSTOMROWS, 2, 140, 160, false);
+    prims[FE_PRIM_GAMELIST / 4] = seasonlistprim(FE_GAMELISTROWS, FE_GAMELISTCOLUMNS, 58, FE_GAMELISTTITLESLOT, 2);
+    prims[FE_PRIM_TEAMSCHEDULE / 4] =
+        seasonlistprim(FE_TEAMSCHEDULEROWS, FE_TEAMSCHEDULECOLUMNS, 58, FE_TEAMSCHEDULEHEADSLOT, 7);
+    prims[FE_PRIM_TEAMSELECT / 4] = seasonlistprim(FE_TEAMSELECTROWS, 2, 40, 0, 0);
     prims[FE_PRIM_SELECT / 4] = selectprim(false);
     prims[FE_PRIM_SELECTONE / 4] = selectprim(true);
     for (uint8_t n = 0; n < FE_SELECTTOKENS; n++) {
@@ -311,11 +340,11 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     }
     // GAMEoptions' popups look like the others.
     if (prims.count(DEMO_POPUPFRAME / 4)) prims[FE_PRIM_POPUPFRAME / 4] = prims[DEMO_POPUPFRAME / 4];
-    for (uint16_t bar :
-         {FE_PRIM_CONFIGBAR, FE_PRIM_FILESBAR, FE_PRIM_RECORDSBAR, FE_PRIM_MAINMENUBAR, FE_PRIM_SYSTEMOPTIONSBAR,
-          FE_PRIM_SOUNDOPTIONSBAR, FE_PRIM_DETAILBAR, FE_PRIM_GAMEOPTIONSBAR, FE_PRIM_EDITPROFILEBAR,
-          FE_PRIM_PROFILEOPTIONSBAR, FE_PRIM_PLAYBOOKPROFILEBAR, FE_PRIM_PROFILELISTBAR, FE_PRIM_STATSTABLEBAR,
-          FE_PRIM_STATSMENUBAR})
+    for (uint16_t bar : {FE_PRIM_CONFIGBAR, FE_PRIM_FILESBAR, FE_PRIM_RECORDSBAR, FE_PRIM_MAINMENUBAR,
+                         FE_PRIM_SYSTEMOPTIONSBAR, FE_PRIM_SOUNDOPTIONSBAR, FE_PRIM_DETAILBAR, FE_PRIM_GAMEOPTIONSBAR,
+                         FE_PRIM_EDITPROFILEBAR, FE_PRIM_PROFILEOPTIONSBAR, FE_PRIM_PLAYBOOKPROFILEBAR,
+                         FE_PRIM_PROFILELISTBAR, FE_PRIM_STATSTABLEBAR, FE_PRIM_STATSMENUBAR, FE_PRIM_WEEKMENUBAR,
+                         FE_PRIM_GAMELISTBAR, FE_PRIM_TEAMSCHEDULEBAR, FE_PRIM_TEAMSELECTBAR, FE_PRIM_CUSTOMSEASONBAR})
         prims[bar / 4] = demo_cursorbarprim(1, -1);
 }
 

@@ -16,6 +16,7 @@
 #include "frontend/screenpics.h"
 #include "frontend/toolkit.h"
 #include "frontend/usersettings.h"
+#include "frontend/week.h"
 #include "game/options.h"
 #include "game/quit.h"
 #include "game/savedgame.h"
@@ -34,6 +35,7 @@
 #include "league/roster.h"
 #include "league/rosteredits.h"
 #include "league/season.h"
+#include "league/seasonuser.h"
 #include "league/stats.h"
 #include "platform/app.h"
 #include "platform/build.h"
@@ -237,6 +239,12 @@ void runscreens()
         bool practice = false;
         if (kind == KIND_FRESH || kind == KIND_SEASONMENU || kind == KIND_TOURNAMENTMENU || kind == KIND_MENUGAME) {
             first = &FE_mainmenuscreen;
+        } else if (kind == GAMEKIND_SEASON) {
+            // Back from a user's season game: it is booked, and the game list
+            // shows over the week menu and the main menu.
+            SEAS_recordusergame();
+            FE_weekrefreshtitle();
+            first = &FE_gamelistscreen;
         } else if (kind == KIND_SAVEANDEXIT && FE_saveandexitscreen()) {
             first = FE_saveandexitscreen();
         } else if (kind == GAMEKIND_PRACTICE && PROF_hascurrent()) {
@@ -250,6 +258,10 @@ void runscreens()
             first = &FE_mainmenuscreen;
         }
         SCREEN_create(FE_state.viewa, FE_state.layer2, first, EXTRASLOTS, WORKBYTES, EVENTS);
+        if (first == &FE_gamelistscreen) {
+            SCREEN_pushonly(&FE_mainmenuscreen);
+            SCREEN_pushonly(&FE_weekscreen);
+        }
         SCREEN_setfirstslot(FIRSTOWNSLOT);
         MENU_titlereset();
         SCREEN_settitlehooks(MENU_titleenter, MENU_titleleave, MENU_titlechange, MENU_titleremove);
@@ -290,7 +302,9 @@ intptr_t teardown()
     TASK_removeall();
 
     int16_t kind = static_cast<int16_t>(GAME_setup.kind);
-    GAME_moderecord.mode = kind == KIND_MENUGAME ? GAME_resumemode : kind == GAMEKIND_PRACTICE ? GAME_start : nullptr;
+    GAME_moderecord.mode = kind == KIND_MENUGAME                                  ? GAME_resumemode
+                           : kind == GAMEKIND_PRACTICE || kind == GAMEKIND_SEASON ? GAME_start
+                                                                                  : nullptr;
     if (GAME_moderecord.mode) {
         FE_pollrefresh();
         FE_pollrefresh();

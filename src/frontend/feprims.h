@@ -173,3 +173,32 @@ constexpr int16_t FE_statscolumnx(int32_t column)
 {
     return static_cast<int16_t>(column == 0 ? 20 : 190 + 54 * (column - 1));
 }
+
+// Chosen: the season's screens, each a text prim and its cursor bar.  The
+// week menu (eight rows, two columns); the game list (ten columns of eight
+// rows from slot 1, its title text in slot FE_GAMELISTTITLESLOT and column
+// heading in FE_GAMELISTHEADSLOT); the team schedule (ten columns of eight
+// rows from slot 1, the team's name and six header numbers from
+// FE_TEAMSCHEDULEHEADSLOT, its helmet in object slot 0); TEAMselect's list (a
+// mark column and the names, ten rows from slot 1, the highlighted team's
+// helmet in object slot 0); CUSTOMseason's menu (six rows, two columns).
+constexpr uint16_t FE_PRIM_WEEKMENU = 1500;
+constexpr uint16_t FE_PRIM_WEEKMENUBAR = 1504;
+constexpr uint16_t FE_PRIM_GAMELIST = 1508;
+constexpr uint16_t FE_PRIM_GAMELISTBAR = 1512;
+constexpr uint16_t FE_PRIM_TEAMSCHEDULE = 1524;
+constexpr uint16_t FE_PRIM_TEAMSCHEDULEBAR = 1528;
+constexpr uint16_t FE_PRIM_TEAMSELECT = 1532;
+constexpr uint16_t FE_PRIM_TEAMSELECTBAR = 1536;
+constexpr uint16_t FE_PRIM_CUSTOMSEASON = 1544;
+constexpr uint16_t FE_PRIM_CUSTOMSEASONBAR = 1548;
+constexpr uint8_t FE_WEEKROWS = 8;
+constexpr uint8_t FE_GAMELISTROWS = 8;
+constexpr uint8_t FE_GAMELISTCOLUMNS = 10;
+constexpr uint8_t FE_GAMELISTTITLESLOT = 90;
+constexpr uint8_t FE_GAMELISTHEADSLOT = 91;
+constexpr uint8_t FE_TEAMSCHEDULEROWS = 8;
+constexpr uint8_t FE_TEAMSCHEDULECOLUMNS = 10;
+constexpr uint8_t FE_TEAMSCHEDULEHEADSLOT = 90; // name, then six numbers
+constexpr uint8_t FE_TEAMSELECTROWS = 10;
+constexpr uint8_t FE_CUSTOMROWS = 6;

@@ -2,7 +2,9 @@
 // look-ups read PENDING_league, which holds nothing unless a test puts
 // something there.  Fantasy-league slots are the team numbers below 32.
 #include "pending/league_loading.h"
+#include "frontend/week.h"
 #include "league/season.h"
+#include "pending/trace.h"
 
 LeaguePlaceholderData PENDING_league = {};
 
@@ -20,4 +22,10 @@ int32_t TOUR_entrytotal(uint32_t team, int32_t kind)
 {
     if (team >= LeaguePlaceholderData::TEAMS || kind < 0 || kind > 3) return 0;
     return PENDING_league.tournament[team][kind];
+}
+
+// The fantasy league's week screen: noted, the week menu stays.
+void FANT_weekopen()
+{
+    PENDING_note("FANT_weekopen");
 }

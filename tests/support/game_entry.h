@@ -30,6 +30,22 @@ namespace support {
 inline ModeRoutine gameentrystart = nullptr;
 inline std::function<void()> gameentryprepare;
 
+// A launcher the entry runs on the game thread the n-th time (from 1) MAINmenu
+// runs, so that a file can be loaded through the menus first; null none.
+inline void (*gameentrylauncher)() = nullptr;
+inline int gameentrylaunchat = 1;
+inline int gameentrymainvisits = 0;
+inline bool gameentryonmain = false;
+
+// Each frame of the screen machine: counts MAINmenu's visits once running.
+inline void gameentrylaunchtask(Task*)
+{
+    bool running = SCREEN_manager && SCREEN_current() == &FE_mainmenuscreen && SCREEN_manager->state == SCREEN_RUNNING;
+    if (running && !gameentryonmain && ++gameentrymainvisits == gameentrylaunchat && gameentrylauncher)
+        gameentrylauncher();
+    gameentryonmain = running;
+}
+
 inline intptr_t gameentrymode(int32_t slots)
 {
     GAME_frontend = FE_mode;
@@ -38,6 +54,10 @@ inline intptr_t gameentrymode(int32_t slots)
     gameentrystart = nullptr;
     if (gameentryprepare) gameentryprepare();
     gameentryprepare = nullptr;
+    if (gameentrylauncher && (start == nullptr || start == FE_mode)) {
+        TASK_removebyroutine(gameentrylaunchtask);
+        TASK_add(gameentrylaunchtask, 1, 0);
+    }
     if (start == nullptr || start == FE_mode) return FE_mode(slots);
     GAME_moderecord.mode = start;
     return 0;
@@ -81,6 +101,7 @@ protected:
         gameentrystart = nullptr;
         gameentryprepare = nullptr;
         gameentryscreen = nullptr;
+        gameentrylauncher = nullptr;
         ScriptedRun::TearDown();
         SCENE_secondtexture = nullptr;
         GAME_frontend = FE_mode;
@@ -113,6 +134,16 @@ protected:
     // The front end from its first screen (an input script drives it).
     int frontend(uint32_t frames)
     {
+        gameentrystart = FE_mode;
+        return runentry(frames);
+    }
+    // The same, the launcher run the n-th time MAINmenu runs.
+    int launch(uint32_t frames, void (*launcher)(), int visit = 1)
+    {
+        gameentrylauncher = launcher;
+        gameentrylaunchat = visit;
+        gameentrymainvisits = 0;
+        gameentryonmain = false;
         gameentrystart = FE_mode;
         return runentry(frames);
     }
