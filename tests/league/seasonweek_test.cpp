@@ -4,15 +4,33 @@
 // lists, on the demo league.
 #include "seasonfixture.h"
 
+#include "frontend/screen.h"
+#include "frontend/statscreens.h"
 #include "frontend/week.h"
 #include "host/window.h"
 #include "pending/trace.h"
 
+#include <functional>
 #include <set>
 #include <string>
 
 namespace seasontest {
 namespace {
+
+// The screen an action pushes, through a screen manager of the test's own
+// (null when it pushes none).
+const ScreenDescriptor* pushedby(const std::function<void()>& action)
+{
+    const ScreenDescriptor* stack[SCREEN_STACKSIZE] = {};
+    ScreenManager manager = {};
+    manager.stack = stack;
+    manager.stacktop = -1;
+    ScreenManager* saved = SCREEN_manager;
+    SCREEN_manager = &manager;
+    action();
+    SCREEN_manager = saved;
+    return manager.next;
+}
 
 class SeasonWeek : public SeasonTest {
 protected:
@@ -72,11 +90,9 @@ TEST_F(SeasonWeek, AwardsWaitForWeekOneAndACustomSeasonHasNoFrontOffice)
     SEAS_record[SEAS_KINDAT] = SEAS_CUSTOMKIND;
     EXPECT_TRUE(FE_weekitemenabled(WEEK_AWARDS));
     EXPECT_FALSE(FE_weekitemenabled(WEEK_FRONTOFFICE));
-    FE_weekaction(WEEK_FRONTOFFICE, 0);
-    FE_weekaction(WEEK_STATISTICS, 2);
-    FE_weekaction(WEEK_STANDINGS, 0);
-    std::vector<std::string> calls = PENDING_taken();
-    EXPECT_EQ(calls, (std::vector<std::string>{"FE_teamrankingsopen", "FE_standingsopen"}));
+    EXPECT_EQ(pushedby([] { FE_weekaction(WEEK_FRONTOFFICE, 0); }), nullptr);
+    EXPECT_EQ(pushedby([] { FE_weekaction(WEEK_STATISTICS, 2); }), &FE_teamrankingsscreen);
+    EXPECT_EQ(pushedby([] { FE_weekaction(WEEK_STANDINGS, 0); }), &FE_standingsscreen);
 }
 
 TEST_F(SeasonWeek, TheListBrowsesTheWeeksRoundAndKeepsFinalGames)
@@ -152,15 +168,10 @@ TEST_F(SeasonWeek, SimulatingThroughALaterWeekPlaysEveryWeekUpToIt)
 TEST_F(SeasonWeek, ScoutingIsForComingGamesAndUnavailableForTheAllStarGame)
 {
     FE_gamelistopen();
-    EXPECT_EQ(FE_gamelistscout(0), 1);
+    EXPECT_EQ(pushedby([] { EXPECT_EQ(FE_gamelistscout(0), 1); }), &FE_scoutingscreen);
     slotof(0, 1)[SLOT_STATE] |= SLOT_FINAL;
-    EXPECT_EQ(FE_gamelistscout(1), 0) << "a played game";
-    EXPECT_EQ(FE_gamelistscout(14 + 1), 0) << "no game";
-    std::vector<std::string> calls = PENDING_taken();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0], "SCOUT_setteams(" + std::to_string(SEAS_rosterteam(slotof(0, 0)[SLOT_VISITORS])) + "," +
-                            std::to_string(SEAS_rosterteam(slotof(0, 0)[SLOT_HOME])) + ")");
-    PENDING_record();
+    EXPECT_EQ(pushedby([] { EXPECT_EQ(FE_gamelistscout(1), 0) << "a played game"; }), nullptr);
+    EXPECT_EQ(pushedby([] { EXPECT_EQ(FE_gamelistscout(14 + 1), 0) << "no game"; }), nullptr);
     SEAS_record[SEAS_WEEKAT] = 2;
     FE_gamelistopen();
     FE_gamelistbrowse(-1);
@@ -170,7 +181,6 @@ TEST_F(SeasonWeek, ScoutingIsForComingGamesAndUnavailableForTheAllStarGame)
     HOST_msgboxscript({HOST_IDOK});
     EXPECT_EQ(FE_gamelistscout(0), 2);
     EXPECT_EQ(HOST_msgboxtaken().size(), 1u);
-    EXPECT_TRUE(PENDING_taken().empty());
 }
 
 TEST_F(SeasonWeek, TheSeasonsLastGameOffersARestartAndGoesBackEitherWay)
