@@ -244,8 +244,13 @@ void leaguename(uint8_t leagueslot, char* out, size_t size)
     if (leagueslot >= SEAS_leagueteams.count) return;
     const uint8_t* record = ROSTER_teamrecord(SEAS_leagueteams.ids[leagueslot]);
     if (record == nullptr) return;
-    std::snprintf(out, size, "%.*s", static_cast<int>(TEAM_NAMEBYTES),
-                  reinterpret_cast<const char*>(record + TEAM_NAME));
+    // What fits of the name field, which need not end in a zero.
+    const char* name = reinterpret_cast<const char*>(record + TEAM_NAME);
+    size_t length = 0;
+    while (length + 1 < size && length < TEAM_NAMEBYTES && name[length] != 0)
+        ++length;
+    std::memcpy(out, name, length);
+    out[length] = 0;
 }
 
 // True when another game's score went up.
