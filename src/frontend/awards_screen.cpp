@@ -116,10 +116,10 @@ void open(bool mvp)
     aw.menustrings = {FE_MENUSLOTS, aw.menutexts};
     aw.menuspec = {UI_MENUSOUNDS,    0, nullptr,  0,       FE_FIRSTSLOT, FE_secondslot(FE_STATSMENUROWS),
                    FE_STATSMENUROWS, 1, &aw.item, &aw.item};
-    OptionListSpec spec = {&aw.options,       &aw.menuspec,         &aw.menustrings,
-                           FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
-                           MENU_SLIDENONE};
-    if (aw.count > 0) MENU_createoptionlist(&spec);
+    OptionListSpec shape = {&aw.options,       &aw.menuspec,         &aw.menustrings,
+                            FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
+                            MENU_SLIDENONE};
+    if (aw.count > 0) MENU_createoptionlist(&shape);
     STATS_cardcreate(&aw.card);
     if (mvp)
         showmvp();

@@ -90,19 +90,19 @@ MenuItem items[FE_CUSTOMROWS] = {
 };
 const char* texts[FE_MENUSLOTS] = {};
 MessageLines strings = {FE_MENUSLOTS, texts};
-MenuSpec spec = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,
-                 0,
-                 nullptr,
-                 0,
-                 FE_FIRSTSLOT,
-                 FE_secondslot(FE_CUSTOMROWS),
-                 FE_CUSTOMROWS,
-                 FE_CUSTOMROWS,
-                 items,
-                 &items[0]};
+MenuSpec shape = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,
+                  0,
+                  nullptr,
+                  0,
+                  FE_FIRSTSLOT,
+                  FE_secondslot(FE_CUSTOMROWS),
+                  FE_CUSTOMROWS,
+                  FE_CUSTOMROWS,
+                  items,
+                  &items[0]};
 OptionList list = {};
 const OptionListSpec LIST = {
-    &list, &spec, &strings, FE_PRIM_CUSTOMSEASON, FE_PRIM_CUSTOMSEASONBAR, {FE_PRIM_MENUPOPUP, -1}, MENU_SLIDENONE};
+    &list, &shape, &strings, FE_PRIM_CUSTOMSEASON, FE_PRIM_CUSTOMSEASONBAR, {FE_PRIM_MENUPOPUP, -1}, MENU_SLIDENONE};
 
 void remember()
 {

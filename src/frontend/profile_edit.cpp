@@ -65,11 +65,11 @@ MenuItem items[ROWS] = {{edit.name, 0, UI_ITEMSKIP, nullptr, nameaction},
                         {"CONTINUE", 0, UI_ITEMSKIP, nullptr, continueaction}};
 const char* texts[FE_MENUSLOTS] = {};
 MessageLines strings = {FE_MENUSLOTS, texts};
-MenuSpec spec = {
+MenuSpec shape = {
     UI_MENUTWOCOLUMNS | UI_MENUSOUNDS, 0, nullptr, 0, FE_FIRSTSLOT, FE_secondslot(ROWS), ROWS, ROWS, items, nullptr};
 OptionList options = {};
 const OptionListSpec OPTIONS = {
-    &options, &spec, &strings, FE_PRIM_EDITPROFILE, FE_PRIM_EDITPROFILEBAR, {FE_PRIM_MENUPOPUP, -1}, MENU_SLIDENONE};
+    &options, &shape, &strings, FE_PRIM_EDITPROFILE, FE_PRIM_EDITPROFILEBAR, {FE_PRIM_MENUPOPUP, -1}, MENU_SLIDENONE};
 
 void endediting()
 {
@@ -192,7 +192,7 @@ void enter(void* work)
     }
     edit.team = teamset.current;
     options = {};
-    spec.selected = &items[ROWNAME];
+    shape.selected = &items[ROWNAME];
     MENU_createoptionlist(&OPTIONS);
     if (options.menu) {
         UI_menuenableitem(options.menu, &items[ROWCUSTOM], p && PROF_customcount() != 0 ? 1 : 0);

@@ -59,10 +59,10 @@ MenuItem items[ROWS] = {{"SAVE PROFILE", 0, UI_ITEMSKIP, nullptr, menuaction},
                         {"EDIT PROFILE", 0, UI_ITEMSKIP, nullptr, menuaction}};
 const char* menutexts[FE_MENUSLOTS] = {};
 MessageLines menustrings = {FE_MENUSLOTS, menutexts};
-MenuSpec spec = {UI_MENUSOUNDS, 0, nullptr, 0, FE_FIRSTSLOT, FE_secondslot(ROWS), ROWS, ROWS, items, nullptr};
+MenuSpec shape = {UI_MENUSOUNDS, 0, nullptr, 0, FE_FIRSTSLOT, FE_secondslot(ROWS), ROWS, ROWS, items, nullptr};
 OptionList options = {};
 const OptionListSpec OPTIONS = {
-    &options,      &spec, &menustrings, FE_PRIM_PLAYBOOKPROFILE, FE_PRIM_PLAYBOOKPROFILEBAR, {FE_PRIM_MENUPOPUP, -1},
+    &options,      &shape, &menustrings, FE_PRIM_PLAYBOOKPROFILE, FE_PRIM_PLAYBOOKPROFILEBAR, {FE_PRIM_MENUPOPUP, -1},
     MENU_SLIDENONE};
 
 const char* celltexts[CELLS] = {};
@@ -313,7 +313,7 @@ void enter(void* work)
     SAVE_pollchange(&f.session);
     options = {};
     list = {};
-    spec.selected = &items[SAVE];
+    shape.selected = &items[SAVE];
     MENU_createoptionlist(&OPTIONS);
     for (uint32_t i = 0; i < CELLS; i++) {
         cellbuffers[i][0] = 0;

@@ -86,10 +86,10 @@ MenuItem items[ROWS] = {{"CUSTOM PLAYBOOKS", 0, UI_ITEMSKIP, nullptr, customacti
                         {"EDIT PROFILE", 0, UI_ITEMSKIP, nullptr, editaction}};
 const char* texts[FE_MENUSLOTS] = {};
 MessageLines strings = {FE_MENUSLOTS, texts};
-MenuSpec spec = {UI_MENUSOUNDS, 0, nullptr, 0, FE_FIRSTSLOT, FE_secondslot(ROWS), ROWS, ROWS, items, nullptr};
+MenuSpec shape = {UI_MENUSOUNDS, 0, nullptr, 0, FE_FIRSTSLOT, FE_secondslot(ROWS), ROWS, ROWS, items, nullptr};
 OptionList options = {};
 const OptionListSpec OPTIONS = {
-    &options,      &spec, &strings, FE_PRIM_PROFILEOPTIONS, FE_PRIM_PROFILEOPTIONSBAR, {FE_PRIM_MENUPOPUP, -1},
+    &options,      &shape, &strings, FE_PRIM_PROFILEOPTIONS, FE_PRIM_PROFILEOPTIONSBAR, {FE_PRIM_MENUPOPUP, -1},
     MENU_SLIDENONE};
 char infotexts[3][32] = {};
 

@@ -136,10 +136,10 @@ void enter(void*)
     sc.menustrings = {FE_MENUSLOTS, sc.menutexts};
     sc.menuspec = {UI_MENUSOUNDS,    0,     nullptr,  0,           FE_FIRSTSLOT, FE_secondslot(FE_STATSMENUROWS),
                    FE_STATSMENUROWS, ITEMS, sc.items, &sc.items[0]};
-    OptionListSpec spec = {&sc.options,       &sc.menuspec,         &sc.menustrings,
-                           FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
-                           MENU_SLIDENONE};
-    MENU_createoptionlist(&spec);
+    OptionListSpec shape = {&sc.options,       &sc.menuspec,         &sc.menustrings,
+                            FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
+                            MENU_SLIDENONE};
+    MENU_createoptionlist(&shape);
 }
 
 int32_t run(void*, Control*, int32_t event)

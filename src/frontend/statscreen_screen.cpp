@@ -140,10 +140,10 @@ void enter(void*)
     ps.menustrings = {FE_MENUSLOTS, ps.menutexts};
     ps.menuspec = {UI_MENUSOUNDS,    0,     nullptr,  0,           FE_FIRSTSLOT, FE_secondslot(FE_STATSMENUROWS),
                    FE_STATSMENUROWS, ITEMS, ps.items, &ps.items[0]};
-    OptionListSpec spec = {&ps.options,       &ps.menuspec,         &ps.menustrings,
-                           FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
-                           MENU_SLIDENONE};
-    MENU_createoptionlist(&spec);
+    OptionListSpec shape = {&ps.options,       &ps.menuspec,         &ps.menustrings,
+                            FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
+                            MENU_SLIDENONE};
+    MENU_createoptionlist(&shape);
     STATS_cardcreate(&ps.card);
     STATS_tablecreate(&ps.table, cell, STATS_rows(&ps.model), STATS_listcolumns(&ps.model), 1);
     heading();

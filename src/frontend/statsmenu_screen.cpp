@@ -59,7 +59,7 @@ MenuItem seasonitems[SEASONITEMS] = {
 struct StatsMenu {
     const char* texts[FE_MENUSLOTS];
     MessageLines strings;
-    MenuSpec spec;
+    MenuSpec shape;
     OptionList options;
 };
 StatsMenu sm;
@@ -69,12 +69,12 @@ void open(MenuItem* items, uint8_t count)
     for (const char*& text : sm.texts)
         text = nullptr;
     sm.strings = {FE_MENUSLOTS, sm.texts};
-    sm.spec = {UI_MENUSOUNDS,    0,     nullptr, 0,        FE_FIRSTSLOT, FE_secondslot(FE_STATSMENUROWS),
-               FE_STATSMENUROWS, count, items,   &items[0]};
-    OptionListSpec spec = {
-        &sm.options,   &sm.spec, &sm.strings, FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
+    sm.shape = {UI_MENUSOUNDS,    0,     nullptr, 0,        FE_FIRSTSLOT, FE_secondslot(FE_STATSMENUROWS),
+                FE_STATSMENUROWS, count, items,   &items[0]};
+    OptionListSpec shape = {
+        &sm.options,   &sm.shape, &sm.strings, FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
         MENU_SLIDENONE};
-    MENU_createoptionlist(&spec);
+    MENU_createoptionlist(&shape);
 }
 
 void gameenter(void*)

@@ -116,10 +116,10 @@ void enter(void*)
                    FE_FIRSTSLOT,     FE_secondslot(FE_STATSMENUROWS),
                    FE_STATSMENUROWS, ITEMS,
                    ts.items,         &ts.items[ITEMCATEGORY]};
-    OptionListSpec spec = {&ts.options,       &ts.menuspec,         &ts.menustrings,
-                           FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
-                           MENU_SLIDENONE};
-    MENU_createoptionlist(&spec);
+    OptionListSpec shape = {&ts.options,       &ts.menuspec,         &ts.menustrings,
+                            FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
+                            MENU_SLIDENONE};
+    MENU_createoptionlist(&shape);
     STATS_cardcreate(&ts.card);
     STATS_cardset(&ts.card, FE_STATSCARDHEADER, "STATISTIC");
     STATS_tablecreate(&ts.table, cell, STAT_TEAMROWS, 1, 1);

@@ -49,11 +49,11 @@ int32_t remembered = 0;
 
 const char* texts[FE_MENUSLOTS] = {};
 MessageLines strings = {FE_MENUSLOTS, texts};
-MenuSpec spec = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS, 0,           nullptr,     0,     FE_FIRSTSLOT,
-                 FE_secondslot(FE_WEEKROWS),        FE_WEEKROWS, FE_WEEKROWS, items, &items[0]};
+MenuSpec shape = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS, 0,           nullptr,     0,     FE_FIRSTSLOT,
+                  FE_secondslot(FE_WEEKROWS),        FE_WEEKROWS, FE_WEEKROWS, items, &items[0]};
 OptionList list = {};
 const OptionListSpec LIST = {
-    &list, &spec, &strings, FE_PRIM_WEEKMENU, FE_PRIM_WEEKMENUBAR, {FE_PRIM_MENUPOPUP, -1}, MENU_SLIDENONE};
+    &list, &shape, &strings, FE_PRIM_WEEKMENU, FE_PRIM_WEEKMENUBAR, {FE_PRIM_MENUPOPUP, -1}, MENU_SLIDENONE};
 
 void action(MenuItem* item)
 {
@@ -68,7 +68,7 @@ void enter(void*)
     SEAS_leagueteams.count = static_cast<uint16_t>(SEAS_POSITIONS);
     for (uint32_t p = 0; p < SEAS_POSITIONS; p++)
         SEAS_leagueteams.ids[p] = SEAS_record[SEAS_TEAMLISTAT + p];
-    spec.selected = &items[remembered >= 0 && remembered < WEEK_ITEMS ? remembered : 0];
+    shape.selected = &items[remembered >= 0 && remembered < WEEK_ITEMS ? remembered : 0];
     Control* menu = MENU_createoptionlist(&LIST);
     if (!menu) return;
     for (int32_t n = 0; n < WEEK_ITEMS; n++)
