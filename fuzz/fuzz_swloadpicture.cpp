@@ -16,8 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzenv::start();
     const std::vector<uint8_t> bytes(data, data + size);
     for (uint32_t mode : {0u, 1u}) {
-        RAST_targetdepth = mode == 1 ? 16 : 8;
+        // The pages' formats are set up at 8 bits, which ask no display for
+        // its pixel format; the picture is then made as each depth takes it.
+        RAST_targetdepth = 8;
         SW_initpages(mode);
+        RAST_targetdepth = mode == 1 ? 16 : 8;
         Texture* texture = LOAD_maketexture(bytes.data(), static_cast<uint32_t>(bytes.size()));
         if (texture) TEX_free(texture);
         SW_freepages();
