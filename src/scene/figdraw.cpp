@@ -64,6 +64,17 @@ int32_t FIG_screenfactor(double value)
 
 } // namespace
 
+// A palette or colour set since the frame was decoded (a figure made before
+// its palette existed, say): the frame decoded again as the figure now shows.
+void FIG_redecode(DisplayObject* object, FigureInstance* figure)
+{
+    if (!(figure->flags & FIG_CHANGED) || (figure->flags & (FIG_COPY | FIG_CACHE))) return;
+    figure->flags &= static_cast<uint8_t>(~FIG_CHANGED);
+    if (figure->texture) TEX_free(figure->texture);
+    figure->texture = nullptr;
+    FIG_selectframe(object, figure->frameword);
+}
+
 void FIG_draw(DisplayObject* object, OrderingTable* table)
 {
     RENDER_adddrawcallback(table, FIG_drawcallback, object, FIG_UPRIGHTLAYER);
@@ -111,6 +122,7 @@ void FIG_drawcallback(void* data)
     const int32_t wide = FIG_screenfactor(static_cast<double>(s) * figure->widthscale * view->scalex);
     const int32_t high = FIG_screenfactor(static_cast<double>(s) * figure->heightscale * view->scaley);
 
+    FIG_redecode(object, figure);
     const Texture* texture = copy && !delayed ? FIG_instance(figure->templateobject)->texture : figure->texture;
     if (!texture) return;
     auto* sprite = reinterpret_cast<PacketScaledSprite*>(RENDER_allocpacket(view->table, PACKET_SCALEDSPRITE));
@@ -159,6 +171,7 @@ void FIG_flatcallback(void* data)
     if (SPR_frameword(figure->script.set, static_cast<uint32_t>(object->value) * 8 + direction, &word) &&
         ((word ^ figure->frameword) & FIG_FRAMEMASK))
         FIG_selectframe(object, word);
+    FIG_redecode(object, figure);
     const Texture* texture = figure->texture;
     if (!texture) return;
 

@@ -207,14 +207,13 @@ bool SceneRig::build(const SceneConditions& c)
     const SkeletonRecord officialsrecord = {15, 0, 256};
     ANIM_defineskeleton(0, &players);
     ANIM_defineskeleton(1, &officialsrecord);
-    // The markers (and with them the first figure palettes) before the ball:
-    // the shadow decodes its frame when it is made, with palette slot 0,
-    // and a frame decoded without a palette stays transparent.
-    USER_createmarkers(layer);
     SCENE_createball(models);
     BALL_createshadow(layer, view);
     if (!SCENE_figurelayer) return false;
     ACT_createall(22, SCENE_figurelayer);
+    // The markers after the players, as the game makes them: their palettes,
+    // the first figure palettes, come after the ball's shadow was made.
+    USER_createmarkers(layer);
     placeplayers();
     makeofficials(officials);
     if (ONF_play.ball) ONF_play.ball->z = 2 * YARD;

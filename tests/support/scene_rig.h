@@ -2,8 +2,8 @@
 // the scene tests and the scene benchmark: a temporary folder mounted as
 // drive T: with the demo archives, heap 0, the headless Direct3D screen, the
 // in-game type table, the main viewport with a fixed camera record, the
-// stadium set-up in its order, the markers, the ball with its shadow (the
-// markers first, so that the shadow has its palette), 22 players and 4
+// stadium set-up in its order, the ball with its shadow, 22 players, the
+// markers (after the shadow, as in the game), 4
 // officials as dressed characters playing demo clips, and the teardown with
 // the game end's calls.
 #pragma once
