@@ -233,10 +233,10 @@ TEST_F(OfficeTest, TradeAnsweredYesSwapsKeysPositionsAndSeasonRecordsAndNoLeaves
     EXPECT_EQ(ROSTER_editsdata()[EDITS_POSITIONS + ROSTER_SLOTS + EXTRA0], POS_WR);
 }
 
-TEST_F(OfficeTest, RosterModeSkipsPlayedAndInjuryRulesAndTheDeadline)
+TEST_F(OfficeTest, RosterModeSkipsPlayedAndInjuryRulesAndWritesTheEditsBackOnLeaving)
 {
-    FO_rostermode = 1;
     STAT_setleaguemode(STATMODE_GAME);
+    FO_launch(1);
     play(0, 0, 1, SLOT_FINAL);
     GAME_options.tradedeadline = 1;
     SEAS_record[SEAS_WEEKAT] = 9;
@@ -246,6 +246,15 @@ TEST_F(OfficeTest, RosterModeSkipsPlayedAndInjuryRulesAndTheDeadline)
     EXPECT_EQ(TRADE_checkandexecute(&t), 1);
     EXPECT_NE(boxes().find("TRADE"), std::string::npos);
     EXPECT_TRUE(FO_itemenabled(FO_CUSTOMTEAMS));
+
+    // Leaving writes the edits back into the current save slot.
+    std::vector<uint8_t> edits = rost();
+    FO_leave();
+    EXPECT_FALSE(ROSTER_editsloaded());
+    std::vector<uint8_t> saved(ROSTER_EDITBYTES);
+    EXPECT_EQ(SAVE_readchunk(EDITS_TAG, saved.data(), FE_saveslot, ROSTER_EDITBYTES), -1);
+    EXPECT_EQ(saved, edits);
+    ROSTER_useedits(1, FE_saveslot);
     FO_rostermode = 0;
     EXPECT_FALSE(FO_itemenabled(FO_CUSTOMTEAMS));
 }
@@ -263,6 +272,15 @@ TEST_F(OfficeTest, TradeDeadlinePassesAfterWeekFiveWithTheSwitchOn)
         BYTES_putle16(SEAS_record + SEAS_MAGICAT, c.season ? SEAS_MARKSEASON : 0);
         EXPECT_EQ(FO_pasttradedeadline(), c.past) << int(c.week);
     }
+    // TRADE PLAYER shows the box past the deadline, except in roster mode.
+    BYTES_putle16(SEAS_record + SEAS_MAGICAT, SEAS_MARKSEASON);
+    SEAS_record[SEAS_WEEKAT] = 6;
+    GAME_options.tradedeadline = 1;
+    FO_action(FO_TRADE);
+    EXPECT_EQ(boxes(), "Korvak Football: CANNOT TRADE PLAYERS AFTER THE\nTRADE DEADLINE.|");
+    FO_rostermode = 1;
+    FO_action(FO_TRADE);
+    EXPECT_EQ(boxes(), "");
 }
 
 TEST_F(OfficeTest, TheTeamChangeKeysStepThroughTheActiveListBothWays)
@@ -495,6 +513,40 @@ TEST_F(OfficeTest, ReorderExchangesSlotsSeasonRecordsAndPositions)
     EXPECT_EQ(ROSTER_editsdata()[EDITS_POSITIONS + EXTRA0], POS_TE);
     FO_reordernopartner();
     EXPECT_EQ(boxes(), "Korvak Football: THERE ARE NO ADDITIONAL\nPLAYERS TO SWAP.|");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OfficeTest, FullCreatedTableAndFullFreeAgentListAreRefused)
+{
+    PlayerRecord record = {};
+    record.bytes[PLAYER_JERSEY] = 7;
+    for (uint32_t n = 0; n < ROSTER_CREATEDPLAYERS; n++) {
+        uint16_t key = ROSTER_addcreated(&record);
+        ASSERT_NE(key, 0);
+        if (ROSTER_freeagentcount() < EDITS_FREEAGENTCOUNT) {
+            ASSERT_EQ(ROSTER_addfreeagent(key), 1);
+        }
+    }
+    EXPECT_FALSE(FO_itemenabled(FO_CREATE));
+    FO_action(FO_CREATE);
+    EXPECT_EQ(boxes(), "Korvak Football: MAX. NUMBER OF CREATED\nPLAYERS REACHED.|");
+    FO_rostermode = 1;
+    FO_action(FO_CREATE);
+    EXPECT_EQ(boxes(), "Korvak Football: MAX. NUMBER OF CREATED\nPLAYERS REACHED. DELETE\nPLAYERS TO CONTINUE.|");
+    FO_rostermode = 0;
+
+    CreateWork w;
+    CREATE_begin(&w);
+    EXPECT_EQ(CREATE_canstart(&w), 0);
+    EXPECT_NE(boxes().find("THE FREE AGENT LIST IS\nFULL.  SELECT ANOTHER"), std::string::npos);
+    OFFICE_loadside(0, 0);
+    HOST_msgboxscript({HOST_IDYES});
+    EXPECT_EQ(FO_release(EXTRA0), 0);
+    EXPECT_NE(boxes().find("FREE AGENT LIST IS FULL.\nSIGN A PLAYER\nBEFORE RELEASING ONE."), std::string::npos);
+    EXPECT_EQ(rowkey(0, EXTRA0), GAME_teams[0].keys[EXTRA0]) << "still on the team";
 }
 
 } // namespace
