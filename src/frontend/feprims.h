@@ -202,3 +202,9 @@ constexpr uint8_t FE_TEAMSCHEDULECOLUMNS = 10;
 constexpr uint8_t FE_TEAMSCHEDULEHEADSLOT = 90; // name, then six numbers
 constexpr uint8_t FE_TEAMSELECTROWS = 10;
 constexpr uint8_t FE_CUSTOMROWS = 6;
+
+// Chosen: the front office's menu (seven rows, two columns) and its cursor
+// bar; its list screens draw with the statistics table and card above.
+constexpr uint16_t FE_PRIM_FRONTOFFICE = 1800;
+constexpr uint16_t FE_PRIM_FRONTOFFICEBAR = 1804;
+constexpr uint8_t FE_FRONTOFFICEROWS = 7;

@@ -5,6 +5,7 @@
 
 #include "frontend/controls.h"
 #include "frontend/feprims.h"
+#include "frontend/frontoffice.h"
 #include "frontend/helpers.h"
 #include "frontend/menuctl.h"
 #include "frontend/screen.h"
@@ -175,7 +176,10 @@ void FE_weekaction(int32_t item, int32_t choice)
         FE_injuryreportopen(0);
         break;
     case WEEK_FRONTOFFICE:
-        if (FE_weekitemenabled(WEEK_FRONTOFFICE)) FO_launch(SEAS_record[SEAS_TEAMLISTAT]);
+        if (FE_weekitemenabled(WEEK_FRONTOFFICE)) {
+            FO_team = SEAS_record[SEAS_TEAMLISTAT];
+            FO_launch(0);
+        }
         break;
     default:
         break;

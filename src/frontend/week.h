@@ -27,8 +27,7 @@ void SEAS_launchcustom();
 // Whether teams 0-29 of the roster file form six divisions of five.
 bool SEAS_leaguelayoutok();
 
-// Owned by the front office and the fantasy league.
-void FO_launch(uint32_t team);
+// Owned by the fantasy league.
 void FANT_weekopen();
 
 // ---- the week menu ------------------------------------------------------------------
