@@ -21,7 +21,6 @@ constexpr uint8_t BASE[] = {POS_QB,  POS_QB,  POS_HB,  POS_HB,  POS_FB,   POS_WR
                             POS_LCB, POS_LCB, POS_RCB, POS_RCB, POS_FS,   POS_SS,   POS_K,    POS_P};
 constexpr uint32_t BASECOUNT = sizeof BASE;
 constexpr uint32_t SALSLOT = 19; // SAL among the ratings after HGT
-constexpr uint32_t INJSLOT = 16;
 
 // ALPHA: the base and 9 wide receivers (41, salary 10 each, its FB 30);
 // BETA: the base and 8 halfbacks (40, salary 37 each, its FB 20); GAMMA 55
@@ -165,12 +164,12 @@ TEST_F(OfficeTest, TradeRulesRefuseInTheirOrderAndChangeNothing)
         {"one played", WR0, HB0, 1, [this] { play(0, 1, 2, 3); }, "PLAYED IN THE CURRENT WEEK."},
         // ALPHA's fullback at 255 for BETA's halfback (37) takes BETA from 1,463 to 1,681.
         {"over the cap", FB, EXTRA0, 1,
-         [this] {
+         [] {
              GAME_options.salarycap = 1;
              GAME_teams[0].players[FB][PLAYER_SAL] = 255;
          },
          "SALARY CAP EXCEEDED, CANNOT"},
-        {"an injured player", WR0, HB0, 1, [this] { injuries[GAME_teams[1].keys[HB0]] = 3; },
+        {"an injured player", WR0, HB0, 1, [] { injuries[GAME_teams[1].keys[HB0]] = 3; },
          "CANNOT TRADE AN INJURED PLAYER."},
         {"the only fullback for a halfback", FB, EXTRA0, 1, [] {}, "ONE FULLBACK"},
         {"the second quarterback for a halfback", QB1, EXTRA0, 1, [] {}, "TWO QUARTERBACKS"},
