@@ -57,7 +57,9 @@ bool poweroftwo(uint32_t n)
     return n != 0 && (n & (n - 1)) == 0;
 }
 
-// The image entry: width x height 8-bit colour indices after the header.
+// The image entry: width x height 8-bit colour indices after the header,
+// and nothing more: an entry of another layout (pigskin3d's, with its depth
+// byte and palette) is refused rather than drawn as noise.
 void loadtexture(SoftWeatherInstance* weather, const WeatherCreate* create)
 {
     const uint8_t* data = ARC_getentry(create->archive, create->entry);
@@ -68,7 +70,7 @@ void loadtexture(SoftWeatherInstance* weather, const WeatherCreate* create)
     const uint32_t size = ARC_entrysize(create->archive, create->entry);
     const uint32_t width = size >= IMAGEHEADER ? BYTES_le16(data + 4) : 0;
     const uint32_t height = size >= IMAGEHEADER ? BYTES_le16(data + 6) : 0;
-    if (width == 0 || height == 0 || IMAGEHEADER + uint64_t{width} * height > size) {
+    if (width == 0 || height == 0 || IMAGEHEADER + uint64_t{width} * height != size) {
         APP_report("WX_create - BAD PICTURE\n");
     } else {
         weather->texture = TEX_create(width, height, 0, &page_format8);

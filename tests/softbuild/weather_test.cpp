@@ -1,7 +1,8 @@
 // pigskinsw's weather: the sky's tile counts, scroll and fit to the ground,
 // the precipitation's motion per strength, the wrap at the box, the splash
-// frames, the first placement in quadrant 0, and what draws without the
-// weather or without a texture.
+// frames, the first placement in quadrant 0, what draws without the weather
+// or without a texture (image entries of another layout are refused), and
+// the ground's top row.
 #include "devdata/archive_writer.h"
 #include "game/records/setup.h"
 #include "graphics/display.h"
@@ -53,7 +54,7 @@ std::vector<uint8_t> image(uint32_t width, uint32_t height)
     return out;
 }
 
-enum Entry : uint16_t { SKY64 = 1, SKY48 = 2, PARTICLES = 3, SHORT = 4 };
+enum Entry : uint16_t { SKY64 = 1, SKY48 = 2, PARTICLES = 3, SHORT = 4, OTHERLAYOUT = 5 };
 
 class SoftWeatherTest : public filetest::DriveT {
 protected:
@@ -61,15 +62,20 @@ protected:
     {
         DriveT::SetUp();
         filetest::startheaparchives("pigskinsw.exe", true, 16 << 20, 4096);
-        std::vector<devdata::ArchiveMember> members(5, devdata::stored_member({}));
+        std::vector<devdata::ArchiveMember> members(6, devdata::stored_member({}));
         members[SKY64] = devdata::stored_member(image(64, 32));
         members[SKY48] = devdata::stored_member(image(48, 32));
         members[PARTICLES] = devdata::stored_member(image(64, 32));
         auto shortimage = image(16, 16);
         shortimage.resize(100);
         members[SHORT] = devdata::stored_member(shortimage);
+        // A depth byte and a spare one before the texels, a palette after.
+        auto other = image(64, 32);
+        other.insert(other.begin() + 8, {8, 0});
+        other.resize(other.size() + 512, 0);
+        members[OTHERLAYOUT] = devdata::stored_member(other);
         put("holding.dat", devdata::make_archive(members).bytes);
-        archive = ARC_open("holding.dat", 5 * devdata::ARCHIVE_ENTRYBYTES);
+        archive = ARC_open("holding.dat", 6 * devdata::ARCHIVE_ENTRYBYTES);
         ASSERT_NE(archive, ARC_NONE);
         RAST_targetdepth = 8;
         SW_initpages(0);
@@ -214,6 +220,8 @@ TEST_F(SoftWeatherTest, WeatherOffStillDrawsTheSkyAndMissingTexturesDrawNothing)
     DisplayObject* rain = create(PARTICLES, WX_RAIN);
     DisplayObject* bad = create(SHORT, WX_SNOW);
     EXPECT_EQ(HOST_logtaken(), std::vector<std::string>{"WX_create - BAD PICTURE\n"});
+    DisplayObject* other = create(OTHERLAYOUT, WX_RAIN);
+    EXPECT_EQ(HOST_logtaken(), std::vector<std::string>{"WX_create - BAD PICTURE\n"});
     const struct {
         DisplayObject* object;
         uint8_t enabled;
@@ -235,7 +243,7 @@ TEST_F(SoftWeatherTest, WeatherOffStillDrawsTheSkyAndMissingTexturesDrawNothing)
     const struct {
         DisplayObject* object;
         bool drawn;
-    } draws[] = {{rain, true}, {bad, false}};
+    } draws[] = {{rain, true}, {bad, false}, {other, false}};
     for (const auto& d : draws) {
         std::fill(screen.begin(), screen.end(), BACKGROUND);
         only(200 * ONE, 10 * ONE, 100 * ONE);
