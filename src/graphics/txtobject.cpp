@@ -1,5 +1,6 @@
-// Text objects (display type 5): the shared label state, create and destroy,
-// and drawing a label's text into its texture.
+// Text objects (display type 5): the label state both programs share, and
+// drawing a label's text into its texture.  The start of each program's
+// instance record is a TextObjectInstance.
 #include "graphics/objtypes.h"
 #include "graphics/texpage.h"
 #include "graphics/textobj.h"
@@ -7,8 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <vector>
-
-const uint32_t TXT_instancebytes = sizeof(TextObjectInstance);
 
 namespace {
 
@@ -48,23 +47,6 @@ void TXT_init(const GlyphSet* fonta, const GlyphSet* fontb)
     TXT_fontb = fontb ? *fontb : GlyphSet{};
     TXT_format = {4, PF_PALETTISED, 0, 0, 0, 0, 0, 0, 0, -1};
     TXT_palettedesc = {0x001F, 0x03E0, 0x7C00, 0, 16, 16, nullptr};
-}
-
-void TXT_create(DisplayObject* object, const void*)
-{
-    TextObjectInstance* text = TXT_instance(object);
-    *text = {};
-    text->palette = PAL_new(16);
-    object->x = object->y = object->z = 0;
-}
-
-void TXT_destroy(DisplayObject* object)
-{
-    TextObjectInstance* text = TXT_instance(object);
-    if (text->texture) TEX_free(text->texture);
-    text->texture = nullptr;
-    if (text->palette != -1) PAL_release(text->palette);
-    text->palette = -1;
 }
 
 void TXT_settext(DisplayObject* object, const char* string, uint8_t flags)

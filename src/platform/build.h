@@ -30,6 +30,9 @@ struct BuildVariant {
     // installing their display-object type table (whose switch may change
     // the display mode) rather than first.
     bool loadaftertable;
+    // The views' set-up (true) and shut-down (false) start and end the
+    // depth-sorted list of draw records; null where there is none.
+    void (*depthlist)(bool start);
 };
 
 extern const BuildVariant BUILD_variant;

@@ -2,6 +2,7 @@
 // cloning and destroying viewports, and their places in the list by priority.
 #include "graphics/framepool.h"
 #include "graphics/ordertable.h"
+#include "platform/build.h"
 #include "platform/report.h"
 #include "scene/frame.h"
 #include "scene/viewint.h"
@@ -57,10 +58,12 @@ void VIEW_init(const ViewportInit* init)
     root.flags = VIEW_ACTIVE | VIEW_MARK | VIEW_ALWAYS;
     root.table = RENDER_createotable(ROOT_BUCKETS, ROOT_LAYERS);
     RENDER_initpackets();
+    if (BUILD_variant.depthlist) BUILD_variant.depthlist(true);
 }
 
 void VIEW_shutdown()
 {
+    if (BUILD_variant.depthlist) BUILD_variant.depthlist(false);
     VIEW_root.flags &= static_cast<uint8_t>(~VIEW_MARK);
     VIEW_releaselist();
     MEM_pooldestroy(VIEW_pool);

@@ -1,23 +1,18 @@
 // Vertex-list objects (display type 9): a flat quad whose four corners are
-// projected through the camera, or given on the screen, drawn as one packet.
+// given in the field or on the screen; each program draws it its own way.
 #include "scene/vlist.h"
 
-#include "graphics/framepool.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
-#include "scene/view.h"
+#include "platform/build.h"
 
 const uint32_t VLIST_instancebytes = sizeof(VertexListInstance);
 
 namespace {
 
-constexpr int32_t VLIST_MINDEPTH = 0x800000; // 128.0
-constexpr int64_t VLIST_WORLD = 0x4CCCC;     // 4.8 in 16.16
-constexpr uint32_t VLIST_CORNERS[4] = {0, 1, 3, 2};
-
+// Field units to the program's world units.
 int32_t VLIST_toworld(int32_t value)
 {
-    return static_cast<int32_t>((int64_t{value} * VLIST_WORLD) >> 16);
+    return static_cast<int32_t>((int64_t{value} * BUILD_variant.worldunits) >> 16);
 }
 
 VertexListInstance* VLIST_instance(const DisplayObject* object)
@@ -60,35 +55,3 @@ void VLIST_create(DisplayObject* object, const void* parameters)
 }
 
 void VLIST_noop(DisplayObject*) {}
-
-void VLIST_draw(DisplayObject* object, OrderingTable* table)
-{
-    const uint32_t layer = (VLIST_instance(object)->flags & VLIST_TRANSLUCENT) ? VLIST_TRANSLUCENTLAYER : VLIST_LAYER;
-    RENDER_adddrawcallback(table, VLIST_drawcallback, object, layer);
-}
-
-void VLIST_drawcallback(void* object)
-{
-    const VertexListInstance* instance = VLIST_instance(static_cast<DisplayObject*>(object));
-    if (instance->hidden || !VIEW_current) return;
-    FixPoint screen[4];
-    const uint8_t flags = static_cast<uint8_t>(instance->flags);
-    if (flags & VLIST_SCREEN) {
-        for (uint32_t i = 0; i < 4; ++i)
-            screen[i] = instance->points[i];
-    } else {
-        PROJ_projectpoints(instance->points, screen, 4);
-        for (const FixPoint& p : screen)
-            if (p.z <= VLIST_MINDEPTH) return;
-    }
-    OrderingTable* table = VIEW_current->table;
-    auto* packet = reinterpret_cast<PacketQuad*>(RENDER_allocpacket(table, PACKET_FLATQUAD));
-    for (uint32_t i = 0; i < 4; ++i) {
-        const FixPoint& p = screen[VLIST_CORNERS[i]];
-        packet->points[i] = {p.x, p.y, p.z};
-    }
-    const uint8_t shift = (flags & VLIST_HALFBRIGHT) ? 1 : 0;
-    packet->colour = {uint8_t(instance->red >> shift), uint8_t(instance->green >> shift),
-                      uint8_t(instance->blue >> shift), uint8_t((flags & VLIST_TRANSLUCENT) ? 128 : 255)};
-    RENDER_insert(table, &packet->head, static_cast<uint32_t>(static_cast<int32_t>(instance->sortkey)));
-}

@@ -1,5 +1,7 @@
-// Weather (display type 13): the sky dome that drifts with the wind, and
-// rain and snow kept in a fixed grid of cells inside a box around the field.
+// Weather (display type 13): the sky and rain and snow kept in a fixed grid
+// of cells inside a box around the field.  Both programs share the create
+// record, the flags and the wind; the rest of this header is pigskin3d's (a
+// sky dome that drifts with the wind, and its flake grid).
 #pragma once
 
 #include "graphics/object.h"

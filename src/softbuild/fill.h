@@ -75,6 +75,13 @@ void SW_shadowtri16(const SoftVertex* a, const SoftVertex* b, const SoftVertex* 
 void SW_shadowtri16clip(const SoftVertex* a, const SoftVertex* b, const SoftVertex* c, uint16_t page, int start);
 void SW_texturedtri8(const SoftVertex* a, const SoftVertex* b, const SoftVertex* c, uint16_t page);
 void SW_texturedtri8clip(const SoftVertex* a, const SoftVertex* b, const SoftVertex* c, uint16_t page, int start);
+// The 8-bit shadow: under each texel of the page that is not 0, the screen
+// index becomes its entry in the shade table's row for the level; the texels
+// walk with one pair of gradients taken on the middle row, clipped to the
+// area from the origin to the clip's right and bottom.
+void SW_shadowtri8(const SoftVertex* a, const SoftVertex* b, const SoftVertex* c, uint16_t page, uint8_t level);
+void SW_shadowtri8clip(const SoftVertex* a, const SoftVertex* b, const SoftVertex* c, uint16_t page, uint8_t level,
+                       int start);
 
 // n bytes of one palette index: byte by byte under 8, else bytes up to a
 // 4-byte boundary, whole words, then the rest.

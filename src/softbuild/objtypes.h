@@ -11,3 +11,7 @@ extern char SW_portraitname[13];
 // brings back 640 x 480 x 16, 16-bit texture pages and the font; the game
 // table only the in-game portrait archive.
 void SW_switchtables(const DisplayObjectTypeTable* table);
+
+// The views' start and end of the depth-sorted list (SW_initdepthlist,
+// SW_freedepthlist).
+void SW_viewdepthlist(bool start);

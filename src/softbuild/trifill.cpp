@@ -4,6 +4,7 @@
 // texture store's pages.
 #include "softbuild/fill.h"
 
+#include "graphics/palette.h"
 #include "raster/scanconvert.h"
 
 #include <cstring>
@@ -69,6 +70,20 @@ struct ShadedFill8 {
             for (int k = 0; k < 3; ++k)
                 c[k] = RAST_add32(c[k], d[k]);
         }
+    }
+};
+
+// The 8-bit shadow span: under each texel that is not 0 the screen index
+// becomes its entry in one row of the shade table.
+struct ShadowFill8 {
+    const uint8_t* page;
+    const uint8_t* shades;
+    void operator()(const Span& s) const
+    {
+        const uint8_t* row = shades;
+        texspan(s, page, s.row + s.x0, [row](uint8_t* p, uint8_t t) {
+            if (t) *p = row[*p];
+        });
     }
 };
 
@@ -188,4 +203,17 @@ void SW_texturedtri8clip(const SoftVertex* a, const SoftVertex* b, const SoftVer
 {
     const uint8_t* texels = RAST_pagesource(page);
     if (texels) fill(texturedmember8(), a, b, c, start != 0, TexFill8{texels});
+}
+void SW_shadowtri8(const SoftVertex* a, const SoftVertex* b, const SoftVertex* c, uint16_t page, uint8_t level)
+{
+    SW_shadowtri8clip(a, b, c, page, level, -1);
+}
+void SW_shadowtri8clip(const SoftVertex* a, const SoftVertex* b, const SoftVertex* c, uint16_t page, uint8_t level,
+                       int start)
+{
+    const uint8_t* texels = RAST_pagesource(page);
+    if (!texels) return;
+    // Levels past the table's 32 rows wrap onto it, as the shading rectangle's.
+    const uint8_t* shades = PAL_shadeindex[level & (PAL_LEVELS - 1)];
+    fill(keyedmember8(), a, b, c, start < 0 ? -1 : start != 0, ShadowFill8{texels, shades});
 }

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -425,6 +426,96 @@ TEST_F(SoftFill, EightBitFlatTrianglesDrawLeftOfTheViewAndTheOthersStop)
     EXPECT_EQ(flat16.at(9, 2), 0xFFFFu);
     // The gouraud members wrote each vertex's display word.
     EXPECT_EQ(ca.colour, IMG_fromrgb(0xFFFFFF));
+}
+
+// ---- 8-bit shadows ------------------------------------------------------------------------
+
+// The shadow cases draw on index 0x3F, which shade row 7 of the test tables
+// takes to 0x1B and 0x1B to 0x09.
+TEST_F(SoftFill, EightBitShadowsDarkenUnderTheirTexelsOnce)
+{
+    std::vector<uint8_t> solid(65536, 1), empty(65536, 0);
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>* page;
+        int draws;
+        uint32_t inside; // what the quad's pixels become
+    } cases[] = {
+        {"texels all 0", &empty, 1, 0x3F},
+        {"one shadow", &solid, 1, 0x1B},
+        {"the same shadow twice", &solid, 2, 0x09},
+    };
+    for (const auto& c : cases) {
+        narrowpage = c.page->data();
+        Clip clip(0, 0, W, H);
+        Surface s(8, 0x3F);
+        // A quad cut into two triangles along its diagonal from corner 1 to 2.
+        const SoftVertex q[4] = {sv(10, 10, 0, 0), sv(41, 13, 31, 0), sv(7, 40, 0, 31), sv(44, 45, 31, 31)};
+        for (int n = 0; n < c.draws; ++n) {
+            SW_shadowtri8(&q[0], &q[1], &q[2], 0, 7);
+            SW_shadowtri8(&q[1], &q[3], &q[2], 0, 7);
+        }
+        std::set<uint32_t> seen;
+        for (uint32_t y = 0; y < H; ++y)
+            for (uint32_t x = 0; x < W; ++x)
+                seen.insert(s.at(x, y));
+        EXPECT_EQ(s.at(25, 27), c.inside) << c.name;
+        EXPECT_EQ(s.at(2, 2), 0x3Fu) << c.name;
+        // Nothing in between: no pixel of the shared edge is darkened twice.
+        EXPECT_EQ(seen, (std::set<uint32_t>{0x3F, c.inside})) << c.name;
+        EXPECT_FALSE(s.guardstouched(0x3F)) << c.name;
+    }
+}
+
+TEST_F(SoftFill, EightBitShadowsClipToTheOriginAreaWithTheirTexelsInPlace)
+{
+    // Stripes of texels 4 columns wide: a triangle across the left or top
+    // edge shows, in every pixel left, the stripe it shows 50 pixels on.
+    std::vector<uint8_t> stripes(65536);
+    for (uint32_t i = 0; i < 65536; ++i)
+        stripes[i] = (i & 4) ? 1 : 0;
+    narrowpage = stripes.data();
+    const struct {
+        const char* name;
+        int32_t dx, dy;
+        int32_t viewx;
+    } cases[] = {
+        {"across the left edge", -50, 0, 0}, {"across the top edge", 0, -50, 0}, {"left of a view at x 8", -50, 0, 8}};
+    for (const auto& c : cases) {
+        std::vector<uint32_t> images[2];
+        for (int k = 0; k < 2; ++k) {
+            Clip clip(k ? c.viewx : 0, 0, W, H);
+            Surface s(8, 0x3F);
+            const int32_t ox = k ? c.dx : 0, oy = k ? c.dy : 0;
+            const SoftVertex a = sv(35 + ox, 34 + oy, 3, 0), b = sv(90 + ox, 40 + oy, 200, 30),
+                             d = sv(40 + ox, 100 + oy, 20, 250);
+            SW_shadowtri8(&a, &b, &d, 0, 7);
+            EXPECT_FALSE(s.guardstouched(0x3F)) << c.name;
+            for (uint32_t y = 0; y + std::max(0, -c.dy) < H; ++y)
+                for (uint32_t x = 0; x + std::max(0, -c.dx) < W; ++x)
+                    images[k].push_back(k ? s.at(x, y) : s.at(x - std::min(0, c.dx), y - std::min(0, c.dy)));
+        }
+        EXPECT_EQ(images[0], images[1]) << c.name;
+        EXPECT_NE(std::count(images[1].begin(), images[1].end(), 0x1Bu), 0) << c.name;
+    }
+}
+
+TEST_F(SoftFill, EightBitShadowsKeepTheirGradientsFinite)
+{
+    // The middle vertex 1/65536 of a pixel off the long edge: the middle
+    // row's width counts as -1/16 of a pixel (u 16 texels across it gives
+    // du/dx 256 texels).  Whole triangles off the area draw nothing.
+    std::vector<uint8_t> solid(65536, 1);
+    narrowpage = solid.data();
+    Clip clip(0, 0, W, H);
+    Surface s(8, 0x3F);
+    const SoftVertex top = sv(0, 0, 0, 0), mid = sv(1, 1, 16, 0), bottom = sv(17, 17, 0, 0);
+    SW_shadowtri8(&top, &mid, &bottom, 0, 7);
+    EXPECT_EQ(RAST_scan.dudx, 256 << 16);
+    const SoftVertex off[3] = {sv(-40, 5), sv(-10, 9), sv(-20, 30)};
+    SW_shadowtri8(&off[0], &off[1], &off[2], 0, 7);
+    SW_shadowtri8clip(&off[0], &off[1], &off[2], 0, 7, 1);
+    EXPECT_FALSE(s.guardstouched(0x3F));
 }
 
 // ---- golden images -------------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// Drawing text objects: the label's plate and its doubled text at the
-// projected point of its anchor.
+// pigskin3d's draw of text objects: the label's plate and its doubled text
+// at the projected point of its anchor.
 #include "graphics/framepool.h"
 #include "graphics/objtypes.h"
 #include "graphics/ordertable.h"
