@@ -1,28 +1,7 @@
-// Placeholder until the instant replay is built: its viewer is never in
-// control, follows nobody and shows no recorded frame.
+// Placeholders until the replay viewer's loop, its highlights, its file and
+// its scene snapshot are built: nothing is shown and no file is written.
 #include "game/replay.h"
 #include "pending/trace.h"
-#include "scene/hooks.h"
-
-int32_t REPLAY_isactive()
-{
-    return 0;
-}
-
-ActorRecord* REPLAY_focusactor()
-{
-    return nullptr;
-}
-
-uint32_t REPLAY_isviewing()
-{
-    return 0;
-}
-
-int32_t REPLAY_viewertick()
-{
-    return -1;
-}
 
 // Until the replay is built a highlight is only noted.
 void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot)
@@ -33,13 +12,17 @@ void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot)
 // Until the replay is built its camera mode wishes nothing.
 void REPLAY_cameraupdate(CameraRecord*) {}
 
-namespace {
-
-// The field marks hide what the replay viewer has not reached.
-[[maybe_unused]] const bool scenehookset = [] {
-    SCENE_hooks.replayviewing = REPLAY_isviewing;
-    SCENE_hooks.replaytick = REPLAY_viewertick;
-    return true;
-}();
-
-} // namespace
+// Until the viewer is built it shows nothing and the file is never written.
+void REPLAY_view() {}
+int32_t REPLAY_save()
+{
+    return 0;
+}
+int32_t REPLAY_load()
+{
+    return 0;
+}
+void REPLAY_reloadscene() {}
+void REPLAY_savescene() {}
+void REPLAY_restorescene() {}
+void REPLAY_placemarkers() {}
