@@ -14,7 +14,6 @@
 #include "onfield/records/actor.h"
 #include "onfield/records/play.h"
 #include "platform/framestate.h"
-#include "platform/heap.h"
 #include "scene/anim.h"
 #include "scene/view.h"
 
@@ -57,11 +56,12 @@ uint8_t lookatof(const ActorRecord* actor)
     return REPLAY_LOOKBALL;
 }
 
-void freeblock(uint8_t*& p)
-{
-    if (p != nullptr) MEM_free(0, p);
-    p = nullptr;
-}
+// The buffer and the playback frames are the program's own blocks, so no
+// heap's reset between games can leave them dangling; a null pointer says
+// that none is in use.
+uint8_t bufferblock[REPLAY_BUFFERBYTES];
+uint8_t decodeblocks[3][RPD_BYTES];
+uint8_t timingblock[REPLAY_ACTORS * 4];
 
 } // namespace
 
@@ -106,28 +106,22 @@ void REPLAY_samplescene(ReplaySample& out)
 void REPLAY_init()
 {
     REPLAY_free();
-    REPLAY_g.buffer = static_cast<uint8_t*>(MEM_alloc(0, REPLAY_BUFFERBYTES));
-    if (REPLAY_g.buffer == nullptr) return;
     // Zero-filled, so the bits the recorder never writes read 0.
-    std::memset(REPLAY_g.buffer, 0, REPLAY_BUFFERBYTES);
-    for (uint8_t*& d : REPLAY_g.decoded) {
-        d = static_cast<uint8_t*>(MEM_alloc(0, RPD_BYTES));
-        if (d != nullptr) std::memset(d, 0, RPD_BYTES);
-    }
-    REPLAY_g.timing = static_cast<uint8_t*>(MEM_alloc(0, REPLAY_ACTORS * 4));
-    if (REPLAY_g.decoded[0] == nullptr || REPLAY_g.decoded[1] == nullptr || REPLAY_g.decoded[2] == nullptr) {
-        // Playback needs its frames: without them there is no replay.
-        REPLAY_free();
-        return;
-    }
+    std::memset(bufferblock, 0, sizeof bufferblock);
+    std::memset(decodeblocks, 0, sizeof decodeblocks);
+    std::memset(timingblock, 0, sizeof timingblock);
+    REPLAY_g.buffer = bufferblock;
+    for (int32_t d = 0; d < 3; ++d)
+        REPLAY_g.decoded[d] = decodeblocks[d];
+    REPLAY_g.timing = timingblock;
 }
 
 void REPLAY_free()
 {
-    freeblock(REPLAY_g.buffer);
+    REPLAY_g.buffer = nullptr;
     for (uint8_t*& d : REPLAY_g.decoded)
-        freeblock(d);
-    freeblock(REPLAY_g.timing);
+        d = nullptr;
+    REPLAY_g.timing = nullptr;
     REPLAY_g.recording = REPLAY_g.available = 0;
     REPLAY_g.mode = 0;
     REPLAY_g.active = REPLAY_g.highlight = 0;

@@ -1,5 +1,5 @@
-// Placeholders until the replay viewer's loop, its highlights, its file and
-// its scene snapshot are built: nothing is shown and no file is written.
+// Placeholders until the highlights between plays and the scene rebuilt for a
+// replay file's teams are built.
 #include "game/replay.h"
 #include "pending/trace.h"
 
@@ -9,20 +9,6 @@ void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot)
     PENDING_note("REPLAY_highlight(%d,%d,%d)", team, reason, slot);
 }
 
-// Until the replay is built its camera mode wishes nothing.
-void REPLAY_cameraupdate(CameraRecord*) {}
-
-// Until the viewer is built it shows nothing and the file is never written.
-void REPLAY_view() {}
-int32_t REPLAY_save()
-{
-    return 0;
-}
-int32_t REPLAY_load()
-{
-    return 0;
-}
+// Until the scene can be rebuilt for another game's teams, a replay file
+// shows in the running game's stadium and uniforms.
 void REPLAY_reloadscene() {}
-void REPLAY_savescene() {}
-void REPLAY_restorescene() {}
-void REPLAY_placemarkers() {}
