@@ -45,7 +45,7 @@ void placeactor(int32_t index, const ReplayActorSample& now, const ReplayActorSa
     figure->x = sign * x * 65536;
     figure->y = sign * y * 65536;
     figure->z = z * 65536;
-    CharacterAnimState* anim = ANIM_characterstate(figure);
+    CharacterAnimState* anim = RPB_anim(figure);
     if (anim == nullptr) return;
     const int32_t heading = RPB_blendangle(now.heading, next.heading, b);
     ANIM_setheading(anim, (heading + (sign < 0 ? 2048 : 0)) & 0xFFF);

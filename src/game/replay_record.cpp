@@ -65,6 +65,13 @@ uint8_t timingblock[REPLAY_ACTORS * 4];
 
 } // namespace
 
+CharacterAnimState* RPB_anim(DisplayObject* figure)
+{
+    constexpr uint16_t CHARACTER = 7;
+    if (figure == nullptr || figure->type != CHARACTER || figure->instance == nullptr) return nullptr;
+    return ANIM_characterstate(figure);
+}
+
 void REPLAY_samplescene(ReplaySample& out)
 {
     out = {};
@@ -78,7 +85,7 @@ void REPLAY_samplescene(ReplaySample& out)
         a.x = sign * (figure->x >> 16);
         a.y = sign * (figure->y >> 16);
         a.z = figure->z >> 16;
-        if (const CharacterAnimState* anim = ANIM_characterstate(figure)) {
+        if (const CharacterAnimState* anim = RPB_anim(figure)) {
             a.pose = ANIM_getpose(anim);
             a.turnidle = static_cast<uint8_t>(ANIM_isturnidle(anim) != 0);
             a.heading = static_cast<uint16_t>((ANIM_getheading(anim) + (sign < 0 ? 2048 : 0)) & 0xFFF);

@@ -67,7 +67,7 @@ void REPLAY_savescene()
         k.z = actor->figure->z;
         k.flags = actor->figure->flags;
         k.lookat = actor->lookat;
-        if (const CharacterAnimState* anim = ANIM_characterstate(actor->figure)) {
+        if (const CharacterAnimState* anim = RPB_anim(actor->figure)) {
             k.anim = *anim;
             k.hasanim = true;
         }
@@ -103,7 +103,7 @@ void REPLAY_restorescene()
         actor->figure->z = k.z;
         actor->figure->flags = k.flags;
         actor->lookat = k.lookat;
-        if (CharacterAnimState* anim = ANIM_characterstate(actor->figure); anim != nullptr && k.hasanim) *anim = k.anim;
+        if (CharacterAnimState* anim = RPB_anim(actor->figure); anim != nullptr && k.hasanim) *anim = k.anim;
     }
     if (DisplayObject* ball = ONF_play.ball; ball != nullptr && kept.ball) {
         ball->x = kept.ballx;

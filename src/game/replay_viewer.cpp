@@ -38,15 +38,19 @@ uint32_t heldbuttons()
     return held;
 }
 
+} // namespace
+
 // The main camera orbits the followed object at the viewer's yaw, pitch and
 // distance.
-void aimcamera()
+void RPV_aimcamera()
 {
     const ReplayCamera& c = REPLAY_cam;
     CAM_main.distance = c.distance;
     CAM_main.targetorientation[0] = static_cast<uint16_t>(c.pitch & 0xFFF);
     CAM_main.targetorientation[2] = static_cast<uint16_t>((c.yawbase + c.yaw) & 0xFFF);
 }
+
+namespace {
 
 void enterviewer()
 {
@@ -118,7 +122,7 @@ void REPLAY_view()
             break;
         }
         REPLAY_viewercontrols(held, pressed, released);
-        aimcamera();
+        RPV_aimcamera();
         VIEW_renderframe();
         TASK_run();
     }

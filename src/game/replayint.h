@@ -172,3 +172,27 @@ int32_t RPV_maxdistance(int32_t x, int32_t y, bool practice);
 int32_t RPV_capture(int32_t x, int32_t y);
 // The playback mode's step: moves the position and applies the frame.
 void RPV_modestep();
+// Points the main camera at the viewer's orbit: yaw, pitch and distance.
+void RPV_aimcamera();
+
+// The highlight's camera: the shot a statistic gets, the player or ball it
+// follows, and its orbit (direction, base yaw, the exponent of its swing, the
+// team last seen carrying the ball, -1 none).
+enum class Shot { END, FIRSTPLAYER, SECONDPLAYER, BALL, BALLBASE, SLOWBALLBASE };
+struct Highlight {
+    Shot shot;
+    int32_t target; // an actor index or RPC_BALL
+    int32_t direction, baseyaw, exponent;
+    int32_t lastteam;
+};
+Shot RPH_shot(int32_t reason);
+// Sets the main camera up for the shot; an orbit draws one random number.
+Highlight RPH_choosecamera(int32_t team, int32_t reason, int32_t slot);
+// One frame of the orbit: its yaw by the target's distance from the centre
+// line, its distance, and the turn when another team carries the ball.
+void RPH_stepcamera(Highlight& h);
+
+struct DisplayObject;
+struct CharacterAnimState;
+// The animation state of a recorded figure, or null when it is no character.
+CharacterAnimState* RPB_anim(DisplayObject* figure);

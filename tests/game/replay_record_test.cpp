@@ -4,14 +4,22 @@
 #include "game/replay.h"
 #include "game/replayint.h"
 
+#include "game/officials.h"
+#include "game/records/state.h"
+#include "graphics/object.h"
 #include "host/log.h"
+#include "onfield/records/actor.h"
+#include "onfield/records/play.h"
 #include "platform/bytes.h"
 #include "platform/framestate.h"
+#include "scene/anim.h"
+#include "scene/view.h"
 #include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -209,6 +217,60 @@ TEST_F(ReplayRecorderRun, WithoutABufferNothingIsRecordedOrOffered)
     REPLAY_stoprecording();
     EXPECT_EQ(REPLAY_isavailable(), 0);
     EXPECT_EQ(REPLAY_save(), 0);
+}
+
+TEST(ReplayRecord, AMirroredViewRecordsTheSamePlay)
+{
+    ActorRecord* const slot = ACT_slots[1][4];
+    ActorRecord* officials[OFFICIALS];
+    for (int32_t i = 0; i < OFFICIALS; ++i)
+        officials[i] = std::exchange(RULE_officials.records[i], nullptr);
+    Viewport* const mainview = GAME_mainview;
+    DisplayObject* const liveball = ONF_play.ball;
+    Viewport view{};
+    ActorRecord actor{};
+    CharacterHead head{};
+    DisplayObject figure{}, ball{};
+    figure.type = 7;
+    figure.instance = &head;
+    actor.figure = &figure;
+    actor.team = 1;
+    actor.slot = 4;
+    ACT_slots[1][4] = &actor;
+    GAME_mainview = &view;
+    ONF_play.ball = &ball;
+    // The same play seen from either end: the mirrored scene holds x and y
+    // negated and the headings turned half a turn.
+    ReplaySample seen[2];
+    for (int32_t flipped = 0; flipped < 2; ++flipped) {
+        const int32_t sign = flipped != 0 ? -1 : 1;
+        if (flipped != 0) VIEW_setflipped(&view);
+        figure.x = sign * (5 << 16);
+        figure.y = sign * (-40 << 16);
+        figure.z = 3 << 16;
+        ANIM_setheading(&head.anim, (300 + flipped * 2048) & 0xFFF);
+        ball.x = sign * (-7 << 16);
+        ball.y = sign * (22 << 16);
+        ball.z = 9 << 16;
+        REPLAY_samplescene(seen[flipped]);
+    }
+    ACT_slots[1][4] = slot;
+    for (int32_t i = 0; i < OFFICIALS; ++i)
+        RULE_officials.records[i] = officials[i];
+    GAME_mainview = mainview;
+    ONF_play.ball = liveball;
+    const ReplayActorSample& a = seen[0].actors[11 + 4];
+    const ReplayActorSample& b = seen[1].actors[11 + 4];
+    EXPECT_EQ(a.x, 5);
+    EXPECT_EQ(a.y, -40);
+    EXPECT_EQ(a.heading, 300);
+    EXPECT_EQ(b.x, a.x);
+    EXPECT_EQ(b.y, a.y);
+    EXPECT_EQ(b.z, a.z);
+    EXPECT_EQ(b.heading, a.heading);
+    EXPECT_EQ(seen[1].ballx, seen[0].ballx);
+    EXPECT_EQ(seen[1].bally, seen[0].bally);
+    EXPECT_EQ(seen[1].ballz, seen[0].ballz);
 }
 
 TEST(ReplaySeek, APositionFindsItsFramePairAndStopsAtTheEnds)

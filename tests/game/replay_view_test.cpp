@@ -7,13 +7,17 @@
 #include "game/records/state.h"
 #include "graphics/object.h"
 #include "input/ctrl.h"
+#include "onfield/camera.h"
 #include "onfield/records/camera.h"
 #include "onfield/records/play.h"
 #include "platform/bytes.h"
 #include "platform/framestate.h"
+#include "platform/rand.h"
 #include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -254,6 +258,106 @@ TEST(ReplayScene, TheKeptSceneComesBackOnceAndOnlyTheFirstKeepCounts)
     REPLAY_restorescene(); // nothing kept any more
     EXPECT_EQ(ball.x, 5 << 16);
     ONF_play.ball = live;
+}
+
+} // namespace
+
+namespace {
+
+class ReplayHighlight : public ReplayViewer {
+protected:
+    void SetUp() override
+    {
+        ReplayViewer::SetUp();
+        seed = RAND_getseed();
+        camera = CAM_main;
+        // A camera of no earlier game: it follows nothing.
+        CAM_main = {};
+    }
+    void TearDown() override
+    {
+        RAND_setseed(seed);
+        CAM_main = camera;
+        ReplayViewer::TearDown();
+    }
+    // The draw an orbit takes: the direction (bit 5), base (bit 8) and
+    // exponent (bit 0) bits of one random number.
+    static uint32_t nextdraw()
+    {
+        const uint32_t kept = RAND_getseed();
+        const uint32_t r = RAND_next();
+        RAND_setseed(kept);
+        return r;
+    }
+    uint32_t seed = 0;
+    CameraRecord camera{};
+};
+
+TEST_F(ReplayHighlight, TheCameraIsChosenByTheReason)
+{
+    BYTES_putle16(REPLAY_buffer() + RPB_PLAYERS + 2 * (11 + 4), 31); // team 1, field slot 4: roster 31
+    for (const bool mirrored : {false, true}) {
+        BYTES_putle16(REPLAY_buffer() + RPB_MIRRORED, mirrored ? 1 : 0);
+        const uint32_t before = RAND_getseed();
+        Highlight end = RPH_choosecamera(1, 47, 31);
+        EXPECT_EQ(end.shot, Shot::END);
+        EXPECT_EQ(CAM_main.mode, 12);
+        EXPECT_EQ(CAM_main.placement[1], (mirrored ? -74 : 74) * YARD);
+        EXPECT_EQ(RAND_getseed(), before) << "the end camera draws nothing";
+
+        const uint32_t r = nextdraw();
+        Highlight player = RPH_choosecamera(1, 1, 31);
+        EXPECT_EQ(player.shot, Shot::FIRSTPLAYER);
+        EXPECT_EQ(player.target, 11 + 4);
+        EXPECT_EQ(CAM_main.mode, 11);
+        EXPECT_EQ(player.direction, (r & 0x20) != 0 ? -1 : 1);
+        EXPECT_EQ(player.baseyaw, (r & 0x100) == 0 ? 2048 : 0);
+        EXPECT_EQ(player.exponent, (r & 1) != 0 ? 15 : 14);
+
+        const struct {
+            int32_t reason;
+            Shot shot;
+            int32_t slower;
+        } balls[] = {{35, Shot::BALLBASE, 0}, {52, Shot::SLOWBALLBASE, 2}};
+        for (const auto& c : balls) {
+            const uint32_t rb = nextdraw();
+            const Highlight ball = RPH_choosecamera(0, c.reason, 0);
+            EXPECT_EQ(ball.shot, c.shot);
+            EXPECT_EQ(ball.target, RPC_BALL);
+            EXPECT_EQ(ball.baseyaw, mirrored ? 0 : 2048) << c.reason;
+            EXPECT_EQ(ball.exponent, ((rb & 1) != 0 ? 15 : 14) + c.slower);
+        }
+    }
+}
+
+TEST_F(ReplayHighlight, TheOrbitSwingsWithTheTargetAndTurnsAfterAnInterception)
+{
+    ReplaySample s{};
+    for (uint8_t& c : s.cursors)
+        c = REPLAY_NOACTOR;
+    // The offence (side 0 in the header) carries, then side 1 does.
+    s.carrier = 0 | 2 << 2;
+    uint8_t* next = REPLAY_g.decoded[1];
+    Highlight h{Shot::BALL, RPC_BALL, -1, 2048, 14, 0};
+    REPLAY_cam.ballx = 10 * YARD;
+    ReplayRecorder rec{};
+    std::vector<uint8_t> b(REPLAY_BUFFERBYTES, 0);
+    RPB_writeframe(b.data(), rec, s, 2);
+    s.carrier = 1 | 2 << 2;
+    RPB_writeframe(b.data(), rec, s, 2);
+    RPB_decode(b.data(), 0, next);
+    RPH_stepcamera(h);
+    EXPECT_EQ(REPLAY_cam.yawbase, (2048 - 640) & 0xFFF) << "64 a yard for exponent 14";
+    EXPECT_EQ(REPLAY_cam.distance, 8 * YARD);
+    EXPECT_EQ(h.baseyaw, 2048);
+    RPB_decode(b.data(), 1, next);
+    RPH_stepcamera(h);
+    EXPECT_EQ(h.baseyaw, 0) << "another team carries: the camera turns";
+    EXPECT_EQ(h.lastteam, 1);
+    // The first player camera does not turn.
+    Highlight first{Shot::FIRSTPLAYER, 3, 1, 0, 14, 0};
+    RPH_stepcamera(first);
+    EXPECT_EQ(first.baseyaw, 0);
 }
 
 } // namespace
