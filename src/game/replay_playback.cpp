@@ -13,6 +13,7 @@
 #include "onfield/records/play.h"
 #include "scene/anim.h"
 #include "scene/hooks.h"
+#include "scene/model.h"
 #include "scene/view.h"
 
 namespace {
@@ -97,6 +98,15 @@ void REPLAY_applyframe()
         for (int32_t k = 0; k < 3; ++k)
             BALL_state.angles[k] = static_cast<int16_t>(
                 carried ? next.ballangles[k] : RPB_blendangle(now.ballangles[k], next.ballangles[k], b));
+        if (ball->instance != nullptr)
+            MODEL_setangles(ball, static_cast<int16_t>(BALL_state.angles[0] & 0xFFF),
+                            static_cast<int16_t>(BALL_state.angles[1] & 0xFFF),
+                            static_cast<int16_t>(BALL_state.angles[2] & 0xFFF));
+        // A carried ball sits in its carrier's hand.
+        if (carried) {
+            const ActorRecord* carrier = ACT_lookup(next.carrier & 3, next.carrier >> 2);
+            if (carrier != nullptr && carrier->figure != nullptr) BALL_placeinhand(carrier->figure);
+        }
         if (carried || next.ballvisible != 0)
             ball->flags |= OBJ_VISIBLE;
         else

@@ -14,6 +14,7 @@
 #include "onfield/records/actor.h"
 #include "onfield/records/play.h"
 #include "scene/anim.h"
+#include "scene/model.h"
 #include "scene/view.h"
 
 namespace {
@@ -113,6 +114,10 @@ void REPLAY_restorescene()
     }
     for (int32_t k = 0; k < 3; ++k)
         BALL_state.angles[k] = kept.ballangles[k];
+    if (DisplayObject* ball = ONF_play.ball; ball != nullptr && ball->instance != nullptr)
+        MODEL_setangles(ball, static_cast<int16_t>(kept.ballangles[0] & 0xFFF),
+                        static_cast<int16_t>(kept.ballangles[1] & 0xFFF),
+                        static_cast<int16_t>(kept.ballangles[2] & 0xFFF));
     ONF_play.carrier = kept.carrier;
     for (int32_t c = 0; c < 8; ++c)
         ACT_controlled[c] = kept.controlled[c];
