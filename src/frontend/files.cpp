@@ -42,7 +42,10 @@ constexpr int32_t IDLE = 28;
 [[maybe_unused]] constexpr int16_t GAMEKIND_REPLAY = 9;
 constexpr int16_t GAMEKIND_EXHIBITION = 8;
 [[maybe_unused]] constexpr int32_t REPLAYSTARTED = 2;
-constexpr uint32_t TEAMNAMEAT = 0; // the replay record's two team names
+// The replay's two team names: the name text of the game image's two team
+// records (each 11,490 bytes from byte 1).
+constexpr uint32_t TEAMNAMEAT = 2;
+constexpr uint32_t TEAMRECORDBYTES = 11490;
 constexpr uint32_t TEAMNAMEBYTES = 32;
 
 const char* const CHOICETEXTS[FE_KIND_ANY + 1] = {"SEASON",        "FRANCHISE",    "FANTASY DRAFT", "TOURNAMENT",
@@ -169,7 +172,7 @@ void replayname(char* out)
     char teams[2][TEAMNAMEBYTES + 1] = {};
     if (const uint8_t* replay = SAVE_chunkdata("IRSV", FE_saveslots[FE_KIND_REPLAY]))
         for (uint32_t t = 0; t < 2; t++)
-            std::memcpy(teams[t], replay + TEAMNAMEAT + t * TEAMNAMEBYTES, TEAMNAMEBYTES);
+            std::memcpy(teams[t], replay + TEAMNAMEAT + t * TEAMRECORDBYTES, TEAMNAMEBYTES);
     char date[HOST_DATETIMECHARS];
     HOST_datetimetext(date);
     char text[SAVE_NAMECHARS];

@@ -6,6 +6,7 @@
 #include "game/fieldtext.h"
 #include "game/lineup.h"
 #include "game/penalty.h"
+#include "game/replay.h"
 #include "game/rules.h"
 #include "game/state.h"
 #include "graphics/object.h"
@@ -222,6 +223,7 @@ void RULE_whistlestep(int32_t ticks)
     bool running = (GAME_play.flags & PLAY_GAMECLOCK) != 0;
     if (running && ((GAME_play.flags & (PLAY_TURNOVER | PLAY_TWOTURNOVERS)) != 0 || GAME_play.down == -1))
         RULE_stopgameclock(CLOCKSTOP_FULL);
+    REPLAY_stoprecording();
     if ((GAME_play.flags & PLAY_RESOLVED) == 0) {
         PLOG_staging.code = PLOG_WHISTLE;
         PLOG_add();

@@ -13,6 +13,7 @@
 #include "game/postplay.h"
 #include "game/presnap.h"
 #include "game/pstat.h"
+#include "game/replay.h"
 #include "game/rules.h"
 #include "game/sequence.h"
 #include "game/setup.h"
@@ -181,6 +182,7 @@ intptr_t GAME_frame(int32_t)
     // Step 14: the scene, the rules, line play, tasks, markers, animation,
     // the ball in its holder's hand and the render.
     MSG_frame();
+    REPLAY_recordframe();
     OBJ_runcallbacks(field.scenelayer);
     RULE_playovercheck();
     KICK_frame();

@@ -252,6 +252,8 @@ void GAME_highlightreplay(FieldEvent* event)
         MSG_feature.timer = 0;
         MSG_frame();
     }
+    // A play just watched in the replay viewer is not shown again.
+    if (REPLAY_watched() == 1) return;
     const bool scoreboard = MSG_holderslot(MSGHOLD_SCOREBOARD) >= 0;
     MSG_hidepbp();
     MSG_hidelayer();

@@ -2,6 +2,7 @@
 // the snap, with the checks of whether the snap may come.
 #include "game/sequence.h"
 #include "game/fieldtext.h"
+#include "game/replay.h"
 
 #include "frontend/usersettings.h"
 #include "game/clock.h"
@@ -148,6 +149,9 @@ void GAME_nextplay()
     MSG_hidepbp();
     MSG_endhangtime();
     if (MSG_overlay.portrait == nullptr) MSG_allocportrait();
+    // The recording buffer lives from the opening play to the teardown; the
+    // play editor's practice records nothing.
+    if (REPLAY_buffer() == nullptr && !(practice() && GAME_state.practiceeditor != 0)) REPLAY_init();
     ACT_resetforplay();
     // Step 2.
     play.applycountdown = 4;
@@ -392,6 +396,7 @@ void GAME_snap()
         else
             CAM_setcue(kickdown() ? 4 : 2);
     }
+    REPLAY_startrecording();
     // Step 7.
     if (kickdown()) {
         play.offenceplay = play.defenceplay = NOPLAY;

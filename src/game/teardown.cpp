@@ -7,6 +7,7 @@
 #include "game/lineup.h"
 #include "game/officials.h"
 #include "game/penalty.h"
+#include "game/replay.h"
 #include "game/setup.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -92,6 +93,8 @@ void game_teardown()
     field.demolabel = nullptr;
     field.final = nullptr;
     // Step 5.
+    // The viewer of a replay loaded from the front end frees its buffer itself.
+    if (REPLAY_isviewing() == 0) REPLAY_free();
     STAT_release();
     USER_freemarkers();
     ACT_freeall();

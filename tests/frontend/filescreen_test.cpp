@@ -159,8 +159,9 @@ TEST_F(FileScreen, AReplayIsNamedAfterItsTeamsAndTheDate)
     moment.second = 32;
     HOST_fixdatetime(&moment);
     std::vector<uint8_t> replay(117902, 0);
-    std::memcpy(replay.data(), "Home/Team", 9);
-    std::memcpy(replay.data() + 32, "away", 4);
+    // The names are the game image's two team records' name text.
+    std::memcpy(replay.data() + 2, "Home/Team", 9);
+    std::memcpy(replay.data() + 2 + 11490, "away", 4);
     ASSERT_EQ(SAVE_writechunk("IRSV", replay.data(), FE_saveslots[FE_KIND_REPLAY]), -1);
     SCREEN_create(screenview, screenview->layer, &BASE, 80, 2048, 20);
     running();

@@ -1,0 +1,106 @@
+// The replay file: the "IRSV" chunk of the replay save image, written from the
+// game image and the recording buffer, and read back, checked and shown inside
+// the running game, which is given back exactly afterwards.
+#include "game/replay.h"
+#include "game/replayint.h"
+
+#include "frontend/filekinds.h"
+#include "game/savedgame.h"
+#include "game/setup.h"
+#include "platform/heap.h"
+#include "platform/report.h"
+#include "platform/save.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char TAG[] = "IRSV";
+// The front end's game kind while a replay file is shown.
+constexpr int16_t GAMEKIND_REPLAYSHOWN = 9;
+
+int16_t replayslot()
+{
+    return FE_saveslots[FE_KIND_REPLAY];
+}
+
+// A heap block freed when it goes out of scope.
+struct Block {
+    explicit Block(uint32_t bytes) : data(static_cast<uint8_t*>(MEM_alloc(0, bytes))) {}
+    ~Block()
+    {
+        if (data != nullptr) MEM_free(0, data);
+    }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    uint8_t* data;
+};
+
+// The running game and its recording, so that a replay shown inside it
+// changes nothing.
+void keepgame(uint8_t* out)
+{
+    GAME_buildsavedgame(out);
+    std::memcpy(out + SAVEDGAME_BYTES, REPLAY_g.buffer, REPLAY_BUFFERBYTES);
+}
+
+} // namespace
+
+int32_t REPLAY_save()
+{
+    if (REPLAY_g.buffer == nullptr || replayslot() < 0) return 0;
+    uint8_t* chunk = SAVE_chunkdata(TAG, replayslot());
+    if (chunk == nullptr) return 0;
+    keepgame(chunk);
+    return SAVE_sealchunk(TAG, replayslot()) != 0 ? 1 : 0;
+}
+
+int32_t REPLAY_load()
+{
+    const int16_t slot = replayslot();
+    // A chunk shorter than its layout reads as none.
+    if (slot < 0 || SAVE_chunkdata(TAG, slot) == nullptr) {
+        APP_report("REPLAY_load - NO REPLAY TO SHOW\n");
+        return 0;
+    }
+    Block loaded(REPLAY_FILEBYTES);
+    if (loaded.data == nullptr || SAVE_readchunk(TAG, loaded.data, slot, REPLAY_FILEBYTES) == 0) {
+        APP_report("REPLAY_load - THE REPLAY CANNOT BE READ\n");
+        return 0;
+    }
+    // Nothing is applied before both halves pass their checks.
+    if (!GAME_checkimage({loaded.data, SAVEDGAME_BYTES}) ||
+        !RPB_check({loaded.data + SAVEDGAME_BYTES, REPLAY_BUFFERBYTES}))
+        return 0;
+    if (REPLAY_g.buffer == nullptr) {
+        APP_report("REPLAY_load - NO GAME TO SHOW THE REPLAY IN\n");
+        return 0;
+    }
+    Block running(REPLAY_FILEBYTES);
+    if (running.data == nullptr) {
+        APP_report("REPLAY_load - NO ROOM TO KEEP THE GAME\n");
+        return 0;
+    }
+    const int16_t kind = GAME_setup.kind;
+    const int32_t available = REPLAY_g.available, watched = REPLAY_g.watched;
+    REPLAY_g.savescene = 0;
+    keepgame(running.data);
+    REPLAY_savescene();
+    // The replay's teams are taken whole.
+    GAME_setup.kind = GAMEKIND_REPLAYSHOWN;
+    GAME_restoregame(loaded.data);
+    REPLAY_reloadscene();
+    std::memcpy(REPLAY_g.buffer, loaded.data + SAVEDGAME_BYTES, REPLAY_BUFFERBYTES);
+    REPLAY_g.available = 1;
+    REPLAY_view();
+    // The running game back, byte for byte, with the kind it had.
+    GAME_restoregame(running.data);
+    std::memcpy(REPLAY_g.buffer, running.data + SAVEDGAME_BYTES, REPLAY_BUFFERBYTES);
+    GAME_setup.kind = kind == GAMEKIND_REPLAYSHOWN ? 0 : kind;
+    REPLAY_g.available = available;
+    REPLAY_g.watched = static_cast<uint16_t>(watched);
+    REPLAY_reloadscene();
+    REPLAY_restorescene();
+    REPLAY_g.savescene = 1;
+    return 1;
+}

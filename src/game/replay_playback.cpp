@@ -1,0 +1,151 @@
+// Replay playback: the frame pair for the playback position, the frames
+// rebuilt and blended onto the players, officials and ball, and what the rest
+// of the game asks of the viewer.
+#include "game/replay.h"
+#include "game/replayint.h"
+
+#include "game/officials.h"
+#include "game/records/state.h"
+#include "graphics/display.h"
+#include "onfield/actor.h"
+#include "onfield/ball.h"
+#include "onfield/records/actor.h"
+#include "onfield/records/play.h"
+#include "scene/anim.h"
+#include "scene/hooks.h"
+#include "scene/model.h"
+#include "scene/view.h"
+
+namespace {
+
+ActorRecord* recordedactor(int32_t index)
+{
+    if (index < REPLAY_PLAYERS) return ACT_lookup(index / 11, index % 11);
+    return RULE_officials.records[index - REPLAY_PLAYERS];
+}
+
+int32_t lerp(int32_t a, int32_t b, int32_t fraction)
+{
+    return a + static_cast<int32_t>(int64_t{b - a} * fraction / 256);
+}
+
+// The view's sign: the scene holds the recording negated when it is mirrored.
+int32_t viewsign()
+{
+    return GAME_mainview != nullptr && VIEW_isflipped(GAME_mainview) != 0 ? -1 : 1;
+}
+
+void placeactor(int32_t index, const ReplayActorSample& now, const ReplayActorSample& next, int32_t b, int32_t sign)
+{
+    const int32_t x = lerp(now.x, next.x, b), y = lerp(now.y, next.y, b), z = lerp(now.z, next.z, b);
+    REPLAY_cam.actorx[index] = x * (RPC_YARD / 16);
+    REPLAY_cam.actory[index] = y * (RPC_YARD / 16);
+    ActorRecord* actor = recordedactor(index);
+    if (actor == nullptr || actor->figure == nullptr) return;
+    DisplayObject* figure = actor->figure;
+    figure->x = sign * x * 65536;
+    figure->y = sign * y * 65536;
+    figure->z = z * 65536;
+    CharacterAnimState* anim = RPB_anim(figure);
+    if (anim == nullptr) return;
+    const int32_t heading = RPB_blendangle(now.heading, next.heading, b);
+    ANIM_setheading(anim, (heading + (sign < 0 ? 2048 : 0)) & 0xFFF);
+    // The step runs from this frame's pose (blend 0) to the next one's
+    // (4096); without a timing table the blend follows the step.
+    ANIM_setprevpose(anim, now.pose);
+    ANIM_setpose(anim, next.pose);
+    ANIM_setblend(anim, static_cast<uint16_t>(b * 16));
+}
+
+} // namespace
+
+void REPLAY_seek()
+{
+    if (REPLAY_g.buffer == nullptr) return;
+    REPLAY_g.seek = RPB_seek(REPLAY_g.buffer, REPLAY_g.position);
+    REPLAY_g.position = REPLAY_g.seek.position;
+}
+
+void REPLAY_decodeframe(int32_t frame, uint8_t* out)
+{
+    if (REPLAY_g.buffer != nullptr && out != nullptr) RPB_decode(REPLAY_g.buffer, frame, out);
+}
+
+void REPLAY_applyframe()
+{
+    ReplayGlobals& g = REPLAY_g;
+    if (g.buffer == nullptr || g.decoded[0] == nullptr || g.decoded[1] == nullptr) return;
+    REPLAY_seek();
+    RPB_decode(g.buffer, g.seek.current, g.decoded[0]);
+    RPB_decode(g.buffer, g.seek.next, g.decoded[1]);
+    const int32_t b = g.seek.fraction, sign = viewsign();
+    for (int32_t a = 0; a < REPLAY_ACTORS; ++a)
+        placeactor(a, RPD_actor(g.decoded[0], a), RPD_actor(g.decoded[1], a), b, sign);
+    ReplaySample now{}, next{};
+    RPD_frame(g.decoded[0], now);
+    RPD_frame(g.decoded[1], next);
+    // A carried ball takes the next frame unblended; a loose one is blended.
+    const bool carried = next.carrier != REPLAY_NOCARRIER;
+    const int32_t bx = carried ? next.ballx : lerp(now.ballx, next.ballx, b);
+    const int32_t by = carried ? next.bally : lerp(now.bally, next.bally, b);
+    const int32_t bz = carried ? next.ballz : lerp(now.ballz, next.ballz, b);
+    REPLAY_cam.ballx = bx * (RPC_YARD / 16);
+    REPLAY_cam.bally = by * (RPC_YARD / 16);
+    if (DisplayObject* ball = ONF_play.ball) {
+        ball->x = sign * bx * 65536;
+        ball->y = sign * by * 65536;
+        ball->z = bz * 65536;
+        for (int32_t k = 0; k < 3; ++k)
+            BALL_state.angles[k] = static_cast<int16_t>(
+                carried ? next.ballangles[k] : RPB_blendangle(now.ballangles[k], next.ballangles[k], b));
+        if (ball->instance != nullptr)
+            MODEL_setangles(ball, static_cast<int16_t>(BALL_state.angles[0] & 0xFFF),
+                            static_cast<int16_t>(BALL_state.angles[1] & 0xFFF),
+                            static_cast<int16_t>(BALL_state.angles[2] & 0xFFF));
+        // A carried ball sits in its carrier's hand.
+        if (carried) {
+            const ActorRecord* carrier = ACT_lookup(next.carrier & 3, next.carrier >> 2);
+            if (carrier != nullptr && carrier->figure != nullptr) BALL_placeinhand(carrier->figure);
+        }
+        if (carried || next.ballvisible != 0)
+            ball->flags |= OBJ_VISIBLE;
+        else
+            ball->flags &= static_cast<uint8_t>(~OBJ_VISIBLE);
+    }
+}
+
+int32_t REPLAY_isactive()
+{
+    return REPLAY_g.active;
+}
+
+ActorRecord* REPLAY_focusactor()
+{
+    if (REPLAY_g.decoded[1] == nullptr || REPLAY_g.mode == 0) return nullptr;
+    ReplaySample next{};
+    RPD_frame(REPLAY_g.decoded[1], next);
+    if (next.carrier == REPLAY_NOCARRIER) return nullptr;
+    return ACT_lookup(next.carrier & 3, next.carrier >> 2);
+}
+
+uint32_t REPLAY_isviewing()
+{
+    return REPLAY_g.mode;
+}
+
+int32_t REPLAY_viewertick()
+{
+    if (REPLAY_g.mode == 0 || REPLAY_g.buffer == nullptr) return -1;
+    return static_cast<int32_t>(BYTES_le32(REPLAY_g.buffer + RPB_STARTTICK)) + REPLAY_g.position / 256;
+}
+
+namespace {
+
+// The field marks hide what the replay viewer has not reached.
+[[maybe_unused]] const bool scenehookset = [] {
+    SCENE_hooks.replayviewing = REPLAY_isviewing;
+    SCENE_hooks.replaytick = REPLAY_viewertick;
+    return true;
+}();
+
+} // namespace

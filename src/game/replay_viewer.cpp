@@ -1,0 +1,145 @@
+// The replay viewer's modal loop of the pause and halftime menus, the markers
+// and lineups of the recorded play, and the replay camera's mode.
+#include "game/replay.h"
+#include "game/replayint.h"
+
+#include "game/officials.h"
+#include "game/records/state.h"
+#include "game/records/team.h"
+#include "graphics/object.h"
+#include "input/ctrl.h"
+#include "onfield/camera.h"
+#include "onfield/records/camera.h"
+#include "onfield/records/play.h"
+#include "platform/app.h"
+#include "platform/framestate.h"
+#include "platform/task.h"
+#include "scene/frame.h"
+#include "scene/view.h"
+#include "sound/fx.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t SOUND_LEAVE = 36;
+
+bool recordingmirrored()
+{
+    return BYTES_le16(REPLAY_g.buffer + RPB_MIRRORED) != 0;
+}
+
+// The buttons of every controller in the game, or-ed together.
+uint32_t heldbuttons()
+{
+    uint32_t held = 0;
+    for (uint32_t s = 0; s < CTRL_slotcount && s < CTRL_SLOTS; ++s)
+        held |= CTRL_slots[s].state;
+    return held;
+}
+
+} // namespace
+
+// The main camera orbits the followed object at the viewer's yaw, pitch and
+// distance.
+void RPV_aimcamera()
+{
+    const ReplayCamera& c = REPLAY_cam;
+    CAM_main.distance = c.distance;
+    CAM_main.targetorientation[0] = static_cast<uint16_t>(c.pitch & 0xFFF);
+    CAM_main.targetorientation[2] = static_cast<uint16_t>((c.yawbase + c.yaw) & 0xFFF);
+}
+
+namespace {
+
+void enterviewer()
+{
+    ReplayGlobals& g = REPLAY_g;
+    g.active = 1;
+    if (g.savescene != 0) REPLAY_savescene();
+    ONF_play.carrier = nullptr;
+    g.position = 0;
+    g.mode = 1;
+    REPLAY_cam = {};
+    REPLAY_cam.target = RPC_BALL;
+    REPLAY_cam.settle = 20;
+    REPLAY_cam.pitch = 1280;
+    REPLAY_cam.distance = 8 * RPC_YARD;
+    REPLAY_cam.yawbase = recordingmirrored() ? 2048 : 0;
+    REPLAY_placemarkers();
+    // The recorded players' names, numbers and uniforms.
+    for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
+        const uint16_t id = BYTES_le16(REPLAY_g.buffer + RPB_PLAYERS + 2 * i);
+        if (id < TEAM_ROSTER) GAME_teams[i / 11].fieldroster[i % 11] = id;
+    }
+    CAM_cutmode(&CAM_main, 0, 11, REPLAY_cam.yawbase);
+    if (ONF_play.ball != nullptr) CAM_settarget(&CAM_main, ONF_play.ball);
+    CAM_main.flags2 |= CAMF2_SPHERE;
+    REPLAY_applyframe();
+}
+
+void leaveviewer()
+{
+    ReplayGlobals& g = REPLAY_g;
+    for (int32_t i = 0; i < 2; ++i)
+        VIEW_renderframe();
+    CAM_main.flags2 &= static_cast<uint8_t>(~CAMF2_SPHERE);
+    if (g.savescene != 0) REPLAY_restorescene();
+    g.mode = 0;
+    g.watched = 1;
+    g.active = 0;
+}
+
+} // namespace
+
+void REPLAY_placemarkers()
+{
+    if (REPLAY_g.buffer == nullptr) return;
+    const int32_t sign = GAME_mainview != nullptr && VIEW_isflipped(GAME_mainview) != 0 ? -1 : 1;
+    const int32_t line = GAME_play.line, firstdown = GAME_play.firstdown;
+    GAME_play.line = sign * static_cast<int32_t>(BYTES_le32(REPLAY_g.buffer + RPB_LINE));
+    GAME_play.firstdown = sign * static_cast<int32_t>(BYTES_le32(REPLAY_g.buffer + RPB_FIRSTDOWN));
+    RULE_placemarkers();
+    GAME_play.line = line;
+    GAME_play.firstdown = firstdown;
+}
+
+void REPLAY_view()
+{
+    // Without a buffer or a field to show it on there is nothing to view.
+    if (REPLAY_g.buffer == nullptr || REPLAY_g.decoded[0] == nullptr || GAME_mainview == nullptr) return;
+    enterviewer();
+    uint32_t before = heldbuttons();
+    bool first = true;
+    while (AppState != APP_QUIT) {
+        CTRL_pollpressed();
+        const uint32_t held = heldbuttons();
+        const uint32_t pressed = first ? 0 : held & ~before, released = first ? 0 : before & ~held;
+        before = held;
+        first = false;
+        if ((pressed & CTRL_PAUSE) != 0) {
+            SND_playfx(SOUND_LEAVE, 127, 0);
+            break;
+        }
+        REPLAY_viewercontrols(held, pressed, released);
+        RPV_aimcamera();
+        VIEW_renderframe();
+        TASK_run();
+    }
+    leaveviewer();
+}
+
+void REPLAY_cameraupdate(CameraRecord* camera)
+{
+    if ((camera->flags2 & CAMF2_SPHERE) == 0 || camera->followed == nullptr) return;
+    camera->targetx = camera->followed->x;
+    camera->targety = camera->followed->y;
+    camera->targetz = CAM_YARD * 3 / 2;
+    camera->steprate[2] = 3;
+    camera->pullrate[2] = 3;
+    for (int32_t k = 0; k < 3; ++k) {
+        camera->turnsteprate[k] = 4;
+        camera->turnpullrate[k] = 3;
+    }
+    camera->orbitoffset = 0;
+}

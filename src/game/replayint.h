@@ -1,0 +1,198 @@
+// The replay buffer's layout, its frame codec and the playback position walk,
+// shared by the recorder, the viewer and the replay file.
+#pragma once
+
+#include "platform/bytes.h"
+
+#include <cstdint>
+
+constexpr int32_t REPLAY_FRAMES = 592;
+constexpr int32_t REPLAY_ACTORS = 26;  // 11 + 11 players, then 4 officials
+constexpr int32_t REPLAY_PLAYERS = 22; //
+constexpr int32_t REPLAY_CURSORS = 9;  // controllers 0-7, then the carrier's
+constexpr uint8_t REPLAY_NOACTOR = 31;
+constexpr uint8_t REPLAY_LOOKBALL = 22;
+constexpr uint8_t REPLAY_NOCARRIER = 3;
+constexpr int32_t REPLAY_ANIMSLOTS = 4;
+
+// Offsets in the buffer.
+constexpr uint32_t RPB_STARTTICK = 0;
+constexpr uint32_t RPB_OFFENCE = 4;
+constexpr uint32_t RPB_MIRRORED = 6;
+constexpr uint32_t RPB_WINDOW = 8;
+constexpr uint32_t RPB_NEXT = 10;
+constexpr uint32_t RPB_LINE = 12;
+constexpr uint32_t RPB_FIRSTDOWN = 16;
+constexpr uint32_t RPB_PLAYERS = 20;
+constexpr uint32_t RPB_FRAMES = 64;
+constexpr uint32_t RPB_KEYS = 9536;
+constexpr uint32_t RPB_DELTAS = 24928;
+constexpr uint32_t RPB_KEYFACING = 78800;
+constexpr uint32_t RPB_DELTAFACING = 80724;
+constexpr uint32_t RPB_CARRIER = 94192;
+constexpr uint32_t RPB_ANIMSLOTS = 94784;
+constexpr uint32_t RPB_FRAMEBYTES = 16;
+constexpr uint32_t RPB_KEYBYTES = 8;
+constexpr uint32_t RPB_DELTABYTES = 4;
+
+// A decoded frame (260 bytes): the frame record, the carrier byte, the facing
+// bytes and the rebuilt key records.
+constexpr uint32_t RPD_BYTES = 260;
+constexpr uint32_t RPD_FRAME = 9;
+constexpr uint32_t RPD_CARRIER = 25;
+constexpr uint32_t RPD_FACING = 26;
+constexpr uint32_t RPD_KEYS = 52;
+
+// One actor as recorded: coordinates in sixteenths of a yard (unmirrored), the
+// pose reference (frame in bits 0-9, slot in bits 16-19), the 12-bit heading
+// and the look-at target (0-21 a player, 22 the ball, 31 none).
+struct ReplayActorSample {
+    int32_t x, y, z;
+    uint32_t pose;
+    uint8_t turnidle;
+    uint16_t heading;
+    uint8_t lookat;
+};
+
+// Everything one recorded frame holds.
+struct ReplaySample {
+    ReplayActorSample actors[REPLAY_ACTORS];
+    int32_t ballx, bally, ballz; // sixteenths of a yard
+    uint16_t ballangles[3];      // 12-bit
+    uint8_t ballvisible;
+    uint8_t cursors[REPLAY_CURSORS]; // actor index, 31 none
+    uint8_t cursorcolour;            // 4 bits
+    uint8_t carrier;                 // bits 0-1 team (3 none), bits 2-5 slot
+};
+
+// The recorder's running state beside the buffer.
+struct ReplayRecorder {
+    int32_t accumulator; // 0 or 1 after each recorded frame
+    int32_t unrecorded;  // ticks of the last frame not recorded
+    int32_t truex[REPLAY_ACTORS], truey[REPLAY_ACTORS], truez[REPLAY_ACTORS];
+};
+
+// Where frame index f lives: keyframe f / 8, or delta slot f - f / 8 - 1.
+inline bool RPB_iskey(int32_t f)
+{
+    return f % 8 == 0;
+}
+inline int32_t RPB_keyslot(int32_t f)
+{
+    return f / 8;
+}
+inline int32_t RPB_deltaslot(int32_t f)
+{
+    return f - f / 8 - 1;
+}
+
+// Sign-extends the low `bits` bits.
+inline int32_t RPB_signed(uint32_t value, int32_t bits)
+{
+    const uint32_t m = 1u << (bits - 1);
+    value &= (1u << bits) - 1;
+    return static_cast<int32_t>(value ^ m) - static_cast<int32_t>(m);
+}
+
+// Writes the header at the snap (window and next frame 0).
+void RPB_writeheader(uint8_t* buffer, uint32_t starttick, int32_t offence, int32_t mirrored, int32_t line,
+                     int32_t firstdown, const uint16_t players[REPLAY_PLAYERS]);
+// Records one frame at the next frame index with the ticks it covers, then
+// advances the ring.
+void RPB_writeframe(uint8_t* buffer, ReplayRecorder& rec, const ReplaySample& sample, int32_t ticks);
+// Rebuilds frame `frame` into a decoded frame.
+void RPB_decode(const uint8_t* buffer, int32_t frame, uint8_t* out);
+// The ticks covered of frame `frame`.
+int32_t RPB_ticks(const uint8_t* buffer, int32_t frame);
+// A decoded frame's actor: coordinates, pose, turn-idle, heading, look-at.
+ReplayActorSample RPD_actor(const uint8_t* decoded, int32_t actor);
+// A decoded frame's ball, cursors and carrier (the actors left untouched).
+void RPD_frame(const uint8_t* decoded, ReplaySample& out);
+
+// The frame pair for a playback position (1/256 tick from the window start):
+// the position is clamped to 0 and to the newest frame.
+struct ReplaySeek {
+    int32_t position;
+    int32_t current, next;
+    int32_t fraction; // 0-255
+    int32_t ticks;    // covered ticks of the step between the pair
+};
+ReplaySeek RPB_seek(const uint8_t* buffer, int32_t position);
+
+// The checks a buffer from outside passes before anything of it is used;
+// false after one report when refused.
+bool RPB_check(ByteSpan buffer);
+
+// A 12-bit angle blended the short way round from a to b by fraction/256.
+int32_t RPB_blendangle(int32_t a, int32_t b, int32_t fraction);
+
+// The replay's state beside its buffer: the recorder's flags, the viewer's
+// mode and position, and its decode buffers.
+struct ReplayGlobals {
+    uint8_t* buffer;
+    uint8_t* decoded[3]; // current, next and a scratch frame
+    uint8_t* timing;     // 26 pose-timing pairs
+    int32_t recording, available;
+    uint16_t watched;
+    ReplayRecorder recorder;
+    uint32_t mode; // 0 none, 1 paused, 2 playing, 3 fast forward, 4 rewind, 5 slow, 6 machine test
+    int32_t active, highlight, machinetest;
+    int32_t savescene = 1;
+    int32_t position; // 1/256 tick from the window start
+    ReplaySeek seek;
+};
+extern ReplayGlobals REPLAY_g;
+
+// Fills a sample from the live scene (unmirrored coordinates).
+void REPLAY_samplescene(ReplaySample& out);
+
+// The viewer's camera: what it follows, the target cursor, the orbit and the
+// distance, in unmirrored field units (1 yard = 2^20).
+constexpr int32_t RPC_BALL = 26;
+constexpr int32_t RPC_CURSOR = 27;
+constexpr int32_t RPC_YARD = 1 << 20;
+struct ReplayCamera {
+    int32_t target; // 0-25 an actor, RPC_BALL, RPC_CURSOR
+    int32_t cursorx, cursory;
+    int32_t cursorvisible;
+    int32_t yaw, pitch, yawbase;
+    int32_t distance;
+    int32_t settle;         // ticks before the cursor moves after a capture
+    int32_t stickx, sticky; // -16..16, read by the viewer loop
+    int32_t heading;        // the camera's heading for the cursor's moves
+    // Where the shown frame puts the actors and the ball.
+    int32_t actorx[REPLAY_ACTORS], actory[REPLAY_ACTORS];
+    int32_t ballx, bally;
+};
+extern ReplayCamera REPLAY_cam;
+
+// The largest camera distance for a cursor at (x, y).
+int32_t RPV_maxdistance(int32_t x, int32_t y, bool practice);
+// The target the cursor at (x, y) captures: RPC_BALL, an actor 0-21, or -1.
+int32_t RPV_capture(int32_t x, int32_t y);
+// The playback mode's step: moves the position and applies the frame.
+void RPV_modestep();
+// Points the main camera at the viewer's orbit: yaw, pitch and distance.
+void RPV_aimcamera();
+
+// The highlight's camera: the shot a statistic gets, the player or ball it
+// follows, and its orbit (direction, base yaw, the exponent of its swing, the
+// team last seen carrying the ball, -1 none).
+enum class Shot { END, FIRSTPLAYER, SECONDPLAYER, BALL, BALLBASE, SLOWBALLBASE };
+struct Highlight {
+    Shot shot;
+    int32_t target; // an actor index or RPC_BALL
+    int32_t direction, baseyaw, exponent;
+    int32_t lastteam;
+};
+Shot RPH_shot(int32_t reason);
+// Sets the main camera up for the shot; an orbit draws one random number.
+Highlight RPH_choosecamera(int32_t team, int32_t reason, int32_t slot);
+// One frame of the orbit: its yaw by the target's distance from the centre
+// line, its distance, and the turn when another team carries the ball.
+void RPH_stepcamera(Highlight& h);
+
+struct DisplayObject;
+struct CharacterAnimState;
+// The animation state of a recorded figure, or null when it is no character.
+CharacterAnimState* RPB_anim(DisplayObject* figure);

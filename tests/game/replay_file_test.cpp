@@ -1,0 +1,170 @@
+// The replay file: the "IRSV" chunk written from the game image and the
+// recording, shown inside a running game that comes back unchanged, and a
+// hostile chunk refused with one report and nothing changed.
+#include "game/replay.h"
+#include "game/replayint.h"
+
+#include "frontend/filekinds.h"
+#include "game/savedgame.h"
+#include "game/setup.h"
+#include "game/state.h"
+#include "game/team.h"
+#include "host/log.h"
+#include "platform/bytes.h"
+#include "platform/save.h"
+#include "support/heap_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ReplayFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state = GAME_state, play = GAME_play, setup = GAME_setup;
+        teams[0] = GAME_teams[0], teams[1] = GAME_teams[1];
+        keptslot = FE_saveslots[FE_KIND_REPLAY];
+        support::heap_start(8 << 20);
+        uint8_t header[SAVE_HEADERBYTES] = {'K', 'V', '9', '8', 0, 32, 0};
+        SAVE_openstore(header);
+        FE_saveslots[FE_KIND_REPLAY] = SAVE_createimage(&SAVE_replaylayout);
+        ASSERT_GE(FE_saveslots[FE_KIND_REPLAY], 0);
+        GAME_state = {};
+        GAME_play = {};
+        GAME_teams[0] = {};
+        GAME_teams[1] = {};
+        GAME_state.period = 2;
+        GAME_state.quarterlength = 300;
+        GAME_state.timeleft = 120;
+        GAME_state.lineupsource[0] = GAME_state.lineupsource[1] = 1;
+        GAME_play.offence = 1;
+        GAME_play.defence = 0;
+        GAME_teams[1].score = 7;
+        std::memset(GAME_state.activecontrollers, 0xFF, sizeof GAME_state.activecontrollers);
+        GAME_setup.kind = 1;
+        REPLAY_init();
+        ASSERT_NE(REPLAY_buffer(), nullptr);
+        record(30, 5);
+    }
+    void TearDown() override
+    {
+        REPLAY_free();
+        SAVE_freeall();
+        FE_saveslots[FE_KIND_REPLAY] = keptslot;
+        support::heap_stop(true);
+        GAME_state = state, GAME_play = play, GAME_setup = setup;
+        GAME_teams[0] = teams[0], GAME_teams[1] = teams[1];
+    }
+    // A play of `frames` frames whose actors drift by `step`.
+    static void record(int32_t frames, int32_t step)
+    {
+        const uint16_t players[REPLAY_PLAYERS] = {3, 4, 5};
+        RPB_writeheader(REPLAY_buffer(), 77, GAME_play.offence, 0, 5 << 20, 15 << 20, players);
+        ReplayRecorder rec{};
+        ReplaySample s{};
+        for (uint8_t& c : s.cursors)
+            c = REPLAY_NOACTOR;
+        s.carrier = REPLAY_NOCARRIER;
+        for (int32_t f = 0; f < frames; ++f) {
+            for (int32_t a = 0; a < REPLAY_ACTORS; ++a)
+                s.actors[a].x = a + f * step;
+            RPB_writeframe(REPLAY_buffer(), rec, s, 2);
+        }
+    }
+    static uint8_t* chunk() { return SAVE_chunkdata("IRSV", FE_saveslots[FE_KIND_REPLAY]); }
+    static std::vector<uint8_t> live()
+    {
+        std::vector<uint8_t> bytes(REPLAY_FILEBYTES);
+        GAME_buildsavedgame(bytes.data());
+        std::memcpy(bytes.data() + SAVEDGAME_BYTES, REPLAY_buffer(), REPLAY_BUFFERBYTES);
+        return bytes;
+    }
+    static size_t reports()
+    {
+        size_t n = 0;
+        for (const std::string& line : HOST_logtaken())
+            n += line.find("REPLAY_load") != std::string::npos || line.find("GAME_checkimage") != std::string::npos;
+        return n;
+    }
+    GameState state;
+    PlayState play;
+    GameSetup setup;
+    InGameTeam teams[2];
+    int16_t keptslot = -1;
+};
+
+TEST_F(ReplayFile, SavingWritesTheGameImageThenTheRecording)
+{
+    const std::vector<uint8_t> want = live();
+    ASSERT_EQ(REPLAY_save(), 1);
+    ASSERT_NE(chunk(), nullptr);
+    EXPECT_EQ(std::memcmp(chunk(), want.data(), REPLAY_FILEBYTES), 0);
+    // Without a buffer, or without the chunk's image, nothing is written.
+    REPLAY_free();
+    EXPECT_EQ(REPLAY_save(), 0);
+    REPLAY_init();
+    FE_saveslots[FE_KIND_REPLAY] = -1;
+    EXPECT_EQ(REPLAY_save(), 0);
+}
+
+TEST_F(ReplayFile, AReplayShownInsideAGameGivesTheRunningGameBack)
+{
+    ASSERT_EQ(REPLAY_save(), 1);
+    // The game goes on: another score, another play recorded.
+    GAME_teams[1].score = 14;
+    GAME_play.offence = 0;
+    GAME_play.defence = 1;
+    record(12, -3);
+    REPLAY_stoprecording();
+    const std::vector<uint8_t> before = live();
+    HOST_logcapture(true);
+    EXPECT_EQ(REPLAY_load(), 1);
+    EXPECT_EQ(reports(), 0u);
+    HOST_logcapture(false);
+    EXPECT_EQ(live(), before);
+    EXPECT_EQ(GAME_teams[1].score, 14);
+    EXPECT_EQ(GAME_setup.kind, 1) << "the game keeps its kind";
+}
+
+TEST_F(ReplayFile, AHostileReplayIsRefusedAndNothingChanges)
+{
+    struct Case {
+        const char* what;
+        uint32_t at;
+        uint16_t value;
+        bool reseal;
+    };
+    const uint32_t b = SAVEDGAME_BYTES;
+    const Case cases[] = {
+        {"next frame 600", b + RPB_NEXT, 600, true},
+        {"window start 5", b + RPB_WINDOW, 5, true},
+        {"player identifier 70", b + RPB_PLAYERS + 4, 70, true},
+        {"mirrored 3", b + RPB_MIRRORED, 3, true},
+        {"damaged checksum", b + RPB_NEXT, 3, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(REPLAY_save(), 1);
+        BYTES_putle16(chunk() + c.at, c.value);
+        if (c.reseal) SAVE_sealchunk("IRSV", FE_saveslots[FE_KIND_REPLAY]);
+        GAME_teams[1].score = 21;
+        const std::vector<uint8_t> before = live();
+        HOST_logcapture(true);
+        EXPECT_EQ(REPLAY_load(), 0) << c.what;
+        EXPECT_EQ(reports(), 1u) << c.what;
+        HOST_logcapture(false);
+        EXPECT_EQ(live(), before) << c.what;
+    }
+    // No replay image at all.
+    FE_saveslots[FE_KIND_REPLAY] = -1;
+    HOST_logcapture(true);
+    EXPECT_EQ(REPLAY_load(), 0);
+    EXPECT_EQ(reports(), 1u);
+    HOST_logcapture(false);
+}
+
+} // namespace
