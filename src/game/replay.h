@@ -21,3 +21,11 @@ void REPLAY_cameraupdate(CameraRecord* camera);
 // Plays the recorded play once as a highlight for the side, the statistic
 // that made it and the player's roster slot.
 void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot);
+
+// What the pause menus ask of the viewer: a recorded play to show, the play
+// shown, the recorded play written into the current save image, and a replay
+// file loaded and shown.
+int32_t REPLAY_isavailable();
+void REPLAY_view();
+int32_t REPLAY_save();
+int32_t REPLAY_load();

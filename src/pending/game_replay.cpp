@@ -43,3 +43,26 @@ namespace {
 }();
 
 } // namespace
+
+// Added for the pause menus until the viewer lands: no recorded play is
+// available, saving and loading one do nothing, and viewing is only noted.
+int32_t REPLAY_isavailable()
+{
+    return 0;
+}
+
+void REPLAY_view()
+{
+    PENDING_note("REPLAY_view");
+}
+
+int32_t REPLAY_save()
+{
+    return 0;
+}
+
+int32_t REPLAY_load()
+{
+    PENDING_note("REPLAY_load");
+    return 0;
+}
