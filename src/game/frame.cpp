@@ -161,7 +161,9 @@ intptr_t GAME_frame(int32_t)
         GAME_timeoutbuttons(play.offence);
         GAME_timeoutbuttons(play.defence);
     }
-    // Step 8: the assignments' planners, the crowd, the post-play step.
+    // Step 8: the practice requests, the assignments' planners, the crowd,
+    // the post-play step.
+    GAME_practiceframe();
     ASGN_coverplan();
     BALL_followholder();
     CROWD_update();

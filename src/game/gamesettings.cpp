@@ -191,7 +191,9 @@ void acceptview(MenuItem*)
 void cameraenter(void*)
 {
     PAUSE_showframe(0);
+    const int32_t stored = USET_u8(USET_CAMERAVIEW);
     entryview = PAUSE_enterview();
+    if (entryview != stored) PAUSE_applyview(entryview);
     shownview = entryview;
     for (const char*& text : camera.texts)
         text = nullptr;
@@ -396,7 +398,7 @@ int32_t PAUSE_enterview()
     if (view >= FE_CAMERAROWS) view = 0;
     if (view == HELMETCAM && humans() > 1) {
         view = 0;
-        PAUSE_applyview(view);
+        USET_setu8(USET_CAMERAVIEW, 0);
     }
     return view;
 }

@@ -16,7 +16,7 @@ void PAUSE_applysetting(int32_t row, int32_t choice);
 // 0 when the row is disabled on entry.
 int32_t PAUSE_settingenabled(int32_t row);
 // CAMERAsettings: whether HELMET CAM may be chosen, the view the screen
-// opens on (a HELMET CAM that may not be kept falls back to view 0), and a
+// opens on (a stored HELMET CAM that may not be kept falls back to view 0), and a
 // view applied to the main camera and stored.
 int32_t PAUSE_helmetallowed();
 int32_t PAUSE_enterview();

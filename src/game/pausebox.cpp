@@ -246,7 +246,7 @@ int32_t playernumber()
 {
     const uint8_t* list = GAME_state.activecontrollers;
     for (uint32_t i = 0; i < CTRL_SLOTS && list[i] != 0xFF; ++i)
-        if (list[i] == PAUSE_state.controller) return static_cast<int32_t>(i) + 1;
+        if (list[i] == PAUSE_state.controller) return i < 9 ? static_cast<int32_t>(i) + 1 : 1;
     return 1;
 }
 
