@@ -105,6 +105,7 @@ void endgame()
 void closefinal()
 {
     if (GAME_field.final != nullptr) OBJ_hide(GAME_field.final);
+    PAUSE_state.kind = PAUSE_KINDPOSTGAME;
     PAUSE_run(255);
     game_teardown();
 }
