@@ -340,13 +340,24 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
         prims[(FE_PRIM_SELECTKEYS + 8u * n) / 4] = tokenprim(false, n);
         prims[(FE_PRIM_SELECTPAD + 8u * n) / 4] = tokenprim(true, n);
     }
+    // The in-game menus: the boxes left of the paused field, the scene's frame
+    // and edge prims drawing nothing of their own, and the QUIT button shown
+    // as nothing.
+    prims[FE_PRIM_PAUSEBOX / 4] = menuprim(FE_PAUSEROWS, 1, 140, 110, false);
+    prims[FE_PRIM_HALFTIMEBOX / 4] = menuprim(FE_HALFTIMEROWS, 1, 140, 130, false);
+    prims[FE_PRIM_GAMESETTINGS / 4] = menuprim(FE_GAMESETTINGSROWS, 2, 140, 100, false);
+    prims[FE_PRIM_CAMERASETTINGS / 4] = menuprim(FE_CAMERAROWS, 1, 140, 130, false);
+    for (uint16_t empty : {FE_PRIM_PAUSEFRAME, FE_PRIM_PAUSEEDGE, FE_PRIM_PAUSEWIDE, FE_PRIM_QUIT})
+        prims[empty / 4] = bare_prim(PrimStream());
     // GAMEoptions' popups look like the others.
     if (prims.count(DEMO_POPUPFRAME / 4)) prims[FE_PRIM_POPUPFRAME / 4] = prims[DEMO_POPUPFRAME / 4];
-    for (uint16_t bar : {FE_PRIM_CONFIGBAR, FE_PRIM_FILESBAR, FE_PRIM_RECORDSBAR, FE_PRIM_MAINMENUBAR,
-                         FE_PRIM_SYSTEMOPTIONSBAR, FE_PRIM_SOUNDOPTIONSBAR, FE_PRIM_DETAILBAR, FE_PRIM_GAMEOPTIONSBAR,
-                         FE_PRIM_EDITPROFILEBAR, FE_PRIM_PROFILEOPTIONSBAR, FE_PRIM_PLAYBOOKPROFILEBAR,
-                         FE_PRIM_PROFILELISTBAR, FE_PRIM_STATSTABLEBAR, FE_PRIM_STATSMENUBAR, FE_PRIM_WEEKMENUBAR,
-                         FE_PRIM_GAMELISTBAR, FE_PRIM_TEAMSCHEDULEBAR, FE_PRIM_TEAMSELECTBAR, FE_PRIM_CUSTOMSEASONBAR})
+    for (uint16_t bar :
+         {FE_PRIM_CONFIGBAR,        FE_PRIM_FILESBAR,          FE_PRIM_RECORDSBAR,         FE_PRIM_MAINMENUBAR,
+          FE_PRIM_SYSTEMOPTIONSBAR, FE_PRIM_SOUNDOPTIONSBAR,   FE_PRIM_DETAILBAR,          FE_PRIM_GAMEOPTIONSBAR,
+          FE_PRIM_EDITPROFILEBAR,   FE_PRIM_PROFILEOPTIONSBAR, FE_PRIM_PLAYBOOKPROFILEBAR, FE_PRIM_PROFILELISTBAR,
+          FE_PRIM_STATSTABLEBAR,    FE_PRIM_STATSMENUBAR,      FE_PRIM_WEEKMENUBAR,        FE_PRIM_GAMELISTBAR,
+          FE_PRIM_TEAMSCHEDULEBAR,  FE_PRIM_TEAMSELECTBAR,     FE_PRIM_CUSTOMSEASONBAR,    FE_PRIM_PAUSEBOXBAR,
+          FE_PRIM_HALFTIMEBOXBAR,   FE_PRIM_GAMESETTINGSBAR,   FE_PRIM_CAMERASETTINGSBAR})
         prims[bar / 4] = demo_cursorbarprim(1, -1);
 }
 

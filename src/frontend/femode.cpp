@@ -355,7 +355,7 @@ intptr_t FE_mode(int32_t)
 {
     build();
     runscreens();
-    UI_freequitbutton(FE_quitbutton);
+    UI_destroyquitbutton(FE_quitbutton);
     FE_quitbutton = nullptr;
     hometeamline();
     return teardown();

@@ -208,3 +208,22 @@ constexpr uint8_t FE_CUSTOMROWS = 6;
 constexpr uint16_t FE_PRIM_FRONTOFFICE = 1800;
 constexpr uint16_t FE_PRIM_FRONTOFFICEBAR = 1804;
 constexpr uint8_t FE_FRONTOFFICEROWS = 7;
+// The in-game menus (ours, not given by the prim set's own table): the pause,
+// post-game and halftime boxes and the game settings with their cursor bars.
+constexpr uint16_t FE_PRIM_PAUSEBOX = 1752;
+constexpr uint16_t FE_PRIM_PAUSEBOXBAR = 1756;
+constexpr uint16_t FE_PRIM_HALFTIMEBOX = 1760;
+constexpr uint16_t FE_PRIM_HALFTIMEBOXBAR = 1764;
+constexpr uint16_t FE_PRIM_GAMESETTINGS = 1768;
+constexpr uint16_t FE_PRIM_GAMESETTINGSBAR = 1772;
+constexpr uint16_t FE_PRIM_CAMERASETTINGS = 1776;
+constexpr uint16_t FE_PRIM_CAMERASETTINGSBAR = 1780;
+constexpr uint8_t FE_PAUSEROWS = 11;
+constexpr uint8_t FE_HALFTIMEROWS = 8;
+constexpr uint8_t FE_GAMESETTINGSROWS = 13;
+constexpr uint8_t FE_CAMERAROWS = 9;
+// The paused scene's frame, its wide-screen part and the QUIT button.
+constexpr uint16_t FE_PRIM_PAUSEFRAME = 2032;
+constexpr uint16_t FE_PRIM_PAUSEEDGE = 3136;
+constexpr uint16_t FE_PRIM_PAUSEWIDE = 3144;
+constexpr uint16_t FE_PRIM_QUIT = 2320;

@@ -7,6 +7,8 @@
 
 struct Control;
 struct DisplayObject;
+struct DisplayLayer;
+struct PrmStringTable;
 
 // The cursor-move click and the select click of every menu, list and box.
 void MENU_soundmove();
@@ -68,6 +70,9 @@ int32_t FE_playerbyte(const uint8_t* player);
 // The on-screen QUIT button; message boxes hide it while they are open.
 struct QuitButton {
     DisplayObject* object; // its prm object
+    // Where it hangs and the strings block it shows ({1, "QUIT"}).
+    DisplayLayer* layer = nullptr;
+    PrmStringTable* strings = nullptr;
 };
 // The button, null while there is none.
 extern QuitButton* FE_quitbutton;

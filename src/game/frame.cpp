@@ -106,6 +106,7 @@ void endgame()
 void closefinal()
 {
     if (GAME_field.final != nullptr) OBJ_hide(GAME_field.final);
+    PAUSE_state.kind = PAUSE_KINDPOSTGAME;
     PAUSE_run(255);
     game_teardown();
 }
@@ -162,7 +163,9 @@ intptr_t GAME_frame(int32_t)
         GAME_timeoutbuttons(play.offence);
         GAME_timeoutbuttons(play.defence);
     }
-    // Step 8: the assignments' planners, the crowd, the post-play step.
+    // Step 8: the practice requests, the assignments' planners, the crowd,
+    // the post-play step.
+    GAME_practiceframe();
     ASGN_coverplan();
     BALL_followholder();
     CROWD_update();

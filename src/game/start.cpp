@@ -429,6 +429,9 @@ intptr_t GAME_start(int32_t)
         VIEW_setdisplaylayer(field.topview, field.toplayer);
     }
     FRAME_resetmonitor();
+    HALFTIME_reset();
     if (!resume) GAME_announcepregame();
+    // Practice: penalties, fatigue and injuries off.
+    if (!resume && GAME_state.kind == GAMEKIND_PRACTICE) GAME_practicesetup();
     return 0;
 }

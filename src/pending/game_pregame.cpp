@@ -4,6 +4,7 @@
 // waits at the kick-off hold; the free kick's set-up puts the kicking and the
 // receiving formations' plays in and ends the pause after the play.
 #include "game/clock.h"
+#include "game/pauseint.h"
 #include "game/pregame.h"
 #include "game/rules.h"
 #include "game/sequence.h"
@@ -54,3 +55,6 @@ void GAME_freekicksetup()
     GAME_play.ballspotx = 0;
     GAME_play.postplaytimer = 1;
 }
+
+// Until the scoring recap is built there is none to take down.
+void RECAP_close() {}

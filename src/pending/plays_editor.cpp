@@ -1,6 +1,8 @@
 // Placeholder until the play editor is built: it is never in its create mode,
 // its on-field menu only notes the call, and a saved play becomes a record of
 // its formation and kind without scripts.
+#include "frontend/screen.h"
+#include "game/pauseint.h"
 #include "input/mouse.h"
 #include "pending/trace.h"
 #include "plays/editor.h"
@@ -55,3 +57,53 @@ namespace {
 }();
 
 } // namespace
+
+// Until the editor and the play art are built the pause menus' calls to show
+// or hide them are only noted.
+void EDIT_showplay(int32_t flag)
+{
+    PENDING_note("EDIT_showplay(%d)", flag);
+}
+
+void EDIT_showoverlay(int32_t flag)
+{
+    PENDING_note("EDIT_showoverlay(%d)", flag);
+}
+
+void PLAY_hideart(int32_t side)
+{
+    PENDING_note("PLAY_hideart(%d)", side);
+}
+
+void PLAY_showart(int32_t side, int32_t display)
+{
+    PENDING_note("PLAY_showart(%d,%d)", side, display);
+}
+
+namespace {
+
+void menuenter(void*) {}
+void menuleave(void*) {}
+// The menu ends at once: its title is reported and play goes on.
+int32_t menuend(void*, Control*, int32_t)
+{
+    SCREEN_push(nullptr);
+    return SCREEN_HANDLED;
+}
+
+ScreenDescriptor practicepause = {
+    menuenter, menuend, menuleave, nullptr, "PRACTICEpause", nullptr, SCREEN_DEFAULTBACKDROP, 0xFF, 0, 0};
+ScreenDescriptor editormenu = {
+    menuenter, menuend, menuleave, nullptr, "PLAYeditor menu", nullptr, SCREEN_DEFAULTBACKDROP, 0xFF, 0, 0};
+
+} // namespace
+
+ScreenDescriptor* PAUSE_practicescreen()
+{
+    return &practicepause;
+}
+
+ScreenDescriptor* PAUSE_editorscreen()
+{
+    return &editormenu;
+}

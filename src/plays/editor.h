@@ -37,3 +37,12 @@ struct EditedPlay {
 // The practice state pointer: the editor's state record, or null.  The
 // profile scene points it at its own record.
 extern EditedPlay* EDIT_practicestate;
+
+// The on-field editor's panel and the practice play-title overlay, shown (1)
+// or hidden (0).
+void EDIT_showplay(int32_t flag);
+void EDIT_showoverlay(int32_t flag);
+// A side's play art on the field: hidden, or shown for a display side (-1
+// the side's own).
+void PLAY_hideart(int32_t side);
+void PLAY_showart(int32_t side, int32_t display);

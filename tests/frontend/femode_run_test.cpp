@@ -8,6 +8,7 @@
 #include "frontend/usersettings.h"
 #include "graphics/display.h"
 #include "host/hostfs.h"
+#include "platform/task.h"
 #include "support/scriptrun.h"
 
 #include <cstring>
@@ -60,10 +61,28 @@ struct Seen {
 };
 Seen seen;
 
+void lookathelmets()
+{
+    if (!FE_state.helmettable) return;
+    seen.helmets.clear();
+    for (uint32_t team = 0; team < FE_HELMETS; team++)
+        if (FE_state.helmettable[team]) seen.helmets.push_back(team);
+}
+
+// Each frame once the splash screens are done, the front end's helmets.
+void helmettask(Task*)
+{
+    lookathelmets();
+}
+
 void observe(const std::string& entry)
 {
     if (entry.rfind("FE_preloadteampics(", 0) == 0) {
-        if (++seen.preloads == 2) seen.blockbefore = FE_teampicsblock();
+        if (++seen.preloads == 2) {
+            seen.blockbefore = FE_teampicsblock();
+            TASK_removebyroutine(helmettask);
+            TASK_add(helmettask, 1, 0);
+        }
     } else if (seen.preloads == 2 && !seen.after) {
         seen.blockafter = FE_teampicsblock();
         seen.after = true;
@@ -71,10 +90,7 @@ void observe(const std::string& entry)
         for (uint32_t i = 0; heads && i < FE_TEAMPICS; i++)
             if (heads[i]) seen.pictures++;
     }
-    if (!FE_state.helmettable) return;
-    seen.helmets.clear();
-    for (uint32_t team = 0; team < FE_HELMETS; team++)
-        if (FE_state.helmettable[team]) seen.helmets.push_back(team);
+    lookathelmets();
 }
 
 TEST_F(FrontEndModeRun, TeamPicturesArePreloadedOnceAndOnlyTheDemoTeamsHaveHelmets)
@@ -87,6 +103,7 @@ TEST_F(FrontEndModeRun, TeamPicturesArePreloadedOnceAndOnlyTheDemoTeamsHaveHelme
     EXPECT_EQ(seen.blockafter, seen.blockbefore) << "the second preload keeps the block";
     EXPECT_EQ(seen.pictures, FE_TEAMPICS);
     EXPECT_EQ(seen.helmets, (std::vector<uint32_t>{3, 19}));
+    TASK_removebyroutine(helmettask);
 }
 
 // The main menu detects the screen resolutions each time it is ready; only

@@ -6,6 +6,7 @@
 #include "frontend/popup.h"
 #include "game/audible.h"
 #include "game/eventqueue.h"
+#include "game/pause.h"
 #include "game/sequence.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -321,7 +322,7 @@ TEST_F(FieldPopup, TheCommandsDoWhatTheTableSays)
         bool windowclosed = false; // the side's audible window (team 1 defends: play-calling side 0)
     };
     const Case cases[] = {
-        {"pause", [] {}, FE_CMDPAUSE, 0, {"PAUSE_openfor(1)"}},
+        {"pause", [] {}, FE_CMDPAUSE, 0, {}},
         {"audible 0 while no play is current", [] {}, FE_CMDAUDIBLE0, 1, {}, 3, true},
         {"audible 2 while no play is current", [] {}, FE_CMDAUDIBLE0 + 2, 0, {}, 3, true},
         {"audible 1 with a current play", [] { GAME_currentplay = 17; }, FE_CMDAUDIBLE0 + 1, 0, {}, 3, true},
@@ -344,6 +345,7 @@ TEST_F(FieldPopup, TheCommandsDoWhatTheTableSays)
     }
     FE_commandrun(FE_CMDPAUSE, 0, 1);
     EXPECT_EQ(CTRL_slots[1].state, CTRL_PAUSE);
+    EXPECT_EQ(PAUSE_state.controller, 1);
 }
 
 // The mouse's controller picks the third entry of the offence's popup.

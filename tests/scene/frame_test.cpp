@@ -2,6 +2,7 @@
 // with their cameras, layers and tables, the steps of a frame with a quit
 // request and with the program inactive, the frame-tick clamp, and the end
 // of the root layer's objects.
+#include "game/setup.h"
 #include "graphics/object.h"
 #include "graphics/ordertable.h"
 #include "graphics/render_fixture.h"
@@ -176,7 +177,13 @@ TEST_F(FrameTest, AQuitRequestIsAnsweredBeforeTheFrame)
     APP_pausehook = markhook;
     AppState = APP_QUITREQUESTED;
     DISP_settings.fixedstep = 4;
+    const SceneHooks hooks = SCENE_hooks;
+    SCENE_hooks.quitcheck = [] {
+        PENDING_mark("PAUSE_check");
+        return PAUSE_check();
+    };
     VIEW_renderframe();
+    SCENE_hooks = hooks;
     EXPECT_EQ(only(trace(), {"PAUSE_check", "draw", "callback", "present", "hook", "LOAD_", "destroy"}),
               (Entries{"PAUSE_check", "draw view", "callback view", "present", "destroy transient after 4 ticks"}));
 }

@@ -13,6 +13,7 @@
 #include "frontend/menu.h"
 #include "frontend/menuctl.h"
 #include "frontend/toolkit.h"
+#include "game/pause.h"
 #include "game/setup.h"
 #include "game/state.h"
 #include "graphics/texpage.h"
@@ -278,12 +279,14 @@ bool FE_largeheap()
 
 int32_t FE_detailsettings()
 {
+    FRAME_armmonitor();
     SCREEN_push(&FE_detailscreen);
     return SCREEN_HANDLED;
 }
 
 int32_t FE_detailingame()
 {
+    FRAME_armmonitor();
     SCREEN_push(&FE_detailingamescreen);
     return SCREEN_HANDLED;
 }

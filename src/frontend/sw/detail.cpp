@@ -15,6 +15,7 @@
 #include "frontend/menu.h"
 #include "frontend/menuctl.h"
 #include "frontend/toolkit.h"
+#include "game/pause.h"
 #include "game/setup.h"
 #include "host/clock.h"
 #include "platform/archive.h"
@@ -187,12 +188,14 @@ const ScreenDescriptor FE_detailingamescreen = {
 
 int32_t FE_detailsettings()
 {
+    FRAME_armmonitor();
     SCREEN_push(&FE_detailscreen);
     return SCREEN_HANDLED;
 }
 
 int32_t FE_detailingame()
 {
+    FRAME_armmonitor();
     SCREEN_push(&FE_detailingamescreen);
     return SCREEN_HANDLED;
 }
