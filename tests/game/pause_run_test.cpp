@@ -25,6 +25,7 @@ TEST_F(GameEntry, APauseKeyOpensThePauseBoxAndSpacebarResumes)
     EXPECT_EQ(resume(FRAMES, image), 0);
     EXPECT_EQ(logged("GAME START 8 resume 1"), 1u);
     EXPECT_GE(logged("SCREEN PAUSED - player"), 1u);
+    EXPECT_EQ(logged("OUTSIDE ITS SET"), 0u) << "the paused scene draws its prims";
     EXPECT_EQ(logged("GAME END 1 "), 1u) << "play went on to the run's end";
     EXPECT_EQ(PAUSE_state.menuup, 0);
     EXPECT_EQ(PAUSE_state.iconsremoved, 0);

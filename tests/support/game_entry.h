@@ -90,8 +90,16 @@ protected:
         settings.disc_label = devdata::DEMO_DISC;
         HOST_setsettings(settings);
         HOST_fsreset();
+        // The app run's set-up fills its program folder, here the set, with
+        // small archives of its own: the demo set's are put back over them, so
+        // that a game has its prims and the menus their pictures.
+        const char* const kept[] = {"holding.dat", "pix01.dat", "mouse1.dat"};
+        std::vector<std::vector<uint8_t>> bytes;
+        for (const char* name : kept)
+            bytes.push_back(read_file(set / name));
         ScriptedRun::SetUp();
-        write_file(set / "pix01.dat", devdata::demo_pix01());
+        for (size_t i = 0; i < bytes.size(); ++i)
+            write_file(set / kept[i], bytes[i]);
         GAME_frontend = gameentrymode;
         HOST_logcapture(true);
     }
