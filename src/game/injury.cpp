@@ -15,6 +15,7 @@
 #include "league/roster.h"
 #include "onfield/actor.h"
 #include "platform/bytes.h"
+#include "platform/report.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ int32_t INJ_rollontackle(ActorRecord* actor)
     const int32_t side = actor->team & 1;
     const int32_t slot = rosterslot(actor);
     if (slot < 0 || enter(side, slot, id) < 0) return -1;
+    APP_report("INJURY %d %d %d\n", side, slot, id);
     marks.thisplay = 1;
     return 1;
 }

@@ -51,8 +51,7 @@ void INJ_startcamera(ActorRecord* actor, int32_t mode)
 {
     INJ_stopcamera();
     if (actor == nullptr || actor->figure == nullptr) return;
-    InjuryCamera& c = closeup;
-    c = {};
+    InjuryCamera c = {};
     c.target = actor;
     c.mode = mode;
     c.ticks = LIFETICKS;
@@ -82,9 +81,11 @@ void INJ_startcamera(ActorRecord* actor, int32_t mode)
     c.savedheading = CAM_main.heading;
     c.savedsubvalue = CAM_main.subvalue;
     c.savedfollowed = CAM_main.followed;
+    // The switch runs the mode once; the circle starts with the next frame.
     CAM_main.followed = actor->figure;
     CAM_cutmode(&CAM_main, 0, CLOSEUPMODE, heading);
     CAM_main.flags |= RUNNING;
+    closeup = c;
 }
 
 void INJ_stopcamera()

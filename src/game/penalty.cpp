@@ -13,6 +13,7 @@
 #include "onfield/actor.h"
 #include "onfield/ball.h"
 #include "onfield/penaltykind.h"
+#include "onfield/phys.h"
 #include "onfield/play.h"
 #include "platform/rand.h"
 
@@ -82,9 +83,24 @@ void PEN_defaultlevels()
     std::memcpy(levels, PEN_firstlevels, PEN_KINDS);
 }
 
+namespace {
+
+// A foul the field reports once the play has been resolved (the whistle
+// has gone, the post-play wait runs) would wait for an enforcement that never
+// comes, and the next play would never be applied: then only the dead-ball
+// fouls, which end a play of their own, are called.
+bool toolate(int32_t kind)
+{
+    if ((GAME_play.flags & PLAY_BALLLIVE) != 0 || GAME_play.whistledelay != 0 || GAME_play.postplaytimer == 0)
+        return false;
+    return (PEN_kinds[kind].flags & 0x01) == 0;
+}
+
+} // namespace
+
 int32_t PEN_call(int32_t kind, ActorRecord* offender, int32_t spoty, int32_t bally)
 {
-    if (!validkind(kind)) return 0;
+    if (!validkind(kind) || toolate(kind)) return 0;
     const int32_t level = levels[kind];
     const int32_t m = 8 - level;
     if (m == 8) return 0;
@@ -163,23 +179,20 @@ void PEN_checkoffside()
     }
 }
 
-// Moving: the figure stands elsewhere than at the last look while its side
-// is set.  The last spots are forgotten whenever no side may encroach.
+// Moving: a player under a human's control who has taken his set stance has
+// a speed on the ground again while his side is set (the computer's players
+// keep still once set; their walk-up settling is no foul).
 void PEN_checkencroach(ActorRecord* actor)
 {
-    static int32_t lastx[2][11], lasty[2][11];
-    static bool seen[2][11];
     const uint32_t flags = GAME_play.flags;
-    const bool open = (flags & PLAY_BALLLIVE) == 0 && GAME_play.postplaytimer == 0 && GAME_play.playcallstate == 0 &&
-                      (flags & PLAY_PRESNAP) != 0;
-    if (actor == nullptr || actor->team > 1 || actor->slot > 10 || actor->figure == nullptr) return;
-    const int32_t side = actor->team, f = actor->slot;
-    const bool set = open && GAME_play.sideplaystate[side] == 1;
-    const bool moved = seen[side][f] && (lastx[side][f] != actor->figure->x || lasty[side][f] != actor->figure->y);
-    seen[side][f] = set;
-    lastx[side][f] = actor->figure->x;
-    lasty[side][f] = actor->figure->y;
-    if (!set || !moved || (actor->flags & ACTF_OFFENCE) == 0 || (actor->figure->flags & OBJ_VISIBLE) == 0) return;
+    if ((flags & PLAY_BALLLIVE) != 0 || GAME_play.postplaytimer != 0 || GAME_play.playcallstate != 0 ||
+        (flags & PLAY_PRESNAP) == 0)
+        return;
+    if (actor == nullptr || actor->team > 1 || actor->figure == nullptr) return;
+    if (GAME_play.sideplaystate[actor->team] != 1 || (actor->flags & ACTF_OFFENCE) == 0) return;
+    DisplayObject* figure = actor->figure;
+    if ((figure->flags & OBJ_VISIBLE) == 0 || actor->controller < 0x40 || ACT_isset(actor) == 0) return;
+    if (BODY_vx(figure) == 0 && BODY_vy(figure) == 0) return;
     if (PEN_call(KIND_ENCROACHMENT, actor, GAME_play.line, GAME_play.line) != 0) RULE_whistleplay(40, 210);
 }
 

@@ -15,6 +15,7 @@
 #include "onfield/actor.h"
 #include "onfield/ball.h"
 #include "onfield/penaltykind.h"
+#include "platform/report.h"
 
 #include <algorithm>
 
@@ -290,11 +291,14 @@ void PEN_apply()
                      static_cast<uint8_t>(p.kind)};
     PSTAT_teamstat(fouler, TS_PENALTIES, 1);
     PSTAT_teamstat(fouler, TS_PENALTYYDS, e.yardage);
+    APP_report("PENALTY %u %d accept\n", p.kind, fouler);
     afterpenalty();
 }
 
 void PEN_decline()
 {
+    const PendingPenalty& p = *PEN_pendingrecord();
+    APP_report("PENALTY %u %d decline\n", p.kind, p.team & 1);
     GAME_play.flags &= ~PLAY_OWEDPLAY;
     afterpenalty();
 }

@@ -1,7 +1,10 @@
 // Injuries in a game: the groups and ids the draws give, the lengths, the
 // tackle roll with its exceptions, and the steps after a play and at a
 // quarter break.
+#include "game/closeup.h"
 #include "game/injuryint.h"
+#include "onfield/camera.h"
+#include "platform/framestate.h"
 #include "rules_support.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,8 @@
 namespace {
 
 using namespace rules_test;
+
+constexpr int32_t YARD = 1 << 20;
 
 class InjuryTest : public RulesTest {
 protected:
@@ -181,6 +186,80 @@ TEST_F(InjuryTest, AfterQuietPlayPendingLengthsAreDecidedByChance)
     EXPECT_GT(decided, 60);
     EXPECT_LT(decided, 130);
     EXPECT_TRUE(drain().empty());
+}
+
+} // namespace
+
+namespace {
+
+class InjuryCameraTest : public InjuryTest {
+protected:
+    void SetUp() override
+    {
+        InjuryTest::SetUp();
+        kept = CAM_main;
+        figure = {};
+        tackled.figure = &figure;
+    }
+    void TearDown() override
+    {
+        INJ_stopcamera();
+        CAM_main = kept;
+        InjuryTest::TearDown();
+    }
+    CameraRecord kept = {};
+    DisplayObject figure = {};
+};
+
+TEST_F(InjuryCameraTest, ModesStartAtTheirDistances)
+{
+    struct Case {
+        int32_t mode;
+        int32_t x;
+        std::set<int32_t> distances; // yards
+    } cases[] = {{1, -5 * YARD, {4}}, {1, 5 * YARD, {7}}, {2, 0, {5}}, {3, 0, {7}}, {4, 0, {4, 7}}, {5, 0, {4}}};
+    RAND_setseed(0x51ED2701);
+    for (const Case& c : cases) {
+        std::set<int32_t> seen;
+        figure.x = c.x;
+        for (int32_t i = 0; i < 40; ++i) {
+            INJ_startcamera(&tackled, c.mode);
+            seen.insert(INJ_cameradistance() / YARD);
+            EXPECT_EQ(INJ_cameramode(), c.mode);
+            EXPECT_EQ(INJ_cameratarget(), &tackled);
+            EXPECT_EQ(CAM_main.mode, 15);
+            EXPECT_NE(CAM_main.flags & 0x04, 0);
+        }
+        EXPECT_EQ(seen, c.distances) << c.mode;
+    }
+}
+
+TEST_F(InjuryCameraTest, CirclesWithinFourToSevenYardsAndEndsAfter360Ticks)
+{
+    const int16_t mode = CAM_main.mode;
+    DisplayObject* followed = CAM_main.followed;
+    RAND_setseed(0x7A11E2B3);
+    VIEW_frameticks = 3;
+    for (int32_t round = 0; round < 8; ++round) {
+        INJ_startcamera(&tackled, 1 + round % 4);
+        int32_t ticks = 0;
+        while (INJ_cameramode() != 0 && ticks < 1000) {
+            CLOSEUP_update(&CAM_main);
+            ticks += 3;
+            if (INJ_cameramode() != 0) {
+                EXPECT_GE(INJ_cameradistance(), 4 * YARD);
+                EXPECT_LE(INJ_cameradistance(), 7 * YARD);
+            }
+        }
+        EXPECT_EQ(ticks, 363) << round;
+        EXPECT_EQ(CAM_main.mode, mode);
+        EXPECT_EQ(CAM_main.followed, followed);
+        EXPECT_EQ(CAM_main.flags & 0x04, 0);
+    }
+    // A second release changes nothing.
+    CAM_main.mode = 3;
+    INJ_stopcamera();
+    EXPECT_EQ(CAM_main.mode, 3);
 }
 
 } // namespace

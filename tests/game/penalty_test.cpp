@@ -3,6 +3,8 @@
 // late-half clock rule, and what the decision panel says each choice leads to.
 #include "game/penaltypanel.h"
 #include "onfield/penaltykind.h"
+#include "onfield/playcall.h"
+#include "platform/framestate.h"
 #include "platform/rand.h"
 #include "rules_support.h"
 
@@ -350,6 +352,38 @@ TEST_F(PenaltyTest, PanelOutcomes)
             EXPECT_STREQ(decline, c.decline) << c.what;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The computer answers only once the countdown has passed -120 (about 150
+// ticks after the panel opened); 20 ticks later the panel closes and the
+// penalty is applied.
+TEST_F(PenaltyTest, ComputerDecidesAfterTheCountdownPassesMinus120)
+{
+    CAI_offencecontroller = CAI_defencecontroller = 0;
+    line(0, 2);
+    flag(2, 1, 0);
+    result(4);
+    ASSERT_EQ(PEN_enforce(), 1);
+    MSG_penaltypanel(0, PEN_enforcement.nextdown, PEN_enforcement.nexty, RULE_result.nextdown, RULE_result.nexty);
+    ASSERT_TRUE(MSG_penaltypanelstate.open);
+    EXPECT_EQ(MSG_gethold(), 1);
+    VIEW_frameticks = 1;
+    int32_t chosenat = -1, closedat = -1;
+    for (int32_t tick = 1; tick <= 400 && closedat < 0; ++tick) {
+        MSG_penaltypanelstep();
+        if (chosenat < 0 && MSG_penaltypanelstate.chosen) chosenat = tick;
+        if (!MSG_penaltypanelstate.open) closedat = tick;
+    }
+    EXPECT_EQ(chosenat, 151); // the countdown of 30 below -120
+    EXPECT_EQ(closedat, chosenat + 21);
+    EXPECT_EQ(MSG_gethold(), 0);
+    EXPECT_EQ(PEN_pendingrecord()->pending, 0);
+    EXPECT_EQ(GAME_play.line, yards(15)) << "accepted: 15 yards from the line";
+    drain();
 }
 
 } // namespace
