@@ -1,8 +1,8 @@
 // The demo set's overlays of a game: the play-by-play panel (136), a team's
 // pre-snap indicator (152), the single-game record panel (176), the centre
 // banner (192), the scoreboard box (272), the down-and-distance box (280),
-// the hang-time counter (448) of the in-game prim set, and the panels'
-// picture ("pix01.dat" 159).
+// the hang-time counter (448), the penalty panel's header (200) and choices
+// (208) of the in-game prim set, and the panels' picture ("pix01.dat" 159).
 #include "devdata/archive_writer.h"
 #include "devdata/canvas.h"
 #include "devdata/demoset.h"
@@ -55,6 +55,22 @@ void demo_overlayprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream hang;
     hang.rect(0, {{20, 20, 20}}, 560, 8, 632, 32).slottext(false, 1, 596, 12, 1, PRIMTEXT_CENTRE);
     prims[DEMO_HANGTIMEPRIM / 4] = bare_prim(hang);
+    // 200: the penalty's name (own string 2) over the fouling player's line (1).
+    PrimStream header;
+    header.rect(0, {{160, 130, 20}}, 160, 300, 480, 356)
+        .slottext(false, 2, 320, 306, 2, PRIMTEXT_CENTRE)
+        .slottext(false, 1, 320, 332, 1, PRIMTEXT_CENTRE);
+    prims[DEMO_PENALTYHEADERPRIM / 4] = bare_prim(header);
+    // 208: ACCEPT and its outcome (3, 4) and DECLINE and its outcome (5, 6),
+    // with the selection marker at the ACCEPT line's y.
+    PrimStream choice;
+    choice.rect(0, {{30, 30, 90}}, 160, 364, 480, 412)
+        .rect(0, {{240, 220, 40}}, 164, 373, 172, 381)
+        .slottext(false, 1, 180, 370, 3)
+        .slottext(false, 1, 280, 370, 4)
+        .slottext(false, 1, 180, 390, 5)
+        .slottext(false, 1, 280, 390, 6);
+    prims[DEMO_PENALTYCHOICEPRIM / 4] = bare_prim(choice);
 }
 
 void demo_overlaypictures(std::vector<ArchiveMember>& pix01)

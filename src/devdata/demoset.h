@@ -323,6 +323,9 @@ constexpr uint32_t DEMO_BANNERPRIM = 192;
 constexpr uint32_t DEMO_SCOREBOARDPRIM = 272;
 constexpr uint32_t DEMO_DOWNDISTANCEPRIM = 280;
 constexpr uint32_t DEMO_HANGTIMEPRIM = 448;
+// The penalty decision panel: its header and its two choices with the marker.
+constexpr uint32_t DEMO_PENALTYHEADERPRIM = 200;
+constexpr uint32_t DEMO_PENALTYCHOICEPRIM = 208;
 constexpr uint8_t DEMO_SCOREBOARDRED = 200, DEMO_SCOREBOARDGREEN = 30, DEMO_SCOREBOARDBLUE = 160;
 constexpr int32_t DEMO_PANELPICTURE = 159;
 void demo_overlayprims(std::map<uint32_t, PrimDesc>& prims);

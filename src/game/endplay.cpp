@@ -240,7 +240,7 @@ void RULE_whistlestep(int32_t ticks)
         // The official spots the ball for the next play, once it is known.
         RULE_sendofficialtoball();
     } else {
-        if (PEN_pending() != 0) {
+        if (PEN_pending() != 0 && PEN_declined() == 0) {
             RULE_result.measuring = 0;
             GAME_play.flags &= ~PLAY_PLAYCLOCK;
             RULE_resolveplay();

@@ -1,6 +1,7 @@
 // The overlay layer of a game: its nine slots and their holders, the shared
 // picture and string tables, the set-up and teardown, and the per-frame step.
 #include "game/fieldtext.h"
+#include "game/penaltypanel.h"
 #include "game/pstat.h"
 
 #include "game/eventqueue.h"
@@ -292,4 +293,5 @@ void MSG_frame()
     }
     MSG_infoboxframe(VIEW_frameticks);
     MSG_updatescoreboard();
+    MSG_penaltypanelstep();
 }

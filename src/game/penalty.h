@@ -1,5 +1,7 @@
-// Penalties and injuries as the on-field simulation calls them.
+// Penalties as the on-field simulation and the rules call them.
 #pragma once
+
+#include "game/injury.h"
 
 #include <cstdint>
 
@@ -11,7 +13,12 @@ struct PendingPenalty {
     ActorRecord* offender;
     int32_t spoty;
     int32_t bally;
-    uint8_t pending;
+    uint8_t pending; // the flag count: a call is recorded only while it is 0
+    // Who fouled and who had the ball when the flag flew.
+    uint8_t team; // the offender's side
+    uint8_t slot; // his roster slot
+    int16_t offence;
+    int16_t decided; // 0 while the penalty waits for its decision after the play
 };
 
 // The outcome of a play as it stands and with the penalty enforced.
@@ -24,6 +31,19 @@ struct PlayOutcome {
 
 extern PlayOutcome GAME_outcomes[2]; // as the play stands, with the penalty enforced
 
+// The resolution as the pending penalty would leave it, worked out after the
+// play; the yards it gives and whether the game clock ran at the decision.
+struct PenaltyEnforcement {
+    int32_t nextx, nexty;
+    int16_t nextdown;
+    uint16_t flags; // RESOLVE_*
+    int16_t result;
+    int32_t firstdown;
+    int16_t yardage;
+    uint8_t clockwasrunning;
+};
+extern PenaltyEnforcement PEN_enforcement;
+
 constexpr uint32_t PEN_KINDS = 19;
 
 int32_t PEN_getlevel(int32_t kind);
@@ -32,47 +52,34 @@ void PEN_setlevel(int32_t kind, int32_t level);
 int32_t PEN_call(int32_t kind, ActorRecord* offender, int32_t spoty, int32_t bally);
 int32_t PEN_falsestart(ActorRecord* actor);
 int32_t PEN_pending();
+// 1 once the pending penalty has been taken up after the play.
+int32_t PEN_declined();
 PendingPenalty* PEN_pendingrecord();
+// The referee's signal animation for each kind's flag.
+extern const uint8_t PEN_signals[PEN_KINDS];
 // Enforces the pending penalty after the play: 1 when it took over the
 // resolution.
 int32_t PEN_enforce();
+// The enforced copy replaces the resolution, or the penalty is declined;
+// either way the result is announced.
+void PEN_apply();
+void PEN_decline();
+// Marks the pending penalty decided (1) or not (0).
+void PEN_markdecided(int32_t value);
 // The play clock ran out.
 void PEN_delayofgame();
-// The injuries' step at the end of a quarter.
-void INJ_quarterstep();
-// Releases the injured-player camera.
-void INJ_stopcamera();
-// No penalty pending; every kind back to its first level.
+// No penalty pending or decided (the levels stay).
 void PEN_clear();
-// The per-frame penalty checks of one actor.
+// Every kind back to its first level.
+void PEN_defaultlevels();
+// The per-frame penalty checks of one actor: encroachment before the snap,
+// interference for the target receiver of a pass.
 void PEN_framechecks(ActorRecord* actor);
-// After a throw-away by the passer: it may call a penalty.
+// After a throw-away by the passer: intentional grounding may be called.
 void PEN_throwawaycheck(ActorRecord* passer);
-
-int32_t INJ_rollontackle(ActorRecord* actor);
-// The injury check after a play of the player chosen for it (value 1 after a
-// celebration, else 5); 1 when he is hurt.
-int32_t INJ_checkplayer(ActorRecord* actor, int32_t value);
-int32_t INJ_isinjured(const ActorRecord* actor);
-// A field of the side's n-th injured player (field 3: the injury's class).
-int32_t INJ_getinjury(int32_t team, int32_t n, int32_t field);
-int32_t INJ_animready(const ActorRecord* actor);
-// 0 when the side's roster slot holds a player with a live injury, else 1.
-int32_t INJ_canplay(int32_t side, int32_t slot);
-// Both sides' in-game injury lists from the season's list, at a game's set-up.
-void INJ_loadgameinjuries();
-void INJ_enable();
-void INJ_disable();
-// The season injury list: loaded from and saved into the current save slot,
-// cleared at a season start, advanced by one week.
-void INJ_loadseason();
-void INJ_clearseason();
-void INJ_saveseason();
-int32_t INJ_seasonloaded();
-void INJ_advanceweek();
-// The game's injuries as the quick simulator makes them: a player's injury
-// roll (his entry in the side's in-game list, or -1), the entry's duration,
-// one quarter's step of both lists, and the game's injuries into the season.
-int32_t INJ_rollforplayer(int32_t team, int32_t player);
-void INJ_pickduration(int32_t team, int32_t entry);
-void INJ_mergegameinjuries();
+// The fouls looked for here: offside at the snap, encroachment before it,
+// interference on a pass, grounding at a throw-away.
+void PEN_checkoffside();
+void PEN_checkencroach(ActorRecord* actor);
+void PEN_checkinterference(ActorRecord* receiver);
+void PEN_checkgrounding(ActorRecord* passer);

@@ -48,7 +48,7 @@ void GAME_postplay()
         return;
     }
     GAME_play.postplaytimer = 0;
-    if (PEN_pending() != 0) {
+    if (PEN_pending() != 0 && PEN_declined() == 0) {
         RULE_endplay(40, 210);
         return;
     }

@@ -577,6 +577,7 @@ void RULE_announceresult()
         queue(MSG_injurycheckevent, 0, 1);
         queue(MSG_resultevent, 0, 175);
     }
+    INJ_afterplay();
     GAME_play.flags &= ~PLAY_TURNOVER;
     int16_t olddown = GAME_play.down;
     GAME_play.line = RULE_result.nexty;

@@ -362,6 +362,7 @@ void GAME_snap()
     const bool late = (GAME_state.period == 2 || GAME_state.period == 4) && GAME_state.timeleft <= 120;
     if (!kickdown()) {
         // The long snap from the snapper to the formation's ball receiver.
+        PEN_checkoffside();
         const int32_t receiver = PLAY_formationcontrolled(formation);
         if (ActorRecord* to = ACT_lookup(offence, receiver < 11 ? receiver : 0)) LAUNCH_snap(to);
         if ((play.flags & PLAY_GAMECLOCK) == 0) RULE_startgameclock();

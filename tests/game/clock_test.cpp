@@ -123,7 +123,8 @@ TEST_F(Clock, ThePlayClockRunningOutIsADelayOfGame)
     RULE_clockstep(51);
     EXPECT_EQ(GAME_state.playclock, 0);
     EXPECT_EQ(GAME_play.flags & (PLAY_PLAYCLOCK | PLAY_GAMECLOCK), 0u);
-    EXPECT_TRUE(noted("PEN_delayofgame"));
+    EXPECT_EQ(PEN_pending(), 1);
+    EXPECT_EQ(PEN_pendingrecord()->kind, 10);
 }
 
 TEST_F(Clock, APeriodEndsOnceTheLastPlayIsOverButNotBeforeATry)

@@ -194,7 +194,9 @@ TEST_F(EndPlay, TheResultsEventsAreQueuedInOrder)
 TEST_F(EndPlay, APenaltyBeforeTheSnapEndsInOneMoreWhistleNotALoop)
 {
     GAME_play.line = yards(-20);
+    // A false start: enforced without a choice, 5 yards back.
     PEN_pendingrecord()->pending = 1;
+    PEN_pendingrecord()->kind = 7;
     RULE_endplay(40, 210);
     VIEW_frameticks = 15;
     int32_t nextat = -1;
@@ -205,7 +207,7 @@ TEST_F(EndPlay, APenaltyBeforeTheSnapEndsInOneMoreWhistleNotALoop)
     }
     EXPECT_GT(nextat, 0);
     EXPECT_EQ(PEN_pending(), 0);
-    EXPECT_EQ(GAME_play.line, yards(-20)) << "no snap: the ball stays";
+    EXPECT_EQ(GAME_play.line, yards(-25)) << "no snap: only the penalty moves the ball";
     EXPECT_EQ(GAME_play.down, 1);
 }
 

@@ -119,6 +119,7 @@ TEST_F(Blocking, RoughingWindowStrictnessPerKind)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PEN_clear();
+        PEN_defaultlevels();
         PEN_setlevel(c.kind, 4); // strictness 4
         GAME_play.down = 1;
         give(passer, 38, c.kind, 0);
@@ -139,6 +140,7 @@ TEST_F(Blocking, RoughingWindowStrictnessPerKind)
     }
     // Kind 1 turns into running into the kicker below 8 x strictness.
     PEN_clear();
+    PEN_defaultlevels();
     PEN_setlevel(1, 4);
     PEN_setlevel(15, 8);
     give(passer, 38, 1, 0);
@@ -161,6 +163,7 @@ TEST_F(Blocking, ReturnerContactNearTheLandingSpotCallsInterference)
     for (bool faircatch : {true, false}) {
         SCOPED_TRACE(faircatch);
         PEN_clear();
+        PEN_defaultlevels();
         PEN_setlevel(16, 8);
         PEN_setlevel(17, 8);
         GAME_play.down = 2;
@@ -181,6 +184,7 @@ TEST_F(Blocking, ReturnerContactNearTheLandingSpotCallsInterference)
     }
     // Farther than 3 yards: no call.
     PEN_clear();
+    PEN_defaultlevels();
     PEN_setlevel(17, 8);
     GAME_play.flags = 0;
     ONF_play.landing = {returner->figure->x + 4 * YARD, returner->figure->y, 30};

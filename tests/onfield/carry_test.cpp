@@ -185,6 +185,7 @@ TEST_F(CarryTest, LevelZeroNeverCallsLevelEightAlways)
         for (uint32_t seed = 1; seed < 60; ++seed) {
             RAND_setseed(seed);
             PEN_clear();
+            PEN_defaultlevels();
             PEN_setlevel(kind, 0);
             ASSERT_EQ(PEN_call(kind, tackler, 0, 0), 0) << kind;
             PEN_setlevel(kind, 8);
@@ -202,6 +203,7 @@ protected:
         std::string kinds;
         for (uint32_t seed = 1; seed <= 300; ++seed) {
             PEN_clear();
+            PEN_defaultlevels();
             PEN_setlevel(PENKIND_CLIPPING, 8);
             PEN_setlevel(PENKIND_HOLDING, 8);
             GAME_play.flags = PLAY_BALLLIVE | flags;

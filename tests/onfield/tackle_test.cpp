@@ -284,6 +284,7 @@ TEST_F(ResolveTest, FaceMaskByAwareness)
     for (uint32_t seed = 1; seed < 400 && !(fives && fifteens); ++seed) {
         for (uint8_t awareness : {0, 255}) {
             PEN_clear();
+            PEN_defaultlevels();
             PEN_setlevel(3, 8);
             PEN_setlevel(13, 8);
             tackler->awareness = awareness;

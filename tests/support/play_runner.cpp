@@ -242,6 +242,7 @@ void PlayRig::setup(const RunConfig& config)
     if (config.freekick) GAME_play.flags |= PLAY_FREEKICK;
     GAME_play.choicestate[0] = GAME_play.choicestate[1] = 1;
     PEN_clear();
+    PEN_defaultlevels();
     for (auto [kind, level] : config.penaltylevels)
         PEN_setlevel(kind, level);
     // The crowd as game start leaves it: it hears the hits of the live ball,
