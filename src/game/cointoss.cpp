@@ -21,6 +21,7 @@ TossMailbox TOSS_todisplay;
 TossMailbox TOSS_toinput;
 int32_t TOSS_displaystate;
 int32_t TOSS_inputstate;
+uint8_t TOSS_inputon;
 uint32_t TOSS_clock;
 TossPanel* TOSS_panel;
 TossChooser* TOSS_chooser;
@@ -416,6 +417,7 @@ void TOSS_input(int32_t slots)
         break;
     case 12:
         TOSS_inputstate = 0;
+        TOSS_inputon = 0;
         TOSS_chooser = nullptr;
         break;
     default:
@@ -428,6 +430,7 @@ void TOSS_reset()
     if (TOSS_panel != nullptr) TOSS_close();
     TOSS_chooser = nullptr;
     TOSS_displaystate = TOSS_inputstate = 0;
+    TOSS_inputon = 0;
     TOSS_todisplay = {};
     TOSS_toinput = {};
 }

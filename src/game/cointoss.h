@@ -68,6 +68,8 @@ extern TossMailbox TOSS_todisplay;
 extern TossMailbox TOSS_toinput;
 extern int32_t TOSS_displaystate;
 extern int32_t TOSS_inputstate;
+// The input side runs from the panel's opening until its own last state.
+extern uint8_t TOSS_inputon;
 // The toss's clock in game ticks (the result's deadline is read against it).
 extern uint32_t TOSS_clock;
 // Null outside the toss.

@@ -181,6 +181,7 @@ void TOSS_open()
         showset(hidden, false);
     TOSS_panel->option = 4;
     TOSS_clock = 0;
+    TOSS_inputon = 1;
 }
 
 void TOSS_placepanel()
@@ -313,6 +314,6 @@ intptr_t TOSS_frame(int32_t slots)
     VIEW_renderframe();
     TASK_tick();
     TOSS_step();
-    if (TOSS_panel != nullptr) TOSS_input(slots);
+    if (TOSS_inputon != 0) TOSS_input(slots);
     return 0;
 }

@@ -192,6 +192,8 @@ void GAME_playstart(Task* task)
     } else {
         GAME_freekicksetup();
         play.line = -play.line;
+        // The ball waits on the tee at the kicking line.
+        BALL_placeatspot();
     }
     aimcamera();
     RULE_armplayclock(40, PLAYCLOCK_WHENIDLE);
