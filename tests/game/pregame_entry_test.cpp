@@ -1,6 +1,8 @@
 // A new game through the test-only game entry on the demo set: the title
 // reported with its weather, the intro steps in order, the coin toss and its
-// words, the opening kick-off by the side the toss named and the first play.
+// words, the opening kick-off by the side the toss named and the first play;
+// the skip button cuts every step short, puts everybody on his kick-off spot
+// and leaves the toss to run.
 #include "game/cointoss.h"
 #include "game/state.h"
 #include "platform/rand.h"
@@ -16,6 +18,7 @@ namespace {
 using support::GameEntry;
 
 constexpr uint32_t GAMEFRAMES = 3600;
+constexpr uint32_t SKIPFRAMES = 1500;
 
 void newgame(GameSetup& setup)
 {
@@ -75,6 +78,19 @@ TEST_F(GameEntry, ANewGameRunsFromThePregameThroughTheTossToItsFirstPlay)
     EXPECT_TRUE(kick == 0 || kick == 1);
     EXPECT_TRUE(end == 0 || end == 1);
     EXPECT_EQ(kicker, kick) << "the side the toss named kicks off";
+}
+
+TEST_F(GameEntry, TheSkipButtonGoesStraightToTheKickoffSpotsAndTheToss)
+{
+    support::write_file(set / "holding.dat", devdata::demo_holding());
+    // ESCAPE, the skip button, pressed once the pre-game runs.
+    script("device keyboard keyboard\n3000 keyboard down ESCAPE\n3100 keyboard up ESCAPE\n");
+    EXPECT_EQ(startgame(SKIPFRAMES, newgame), 0);
+    const std::vector<std::string> flow = lines(log, {"INTRO", "TOSS"});
+    ASSERT_FALSE(flow.empty());
+    EXPECT_EQ(flow[0], "INTRO skip") << "the skip comes before the first step ends";
+    EXPECT_EQ(logged("INTRO step 5 skipped"), 1u);
+    EXPECT_EQ(logged("TOSS call "), 1u);
 }
 
 } // namespace
