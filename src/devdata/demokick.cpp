@@ -120,6 +120,7 @@ std::vector<uint8_t> demo_gameprimset()
     demo_playcallprims(prims);
     demo_infoboxprims(prims);
     demo_fieldpopupprims(prims);
+    demo_pregameprims(prims);
     return make_primset(prims);
 }
 

@@ -79,6 +79,7 @@ const std::vector<DemoArchive>& demo_archives()
         {"ig.dat", "", 1704},
         {"snddata.dat", "", 204},
         {"helmets.dat", "", 4812},
+        {"ctpix.dat", "", DEMO_CTPIXDIRECTORY},
     };
     return archives;
 }
@@ -93,6 +94,7 @@ std::vector<uint8_t> demo_holding()
     demo_holdingfield(members);
     demo_holdinglabels(members);
     demo_holdingfrontend(members);
+    demo_holdingpaths(members);
     return make_archive(members).bytes;
 }
 
@@ -129,6 +131,7 @@ std::vector<uint8_t> demo_archive(const std::string& name)
     if (name == "stpix.dat") return demo_stpix();
     if (name == "sprites.dat") return demo_sprites();
     if (name == "COMNTARY.DAT") return demo_commentary();
+    if (name == "ctpix.dat") return demo_ctpix();
     if (name == "model01.dat") return demo_models();
     if (name == "igt.dat") return demo_igt();
     if (name == "ig.dat") return demo_ig();
@@ -222,6 +225,12 @@ std::vector<DemoEntry> demo_readentries()
     range("ig.dat", DEMO_PINNEDPICTURE, DEMO_PINNEDPICTURE, DemoKind::picture);
     range("igt.dat", DEMO_TEAMNAMES, DEMO_TEAMNAMES + int32_t(DEMO_TEAMS) - 1, DemoKind::picture);
     range("igt.dat", DEMO_TEAMHELMETS, DEMO_TEAMHELMETS + int32_t(DEMO_TEAMS) - 1, DemoKind::picture);
+    // The pre-game's camera paths, the coin flips and the wind pictures.
+    range("holding.dat", DEMO_INTROPATHS, DEMO_INTROPATHS + 8, DemoKind::campath);
+    for (int32_t coin : {68, 73, 78, 82, 86, 90, 94, 98, 102, 107, 112, 117})
+        range("ctpix.dat", coin, coin, DemoKind::animation);
+    range("ctpix.dat", DEMO_WINDPICTURES, DEMO_WINDPICTURES + 15, DemoKind::animation);
+    range("ctpix.dat", DEMO_WINDPICTURES + 16, DEMO_WINDPICTURES + 16, DemoKind::picture);
     return entries;
 }
 

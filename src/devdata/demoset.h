@@ -64,6 +64,7 @@ enum class DemoKind {
     // The playbooks' entries of "ig.dat".
     playbook,      // a playbook: header, strings, formations, plays, sets, groups, defaults
     diagramglyphs, // the play diagrams' glyph entry: 7 lists of bit glyphs
+    campath,       // a scripted camera path: a placement, then 4-byte steps to an end step
 };
 
 struct DemoEntry {
@@ -347,6 +348,25 @@ constexpr uint32_t DEMO_TEAMLINEPRIM = 184;
 constexpr uint32_t DEMO_MATCHUPPRIM = 456;
 void demo_infoboxprims(std::map<uint32_t, PrimDesc>& prims);
 void demo_overlaypictures(std::vector<ArchiveMember>& pix01);
+// The pre-game and the coin toss (demopregame.cpp): the title box, the
+// match-up box, the recap and the toss panel's four prims in the in-game set;
+// the intro's camera paths ("holding.dat" DEMO_INTROPATHS, three sets of
+// three: a placement, then 4-byte steps to an end step); "ctpix.dat" with
+// the coin flips (FLC of 24 frames) and the wind pictures from
+// DEMO_WINDPICTURES (16 animated arrows, then the still calm one).
+constexpr uint32_t DEMO_TITLEPRIM = 288;
+constexpr uint32_t DEMO_TITLEMATCHUPPRIM = 600;
+constexpr uint32_t DEMO_RECAPPRIM = 80;
+constexpr uint32_t DEMO_TOSSPANELPRIM = 544;
+constexpr uint32_t DEMO_TOSSSETAPRIM = 552;
+constexpr uint32_t DEMO_TOSSSETBPRIM = 560;
+constexpr uint32_t DEMO_TOSSMARKERPRIM = 568;
+constexpr int32_t DEMO_INTROPATHS = 74;
+constexpr uint32_t DEMO_CTPIXDIRECTORY = 1668;
+constexpr int32_t DEMO_WINDPICTURES = 122;
+void demo_pregameprims(std::map<uint32_t, PrimDesc>& prims);
+void demo_holdingpaths(std::vector<ArchiveMember>& holding);
+std::vector<uint8_t> demo_ctpix();
 std::vector<uint8_t> demo_gameprimset();
 // The picture the game start pins in "ig.dat", and each team's name and
 // helmet pictures in "igt.dat" (DEMO_TEAMNAMES + team, DEMO_TEAMHELMETS + team).

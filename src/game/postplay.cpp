@@ -2,6 +2,7 @@
 // events shown one after another, then the next play; and the handlers of the
 // events the rules queue.
 #include "game/postplay.h"
+#include "game/recap.h"
 
 #include "game/clock.h"
 #include "game/eventqueue.h"
@@ -83,9 +84,10 @@ void MSG_resultevent(FieldEvent* event)
     hold(event);
 }
 
-// Without a recap panel the next event follows at once.
+// The recap box scrolls on its own: the next event follows at once.
 void MSG_recapevent(FieldEvent* event)
 {
+    RECAP_show();
     event->ticks = 1;
 }
 

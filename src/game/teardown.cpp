@@ -2,12 +2,15 @@
 // reverse direction, then the mode that follows the game.
 #include "frontend/frontend.h"
 #include "frontend/usersettings.h"
+#include "game/cointoss.h"
 #include "game/fieldmode.h"
 #include "game/fieldtext.h"
 #include "game/lineup.h"
 #include "game/officials.h"
 #include "game/penalty.h"
 #include "game/replay.h"
+#include "game/pregame.h"
+#include "game/recap.h"
 #include "game/setup.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -83,6 +86,10 @@ void game_teardown()
         FE_usersettings.bytes[USET_CAMERAVIEW] = static_cast<uint8_t>(field.demoview);
         GAME_state.quarterlength = field.demoquarter;
     }
+    // The pre-game's paths and boxes, the recap and a toss cut short.
+    INTRO_release();
+    RECAP_close();
+    TOSS_reset();
     // Step 4: the top view and the overlay's objects.
     VIEW_syncdraw();
     if (field.topview != nullptr) VIEW_destroy(field.topview);

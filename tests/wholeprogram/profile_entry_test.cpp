@@ -6,6 +6,7 @@
 #include "game/state.h"
 #include "host/thread.h"
 #include "platform/app.h"
+#include "platform/task.h"
 #include "plays/profile.h"
 #include "support/frontend_walk.h"
 #include "support/game_entry.h"
@@ -56,15 +57,22 @@ const WalkKey KEYS[] = {
     {"RETURN"},
 };
 
+void endpractice(Task* task)
+{
+    TASK_remove(task);
+    GAME_state.period = 7;
+}
+
 TEST_F(GameEntry, AProfileIsSavedAndItsPracticeComesBackToItsOptions)
 {
     script(support::walk_script("device keyboard keyboard\n", KEYS, std::size(KEYS)));
     PROF_resetstore();
-    // Until the play editor ends its practice, the game is ended once its
-    // start is done (its last step, the announcer's sentence, notes itself).
+    // Until the play editor ends its practice, the game is ended at its first
+    // frame: the start notes its team pictures and a task ends the game once
+    // the start is done.
     observer = [](const std::string& entry) {
         if (HOST_currentthreadid() != APP_gamethreadid() || GAME_state.kind != GAMEKIND_PRACTICE) return;
-        if (entry.find("GAME_announcepregame") != std::string::npos) GAME_state.period = 7;
+        if (entry.find("LINEUP_createteampictures") != std::string::npos) TASK_add(endpractice, 10, 1);
     };
     EXPECT_EQ(screen(FRAMES, &FE_editprofilescreen), 0);
     std::vector<std::string> screens;
