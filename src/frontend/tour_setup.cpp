@@ -166,7 +166,7 @@ void editname(uint32_t entry)
     setup.desc.prim = setup.list.text;
     setup.desc.alphabet = NAMEALPHABET;
     setup.desc.flags = UI_TEXTOWNSLOT;
-    setup.entry = MENU_createtextentry(&setup.desc, static_cast<int32_t>(visible() + row), setup.name, NAMECHARS);
+    setup.entry = MENU_createtextentry(&setup.desc, static_cast<int32_t>(1 + visible() + row), setup.name, NAMECHARS);
 }
 
 void namesenter(void*)
