@@ -3,6 +3,7 @@
 // checks that refuse a damaged or crafted record with one report.
 #include "tourfixture.h"
 
+#include "frontend/tour.h"
 #include "game/records/setup.h"
 #include "platform/rand.h"
 #include "platform/save.h"
@@ -204,6 +205,26 @@ TEST_F(TourFile, MutatedTournamentChunksAreRefusedOrSafeToPlay)
     }
     HOST_logtaken();
     EXPECT_GT(accepted, 100u) << "the mutations reach the accepted records too";
+}
+
+TEST_F(TourFile, ContinuingLandsOnTheScreenTheSetUpFlagsGive)
+{
+    const struct {
+        uint8_t names, teams;
+        const ScreenDescriptor* screen;
+    } cases[] = {{0, 0, &FE_tourneynamesscreen},
+                 {0, 1, &FE_tourneynamesscreen},
+                 {1, 0, &FE_tourneyteamsscreen},
+                 {1, 1, &FE_tournamentmenuscreen}};
+    for (const auto& c : cases) {
+        TOUR_namesaccepted = c.names;
+        TOUR_teamsaccepted = c.teams;
+        EXPECT_EQ(TOUR_resumescreen(), c.screen) << int(c.names) << int(c.teams);
+    }
+    // A loaded file sets both.
+    TOUR_namesaccepted = TOUR_teamsaccepted = 0;
+    TOUR_setstartflags();
+    EXPECT_EQ(TOUR_resumescreen(), &FE_tournamentmenuscreen);
 }
 
 } // namespace
