@@ -4,6 +4,7 @@
 // season as the season screens would.
 #include "fuzzenv.h"
 #include "league/season.h"
+#include "league/tour.h"
 #include "platform/save.h"
 
 #include <cstddef>
@@ -19,7 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint8_t chunk[SEAS_RECORDBYTES_ALL] = {};
     std::memcpy(chunk, data, size < sizeof chunk ? size : sizeof chunk);
     SAVE_writechunk("SEAS", chunk, league);
-    if (SEAS_load(league)) {
+    if (SEAS_load(league) && SEAS_activeleague() == SEAS_MARKTOURNAMENT) {
+        // A tournament: its queries, and every game booked to the champion.
+        for (uint32_t s = 0; s < TOUR_SLOTS; s++)
+            TOUR_entrytotal(TOUR_entryteam(s), TOUR_WINS);
+        for (uint32_t n = 0; n < TOUR_SLOTS; n++) {
+            TOUR_winner(TOUR_currentgame());
+            TOUR_recordgame();
+        }
+        TOUR_champion();
+        SEAS_save();
+    } else if (SEAS_activeleague() == SEAS_MARKSEASON) {
         for (uint16_t p = 0; p < SEAS_POSITIONS; p++) {
             SEAS_gamedate(SEAS_week(), p % SEAS_WEEKSLOTS);
             SEAS_gametime(SEAS_week(), p % SEAS_WEEKSLOTS);

@@ -326,6 +326,8 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     cursor.rect(7, {{255, 220, 64}, {200, 120, 0}}, -14, 6, -4, 16);
     prims[FE_PRIM_QUITCURSOR / 4] = bare_prim(cursor);
     demo_treeprim(prims);
+    demo_tourprims(prims);
+    prims[FE_PRIM_TOURMENU / 4] = menuprim(FE_TOURMENUROWS, 2, 140, 160, false);
     prims[FE_PRIM_WEEKMENU / 4] = menuprim(FE_WEEKROWS, 2, 140, 140, false);
     prims[FE_PRIM_CUSTOMSEASON / 4] = menuprim(FE_CUSTOMROWS, 2, 140, 160, false);
     prims[FE_PRIM_FRONTOFFICE / 4] = menuprim(FE_FRONTOFFICEROWS, 2, 140, 140, false);

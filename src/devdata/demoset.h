@@ -265,6 +265,8 @@ std::vector<uint8_t> demo_soundpicture();
 // "pix01.dat") and its prim.
 void demo_treepictures(std::vector<ArchiveMember>& pix01);
 void demo_treeprim(std::map<uint32_t, PrimDesc>& prims);
+// The tournament screens' lists, brackets, frame and marker.
+void demo_tourprims(std::map<uint32_t, PrimDesc>& prims);
 // The model archive: entry 0 the ball; the player figures' models, sources,
 // palette tails and glyph sets (charmodel_writer.h); the stadium's models
 // (demostadium.cpp): stands at DEMO_STADIUMMODEL (grass), + 2 (turf) and + 4 (a dome), each with a

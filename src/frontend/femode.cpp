@@ -15,6 +15,7 @@
 #include "frontend/screen.h"
 #include "frontend/screenpics.h"
 #include "frontend/toolkit.h"
+#include "frontend/tour.h"
 #include "frontend/usersettings.h"
 #include "frontend/week.h"
 #include "game/options.h"
@@ -37,6 +38,7 @@
 #include "league/season.h"
 #include "league/seasonuser.h"
 #include "league/stats.h"
+#include "league/tour.h"
 #include "platform/app.h"
 #include "platform/build.h"
 #include "platform/heap.h"
@@ -245,6 +247,11 @@ void runscreens()
             SEAS_recordusergame();
             FE_weekrefreshtitle();
             first = &FE_gamelistscreen;
+        } else if (kind == GAMEKIND_TOURNAMENT) {
+            // Back from a bracket game: it is booked once, and the tree shows
+            // over TOURNAMENTmenu and the main menu.
+            TOUR_recordgame();
+            first = TOUR_treescreen();
         } else if (kind == KIND_SAVEANDEXIT && FE_saveandexitscreen()) {
             first = FE_saveandexitscreen();
         } else if (kind == GAMEKIND_PRACTICE && PROF_hascurrent()) {
@@ -261,6 +268,10 @@ void runscreens()
         if (first == &FE_gamelistscreen) {
             SCREEN_pushonly(&FE_mainmenuscreen);
             SCREEN_pushonly(&FE_weekscreen);
+        }
+        if (kind == GAMEKIND_TOURNAMENT) {
+            SCREEN_pushonly(&FE_mainmenuscreen);
+            SCREEN_pushonly(&FE_tournamentmenuscreen);
         }
         SCREEN_setfirstslot(FIRSTOWNSLOT);
         MENU_titlereset();
@@ -302,9 +313,10 @@ intptr_t teardown()
     TASK_removeall();
 
     int16_t kind = static_cast<int16_t>(GAME_setup.kind);
-    GAME_moderecord.mode = kind == KIND_MENUGAME                                  ? GAME_resumemode
-                           : kind == GAMEKIND_PRACTICE || kind == GAMEKIND_SEASON ? GAME_start
-                                                                                  : nullptr;
+    GAME_moderecord.mode = kind == KIND_MENUGAME ? GAME_resumemode
+                           : kind == GAMEKIND_PRACTICE || kind == GAMEKIND_SEASON || kind == GAMEKIND_TOURNAMENT
+                               ? GAME_start
+                               : nullptr;
     if (GAME_moderecord.mode) {
         FE_pollrefresh();
         FE_pollrefresh();

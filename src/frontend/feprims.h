@@ -227,3 +227,48 @@ constexpr uint16_t FE_PRIM_PAUSEFRAME = 2032;
 constexpr uint16_t FE_PRIM_PAUSEEDGE = 3136;
 constexpr uint16_t FE_PRIM_PAUSEWIDE = 3144;
 constexpr uint16_t FE_PRIM_QUIT = 2320;
+// Chosen: the tournament's screens.  TOURNAMENTmenu's three rows of two
+// columns; the entries' list of TOURNEYnames and TOURNEYteams (three columns
+// from slot 1: the number, the name, the team) in its 8-row and 16-row
+// forms with one cursor bar; TOURNEYtree's two forms, four text slots per
+// bracket slot s from slot 1 + 4s (entry a's name, entry b's name, their
+// scores) and the two helmets of slot s in object slots FE_TOURHELMETSLOT +
+// 2s and + 2s + 1; the selected game's frame (left and right part) and its
+// markers.
+constexpr uint16_t FE_PRIM_TOURMENU = 1852;
+constexpr uint16_t FE_PRIM_TOURMENUBAR = 1856;
+constexpr uint16_t FE_PRIM_TOURLIST8 = 1860;
+constexpr uint16_t FE_PRIM_TOURLIST16 = 1864;
+constexpr uint16_t FE_PRIM_TOURLISTBAR = 1868;
+constexpr uint16_t FE_PRIM_TOURTREE8 = 1872;
+constexpr uint16_t FE_PRIM_TOURTREE16 = 1876;
+constexpr uint16_t FE_PRIM_TOURFRAMELEFT = 1880;
+constexpr uint16_t FE_PRIM_TOURFRAMERIGHT = 1884;
+constexpr uint16_t FE_PRIM_TOURMARKER = 1888;
+constexpr uint8_t FE_TOURMENUROWS = 3;
+constexpr uint8_t FE_TOURLISTCOLUMNS = 3;
+constexpr uint32_t FE_TOURHELMETSLOT = 40;
+constexpr uint32_t FE_TOURSLOTTEXTS = 4;
+// The bracket's view: 494 pixels wide from (screen width - 394) / 2; the
+// 16-entry form 90 down and 380 high, the 8-entry form the screen's height.
+constexpr int16_t FE_TOURVIEWWIDTH = 494;
+constexpr int16_t FE_tourviewleft(int32_t screenwidth)
+{
+    return static_cast<int16_t>((screenwidth - 394) / 2);
+}
+constexpr int16_t FE_TOURVIEWTOP16 = 90;
+constexpr int16_t FE_TOURVIEWHEIGHT16 = 380;
+// A bracket slot's place in the view: its column's x and its y.
+constexpr int16_t FE_TOURCOLUMN8[7] = {0, 0, 4, 4, 1, 3, 2};
+constexpr int16_t FE_TOURROW8[7] = {60, 260, 60, 260, 160, 160, 320};
+constexpr int16_t FE_TOURCOLUMN16[15] = {0, 0, 0, 0, 6, 6, 6, 6, 1, 1, 5, 5, 2, 4, 3};
+constexpr int16_t FE_TOURROW16[15] = {0, 90, 180, 270, 0, 90, 180, 270, 45, 225, 45, 225, 135, 135, 290};
+constexpr int16_t FE_tourplacex(int32_t count, uint32_t slot)
+{
+    return count == 16 ? static_cast<int16_t>(slot < 15 ? 70 * FE_TOURCOLUMN16[slot] : 0)
+                       : static_cast<int16_t>(slot < 7 ? 100 * FE_TOURCOLUMN8[slot] : 0);
+}
+constexpr int16_t FE_tourplacey(int32_t count, uint32_t slot)
+{
+    return count == 16 ? (slot < 15 ? FE_TOURROW16[slot] : 0) : (slot < 7 ? FE_TOURROW8[slot] : 0);
+}

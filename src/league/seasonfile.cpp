@@ -14,6 +14,7 @@
 #include "league/rosteredits.h"
 #include "league/seasonint.h"
 #include "league/stats.h"
+#include "league/tour.h"
 #include "platform/bytes.h"
 #include "platform/rand.h"
 #include "platform/report.h"
@@ -115,6 +116,25 @@ int32_t refuse(const char* field)
     return 0;
 }
 
+// A tournament chunk checked, then made the active league record.
+int32_t loadtournament(const uint8_t* chunk)
+{
+    if (const char* field = TOUR_checkrecord(chunk)) {
+        APP_report("SEAS_load - TOURNAMENT %s REFUSED\n", field);
+        return 0;
+    }
+    std::memcpy(TOUR_record, chunk, TOUR_RECORDBYTES);
+    BYTES_putle16(SEAS_record + SEAS_MAGICAT, 0);
+    BYTES_putle16(DRAFT_record, 0);
+    TOUR_teams.count = TOUR_record[TOUR_COUNTAT];
+    for (uint32_t i = 0; i < TOUR_ENTRIES; i++)
+        TOUR_teams.ids[i] = TOUR_entryteam(i);
+    SEAS_record[SEAS_LOADEDAT] = SEAS_LOADEDMARK;
+    pointsaveslot();
+    APP_report("SEAS_load TOURNAMENT ACCEPTED\n");
+    return 1;
+}
+
 } // namespace
 
 void SEAS_newseason()
@@ -195,9 +215,9 @@ int32_t SEAS_load(int16_t slot)
         return 0;
     }
     uint16_t magic = static_cast<uint16_t>(BYTES_le16(chunk));
-    // The tournament and the fantasy league check their own records; until
-    // they do, neither is taken from a file.
-    if (magic == SEAS_MARKTOURNAMENT) return refuse("TOURNAMENT");
+    if (magic == SEAS_MARKTOURNAMENT) return loadtournament(chunk);
+    // The fantasy league checks its own record; until it does, none is taken
+    // from a file.
     if (magic == SEAS_MARKFANTASY) return refuse("FANTASY");
     if (magic != SEAS_MARKSEASON) return refuse("MAGIC");
     if (const char* field = checkseason(chunk)) return refuse(field);

@@ -76,7 +76,24 @@ constexpr uint32_t TOUR_ENTRIESAT = 4; // 16 entries of 12 bytes, the team byte 
 constexpr uint32_t TOUR_ENTRYBYTES = 12;
 constexpr uint32_t TOUR_ENTRYTEAM = 11;
 constexpr uint32_t TOUR_ENTRIES = 16;
+constexpr uint32_t TOUR_GAMEAT = 2;      // the bracket slot being played or next
+constexpr uint32_t TOUR_COUNTAT = 3;     // entries, 8 or 16
+constexpr uint32_t TOUR_NAMEBYTES = 11;  // zero-filled, at most 10 characters
+constexpr uint32_t TOUR_BRACKETAT = 196; // 15 bracket slots of 6 bytes
+constexpr uint32_t TOUR_SLOTS = 15;
+constexpr uint32_t TOUR_SLOTBYTES = 6;
+constexpr uint32_t TOUR_QUARTERAT = 286; // u16 seconds
+constexpr uint32_t TOUR_STYLEAT = 288;
 extern uint8_t TOUR_record[TOUR_RECORDBYTES];
+
+// Bracket slot bytes: entry a plays away, entry b at home.
+constexpr uint32_t BRACKET_A = 0;
+constexpr uint32_t BRACKET_B = 1;
+constexpr uint32_t BRACKET_SCOREA = 2;
+constexpr uint32_t BRACKET_SCOREB = 3;
+constexpr uint32_t BRACKET_STATE = 4; // 0 not played, 8 final
+constexpr uint32_t BRACKET_MADE = 5;  // 1 once the bracket is made
+constexpr uint8_t BRACKET_NOENTRY = 255;
 
 // The fantasy league record (its operations belong to the fantasy draft).
 constexpr uint32_t DRAFT_RECORDBYTES = 1056;

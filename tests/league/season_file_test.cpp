@@ -75,7 +75,7 @@ TEST_F(SeasonTest, AHostileSeasonRecordIsRefusedWithOneReport)
         {"HONOUR TEAMS", [](uint8_t* r) { r[SEAS_DEFWEEKAT + POW_TEAMSAT + 2] = 200; }},
         {"MVP", [&](uint8_t* r) { BYTES_putle16(r + SEAS_MVPAT, players + 1); }},
         {"MAGIC", [](uint8_t* r) { std::memset(r, 0, SEAS_RECORDBYTES_ALL); }},
-        {"TOURNAMENT", [](uint8_t* r) { BYTES_putle16(r, SEAS_MARKTOURNAMENT); }},
+        {"TOURNAMENT ENTRY COUNT", [](uint8_t* r) { BYTES_putle16(r, SEAS_MARKTOURNAMENT); }},
         {"FANTASY", [](uint8_t* r) { BYTES_putle16(r, SEAS_MARKFANTASY); }},
     };
     for (const auto& c : cases) {

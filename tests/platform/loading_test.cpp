@@ -25,7 +25,6 @@
 #include "input/pointer.h"
 #include "league/season.h"
 #include "league/stats.h"
-#include "pending/league_loading.h"
 #include "pending/trace.h"
 #include "platform/app.h"
 #include "platform/app/gamemain.h"
@@ -135,7 +134,7 @@ protected:
         VIEW_init(&SCREEN);
         GAME_moderecord.mode = FE_mode;
         GAME_setup.kind = 0;
-        PENDING_leaguereset();
+        std::memset(TOUR_record, 0, sizeof TOUR_record);
         PENDING_record();
     }
 
@@ -155,7 +154,7 @@ protected:
         GAME_setup = savedsetup;
         GAME_moderecord = savedmodes;
         FE_usersettings = savedusersettings;
-        PENDING_leaguereset();
+        std::memset(TOUR_record, 0, sizeof TOUR_record);
         PAL_shutdown();
         filetest::stoparchives();
         support::heap_stop(true);
@@ -499,7 +498,6 @@ class MatchupTexts : public LoadingTest, public ::testing::WithParamInterface<Te
 TEST_P(MatchupTexts, SlotsAreFilledByTheGameKind)
 {
     const TextCase& c = GetParam();
-    LeaguePlaceholderData& league = PENDING_league;
     // A season record: its week, and team 3's standing with the points for
     // and against at bytes 9 and 11; team 4's is all zero (no games).
     std::memset(SEAS_record, 0, sizeof SEAS_record);
@@ -531,10 +529,20 @@ TEST_P(MatchupTexts, SlotsAreFilledByTheGameKind)
         BYTES_putle16(words + 2 * 24, 2400);
     }
     SAVE_sealchunk(STAT_TAG, slot);
-    league.tournament[3][0] = 3;
-    league.tournament[3][1] = 1;
-    league.tournament[3][2] = 100;
-    league.tournament[3][3] = 60;
+    // A 16-entry bracket in which entry 0 plays team 3 and no entry team 4:
+    // three wins and a loss in the final, 100 points for and 60 against.
+    TOUR_record[TOUR_COUNTAT] = 16;
+    for (uint32_t e = 0; e < 16; e++)
+        TOUR_record[TOUR_ENTRIESAT + TOUR_ENTRYBYTES * e + TOUR_ENTRYTEAM] = static_cast<uint8_t>(e == 0 ? 3 : 9 + e);
+    const uint8_t games[][4] = {{0, 0, 30, 10}, {8, 0, 30, 10}, {12, 0, 30, 10}, {14, 0, 10, 30}};
+    for (const auto& g : games) {
+        uint8_t* slot = TOUR_record + TOUR_BRACKETAT + TOUR_SLOTBYTES * g[0];
+        slot[BRACKET_A] = g[1];
+        slot[BRACKET_B] = 1;
+        slot[BRACKET_SCOREA] = g[2];
+        slot[BRACKET_SCOREB] = g[3];
+        slot[BRACKET_STATE] = SLOT_FINAL;
+    }
 
     GAME_setup.kind = c.kind;
     GAME_setup.teams[0] = c.teams[0];
