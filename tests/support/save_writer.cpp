@@ -63,19 +63,4 @@ std::vector<SaveChunk> save_chunks(const std::vector<std::pair<std::string, uint
     return chunks;
 }
 
-std::vector<SaveChunk> read_save(const std::vector<uint8_t>& bytes)
-{
-    std::vector<SaveChunk> chunks;
-    size_t at = kSaveHeaderBytes;
-    while (at + kSaveHeaderBytes <= bytes.size()) {
-        uint32_t size = get_le32_at(bytes, at + kSaveChunkLengthAt);
-        if (size < kSaveHeaderBytes || size > bytes.size() - at) break;
-        SaveChunk chunk{std::string(bytes.begin() + at, bytes.begin() + at + 4),
-                        std::vector<uint8_t>(bytes.begin() + at + kSaveHeaderBytes, bytes.begin() + at + size)};
-        chunks.push_back(std::move(chunk));
-        at += size;
-    }
-    return chunks;
-}
-
 } // namespace support

@@ -38,8 +38,5 @@ void put_le32_at(std::vector<uint8_t>& bytes, size_t at, uint32_t value);
 uint32_t get_le32_at(const std::vector<uint8_t>& bytes, size_t at);
 // Recomputes the whole-image sum after a test changed the bytes.
 void reseal_save(std::vector<uint8_t>& bytes);
-// The chunks of an image in file order, up to the first whose length does not
-// fit (sums unchecked).
-std::vector<SaveChunk> read_save(const std::vector<uint8_t>& bytes);
 
 } // namespace support
