@@ -142,9 +142,12 @@ protected:
         EXPECT_EQ(files.size(), 1u) << "one season saved";
         if (files.size() != 1) return {};
         std::vector<uint8_t> bytes = support::read_file(files[0]);
+        savedat = files[0];
         fs::rename(files[0], scripts / "saved.SEA0");
         return bytes;
     }
+
+    fs::path savedat; // where the last saved file was written
 
     std::vector<std::string> screens() const
     {
@@ -286,6 +289,65 @@ TEST_F(SeasonRun, AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame)
     std::vector<uint8_t> again = runwalk(keys, launchandlearn);
     EXPECT_EQ(screens(), expectedscreens(keys, {"MAINmenu", "WEEK !"}));
     EXPECT_TRUE(again == saved) << "a second run writes the same file";
+}
+
+// SAVE / LOAD, the season kind, LOAD, the one file, its box answered.
+std::vector<Key> loadkeys()
+{
+    std::vector<Key> keys = {{"DOWN"}, {"RETURN", "GAMEinfo"}};
+    for (int n = 0; n < 6; n++)
+        keys.push_back({"LEFT"}); // REPLAY ... SEASON
+    keys.push_back({"DOWN"});
+    keys.push_back({"DOWN"});
+    keys.push_back({"DOWN"});                                         // LOAD
+    keys.push_back({"RETURN"});                                       // the list of season files
+    keys.push_back({"RETURN", nullptr, 100, support::WALK_LOADTIME}); // "SEASON" / "LOADED CORRECTLY."
+    keys.push_back({"RETURN"});                                       // OK
+    keys.push_back({"ESCAPE", "MAINmenu"});
+    return keys;
+}
+
+// The saved season loaded through SAVE / LOAD and resumed by the entry at the
+// main menu's second visit (the same roster: nothing is offered), then left
+// with ESC: the season record is the file's "SEAS" chunk byte for byte.
+// pigskin3d itself loads the file too.
+TEST_F(SeasonRun, ASavedSeasonIsLoadedAndResumedUnchanged)
+{
+    const std::vector<uint8_t> first = runwalk(seasonwalk(), launchandlearn);
+    ASSERT_FALSE(first.empty());
+    // The "SEAS" chunk: after the 12-byte header, chunks of tag, length
+    // (header included) and sum.
+    std::vector<uint8_t> chunk;
+    for (size_t at = 12; at + 12 <= first.size();) {
+        uint32_t size = first[at + 4] | first[at + 5] << 8 | first[at + 6] << 16 | uint32_t(first[at + 7]) << 24;
+        if (size < 12 || size > first.size() - at) break;
+        if (std::equal(first.begin() + at, first.begin() + at + 4, "SEAS"))
+            chunk.assign(first.begin() + at + 12, first.begin() + at + size);
+        at += size;
+    }
+    ASSERT_EQ(chunk.size(), size_t{SEAS_RECORDBYTES_ALL});
+    const fs::path file = savedat;
+    fs::copy_file(scripts / "saved.SEA0", file);
+
+    std::vector<Key> keys = loadkeys();
+    keys.push_back({"ESCAPE", "MAINmenu"}); // out of the resumed week menu
+    quitkeys(keys);
+    std::memset(SEAS_record, 0, sizeof SEAS_record);
+    HOST_inputreset();
+    HOST_clocksetvirtual(true, 1000);
+    script(walkinput(keys));
+    EXPECT_EQ(launch(FRAMES, SEAS_launch, 2), 0);
+    EXPECT_EQ(logged("SEAS_load SEASON ACCEPTED"), 1u);
+    EXPECT_EQ(screens(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "KELDA bowl", "MAINmenu"}));
+    EXPECT_EQ(logged("SEASON WEEK"), 0u) << "nothing played";
+    EXPECT_TRUE(std::equal(chunk.begin(), chunk.end(), SEAS_record)) << "the season as the file holds it";
+
+    // pigskin3d itself.
+    keys = loadkeys();
+    quitkeys(keys);
+    support::GameRun run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, walkinput(keys), {}, 0, 300);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.log.find("SEAS_load SEASON ACCEPTED"), std::string::npos);
 }
 
 } // namespace
