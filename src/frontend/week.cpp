@@ -32,7 +32,22 @@ char title[TITLECHARS] = "WEEK !";
 
 void action(MenuItem* item);
 
-ChoiceEntry STATCHOICES[] = {{"INDIVIDUAL STATS", 0}, {"TEAM STATS", 1}, {"TEAM RANKINGS", 2}};
+// ENTER on STATISTICS calls the shown choice's routine (the item has no
+// action of its own).
+void individualstats(int32_t)
+{
+    FE_weekaction(WEEK_STATISTICS, 0);
+}
+void teamstats(int32_t)
+{
+    FE_weekaction(WEEK_STATISTICS, 1);
+}
+void teamrankings(int32_t)
+{
+    FE_weekaction(WEEK_STATISTICS, 2);
+}
+ChoiceEntry STATCHOICES[] = {
+    {"INDIVIDUAL STATS", 0, individualstats}, {"TEAM STATS", 1, teamstats}, {"TEAM RANKINGS", 2, teamrankings}};
 ChoiceSet statset = {3, 0, STATCHOICES};
 
 constexpr uint8_t SKIP = UI_ITEMSKIP;

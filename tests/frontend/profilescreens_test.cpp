@@ -9,8 +9,10 @@
 #include "game/setup.h"
 #include "game/state.h"
 #include "input/keymap.h"
+#include "platform/saveint.h"
 #include "plays/editor.h"
 #include "support/profiles.h"
+#include "support/support.h"
 
 #include <cstring>
 #include <string>
@@ -272,6 +274,40 @@ TEST_F(ProfileScreens, SavingOverAnotherFileWritesTheNewOneFirst)
     EXPECT_TRUE(saved("ANN.PRO0"));
     EXPECT_FALSE(saved("BOB.PRO0"));
     EXPECT_EQ(PROF_isunsaved(0), 0);
+}
+
+// A save whose write fails (a folder stands where the file is written
+// first) keeps the file it would replace, whether that file has the
+// profile's own name (the file layer's overwrite) or another (the new file
+// first); the profile stays unsaved.
+TEST_F(ProfileScreens, AFailedSaveKeepsTheFileItWouldReplace)
+{
+    for (const std::string file : {"BOB.PRO0", "ANN.PRO0"}) {
+        SCOPED_TRACE(file);
+        support::make_profiles({"ANN"});
+        UserProfile older = *PROF_get(0);
+        older.bytes[PROF_TEAMAT] = static_cast<uint8_t>(older.bytes[PROF_TEAMAT] + 1);
+        const std::vector<uint8_t> before = support::profile_file(older);
+        putsave(file, before);
+        std::filesystem::create_directories(dir / "save" / SAVE_TEMPNAME);
+        base();
+        open(&FE_playbookprofilescreen);
+        // SAVE PROFILE, ANN, the file: its question, CONTINUE.
+        key(CTRL_KEY_RETURN);
+        key(CTRL_KEY_RETURN);
+        key(CTRL_KEY_DOWN);
+        answer({CTRL_KEY_UP}, 4);
+        answer({}, 30); // the failure's box
+        key(CTRL_KEY_RETURN, 80);
+        EXPECT_EQ(support::read_file(dir / "save" / file), before);
+        EXPECT_EQ(saved("ANN.PRO0"), file == "ANN.PRO0");
+        EXPECT_EQ(PROF_isunsaved(0), 1);
+
+        SCREEN_destroy();
+        FE_scenetear(1);
+        PROF_resetstore();
+        std::filesystem::remove_all(dir / "save");
+    }
 }
 
 TEST_F(ProfileScreens, FreeSpaceAndUnsavedRows)

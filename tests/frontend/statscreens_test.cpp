@@ -15,6 +15,7 @@
 #include "league/quicksim.h"
 #include "league/roster.h"
 #include "league/season.h"
+#include "league/seasonint.h"
 #include "league/seasonrecord.h"
 #include "league/stats.h"
 #include "pending/trace.h"
@@ -168,6 +169,38 @@ TEST_F(StatScreens, StandingsListEachGroupInTieBreakerOrder)
     key(CTRL_KEY_LEFT);
     EXPECT_EQ(table()->rows, 8) << "a division of five shows at least eight rows";
     EXPECT_EQ(cell(5, 0), "");
+    back();
+}
+
+// Three division rivals tied at 8-7-1 (".531") stand in the tie-breakers'
+// order: no game between them is final, so their division records decide,
+// whatever their league positions.
+TEST_F(StatScreens, TiedDivisionRivalsStandInTieBreakerOrder)
+{
+    std::vector<uint32_t> division;
+    for (uint32_t p = 0; p < SEAS_POSITIONS; p++)
+        if (SEAS_conferenceof(p) == SEAS_conferenceof(0) && SEAS_divisionof(p) == SEAS_divisionof(0))
+            division.push_back(p);
+    ASSERT_GE(division.size(), 3u);
+    struct Rival {
+        uint32_t position;
+        uint8_t divisionwins, divisionlosses;
+    };
+    // In the order they stand: the last of the three in league order first.
+    const Rival rivals[] = {{division[2], 4, 0}, {division[0], 3, 1}, {division[1], 2, 2}};
+    for (const Rival& r : rivals) {
+        uint8_t* standing = SEAS_standing(r.position);
+        standing[STAND_WINS] = 8;
+        standing[STAND_LOSSES] = 7;
+        standing[STAND_TIES] = 1;
+        standing[STAND_DIVWINS] = r.divisionwins;
+        standing[STAND_DIVWINS + 1] = r.divisionlosses;
+    }
+    open(FE_standingsopen, &FE_standingsscreen);
+    for (int32_t row = 0; row < 3; row++) {
+        EXPECT_EQ(cell(row, 0), std::to_string(row + 1) + " " + SEAS_leagueteamname(rivals[row].position)) << row;
+        EXPECT_EQ(cell(row, 6), ".531") << row;
+    }
     back();
 }
 

@@ -2,8 +2,9 @@
 """Reads the "SEAS" chunk of a save file on its own, with struct, and prints
 what a season holds: the magic and week, each league position's games of
 weeks 0-16 (games, home games, byes, the first bye week, the most games in
-one week), and each standing with its points for and against read at +9
-and +11.  A checksum that does not match is printed as an error line and
+one week), each standing with its points for and against read at +9
+and +11, the twelve playoff seeds (conference 1's seeds 1-6, then conference
+0's) and the games of weeks 17-21.  A checksum that does not match is printed as an error line and
 ends the reading."""
 import struct
 import sys
@@ -11,8 +12,8 @@ import sys
 from statchunk import chunks  # the save image's chunk walk, checksums and all
 
 CHUNK_BYTES = 2944
-SCHEDULE_AT, STANDINGS_AT = 66, 2046
-POSITIONS, SLOTS, REGULAR = 30, 15, 17
+SCHEDULE_AT, STANDINGS_AT, SEEDS_AT = 66, 2046, 2436
+POSITIONS, SLOTS, REGULAR, WEEKS, SEEDS = 30, 15, 17, 22, 12
 
 
 def main(path):
@@ -44,6 +45,13 @@ def main(path):
     for p in range(POSITIONS):
         at = STANDINGS_AT + 13 * p
         print("standing", p, *struct.unpack_from("<9B", seas, at), *struct.unpack_from("<HH", seas, at + 9))
+    for n in range(SEEDS):
+        print("seed", n, *struct.unpack_from("<3B", seas, SEEDS_AT + 3 * n))
+    for w in range(REGULAR, WEEKS):
+        for s in range(SLOTS):
+            h, v, hs, vs, state = struct.unpack_from("<5B", seas, SCHEDULE_AT + 90 * w + 6 * s)
+            if h != 255:
+                print("playoff", "%d_%d" % (w, s), h, v, hs, vs, state & 15)
 
 
 if __name__ == "__main__":

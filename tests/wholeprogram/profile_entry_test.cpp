@@ -1,7 +1,9 @@
 // A profile made, saved and used for the play editor's practice through the
 // whole program on the demo set: EDITprofile pushed over the main menu,
 // "ALICE" saved to her own file, then CREATE PLAY's practice game, which
-// comes back to her profile options when it ends.
+// comes back to her profile options when it ends.  And a program started
+// with her file in the save folder: it loads her with the file's bytes and
+// leaves the file as it was.
 #include "frontend/profilescreens.h"
 #include "game/state.h"
 #include "host/thread.h"
@@ -10,11 +12,16 @@
 #include "plays/profile.h"
 #include "support/frontend_walk.h"
 #include "support/game_entry.h"
+#include "support/profiles.h"
 #include "support/program_walk.h"
+#include "support/support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +97,37 @@ TEST_F(GameEntry, AProfileIsSavedAndItsPracticeComesBackToItsOptions)
     ASSERT_NE(PROF_current(), nullptr);
     EXPECT_STREQ(PROF_name(PROF_current()), "ALICE");
     EXPECT_EQ(PROF_curteam(), 3);
+}
+
+TEST_F(GameEntry, TheStartUpLoadsAProfileFileWithItsBytes)
+{
+    support::make_profiles({"ALICE"});
+    UserProfile alice = *PROF_get(0);
+    alice.bytes[PROF_TEAMAT] = 3;
+    alice.bytes[PROF_SAVEDAT] = 1; // as a saved file carries it
+    const std::vector<uint8_t> file = support::profile_file(alice);
+    PROF_resetstore();
+    const std::filesystem::path save = set / "save";
+    std::filesystem::create_directories(save);
+    support::write_file(save / "ALICE.PRO0", file);
+
+    const WalkKey keys[] = {{"ESCAPE"}, {"DOWN"}, {"RETURN"}}; // "QUIT THE GAME?", YES
+    // The keys once the start-up's loading is done and the main menu runs.
+    std::string input = "device keyboard keyboard\n";
+    uint32_t at = 5000;
+    for (const WalkKey& key : keys) {
+        input += std::to_string(at) + " keyboard down " + key.name + "\n";
+        input += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
+        at += key.enters ? support::WALK_SCREENGAP : support::WALK_KEYGAP;
+    }
+    script(input);
+    EXPECT_EQ(frontend(FRAMES), 0);
+    ASSERT_EQ(PROF_count(), 1);
+    size_t differ = 0;
+    while (differ < PROF_BYTES && PROF_get(0)->bytes[differ] == alice.bytes[differ])
+        differ++;
+    EXPECT_EQ(differ, size_t{PROF_BYTES}) << "the file's bytes";
+    EXPECT_EQ(support::read_file(save / "ALICE.PRO0"), file) << "the file unchanged";
 }
 
 } // namespace

@@ -1,32 +1,40 @@
 // A season in the whole program on the demo set: the test-only entry starts
-// it from the main menu, the game list simulates the regular season through
-// week 16 and each playoff week and the all-star game in turn, the season's
-// end declines the restart, the week menu closes the season's work and the
-// season is saved through SAVE / LOAD.
+// it from the main menu, the week menu opens the standings, the game list
+// simulates the regular season through week 16 and each playoff week and the
+// all-star game in turn, the season's end declines the restart, the week menu
+// shows the most valuable player and closes the season's work, and the season
+// is saved through SAVE / LOAD.  The saved file is read by a reader of its own
+// and written again byte for byte by a second run.
 #include "frontend/week.h"
+#include "league/pythonreader.h"
 #include "league/season.h"
+#include "league/seasonint.h"
 #include "support/frontend_walk.h"
 #include "support/game_entry.h"
 #include "support/program_walk.h"
 #include "support/support.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
 using support::GameEntry;
 using Key = support::WalkKey;
+using V = std::vector<long>;
 
-constexpr uint32_t FRAMES = 6000;
-constexpr uint32_t FIRSTKEY = 5000; // the main menu has run the launcher and the week menu settled
-constexpr uint32_t SIMULATION = 2500;
+constexpr uint32_t FRAMES = 14000;
+constexpr uint32_t FIRSTKEY = 5000;       // the main menu has run the launcher and the week menu settled
+constexpr uint32_t SIMULATION = 3000;     // a playoff round
+constexpr uint32_t REGULARSEASON = 12000; // weeks 0-16
 
-// SAVE / LOAD, the season kind, a new file, its box answered, back.
+// SAVE / LOAD (the cursor is on the row above), the season kind, a new
+// file, its box answered, back.
 void savekeys(std::vector<Key>& keys)
 {
     keys.push_back({"DOWN"});               // SAVE / LOAD
@@ -39,14 +47,26 @@ void savekeys(std::vector<Key>& keys)
     keys.push_back({"ESCAPE", "MAINmenu"});
 }
 
+void quitkeys(std::vector<Key>& keys)
+{
+    keys.push_back({"ESCAPE"}); // "QUIT THE GAME?"
+    keys.push_back({"DOWN"});   // YES
+    keys.push_back({"RETURN"}); // the program ends
+}
+
 std::vector<Key> seasonwalk()
 {
     std::vector<Key> keys = {
-        {"SPACE", "PLAYweek"},                // the week menu's SPACEBAR
-        {"LEFT"},                             // week 0 wraps to week 16
-        {"SPACE", nullptr, 100, 1000},        // "SIMULATE ALL GAMES THROUGH" ...
-        {"UP"},                               // YES
-        {"RETURN", nullptr, 100, SIMULATION}, // weeks 0-16
+        {"DOWN"},
+        {"DOWN"},
+        {"DOWN"},                                // TEAM STANDINGS
+        {"RETURN", "TEAMstandings"},             //
+        {"ESCAPE", "WEEK !"},                    // the cursor kept
+        {"SPACE", "PLAYweek"},                   // the week menu's SPACEBAR
+        {"LEFT"},                                // week 0 wraps to week 16
+        {"SPACE", nullptr, 100, 1000},           // "SIMULATE ALL GAMES THROUGH" ...
+        {"UP"},                                  // YES
+        {"RETURN", nullptr, 100, REGULARSEASON}, // weeks 0-16
     };
     for (int week = 17; week <= 21; week++) {
         keys.push_back({"RIGHT"});                            // the new current week
@@ -56,11 +76,16 @@ std::vector<Key> seasonwalk()
     }
     keys.push_back({"SPACE", nullptr, 100, 1000}); // "RESTART THE SEASON" / "WITH NEW SCHEDULES?"
     keys.push_back({"RETURN", "KELDA bowl"});      // NO, and back to the week menu
-    keys.push_back({"ESCAPE", "MAINmenu"});        // the season's work closed
+    keys.push_back({"DOWN"});                      // STATISTICS
+    keys.push_back({"DOWN"});                      // PLAYER AWARDS
+    keys.push_back({"RETURN", "LEAGUEmvp"});       // from week 20 the most valuable player
+    keys.push_back({"ESCAPE", "KELDA bowl"});
+    for (int n = 0; n < 5; n++)
+        keys.push_back({"UP"});             // back to TEAM SELECT, where the next run's menu starts
+    keys.push_back({"ESCAPE", "MAINmenu"}); // the season's work closed
     savekeys(keys);
-    keys.push_back({"ESCAPE"}); // "QUIT THE GAME?"
-    keys.push_back({"DOWN"});   // YES
-    keys.push_back({"RETURN"}); // the program ends
+    keys.push_back({"UP"}); // GAME STYLE, where the next run's main menu starts
+    quitkeys(keys);
     return keys;
 }
 
@@ -76,33 +101,253 @@ std::string walkinput(const std::vector<Key>& keys)
     return text;
 }
 
-class SeasonRun : public GameEntry {};
+// What the game thread saw: each league position's conference and division
+// once the season began.
+struct Seen {
+    uint8_t conference[SEAS_POSITIONS] = {};
+    uint8_t division[SEAS_POSITIONS] = {};
+};
+Seen seen;
+
+void launchandlearn()
+{
+    SEAS_launch();
+    for (uint32_t p = 0; p < SEAS_POSITIONS; p++) {
+        seen.conference[p] = SEAS_conferenceof(p);
+        seen.division[p] = SEAS_divisionof(p);
+    }
+}
+
+class SeasonRun : public GameEntry {
+protected:
+    // The walk's run from a season record as a fresh program has it; the
+    // bytes of the one season file the save folder then holds, taken out of it.
+    std::vector<uint8_t> runwalk(const std::vector<Key>& keys, void (*launcher)(), int visit = 1)
+    {
+        std::memset(SEAS_record, 0, sizeof SEAS_record);
+        seen = {};
+        // The input script and the clock from their start again.
+        HOST_inputreset();
+        HOST_clocksetvirtual(true, 1000);
+        script(walkinput(keys));
+        EXPECT_EQ(launch(FRAMES, launcher, visit), 0);
+        return takesaved();
+    }
+
+    std::vector<uint8_t> takesaved()
+    {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(set))
+            if (entry.path().extension() == ".SEA0") files.push_back(entry.path());
+        EXPECT_EQ(files.size(), 1u) << "one season saved";
+        if (files.size() != 1) return {};
+        std::vector<uint8_t> bytes = support::read_file(files[0]);
+        savedat = files[0];
+        fs::rename(files[0], scripts / "saved.SEA0");
+        return bytes;
+    }
+
+    fs::path savedat; // where the last saved file was written
+
+    std::vector<std::string> screens() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : log)
+            if (line.rfind("SCREEN ", 0) == 0) out.push_back(line.substr(7, line.find('\n') - 7));
+        return out;
+    }
+
+    static std::vector<std::string> expectedscreens(const std::vector<Key>& keys, std::vector<std::string> first)
+    {
+        for (const Key& key : keys)
+            if (key.enters) first.push_back(key.enters);
+        return first;
+    }
+};
+
+// The season file as a reader of its own sees it: every team's 16 games,
+// balanced wins, losses and points, seeds that lead their divisions and
+// conferences, the bracket round by round and the all-star game.
+void checkseasonfile(const fs::path& file)
+{
+    leaguetest::Lines lines = leaguetest::readwithpython("seasonchunk.py", file);
+    if (lines.empty()) GTEST_SKIP() << "python3 is not available";
+    for (const auto& [what, values] : lines)
+        ASSERT_NE(what.rfind("error", 0), 0u) << what;
+    EXPECT_EQ(lines["season magic"], (V{0xA55A, 300, SEAS_LASTWEEK, 0}));
+    long wins = 0, losses = 0, scored = 0, allowed = 0;
+    long value[SEAS_POSITIONS];
+    for (uint32_t p = 0; p < SEAS_POSITIONS; p++) {
+        const V& s = lines["standing " + std::to_string(p)];
+        ASSERT_EQ(s.size(), 11u) << p;
+        EXPECT_EQ(s[0] + s[1] + s[2], 16) << p << ": won, lost, tied";
+        wins += s[0];
+        losses += s[1];
+        scored += s[9];
+        allowed += s[10];
+        value[p] = 2 * s[0] + s[2];
+    }
+    EXPECT_EQ(wins, losses);
+    EXPECT_EQ(scored, allowed);
+
+    // Seeds: conference 1's six, then conference 0's; {position, 2 x wins +
+    // ties, losses}.
+    long seed[2][7] = {};
+    for (uint32_t n = 0; n < 12; n++) {
+        const V& s = lines["seed " + std::to_string(n)];
+        ASSERT_EQ(s.size(), 3u) << n;
+        uint32_t conference = n < 6 ? 1 : 0, rank = n % 6 + 1;
+        ASSERT_LT(s[0], long(SEAS_POSITIONS)) << n;
+        EXPECT_EQ(seen.conference[s[0]], conference) << n;
+        EXPECT_EQ(s[1], value[s[0]]) << n;
+        seed[conference][rank] = s[0];
+    }
+    for (uint32_t conference = 0; conference < 2; conference++) {
+        const long* c = seed[conference];
+        // Seeds 1-3 lead their own divisions, the wild cards the rest.
+        for (uint32_t rank = 1; rank <= 3; rank++)
+            for (uint32_t p = 0; p < SEAS_POSITIONS; p++)
+                if (seen.conference[p] == conference && seen.division[p] == seen.division[c[rank]]) {
+                    EXPECT_GE(value[c[rank]], value[p]) << "seed " << rank << " of conference " << conference;
+                }
+        EXPECT_NE(seen.division[c[1]], seen.division[c[2]]);
+        EXPECT_NE(seen.division[c[2]], seen.division[c[3]]);
+        EXPECT_NE(seen.division[c[1]], seen.division[c[3]]);
+        for (uint32_t rank = 4; rank <= 6; rank++)
+            for (uint32_t p = 0; p < SEAS_POSITIONS; p++) {
+                bool seeded = std::count(c + 1, c + 7, long(p)) > 0;
+                if (seen.conference[p] == conference && !seeded) {
+                    EXPECT_GE(value[c[rank]], value[p]) << "wild card";
+                }
+            }
+        for (uint32_t rank = 1; rank < 3; rank++)
+            EXPECT_GE(value[c[rank]], value[c[rank + 1]]);
+        for (uint32_t rank = 4; rank < 6; rank++)
+            EXPECT_GE(value[c[rank]], value[c[rank + 1]]);
+    }
+
+    // The bracket: {home, visitors} of each game and its winner.
+    auto game = [&](int week, int slot) {
+        const V& g = lines["playoff " + std::to_string(week) + "_" + std::to_string(slot)];
+        EXPECT_EQ(g.size(), 5u) << week << " " << slot;
+        if (g.size() != 5) return V{-1, -1, -1};
+        EXPECT_EQ(g[4], SLOT_FINAL) << week << " " << slot;
+        return V{g[0], g[1], g[2] > g[3] ? g[0] : g[1]};
+    };
+    long champion[2];
+    for (uint32_t conference = 0; conference < 2; conference++) {
+        const long* c = seed[conference];
+        int first = conference == 1 ? 0 : 2; // the conference's first slot in weeks 17 and 18
+        V three = game(17, first), four = game(17, first + 1);
+        EXPECT_EQ(three[0], c[3]);
+        EXPECT_EQ(three[1], c[6]);
+        EXPECT_EQ(four[0], c[4]);
+        EXPECT_EQ(four[1], c[5]);
+        V one = game(18, first), two = game(18, first + 1);
+        EXPECT_EQ(one[0], c[1]);
+        EXPECT_EQ(two[0], c[2]);
+        EXPECT_EQ(one[1], three[2] == c[6] ? three[2] : four[2]) << "seed 1 meets the lowest seed left";
+        EXPECT_EQ(two[1], three[2] == c[6] ? four[2] : three[2]);
+        V final = game(19, conference == 1 ? 0 : 1);
+        if (one[2] == c[1]) {
+            EXPECT_EQ(final[0], one[2]);
+            EXPECT_EQ(final[1], two[2]);
+        } else {
+            EXPECT_EQ(final[0], two[2]);
+            EXPECT_EQ(final[1], one[2]);
+        }
+        champion[conference] = final[2];
+    }
+    V bowl = game(20, 0);
+    EXPECT_EQ(bowl[0], champion[0]);
+    EXPECT_EQ(bowl[1], champion[1]);
+    V allstar = game(21, 0);
+    EXPECT_EQ(allstar[0], 95);
+    EXPECT_EQ(allstar[1], 94);
+    for (int week = 17; week <= 21; week++) {
+        int games = week == 17 || week == 18 ? 4 : week == 19 ? 2 : 1;
+        EXPECT_EQ(lines.count("playoff " + std::to_string(week) + "_" + std::to_string(games)), 0u) << week;
+    }
+}
 
 TEST_F(SeasonRun, AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame)
 {
-    std::vector<Key> keys = seasonwalk();
-    script(walkinput(keys));
-    EXPECT_EQ(launch(FRAMES, SEAS_launch), 0);
-    std::vector<std::string> screens;
-    for (const std::string& line : log)
-        if (line.rfind("SCREEN ", 0) == 0) screens.push_back(line.substr(7, line.find('\n') - 7));
-    std::vector<std::string> expected = {"MAINmenu", "WEEK !"};
-    for (const Key& key : keys)
-        if (key.enters) expected.push_back(key.enters);
-    EXPECT_EQ(screens, expected);
+    const std::vector<Key> keys = seasonwalk();
+    std::vector<uint8_t> saved = runwalk(keys, launchandlearn);
+    EXPECT_EQ(screens(), expectedscreens(keys, {"MAINmenu", "WEEK !"}));
     for (int week = 0; week <= 21; week++)
         EXPECT_EQ(logged("SEASON WEEK " + std::to_string(week) + " "), 1u) << week;
     EXPECT_EQ(logged("SEASON CHAMPION"), 1u);
-    EXPECT_EQ(SEAS_week(), SEAS_LASTWEEK);
-    const uint8_t* allstar = SEAS_weekslot(SEAS_LASTWEEK, 0);
-    EXPECT_EQ(allstar[SLOT_HOME], 95);
-    EXPECT_EQ(allstar[SLOT_VISITORS], 94);
-    EXPECT_EQ(allstar[SLOT_STATE] & 0x0F, SLOT_FINAL);
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(programfolder))
-        if (entry.path().extension() == ".SEA0") files.push_back(entry.path());
-    ASSERT_EQ(files.size(), 1u) << "the season saved";
-    EXPECT_GT(support::read_file(files[0]).size(), 0u);
+    const uint8_t* bowl = SEAS_weekslot(SEAS_FINALWEEK, 0);
+    uint8_t champion = bowl[SLOT_HOMESCORE] > bowl[SLOT_VISITORSCORE] ? bowl[SLOT_HOME] : bowl[SLOT_VISITORS];
+    EXPECT_EQ(logged("SEASON CHAMPION " + std::to_string(SEAS_rosterteam(champion)) + " "), 1u)
+        << "the champion won week 20";
+    ASSERT_FALSE(saved.empty());
+    checkseasonfile(scripts / "saved.SEA0");
+
+    // The same walk again, from a season record as a fresh program has it.
+    std::vector<uint8_t> again = runwalk(keys, launchandlearn);
+    EXPECT_EQ(screens(), expectedscreens(keys, {"MAINmenu", "WEEK !"}));
+    EXPECT_TRUE(again == saved) << "a second run writes the same file";
+}
+
+// SAVE / LOAD, the season kind, LOAD, the one file, its box answered.
+std::vector<Key> loadkeys()
+{
+    std::vector<Key> keys = {{"DOWN"}, {"RETURN", "GAMEinfo"}};
+    for (int n = 0; n < 6; n++)
+        keys.push_back({"LEFT"}); // REPLAY ... SEASON
+    keys.push_back({"DOWN"});
+    keys.push_back({"DOWN"});
+    keys.push_back({"DOWN"});                                         // LOAD
+    keys.push_back({"RETURN"});                                       // the list of season files
+    keys.push_back({"RETURN", nullptr, 100, support::WALK_LOADTIME}); // "SEASON" / "LOADED CORRECTLY."
+    keys.push_back({"RETURN"});                                       // OK
+    keys.push_back({"ESCAPE", "MAINmenu"});
+    return keys;
+}
+
+// The saved season loaded through SAVE / LOAD and resumed by the entry at the
+// main menu's second visit (the same roster: nothing is offered), then left
+// with ESC: the season record is the file's "SEAS" chunk byte for byte.
+// pigskin3d itself loads the file too.
+TEST_F(SeasonRun, ASavedSeasonIsLoadedAndResumedUnchanged)
+{
+    const std::vector<uint8_t> first = runwalk(seasonwalk(), launchandlearn);
+    ASSERT_FALSE(first.empty());
+    // The "SEAS" chunk: after the 12-byte header, chunks of tag, length
+    // (header included) and sum.
+    std::vector<uint8_t> chunk;
+    for (size_t at = 12; at + 12 <= first.size();) {
+        uint32_t size = first[at + 4] | first[at + 5] << 8 | first[at + 6] << 16 | uint32_t(first[at + 7]) << 24;
+        if (size < 12 || size > first.size() - at) break;
+        if (std::equal(first.begin() + at, first.begin() + at + 4, "SEAS"))
+            chunk.assign(first.begin() + at + 12, first.begin() + at + size);
+        at += size;
+    }
+    ASSERT_EQ(chunk.size(), size_t{SEAS_RECORDBYTES_ALL});
+    const fs::path file = savedat;
+    fs::copy_file(scripts / "saved.SEA0", file);
+
+    std::vector<Key> keys = loadkeys();
+    keys.push_back({"ESCAPE", "MAINmenu"}); // out of the resumed week menu
+    quitkeys(keys);
+    std::memset(SEAS_record, 0, sizeof SEAS_record);
+    HOST_inputreset();
+    HOST_clocksetvirtual(true, 1000);
+    script(walkinput(keys));
+    EXPECT_EQ(launch(FRAMES, SEAS_launch, 2), 0);
+    EXPECT_EQ(logged("SEAS_load SEASON ACCEPTED"), 1u);
+    EXPECT_EQ(screens(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "KELDA bowl", "MAINmenu"}));
+    EXPECT_EQ(logged("SEASON WEEK"), 0u) << "nothing played";
+    EXPECT_TRUE(std::equal(chunk.begin(), chunk.end(), SEAS_record)) << "the season as the file holds it";
+
+    // pigskin3d itself.
+    keys = loadkeys();
+    quitkeys(keys);
+    support::GameRun run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, walkinput(keys), {}, 0, 300);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.log.find("SEAS_load SEASON ACCEPTED"), std::string::npos);
 }
 
 } // namespace
