@@ -88,11 +88,11 @@ uint8_t position(const CreateWork* work)
 
 int32_t box(const char* a, const char* b, const char* c, const char* yes, const char* no = nullptr)
 {
-    MessageBoxSpec spec;
-    MENU_clearmessagebox(&spec);
-    spec.lines[0] = a, spec.lines[1] = b, spec.lines[2] = c;
-    spec.buttons[0] = yes, spec.buttons[1] = no;
-    return MENU_messagebox(&spec);
+    MessageBoxSpec shape;
+    MENU_clearmessagebox(&shape);
+    shape.lines[0] = a, shape.lines[1] = b, shape.lines[2] = c;
+    shape.buttons[0] = yes, shape.buttons[1] = no;
+    return MENU_messagebox(&shape);
 }
 
 // "CREATE ~A AT AN ANNUAL SALARY OF ~B?": true for SAVE AND EXIT.

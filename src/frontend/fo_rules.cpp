@@ -27,15 +27,15 @@ constexpr int32_t MINIMUMWIDTH = 320;
 int32_t box(const char* a, const char* b, const char* c, const char* yes, const char* no = nullptr,
             uint16_t selected = 0)
 {
-    MessageBoxSpec spec;
-    MENU_clearmessagebox(&spec);
-    spec.lines[0] = a;
-    spec.lines[1] = b;
-    spec.lines[2] = c;
-    spec.buttons[0] = yes;
-    spec.buttons[1] = no;
-    spec.flags = selected;
-    return MENU_messagebox(&spec);
+    MessageBoxSpec shape;
+    MENU_clearmessagebox(&shape);
+    shape.lines[0] = a;
+    shape.lines[1] = b;
+    shape.lines[2] = c;
+    shape.buttons[0] = yes;
+    shape.buttons[1] = no;
+    shape.flags = selected;
+    return MENU_messagebox(&shape);
 }
 
 // YES / NO with NO selected: true for YES.

@@ -100,11 +100,11 @@ void leave(void*)
 
 int32_t box(const char* a, const char* b, const char* c)
 {
-    MessageBoxSpec spec;
-    MENU_clearmessagebox(&spec);
-    spec.lines[0] = a, spec.lines[1] = b, spec.lines[2] = c;
-    spec.buttons[0] = "OK";
-    return MENU_messagebox(&spec);
+    MessageBoxSpec shape;
+    MENU_clearmessagebox(&shape);
+    shape.lines[0] = a, shape.lines[1] = b, shape.lines[2] = c;
+    shape.buttons[0] = "OK";
+    return MENU_messagebox(&shape);
 }
 
 } // namespace

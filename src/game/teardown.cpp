@@ -153,6 +153,12 @@ void game_teardown()
     // Steps 8-10.
     nextmode();
     if (GAME_state.kind == 7) GAME_moderecord.mode = nullptr;
+    // The actors and the ball went with the game's heap: the next game must
+    // not find this one's carrier or ball (a game ended before its first
+    // snap would let the ball's last carrier go again).
+    ONF_resetplay();
+    ONF_play.ball = nullptr;
+    BALL_state.handholder = nullptr;
     if (GAME_state.kind == GAMEKIND_PRACTICE) {
         if (FE_usersettings.bytes[USET_INJURIES] != 0)
             INJ_enable();

@@ -2,6 +2,7 @@
 // games played this week and the trade deadline.
 #include "league/office.h"
 
+#include "game/injury.h"
 #include "game/options.h"
 #include "game/team.h"
 #include "league/season.h"

@@ -40,8 +40,6 @@ int32_t ROSTER_playedthisweek(uint32_t team);
 // is 6 or later.
 int32_t FO_pasttradedeadline();
 
-// The injuries' season list: a field of the player's entry, 11 when he has none.
-int32_t INJ_getseasoninjury(int32_t key, int32_t field);
 // The season injury field of a player (OFFICE_NOINJURY when he has none):
 // the season injury list's, unless a test puts its own.
 extern int32_t (*OFFICE_injuryfield)(int32_t key, int32_t field);

@@ -69,9 +69,21 @@ void lookathelmets()
         if (FE_state.helmettable[team]) seen.helmets.push_back(team);
 }
 
+// Once, after the second splash screen's preload: the block and its pictures.
+void lookatblock()
+{
+    if (seen.preloads != 2 || seen.after) return;
+    seen.blockafter = FE_teampicsblock();
+    seen.after = true;
+    auto** heads = reinterpret_cast<uint8_t**>(seen.blockafter);
+    for (uint32_t i = 0; heads && i < FE_TEAMPICS; i++)
+        if (heads[i]) seen.pictures++;
+}
+
 // Each frame once the splash screens are done, the front end's helmets.
 void helmettask(Task*)
 {
+    lookatblock();
     lookathelmets();
 }
 
@@ -83,12 +95,8 @@ void observe(const std::string& entry)
             TASK_removebyroutine(helmettask);
             TASK_add(helmettask, 1, 0);
         }
-    } else if (seen.preloads == 2 && !seen.after) {
-        seen.blockafter = FE_teampicsblock();
-        seen.after = true;
-        auto** heads = reinterpret_cast<uint8_t**>(seen.blockafter);
-        for (uint32_t i = 0; heads && i < FE_TEAMPICS; i++)
-            if (heads[i]) seen.pictures++;
+    } else {
+        lookatblock();
     }
     lookathelmets();
 }

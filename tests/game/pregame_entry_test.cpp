@@ -47,8 +47,6 @@ std::vector<std::string> lines(const std::vector<std::string>& log, std::initial
 
 TEST_F(GameEntry, ANewGameRunsFromThePregameThroughTheTossToItsFirstPlay)
 {
-    // The demo set's in-game archive (prims, camera paths) over the start-up's small one.
-    support::write_file(set / "holding.dat", devdata::demo_holding());
     EXPECT_EQ(startgame(GAMEFRAMES, newgame), 0);
     const std::vector<std::string> flow = lines(log, {"GAME START", "TITLE", "INTRO", "TOSS", "KICKOFF", "PLAY 1 "});
     const std::vector<std::string> prefixes = {"GAME START 8 resume 0",

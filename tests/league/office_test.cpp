@@ -1,6 +1,7 @@
 // The front office's rules on a small league: trades, signings, releases,
 // created players, deletions and reorders, each refusal its box and no change.
 #include "frontend/frontoffice.h"
+#include "game/injury.h"
 #include "game/options.h"
 #include "league/office.h"
 #include "league/season.h"

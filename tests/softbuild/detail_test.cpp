@@ -216,7 +216,12 @@ protected:
 
 TEST_F(SoftDetailRun, AutoDetectIsShownDisabled)
 {
-    EXPECT_EQ(run(600, at("INJ_enable", [] { TASK_add(lookatform, 1, 0); })), 0);
+    // The look is a task of the front end's, added as it starts.
+    GAME_frontend = [](int32_t slots) {
+        TASK_add(lookatform, 1, 0);
+        return FE_mode(slots);
+    };
+    EXPECT_EQ(run(600), 0);
     ASSERT_TRUE(formseen.seen) << "DETAILsetting never ran";
     EXPECT_EQ(formseen.label, "AUTO DETECT");
     EXPECT_EQ(formseen.enabled, 0);

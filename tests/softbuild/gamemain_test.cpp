@@ -88,7 +88,6 @@ TEST_F(SoftGameMain, StartsUpAndShutsDownInOrder)
                               "[store]",
                               "[menu flags 22]",
                               "[input]",
-                              "INJ_enable",
                               "FE_mode(2)",
                               "[display gone]",
                               "[heap gone]",

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 170;
 constexpr uint32_t FRAMES = 470;
-constexpr uint32_t SLIDIN = 440; // a sampled frame while the second scrimmage call is up
+constexpr uint32_t SLIDIN = 460; // a sampled frame while a scrimmage call is up (fourth down's)
 
 TEST(PlayCallRun, EachCallIsReportedAndTheScreenShowsBothSides)
 {
