@@ -222,7 +222,8 @@ int32_t CREATE_salary(const CreateWork* work)
 void CREATE_buildrecord(const CreateWork* work, PlayerRecord* out)
 {
     std::memset(out->bytes, 0, ROSTER_PLAYERBYTES);
-    std::strncpy(reinterpret_cast<char*>(out->bytes + PLAYER_NAME), work->name, PLAYER_NAMEBYTES);
+    // The name field is fixed-width: a name of its full width has no end byte.
+    std::memcpy(out->bytes + PLAYER_NAME, work->name, strnlen(work->name, PLAYER_NAMEBYTES));
     out->bytes[PLAYER_JERSEY] = work->jersey;
     out->bytes[PLAYER_POSITION] = position(work);
     int32_t weight = work->weight < CREATE_MINWEIGHT ? CREATE_MINWEIGHT : work->weight;

@@ -111,7 +111,7 @@ void TOSS_post(TossMailbox* box, uint8_t kind, const uint8_t* payload, uint8_t l
     length = std::min<uint8_t>(length, sizeof box->payload);
     box->kind = kind;
     box->length = length;
-    if (length != 0) std::memcpy(box->payload, payload, length);
+    if (length != 0 && payload != nullptr) std::memcpy(box->payload, payload, length);
 }
 
 bool TOSS_take(TossMailbox* box, uint8_t kind, uint8_t* payload)

@@ -88,7 +88,10 @@ void discard(DisplayObject*& object)
 
 void settext(const char* text)
 {
-    std::snprintf(TOSS_panel->line, sizeof TOSS_panel->line, "%s", text);
+    // Cut to the panel's line: a longer text loses its end.
+    const size_t length = strnlen(text, sizeof TOSS_panel->line - 1);
+    std::memcpy(TOSS_panel->line, text, length);
+    TOSS_panel->line[length] = 0;
     strings[0] = TOSS_panel->line;
     if (TOSS_panel->text != nullptr) prmRefresh(TOSS_panel->text);
 }
