@@ -2,6 +2,7 @@
 // number, hand, build; page 2 spreads the points over his key ratings and
 // saves him to the team or to free agency.
 #include "frontend/controls.h"
+#include "frontend/detail.h"
 #include "frontend/frontoffice.h"
 #include "frontend/helpers.h"
 #include "frontend/menu.h"
@@ -215,16 +216,9 @@ int32_t run(void*, Control*, int32_t event)
             SCREEN_push(&FO_ratingsscreen);
         }
         return SCREEN_HANDLED;
-    case UI_ESC: {
-        MessageBoxSpec box;
-        MENU_clearmessagebox(&box);
-        box.lines[0] = "CURRENT PLAYER WILL";
-        box.lines[1] = "BE LOST.";
-        box.buttons[0] = "CONTINUE";
-        box.buttons[1] = "CANCEL";
-        if (MENU_messagebox(&box) == 0) SCREEN_back();
+    case UI_ESC:
+        if (FE_detailbox("CURRENT PLAYER WILL", "BE LOST.", nullptr, "CONTINUE", "CANCEL", 0) == 0) SCREEN_back();
         return SCREEN_HANDLED;
-    }
     default:
         return UI_NONE;
     }

@@ -1,6 +1,7 @@
 // A created player: the position templates and salary steps, the ratings
 // drawn for a position, the key-rating sliders within the points total,
 // the salary by rating tiers, and the save to a team or to free agency.
+#include "frontend/detail.h"
 #include "frontend/femode.h"
 #include "frontend/frontoffice.h"
 #include "frontend/menu.h"
@@ -88,11 +89,7 @@ uint8_t position(const CreateWork* work)
 
 int32_t box(const char* a, const char* b, const char* c, const char* yes, const char* no = nullptr)
 {
-    MessageBoxSpec shape;
-    MENU_clearmessagebox(&shape);
-    shape.lines[0] = a, shape.lines[1] = b, shape.lines[2] = c;
-    shape.buttons[0] = yes, shape.buttons[1] = no;
-    return MENU_messagebox(&shape);
+    return FE_detailbox(a, b, c, yes, no, 0);
 }
 
 // "CREATE ~A AT AN ANNUAL SALARY OF ~B?": true for SAVE AND EXIT.

@@ -2,6 +2,7 @@
 // deletions of created players and reorders, each passing its rules in
 // order; a refusal is a box and changes nothing.
 #include "frontend/controls.h"
+#include "frontend/detail.h"
 #include "frontend/femode.h"
 #include "frontend/frontoffice.h"
 #include "frontend/menu.h"
@@ -27,15 +28,7 @@ constexpr int32_t MINIMUMWIDTH = 320;
 int32_t box(const char* a, const char* b, const char* c, const char* yes, const char* no = nullptr,
             uint16_t selected = 0)
 {
-    MessageBoxSpec shape;
-    MENU_clearmessagebox(&shape);
-    shape.lines[0] = a;
-    shape.lines[1] = b;
-    shape.lines[2] = c;
-    shape.buttons[0] = yes;
-    shape.buttons[1] = no;
-    shape.flags = selected;
-    return MENU_messagebox(&shape);
+    return FE_detailbox(a, b, c, yes, no, selected);
 }
 
 // YES / NO with NO selected: true for YES.

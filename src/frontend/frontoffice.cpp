@@ -3,6 +3,7 @@
 #include "frontend/frontoffice.h"
 
 #include "frontend/controls.h"
+#include "frontend/detail.h"
 #include "frontend/feprims.h"
 #include "frontend/files.h"
 #include "frontend/helpers.h"
@@ -100,11 +101,7 @@ void leave(void*)
 
 int32_t box(const char* a, const char* b, const char* c)
 {
-    MessageBoxSpec shape;
-    MENU_clearmessagebox(&shape);
-    shape.lines[0] = a, shape.lines[1] = b, shape.lines[2] = c;
-    shape.buttons[0] = "OK";
-    return MENU_messagebox(&shape);
+    return FE_detailbox(a, b, c, "OK", nullptr, 0);
 }
 
 } // namespace

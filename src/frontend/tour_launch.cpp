@@ -2,6 +2,7 @@
 // two set-up screens share, leaving the tournament's screens, and what the
 // front end shows again after a bracket game.
 #include "frontend/controls.h"
+#include "frontend/detail.h"
 #include "frontend/femode.h"
 #include "frontend/filekinds.h"
 #include "frontend/menu.h"
@@ -35,14 +36,8 @@ int32_t TOUR_confirmentries(const char* word)
 {
     char first[32];
     std::snprintf(first, sizeof first, "ARE ALL %.4sS", word);
-    MessageBoxSpec box;
-    MENU_clearmessagebox(&box);
-    box.lines[0] = first;
-    box.lines[1] = "ENTERED CORRECTLY?";
-    box.buttons[0] = "YES";
-    box.buttons[1] = "NO";
-    box.flags = 1; // NO selected first
-    return MENU_messagebox(&box) == 0 ? 1 : 0;
+    // NO selected first.
+    return FE_detailbox(first, "ENTERED CORRECTLY?", nullptr, "YES", "NO", 1) == 0 ? 1 : 0;
 }
 
 void TOUR_start()
@@ -51,13 +46,7 @@ void TOUR_start()
     SEAS_clearmarkers();
     BYTES_putle16(TOUR_record + TOUR_QUARTERAT, static_cast<uint16_t>(GAME_state.quarterlength));
     TOUR_record[TOUR_STYLEAT] = GAME_state.style;
-    MessageBoxSpec box;
-    MENU_clearmessagebox(&box);
-    box.lines[0] = "HOW MANY PLAYERS ARE";
-    box.lines[1] = "IN THIS TOURNAMENT?";
-    box.buttons[0] = "8";
-    box.buttons[1] = "16";
-    int32_t answer = MENU_messagebox(&box);
+    int32_t answer = FE_detailbox("HOW MANY PLAYERS ARE", "IN THIS TOURNAMENT?", nullptr, "8", "16", 0);
     if (answer != 0 && answer != 1) {
         // The main menu's game-mode list holds one entry: there is no
         // eighth to cut.
