@@ -3,6 +3,7 @@
 #include "graphics/dispticks.h"
 #include "graphics/display.h"
 #include "host/clock.h"
+#include "host/inputscript.h"
 
 uint32_t DISP_gameticks = 0;
 
@@ -28,4 +29,17 @@ void DISP_tick()
 {
     DISP_gameticks++;
     if (DISP_hooks.speech) DISP_hooks.speech();
+}
+
+void DISP_nextpresent()
+{
+    DisplaySettings& display = DISP_settings;
+    if (display.fixedmode) {
+        display.fixedcount++;
+        display.present = display.interval && display.fixedcount % display.interval == 0 ? 1 : 0;
+        // Scripted input timed by the game reads the game's own time.
+        HOST_inputscriptgametime(display.fixedcount * display.fixedstep * DISP_TICKMS);
+    } else {
+        display.present = 1;
+    }
 }

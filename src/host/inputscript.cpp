@@ -174,13 +174,17 @@ struct Event {
     int device;
     Action action;
     int32_t a, b, c;
+    bool game; // ms counts the seeded game's own time, not the host clock
 };
 
 struct Script {
     std::mutex lock;
-    std::vector<Event> events; // in playing order
-    size_t next = 0;
+    std::vector<Event> events; // the host clock's, then the game clock's, each in playing order
+    size_t next = 0;           // the host clock's next event
+    size_t gamenext = 0;       // the game clock's next event
     uint32_t start = 0;
+    uint32_t gamems = 0; // the seeded game's time, as its display last gave it
+    bool gamerunning = false;
     bool envpending = true;
     // The keys and buttons the script changed, each with its device's read
     // count at the change: (device, key code or HOST_INPUT_KEYS + button).
@@ -334,7 +338,7 @@ struct Parser {
         return true;
     }
 
-    bool event(const std::vector<Word>& w, uint32_t ms)
+    bool event(const std::vector<Word>& w, uint32_t ms, bool game)
     {
         if (w.size() < 3) return fail("an event needs a device and an action");
         int index = find(w[1].text);
@@ -342,7 +346,7 @@ struct Parser {
         const HostInputDeviceSpec& desc = devices[static_cast<size_t>(index)];
         std::string action = lower(w[2].text);
         bool press = action == "down" || action == "up";
-        Event e{ms, index, Action::Lose, 0, 0, 0};
+        Event e{ms, index, Action::Lose, 0, 0, 0, game};
         int64_t n = 0;
         if (action == "unplug" || action == "plug" || action == "lose") {
             if (w.size() != 3) return fail(action + " takes no arguments: unexpected word " + w[3].text);
@@ -399,12 +403,16 @@ struct Parser {
             if (!events.empty()) return fail("devices come before the events");
             return device(text, w);
         }
+        // "game <ms> ..." times the event by the seeded game's clock.
+        bool game = lower(w[0].text) == "game";
+        if (game) w.erase(w.begin());
         int64_t ms = 0;
-        bool digits = std::isdigit(static_cast<unsigned char>(w[0].text[0]));
+        bool digits = !w.empty() && std::isdigit(static_cast<unsigned char>(w[0].text[0]));
         if (!digits || !number(w[0].text, 0, INT32_MAX, &ms))
-            return fail("a line starts with \"device\" or a time in milliseconds");
+            return fail(game ? "\"game\" is followed by a time in milliseconds"
+                             : "a line starts with \"device\", \"game\" or a time in milliseconds");
         if (devices.empty()) defaultdevices();
-        return event(w, static_cast<uint32_t>(ms));
+        return event(w, static_cast<uint32_t>(ms), game);
     }
 
     // Every line is read: a bad one is left out and its fault noted, so a
@@ -420,7 +428,9 @@ struct Parser {
         }
         fault = faults;
         if (devices.empty()) defaultdevices();
-        std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.ms < y.ms; });
+        // Each clock's events in playing order: the host clock's first.
+        std::stable_sort(events.begin(), events.end(),
+                         [](const Event& x, const Event& y) { return x.game != y.game ? !x.game : x.ms < y.ms; });
         return fault.empty();
     }
 };
@@ -487,6 +497,27 @@ void note(Script& s, const Event& e)
     if (changes(e, &which)) s.changed[which] = HOST_inputreads(e.device);
 }
 
+// Where the game clock's events start in the list.
+size_t firstgame(const Script& s)
+{
+    size_t k = 0;
+    while (k < s.events.size() && !s.events[k].game)
+        k++;
+    return k;
+}
+
+// Plays the events from *next up to end that are due by now.
+void playdue(Script& s, size_t* next, size_t end, uint32_t now)
+{
+    while (*next < end && s.events[*next].ms <= now) {
+        const Event& e = s.events[*next];
+        if (waits(s, e)) break;
+        play(e);
+        note(s, e);
+        (*next)++;
+    }
+}
+
 } // namespace
 
 bool HOST_inputscriptparse(const std::string& text, std::string* error)
@@ -499,6 +530,7 @@ bool HOST_inputscriptparse(const std::string& text, std::string* error)
     HOST_inputsetdevices(parser.devices);
     s.events = std::move(parser.events);
     s.next = 0;
+    s.gamenext = firstgame(s);
     s.changed.clear();
     s.start = HOST_tickcount();
     s.envpending = false;
@@ -546,6 +578,9 @@ void HOST_inputscriptclear()
     std::lock_guard<std::mutex> hold(s.lock);
     s.events.clear();
     s.next = 0;
+    s.gamenext = 0;
+    s.gamems = 0;
+    s.gamerunning = false;
     s.changed.clear();
     s.envpending = true;
 }
@@ -555,20 +590,24 @@ void HOST_inputscriptrun()
     Script& s = script();
     std::lock_guard<std::mutex> hold(s.lock);
     uint32_t elapsed = HOST_tickcount() - s.start;
-    while (s.next < s.events.size() && s.events[s.next].ms <= elapsed) {
-        const Event& e = s.events[s.next];
-        if (waits(s, e)) break;
-        play(e);
-        note(s, e);
-        s.next++;
-    }
+    size_t hostend = firstgame(s);
+    playdue(s, &s.next, hostend, elapsed);
+    if (s.gamerunning) playdue(s, &s.gamenext, s.events.size(), s.gamems);
+}
+
+void HOST_inputscriptgametime(uint32_t ms)
+{
+    Script& s = script();
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.gamems = ms;
+    s.gamerunning = true;
 }
 
 size_t HOST_inputscriptpending()
 {
     Script& s = script();
     std::lock_guard<std::mutex> hold(s.lock);
-    return s.events.size() - s.next;
+    return (firstgame(s) - s.next) + (s.events.size() - s.gamenext);
 }
 
 void HOST_inputstart()

@@ -40,6 +40,16 @@
 //       axis) through 0 (the middle) to 10000 (the other end).  "lose" takes
 //       the device away from the program once ("input lost").
 //
+//   game <ms> <id> <action> [arguments]
+//       The same event, timed by the game's own clock: <ms> milliseconds of
+//       game time (17 ms a game tick) after the start of the seeded game that
+//       steps its time frame by frame (PIGSKIN_SEED under the virtual clock).
+//       The host clock does not move with such a game's time, so this is how a
+//       script presses keys during one; the game and its keys then play the
+//       same way every run.  These events play in their own order, after the
+//       host clock's due ones, and only while such a game has started (a
+//       second game restarts the count from 0).
+//
 // Example:
 //   device keys keyboard
 //   device pad1 gamepad buttons 10 name Gravis GamePad Pro
@@ -47,6 +57,7 @@
 //   250 keys up RETURN
 //   300 pad1 axis x -10000
 //   900 pad1 unplug
+//   game 30000 keys down SPACE
 #pragma once
 
 #include <cstddef>
@@ -61,10 +72,14 @@ bool HOST_inputscriptparse(const std::string& text, std::string* error);
 // The same from a file; each fault line starts with the path.  A file that
 // cannot be read (or is a folder) changes nothing and *error gives the reason.
 bool HOST_inputscriptload(const std::string& path, std::string* error);
-// Drops the pending events; the next DirectInput start reads PIGSKIN_INPUT.
+// Drops the pending events and stops the game clock; the next DirectInput
+// start reads PIGSKIN_INPUT.
 void HOST_inputscriptclear();
 // Plays every event that is due by the host clock.
 void HOST_inputscriptrun();
+// The game clock of "game" events: ms of the seeded game's time, given by its
+// display at the end of every frame; the first call starts the clock.
+void HOST_inputscriptgametime(uint32_t ms);
 // Events not played yet.
 size_t HOST_inputscriptpending();
 

@@ -24,12 +24,7 @@ void DISP_waitframe()
     if (DISP_hooks.speech) DISP_hooks.speech();
     if (DISP_hooks.music) DISP_hooks.music();
     if (display.present) SW_present();
-    if (display.fixedmode) {
-        display.fixedcount++;
-        display.present = display.interval && display.fixedcount % display.interval == 0 ? 1 : 0;
-    } else {
-        display.present = 1;
-    }
+    DISP_nextpresent();
 }
 
 int32_t DISP_present()

@@ -163,8 +163,11 @@ TEST_F(InputScriptTest, AFaultNamesItsLineAndWhatIsWrong)
         {"device p gamepad\n10 p axis slider0 5\n", "line 2: p has no axis slider0"},
         {"device p gamepad\n10 p axis x 10001\n", "line 2: a deflection is from -10000 to 10000"},
         {"device p gamepad\n10 p plug now\n", "line 2: plug takes no arguments: unexpected word now"},
-        {"-5 keyboard down A\n", "line 1: a line starts with \"device\" or a time in milliseconds"},
-        {"soon keyboard down A\n", "line 1: a line starts with \"device\" or a time in milliseconds"},
+        {"-5 keyboard down A\n", "line 1: a line starts with \"device\", \"game\" or a time in milliseconds"},
+        {"soon keyboard down A\n", "line 1: a line starts with \"device\", \"game\" or a time in milliseconds"},
+        {"game soon keyboard down A\n", "line 1: \"game\" is followed by a time in milliseconds"},
+        {"game\n", "line 1: \"game\" is followed by a time in milliseconds"},
+        {"game 10 nobody down A\n", "line 1: no device nobody"},
     };
     HostInputDeviceSpec pad;
     ASSERT_TRUE(HOST_inputspec("gamepad", "keep", &pad));
@@ -175,6 +178,42 @@ TEST_F(InputScriptTest, AFaultNamesItsLineAndWhatIsWrong)
         EXPECT_FALSE(HOST_inputscriptparse(c.text, &error));
         EXPECT_EQ(error, c.fault);
     }
+}
+
+// Events timed by the game wait for a seeded game's clock, which the host
+// clock does not move, and keep their own order beside the host clock's.
+TEST_F(InputScriptTest, GameTimedEventsPlayByTheGamesOwnClock)
+{
+    std::string error;
+    ASSERT_TRUE(HOST_inputscriptparse("game 500 keyboard up A\n"
+                                      "game 100 keyboard down A\n"
+                                      "50 keyboard down B\n"
+                                      "GAME 100 keyboard down C\n",
+                                      &error))
+        << error;
+    EXPECT_EQ(HOST_inputscriptpending(), 4u);
+    HOST_clockadvance(10000);
+    HostInputLive keys = live("keyboard");
+    EXPECT_EQ(keys.keys[48], 0x80) << "B, by the host clock";
+    EXPECT_EQ(keys.keys[30], 0) << "no game has started";
+    EXPECT_EQ(HOST_inputscriptpending(), 3u);
+
+    HOST_inputscriptgametime(51);
+    EXPECT_EQ(live("keyboard").keys[30], 0);
+    HOST_inputscriptgametime(102);
+    keys = live("keyboard");
+    EXPECT_EQ(keys.keys[30], 0x80) << "A at 100 ms of the game";
+    EXPECT_EQ(keys.keys[46], 0x80) << "C, written after it at the same time";
+    HOST_inputscriptgametime(510);
+    EXPECT_EQ(live("keyboard").keys[30], 0);
+    EXPECT_EQ(HOST_inputscriptpending(), 0u);
+
+    // A reset machine has no game running: game events wait again.
+    HOST_inputreset();
+    ASSERT_TRUE(HOST_inputscriptparse("game 0 keyboard down A\n", &error)) << error;
+    EXPECT_EQ(live("keyboard").keys[30], 0);
+    HOST_inputscriptgametime(0);
+    EXPECT_EQ(live("keyboard").keys[30], 0x80);
 }
 
 // Every bad line is reported and left out; the good lines still play.

@@ -4,8 +4,10 @@
 // again.  The home side calls its own plays, so with no key pressed the
 // play-calling screen waits for its kick-off return while a computer-only
 // game of the same frames plays on; with the timeout key held from the start
-// the home side takes its first timeout at the first dead ball.  The runs are
-// cut short by PIGSKIN_FRAMES.
+// the home side takes its first timeout at the first dead ball; with its
+// select key pressed every second of the game's own time (script lines timed
+// by the game), it calls its plays and the game plays on, the same way every
+// run.  The runs are cut short by PIGSKIN_FRAMES.
 #include "devdata/demoset.h"
 #include "support/program_folder.h"
 #include "support/support.h"
@@ -35,9 +37,19 @@ std::string keys(bool lefttoken, const std::string& extra)
     return text;
 }
 
+// The select key (D) pressed every second of the game's time from 2 s to 30 s.
+std::string selecting()
+{
+    std::string text;
+    for (int ms = 2000; ms <= 30000; ms += 1000)
+        text +=
+            "game " + std::to_string(ms) + " keyboard down D\ngame " + std::to_string(ms + 200) + " keyboard up D\n";
+    return text;
+}
+
 struct GameRun {
     int code = -1;
-    std::vector<std::string> plays, timeouts;
+    std::vector<std::string> plays, timeouts, calls;
     std::string end;
 };
 
@@ -56,6 +68,7 @@ GameRun playgame(const fs::path& set, const std::string& input)
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("PLAY ", 0) == 0) out.plays.push_back(line);
         if (line.rfind("TIMEOUT ", 0) == 0) out.timeouts.push_back(line);
+        if (line.rfind("PLAYCALL ", 0) == 0) out.calls.push_back(line);
         if (line.rfind("GAME END", 0) == 0) out.end = line;
     }
     return out;
@@ -90,6 +103,21 @@ TEST_F(HumanSide, TheHomeSidesSnapWaitsForTheKeyboardAndItsTimeoutKeyIsReported)
     ASSERT_FALSE(timeout.timeouts.empty());
     EXPECT_EQ(timeout.timeouts[0], "TIMEOUT 0 2");
     EXPECT_LE(timeout.plays.size(), 1u);
+}
+
+TEST_F(HumanSide, KeysTimedByTheGameCallTheKeyboardSidesPlaysTheSameWayEveryRun)
+{
+    const GameRun first = playgame(set, keys(true, selecting()));
+    ASSERT_EQ(first.code, 0);
+    ASSERT_FALSE(first.calls.empty());
+    EXPECT_EQ(first.calls[0], "PLAYCALL offence 15 KICK RETURN defence 6 KICK OFF")
+        << "the keyboard side's kick-off return, picked by its select key";
+    EXPECT_GE(first.plays.size(), 2u) << "the game plays on past the kick-off";
+
+    const GameRun second = playgame(set, keys(true, selecting()));
+    EXPECT_EQ(second.calls, first.calls);
+    EXPECT_EQ(second.plays, first.plays);
+    EXPECT_EQ(second.end, first.end);
 }
 
 } // namespace

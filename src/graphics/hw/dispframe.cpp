@@ -17,12 +17,7 @@ void DISP_finishframe()
     if (DISP_hooks.music) DISP_hooks.music();
     bool presented = display.present != 0;
     RENDER_endframe();
-    if (display.fixedmode) {
-        display.fixedcount++;
-        display.present = display.interval && display.fixedcount % display.interval == 0 ? 1 : 0;
-    } else {
-        display.present = 1;
-    }
+    DISP_nextpresent();
 
     // A run of a set number of frames ends as a confirmed quit does.
     uint32_t limit = HOST_settings().frames;
