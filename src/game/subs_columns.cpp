@@ -3,6 +3,7 @@
 #include "frontend/helpers.h"
 #include "game/lineup.h"
 #include "game/pause.h"
+#include "game/playbyplay.h"
 #include "game/subs.h"
 #include "game/team.h"
 #include "league/roster.h"
@@ -28,8 +29,7 @@ const char* SUBS_positionname(int32_t code)
 
 void SUBS_playername(int32_t side, int32_t slot, char* out, size_t size)
 {
-    const uint8_t* record = LINEUP_playerrecord(side & 1, slot);
-    std::snprintf(out, size, "%.*s", static_cast<int>(PLAYER_NAMEBYTES), reinterpret_cast<const char*>(record));
+    MSG_slotname(side & 1, slot, out, size);
 }
 
 void SUBS_playercolumn(int32_t side, int32_t slot, int32_t column, char* out, size_t size)
