@@ -13,10 +13,14 @@
 #include "league/roster.h"
 #include "league/rosterfixture.h"
 #include "plays/playbook.h"
+#include "support/books.h"
+#include "support/data_drive.h"
+#include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -193,6 +197,75 @@ TEST_F(Subs, AutoAndManualSwitchTheLineupSource)
     SUBS_setauto(0);
     EXPECT_EQ(SUBS_isauto(0), 1);
     EXPECT_EQ(firsttwo(0, QB), std::make_pair(starter, backup)) << "AUTO rebuilds the charts";
+}
+
+// The formation groups of a side's books.
+class SubsBooks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        support::heap_start(16 << 20, 4096);
+        drive = std::make_unique<support::DataDrive>();
+    }
+    void TearDown() override
+    {
+        support::books_release();
+        drive.reset();
+        support::heap_stop(true);
+    }
+    static support::PlaybookDesc book(const std::vector<std::pair<std::string, std::string>>& names)
+    {
+        support::PlaybookDesc b;
+        for (const auto& [prefix, label] : names) {
+            support::BookFormation f;
+            f.prefix = prefix;
+            f.label = label;
+            b.formations.push_back(f);
+        }
+        support::BookPlay play;
+        play.script.word = 0x4000;
+        b.plays = {play};
+        return b;
+    }
+    struct Group {
+        std::string name;
+        std::vector<int32_t> formations;
+        int32_t choices;
+        bool operator==(const Group&) const = default;
+    };
+    static std::vector<Group> groups(int32_t defence)
+    {
+        SubsFormationList list;
+        SUBS_buildformations(defence, &list);
+        std::vector<Group> out;
+        for (int32_t row = 0; row < list.count; ++row) {
+            const SubsGroup& g = list.groups[row];
+            out.push_back({g.name, std::vector<int32_t>(g.formations, g.formations + g.count), g.choices});
+        }
+        for (int32_t row = list.count; row < SUBS_GROUPS; ++row)
+            EXPECT_EQ(list.groups[row].id, -1) << "rows past the groups are empty";
+        return out;
+    }
+    std::unique_ptr<support::DataDrive> drive;
+};
+
+TEST_F(SubsBooks, OffenceHidesGoalLineAndOnlyKickOffAndSpecialDropDownOnDefence)
+{
+    support::install_books(book({{"I FORM", "PRO"},
+                                 {"GOAL LINE", "JUMBO"},
+                                 {"I FORM", "TWINS"},
+                                 {"SHOTGUN", "SPREAD"},
+                                 {"LAST", "NOT LISTED"}}),
+                           book({{"BASE", "4-3"},
+                                 {"KICK OFF", "DEEP"},
+                                 {"BASE", "NICKEL"},
+                                 {"SPECIAL", "PUNT"},
+                                 {"SPECIAL", "FIELD GOAL"},
+                                 {"LAST", "NOT LISTED"}}));
+    PLAY_waitbook(0);
+    PLAY_waitbook(1);
+    EXPECT_EQ(groups(0), (std::vector<Group>{{"I FORM", {0, 2}, 1}, {"SHOTGUN", {3}, 1}}));
+    EXPECT_EQ(groups(1), (std::vector<Group>{{"BASE", {0, 2}, 0}, {"KICK OFF", {1}, 1}, {"SPECIAL", {3, 4}, 1}}));
 }
 
 } // namespace
