@@ -1,7 +1,8 @@
 // The SUBSTITUTIONS screen in the whole program on the demo set, pushed over
 // the main menu as the profile screens open it: the first item switches
-// between AUTO and MANUAL, only MANUAL opens the other items, and GLOBAL
-// OFFENSE and OFFENSE open their screens and come back.
+// between AUTO and MANUAL, only MANUAL opens the other items, GLOBAL
+// OFFENSE and OFFENSE open their screens and come back, and AUTO closes the
+// items again.
 #include "game/state.h"
 #include "game/subs.h"
 #include "game/subsint.h"
@@ -27,6 +28,7 @@ const WalkKey KEYS[] = {
     {"DOWN"},
     {"RETURN", "OFFENSIVE subs", 100, support::WALK_SCREENGAP},
     {"ESCAPE", "SUBSTITUTIONS", 100, support::WALK_SCREENGAP},
+    {"RIGHT"}, // AUTO (the menu opens on its first item again)
 };
 
 TEST_F(GameEntry, SubstitutionsSwitchToManualAndOpenTheirScreens)
@@ -40,9 +42,11 @@ TEST_F(GameEntry, SubstitutionsSwitchToManualAndOpenTheirScreens)
     for (const WalkKey& key : KEYS)
         if (key.enters) expected.emplace_back(key.enters);
     EXPECT_EQ(screens, expected);
-    EXPECT_EQ(SUBS_isauto(0), 0);
-    for (int32_t item = 0; item < 6; ++item)
-        EXPECT_EQ(SUBS_itemenabled(item), 1) << "MANUAL: item " << item;
+    // MANUAL let the cursor reach the other items; AUTO again closes them.
+    EXPECT_EQ(SUBS_isauto(0), 1);
+    EXPECT_EQ(SUBS_itemenabled(0), 1);
+    for (int32_t item = 1; item < 6; ++item)
+        EXPECT_EQ(SUBS_itemenabled(item), 0) << "AUTO: item " << item;
 }
 
 } // namespace
