@@ -3,11 +3,14 @@
 // descriptions (a single yard, a sack, a missed kick, a penalty), the choice
 // kept on the first and last play, and the showing undone by its free.
 #include "game/drive.h"
+#include "game/officials.h"
 #include "game/pstat.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/object.h"
 #include "league/roster.h"
+#include "onfield/ball.h"
+#include "onfield/records/actor.h"
 #include "onfield/records/play.h"
 #include "platform/filetest.h"
 #include "platform/heap.h"
@@ -174,6 +177,14 @@ TEST_F(Drive, PlayTextsByKind)
 
 TEST_F(Drive, FreeGivesBackTheHeapAndTheField)
 {
+    // A field of only the ball: nothing left over from another test's game.
+    const OfficialsState officials = RULE_officials;
+    RULE_officials = {};
+    DisplayObject* shadow = BALL_state.shadow;
+    BALL_state.shadow = nullptr;
+    ActorRecord* actors[2][22];
+    std::memcpy(actors, ACT_slots, sizeof actors);
+    std::memset(ACT_slots, 0, sizeof actors);
     drive({{RUN, 4, 5, 255}, {PASS, 12, 7, 5}, {RUN, 3, 5, 255}});
     DisplayObject ball = {};
     ball.flags = OBJ_VISIBLE;
@@ -199,6 +210,9 @@ TEST_F(Drive, FreeGivesBackTheHeapAndTheField)
     EXPECT_EQ(ball.flags & OBJ_VISIBLE, OBJ_VISIBLE);
     EXPECT_EQ(std::vector<int32_t>({ball.x, ball.y, ball.z}), std::vector<int32_t>({11, 22, 33}));
     ONF_play.ball = kept;
+    std::memcpy(ACT_slots, actors, sizeof actors);
+    BALL_state.shadow = shadow;
+    RULE_officials = officials;
 }
 
 TEST_F(Drive, ADriveWithoutPlaysShowsNothing)
