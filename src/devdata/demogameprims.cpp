@@ -1,7 +1,8 @@
 // The demo set's pieces of the on-field game that are not the kick meter's:
-// the final score (prim 72) and the attract demo's label (632) of the in-game
-// prim set, the picture the game start pins ("ig.dat" 57), and each team's
-// name and helmet pictures ("igt.dat" 129 + team and 258 + team).
+// the final score (prim 72), the attract demo's label (632) and the drive
+// summary's panel (56) of the in-game prim set, the picture the game start
+// pins ("ig.dat" 57), and each team's name and helmet pictures ("igt.dat"
+// 129 + team and 258 + team).
 #include "devdata/archive_writer.h"
 #include "devdata/canvas.h"
 #include "devdata/demoset.h"
@@ -22,6 +23,32 @@ PictureData panel(int32_t w, int32_t h, const std::string& word, uint16_t colour
 
 } // namespace
 
+namespace {
+
+// 56: the drive summary's panel on the right: its 16 own strings (slots
+// 1-16), the figures beside their labels and the play's two lines under
+// them.
+void demo_driveprim(std::map<uint32_t, PrimDesc>& prims)
+{
+    constexpr uint32_t DRIVEPRIM = 56;
+    const char* const labels[16] = {"PLAYS",  "YARDS",     "TIME",   nullptr,    nullptr,    "RUNS",
+                                    "PASSES", "PENALTIES", "RESULT", "RUSH YDS", "PASS YDS", "PEN. YDS",
+                                    nullptr,  nullptr,     nullptr,  nullptr};
+    PrimStream panel;
+    panel.rect(0, {{20, 40, 60}}, 420, 60, 630, 420);
+    int16_t y = 70;
+    for (uint8_t slot = 0; slot < 16; ++slot) {
+        if (slot == 3 || slot == 4) continue;
+        if (labels[slot] != nullptr) panel.text(1, 430, y, labels[slot]);
+        panel.slottext(false, 1, 540, y, static_cast<uint8_t>(slot + 1));
+        y = static_cast<int16_t>(y + 20);
+    }
+    panel.slottext(false, 1, 430, 360, 4).slottext(false, 1, 430, 380, 5);
+    prims[DRIVEPRIM / 4] = bare_prim(panel);
+}
+
+} // namespace
+
 void demo_gameprims(std::map<uint32_t, PrimDesc>& prims)
 {
     // 72: the "FINAL" box: its title (global string 0) over the two team
@@ -36,6 +63,7 @@ void demo_gameprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream label;
     label.text(2, 320, 24, "DEMO", PRIMTEXT_CENTRE);
     prims[DEMO_LABELPRIM / 4] = bare_prim(label);
+    demo_driveprim(prims);
 }
 
 void demo_gamepictures(std::vector<ArchiveMember>& ig)

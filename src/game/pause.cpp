@@ -7,6 +7,7 @@
 #include "frontend/popup.h"
 #include "frontend/screen.h"
 #include "frontend/toolkit.h"
+#include "game/drive.h"
 #include "game/eventqueue.h"
 #include "game/fieldmode.h"
 #include "game/fieldtext.h"
@@ -169,9 +170,9 @@ bool carryout()
         return true;
     }
     if (p.drivesummary != 0) {
-        DRIVE_build();
-        DRIVE_run();
-        DRIVE_free();
+        DriveSummary* drive = DRIVE_build();
+        DRIVE_run(drive);
+        DRIVE_free(drive);
         RULE_hidecart();
         PAUSE_restorearchive();
         p.drivesummary = 0;

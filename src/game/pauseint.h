@@ -54,9 +54,6 @@ void RULE_stopforeditor();
 
 // The pieces of other screens and presentations the menus run.
 void RECAP_close();
-void DRIVE_build();
-void DRIVE_run();
-void DRIVE_free();
 // The between-play info box closed at once.
 void PAUSE_closeinfobox();
 // A new menu run: no timeout chosen yet.

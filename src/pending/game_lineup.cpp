@@ -37,9 +37,3 @@ void LINEUP_createteampictures()
 }
 
 void LINEUP_freeteampictures() {}
-
-// Until the substitution screens are built: a slot takes its own position only.
-int32_t LINEUP_positionfits(int32_t slotcode, int32_t position)
-{
-    return slotcode == position ? 1 : 0;
-}
