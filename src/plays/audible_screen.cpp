@@ -324,6 +324,22 @@ int32_t AUD_event(int32_t event)
     return SCREEN_HANDLED;
 }
 
+void AUD_keyname(int32_t controller, int32_t mode, int32_t b, char* out, uint32_t size)
+{
+    const ControllerButtons want = 0x80000000u >> b;
+    uint32_t code = 0;
+    if (controller >= 0 && controller < static_cast<int32_t>(CTRL_SLOTS))
+        if (const KeyMap* map = CTRL_getkeymap(static_cast<uint32_t>(controller), mode))
+            for (const KeyMapEntry& entry : map->entries)
+                if (entry.output == want && entry.section == 0) {
+                    code = entry.bit;
+                    break;
+                }
+    char name[CTRL_KEYNAMEBYTES] = {};
+    CTRL_keyname(code, name);
+    std::snprintf(out, size, "%s", name);
+}
+
 void AUD_legend(int32_t controller, int32_t b, char* out, uint32_t size)
 {
     if (controller < 0 || controller >= static_cast<int32_t>(CTRL_SLOTS) ||
@@ -331,15 +347,5 @@ void AUD_legend(int32_t controller, int32_t b, char* out, uint32_t size)
         std::snprintf(out, size, "BTN %d", b + 1);
         return;
     }
-    const ControllerButtons want = 0x80000000u >> b;
-    uint32_t code = 0;
-    if (const KeyMap* map = CTRL_getkeymap(static_cast<uint32_t>(controller), CTRL_MODEFIELD))
-        for (const KeyMapEntry& entry : map->entries)
-            if (entry.output == want && entry.section == 0) {
-                code = entry.bit;
-                break;
-            }
-    char name[CTRL_KEYNAMEBYTES] = {};
-    CTRL_keyname(code, name);
-    std::snprintf(out, size, "%s", name);
+    AUD_keyname(controller, CTRL_MODEFIELD, b, out, size);
 }

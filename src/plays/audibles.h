@@ -65,6 +65,8 @@ void AUD_toggleflip(bool test);
 int32_t AUD_event(int32_t event);
 // The legend of button b: the key's name on a keyboard, else "BTN n".
 void AUD_legend(int32_t controller, int32_t b, char* out, uint32_t size);
+// The name of the key a controller's map of that mode gives button b.
+void AUD_keyname(int32_t controller, int32_t mode, int32_t b, char* out, uint32_t size);
 
 // ---- the screen's objects (audible_view.cpp) -----------------------------------------------
 void AUD_viewcreate();

@@ -182,8 +182,8 @@ int32_t pointat(int32_t, int32_t key, intptr_t)
     PbedState& s = st();
     if (key >= 1 && key <= 3 && s.focus == PBED_FOCUSSTOCK && s.place[0] != key - 1) {
         s.place[0] = key - 1;
-    } else if (key >= 4 && key <= 6 && s.focus != PBED_FOCUSSTOCK && s.focus > PBED_FOCUSSTOCK &&
-               s.place[1] != key - 4 && std::strcmp(texts.captions[key - 1], "-") != 0) {
+    } else if (key >= 4 && key <= 6 && s.focus > PBED_FOCUSSTOCK && s.place[1] != key - 4 &&
+               std::strcmp(texts.captions[key - 1], "-") != 0) {
         s.place[1] = key - 4;
     } else {
         return 1;
@@ -193,10 +193,16 @@ int32_t pointat(int32_t, int32_t key, intptr_t)
     return 2;
 }
 
+// A panel's arrows scroll it; a click on the active panel selects, on an
+// earlier one steps back.
 int32_t panelpress(int32_t, int32_t key, intptr_t)
 {
+    const int32_t focus = st().focus;
+    const int32_t active = focus <= PBED_FOCUSFORMATIONSRED ? 0 : focus <= PBED_FOCUSSETSRED ? 1 : 2;
     if (key >= 10 && key < 13) PBED_event(UI_UP);
     if (key >= 20 && key < 23) PBED_event(UI_DOWN);
+    if (key >= 1 && key <= 3 && key - 1 == active) PBED_event(UI_SELECT);
+    if (key >= 1 && key <= 3 && key - 1 < active) PBED_event(UI_ESC);
     PBED_viewrefresh();
     return 2;
 }
@@ -279,7 +285,7 @@ void PBED_viewcreate()
         mark = MENU_createprim(&view.none, FE_PRIM_AUDMARKER, DEPTH);
     // The legends: buttons 1-3 of controller 0's menu keys.
     for (int32_t b = 0; b < 3; b++) {
-        AUD_legend(0, b, texts.legends[b], sizeof texts.legends[b]);
+        AUD_keyname(0, CTRL_MODEMENU, b, texts.legends[b], sizeof texts.legends[b]);
         view.rowtexts[6 + b] = texts.legends[b];
     }
     install();
