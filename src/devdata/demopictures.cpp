@@ -177,6 +177,11 @@ std::vector<uint8_t> demo_pix01()
     for (uint32_t b = 0; b < 8; b++)
         members[167 + b] = stored_member(
             picture_entry(demo_panel(20, 20, std::to_string(b + 1), rgb(200, 160, 20), rgb(120, 80, 0), 1)));
+    // The audible set-up's titles: 69 defence, 70 offence.
+    members[FE_PIC_AUDDEFENCETITLE] =
+        stored_member(picture_entry(demo_panel(160, 32, "DEFENSE", rgb(140, 30, 30), rgb(60, 10, 10), 2)));
+    members[FE_PIC_AUDOFFENCETITLE] =
+        stored_member(picture_entry(demo_panel(160, 32, "OFFENSE", rgb(30, 60, 140), rgb(10, 20, 60), 2)));
     demo_treepictures(members);
     demo_overlaypictures(members);
     return make_archive(members).bytes;

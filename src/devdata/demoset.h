@@ -252,6 +252,8 @@ std::vector<uint8_t> demo_pointerimage();
 // "ig.dat", the default saved game (88) and recorded play (87) of
 // "holding.dat", and the sound options' picture (132 of "pix01.dat").
 void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims);
+// The audible set-up's and the custom playbook editor's prims.
+void demo_audibleprims(std::map<uint32_t, PrimDesc>& prims);
 std::vector<uint8_t> demo_helmets();
 void demo_holdingfrontend(std::vector<ArchiveMember>& holding);
 // The default saved game of "holding.dat" entry 88 (behind a 24-byte header):

@@ -272,3 +272,46 @@ constexpr int16_t FE_tourplacey(int32_t count, uint32_t slot)
 {
     return count == 16 ? (slot < 15 ? FE_TOURROW16[slot] : 0) : (slot < 7 ? FE_TOURROW8[slot] : 0);
 }
+// Chosen: the audible set-up ("SETaudibles").  The name panel (slot 1 the
+// name line; item 1 acts as ENTER, item 2 as the back step); the button row
+// (slots 1-3 the play names, 4-6 the legends; items 1-3 the three diagrams)
+// and the available row (slots 1-3 its labels; items 1-3 its diagrams), both
+// drawn at their screen places; the list box; the cursor box in white and in
+// yellow (placed by offset); a player marker; the flip area (item 1).
+constexpr uint16_t FE_PRIM_AUDNAME = 2000;
+constexpr uint16_t FE_PRIM_AUDBUTTONS = 2004;
+constexpr uint16_t FE_PRIM_AUDAVAILABLE = 2008;
+constexpr uint16_t FE_PRIM_AUDLISTBOX = 2012;
+constexpr uint16_t FE_PRIM_AUDCURSOR = 2016;
+constexpr uint16_t FE_PRIM_AUDCURSORHELD = 2020;
+constexpr uint16_t FE_PRIM_AUDMARKER = 2024;
+constexpr uint16_t FE_PRIM_AUDFLIP = 2028;
+constexpr int16_t FE_AUDROWX = 182;
+constexpr int16_t FE_AUDROWSTEP = 138;
+constexpr int16_t FE_AUDBUTTONY = 177;
+constexpr int16_t FE_AUDAVAILABLEY = 329;
+constexpr int16_t FE_AUDBOXWIDTH = 128;
+constexpr int16_t FE_AUDBOXHEIGHT = 78;
+constexpr int16_t FE_AUDNAMEY = 140;
+// The audible set-up's pictures in "pix01.dat": backgrounds (the front end's
+// animations) and titles.
+constexpr int32_t FE_PIC_AUDOFFENCE = 64;
+constexpr int32_t FE_PIC_AUDFLIPPED = 65;
+constexpr int32_t FE_PIC_AUDDEFENCE = 66;
+constexpr int32_t FE_PIC_AUDDEFENCETITLE = 69;
+constexpr int32_t FE_PIC_AUDOFFENCETITLE = 70;
+// Chosen: the custom playbook editor ("PLAYBOOKeditor").  The three panels
+// (formations, sets, plays: per panel p slots 1 + 4p heading, 2 + 4p label,
+// 3 + 4p count line, 4 + 4p status; items 1-3 the panels, 10 + p their
+// up arrows and 20 + p their down arrows); the two play rows (slots 1-3 the
+// stock captions, 4-6 the custom captions; items 1-3 the stock pictures,
+// 4-6 the custom places) with the legends in slots 7-9; its cursor box in
+// white and in red.  The preview's player marks are the audibles' marker.
+constexpr uint16_t FE_PRIM_PBEDPANELS = 2036;
+constexpr uint16_t FE_PRIM_PBEDROWS = 2040;
+constexpr uint16_t FE_PRIM_PBEDCURSOR = 2044;
+constexpr uint16_t FE_PRIM_PBEDCURSORRED = 2048;
+constexpr int16_t FE_PBEDROWX = 182;
+constexpr int16_t FE_PBEDROWSTEP = 138;
+constexpr int16_t FE_PBEDSTOCKY = 220;
+constexpr int16_t FE_PBEDCUSTOMY = 340;
