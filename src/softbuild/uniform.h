@@ -36,13 +36,67 @@ struct AppearanceRecord {
     uint8_t number;  // jersey number
 };
 
-// The type-7 instance of this program, as far as the uniforms fill it; the
-// character head comes first, where animation and look-at read it.
+constexpr uint32_t SWUNI_LODS = 4;          // level-of-detail slots, slot 3 the most detailed mesh
+constexpr uint32_t SWUNI_CACHEENTRIES = 26; // figure cache images
+constexpr uint32_t SWUNI_CACHESIDE = 128;
+constexpr uint32_t SWUNI_JOINTS = 18;
+constexpr uint32_t SWUNI_MESHBYTES = 44;         // a mesh record's fields up to the offset at 40
+constexpr uint32_t SWUNI_GROUPHEADER = 12;       // a face group's header; 12 bytes a triangle follow
+constexpr uint32_t SWUNI_JOINTPARTBYTES = 12;    // part-list offset and three rest angles
+constexpr int32_t SWUNI_NEARDISTANCE = 36864;    // slot 3's distance (192 squared)
+constexpr int32_t SWUNI_NEARDEPTH = 12 * 65536;  // figures at this depth or nearer are skipped
+constexpr int32_t SWUNI_REUSEDEPTH = 40 * 65536; // a cache image is redrawn when the figure came this much closer
+
+// Cache entry flags.
+constexpr uint8_t SWUNI_CACHEUSED = 0x01;    // used in this frame
+constexpr uint8_t SWUNI_CACHETOOBIG = 0x02;  // the figure did not fit the texture
+constexpr uint8_t SWUNI_CACHENOIMAGE = 0x04; // the image cannot stand for the figure
+
+struct SoftUniformCharacter;
+
+// One face-group entry of a level of detail or of the frame's shared list.
+struct FigureGroupEntry {
+    uint32_t group; // offset of the group's header in the model entry
+    int32_t key;    // 16.16
+    Texture* const* textures;
+    const int32_t* projected;
+};
+
+// One level of detail of a kind: a mesh of the model entry with its
+// positions (16.16) and normals (twice the file's values) converted.
+struct FigureLod {
+    uint32_t mesh; // offset in the entry; 0 for none
+    uint32_t groupcount;
+    FigureGroupEntry* groups;
+    uint32_t vertexcount;
+    int32_t* positions; // x, y, z per vertex
+    int32_t* normals;
+};
+
+struct SoftFigureCacheEntry {
+    uint8_t flags; // SWUNI_CACHE*
+    uint32_t index;
+    uint32_t age; // frame starts since the image was drawn
+    uint32_t usedwidth, usedheight;
+    int32_t depth; // 16.16, when drawn
+    Texture* texture;
+    SoftUniformCharacter* owner;
+    int32_t corners[8][3];
+};
+
+// The type-7 instance of this program, as far as the uniforms, the levels
+// of detail, the cache and the pairs fill it; the character head comes
+// first, where animation and look-at read it.
 struct SoftUniformCharacter {
     CharacterHead head;
-    int32_t scale;                        // 16.16
+    SoftFigureCacheEntry* cache;
+    DisplayObject* partner;
+    uint8_t drawstate; // 0 drawn, 1 skipped, 2 waiting for the partner, 3 the same as the focus figure
+    int32_t depth;     // 16.16, of the reference point
+    int32_t scale;     // 16.16
     int32_t stretchx, stretchy, stretchz; // 16.16
     uint8_t variant, kind, number;
+    int8_t lodslot; // -1 for none
     Texture* numbertexture;
     Texture* materials[SWUNI_SLOTS];
 };
@@ -64,11 +118,38 @@ struct SoftUniformKind {
     uint8_t numberbase, numbercolour;  // image indices
 };
 
+// Squared distances in world units: 60, 40, 20 and 3 yards for the players,
+// 30, 20, 10 and 3 for the officials.
+constexpr int32_t SWUNI_LODTEMPLATE[SWUNI_KINDS][SWUNI_LODS] = {
+    {14745600, 6553600, 1638400, SWUNI_NEARDISTANCE},
+    {14745600, 6553600, 1638400, SWUNI_NEARDISTANCE},
+    {3686400, 1638400, 409600, SWUNI_NEARDISTANCE},
+    {3686400, 1638400, 409600, SWUNI_NEARDISTANCE},
+};
+
 struct SoftUniformState {
-    ArchiveHandle models;
-    SoftUniformKind kinds[SWUNI_KINDS];
-    UniformGlyphSheet large, small, font;
-    uint8_t* compose; // SWUNI_COMPOSEBYTES
+    ArchiveHandle models = ARC_NONE;
+    SoftUniformKind kinds[SWUNI_KINDS] = {};
+    UniformGlyphSheet large = {}, small = {}, font = {};
+    uint8_t* compose = nullptr; // SWUNI_COMPOSEBYTES
+    // The model entries of the kinds (kinds 0 and 1 share 205, 2 and 3 share
+    // 207) and each kind's levels of detail.
+    const uint8_t* model[SWUNI_KINDS] = {};
+    uint32_t modelsize[SWUNI_KINDS] = {};
+    int32_t modelentry[SWUNI_KINDS] = {};
+    FigureLod lods[SWUNI_KINDS][SWUNI_LODS] = {};
+    uint32_t largest = 0; // vertices of the largest mesh loaded
+    // Squared distances (world units) beyond which a slot is used, live and
+    // as set up.
+    int32_t lodtable[SWUNI_KINDS][SWUNI_LODS] = {
+        {14745600, 6553600, 1638400, SWUNI_NEARDISTANCE},
+        {14745600, 6553600, 1638400, SWUNI_NEARDISTANCE},
+        {3686400, 1638400, 409600, SWUNI_NEARDISTANCE},
+        {3686400, 1638400, 409600, SWUNI_NEARDISTANCE},
+    };
+    uint8_t shadows = 1, detail = 1;
+    SoftFigureCacheEntry cache[SWUNI_CACHEENTRIES] = {};
+    uint32_t drawn = 0; // figures drawn in the frame
 };
 extern SoftUniformState UNI_soft;
 
@@ -86,3 +167,39 @@ Texture* UNI_imagetexture(Texture* texture, const uint8_t* image, uint32_t size)
 void UNI_numbertexture(SoftUniformCharacter* figure, int32_t kind, uint32_t number, const char* name);
 void UNI_officialnumber(SoftUniformCharacter* figure, int32_t kind, uint32_t number);
 void UNI_setappearance(DisplayObject* object, const AppearanceRecord* record);
+
+// ---- models and levels of detail ----------------------------------------------------
+
+// Fills the kind's four slots from the model entry, read through one bounded
+// view: a model whose offsets, counts or indices leave the entry gives no
+// slots (one report).  Slot i holds mesh 3 - i, or the model's last mesh.
+void UNI_loadmodel(ArchiveHandle models, int32_t entry, int32_t kind);
+void UNI_freemodels();
+// The slot of a kind for a figure at a depth (16.16) and a squared distance
+// from the camera (world units); -1 when it is not drawn.
+int32_t UNI_selectlod(int32_t kind, int32_t depth, int64_t distance2);
+void UNI_setdetail(int32_t level);
+void UNI_lodsoff();
+void UNI_lodson();
+void UNI_setshadows(int32_t flag);
+
+// ---- the figure cache ------------------------------------------------------------------
+
+void UNI_cachecreate();
+void UNI_cachefree();
+// A frame starts: no entry used yet, owned entries a frame older.
+void UNI_cacheframe();
+// The entry the figure draws into as the frame's next figure; null when the
+// frame has drawn as many figures as there are entries, or none is free.
+SoftFigureCacheEntry* UNI_cacheslot(SoftUniformCharacter* figure);
+// Whether the figure's last image may stand for it again.
+bool UNI_cachereusable(const SoftUniformCharacter* figure, bool focus);
+// A figure going away gives its entry back: nothing writes through it later.
+void UNI_cachedetach(SoftUniformCharacter* figure);
+
+// ---- pairs -------------------------------------------------------------------------------
+
+DisplayObject* SW_getpartner(DisplayObject* figure);
+void SW_setpartner(DisplayObject* figure, DisplayObject* partner);
+void SW_linkfigures(DisplayObject* a, DisplayObject* b);
+void SW_unlinkfigures(DisplayObject* a, DisplayObject* b);

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-SoftUniformState UNI_soft = {ARC_NONE, {}, {}, {}, {}, nullptr};
+SoftUniformState UNI_soft;
 
 namespace {
 
@@ -128,10 +128,13 @@ void UNI_maketextures(int32_t kind, uint16_t flag)
 
 void UNI_loaduniforms(ArchiveHandle models, const uint16_t teams[SWUNI_KINDS], const uint16_t flags[SWUNI_KINDS])
 {
+    UNI_cachecreate();
     bool opened = false;
     const ArchiveHandle igt = UNI_igt(&opened);
     UNI_soft.models = models;
+    UNI_soft.largest = 0;
     for (int32_t kind = 0; kind < int32_t(SWUNI_KINDS); kind++) {
+        UNI_loadmodel(models, kind < 2 ? SWUNI_PLAYERMODEL : SWUNI_OFFICIALMODEL, kind);
         UNI_loadteamimages(igt, kind, teams[kind]);
         for (auto& slot : UNI_soft.kinds[kind].textures)
             slot[0] = slot[1] = nullptr;
@@ -159,6 +162,7 @@ void UNI_freeuniforms()
     // The shared scene set-up still loads the shared uniforms in this
     // program until its figures are this program's own: they go as well.
     UNI_freekinds();
+    UNI_freemodels();
     for (SoftUniformKind& kind : UNI_soft.kinds) {
         UNI_freeimages(&kind);
         for (auto& slot : kind.textures) {
@@ -174,4 +178,5 @@ void UNI_freeuniforms()
     if (UNI_soft.compose) MEM_free(0, UNI_soft.compose);
     UNI_soft.compose = nullptr;
     UNI_soft.models = ARC_NONE;
+    UNI_cachefree();
 }
