@@ -6,6 +6,7 @@
 
 #include "graphics/texpage.h"
 #include "platform/archive.h"
+#include "platform/bytes.h"
 #include "scene/anim.h"
 
 #include <cstdint>
@@ -150,6 +151,10 @@ struct SoftUniformState {
     uint8_t shadows = 1, detail = 1;
     SoftFigureCacheEntry cache[SWUNI_CACHEENTRIES] = {};
     uint32_t drawn = 0; // figures drawn in the frame
+    // The work vertices a figure is drawn into its cache image with: x, y
+    // and depth (16.16) for each vertex of the largest mesh.
+    int32_t* work = nullptr;
+    uint32_t worksize = 0; // vertices
 };
 extern SoftUniformState UNI_soft;
 
@@ -196,6 +201,44 @@ SoftFigureCacheEntry* UNI_cacheslot(SoftUniformCharacter* figure);
 bool UNI_cachereusable(const SoftUniformCharacter* figure, bool focus);
 // A figure going away gives its entry back: nothing writes through it later.
 void UNI_cachedetach(SoftUniformCharacter* figure);
+
+// ---- polygons -----------------------------------------------------------------------
+
+// Screen box of a figure: whole pixels and integer depth.
+struct UniformScreenBox {
+    int32_t minx, miny, minz, maxx, maxy, maxz;
+};
+
+// How the ball carrier's ball is drawn between his face groups: its depth
+// key (16.16) and its draw, set by the program's models; no ball while null.
+struct UniformBallCalls {
+    int32_t (*depth)(DisplayObject* ball);
+    void (*draw)(DisplayObject* ball);
+};
+extern UniformBallCalls UNI_ballcalls;
+
+// A face group's key: the depths of its three key vertices summed, x 0x5555 / 65536.
+int32_t UNI_groupkey(ByteSpan model, uint32_t group, const int32_t* vertices);
+// One group: textured (keyed when its bit 2 is set), in flat colours from
+// 227 without a texture; back faces left out unless double-sided.
+void UNI_drawgroup(ByteSpan model, const FigureGroupEntry& entry);
+// One group as palette index 227 wherever it faces the viewer.
+void UNI_drawsilhouette(ByteSpan model, const FigureGroupEntry& entry);
+// Entries sorted by ascending key drawn from the largest key down, the
+// ball (when given) before the first group nearer than it.
+void UNI_drawsorted(const FigureGroupEntry* const* sorted, uint32_t count, const ByteSpan* models, DisplayObject* ball);
+// The figure's groups of its slot on the given screen vertices.
+void UNI_drawgroups(SoftUniformCharacter* figure, const int32_t* vertices, DisplayObject* ball);
+// The figure drawn into its cache image (a silhouette when asked or when it
+// does not fit); the entry, or null when the frame has none left.
+SoftFigureCacheEntry* UNI_rendercache(SoftUniformCharacter* figure, const int32_t* projected,
+                                      const UniformScreenBox& box, bool silhouette);
+// The cache image over the screen box, texel 0 left out.
+void UNI_drawcache(const SoftFigureCacheEntry* entry, const UniformScreenBox& box);
+// The cache image flattened and sheared away from the camera (sine: of its
+// pitch, 16.16), lifted by lift rows for a figure in the air.
+void UNI_drawshadow(const SoftFigureCacheEntry* entry, const UniformScreenBox& box, int32_t rootx, int32_t rooty,
+                    int32_t sine, int32_t lift);
 
 // ---- pairs -------------------------------------------------------------------------------
 

@@ -144,6 +144,11 @@ void UNI_loaduniforms(ArchiveHandle models, const uint16_t teams[SWUNI_KINDS], c
     UNI_soft.large = UNI_sheet(models, SWUNI_LARGEDIGITS, 12, 16);
     UNI_soft.small = UNI_sheet(models, SWUNI_SMALLDIGITS, 6, 9);
     UNI_soft.font = UNI_sheet(models, SWUNI_SMALLFONT, 3, 5);
+    if (UNI_soft.work) MEM_free(0, UNI_soft.work);
+    UNI_soft.worksize = UNI_soft.largest;
+    UNI_soft.work =
+        UNI_soft.worksize ? static_cast<int32_t*>(MEM_alloc(0, UNI_soft.worksize * 3 * sizeof(int32_t))) : nullptr;
+    if (!UNI_soft.work) UNI_soft.worksize = 0;
     if (!UNI_soft.compose) UNI_soft.compose = static_cast<uint8_t*>(MEM_alloc(0, SWUNI_COMPOSEBYTES));
 }
 
@@ -177,6 +182,9 @@ void UNI_freeuniforms()
     UNI_releasesheet(&UNI_soft.font);
     if (UNI_soft.compose) MEM_free(0, UNI_soft.compose);
     UNI_soft.compose = nullptr;
+    if (UNI_soft.work) MEM_free(0, UNI_soft.work);
+    UNI_soft.work = nullptr;
+    UNI_soft.worksize = 0;
     UNI_soft.models = ARC_NONE;
     UNI_cachefree();
 }
