@@ -33,6 +33,7 @@ void UNI_cacheframe()
         if (entry.owner) entry.age++;
     }
     UNI_soft.drawn = 0;
+    UNI_soft.sharedcount = 0;
 }
 
 SoftFigureCacheEntry* UNI_cacheslot(SoftUniformCharacter* figure)

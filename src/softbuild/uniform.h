@@ -41,6 +41,8 @@ constexpr uint32_t SWUNI_LODS = 4;          // level-of-detail slots, slot 3 the
 constexpr uint32_t SWUNI_CACHEENTRIES = 26; // figure cache images
 constexpr uint32_t SWUNI_CACHESIDE = 128;
 constexpr uint32_t SWUNI_JOINTS = 18;
+constexpr uint32_t SWUNI_MAXGROUPS = 440;        // face groups of one level of detail
+constexpr uint32_t SWUNI_SHAREDGROUPS = 2048;    // face groups of the frame's waiting figures
 constexpr uint32_t SWUNI_MESHBYTES = 44;         // a mesh record's fields up to the offset at 40
 constexpr uint32_t SWUNI_GROUPHEADER = 12;       // a face group's header; 12 bytes a triangle follow
 constexpr uint32_t SWUNI_JOINTPARTBYTES = 12;    // part-list offset and three rest angles
@@ -97,7 +99,8 @@ struct SoftUniformCharacter {
     int32_t scale;     // 16.16
     int32_t stretchx, stretchy, stretchz; // 16.16
     uint8_t variant, kind, number;
-    int8_t lodslot; // -1 for none
+    int8_t lodslot;                    // -1 for none
+    uint32_t sharedfirst, sharedcount; // its entries in the frame's shared face-group list
     Texture* numbertexture;
     Texture* materials[SWUNI_SLOTS];
 };
@@ -155,6 +158,10 @@ struct SoftUniformState {
     // and depth (16.16) for each vertex of the largest mesh.
     int32_t* work = nullptr;
     uint32_t worksize = 0; // vertices
+    // The face groups of figures waiting for their partners, restarted at
+    // every frame start.
+    FigureGroupEntry shared[SWUNI_SHAREDGROUPS] = {};
+    uint32_t sharedcount = 0;
 };
 extern SoftUniformState UNI_soft;
 
@@ -192,7 +199,8 @@ void UNI_setshadows(int32_t flag);
 
 void UNI_cachecreate();
 void UNI_cachefree();
-// A frame starts: no entry used yet, owned entries a frame older.
+// A frame starts: no entry used yet, owned entries a frame older, no
+// figure drawn and the shared face-group list empty.
 void UNI_cacheframe();
 // The entry the figure draws into as the frame's next figure; null when the
 // frame has drawn as many figures as there are entries, or none is free.
@@ -233,6 +241,12 @@ void UNI_drawgroups(SoftUniformCharacter* figure, const int32_t* vertices, Displ
 // does not fit); the entry, or null when the frame has none left.
 SoftFigureCacheEntry* UNI_rendercache(SoftUniformCharacter* figure, const int32_t* projected,
                                       const UniformScreenBox& box, bool silhouette);
+// A figure waiting for its partner: its groups appended to the frame's
+// shared list on its vertices; false when the list has no room for them.
+bool UNI_appendshared(SoftUniformCharacter* figure, const int32_t* vertices);
+// The shared entries of both figures (either may be null) sorted together
+// and drawn, the ball among them when given.
+void UNI_drawpair(SoftUniformCharacter* a, SoftUniformCharacter* b, DisplayObject* ball);
 // The cache image over the screen box, texel 0 left out.
 void UNI_drawcache(const SoftFigureCacheEntry* entry, const UniformScreenBox& box);
 // The cache image flattened and sheared away from the camera (sine: of its

@@ -19,7 +19,6 @@ constexpr uint8_t UNI_FLATFIRST = 227; // flat colours count up from here
 constexpr uint8_t UNI_TEXTURED = RAST_CLIPX | RAST_INSET;
 constexpr uint8_t UNI_KEYEDTEXTURE = RAST_KEYED | RAST_CLIPX | RAST_INSET;
 constexpr uint8_t UNI_CACHEFLAGS = RAST_KEYED | RAST_CLIPX;
-constexpr uint32_t UNI_MAXGROUPS = 440;
 constexpr int32_t UNI_SHADOWDEPTH = 225;
 constexpr uint16_t UNI_DOUBLESIDED = 0x02, UNI_TRANSPARENT = 0x04;
 
@@ -118,9 +117,9 @@ void UNI_drawgroups(SoftUniformCharacter* figure, const int32_t* vertices, Displ
     if (figure->lodslot < 0 || figure->kind >= SWUNI_KINDS) return;
     const FigureLod& lod = UNI_soft.lods[figure->kind][figure->lodslot];
     const ByteSpan model = UNI_model(figure->kind);
-    const uint32_t count = std::min(lod.groupcount, UNI_MAXGROUPS);
-    const FigureGroupEntry* sorted[UNI_MAXGROUPS];
-    ByteSpan models[UNI_MAXGROUPS];
+    const uint32_t count = std::min(lod.groupcount, SWUNI_MAXGROUPS);
+    const FigureGroupEntry* sorted[SWUNI_MAXGROUPS];
+    ByteSpan models[SWUNI_MAXGROUPS];
     uint32_t n = 0;
     // From the last group to the first, each below every group of an equal
     // or larger key.
@@ -138,6 +137,45 @@ void UNI_drawgroups(SoftUniformCharacter* figure, const int32_t* vertices, Displ
     }
     std::fill(models, models + n, model);
     UNI_drawsorted(sorted, n, models, ball);
+}
+
+bool UNI_appendshared(SoftUniformCharacter* figure, const int32_t* vertices)
+{
+    figure->sharedfirst = UNI_soft.sharedcount;
+    figure->sharedcount = 0;
+    if (figure->lodslot < 0 || figure->kind >= SWUNI_KINDS) return true;
+    const FigureLod& lod = UNI_soft.lods[figure->kind][figure->lodslot];
+    if (lod.groupcount > SWUNI_SHAREDGROUPS - UNI_soft.sharedcount) return false;
+    const ByteSpan model = UNI_model(figure->kind);
+    for (uint32_t g = 0; g < lod.groupcount; g++)
+        UNI_soft.shared[UNI_soft.sharedcount + g] = {
+            lod.groups[g].group, UNI_groupkey(model, lod.groups[g].group, vertices), figure->materials, vertices};
+    figure->sharedcount = lod.groupcount;
+    UNI_soft.sharedcount += lod.groupcount;
+    return true;
+}
+
+void UNI_drawpair(SoftUniformCharacter* a, SoftUniformCharacter* b, DisplayObject* ball)
+{
+    const FigureGroupEntry* sorted[2 * SWUNI_MAXGROUPS];
+    ByteSpan models[2 * SWUNI_MAXGROUPS];
+    uint32_t n = 0;
+    for (SoftUniformCharacter* figure : {a, b}) {
+        if (!figure) continue;
+        const uint32_t count = std::min(figure->sharedcount, SWUNI_MAXGROUPS);
+        for (uint32_t i = 0; i < count && figure->sharedfirst + i < UNI_soft.sharedcount; i++) {
+            const FigureGroupEntry* entry = &UNI_soft.shared[figure->sharedfirst + i];
+            uint32_t at = 0;
+            while (at < n && sorted[at]->key < entry->key)
+                at++;
+            std::copy_backward(sorted + at, sorted + n, sorted + n + 1);
+            std::copy_backward(models + at, models + n, models + n + 1);
+            sorted[at] = entry;
+            models[at] = UNI_model(figure->kind);
+            n++;
+        }
+    }
+    if (n) UNI_drawsorted(sorted, n, models, ball);
 }
 
 SoftFigureCacheEntry* UNI_rendercache(SoftUniformCharacter* figure, const int32_t* projected,

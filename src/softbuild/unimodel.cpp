@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint32_t UNI_AT_MESHCOUNT = 12, UNI_AT_MESHES = 16;
 constexpr uint32_t UNI_MAXMESHES = 64;
-constexpr uint32_t UNI_MAXGROUPS = 440;
 
 uint32_t UNI_meshfield(ByteSpan m, uint32_t mesh, uint32_t field)
 {
@@ -23,7 +22,7 @@ uint32_t UNI_meshfield(ByteSpan m, uint32_t mesh, uint32_t field)
 bool UNI_checkgroups(ByteSpan m, uint32_t mesh, uint32_t vertices)
 {
     const uint32_t count = UNI_meshfield(m, mesh, 16);
-    if (count > UNI_MAXGROUPS) return false;
+    if (count > SWUNI_MAXGROUPS) return false;
     uint64_t at = UNI_meshfield(m, mesh, 20);
     for (uint32_t g = 0; g < count; g++) {
         if (!BYTES_fits(m, size_t(at), SWUNI_GROUPHEADER)) return false;

@@ -204,6 +204,40 @@ TEST_F(SoftUniformDrawTest, NearerGroupsCoverFartherOnesAndTheBallFallsBetweenBy
     EXPECT_TRUE(seen.empty());
 }
 
+TEST_F(SoftUniformDrawTest, APairIsDrawnTogetherNearestLastWhicheverComesSecond)
+{
+    // One group a figure, both over the point (40, 50): a far in 0x55, b
+    // near in 0x66.
+    load(3, {{0, 0, {{0, 2, 1}}}});
+    TEX_fill(texture, 0x55555555, 16, 16);
+    Texture* other = TEX_create(16, 16, 0, &page_format8);
+    ASSERT_NE(other, nullptr);
+    TEX_fill(other, 0x66666666, 16, 16);
+    SoftUniformCharacter b = figure;
+    b.materials[0] = other;
+    place({{20, 20, 300}, {80, 20, 300}, {20, 80, 300}});
+    const std::vector<int32_t> far = projected;
+    place({{30, 30, 60}, {70, 30, 60}, {30, 70, 60}});
+    const std::vector<int32_t> near = projected;
+    for (bool aFirst : {true, false}) {
+        UNI_cacheframe();
+        ASSERT_TRUE(UNI_appendshared(&figure, far.data()));
+        ASSERT_TRUE(UNI_appendshared(&b, near.data()));
+        clear();
+        if (aFirst)
+            UNI_drawpair(&figure, &b, nullptr);
+        else
+            UNI_drawpair(&b, &figure, nullptr);
+        EXPECT_EQ(screen[50 * W + 40], 0x66) << aFirst;
+        EXPECT_GT(count(0x55), 0u) << aFirst;
+    }
+    // A figure whose partner is not there is drawn alone.
+    clear();
+    UNI_drawpair(&figure, nullptr, nullptr);
+    EXPECT_EQ(screen[50 * W + 40], 0x55);
+    EXPECT_EQ(count(0x66), 0u);
+}
+
 TEST_F(SoftUniformDrawTest, TheCacheImageStandsForTheFigureAndTooBigGivesASilhouette)
 {
     load(3, {{0, 0, {{0, 2, 1}}}});
