@@ -6,12 +6,14 @@
 #include "graphics/objtypes.h"
 #include "graphics/ordertable.h"
 #include "graphics/palette.h"
+#include "platform/build.h"
 #include "raster/fill.h"
 #include "raster/setup.h"
 #include "raster/spans.h"
 #include "scene/figure.h"
 #include "scene/matrix.h"
 #include "scene/proj.h"
+#include "scene/sceneobj.h"
 #include "scene/spritefixture.h"
 #include "scene/view.h"
 #include "softbuild/figure.h"
@@ -302,6 +304,30 @@ TEST_F(SoftFigureTest, GroundFiguresKeyTexelZeroOrShadeAndDropANearCorner)
         }
         OBJ_destroy(layer, object);
     }
+}
+
+TEST_F(SoftFigureTest, TheSceneBuildsNoSidelineFigures)
+{
+    // The sideline figures' set (3) is there: only the build says no.
+    devdata::SpriteSetData data;
+    data.framewords.assign(8, 0);
+    devdata::SpriteFrameData frame;
+    frame.widthunit = 1;
+    frame.height = 1;
+    frame.pixels = {1, 1};
+    data.frames.push_back(frame);
+    ASSERT_NE(load({data, data, data, data})[3], nullptr);
+    EXPECT_FALSE(BUILD_variant.sidelinefigures);
+    DisplayObject stale{};
+    for (auto& side : SCENE_sideline.figures)
+        for (DisplayObject*& slot : side)
+            slot = &stale;
+    const uint32_t live = FIG_livecount;
+    SCENE_buildsidelines();
+    for (const auto& side : SCENE_sideline.figures)
+        for (const DisplayObject* slot : side)
+            EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(FIG_livecount, live);
 }
 
 } // namespace
