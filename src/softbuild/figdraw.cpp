@@ -23,6 +23,7 @@ constexpr int32_t FIG_GROUNDZ = -4 * 65536;  // ground figures lie just below th
 constexpr int32_t FIG_GROUNDNEAREST = 65536; // a ground quad with a corner this near is dropped
 constexpr int32_t FIG_LOWCAMERA = 240;       // below this camera height shadows are halved
 constexpr int32_t FIG_SCALELIMIT = 32767;
+constexpr int64_t FIG_OFFSETLIMIT = int64_t{1} << 30;
 
 SoftFigureInstance* FIG_soft(DisplayObject* object)
 {
@@ -32,6 +33,16 @@ SoftFigureInstance* FIG_soft(DisplayObject* object)
 int32_t FIG_toworld(int32_t value)
 {
     return static_cast<int32_t>(static_cast<int64_t>(value) * BUILD_variant.worldunits >> 16);
+}
+
+// A ground corner's offset from the centre in world units, kept inside the
+// 32-bit range the matrices take.
+int32_t FIG_worldoffset(int64_t offset)
+{
+    const int64_t world = offset * BUILD_variant.worldunits / 65536;
+    return static_cast<int32_t>(world > FIG_OFFSETLIMIT    ? FIG_OFFSETLIMIT
+                                : world < -FIG_OFFSETLIMIT ? -FIG_OFFSETLIMIT
+                                                           : world);
 }
 
 int32_t FIG_screenscale(int32_t k, uint16_t scale, float viewscale)
@@ -225,15 +236,15 @@ void FIG_groundcallback(void* data)
     if (!texture) return;
 
     const int32_t turn = facecamera ? -int32_t{view->anglez} : figure->script.heading;
-    const auto hw = static_cast<int32_t>(int64_t{figure->width} * figure->widthscale * 128);
-    const auto hh = static_cast<int32_t>(int64_t{figure->height} * figure->heightscale * 128);
-    const int32_t corners[4][2] = {{x - hw, y + hh}, {x + hw, y + hh}, {x + hw, y - hh}, {x - hw, y - hh}};
+    const int64_t hw = int64_t{figure->width} * figure->widthscale * 128;
+    const int64_t hh = int64_t{figure->height} * figure->heightscale * 128;
+    const int64_t corners[4][2] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
     const int32_t cx = FIG_toworld(x), cy = FIG_toworld(y);
     FixPoint points[4];
     MTX_pushidentity();
     MTX_rotatez(turn & 0xFFF);
     for (int n = 0; n < 4; n++) {
-        const FixVec offset = {FIG_toworld(corners[n][0]) - cx, FIG_toworld(corners[n][1]) - cy, 0};
+        const FixVec offset = {FIG_worldoffset(corners[n][0]), FIG_worldoffset(corners[n][1]), 0};
         FixVec turned;
         MTX_transformpoint(&offset, &turned);
         points[n] = {turned.x + cx, turned.y + cy, FIG_GROUNDZ, 0};
