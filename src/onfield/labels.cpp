@@ -170,8 +170,7 @@ void USER_updatemarkers()
         cursor->y = player->figure->y;
         cursor->z = 0;
         if (figureshown(player)) OBJ_show(cursor);
-        const auto* figure = static_cast<const FigureInstance*>(cursor->instance);
-        if ((figure->flags & FIG_FACECAMERA) == 0) FIG_setheading(cursor, cursorrotation());
+        if ((FIG_getflags(cursor) & FIG_FACECAMERA) == 0) FIG_setheading(cursor, cursorrotation());
     }
     for (uint32_t c = 0; c < USER_CURSORS; ++c) {
         if (m.labels[c] != nullptr) OBJ_hide(m.labels[c]);

@@ -33,6 +33,9 @@ struct BuildVariant {
     // The views' set-up (true) and shut-down (false) start and end the
     // depth-sorted list of draw records; null where there is none.
     void (*depthlist)(bool start);
+    // The scene's sideline figures (coaches, players and props beside the
+    // field): built, or none at all.
+    bool sidelinefigures;
 };
 
 extern const BuildVariant BUILD_variant;

@@ -116,6 +116,8 @@ void FIG_setcolour(DisplayObject* object, uint8_t c0, uint8_t c1, uint8_t c2);
 void FIG_setalpha(DisplayObject* object, uint8_t alpha);
 void FIG_setpalette(DisplayObject* object, uint8_t slot);
 void FIG_setflags(DisplayObject* object, uint16_t bits);
+// The figure's flags (each program's own bits; FIG_FACECAMERA means the same in both).
+uint16_t FIG_getflags(const DisplayObject* object);
 void FIG_setdelay(DisplayObject* object, uint32_t ticks);
 void FIG_restartanimation(DisplayObject* object);
 const SpriteSet* FIG_spriteset(int32_t number);

@@ -11,6 +11,7 @@
 #include "onfield/records/coll.h"
 #include "onfield/records/figure.h"
 #include "onfield/records/phys.h"
+#include "platform/build.h"
 #include "platform/heap.h"
 #include "platform/rand.h"
 #include "scene/figure.h"
@@ -298,7 +299,7 @@ void SCENE_buildsidelines()
     for (auto& side : SCENE_sideline.figures)
         for (DisplayObject*& slot : side)
             slot = nullptr;
-    if (SCENE_practice()) return;
+    if (SCENE_practice() || !BUILD_variant.sidelinefigures) return;
     const StadiumRecord* row = SCENE_stadiumrow();
     const bool wet = (GAME_state.weather == WEATHER_RAIN || GAME_state.weather == WEATHER_SNOW) && openair(row);
     for (int32_t side = 1; side >= 0; --side) {

@@ -43,8 +43,10 @@ extern uint32_t (*UNI_teamcount)();
 // arrays and the breath particles.  The colour set is not read.
 void UNI_loaduniforms(ArchiveHandle models, const uint8_t* colourset, const int32_t teams[UNI_KINDS],
                       const uint8_t variants[UNI_KINDS]);
-// At game end: everything UNI_loaduniforms made, and the particles.
+// At game end: everything UNI_loaduniforms made, and the particles (each
+// program's UNI_freeuniforms calls UNI_freekinds for what this loader made).
 void UNI_freeuniforms();
+void UNI_freekinds();
 // Reloads one kind's texture sources and palette pair and rebuilds its palettes.
 void UNI_reloadteam(int32_t kind, int32_t team, uint8_t variant);
 // Checks a character model entry once (flag byte bit 0 set when done): 1 when

@@ -293,7 +293,7 @@ void UNI_loaduniforms(ArchiveHandle models, const uint8_t*, const int32_t teams[
     u.loaded = good;
 }
 
-void UNI_freeuniforms()
+void UNI_freekinds()
 {
     UniformState& u = UNI_state;
     PART_stop();

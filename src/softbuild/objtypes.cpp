@@ -6,6 +6,7 @@
 #include "graphics/portrait.h"
 #include "scene/backdrop.h"
 #include "softbuild/display.h"
+#include "softbuild/figure.h"
 #include "softbuild/objtypes.h"
 #include "softbuild/otable.h"
 #include "softbuild/prmdraw.h"
@@ -22,8 +23,8 @@ constexpr uint32_t RESERVED18_BYTES = 200;
 
 } // namespace
 
-// Rows whose software draws are not built yet draw nothing: 4, 6 to 8 and
-// 10 to 12 until S2 to S5.  Their create, destroy
+// Rows whose software draws are not built yet draw nothing: 4, 7, 8, 10
+// and 12 until S2 to S5.  Their create, destroy
 // and update are the shared ones, on the shared instance records.
 DisplayObjectTypeTable OBJ_fetypetable = {
     440,
@@ -35,12 +36,12 @@ DisplayObjectTypeTable OBJ_fetypetable = {
         {2, sizeof(DisplayLayer), GROUP_create, GROUP_destroy, GROUP_update, GROUP_draw},
         {1, EDGE_instancebytes, EDGE_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
         {1, TXT_instancebytes, TXT_create, TXT_destroy, OBJ_noupdate, TXT_draw},
-        {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},
+        {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_draw},
         {1, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, OBJ_nodraw},
         {1, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, OBJ_nodraw},
         {2, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, VQUAD_draw},
         {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, OBJ_nodraw},
-        {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},
+        {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_drawground},
         {1, FMAP_instancebytes, FMAP_create, FMAP_destroy, OBJ_noupdate, OBJ_nodraw},
         {1, WX_instancebytes, WX_create, WX_destroy, OBJ_noupdate, WX_draw},
         {4, SCENE_BACKDROPBYTES, SCENE_backdropcreate, SCENE_backdropdestroy, SCENE_backdropupdate, SCENE_backdropdraw},
@@ -61,12 +62,12 @@ DisplayObjectTypeTable OBJ_gametypetable = {
         {4, sizeof(DisplayLayer), GROUP_create, GROUP_destroy, GROUP_update, GROUP_draw},
         {8, EDGE_instancebytes, EDGE_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
         {35, TXT_instancebytes, TXT_create, TXT_destroy, OBJ_noupdate, TXT_draw},
-        {85, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},
+        {85, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_draw},
         {32, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, OBJ_nodraw},
         {50, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, OBJ_nodraw},
         {100, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, VQUAD_draw},
         {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, OBJ_nodraw},
-        {42, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},
+        {42, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_drawground},
         {18, FMAP_instancebytes, FMAP_create, FMAP_destroy, OBJ_noupdate, OBJ_nodraw},
         {4, WX_instancebytes, WX_create, WX_destroy, OBJ_noupdate, WX_draw},
         {4, SCENE_BACKDROPBYTES, SCENE_backdropcreate, SCENE_backdropdestroy, SCENE_backdropupdate, SCENE_backdropdraw},

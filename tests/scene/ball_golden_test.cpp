@@ -11,7 +11,7 @@
 #include "onfield/camera.h"
 #include "onfield/play.h"
 #include "scene/anim.h"
-#include "scene/figint.h"
+#include "scene/hw/figint.h"
 #include "scene/model.h"
 #include "scene/uniform.h"
 #include "support/golden.h"

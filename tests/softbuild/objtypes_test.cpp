@@ -7,6 +7,7 @@
 #include "graphics/win2d.h"
 #include "platform/build.h"
 #include "platform/bytes.h"
+#include "softbuild/figure.h"
 #include "softbuild/objtypes.h"
 #include "softbuild/prmdraw.h"
 
@@ -20,9 +21,9 @@ namespace {
 
 TEST(SoftTypeTables, RowsNotBuiltYetDrawNothing)
 {
-    // 4, 6 to 8 and 10 to 12 (S2 to S5); 2, 15, 16 and 18 draw nothing in
-    // any build of this program.
-    const std::set<int> nodraw = {2, 4, 6, 7, 8, 10, 11, 12, 15, 18};
+    // 4, 7, 8, 10 and 12 (S2 to S5); 2, 15, 16 and 18 draw nothing in any
+    // build of this program.
+    const std::set<int> nodraw = {2, 4, 7, 8, 10, 12, 15, 18};
     for (const DisplayObjectTypeTable* table : {&OBJ_fetypetable, &OBJ_gametypetable}) {
         for (int row = 0; row < 19; row++) {
             if (row == 16) {
@@ -37,6 +38,8 @@ TEST(SoftTypeTables, RowsNotBuiltYetDrawNothing)
         EXPECT_EQ(table->types[0].draw, PIC_draw);
         EXPECT_EQ(table->types[1].draw, prmDrawObject);
         EXPECT_EQ(table->types[17].draw, BOX_draw);
+        EXPECT_EQ(table->types[6].draw, FIG_draw);
+        EXPECT_EQ(table->types[11].draw, FIG_drawground);
     }
     EXPECT_EQ(OBJ_fetypetable.layers, 36u);
     EXPECT_EQ(OBJ_gametypetable.layers, 40u);

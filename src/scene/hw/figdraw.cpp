@@ -5,7 +5,7 @@
 #include "graphics/objtypes.h"
 #include "graphics/ordertable.h"
 #include "graphics/render.h"
-#include "scene/figint.h"
+#include "scene/hw/figint.h"
 #include "scene/matrix.h"
 #include "scene/proj.h"
 #include "scene/view.h"

@@ -1,7 +1,7 @@
 // Sprite figures: create and destroy, the figure setters, choosing a frame,
 // decoding it into a texture (or into the decoded-frame cache), the frame
 // history and the frames of delayed copies.
-#include "scene/figint.h"
+#include "scene/hw/figint.h"
 
 #include "graphics/display.h"
 #include "graphics/object.h"
@@ -319,6 +319,11 @@ void FIG_setflags(DisplayObject* object, uint16_t bits)
     FigureInstance* figure = FIG_instance(object);
     figure->flags |= static_cast<uint8_t>(bits);
     figure->flags2 |= static_cast<uint8_t>(bits >> 8);
+}
+
+uint16_t FIG_getflags(const DisplayObject* object)
+{
+    return static_cast<const FigureInstance*>(object->instance)->flags;
 }
 
 void FIG_setdelay(DisplayObject* object, uint32_t ticks)
