@@ -6,6 +6,7 @@
 #include "graphics/portrait.h"
 #include "scene/backdrop.h"
 #include "softbuild/display.h"
+#include "softbuild/field.h"
 #include "softbuild/objtypes.h"
 #include "softbuild/otable.h"
 #include "softbuild/prmdraw.h"
@@ -22,8 +23,8 @@ constexpr uint32_t RESERVED18_BYTES = 200;
 
 } // namespace
 
-// Rows whose software draws are not built yet draw nothing: 4, 6 to 8 and
-// 10 to 12 until S2 to S5.  Their create, destroy
+// Rows whose software draws are not built yet draw nothing: 4, 6 to 8,
+// 10 and 11 until S2 to S5.  Their create, destroy
 // and update are the shared ones, on the shared instance records.
 DisplayObjectTypeTable OBJ_fetypetable = {
     440,
@@ -41,7 +42,7 @@ DisplayObjectTypeTable OBJ_fetypetable = {
         {2, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, VQUAD_draw},
         {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, OBJ_nodraw},
         {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},
-        {1, FMAP_instancebytes, FMAP_create, FMAP_destroy, OBJ_noupdate, OBJ_nodraw},
+        {1, FIELD_instancebytes, FIELD_create, FIELD_destroy, OBJ_noupdate, FIELD_draw},
         {1, WX_instancebytes, WX_create, WX_destroy, OBJ_noupdate, WX_draw},
         {4, SCENE_BACKDROPBYTES, SCENE_backdropcreate, SCENE_backdropdestroy, SCENE_backdropupdate, SCENE_backdropdraw},
         {4, GAME_holdinstancebytes, OBJ_nocreate, GAME_holddestroy, OBJ_noupdate, OBJ_nodraw},
@@ -67,7 +68,7 @@ DisplayObjectTypeTable OBJ_gametypetable = {
         {100, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, VQUAD_draw},
         {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, OBJ_nodraw},
         {42, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},
-        {18, FMAP_instancebytes, FMAP_create, FMAP_destroy, OBJ_noupdate, OBJ_nodraw},
+        {18, FIELD_instancebytes, FIELD_create, FIELD_destroy, OBJ_noupdate, FIELD_draw},
         {4, WX_instancebytes, WX_create, WX_destroy, OBJ_noupdate, WX_draw},
         {4, SCENE_BACKDROPBYTES, SCENE_backdropcreate, SCENE_backdropdestroy, SCENE_backdropupdate, SCENE_backdropdraw},
         {4, GAME_holdinstancebytes, OBJ_nocreate, GAME_holddestroy, OBJ_noupdate, OBJ_nodraw},
