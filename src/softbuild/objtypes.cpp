@@ -23,8 +23,8 @@ constexpr uint32_t RESERVED18_BYTES = 200;
 
 } // namespace
 
-// Rows whose software draws are not built yet draw nothing: 4, 6 to 8,
-// 10 and 11 until S2 to S5.  Their create, destroy
+// Rows whose software draws are not built yet draw nothing: 4, 6, 7, 10
+// and 11 until S2 to S5.  Their create, destroy
 // and update are the shared ones, on the shared instance records.
 DisplayObjectTypeTable OBJ_fetypetable = {
     440,
@@ -38,7 +38,7 @@ DisplayObjectTypeTable OBJ_fetypetable = {
         {1, TXT_instancebytes, TXT_create, TXT_destroy, OBJ_noupdate, TXT_draw},
         {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},
         {1, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, OBJ_nodraw},
-        {1, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, OBJ_nodraw},
+        {1, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, MODEL_draw},
         {2, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, VQUAD_draw},
         {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, OBJ_nodraw},
         {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},
@@ -64,7 +64,7 @@ DisplayObjectTypeTable OBJ_gametypetable = {
         {35, TXT_instancebytes, TXT_create, TXT_destroy, OBJ_noupdate, TXT_draw},
         {85, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},
         {32, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, OBJ_nodraw},
-        {50, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, OBJ_nodraw},
+        {50, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, MODEL_draw},
         {100, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, VQUAD_draw},
         {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, OBJ_nodraw},
         {42, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, OBJ_nodraw},

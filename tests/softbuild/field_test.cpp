@@ -2,24 +2,11 @@
 // texel corners, the placed grid and a shared one, the records refused, the
 // turf drawn whole or subdivided and pieces dropped past an edge, and the
 // markings' geometry with the yard numbers' digits.
-#include "devdata/archive_writer.h"
-#include "graphics/display.h"
-#include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "graphics/texpage.h"
-#include "host/log.h"
 #include "platform/bytes.h"
-#include "platform/filetest.h"
-#include "raster/fill.h"
-#include "raster/setup.h"
-#include "raster/spans.h"
 #include "scene/fieldmap.h"
-#include "scene/matrix.h"
-#include "scene/view.h"
 #include "softbuild/field.h"
-#include "softbuild/fill.h"
-#include "softbuild/otable.h"
-#include "softbuild/texstore.h"
+#include "softbuild/sceneparts.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +17,8 @@
 
 namespace {
 
-constexpr uint32_t W = 160, H = 120;
-constexpr int32_t ONE = 65536;
-constexpr uint8_t BACKGROUND = 0xEE;
+using namespace swtest;
+
 constexpr uint8_t MARKCOLOUR = 0xF0;
 
 uint8_t texel(uint32_t u, uint32_t v)
@@ -85,13 +71,11 @@ enum Entry : uint16_t { MAP = 1, TILES = 2, BIGMAP = 3, BIGTILES = 4, SHORTMAP =
 // flipped left to right, a tile past the list, 1 flipped top to bottom.
 const std::initializer_list<uint16_t> MAPWORDS = {2, 0xC000 | 2, 1024 + 5, 0x4000 | 3, 6, 0x8000 | 1};
 
-class SoftFieldTest : public filetest::DriveT {
+class SoftFieldTest : public SceneParts {
 protected:
     void SetUp() override
     {
-        DriveT::SetUp();
-        filetest::startheaparchives("pigskinsw.exe", true, 16 << 20, 4096);
-        std::vector<devdata::ArchiveMember> members(65, devdata::stored_member({}));
+        members.assign(65, devdata::stored_member({}));
         auto map = words({3, 2});
         const auto body = words(MAPWORDS);
         map.insert(map.end(), body.begin(), body.end());
@@ -104,41 +88,13 @@ protected:
         shorttiles.pop_back();
         members[SHORTTILES] = devdata::stored_member(shorttiles);
         members[FIELD_DIGITENTRY] = devdata::stored_member(digitimage());
-        put("holding.dat", devdata::make_archive(members).bytes);
-        archive = ARC_open("holding.dat", 65 * devdata::ARCHIVE_ENTRYBYTES);
-        ASSERT_NE(archive, ARC_NONE);
-        RAST_targetdepth = 8;
-        RAST_initspans();
-        SW_initpages(0);
-        OBJ_settypetable(&OBJ_gametypetable);
-        layer = OBJ_createlayer(0, 0, nullptr);
-        saveddisplay = DISP_settings;
-        DISP_settings.width = W;
-        DISP_settings.height = H;
-        screen.assign(W * H, BACKGROUND);
-        RAST_target = {screen.data(), static_cast<int32_t>(W), W, H};
-        RAST_clipright = W;
-        RAST_clipbottom = H;
-        RENDER_resetcallbacks();
-        table = RENDER_createotable(32, 1);
-        ASSERT_NE(table, nullptr);
-        view.table = table;
-        VIEW_current = &view;
+        SceneParts::SetUp();
         FIELD_groundview = &view;
-        HOST_logcapture(true);
     }
     void TearDown() override
     {
-        HOST_logcapture(false);
         FIELD_groundview = nullptr;
-        VIEW_current = nullptr;
-        RENDER_destroyotable(table);
-        OBJ_shutdown();
-        SW_freepages();
-        DISP_settings = saveddisplay;
-        RAST_target = {};
-        filetest::stopheaparchives(true, true);
-        DriveT::TearDown();
+        SceneParts::TearDown();
     }
     SoftFieldMapCreate record(uint16_t kind, uint16_t map, uint16_t tileentry, uint16_t flags = 0) const
     {
@@ -159,17 +115,6 @@ protected:
         EXPECT_NE(object, nullptr);
         return object;
     }
-    // What the object's draw hangs, by bucket.
-    std::vector<uint32_t> hung(DisplayObject* object)
-    {
-        RENDER_resetcallbacks();
-        SW_cleartable(SW_table(table));
-        OBJ_draw(object, table);
-        std::vector<uint32_t> buckets;
-        for (uint32_t b = 0; b < SW_MAXBUCKETS; ++b)
-            if (SW_table(table)->heads[b]) buckets.push_back(b);
-        return buckets;
-    }
     // The camera looking straight down at (x, y) from height.
     static void camera(int32_t x, int32_t y, int32_t height)
     {
@@ -184,18 +129,7 @@ protected:
         PROJ_transformproject(&p, &out, 1);
         return out;
     }
-    uint8_t pixel(const ProjectedVertex& p) const
-    {
-        return screen[static_cast<uint32_t>(p.sy >> 16) * W + static_cast<uint32_t>(p.sx >> 16)];
-    }
-    void clear() { std::fill(screen.begin(), screen.end(), BACKGROUND); }
-
-    ArchiveHandle archive = ARC_NONE;
-    DisplayLayer* layer = nullptr;
-    std::vector<uint8_t> screen;
-    Viewport view{nullptr, 80, W, H, 0, 0, W, H};
-    OrderingTable* table = nullptr;
-    DisplaySettings saveddisplay{};
+    uint8_t pixel(const ProjectedVertex& p) const { return SceneParts::pixel(p.sx >> 16, p.sy >> 16); }
 };
 
 TEST_F(SoftFieldTest, MirrorsSwapAndToggleAndAnOddMiddleOnlyToggles)

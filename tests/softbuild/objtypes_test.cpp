@@ -20,9 +20,9 @@ namespace {
 
 TEST(SoftTypeTables, RowsNotBuiltYetDrawNothing)
 {
-    // 4, 6 to 8, 10 and 11 (S2 to S5); 2, 15, 16 and 18 draw nothing in
-    // any build of this program.
-    const std::set<int> nodraw = {2, 4, 6, 7, 8, 10, 11, 15, 18};
+    // 4, 6, 7, 10 and 11 (S2 to S5); 2, 15, 16 and 18 draw nothing in any
+    // build of this program.
+    const std::set<int> nodraw = {2, 4, 6, 7, 10, 11, 15, 18};
     for (const DisplayObjectTypeTable* table : {&OBJ_fetypetable, &OBJ_gametypetable}) {
         for (int row = 0; row < 19; row++) {
             if (row == 16) {
