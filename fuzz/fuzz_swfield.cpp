@@ -8,11 +8,13 @@
 #include "platform/archive.h"
 #include "raster/setup.h"
 #include "raster/spans.h"
+#include "scene/fieldmap.h"
 #include "scene/matrix.h"
 #include "scene/view.h"
 #include "softbuild/field.h"
 #include "softbuild/texstore.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -2,11 +2,15 @@
 // texel corners, the placed grid and a shared one, the records refused, the
 // turf drawn whole or subdivided and pieces dropped past an edge, and the
 // markings' geometry with the yard numbers' digits.
+#include "devdata/demoset.h"
+#include "devdata/holding_writer.h"
 #include "graphics/texpage.h"
 #include "platform/bytes.h"
 #include "scene/fieldmap.h"
+#include "scene/weather.h"
 #include "softbuild/field.h"
 #include "softbuild/sceneparts.h"
+#include "softbuild/weather.h"
 
 #include <gtest/gtest.h>
 
@@ -431,6 +435,43 @@ TEST_F(SoftFieldTest, MarkingsHaveTheirArrowsSegmentsAndDigitsTurnedToTheirSide)
         EXPECT_EQ(pixel(projected(c.x > 0 ? 960 : -960, 896 - 56)), MARKCOLOUR);
     }
     OBJ_destroy(layer, markings);
+}
+
+} // namespace
+
+namespace {
+
+// The demo set's art of this program is taken without a report.
+TEST_F(SoftFieldTest, TheDemoSetsGrassDigitsSkiesAndWeatherAreTaken)
+{
+    put("demohold.dat", devdata::demo_holding());
+    const ArchiveHandle demo = ARC_open("demohold.dat", devdata::kHoldingEntries * devdata::ARCHIVE_ENTRYBYTES);
+    ASSERT_NE(demo, ARC_NONE);
+    std::vector<DisplayObject*> made;
+    for (int32_t k = 0; k < 5; ++k) {
+        SoftFieldMapCreate r =
+            record(FIELD_TURF, uint16_t(devdata::DEMO_SWGRASS + 3 * k + 1), uint16_t(devdata::DEMO_SWGRASS + 3 * k));
+        r.archive = demo;
+        made.push_back(create(r));
+        EXPECT_EQ(FIELD_instance(made.back())->kind, FIELD_TURF) << k;
+    }
+    SoftFieldMapCreate markings = record(FIELD_MARKINGS, 0, 0);
+    markings.archive = demo;
+    made.push_back(create(markings));
+    EXPECT_NE(FIELD_instance(made.back())->digits, nullptr);
+    for (int32_t entry = devdata::DEMO_SWSKIES; entry <= devdata::DEMO_SWSNOW; ++entry) {
+        if (entry == devdata::DEMO_SWSKIES + 5) continue;
+        const uint8_t kind = entry < devdata::DEMO_SWRAIN ? WX_SKY : entry == devdata::DEMO_SWRAIN ? WX_RAIN : WX_SNOW;
+        const WeatherCreate weather = {demo, uint16_t(entry), kind, 0};
+        DisplayObject* object = OBJ_create(layer, WX_TYPE, &weather);
+        ASSERT_NE(object, nullptr);
+        EXPECT_NE(static_cast<SoftWeatherInstance*>(object->instance)->texture, nullptr) << entry;
+        OBJ_destroy(layer, object);
+    }
+    EXPECT_TRUE(HOST_logtaken().empty());
+    for (DisplayObject* object : made)
+        OBJ_destroy(layer, object);
+    ARC_close(demo);
 }
 
 } // namespace
