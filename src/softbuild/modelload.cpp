@@ -109,15 +109,20 @@ void movecorner(uint8_t* half, uint8_t x, uint8_t y)
     half[1] = static_cast<uint8_t>(half[1] + y);
 }
 
-void fixfaces(uint8_t* b, const Layout& l)
+// A texture the pages had no room for: its faces name no page and draw nothing.
+constexpr uint16_t NOPAGE = 0x7FFF;
+
+void fixfaces(uint8_t* b, const Layout& l, const SoftModelFile* file)
 {
     const uint32_t* o = l.offsets;
     for (uint32_t at = o[SWMODEL_FACES]; at < o[SWMODEL_VERTICES]; at += FACEBYTES[b[at + 3]]) {
         const uint8_t kind = b[at + 3];
         if (kind < 4) continue;
         const uint16_t word = BYTES_le16(b + at + 18);
-        const uint8_t* r = b + o[SWMODEL_TEXTURES] + TEXTUREBYTES * (word & 0x7FFF);
-        BYTES_putle16(b + at + 18, BYTES_le16(r + 6) | (word & 0x8000));
+        const uint32_t index = word & 0x7FFF;
+        const uint8_t* r = b + o[SWMODEL_TEXTURES] + TEXTUREBYTES * index;
+        const bool placed = (b[4] & SWMODEL_PLACEDTEXTURES) || (file->textures && file->textures[index]);
+        BYTES_putle16(b + at + 18, (placed ? BYTES_le16(r + 6) : NOPAGE) | (word & 0x8000));
         const uint8_t x = r[4], y = r[5];
         movecorner(b + at + 12, x, y);
         movecorner(b + at + 16, x, y);
@@ -181,7 +186,7 @@ SoftModelFile* MODEL_load(ArchiveHandle archive, int32_t entry)
     b[4] |= SWMODEL_RELOCATED;
     if (b[4] & SWMODEL_TEXTURED) {
         if (!(b[4] & SWMODEL_PLACEDTEXTURES)) maketextures(file, b, size);
-        fixfaces(b, l);
+        fixfaces(b, l, file);
         // The texel images are in the pages now.
         const uint32_t kept = l.offsets[SWMODEL_TEXELS];
         if (kept >= 4 && kept < size) {

@@ -197,6 +197,24 @@ TEST_F(SoftModelTest, TexturedFacesTakeTheirTexturesPlaceUnlessTheFileIsRelocate
     OBJ_destroy(layer, asis);
     OBJ_destroy(layer, model);
     EXPECT_TRUE(HOST_logtaken().empty());
+
+    // With the pages full the face names no page and draws nothing.
+    std::vector<Texture*> filling;
+    while (Texture* t = TEX_create(256, 256, 0, &page_format8))
+        filling.push_back(t);
+    DisplayObject* homeless = create(TEXTURED);
+    const SoftModelFile* h = MODEL_soft(homeless)->file;
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(BYTES_le16(h->bytes + h->offsets[SWMODEL_FACES] + 18), 0xFFFF);
+    clear();
+    drawat(homeless);
+    EXPECT_EQ(drawn(), 0);
+    OBJ_destroy(layer, homeless);
+    for (Texture* t : filling)
+        TEX_free(t);
+    EXPECT_EQ(HOST_logtaken(),
+              (std::vector<std::string>{"TEX_create - NO ROOM FOR 256 X 256\n", "TEX_create - NO ROOM FOR 8 X 8\n",
+                                        "TEX_create - NO ROOM FOR 16 X 16\n"}));
 }
 
 TEST_F(SoftModelTest, FacesBelowTheDepthCutAndTurnedAwayAreNotDrawn)
