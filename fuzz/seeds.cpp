@@ -14,6 +14,7 @@
 #include "devdata/picture_writer.h"
 #include "devdata/prim_writer.h"
 #include "devdata/roster_writer.h"
+#include "devdata/softmodel_writer.h"
 #include "devdata/sound_writer.h"
 #include "devdata/speech_writer.h"
 #include "devdata/stream_writer.h"
@@ -259,6 +260,26 @@ void modelseeds()
     small.faces = {{1, {0, 1, 2}, {}}, {0, {0, 2, 1}, {0, 0, 1, 0, 0, 1}}};
     small.points.push_back({{1, 2, 3}, {0, 0, 1}});
     seed("model", "small", devdata::make_model(small));
+
+    devdata::SoftModelSpec soft;
+    soft.vertices = {{-40, -40, 0}, {-40, 40, 0}, {40, 40, 0}, {40, -40, 0}};
+    devdata::SoftModelFaceSpec flat;
+    flat.colour = {200, 100, 50};
+    flat.vertices = {0, 1, 2, 0};
+    devdata::SoftModelFaceSpec quad;
+    quad.kind = 5;
+    quad.vertices = {0, 1, 2, 3};
+    quad.transparent = true;
+    quad.uv = {{{0, 0}, {0, 7}, {7, 7}, {7, 0}}};
+    soft.meshes = {{true, false, {flat}}, {true, true, {quad, flat}}};
+    soft.textures = {{8, 8, std::vector<uint8_t>(64, 5)}};
+    soft.points = {{{1, 2, 3}, {4, 5, 6}}};
+    seed("swmodel", "props", devdata::soft_model_bytes(soft));
+
+    // A 2 x 1 map (its 8 bytes after the cut word), then two 4 x 4 tiles.
+    std::vector<uint8_t> field = {8, 0, 2, 0, 1, 0, 1, 0x40, 0x00, 0x84, 2, 0, 4, 0, 4, 0, 0, 0};
+    field.resize(field.size() + 32, 9);
+    seed("swfield", "grid", field);
 }
 
 void playbookseeds()

@@ -92,6 +92,7 @@ std::vector<uint8_t> demo_holding()
     members[62] = stored_member(demo_altprimset());
     members[DEMO_GAMEPRIMS] = stored_member(demo_gameprimset());
     demo_holdingfield(members);
+    demo_holdingswfield(members);
     demo_holdinglabels(members);
     demo_holdingfrontend(members);
     demo_holdingpaths(members);
@@ -113,6 +114,7 @@ std::vector<uint8_t> demo_igt()
     std::vector<ArchiveMember> members(50100 / ARCHIVE_ENTRYBYTES, stored_member({}));
     members[290] = stored_member(demo_puffimage());
     demo_fieldmembers(members);
+    demo_swfieldmembers(members);
     demo_teampictures(members);
     demo_uniformmembers(members, DEMO_TEAMS);
     return make_archive(members).bytes;

@@ -246,6 +246,21 @@ constexpr int32_t DEMO_SNOW = 55;
 constexpr int32_t DEMO_POINTER = 12;
 void demo_fieldmembers(std::vector<ArchiveMember>& igt);
 void demo_holdingfield(std::vector<ArchiveMember>& holding);
+
+// pigskinsw's field art (8-bit game-palette texels): in "holding.dat" the
+// grass tile images and maps at 0-1, 3-4, 6-7, 9-10 and 12-13, the
+// yard-number digits at 64, skies at 42-46, rain at 48 and snow at 49; in
+// "igt.dat" each team's end-zone tile images and map at 3274 + 3 x team and
+// 3661 + 3 x team.
+constexpr int32_t DEMO_SWGRASS = 0;
+constexpr int32_t DEMO_SWSKIES = 42;
+constexpr int32_t DEMO_SWRAIN = 48;
+constexpr int32_t DEMO_SWSNOW = 49;
+constexpr int32_t DEMO_SWDIGITS = 64;
+constexpr int32_t DEMO_SWENDZONES = 3274;
+constexpr int32_t DEMO_SWENDZONESNOW = 3661;
+void demo_holdingswfield(std::vector<ArchiveMember>& holding);
+void demo_swfieldmembers(std::vector<ArchiveMember>& igt);
 std::vector<uint8_t> demo_pointerimage();
 // The front end's part: the menu screens' prims, "helmets.dat" (entry 0 the
 // 126-helmet sub-archive, 9 the helmet source, 10 + t team t's logo),

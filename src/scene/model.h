@@ -138,6 +138,10 @@ void MODEL_setrendervalue(DisplayObject* object, float value);
 // outside the file.
 void MODEL_getpoint(DisplayObject* object, int32_t position[3], int32_t vector[3], uint8_t index);
 void MODEL_cyclepalette(DisplayObject* object, uint8_t first, uint8_t last);
+// The model's world y in whole units, and its translucent flag (0x08) set
+// or cleared: the goalposts' fade reads and sets them through these.
+int32_t MODEL_worldy(DisplayObject* object);
+void MODEL_settranslucent(DisplayObject* object, bool on);
 // Frees nothing: the word array it would free is never made.
 void MODEL_freewordarray();
 

@@ -262,19 +262,18 @@ void SCENE_buildgoalposts(ArchiveHandle models)
 
 void SCENE_goalpostfade(DisplayObject* post)
 {
-    ModelInstance* instance = MODEL_instance(post);
-    const int32_t y = int32_t(instance->posy);
+    const int32_t y = MODEL_worldy(post);
     const int32_t camera = GAME_mainview ? GAME_mainview->worldy : 0;
     int32_t d = -1;
     if (y < 0 && camera < -GOALPOST_FADE) d = -GOALPOST_FADE - camera;
     if (y >= 0 && camera > GOALPOST_FADE) d = camera - GOALPOST_FADE;
     if (d < 0) {
-        instance->flags &= uint8_t(~MODEL_TRANSLUCENT);
+        MODEL_settranslucent(post, false);
         MODEL_setalpha(post, 255);
         return;
     }
     const int32_t fade = (d & 0xFFFF) / 2;
-    instance->flags |= MODEL_TRANSLUCENT;
+    MODEL_settranslucent(post, true);
     MODEL_setalpha(post, uint32_t(255 - (fade < 127 ? fade : 127)));
 }
 

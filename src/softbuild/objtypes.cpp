@@ -7,6 +7,7 @@
 #include "scene/backdrop.h"
 #include "softbuild/display.h"
 #include "softbuild/figure.h"
+#include "softbuild/field.h"
 #include "softbuild/objtypes.h"
 #include "softbuild/otable.h"
 #include "softbuild/prmdraw.h"
@@ -23,9 +24,9 @@ constexpr uint32_t RESERVED18_BYTES = 200;
 
 } // namespace
 
-// Rows whose software draws are not built yet draw nothing: 4, 7, 8, 10
-// and 12 until S2 to S5.  Their create, destroy
-// and update are the shared ones, on the shared instance records.
+// Rows whose software draws are not built yet draw nothing: 4, 7 and 10.
+// Their create, destroy and update are the shared ones, on the shared
+// instance records.
 DisplayObjectTypeTable OBJ_fetypetable = {
     440,
     36,
@@ -38,11 +39,11 @@ DisplayObjectTypeTable OBJ_fetypetable = {
         {1, TXT_instancebytes, TXT_create, TXT_destroy, OBJ_noupdate, TXT_draw},
         {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_draw},
         {1, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, OBJ_nodraw},
-        {1, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, OBJ_nodraw},
+        {1, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, MODEL_draw},
         {2, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, VQUAD_draw},
         {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, OBJ_nodraw},
         {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_drawground},
-        {1, FMAP_instancebytes, FMAP_create, FMAP_destroy, OBJ_noupdate, OBJ_nodraw},
+        {1, FIELD_instancebytes, FIELD_create, FIELD_destroy, OBJ_noupdate, FIELD_draw},
         {1, WX_instancebytes, WX_create, WX_destroy, OBJ_noupdate, WX_draw},
         {4, SCENE_BACKDROPBYTES, SCENE_backdropcreate, SCENE_backdropdestroy, SCENE_backdropupdate, SCENE_backdropdraw},
         {4, GAME_holdinstancebytes, OBJ_nocreate, GAME_holddestroy, OBJ_noupdate, OBJ_nodraw},
@@ -64,11 +65,11 @@ DisplayObjectTypeTable OBJ_gametypetable = {
         {35, TXT_instancebytes, TXT_create, TXT_destroy, OBJ_noupdate, TXT_draw},
         {85, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_draw},
         {32, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, OBJ_nodraw},
-        {50, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, OBJ_nodraw},
+        {50, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, MODEL_draw},
         {100, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, VQUAD_draw},
         {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, OBJ_nodraw},
         {42, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_drawground},
-        {18, FMAP_instancebytes, FMAP_create, FMAP_destroy, OBJ_noupdate, OBJ_nodraw},
+        {18, FIELD_instancebytes, FIELD_create, FIELD_destroy, OBJ_noupdate, FIELD_draw},
         {4, WX_instancebytes, WX_create, WX_destroy, OBJ_noupdate, WX_draw},
         {4, SCENE_BACKDROPBYTES, SCENE_backdropcreate, SCENE_backdropdestroy, SCENE_backdropupdate, SCENE_backdropdraw},
         {4, GAME_holdinstancebytes, OBJ_nocreate, GAME_holddestroy, OBJ_noupdate, OBJ_nodraw},

@@ -218,7 +218,7 @@ struct UniformScreenBox {
 };
 
 // How the ball carrier's ball is drawn between his face groups: its depth
-// key (16.16) and its draw, set by the program's models; no ball while null.
+// key (16.16) and its draw, the models' own; no ball while null (tests).
 struct UniformBallCalls {
     int32_t (*depth)(DisplayObject* ball);
     void (*draw)(DisplayObject* ball);

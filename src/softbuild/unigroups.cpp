@@ -6,12 +6,13 @@
 #include "raster/fill.h"
 #include "raster/setup.h"
 #include "softbuild/fill.h"
+#include "softbuild/model.h"
 #include "softbuild/texstore.h"
 #include "softbuild/uniform.h"
 
 #include <algorithm>
 
-UniformBallCalls UNI_ballcalls = {nullptr, nullptr};
+UniformBallCalls UNI_ballcalls = {MODEL_updatedepth, MODEL_drawnow};
 
 namespace {
 

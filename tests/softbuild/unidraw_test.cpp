@@ -87,7 +87,7 @@ protected:
     }
     void TearDown() override
     {
-        UNI_ballcalls = {nullptr, nullptr};
+        UNI_ballcalls = savedballcalls;
         UNI_cachefree();
         UNI_freemodels();
         if (UNI_soft.work) MEM_free(0, UNI_soft.work);
@@ -126,6 +126,7 @@ protected:
     std::vector<uint8_t> screen;
     std::vector<int32_t> projected;
     Texture* texture = nullptr;
+    UniformBallCalls savedballcalls = UNI_ballcalls; // the models' own, put back after each test
     ArchiveHandle archive = ARC_NONE;
     SoftUniformCharacter figure{};
 };

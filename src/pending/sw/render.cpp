@@ -1,12 +1,12 @@
-// Placeholder until issues S1b to S5 (pigskinsw's draws of prm objects,
-// boxes, text, sprite figures, the field, player figures, models and weather):
-// the shared drawers that build Direct3D packets and vertex batches are not
-// reached through this program's type tables, and what they would hand the
-// render core is dropped here.
+// Placeholder until issue S4 (pigskinsw's figures, uniforms and scene
+// set-up), which moves the last shared drawers that build Direct3D packets
+// and vertex batches (figures, uniforms, particles, the other program's field
+// surfaces, marks, edges, shadows and lines) out of this program: they are
+// not reached through its type tables, and what they would hand the render
+// core is dropped here.
 #include "graphics/render.h"
 #include "graphics/d3d.h"
 #include "graphics/ordertable.h"
-#include "graphics/texpage.h"
 #include "pending/trace.h"
 
 uint32_t RENDER_depthkey = 0;
@@ -30,8 +30,6 @@ void RENDER_popstage() {}
 
 void RENDER_forgettexture(int32_t) {}
 
-void RENDER_setviewrect(float, float, float, float) {}
-
 ScreenVertex* RENDER_beginprims(uint32_t)
 {
     return scratch;
@@ -42,19 +40,4 @@ void RENDER_endprims() {}
 void RENDER_insert(OrderingTable*, RenderPacket*, uint32_t)
 {
     PENDING_note("RENDER_insert");
-}
-
-DisplayObject* RENDER_objecthook(DisplayObject* object)
-{
-    return object;
-}
-
-TexturePage* TEX_page(uint32_t)
-{
-    return nullptr;
-}
-
-void* TEX_pagememory(uint32_t)
-{
-    return nullptr;
 }

@@ -11,6 +11,7 @@
 #include "platform/report.h"
 #include "scene/anim.h"
 #include "scene/modelint.h"
+#include "scene/sceneobj.h"
 
 const uint32_t MODEL_instancebytes = sizeof(ModelInstance);
 
@@ -253,6 +254,20 @@ uint32_t MODEL_setalpha(DisplayObject* object, uint32_t alpha)
 {
     MODEL_instance(object)->opacity = static_cast<float>(alpha * (1.0 / 255));
     return alpha & 0xFF;
+}
+
+int32_t MODEL_worldy(DisplayObject* object)
+{
+    return static_cast<int32_t>(MODEL_instance(object)->posy);
+}
+
+void MODEL_settranslucent(DisplayObject* object, bool on)
+{
+    ModelInstance* instance = MODEL_instance(object);
+    if (on)
+        instance->flags |= MODEL_TRANSLUCENT;
+    else
+        instance->flags &= static_cast<uint8_t>(~MODEL_TRANSLUCENT);
 }
 
 void MODEL_setlayer(DisplayObject* object, uint32_t layer)

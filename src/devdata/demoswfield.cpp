@@ -1,0 +1,152 @@
+// pigskinsw's field art in the demo set, in game-palette indices: the five
+// grass tile sets and the yard-number digits, skies, rain and snow of the
+// in-game archive, and each team's end-zone tile sets.  All generated, in
+// the colours of the other program's art taken to the game colour table.
+#include "devdata/demoset.h"
+#include "devdata/pixelfont.h"
+#include "devdata/putle.h"
+#include "devdata/tileset_writer.h"
+
+#include <cmath>
+#include <string>
+
+namespace devdata {
+
+namespace {
+
+// Game colour table indices: near-white, the sky blues, the turf ramps.
+constexpr uint8_t WHITE = 30, LINEWHITE = 31;
+constexpr uint8_t SKYBLUE = 96, DARKGREY = 23;
+constexpr uint8_t TURF[4] = {102, 109, 120, 123};
+
+// The nearest entry of the 4 x 4 x 4 cube (levels 0, 85, 170, 255).
+uint8_t cube(uint32_t r, uint32_t g, uint32_t b)
+{
+    const auto level = [](uint32_t c) { return (c + 42) / 85; };
+    return static_cast<uint8_t>(32 + level(r) * 16 + level(g) * 4 + level(b));
+}
+
+// This program's picture entry: 4 bytes, width, height, then the texels.
+std::vector<uint8_t> image8(uint16_t width, uint16_t height, const std::vector<uint8_t>& texels)
+{
+    std::vector<uint8_t> out(4, 0);
+    put_le16(out, width);
+    put_le16(out, height);
+    out.insert(out.end(), texels.begin(), texels.end());
+    return out;
+}
+
+// Two 64 x 64 tiles of mown stripes in two shades of a ramp, on a map of
+// 8 x 16 cells whose columns alternate them.
+void grass(std::vector<ArchiveMember>& holding, int32_t first, uint8_t dark, uint8_t light)
+{
+    std::vector<uint8_t> texels;
+    for (int32_t tile = 0; tile < 2; ++tile)
+        for (int32_t v = 0; v < 64; ++v)
+            for (int32_t u = 0; u < 64; ++u)
+                texels.push_back(((u / 8 + v / 8 + tile) % 5 == 0) ? light : (tile ? light : dark));
+    std::vector<uint16_t> cells;
+    for (int32_t r = 0; r < 16; ++r)
+        for (int32_t c = 0; c < 8; ++c)
+            cells.push_back(static_cast<uint16_t>(c % 2));
+    holding[static_cast<size_t>(first)] = stored_member(make_tileimages8(2, 64, 64, texels));
+    holding[static_cast<size_t>(first) + 1] = stored_member(make_tilemap(8, 16, cells));
+}
+
+// The yard-number digits 0 to 5 on their sides, 64 x 44 each, in two
+// columns of three; texel 0 is transparent.
+std::vector<uint8_t> digits()
+{
+    constexpr int32_t SCALE = 6;
+    std::vector<uint8_t> texels(128 * 132, 0);
+    for (int32_t digit = 0; digit < 6; ++digit) {
+        const uint8_t* glyph = pixelfont_rows(static_cast<char>('0' + digit));
+        const int32_t u0 = digit < 3 ? 0 : 64, v0 = 44 * (digit % 3);
+        // The glyph's rows run along u, its columns along v.
+        for (int32_t row = 0; row < PIXELFONT_HEIGHT * SCALE; ++row)
+            for (int32_t col = 0; col < PIXELFONT_WIDTH * SCALE; ++col)
+                if ((glyph[row / SCALE] >> (4 - col / SCALE)) & 1)
+                    texels[static_cast<size_t>(v0 + 7 + col) * 128 + static_cast<size_t>(u0 + 11 + row)] = WHITE;
+    }
+    std::vector<uint8_t> out(4, 0);
+    put_le16(out, 128);
+    put_le16(out, 132);
+    put_le16(out, 8);
+    out.insert(out.end(), texels.begin(), texels.end());
+    return out;
+}
+
+// A 64 x 64 sky of soft cloud bands.
+std::vector<uint8_t> sky(uint8_t base, uint8_t cloud, uint32_t seed)
+{
+    std::vector<uint8_t> texels;
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            const double v = std::sin((x + int32_t(seed)) * 0.196) + std::cos((y * 2 + x) * 0.098 + seed);
+            texels.push_back(v > 0.8 ? cloud : base);
+        }
+    return image8(64, 64, texels);
+}
+
+// 64 x 32: eight 16 x 16 cells, four across: rain splashes or snowflakes.
+std::vector<uint8_t> precipitation(bool snow)
+{
+    std::vector<uint8_t> texels(64 * 32, 0);
+    for (int32_t cell = 0; cell < 8; ++cell)
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 16; ++x) {
+                const double d = std::hypot(x - 7.5, y - 7.5);
+                const bool on = snow ? d < 3.0 + cell % 3 * 0.5 : std::abs(d - (1.0 + cell)) < 0.8;
+                if (on)
+                    texels[size_t((cell / 4) * 16 + y) * 64 + size_t((cell % 4) * 16 + x)] = snow ? WHITE : LINEWHITE;
+            }
+    return image8(64, 32, texels);
+}
+
+// An end zone of two 128 x 64 tiles: the team's colour between two border
+// stripes, on a map of 2 x 1.
+void endzone(std::vector<ArchiveMember>& igt, int32_t first, uint8_t colour)
+{
+    std::vector<uint8_t> texels;
+    for (int32_t tile = 0; tile < 2; ++tile)
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 128; ++x)
+                texels.push_back(y < 3 || y >= 61 ? DARKGREY : colour);
+    igt[static_cast<size_t>(first)] = stored_member(make_tileimages8(2, 128, 64, texels));
+    igt[static_cast<size_t>(first) + 1] = stored_member(make_tilemap(2, 1, {0, 1}));
+}
+
+} // namespace
+
+void demo_holdingswfield(std::vector<ArchiveMember>& holding)
+{
+    // Grass, grass in snow, grass in rain, turf and turf in snow.
+    const uint8_t sets[5][2] = {{TURF[1], TURF[1] + 4},
+                                {WHITE, LINEWHITE},
+                                {TURF[0], TURF[0] + 3},
+                                {TURF[2], TURF[2] + 2},
+                                {LINEWHITE, TURF[3] + 6}};
+    for (int32_t k = 0; k < 5; ++k)
+        grass(holding, DEMO_SWGRASS + 3 * k, sets[k][0], sets[k][1]);
+    holding[DEMO_SWDIGITS] = stored_member(digits());
+    const uint8_t skies[5][2] = {{SKYBLUE, WHITE},
+                                 {DARKGREY + 3, DARKGREY + 5},
+                                 {SKYBLUE + 2, WHITE},
+                                 {DARKGREY + 5, LINEWHITE},
+                                 {DARKGREY, DARKGREY + 2}};
+    for (int32_t s = 0; s < 5; ++s)
+        holding[static_cast<size_t>(DEMO_SWSKIES + s)] = stored_member(sky(skies[s][0], skies[s][1], uint32_t(s)));
+    holding[DEMO_SWRAIN] = stored_member(precipitation(false));
+    holding[DEMO_SWSNOW] = stored_member(precipitation(true));
+}
+
+void demo_swfieldmembers(std::vector<ArchiveMember>& igt)
+{
+    for (uint32_t t = 0; t < DEMO_TEAMS; ++t) {
+        const uint8_t colour = cube(40 + (t * 53) % 180, 30 + (t * 97) % 160, 50 + (t * 31) % 170);
+        endzone(igt, static_cast<int32_t>(DEMO_SWENDZONES + 3 * t), colour);
+        endzone(igt, static_cast<int32_t>(DEMO_SWENDZONESNOW + 3 * t), WHITE);
+    }
+}
+
+} // namespace devdata

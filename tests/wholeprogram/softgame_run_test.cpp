@@ -1,0 +1,80 @@
+// pigskinsw on the demo data set goes 600 frames into the seeded demo game
+// (SPACEBAR on the main menu and on the controller selection) and exits
+// cleanly.  Until its own scene set-up replaces the shared one, the field
+// surfaces and models that set-up asks for are in the other program's
+// layouts: each is refused with one of the reports listed here, and nothing
+// else is reported by the scene's create operations.
+#include "devdata/demoset.h"
+#include "support/program_folder.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t RUNSECONDS = 300; // real time
+constexpr uint32_t FRAMES = 600;
+
+std::string spacetwice()
+{
+    std::string text = "device keyboard keyboard\ndevice mouse mouse\n";
+    for (uint32_t at : {2500u, 5000u}) {
+        text += std::to_string(at) + " keyboard down SPACE\n";
+        text += std::to_string(at + 100) + " keyboard up SPACE\n";
+    }
+    return text;
+}
+
+// A report without the entry number it names.
+std::string kind(const std::string& line)
+{
+    const size_t entry = line.find(" (ENTRY ");
+    return entry == std::string::npos ? line : line.substr(0, entry);
+}
+
+TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameRefusingOnlyTheOtherProgramsRecords)
+{
+    const fs::path set = support::make_temp_dir("softgame");
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    const std::string input = spacetwice();
+    support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
+    const std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
+        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
+        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(FRAMES);
+    const support::ProgramRun run = support::run_program(SOFT_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+    EXPECT_EQ(run.code, 0) << run.log;
+    EXPECT_NE(run.log.find("GAME START"), std::string::npos) << run.log;
+
+    const std::set<std::string> listed = {
+        // The shared set-up's end zones, midfield and the host of the marks,
+        // read as this program's records, name no kind it has.
+        "FIELD_create - BAD KIND",
+        // Its fade lines name one entry as map and tiles.
+        "FIELD_create - BAD TILE MAP",
+        // The other program's model files.
+        "MODEL_load - NOT A MODEL FILE",
+        // Its sky and rain pictures carry a depth byte and a palette.
+        "WX_create - BAD PICTURE",
+    };
+    std::set<std::string> seen;
+    std::istringstream lines(run.log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("FIELD_", 0) == 0 || line.rfind("MODEL_", 0) == 0 || line.rfind("WX_", 0) == 0)
+            seen.insert(kind(line));
+    for (const std::string& report : seen)
+        EXPECT_TRUE(listed.count(report)) << report;
+    EXPECT_EQ(run.log.find("ERROR"), std::string::npos) << run.log;
+    fs::remove_all(set);
+}
+
+} // namespace
