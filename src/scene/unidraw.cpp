@@ -46,7 +46,6 @@ constexpr float UNI_NEAR = 1.0f; // textured triangles with a vertex nearer are 
 constexpr FloatVec UNI_BOXCENTRE = {0.0f, 0.0f, 96.0f};
 constexpr FloatVec UNI_BOXHALF = {76.8f, 57.6f, 96.0f};
 constexpr uint32_t UNI_LAYER = 7;
-constexpr uint32_t UNI_FINEST = UNI_LEVELS - 1;
 constexpr uint32_t UNI_NOFRAME = 0xFFFFFFFFu;
 
 uint32_t lastframe = UNI_NOFRAME;
