@@ -104,6 +104,13 @@ uint32_t EDIT_appendscripts(const uint8_t* slot, uint8_t* record)
 
 uint8_t* EDIT_buildplayrecord(const uint8_t* slot, uint8_t* buffer, int32_t offence)
 {
+    // Outside the game start's build the library is not loaded: a record
+    // built then keeps its scripts and only takes the slot's play word.
+    if (EDIT_scriptcount() == 0) {
+        buffer[2] = slot[0];
+        buffer[3] = static_cast<uint8_t>((buffer[3] & 0x80) | (slot[1] & 0x7F));
+        return buffer;
+    }
     std::memset(buffer, 0, EDIT_RECORDBYTES);
     buffer[2] = slot[0];
     buffer[3] = slot[1];
@@ -129,6 +136,7 @@ uint8_t* EDIT_buildplayrecord(const uint8_t* slot, uint8_t* buffer, int32_t offe
 
 void EDIT_buildsummary(const uint8_t* slot, uint8_t* summary)
 {
+    if (EDIT_scriptcount() == 0) return;
     std::memset(summary, 0, PLAYSUMMARY_BYTES);
     if (!EDIT_checkslot(slot)) {
         std::memset(summary, 0xFF, 11);

@@ -6,6 +6,9 @@
 #include "game/fieldmode.h"
 #include "game/lineup.h"
 #include "game/pause.h"
+#include "game/pauseint.h"
+#include "game/playstate.h"
+#include "game/sequence.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/object.h"
@@ -16,6 +19,7 @@
 #include "onfield/camera.h"
 #include "onfield/play.h"
 #include "onfield/user.h"
+#include "onfield/usercontrol.h"
 #include "platform/archive.h"
 #include "platform/report.h"
 #include "plays/editor.h"
@@ -30,6 +34,7 @@ namespace {
 
 constexpr uint16_t PANELPRIM = 584, MARQUEEPRIM = 576, TITLEPRIM = 608;
 constexpr int16_t MARQUEECHOICE = 360, MARQUEEVARIANT = 383;
+constexpr uint8_t LOADED = 0x20;
 constexpr ControllerButtons EDITMASK = 0x50F80000u, PLAINMASK = 0x80000u;
 constexpr int32_t POSITIONS = 25;
 constexpr const char* ABBREVIATIONS[POSITIONS] = {"QB",  "HB", "FB", "WR", "TE",   "LT",   "LG",   "C",    "RG",
@@ -281,6 +286,31 @@ void EDIT_input(uint32_t pressed, int32_t team)
         EDIT_nextplayer();
     else if ((pressed & CTRL_BUTTON8) != 0)
         EDIT_nextcamera();
+}
+
+void EDIT_practiceframe()
+{
+    EditedPlay* play = EDIT_practicestate;
+    if (!editing() || play == nullptr) return;
+    const int32_t side = play->offensive != 0 ? 1 : 0;
+    const int32_t team = side == 1 ? GAME_play.offence : GAME_play.defence;
+    if (team != 0 && team != 1) return;
+    if ((GAME_state.practiceflag & LOADED) != 0) {
+        GAME_teams[team].currentplay = {EDIT_convertplay(play->slot, side == 0 ? 1 : 0), EDIT_RECORDBYTES};
+        GAME_nextplay();
+        GAME_state.practiceflag &= static_cast<uint8_t>(~LOADED);
+    }
+    if (GAME_play.playcallstate != 0 || GAME_practicehold != 0 || GAME_play.postplaytimer > 0) {
+        PLAY_hideart(side);
+        EDIT_showplay(0);
+        return;
+    }
+    const bool set = side == 1 ? GAME_playersnotset() == 0 : GAME_defencenotset() == 0;
+    if (!set) return;
+    PLAY_showart(side, ART_NOSELECTION);
+    EDIT_showplay(1, team);
+    const uint8_t controller = GAME_state.activecontrollers[0];
+    if (controller < CTRL_SLOTS) EDIT_input(USER_newlypressed(controller), team);
 }
 
 void EDIT_nextplayer()

@@ -121,7 +121,8 @@ uint8_t* EDIT_editrecord();
 // false with a report otherwise (such a slot is built as an empty play).
 bool EDIT_checkslot(const uint8_t* slot);
 // A saved play (38 bytes) as a PlayRecord of at most EDIT_RECORDBYTES bytes,
-// built into buffer (offence 1 for an offensive play); the buffer.
+// built into buffer (offence 1 for an offensive play); the buffer.  Without
+// a library loaded only the play word is written (a summary is left as it is).
 uint8_t* EDIT_buildplayrecord(const uint8_t* slot, uint8_t* buffer, int32_t offence);
 // The 28-byte summary of a saved play.
 void EDIT_buildsummary(const uint8_t* slot, uint8_t* summary);
@@ -150,6 +151,11 @@ int32_t EDIT_createmode();
 void EDIT_showplay(int32_t flag, int32_t team = 0);
 int32_t EDIT_isshown();
 void EDIT_showoverlay(int32_t flag, int32_t team = 0);
+// The practice frame's step while a play is designed (play-editor session
+// 1): a loaded play converted and set up, the art and the panel hidden while
+// the play-calling screen, the hold or the post-play time runs, else shown
+// once the edited side is set, with the practice controller's new presses.
+void EDIT_practiceframe();
 // A frame's pressed buttons while the panel is shown.
 void EDIT_input(uint32_t pressed, int32_t team);
 
