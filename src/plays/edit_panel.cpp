@@ -106,7 +106,7 @@ void showplayer(int32_t team, int32_t player)
     panel.name[0] = 0;
     if (roster < 55) {
         const uint8_t* record = LINEUP_playerrecord(team, roster);
-        if (record != nullptr) std::snprintf(panel.name, sizeof panel.name, "%.12s", record);
+        if (record != nullptr) std::snprintf(panel.name, sizeof panel.name, "%.13s", record);
     }
     const uint8_t code = actor != nullptr ? actor->ownposition & 0x3F : 0;
     std::snprintf(panel.position, sizeof panel.position, "%s", code < POSITIONS ? ABBREVIATIONS[code] : "");

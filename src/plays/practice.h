@@ -31,3 +31,8 @@ bool PRACTICE_respotallowed();
 // A rating byte as its bar (0..100), and a bar written back as a rating.
 int32_t PRACTICE_ratingbar(uint8_t rating);
 uint8_t PRACTICE_barrating(int32_t bar);
+
+// The rating bars of "RATEplayer" for a position code: up to five labels and
+// the PlayerRecord byte each bar edits; the count (0 for an unknown code).
+constexpr int32_t PRACTICE_BARS = 5;
+int32_t PRACTICE_ratingbars(uint8_t position, const char* labels[PRACTICE_BARS], uint8_t bytes[PRACTICE_BARS]);

@@ -187,3 +187,59 @@ uint8_t PRACTICE_barrating(int32_t bar)
     bar = bar < 0 ? 0 : bar > 100 ? 100 : bar;
     return static_cast<uint8_t>(bar * 255 / 100 + (bar == 100 ? 0 : 1));
 }
+
+namespace {
+
+// PlayerRecord bytes of the ratings the bars edit (counted from the weight at 15).
+enum : uint8_t {
+    AGI = 18,
+    SPD = 19,
+    AWR = 21,
+    CTH = 22,
+    CAR = 23,
+    THP = 24,
+    THA = 25,
+    KPW = 26,
+    KAC = 27,
+    BTK = 28,
+    TAK = 29,
+    PBK = 31,
+    RBK = 32
+};
+
+struct BarRow {
+    const char* labels[PRACTICE_BARS];
+    uint8_t bytes[PRACTICE_BARS];
+};
+
+constexpr BarRow QBROW = {{"AGILITY", "SPEED", "AWARENESS", "THROW PWR", "THROW ACC"}, {AGI, SPD, AWR, THP, THA}};
+constexpr BarRow HBROW = {{"AGILITY", "SPEED", "CATCH", "CARRY", "BREAK TCK"}, {AGI, SPD, CTH, CAR, BTK}};
+constexpr BarRow FBROW = {{"AGILITY", "SPEED", "CARRY", "BREAK TCK", "RUN BLOCK"}, {AGI, SPD, CAR, BTK, RBK}};
+constexpr BarRow WRROW = {{"AGILITY", "SPEED", "AWARENESS", "CATCH", "CARRY"}, {AGI, SPD, AWR, CTH, CAR}};
+constexpr BarRow TEROW = {{"AGILITY", "SPEED", "AWARENESS", "CATCH", "RUN BLOCK"}, {AGI, SPD, AWR, CTH, RBK}};
+constexpr BarRow OLROW = {{"AGILITY", "SPEED", "AWARENESS", "PASS BLK", "RUN BLOCK"}, {AGI, SPD, AWR, PBK, RBK}};
+constexpr BarRow DLROW = {{"AGILITY", "SPEED", "AWARENESS", "TACKLE", nullptr}, {AGI, SPD, AWR, TAK, 0}};
+constexpr BarRow DBROW = {{"AGILITY", "SPEED", "AWARENESS", "CATCH", "TACKLE"}, {AGI, SPD, AWR, CTH, TAK}};
+constexpr BarRow KROW = {{"AWARENESS", "KICK PWR", "KICK ACC", nullptr, nullptr}, {AWR, KPW, KAC, 0, 0}};
+constexpr BarRow PROW = {{"AWARENESS", "PUNT PWR", "PUNT ACC", nullptr, nullptr}, {AWR, KPW, KAC, 0, 0}};
+
+// By position code: QB HB FB WR TE, the line, the defensive line, the
+// linebackers and backs, K P KR PR.
+constexpr const BarRow* ROWS[25] = {&QBROW, &HBROW, &FBROW, &WRROW, &TEROW, &OLROW, &OLROW, &OLROW, &OLROW,
+                                    &OLROW, &DLROW, &DLROW, &DLROW, &DBROW, &DBROW, &DBROW, &DBROW, &DBROW,
+                                    &DBROW, &DBROW, &DBROW, &KROW,  &PROW,  &WRROW, &WRROW};
+
+} // namespace
+
+int32_t PRACTICE_ratingbars(uint8_t position, const char* labels[PRACTICE_BARS], uint8_t bytes[PRACTICE_BARS])
+{
+    const uint8_t code = position & 0x3F;
+    if (code >= 25) return 0;
+    const BarRow& row = *ROWS[code];
+    int32_t count = 0;
+    for (int32_t i = 0; i < PRACTICE_BARS && row.labels[i] != nullptr; ++i, ++count) {
+        labels[i] = row.labels[i];
+        bytes[i] = row.bytes[i];
+    }
+    return count;
+}

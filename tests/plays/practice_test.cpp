@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(Practice, ABarWrittenAsARatingReadsBackTheSame)
@@ -17,6 +20,31 @@ TEST(Practice, ABarWrittenAsARatingReadsBackTheSame)
         EXPECT_EQ(PRACTICE_ratingbar(PRACTICE_barrating(bar)), bar) << bar;
     EXPECT_EQ(PRACTICE_barrating(100), 255);
     EXPECT_EQ(PRACTICE_barrating(0), 1);
+}
+
+TEST(Practice, EachPositionRatesItsOwnBars)
+{
+    struct Case {
+        uint8_t position;
+        std::vector<std::string> labels;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {0, {"AGILITY", "SPEED", "AWARENESS", "THROW PWR", "THROW ACC"}, {18, 19, 21, 24, 25}},
+        {2, {"AGILITY", "SPEED", "CARRY", "BREAK TCK", "RUN BLOCK"}, {18, 19, 23, 28, 32}},
+        {7, {"AGILITY", "SPEED", "AWARENESS", "PASS BLK", "RUN BLOCK"}, {18, 19, 21, 31, 32}},
+        {12, {"AGILITY", "SPEED", "AWARENESS", "TACKLE"}, {18, 19, 21, 29}},
+        {22, {"AWARENESS", "PUNT PWR", "PUNT ACC"}, {21, 26, 27}},
+        {0x40 | 23, {"AGILITY", "SPEED", "AWARENESS", "CATCH", "CARRY"}, {18, 19, 21, 22, 23}},
+        {30, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const char* labels[PRACTICE_BARS] = {};
+        uint8_t bytes[PRACTICE_BARS] = {};
+        const int32_t n = PRACTICE_ratingbars(c.position, labels, bytes);
+        ASSERT_EQ(n, static_cast<int32_t>(c.labels.size())) << int(c.position);
+        EXPECT_EQ(std::vector<std::string>(labels, labels + n), c.labels) << int(c.position);
+        EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + n), c.bytes) << int(c.position);
+    }
 }
 
 class PracticePause : public ::testing::Test {
