@@ -2,6 +2,8 @@
 // grid opens, the cursor's wrap at the top and bottom, the edit grid of the
 // used slots alone, the name entry, and saving over a used slot.
 #include "frontend/controls.h"
+#include "game/state.h"
+#include "game/team.h"
 #include "host/window.h"
 #include "plays/editor.h"
 #include "plays/profile.h"
@@ -147,6 +149,34 @@ TEST_F(SlotScreen, SavingOverAUsedSlotAsksFirst)
     grid.cursor = 1; // empty: no question
     EXPECT_TRUE(SLOT_save(&grid));
     EXPECT_EQ(HOST_msgboxtaken().size(), 1u);
+}
+
+TEST_F(SlotScreen, AnOldPlayLoadsIntoTheEditorAndBothTeams)
+{
+    uint8_t saved[EDIT_SLOTBYTES];
+    for (uint32_t i = 0; i < EDIT_SLOTBYTES; ++i)
+        saved[i] = static_cast<uint8_t>(i * 7);
+    saved[0] = 0x02;
+    saved[1] = 0xA0; // a full pass play in formation 2
+    saved[2] = 2;
+    std::strcpy(reinterpret_cast<char*>(saved + EDIT_NAMEAT), "SLANT");
+    PROF_storeplay(0, 4, saved);
+    GAME_state = {};
+    GAME_play = {};
+    GAME_play.offence = 0;
+    GAME_play.defence = 1;
+    play.saved = 1;
+    SlotGrid grid;
+    SLOT_open(&grid, SLOT_EDIT, 0);
+    SLOT_load(&grid);
+    EXPECT_EQ(std::memcmp(play.slot, saved, EDIT_SLOTBYTES), 0) << "the slot's 38 bytes";
+    EXPECT_EQ(play.offensive, 1);
+    EXPECT_EQ(play.playtype, EDIT_TYPEPASS);
+    EXPECT_EQ(play.saved, 0);
+    EXPECT_EQ(GAME_state.practiceflag, 0xA1) << "resumed, a play waiting, the picks in force";
+    EXPECT_EQ(GAME_teams[0].currentformation, 2);
+    ASSERT_NE(GAME_teams[0].currentplay.data, nullptr);
+    EXPECT_EQ(GAME_teams[0].currentplay.data, GAME_teams[1].currentplay.data) << "both teams call it";
 }
 
 } // namespace
