@@ -121,6 +121,7 @@ std::vector<uint8_t> demo_gameprimset()
     demo_infoboxprims(prims);
     demo_fieldpopupprims(prims);
     demo_pregameprims(prims);
+    demo_editorprims(prims);
     return make_primset(prims);
 }
 

@@ -408,6 +408,9 @@ PlaybookDesc demo_playbookdesc(bool defence, int32_t number, bool arcade)
     } else {
         book.formations.push_back(formation(defencelayout(1), "BASE", "4-3"));
         book.formations.push_back(formation(defencelayout(2), "BASE", "3-4"));
+        // The play editor's class rows of the two fronts.
+        book.formations[0].editorclass = 1;
+        book.formations[1].editorclass = 2;
         scrimmage = 2;
         book.formations.push_back(formation(kickofflayout(), "SPECIAL", "KICK OFF"));
         book.formations.push_back(formation(puntreturnlayout(), "SPECIAL", "PUNT RETURN"));

@@ -91,6 +91,7 @@ std::vector<uint8_t> demo_holding()
     members[59] = stored_member(demo_primset());
     members[62] = stored_member(demo_altprimset());
     members[DEMO_GAMEPRIMS] = stored_member(demo_gameprimset());
+    members[DEMO_LIBRARY] = stored_member(demo_library());
     demo_holdingfield(members);
     demo_holdingswfield(members);
     demo_holdinglabels(members);
@@ -230,6 +231,7 @@ std::vector<DemoEntry> demo_readentries()
     range("igt.dat", DEMO_TEAMHELMETS, DEMO_TEAMHELMETS + int32_t(DEMO_TEAMS) - 1, DemoKind::picture);
     // The pre-game's camera paths, the coin flips and the wind pictures.
     range("holding.dat", DEMO_INTROPATHS, DEMO_INTROPATHS + 8, DemoKind::campath);
+    range("holding.dat", DEMO_LIBRARY, DEMO_LIBRARY, DemoKind::assignmentlibrary);
     for (int32_t coin : {68, 73, 78, 82, 86, 90, 94, 98, 102, 107, 112, 117})
         range("ctpix.dat", coin, coin, DemoKind::animation);
     range("ctpix.dat", DEMO_WINDPICTURES, DEMO_WINDPICTURES + 15, DemoKind::animation);

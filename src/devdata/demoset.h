@@ -65,6 +65,8 @@ enum class DemoKind {
     playbook,      // a playbook: header, strings, formations, plays, sets, groups, defaults
     diagramglyphs, // the play diagrams' glyph entry: 7 lists of bit glyphs
     campath,       // a scripted camera path: a placement, then 4-byte steps to an end step
+    // The play editor's assignment library of "holding.dat".
+    assignmentlibrary,
 };
 
 struct DemoEntry {
@@ -394,5 +396,17 @@ constexpr int32_t DEMO_TEAMNAMES = 129;
 constexpr int32_t DEMO_TEAMHELMETS = 258;
 void demo_gamepictures(std::vector<ArchiveMember>& ig);
 void demo_teampictures(std::vector<ArchiveMember>& igt);
+
+// The play editor's prims of the in-game set: its panel, the marquee and the
+// practice play's title.
+constexpr uint32_t DEMO_EDITORMARQUEEPRIM = 576;
+constexpr uint32_t DEMO_EDITORPANELPRIM = 584;
+constexpr uint32_t DEMO_EDITORTITLEPRIM = 608;
+void demo_editorprims(std::map<uint32_t, PrimDesc>& prims);
+// The play editor's assignment library ("holding.dat" DEMO_LIBRARY).
+constexpr int32_t DEMO_LIBRARY = 86;
+struct LibraryDesc;
+LibraryDesc demo_librarydesc();
+std::vector<uint8_t> demo_library();
 
 } // namespace devdata

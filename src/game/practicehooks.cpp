@@ -16,6 +16,7 @@
 #include "onfield/ball.h"
 #include "onfield/kick.h"
 #include "onfield/play.h"
+#include "plays/editor.h"
 #include "plays/playcalling.h"
 
 #include <algorithm>
@@ -85,7 +86,12 @@ void GAME_practicesetup()
 
 void GAME_practiceframe()
 {
-    if (GAME_state.kind != GAMEKIND_PRACTICE || !balldead()) return;
+    if (GAME_state.kind != GAMEKIND_PRACTICE) return;
+    // Step 2: the play editor's own step while a play is designed.
+    if (!balldead()) {
+        EDIT_practiceframe();
+        return;
+    }
     uint8_t& flags = GAME_state.practiceflag;
     if ((flags & RESPOT) != 0) {
         GAME_practicerespot();
@@ -96,6 +102,7 @@ void GAME_practiceframe()
         GAME_practicenewplay();
         flags &= static_cast<uint8_t>(~NEWPLAY);
     }
+    EDIT_practiceframe();
 }
 
 void GAME_practicerespot()

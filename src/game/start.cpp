@@ -57,8 +57,10 @@
 #include "platform/mode.h"
 #include "platform/rand.h"
 #include "platform/task.h"
+#include "plays/editor.h"
 #include "plays/playbook.h"
 #include "plays/playcalling.h"
+#include "plays/practice.h"
 #include "scene/anim.h"
 #include "scene/figure.h"
 #include "scene/model.h"
@@ -372,6 +374,12 @@ intptr_t GAME_start(int32_t)
     PLAY_loadteamdefense(GAME_play.defence);
     PLAY_waitbook(0);
     PLAY_waitbook(1);
+    // The play editor's library (and a practice game's play art).
+    if (GAME_state.kind == GAMEKIND_PRACTICE) {
+        PLAY_initart();
+        PRACTICE_start();
+    }
+    EDIT_loadlibrary(field.holding);
 
     // Step 24.
     std::memset(ACT_controlled, 0, sizeof ACT_controlled);

@@ -38,6 +38,7 @@
 #include "platform/heap.h"
 #include "platform/mode.h"
 #include "platform/task.h"
+#include "plays/editor.h"
 #include "plays/playbook.h"
 #include "plays/playcalling.h"
 #include "scene/anim.h"
@@ -112,6 +113,8 @@ void game_teardown()
     ANIM_closebank();
     LINEUP_freeteampictures();
     PLAY_freebooks();
+    PLAY_freeart();
+    EDIT_freepanel();
     FIG_freepalettes();
     OBJ_destroylayer(field.scenelayer);
     OBJ_destroylayer(field.overlaylayer);

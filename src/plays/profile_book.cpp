@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr uint32_t RECORDBYTES = 361; // the longest record the play editor builds
-constexpr uint32_t ROOTGROUP = 1;     // the ordinary downs' families
+constexpr uint32_t RECORDBYTES = EDIT_RECORDBYTES; // the longest record the play editor builds
+constexpr uint32_t ROOTGROUP = 1;                  // the ordinary downs' families
 constexpr uint8_t STYLE_ARCADE = 1;
 constexpr int32_t TREEDEPTH = 2; // families, sets, plays
 

@@ -147,7 +147,7 @@ TEST_F(MouseModes, EachModeWritesTheMouseSlotsMaskAsItsTableSays)
         {MOUSE_MODEPOPUP,
          {{0, -100, false, false, CTRL_UP}, {0, 0, false, true, CTRL_BUTTON3}, {0, 0, true, true, CTRL_BUTTON2}},
          {}},
-        {MOUSE_MODEEDITOR, {{10, 0, false, false, 0}, {0, 0, false, true, 0}}, {"EDIT_buildfieldmenu"}},
+        {MOUSE_MODEEDITOR, {{10, 0, false, false, 0}, {0, 0, false, true, 0}}, {}},
         {MOUSE_MODEREPLAY,
          {{-100, 0, false, false, CTRL_BUTTON1},
           {30, 0, false, true, S | CTRL_RIGHT | CTRL_BUTTON6},
@@ -186,6 +186,40 @@ TEST_F(MouseModes, EachModeWritesTheMouseSlotsMaskAsItsTableSays)
     }
     GAME_state = savedstate;
     GAME_play = savedplay;
+}
+
+// While a play is designed on the field, button 2 opens the editor's free
+// popup; without the editor's panel it opens nothing.
+TEST_F(MouseModes, TheEditorsPointerOpensItsFieldMenu)
+{
+    startpointer();
+    const GameState savedstate = GAME_state;
+    GAME_state.kind = GAMEKIND_PRACTICE;
+    GAME_state.practiceeditor = 1;
+    EditedPlay play = {};
+    EDIT_practicestate = &play;
+    EXPECT_EQ(EDIT_createmode(), 1);
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "panel shown" : "no panel");
+        if (shown) EDIT_showplay(1, 0);
+        MOUSE_pushcontext(0, MOUSE_MODEEDITOR);
+        step(0, 0, false, true);
+        PopupMenu* popup = UI_popup();
+        if (!shown) {
+            EXPECT_EQ(popup, nullptr);
+        } else {
+            // The test's prims give the frame no entry slots: the free popup
+            // opens with none shown.
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->free, 1);
+            UI_popupclose(popup);
+        }
+        MOUSE_popcontext(MOUSE_MODEEDITOR);
+        step();
+    }
+    EDIT_showplay(0);
+    EDIT_practicestate = nullptr;
+    GAME_state = savedstate;
 }
 
 // With no game floors in the program the pointer's hooks are unset: the field

@@ -19,6 +19,7 @@
 #include "platform/archive.h"
 #include "platform/bytes.h"
 #include "platform/heap.h"
+#include "plays/editor.h"
 #include "plays/playbook.h"
 #include "scene/model.h"
 #include "scene/uniform.h"
@@ -291,6 +292,9 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
             EXPECT_LE(size, defence ? PLAY_DEFENCEBYTES : PLAY_OFFENCEBYTES) << read.entry;
             break;
         }
+        case devdata::DemoKind::assignmentlibrary:
+            EXPECT_TRUE(EDIT_checklibrary({data, size}));
+            break;
         case devdata::DemoKind::diagramglyphs:
             EXPECT_TRUE(PLAY_checkglyphs({data, size}));
             break;

@@ -1,0 +1,163 @@
+// The slot screen's grid: the list of a side's slots, the cursor's moves,
+// the places' labels, the name entry, and the play saved or loaded.
+#include "plays/slot.h"
+#include "frontend/controls.h"
+#include "frontend/helpers.h"
+#include "frontend/menu.h"
+#include "game/state.h"
+#include "game/team.h"
+#include "plays/editor.h"
+#include "plays/profile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr char ALPHABET[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.";
+constexpr int32_t ROWLIMIT = 8;
+constexpr uint8_t RESUMED = 0x80, LOADED = 0x21;
+
+int32_t lasttop(const SlotGrid* grid)
+{
+    return std::max(0, grid->last / SLOT_COLUMNS - 1);
+}
+
+const char* nameof(const uint8_t* play)
+{
+    return reinterpret_cast<const char*>(play + EDIT_NAMEAT);
+}
+
+} // namespace
+
+void SLOT_open(SlotGrid* grid, int32_t mode, int32_t side)
+{
+    grid->mode = mode;
+    grid->side = side;
+    int32_t used = 0, firstempty = -1;
+    for (int32_t slot = 0; slot < static_cast<int32_t>(PROF_SAVEDPLAYS); ++slot) {
+        grid->list[slot] = mode == SLOT_SAVE ? slot : -1;
+        if (PROF_playempty(side, slot) != 0) {
+            if (firstempty < 0) firstempty = slot;
+        } else if (mode == SLOT_EDIT) {
+            grid->list[used++] = slot;
+        }
+    }
+    grid->last = mode == SLOT_SAVE ? static_cast<int32_t>(PROF_SAVEDPLAYS) - 1 : used - 1;
+    grid->cursor = mode == SLOT_SAVE ? std::max(firstempty, 0) : 0;
+    const int32_t row = grid->cursor / SLOT_COLUMNS;
+    grid->top = std::min(row > 0 ? row - 1 : 0, lasttop(grid));
+}
+
+void SLOT_move(SlotGrid* grid, int32_t event)
+{
+    int32_t row = grid->cursor / SLOT_COLUMNS, column = grid->cursor % SLOT_COLUMNS;
+    switch (event) {
+    case UI_UP:
+        row = row == 0 ? lasttop(grid) : row - 1;
+        break;
+    case UI_DOWN:
+        row = row + 1 >= ROWLIMIT ? 0 : row + 1;
+        break;
+    case UI_LEFT:
+        column = (column + SLOT_COLUMNS - 1) % SLOT_COLUMNS;
+        break;
+    case UI_RIGHT:
+        column = (column + 1) % SLOT_COLUMNS;
+        break;
+    default:
+        return;
+    }
+    grid->cursor = std::min(row * SLOT_COLUMNS + column, std::max(grid->last, 0));
+    row = grid->cursor / SLOT_COLUMNS;
+    if (row == grid->top - 1)
+        grid->top = row;
+    else if (row == grid->top + 2)
+        grid->top = row - 1;
+    else if (row < grid->top || row > grid->top + 1)
+        grid->top = row;
+}
+
+void SLOT_label(const SlotGrid* grid, int32_t place, char* out, uint32_t size)
+{
+    const int32_t index = grid->top * SLOT_COLUMNS + place;
+    const int32_t slot = index >= 0 && index < 24 ? grid->list[index] : -1;
+    const uint8_t* play = slot >= 0 && PROF_playempty(grid->side, slot) == 0 ? PROF_getplay(grid->side, slot) : nullptr;
+    if (grid->mode == SLOT_SAVE && index == grid->cursor)
+        std::snprintf(out, size, "%d. NEW PLAY", index + 1);
+    else if (play != nullptr)
+        std::snprintf(out, size, "%d. %.11s", index + 1, nameof(play));
+    else if (grid->mode == SLOT_SAVE)
+        std::snprintf(out, size, "%d. AVAILABLE", index + 1);
+    else
+        std::snprintf(out, size, "NOT AVAILABLE");
+}
+
+void SLOT_startname(char* name)
+{
+    for (const char* preset : {"RUN", "PASS", "DEFENSE"})
+        if (std::strcmp(name, preset) == 0) {
+            std::strcpy(name, " ");
+            return;
+        }
+}
+
+bool SLOT_typeletter(char* name, char letter)
+{
+    const size_t length = std::strlen(name);
+    if (letter == 0 || std::strchr(ALPHABET, letter) == nullptr || length >= SLOT_NAMELETTERS) return false;
+    name[length] = letter;
+    name[length + 1] = 0;
+    return true;
+}
+
+void SLOT_endname(char* name)
+{
+    size_t length = std::strlen(name);
+    while (length > 0 && name[length - 1] == ' ')
+        name[--length] = 0;
+}
+
+bool SLOT_save(const SlotGrid* grid)
+{
+    EditedPlay* play = EDIT_practicestate;
+    if (play == nullptr || grid->mode != SLOT_SAVE || grid->cursor < 0 || grid->cursor > grid->last) return false;
+    const int32_t slot = grid->list[grid->cursor];
+    if (PROF_playempty(grid->side, slot) == 0) {
+        char name[EDIT_NAMEBYTES + 1] = {};
+        std::memcpy(name, nameof(PROF_getplay(grid->side, slot)), EDIT_NAMEBYTES);
+        MessageBoxSpec box;
+        MENU_clearmessagebox(&box);
+        box.lines[0] = "COPY OVER THE FOLLOWING PLAY:";
+        box.lines[1] = name;
+        box.lines[2] = "ARE YOU SURE?";
+        box.buttons[0] = "YES";
+        box.buttons[1] = "CANCEL";
+        box.flags = 1;
+        if (MENU_messagebox(&box) != 0) return false;
+    }
+    PROF_storeplay(grid->side, slot, play->slot);
+    play->saved = 1;
+    return true;
+}
+
+void SLOT_load(const SlotGrid* grid)
+{
+    EditedPlay* play = EDIT_practicestate;
+    if (play == nullptr || grid->mode != SLOT_EDIT || grid->cursor < 0 || grid->cursor > grid->last) return;
+    const uint8_t* saved = PROF_getplay(grid->side, grid->list[grid->cursor]);
+    if (saved == nullptr) return;
+    play->offensive = grid->side == 0 ? 1 : 0;
+    const int32_t team = play->offensive != 0 ? GAME_play.offence : GAME_play.defence;
+    if (team == 0 || team == 1) GAME_teams[team].currentformation = saved[2];
+    play->playtype = grid->side == 1 ? EDIT_TYPEDEFENCE : (saved[1] & 0x20) != 0 ? EDIT_TYPEPASS : EDIT_TYPERUN;
+    GAME_state.practiceflag |= RESUMED;
+    uint8_t* record = EDIT_convertplay(saved, grid->side);
+    for (InGameTeam& t : GAME_teams)
+        t.currentplay = {record, EDIT_RECORDBYTES};
+    if (std::strncmp(nameof(saved), "EMPTY", EDIT_NAMEBYTES) != 0) std::memcpy(play->slot, saved, EDIT_SLOTBYTES);
+    play->saved = 0;
+    GAME_state.practiceflag |= LOADED;
+    MENU_soundselect();
+}

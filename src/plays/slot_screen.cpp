@@ -1,0 +1,171 @@
+// The slot screen as the screen manager runs it: the options ("NAME OF
+// PLAY", "SAVE PLAY" or "EDIT SELECTED PLAY", "CANCEL") over the six places
+// of the grid, TAB moving the focus between them, the cursor keys moving the
+// grid's cursor, SPACEBAR saving or loading and ESC going back.
+#include "frontend/controls.h"
+#include "frontend/feprims.h"
+#include "frontend/helpers.h"
+#include "frontend/menuctl.h"
+#include "frontend/screen.h"
+#include "frontend/toolkit.h"
+#include "plays/editor.h"
+#include "plays/slot.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* SAVEHELP =
+    "TAB = TOGGLE MARQUEE.|WHILE WHITE MARQUEE (EDIT):|   ENTER = START/STOP EDITING.|WHILE RED/PURPLE MARQUEE:|   "
+    "~G ~I, ~H ~J = SELECT SLOT TO SAVE PLAY IN.|   SPACEBAR = ~9, ACCEPT CHANGES.|ESC = ~9, CANCEL.| |~2 OR "
+    "~3.@~4|   ~7 ~9, CANCEL.|   SLOT = SELECT SLOT TO SAVE PLAY IN.|   ~8 ~9, ACCEPT CHANGES.|   ~6| |~1 OR "
+    "~3.@BUT1 = TOGGLE MARQUEE.|WHILE WHITE MARQUEE (EDIT):|   ~G ~I = CHANGE LETTER.|   ~H ~J = MOVE CURSOR.|   "
+    "BUT2 = START/STOP EDITING.|WHILE RED/PURPLE MARQUEE:|   ~G ~I, ~H ~J = SELECT SLOT TO SAVE PLAY IN.|   START = "
+    "~9, ACCEPT CHANGES.|BUT3 = ~9, CANCEL.|~1 OR ~2.";
+constexpr const char* EDITHELP =
+    "TAB = TOGGLE MARQUEE.|WHILE WHITE MARQUEE:|   ~G ~I = MOVE CURSOR.|   ENTER = SELECT OPTION.|OTHERWISE:|   ~G "
+    "~I, ~H ~J = CHOOSE PLAY TO EDIT.|   SPACEBAR = EDIT PLAY.|ESC = ~9, CANCEL.| |~2 OR ~3.@~4|   ~5|   ~7 ~9.|   "
+    "PLAY = SELECT PLAY TO EDIT.|   ~8 EDIT PLAY.|   ~6| |~1 OR ~3.@BUT1 = TOGGLE MARQUEE.|WHILE WHITE MARQUEE:|   "
+    "~G ~I = MOVE CURSOR.|   BUT2 = SELECT OPTION.|OTHERWISE:|   ~G ~I, ~H ~J = CHOOSE PLAY TO EDIT.|   START = "
+    "EDIT PLAY.|BUT3 = ~9, CANCEL.| |~1 OR ~2.";
+
+void nameofplay(MenuItem*);
+void saveplay(MenuItem*);
+void editplay(MenuItem*);
+void cancel(MenuItem*);
+
+MenuItem saveitems[3] = {{"NAME OF PLAY", 0, 0, nullptr, nameofplay},
+                         {"SAVE PLAY", 0, 0, nullptr, saveplay},
+                         {"CANCEL", 0, 0, nullptr, cancel}};
+MenuItem edititems[2] = {{"EDIT SELECTED PLAY", 0, 0, nullptr, editplay}, {"CANCEL", 0, 0, nullptr, cancel}};
+
+struct SlotScreen {
+    SlotGrid grid;
+    bool gridfocus = false;
+    char labels[SLOT_PLACES][32];
+    MenuItem rows[3 + SLOT_PLACES];
+    const char* texts[FE_MENUSLOTS];
+    MessageLines strings;
+    MenuSpec shape;
+    OptionList options;
+    int32_t offence = 1;
+};
+SlotScreen screen;
+
+void back()
+{
+    SCREEN_back();
+}
+
+void closeall()
+{
+    SCREEN_push(nullptr);
+}
+
+void nameofplay(MenuItem*)
+{
+    if (EDIT_practicestate == nullptr) return;
+    char* name = reinterpret_cast<char*>(EDIT_practicestate->slot + EDIT_NAMEAT);
+    SLOT_startname(name);
+}
+
+void saveplay(MenuItem*)
+{
+    if (SLOT_save(&screen.grid)) back();
+}
+
+void editplay(MenuItem*)
+{
+    SLOT_load(&screen.grid);
+    closeall();
+}
+
+void cancel(MenuItem*)
+{
+    back();
+}
+
+void labels()
+{
+    const int32_t options = screen.grid.mode == SLOT_SAVE ? 3 : 2;
+    for (int32_t k = 0; k < SLOT_PLACES; ++k) {
+        SLOT_label(&screen.grid, k, screen.labels[k], sizeof screen.labels[k]);
+        if (screen.options.menu != nullptr) UI_menuredrawitem(screen.options.menu, &screen.rows[options + k]);
+    }
+}
+
+void enter(void*)
+{
+    const int32_t mode = screen.grid.mode;
+    SLOT_open(&screen.grid, mode, screen.offence != 0 ? 0 : 1);
+    screen.gridfocus = false;
+    const int32_t options = mode == SLOT_SAVE ? 3 : 2;
+    std::memcpy(screen.rows, mode == SLOT_SAVE ? saveitems : edititems, sizeof(MenuItem) * options);
+    for (int32_t k = 0; k < SLOT_PLACES; ++k)
+        screen.rows[options + k] = {screen.labels[k], 0, 0, nullptr, nullptr};
+    for (const char*& text : screen.texts)
+        text = nullptr;
+    screen.options.menu = nullptr;
+    labels();
+    screen.strings = {FE_MENUSLOTS, screen.texts};
+    const uint8_t count = static_cast<uint8_t>(options + SLOT_PLACES);
+    screen.shape = {
+        UI_MENUSOUNDS, 0,           nullptr,        0, FE_FIRSTSLOT, FE_secondslot(FE_PAUSEROWS), FE_PAUSEROWS,
+        count,         screen.rows, &screen.rows[0]};
+    OptionListSpec shape = {&screen.options,     &screen.shape,           &screen.strings, FE_PRIM_PAUSEBOX,
+                            FE_PRIM_PAUSEBOXBAR, {FE_PRIM_MENUPOPUP, -1}, MENU_SLIDENONE};
+    MENU_createoptionlist(&shape);
+    for (int32_t k = 0; k < SLOT_PLACES; ++k)
+        UI_menuenableitem(screen.options.menu, &screen.rows[options + k], 0);
+}
+
+int32_t run(void*, Control*, int32_t event)
+{
+    if (event == UI_NEXTCONTROL) {
+        screen.gridfocus = !screen.gridfocus;
+        return SCREEN_HANDLED;
+    }
+    if (screen.gridfocus && (event == UI_UP || event == UI_DOWN || event == UI_LEFT || event == UI_RIGHT)) {
+        MENU_soundmove();
+        SLOT_move(&screen.grid, event);
+        labels();
+        return SCREEN_HANDLED;
+    }
+    if (event == UI_BUTTON8) {
+        if (screen.grid.mode == SLOT_SAVE)
+            saveplay(nullptr);
+        else
+            editplay(nullptr);
+        return SCREEN_HANDLED;
+    }
+    if (event == UI_ESC) {
+        back();
+        return SCREEN_HANDLED;
+    }
+    if (screen.gridfocus && event == UI_SELECT) return SCREEN_HANDLED;
+    return MENU_optionlistevent(&screen.options, event);
+}
+
+void leave(void*)
+{
+    MENU_freeoptionlist(&screen.options);
+}
+
+ScreenDescriptor descriptor = {enter, run, leave, SAVEHELP, "SAVEplay", nullptr, SCREEN_DEFAULTBACKDROP,
+                               0xFF,  0,   0x200};
+
+} // namespace
+
+ScreenDescriptor* SLOT_screen(int32_t mode, int32_t offence)
+{
+    screen.grid.mode = mode;
+    screen.offence = offence;
+    descriptor.title = mode == SLOT_SAVE ? "SAVEplay" : offence != 0 ? "EDIToffense play" : "EDITdefense play";
+    descriptor.help = mode == SLOT_SAVE ? SAVEHELP : EDITHELP;
+    return &descriptor;
+}
+
+void EDIT_openslotscreen(int32_t mode, int32_t offence)
+{
+    SCREEN_push(SLOT_screen(mode, offence));
+}

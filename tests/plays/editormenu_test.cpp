@@ -1,0 +1,107 @@
+// The play-editor menu's keys: SPACEBAR's new play of each kind (after the
+// unsaved-play warning, which CANCEL answers by staying), and ESC's way out.
+#include "frontend/controls.h"
+#include "frontend/records/screen.h"
+#include "game/state.h"
+#include "host/window.h"
+#include "plays/editor.h"
+#include "plays/practice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class EditorMenu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GAME_state = {};
+        GAME_play = {};
+        GAME_state.kind = GAMEKIND_PRACTICE;
+        GAME_state.practiceeditor = 2;
+        GAME_play.offence = 0;
+        GAME_play.defence = 1;
+        play = {};
+        EDIT_practicestate = &play;
+        HOST_msgboxscript({});
+        HOST_msgboxtaken();
+    }
+    void TearDown() override
+    {
+        EDIT_practicestate = nullptr;
+        HOST_msgboxscript({});
+    }
+    std::string name() const { return reinterpret_cast<const char*>(play.slot + EDIT_NAMEAT); }
+    EditedPlay play;
+};
+
+TEST_F(EditorMenu, SpacebarStartsANewPlayOfTheChosenKind)
+{
+    struct Case {
+        int answer; // the host box's button for OFFENSE RUN, OFFENSE PASS, DEFENSE
+        uint8_t type, offensive, kind, defenceoff;
+        int8_t carrier;
+        uint8_t variants;
+        const char* name;
+    } cases[] = {{HOST_IDYES, EDIT_TYPERUN, 1, 1, 1, 0, 1, "RUN"},
+                 {HOST_IDNO, EDIT_TYPEPASS, 1, 1, 1, -1, 0, "PASS"},
+                 {HOST_IDCANCEL, EDIT_TYPEDEFENCE, 0, 0, 0, -1, 0, "DEFENSE"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        play = {};
+        play.saved = 1;
+        std::memset(play.slot + EDIT_CHOICESAT, 5, 22);
+        GAME_state.practiceflag = 0x01;
+        HOST_msgboxscript({c.answer});
+        EDIT_menuscreen()->run(nullptr, nullptr, UI_BUTTON8);
+        EXPECT_EQ(play.playtype, c.type);
+        EXPECT_EQ(play.offensive, c.offensive);
+        EXPECT_EQ(static_cast<int8_t>(play.slot[3]), c.carrier);
+        EXPECT_EQ(name(), c.name);
+        EXPECT_EQ(play.slot[EDIT_CHOICESAT + 4], 0);
+        EXPECT_EQ(play.slot[EDIT_VARIANTSAT + 10], c.variants);
+        EXPECT_EQ(play.edited + play.changed + play.saved, 0);
+        EXPECT_EQ(GAME_state.practicekind, c.kind);
+        EXPECT_EQ(GAME_state.practicedefenceoff, c.defenceoff);
+        EXPECT_TRUE(PRACTICE_unchanged()) << "the pending values follow";
+        EXPECT_EQ(GAME_state.practiceeditor, 1);
+        EXPECT_EQ(GAME_state.practiceflag, 0x40) << "a new play, the picks no longer in force";
+    }
+}
+
+TEST_F(EditorMenu, AnUnsavedChangedPlayIsKeptWhenTheWarningIsCancelled)
+{
+    play.changed = 1;
+    play.playtype = EDIT_TYPEPASS;
+    std::strcpy(reinterpret_cast<char*>(play.slot + EDIT_NAMEAT), "SLANT");
+    HOST_msgboxscript({HOST_IDCANCEL});
+    EDIT_menuscreen()->run(nullptr, nullptr, UI_BUTTON8);
+    EXPECT_EQ(name(), "SLANT");
+    EXPECT_EQ(HOST_msgboxtaken().size(), 1u) << "the warning alone";
+    HOST_msgboxscript({HOST_IDOK, HOST_IDCANCEL});
+    EDIT_menuscreen()->run(nullptr, nullptr, UI_BUTTON8);
+    EXPECT_EQ(name(), "DEFENSE") << "CONTINUE, then DEFENSE";
+}
+
+TEST_F(EditorMenu, EscapeEndsThePracticeGameOnlyWhenConfirmed)
+{
+    struct Case {
+        uint8_t changed;
+        int answer;
+        int16_t period;
+    } cases[] = {{0, HOST_IDNO, 0}, {0, HOST_IDYES, 7}, {1, HOST_IDCANCEL, 0}, {1, HOST_IDOK, 7}};
+    for (const Case& c : cases) {
+        GAME_state.period = 0;
+        GAME_state.practiceeditor = 2;
+        play.changed = c.changed;
+        HOST_msgboxscript({c.answer});
+        EDIT_menuscreen()->run(nullptr, nullptr, UI_ESC);
+        EXPECT_EQ(GAME_state.period, c.period) << int(c.changed) << " " << c.answer;
+        EXPECT_EQ(GAME_state.practiceeditor, c.period == 7 ? 1 : 2);
+    }
+}
+
+} // namespace
