@@ -44,6 +44,7 @@ constexpr uint8_t CHOICES = 9;
 constexpr int32_t HELMETCAM = 5;
 constexpr int32_t GAMESTYLEARCADE = 1;
 constexpr int32_t FROMGAME = 2;
+constexpr int32_t FROMFRONTEND = 1;
 
 // ---- GAMEsettings ---------------------------------------------------------------------------
 
@@ -296,6 +297,13 @@ ScreenDescriptor PAUSE_camerascreen = {
 ScreenDescriptor PAUSE_penaltyscreen = {
     penaltyenter,           penaltyrun, penaltyexit, PENALTYHELP,    "PENALTYlevels", nullptr,
     SCREEN_DEFAULTBACKDROP, 0xFF,       0,           SCREEN_ESCSTAYS};
+
+// The front end's game options open the same screen on the user's levels.
+void GAME_penaltylevels()
+{
+    penaltyopener = FROMFRONTEND;
+    SCREEN_push(&PAUSE_penaltyscreen);
+}
 
 void PAUSE_opensettings()
 {

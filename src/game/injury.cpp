@@ -16,6 +16,7 @@
 #include "onfield/actor.h"
 #include "platform/bytes.h"
 #include "platform/report.h"
+#include "scene/anim.h"
 
 namespace {
 
@@ -290,4 +291,17 @@ void INJ_resetmarks()
 void MSG_injurywait(FieldEvent* event)
 {
     event->ticks = static_cast<int16_t>(event->args[0] > 0 ? event->args[0] : 1);
+}
+
+// The animation groups are resident in this build: the lying animation is
+// ready once the fallen player's banks hold it, and the caller starts it.
+int32_t INJ_fallanimation(const ActorRecord* actor)
+{
+    if (actor == nullptr || actor->figure == nullptr) return 0;
+    return ANIM_variants(actor->figure, INJ_LYINGANIM)->count > 0 ? 1 : 0;
+}
+
+int32_t INJ_animready(const ActorRecord* actor)
+{
+    return INJ_fallanimation(actor);
 }

@@ -51,7 +51,10 @@ int32_t INJ_getinjury(int32_t team, int32_t n, int32_t field);
 // A field of the given player's entry in the season's list, INJ_NONE when
 // he has none or no season list is loaded.
 int32_t INJ_getseasoninjury(int32_t key, int32_t field);
-// 1 when the fallen actor's lying animation for his injury is loaded and started.
+// The animation a fallen injured player lies in.
+constexpr int32_t INJ_LYINGANIM = 27;
+// 1 when the fallen actor's lying animation for his injury is loaded (the
+// caller starts it).
 int32_t INJ_fallanimation(const ActorRecord* actor);
 // The on-field simulation's name for INJ_fallanimation.
 int32_t INJ_animready(const ActorRecord* actor);

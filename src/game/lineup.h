@@ -133,7 +133,22 @@ int32_t LINEUP_idleanimactive();
 // 1 when the animation group of idle kind k is loaded.
 int32_t LINEUP_idleanimready(int32_t kind);
 
-// The two called plays applied to the teams (formations, spots, receivers).
+// The receiver table of the applied play: the five receiver entries of the
+// offence's pass play (for a run in a scrimmage down, of the book's pass play
+// from the same formation), exchanged for a flipped offence; and a kick
+// play's direction (-1 none).
+constexpr uint32_t LINEUP_RECEIVERS = 5;
+struct LineupReceivers {
+    uint8_t count;                   // 0 or LINEUP_RECEIVERS
+    uint8_t order[LINEUP_RECEIVERS]; // the receiver byte's high nibble
+    uint8_t route[LINEUP_RECEIVERS]; // its low nibble
+    int8_t kickdirection;
+};
+extern LineupReceivers LINEUP_receivers;
+
+// The two called plays applied to the teams (lineup_apply.cpp): formations,
+// spot tables, the receiver table and the pass-target word, and the special
+// plays' controls and camera cues.
 void LINEUP_applyplay();
 // The two teams' name and helmet pictures, built from the open picture archive.
 void LINEUP_createteampictures();

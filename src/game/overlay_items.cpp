@@ -1,5 +1,6 @@
 // The smaller overlays: the hang-time counter of a kick, the pre-snap
-// indicators of the two teams, and the player portrait read in the background.
+// indicators of the two teams, the pass-target overlay taken away, and the
+// player portrait read in the background.
 #include "game/fieldmode.h"
 #include "game/fieldtext.h"
 #include "game/present.h"
@@ -9,6 +10,7 @@
 #include "graphics/picture.h"
 #include "graphics/portrait.h"
 #include "graphics/prm.h"
+#include "onfield/markers.h"
 #include "platform/archive.h"
 #include "platform/heap.h"
 #include "platform/report.h"
@@ -76,6 +78,12 @@ void MSG_endhangtime()
     MSG_picturetable.pictures[HANGTIME_ENTRY] = nullptr;
     park(o.hangpicture);
     o.hangstate = MSG_HANGOFF;
+}
+
+// The pass-target overlay is the receiver icons: a catch takes them away.
+void GAME_removepassoverlay()
+{
+    if ((GAME_play.flags & PLAY_RECEIVERICONS) != 0) USER_removereceivericons(0);
 }
 
 void MSG_teamindicator(int32_t team)

@@ -38,10 +38,15 @@ void RULE_sendofficialtoball();
 void RULE_logtackle(ActorRecord* tackler);
 // The incomplete pass: logs its spot and ends the play.
 void RULE_incompletepass();
+// The commentary cue of the event with the chance in percent (one number
+// drawn either way).
 void RULE_commentchance(int32_t event, int32_t percent);
+// The commentary hook the cues call: says nothing in this system.
+void GAME_stubevent(int32_t event);
 // The rule event of the field-goal kicker reaching his kicking spot.
 void RULE_kickerset();
-// The check a celebration needs (1 = allowed).
+// The check a celebration needs (1 = allowed): none in practice or while
+// the clock runs in the last two minutes of a half.
 int32_t RULE_celebrationallowed(const ActorRecord* actor);
 // The index-th official's actor record, or null.
 ActorRecord* RULE_official(int32_t index);

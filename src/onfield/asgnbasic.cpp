@@ -71,16 +71,20 @@ void walkfrom(ActorRecord* actor)
     s(actor, 4) = PHYS_vectorangle({s(actor, 0) - figure->x, s(actor, 1) - figure->y});
 }
 
-// The animation of opcode 4: 1 when it is already shown before the snap.
+// The animation of opcode 4: 1 when it is already shown before the snap.  A
+// locked figure tries again next frame; an animation the banks do not hold
+// counts as played, since trying it again would hold the actor (and every
+// entry queued behind it, such as an official's walk to the ball) for ever.
 uint16_t tryanim(ActorRecord* actor)
 {
     int32_t key = arg(actor, 1);
     if (key == actor->currentanim && (GAME_play.flags & PLAY_PRESNAP) != 0 && (key == 0 || key == 1)) return 1;
-    if (ACT_startanim(actor, key, nullptr) == 0) {
+    const int32_t started = ACT_startanim(actor, key, nullptr);
+    if (started == 0) {
         s(actor, 0) = 1;
         if (balllive()) BODY_set(actor->figure, BODY_ANIMLOCK);
     } else {
-        s(actor, 0) = 0;
+        s(actor, 0) = started == 1 ? 0 : 1;
     }
     return 0;
 }

@@ -2,7 +2,8 @@
 // reported with its weather, the intro steps in order, the coin toss and its
 // words, the opening kick-off by the side the toss named and the first play;
 // the skip button cuts every step short, puts everybody on his kick-off spot
-// and leaves the toss to run.
+// and leaves the toss to run; after the kick-off the game plays on from
+// scrimmage.
 #include "game/cointoss.h"
 #include "game/state.h"
 #include "platform/rand.h"
@@ -19,6 +20,7 @@ using support::GameEntry;
 
 constexpr uint32_t GAMEFRAMES = 3600;
 constexpr uint32_t SKIPFRAMES = 1500;
+constexpr uint32_t PLAYONFRAMES = 8000;
 
 void newgame(GameSetup& setup)
 {
@@ -89,6 +91,23 @@ TEST_F(GameEntry, TheSkipButtonGoesStraightToTheKickoffSpotsAndTheToss)
     EXPECT_EQ(flow[0], "INTRO skip") << "the skip comes before the first step ends";
     EXPECT_EQ(logged("INTRO step 5 skipped"), 1u);
     EXPECT_EQ(logged("TOSS call "), 1u);
+}
+
+// The officials end the intro on a face-and-wait entry whose animation the
+// demo banks do not hold; it must not keep the ball from being spotted after
+// the kick-off, or no scrimmage play is ever snapped.
+TEST_F(GameEntry, AFreshGamePlaysOnFromScrimmageAfterTheKickoff)
+{
+    EXPECT_EQ(startgame(PLAYONFRAMES, newgame), 0);
+    const std::vector<std::string> plays = lines(log, {"PLAY "});
+    ASSERT_GE(plays.size(), 2u) << ::testing::PrintToString(lines(log, {"KICKOFF", "PLAYCALL", "PLAY "}));
+    // Each line reports one more play run to its whistle: the kick-off, then
+    // at least one snapped from scrimmage.
+    for (size_t n = 0; n < plays.size(); ++n) {
+        unsigned number = 0;
+        ASSERT_EQ(std::sscanf(plays[n].c_str(), "PLAY %u ", &number), 1) << plays[n];
+        EXPECT_EQ(number, n + 1) << plays[n];
+    }
 }
 
 } // namespace

@@ -229,6 +229,36 @@ TEST_F(BasicTest, MillingPlayersKeepOutOfCrowdedSectors)
     EXPECT_EQ(ASGN_freeheading(actor, 4 * 256), -1);
 }
 
+// An animation entry ends once its animation runs, or at once when the banks
+// hold no such animation (an official's face-and-wait with a missing clip
+// once kept his walk to the ball queued behind it for ever); a locked figure
+// keeps it waiting.
+TEST_F(BasicTest, AnAnimationEntryWaitsOnlyForALockedFigure)
+{
+    constexpr uint8_t WAIT = 1;
+    const struct {
+        const char* what;
+        bool locked;
+        bool waits;
+    } cases[] = {
+        {"no such animation", false, false},
+        {"figure locked", true, true},
+    };
+    for (const auto& c : cases) {
+        ActorRecord* actor = offence(3);
+        GAME_play.flags &= ~PLAY_BALLLIVE;
+        BODY_clear(actor->figure, BODY_ANIMLOCK);
+        if (c.locked) BODY_set(actor->figure, BODY_ANIMLOCK);
+        give(actor, 4, 0, 10, 32);
+        const AssignmentEntry then = {WAIT, {0, 0, 0}};
+        ASGN_insertnext(actor, &then);
+        for (int n = 0; n < 3; ++n)
+            rig->frame(1);
+        EXPECT_EQ(actor->queue[0].opcode == 4, c.waits) << c.what;
+        BODY_clear(actor->figure, BODY_ANIMLOCK);
+    }
+}
+
 } // namespace
 
 namespace {
