@@ -33,7 +33,6 @@ constexpr const char* HELP =
 constexpr uint32_t ROOTLIST = 2; // group 1, the formations
 constexpr uint8_t STYLE_ARCADE = 1;
 constexpr int32_t ARCADEHIDDEN = 6; // the arcade book's last plays, kept for the computer
-constexpr uint32_t BUTTON5 = 0x08000000;
 
 bool frontend()
 {
