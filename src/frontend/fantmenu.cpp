@@ -58,8 +58,8 @@ MenuItem items[ITEMS] = {
 
 const char* texts[FE_MENUSLOTS] = {};
 MessageLines strings = {FE_MENUSLOTS, texts};
-MenuSpec shape = {UI_MENUSOUNDS, 0,           nullptr, 0,        FE_FIRSTSLOT, FE_secondslot(FE_WEEKROWS),
-                  ITEMS,         FE_WEEKROWS, items,   &items[0]};
+MenuSpec shape = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS, 0,           nullptr, 0,     FE_FIRSTSLOT,
+                  FE_secondslot(FE_WEEKROWS),        FE_WEEKROWS, ITEMS,   items, &items[0]};
 OptionList list = {};
 const OptionListSpec LIST = {
     &list, &shape, &strings, FE_PRIM_WEEKMENU, FE_PRIM_WEEKMENUBAR, {FE_PRIM_MENUPOPUP, -1}, MENU_SLIDENONE};
