@@ -201,6 +201,9 @@ void ended()
 {
     board.finished = true;
     APP_report("FANTASYdraft COMPLETE %u PICKS\n", DRAFT_state.picks);
+    // The name entry under the board is over too: the league's menu goes
+    // back to the screen the draft was launched from.
+    SCREEN_droptop();
     SCREEN_replace(&FE_fantasymenuscreen);
 }
 
