@@ -5,6 +5,7 @@
 #include "frontend/femode.h"
 
 #include "frontend/ctrlselect.h"
+#include "frontend/fantasy.h"
 #include "frontend/frontend.h"
 #include "frontend/helpers.h"
 #include "frontend/mainmenu.h"
@@ -33,6 +34,7 @@
 #include "graphics/prm.h"
 #include "input/ctrl.h"
 #include "input/pointer.h"
+#include "league/fantasy.h"
 #include "league/roster.h"
 #include "league/rosteredits.h"
 #include "league/season.h"
@@ -252,6 +254,12 @@ void runscreens()
             // over TOURNAMENTmenu and the main menu.
             TOUR_recordgame();
             first = TOUR_treescreen();
+        } else if (kind == GAMEKIND_FANTASY) {
+            // Back from a fantasy league game: it is booked, and the week
+            // screen shows over the league's menu and the main menu.
+            FANT_recordusergame();
+            LEAGUE_enterfantasy();
+            first = &FE_fantasyweekscreen;
         } else if (kind == KIND_SAVEANDEXIT && FE_saveandexitscreen()) {
             first = FE_saveandexitscreen();
         } else if (kind == GAMEKIND_PRACTICE && PROF_hascurrent()) {
@@ -272,6 +280,10 @@ void runscreens()
         if (kind == GAMEKIND_TOURNAMENT) {
             SCREEN_pushonly(&FE_mainmenuscreen);
             SCREEN_pushonly(&FE_tournamentmenuscreen);
+        }
+        if (kind == GAMEKIND_FANTASY) {
+            SCREEN_pushonly(&FE_mainmenuscreen);
+            SCREEN_pushonly(&FE_fantasymenuscreen);
         }
         SCREEN_setfirstslot(FIRSTOWNSLOT);
         MENU_titlereset();
@@ -314,7 +326,8 @@ intptr_t teardown()
 
     int16_t kind = static_cast<int16_t>(GAME_setup.kind);
     GAME_moderecord.mode = kind == KIND_MENUGAME ? GAME_resumemode
-                           : kind == GAMEKIND_PRACTICE || kind == GAMEKIND_SEASON || kind == GAMEKIND_TOURNAMENT
+                           : kind == GAMEKIND_PRACTICE || kind == GAMEKIND_SEASON || kind == GAMEKIND_TOURNAMENT ||
+                                   kind == GAMEKIND_FANTASY
                                ? GAME_start
                                : nullptr;
     if (GAME_moderecord.mode) {

@@ -9,6 +9,7 @@
 #include "game/penalty.h"
 #include "game/setup.h"
 #include "game/state.h"
+#include "league/fantasy.h"
 #include "league/quicksim.h"
 #include "league/roster.h"
 #include "league/rosteredits.h"
@@ -135,6 +136,23 @@ int32_t loadtournament(const uint8_t* chunk)
     return 1;
 }
 
+// A fantasy league chunk checked, then made the active league record.
+int32_t loadfantasy(const uint8_t* chunk)
+{
+    if (const char* field = DRAFT_checkrecord(chunk)) {
+        APP_report("SEAS_load - FANTASY %s REFUSED\n", field);
+        return 0;
+    }
+    std::memcpy(DRAFT_record, chunk, DRAFT_RECORDBYTES);
+    BYTES_putle16(SEAS_record + SEAS_MAGICAT, 0);
+    BYTES_putle16(TOUR_record, 0);
+    LEAGUE_setfantasylist();
+    SEAS_record[SEAS_LOADEDAT] = SEAS_LOADEDMARK;
+    pointsaveslot();
+    APP_report("SEAS_load FANTASY ACCEPTED\n");
+    return 1;
+}
+
 } // namespace
 
 void SEAS_newseason()
@@ -216,9 +234,7 @@ int32_t SEAS_load(int16_t slot)
     }
     uint16_t magic = static_cast<uint16_t>(BYTES_le16(chunk));
     if (magic == SEAS_MARKTOURNAMENT) return loadtournament(chunk);
-    // The fantasy league checks its own record; until it does, none is taken
-    // from a file.
-    if (magic == SEAS_MARKFANTASY) return refuse("FANTASY");
+    if (magic == SEAS_MARKFANTASY) return loadfantasy(chunk);
     if (magic != SEAS_MARKSEASON) return refuse("MAGIC");
     if (const char* field = checkseason(chunk)) return refuse(field);
     std::memcpy(SEAS_record, chunk, sizeof chunk);

@@ -59,7 +59,8 @@ int32_t columnpercentage(uint32_t position, uint32_t first)
 
 bool isfinal(const uint8_t* slot)
 {
-    return slot[SLOT_HOME] != SLOT_NOTEAM && (slot[SLOT_STATE] & 0x0F) == SLOT_FINAL;
+    // The fantasy league's weeks hold fewer slots than the season's.
+    return slot && slot[SLOT_HOME] != SLOT_NOTEAM && (slot[SLOT_STATE] & 0x0F) == SLOT_FINAL;
 }
 
 int32_t indexin(const List& list, uint32_t position)

@@ -1,5 +1,6 @@
 // The season record and its two neighbours, the built-in schedule, and the
 // look-ups of slots, teams and standings.
+#include "league/fantasy.h"
 #include "league/roster.h"
 #include "league/seasonint.h"
 #include "league/stats.h"
@@ -332,9 +333,15 @@ uint8_t* SEAS_workstanding(uint32_t position)
     return const_cast<uint8_t*>(SEAS_teamrecord(position));
 }
 
+// The fantasy league's own weeks while it is the league the statistics follow.
+static bool fantasyweeks()
+{
+    return STAT_leaguemode() == STATMODE_FANTASY && SEAS_activeleague() == SEAS_MARKFANTASY;
+}
+
 uint8_t SEAS_week()
 {
-    return SEAS_record[SEAS_WEEKAT];
+    return fantasyweeks() ? DRAFT_record[DRAFT_WEEKAT] : SEAS_record[SEAS_WEEKAT];
 }
 
 const uint8_t* SEAS_teamrecord(uint32_t position)
@@ -347,8 +354,7 @@ const uint8_t* SEAS_teamrecord(uint32_t position)
 
 uint8_t* SEAS_weekslot(uint32_t week, uint32_t slot)
 {
-    // The fantasy league's schedule belongs to the fantasy draft, which is
-    // not built; its league mode never runs a week, so the season's is read.
+    if (fantasyweeks()) return FANT_slot(week, slot);
     if (week >= SEAS_WEEKS || slot >= SEAS_WEEKSLOTS) return nullptr;
     return SEAS_slotat(week, slot);
 }

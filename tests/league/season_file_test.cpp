@@ -76,7 +76,7 @@ TEST_F(SeasonTest, AHostileSeasonRecordIsRefusedWithOneReport)
         {"MVP", [&](uint8_t* r) { BYTES_putle16(r + SEAS_MVPAT, players + 1); }},
         {"MAGIC", [](uint8_t* r) { std::memset(r, 0, SEAS_RECORDBYTES_ALL); }},
         {"TOURNAMENT ENTRY COUNT", [](uint8_t* r) { BYTES_putle16(r, SEAS_MARKTOURNAMENT); }},
-        {"FANTASY", [](uint8_t* r) { BYTES_putle16(r, SEAS_MARKFANTASY); }},
+        {"FANTASY TEAM COUNT", [](uint8_t* r) { BYTES_putle16(r, SEAS_MARKFANTASY); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
