@@ -33,6 +33,9 @@ struct BuildVariant {
     // The views' set-up (true) and shut-down (false) start and end the
     // depth-sorted list of draw records; null where there is none.
     void (*depthlist)(bool start);
+    // The play-calling screen's window layouts: 0 pigskin3d's prims, 1
+    // pigskinsw's (its side windows are other prims).
+    uint8_t playcalllayouts;
 };
 
 extern const BuildVariant BUILD_variant;

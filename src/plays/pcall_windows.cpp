@@ -8,6 +8,7 @@
 #include "graphics/object.h"
 #include "graphics/prm.h"
 #include "input/pointer.h"
+#include "platform/build.h"
 #include "platform/framestate.h"
 
 namespace {
@@ -21,10 +22,16 @@ constexpr Home HOMES[PCALL_OBJECTS] = {{0, 0}, {320, 0}, {0, 40}, {0, 40}, {0, 2
 
 // The prm layouts of the objects (header A, header B, defence family, defence
 // play, offence family, offence play, offence-ready, defence-ready): the
-// ordinary game's, then the play editor's layouts A and B.
-constexpr uint16_t LAYOUTS[3][PCALL_OBJECTS] = {{392, 352, 408, 360, 400, 368, 432, 440},
-                                                {392, 472, 496, 496, 400, 368, 432, 440},
-                                                {392, 488, 408, 360, 480, 480, 432, 440}};
+// ordinary game's, then the play editor's layouts A and B; pigskin3d's, then
+// pigskinsw's, whose side windows are other prims.
+constexpr uint16_t LAYOUTS[2][3][PCALL_OBJECTS] = {{{392, 352, 408, 360, 400, 368, 432, 440},
+                                                    {392, 472, 496, 496, 400, 368, 432, 440},
+                                                    {392, 488, 408, 360, 480, 480, 432, 440}},
+                                                   {{392, 352, 424, 376, 416, 384, 432, 440},
+                                                    {392, 472, 504, 504, 416, 384, 432, 440},
+                                                    {392, 488, 424, 376, 512, 512, 432, 440}}};
+// In layout B the offence's family window stands this much higher.
+constexpr int16_t LAYOUTBRAISE = 65;
 
 struct Objects {
     DisplayLayer* parent = nullptr;
@@ -51,10 +58,13 @@ void createobjects()
     const int32_t set = layoutset();
     for (int32_t object = 0; object < PCALL_OBJECTS; ++object) {
         PrmCreate create;
-        create.prim = LAYOUTS[set][object];
+        create.prim = PCALL_layout(BUILD_variant.playcalllayouts, set, object);
         create.strings = PCALL_strings();
         objects.objects[object] = OBJ_create(GROUP_layer(objects.group), PRM_TYPE, &create);
         objects.shown[object] = 1;
+        // The family windows place the miniature formation's pictures from their own positions.
+        if (objects.objects[object] != nullptr && (object == PCALL_DEFFAMILY || object == PCALL_OFFFAMILY))
+            prmSetFlags(objects.objects[object], PRM_PICTURERELATIVE);
     }
 }
 
@@ -92,6 +102,12 @@ int32_t offscreen(int32_t object, bool out)
 }
 
 } // namespace
+
+uint16_t PCALL_layout(int32_t build, int32_t set, int32_t object)
+{
+    if (build < 0 || build > 1 || set < 0 || set > 2 || object < 0 || object >= PCALL_OBJECTS) return 0;
+    return LAYOUTS[build][set][object];
+}
 
 void PCALL_setparent(DisplayLayer* parent)
 {
@@ -146,6 +162,7 @@ void PCALL_buildwindows()
         PcallPlace& place = screen.places[object];
         place.x = HOMES[object].x;
         place.y = HOMES[object].y;
+        if (object == PCALL_OFFFAMILY && layoutset() == 2) place.y = static_cast<int16_t>(place.y - LAYOUTBRAISE);
         place.home = axis(place, object);
         place.target = place.home;
     }
@@ -163,6 +180,8 @@ void PCALL_buildwindows()
         screen.highlights[side] = 0;
     }
     screen.bars = 1;
+    PCALL_teamart();
+    PCALL_installpictures();
     createobjects();
 }
 
@@ -269,6 +288,7 @@ void PCALL_flip()
     PlayCallSide& offence = PCALL_sides[PCALL_OFFENCE];
     if ((offence.requests & PCALL_MODEFLIP) == 0) return;
     PCALL_shared.flip ^= PCALL_FLIPPED;
+    PCALL_showflip();
     offence.requests &= static_cast<uint16_t>(~PCALL_MODEFLIP);
 }
 
@@ -282,23 +302,12 @@ void PCALL_redrawrequests()
     }
 }
 
-void PCALL_drawdiagrams(int32_t side)
-{
-    PCALL_fillpage(side);
-}
-
-void PCALL_fieldmarks()
-{
-    if (PCALL_arcade()) return;
-    for (PlayCallSide& s : PCALL_sides)
-        s.requests &= static_cast<uint16_t>(~PCALL_REQLABELS);
-}
-
 void PCALL_teardownwindows()
 {
     PlayCallScreen& screen = PCALL_screen;
     for (PcallPlace& place : screen.places)
         place.shown = 0;
+    PCALL_restorepictures();
     if (objects.group != nullptr) OBJ_destroy(objects.parent, objects.group);
     objects.group = nullptr;
     for (DisplayObject*& o : objects.objects)

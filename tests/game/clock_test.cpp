@@ -323,3 +323,51 @@ TEST_F(Clock, ASpottedBallStartsTheArmedPlayClockAndTheClockStoppedForTheChains)
         EXPECT_EQ((GAME_play.flags & PLAY_GAMECLOCK) != 0, c.gameclock);
     }
 }
+
+TEST_F(Clock, EveryStoppageClosesAnOpenPlayCallingScreenAndItsWhistleWaitsForIt)
+{
+    struct {
+        const char* name;
+        std::function<void()> stop;
+        int16_t closed, open; // the whistle delay with the screen closed, and in states 1-4
+    } cases[] = {
+        {"the two-minute warning",
+         [] {
+             GAME_state.period = 2;
+             GAME_state.timeleft = 120;
+             RULE_clockstep(1);
+         },
+         40, 90},
+        {"the end of the period",
+         [] {
+             GAME_state.timeleft = 0;
+             RULE_clockstep(1);
+         },
+         40, 90},
+        {"a whistle", [] { RULE_whistleplay(40, 210); }, 40, 90},
+        {"a halt", [] { RULE_haltplay(40, 210); }, 40, 70},
+        {"a timeout", [] { RULE_calltimeout(0); }, 40, 90},
+    };
+    for (const auto& c : cases)
+        for (int16_t state : {0, 1, 3, 4, 5, 6}) {
+            SCOPED_TRACE(std::string(c.name) + " in state " + std::to_string(state));
+            fresh();
+            RULE_clock.lastcheck = 125;
+            GAME_play.playcallstate = state;
+            c.stop();
+            const bool up = state >= 1 && state <= 4;
+            EXPECT_EQ(GAME_play.playcallstate, up ? 5 : state);
+            EXPECT_EQ(GAME_play.whistledelay, up ? c.open : c.closed);
+            drain();
+        }
+    // The whistle blows only once the screen has gone.
+    fresh();
+    GAME_play.flags |= PLAY_RESOLVED;
+    GAME_play.whistledelay = 5;
+    GAME_play.playcallstate = 6;
+    RULE_whistlestep(10);
+    EXPECT_EQ(GAME_play.whistledelay, 1) << "waits";
+    GAME_play.playcallstate = 0;
+    RULE_whistlestep(1);
+    EXPECT_EQ(GAME_play.whistledelay, 0) << "blown";
+}
