@@ -4,6 +4,7 @@
 #include "plays/pcall.h"
 
 #include "game/state.h"
+#include "graphics/box.h"
 #include "graphics/display.h"
 #include "graphics/object.h"
 #include "graphics/prm.h"
@@ -38,8 +39,125 @@ struct Objects {
     DisplayObject* group = nullptr;
     DisplayObject* objects[PCALL_OBJECTS] = {};
     uint8_t shown[PCALL_OBJECTS] = {};
+    DisplayObject* cursor[2] = {};        // by side
+    DisplayObject* highlights[2][3] = {}; // by side and column
+    uint8_t markers[2][2] = {};           // cursor, highlights shown
 };
 Objects objects;
+
+// The side markers: a marching outline from black to white.
+DisplayObject* marker(int16_t x, int16_t y, int16_t width, int16_t height)
+{
+    BoxPrimInstance box;
+    box.kind = BOX_MARCHING;
+    box.first = {0, 0, 0};
+    box.second = {255, 255, 255};
+    box.x = x;
+    box.y = y;
+    box.width = width;
+    box.height = height;
+    box.speed = 2;
+    box.divisor = 4;
+    box.dashlength = 16;
+    DisplayObject* object = OBJ_create(GROUP_layer(objects.group), BOX_TYPE, &box);
+    if (object != nullptr) OBJ_hide(object);
+    return object;
+}
+
+void createmarkers(int32_t side)
+{
+    const int16_t left = PCALL_practice() ? 122 : 172;
+    const bool defence = side == PCALL_DEFENCE;
+    objects.cursor[side] = marker(left, defence ? 61 : 286, 404, 143);
+    for (int16_t column = 0; column < 3; ++column)
+        objects.highlights[side][column] =
+            marker(static_cast<int16_t>(left + 138 * column), defence ? 78 : 303, 128, 91);
+    objects.markers[side][0] = objects.markers[side][1] = 0;
+}
+
+void showmarker(DisplayObject* object, bool shown)
+{
+    if (object == nullptr) return;
+    if (shown)
+        OBJ_show(object);
+    else
+        OBJ_hide(object);
+}
+
+// Hot-spot handlers: the value is the side whose window carries the spot.
+void practiceclear(intptr_t side)
+{
+    if (PCALL_practice() && side == PCALL_DEFENCE && (PCALL_sides[PCALL_OFFENCE].requests & PCALL_MODELOCKED) == 0)
+        PCALL_screen.mousemask = 0;
+}
+
+int32_t boxpress(int32_t, int32_t key, intptr_t side)
+{
+    const int32_t answer = PCALL_boxclick(key);
+    practiceclear(side);
+    return answer;
+}
+
+int32_t arrowpress(int32_t reference, int32_t, intptr_t side)
+{
+    const int32_t answer = PCALL_arrowclick(reference);
+    practiceclear(side);
+    return answer;
+}
+
+int32_t hover(int32_t, int32_t, intptr_t)
+{
+    MOUSE_setshape(1);
+    return 1;
+}
+
+int32_t unhover(int32_t, int32_t, intptr_t)
+{
+    MOUSE_setshape(0);
+    return 1;
+}
+
+void boxspot(DisplayObject* window, int32_t key, int32_t side)
+{
+    if (window == nullptr) return;
+    PrimOverride record;
+    prmClearOverride(&record);
+    record.press = boxpress;
+    record.enter = hover;
+    record.leave = unhover;
+    record.flags = PRM_ITEMENABLED;
+    record.value = side;
+    prmSetOverrideByKey(&PRM_instance(window)->head, key, &record);
+}
+
+// The mouse side's windows: the arrows of sub-prims 0 and 1 (their code
+// the sub-prim's reference), the boxes by their keys, the timeout and flip
+// spots of the header pieces.
+void hotspots(int32_t side)
+{
+    const bool offence = side == PCALL_OFFENCE;
+    DisplayObject* family = objects.objects[offence ? PCALL_OFFFAMILY : PCALL_DEFFAMILY];
+    DisplayObject* play = objects.objects[offence ? PCALL_OFFPLAY : PCALL_DEFPLAY];
+    for (DisplayObject* window : {family, play}) {
+        if (window == nullptr) continue;
+        for (int32_t sub = 0; sub < 2; ++sub) {
+            SubPrim* arrows = prmGetSubPrim(PRM_instance(window), sub);
+            if (arrows == nullptr) continue;
+            PrimOverride record;
+            prmClearOverride(&record);
+            record.press = arrowpress;
+            record.flags = PRM_ITEMENABLED;
+            record.value = side;
+            prmSetOverrideByKey(arrows, 1, &record);
+        }
+    }
+    for (int32_t key : {12, 18})
+        boxspot(family, key, side);
+    for (int32_t key : {1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 15, 16, 17})
+        boxspot(play, key, side);
+    boxspot(objects.objects[PCALL_HEADERB], offence ? 13 : 10, side);
+    if (offence) boxspot(objects.objects[PCALL_HEADERA], 11, side);
+}
 
 // Which layouts: the play editor's layout A when its edited play is of the
 // side it practises against, else B; the ordinary game's otherwise.
@@ -66,6 +184,11 @@ void createobjects()
         if (objects.objects[object] != nullptr && (object == PCALL_DEFFAMILY || object == PCALL_OFFFAMILY))
             prmSetFlags(objects.objects[object], PRM_PICTURERELATIVE);
     }
+    createmarkers(PCALL_OFFENCE);
+    createmarkers(PCALL_DEFENCE);
+    const int32_t mouse = PCALL_screen.mouseside;
+    if (mouse >= 0) hotspots(mouse);
+    if (mouse >= 0 && PCALL_practice()) hotspots(1 - mouse);
 }
 
 bool slidesinx(int32_t object)
@@ -131,6 +254,18 @@ void PCALL_syncobjects()
                 OBJ_hide(o);
         }
         if (refresh) prmRefresh(o);
+    }
+    for (int32_t side = 0; side < 2; ++side) {
+        const uint8_t want[2] = {PCALL_screen.cursorbox[side], PCALL_screen.highlights[side]};
+        for (int32_t kind = 0; kind < 2; ++kind) {
+            if (want[kind] == objects.markers[side][kind]) continue;
+            objects.markers[side][kind] = want[kind];
+            if (kind == 0)
+                showmarker(objects.cursor[side], want[kind] != 0);
+            else
+                for (DisplayObject* box : objects.highlights[side])
+                    showmarker(box, want[kind] != 0);
+        }
     }
 }
 
@@ -312,6 +447,11 @@ void PCALL_teardownwindows()
     objects.group = nullptr;
     for (DisplayObject*& o : objects.objects)
         o = nullptr;
+    for (int32_t side = 0; side < 2; ++side) {
+        objects.cursor[side] = nullptr;
+        for (DisplayObject*& box : objects.highlights[side])
+            box = nullptr;
+    }
     if (screen.mousepushed) {
         MOUSE_popcontext(MOUSE_MODEPLAYCALL);
         screen.mousepushed = 0;
