@@ -9,7 +9,8 @@
 // are the screen picture table's entries: 38-43 the timeout markers, 44 and
 // 45 the arrow, 46 the flip indicator, 60-62 and 84-86 the diagrams, 63-73
 // and 88-98 the marks, 101-111 and 112-122 the labels; and the pictures of
-// "ig.dat" the screen makes them from.
+// "ig.dat" the screen makes them from.  Each family and play window carries
+// its scroll bar as sub-prims 30 (track) and 31 (thumb).
 #include "devdata/archive_writer.h"
 #include "devdata/canvas.h"
 #include "devdata/demoset.h"
@@ -78,8 +79,11 @@ PrimDesc playwindow(PrimColour colour, int16_t top, uint8_t title, uint8_t names
                     bool flip)
 {
     PrimStream s;
-    // The three diagrams, each on its board (shapes of one prim draw the
-    // earlier ones on top).
+    // Shapes of one prim draw the earlier ones on top.  The page bar: track
+    // and thumb of the alternate set (sub-prims 30, 31).
+    s.subprim(CONTROL_ARROWPRIM, 31, 500, static_cast<int16_t>(top + 186))
+        .subprim(DEMO_ALTTRACK, 30, 500, static_cast<int16_t>(top + 186));
+    // The three diagrams, each on its board.
     const PrimColour board{static_cast<uint8_t>(colour.red / 2), static_cast<uint8_t>(colour.green / 2),
                            static_cast<uint8_t>(colour.blue / 2)};
     for (uint8_t column = 0; column < 3; ++column) {
@@ -117,6 +121,10 @@ PrimDesc playwindow(PrimColour colour, int16_t top, uint8_t title, uint8_t names
 PrimDesc familywindow(PrimColour colour, int16_t top, uint8_t title, bool prompts, uint8_t marks, uint8_t labels)
 {
     PrimStream s;
+    // The family bar first, to stand over the window: track and thumb of
+    // the alternate set (sub-prims 30, 31).
+    s.subprim(CONTROL_ARROWPRIM, 31, 500, static_cast<int16_t>(top + 186))
+        .subprim(DEMO_ALTTRACK, 30, 500, static_cast<int16_t>(top + 186));
     s.rect(0, {colour}, 20, top, 620, static_cast<int16_t>(top + 200));
     s.slottext(false, 1, 320, static_cast<int16_t>(top + 6), title, PRIMTEXT_CENTRE);
     for (uint8_t slot = 0; slot < 11; ++slot)

@@ -240,6 +240,7 @@ void PCALL_frame()
         break;
     case 3:
         PCALL_input();
+        PCALL_refreshbars();
         PCALL_flip();
         PCALL_windowmodes();
         PCALL_redrawrequests();

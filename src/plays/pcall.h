@@ -161,6 +161,10 @@ void PCALL_readysound();
 // group under the parent; each frame they take their places and shown state.
 struct DisplayLayer;
 void PCALL_setparent(DisplayLayer* parent);
+// The sub-prims of a family or play window that carry its scroll bar.
+constexpr int16_t PCALL_BARTRACK = 30, PCALL_BARTHUMB = 31;
+// The four bars follow their sides' ranges and positions.
+void PCALL_refreshbars();
 // The prm layout of an object: build 0 pigskin3d, 1 pigskinsw; set 0 the
 // ordinary game, 1 and 2 the play editor's layouts A and B; 0 out of range.
 uint16_t PCALL_layout(int32_t build, int32_t set, int32_t object);

@@ -3,6 +3,7 @@
 // the miniature formation's labels and the timeout markers.
 #include "plays/pcall.h"
 
+#include "frontend/scrollbar.h"
 #include "game/state.h"
 #include "graphics/box.h"
 #include "graphics/display.h"
@@ -39,6 +40,7 @@ struct Objects {
     DisplayObject* group = nullptr;
     DisplayObject* objects[PCALL_OBJECTS] = {};
     uint8_t shown[PCALL_OBJECTS] = {};
+    ScrollBar* bars[4] = {};              // the family bars (defence, offence), then the page bars
     DisplayObject* cursor[2] = {};        // by side
     DisplayObject* highlights[2][3] = {}; // by side and column
     uint8_t markers[2][2] = {};           // cursor, highlights shown
@@ -82,6 +84,44 @@ void showmarker(DisplayObject* object, bool shown)
         OBJ_show(object);
     else
         OBJ_hide(object);
+}
+
+void barmoved(ScrollBar*, intptr_t bar)
+{
+    PCALL_scrolldrag(static_cast<int32_t>(bar));
+}
+
+// A family bar on each family window, a page bar on each play window; a bar
+// of a side that has not the mouse only shows where the side is (but in
+// practice, where the mouse serves both).
+void createscrollbars()
+{
+    PlayCallScreen& screen = PCALL_screen;
+    for (int32_t bar = 0; bar < 4; ++bar) {
+        const int32_t side = bar & 1;
+        const bool page = bar >= 2;
+        ScrollBarSpec spec;
+        spec.prim = objects.objects[page ? (side == PCALL_OFFENCE ? PCALL_OFFPLAY : PCALL_DEFPLAY)
+                                         : (side == PCALL_OFFENCE ? PCALL_OFFFAMILY : PCALL_DEFFAMILY)];
+        if (spec.prim == nullptr) continue;
+        spec.track = PCALL_BARTRACK;
+        spec.thumb = PCALL_BARTHUMB;
+        spec.value = page ? &screen.pagebar[side][1] : &screen.familybar[side][1];
+        spec.maximum = page ? 10 : static_cast<int16_t>(screen.familybar[side][0] > 0 ? screen.familybar[side][0] : 0);
+        spec.flags = UI_BARHORIZONTAL;
+        if (side != screen.mouseside && !PCALL_practice()) spec.flags |= UI_BARNOPOINTER;
+        spec.routine = barmoved;
+        spec.user = bar;
+        objects.bars[bar] = UI_scrollbarcreate(&spec);
+    }
+}
+
+void destroyscrollbars()
+{
+    for (ScrollBar*& bar : objects.bars) {
+        UI_scrollbardestroy(bar);
+        bar = nullptr;
+    }
 }
 
 // Hot-spot handlers: the value is the side whose window carries the spot.
@@ -189,6 +229,7 @@ void createobjects()
     const int32_t mouse = PCALL_screen.mouseside;
     if (mouse >= 0) hotspots(mouse);
     if (mouse >= 0 && PCALL_practice()) hotspots(1 - mouse);
+    createscrollbars();
 }
 
 bool slidesinx(int32_t object)
@@ -225,6 +266,18 @@ int32_t offscreen(int32_t object, bool out)
 }
 
 } // namespace
+
+void PCALL_refreshbars()
+{
+    PlayCallScreen& screen = PCALL_screen;
+    for (int32_t bar = 0; bar < 4; ++bar) {
+        ScrollBar* b = objects.bars[bar];
+        if (b == nullptr) continue;
+        const int16_t range = bar < 2 ? screen.familybar[bar & 1][0] : screen.pagebar[bar & 1][0];
+        b->maximum = range > 0 ? range : 0;
+        UI_scrollbarupdate(b);
+    }
+}
 
 uint16_t PCALL_layout(int32_t build, int32_t set, int32_t object)
 {
@@ -443,6 +496,7 @@ void PCALL_teardownwindows()
     for (PcallPlace& place : screen.places)
         place.shown = 0;
     PCALL_restorepictures();
+    destroyscrollbars();
     if (objects.group != nullptr) OBJ_destroy(objects.parent, objects.group);
     objects.group = nullptr;
     for (DisplayObject*& o : objects.objects)
