@@ -2,6 +2,8 @@
 // outside itself recorded: the state machine's closes and pause, the
 // computer's think times and the defence's countdown, the selection walk,
 // and the pieces of its presentation (the slide, the texts, the labels).
+#include "devdata/archive_writer.h"
+#include "devdata/demoset.h"
 #include "game/fieldtext.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -15,6 +17,7 @@
 #include "support/books.h"
 #include "support/data_drive.h"
 #include "support/heap_fixture.h"
+#include "support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -638,6 +641,42 @@ TEST_F(PlayCall, ScreenPictureTable)
     }
     OBJ_destroyunlinked(timeout);
     OBJ_shutdown();
+}
+
+// With the flip the offence's labels trade places across the line: the
+// label painted at the right tackle's place is the left tackle's.
+TEST_F(PlayCall, FlippedLabelsTradePlaces)
+{
+    constexpr uint32_t ENTRIES = 80;
+    std::vector<devdata::ArchiveMember> members(ENTRIES, devdata::stored_member({}));
+    members[PCALL_ARTLABELFONT] = devdata::stored_member(devdata::demo_labelfont(true));
+    write_file(drive->folder() / "holding.dat", devdata::make_archive(members).bytes);
+    const ArchiveHandle holding = ARC_open("holding.dat", ENTRIES * devdata::ARCHIVE_ENTRYBYTES);
+    PCALL_destroy();
+    PCALL_create(nullptr, holding);
+    human(PCALL_OFFENCE);
+    open();
+    const PlayCallSide& offence = PCALL_sides[PCALL_OFFENCE];
+    const int32_t formation = PCALL_item(PCALL_OFFENCE, offence.setgroup, offence.setcursor).formation;
+    uint8_t* chart = GAME_teams[PCALL_team(PCALL_OFFENCE)].offencecharts[formation];
+    std::memset(chart, 0, 22); // every slot a quarterback, roster slot 0
+    // The label of slot 10 (painted last), slot 10 and slot 3 being the two tackles.
+    auto label = [&](uint8_t code, bool flipped) {
+        chart[10] = code;
+        chart[3] = code == 9 ? 5 : 9;
+        PCALL_shared.flip = flipped ? PCALL_FLIPPED : 0;
+        PCALL_positionlabels(PCALL_OFFENCE);
+        const uint8_t* image = PCALL_labelimage();
+        return std::vector<uint8_t>(image, image + PCALL_LABELBYTES);
+    };
+    const std::vector<uint8_t> left = label(5, false), right = label(9, false);
+    EXPECT_NE(left, right);
+    EXPECT_NE(left, std::vector<uint8_t>(PCALL_LABELBYTES, 0)) << "a label is painted";
+    EXPECT_EQ(label(9, true), left) << "the right tackle's place shows the left tackle's label";
+    EXPECT_EQ(label(5, true), right);
+    PCALL_shared.flip = 0;
+    PCALL_destroy();
+    ARC_close(holding);
 }
 
 TEST_F(PlayCall, LabelGlyphsAndTheMirroredLine)
