@@ -218,11 +218,6 @@ void RULE_whistlestep(int32_t ticks)
     if (GAME_play.whistledelay == 0) return;
     GAME_play.whistledelay = static_cast<int16_t>(GAME_play.whistledelay - ticks);
     if (GAME_play.whistledelay >= 1) return;
-    // The whistle waits at 1 while a play-calling screen is still up (closing).
-    if (GAME_play.playcallstate != 0) {
-        GAME_play.whistledelay = 1;
-        return;
-    }
     int32_t sound = RULE_clock.periodhandled != 0 ? SOUND_PERIODWHISTLE : SOUND_WHISTLE;
     SND_playfx(sound, WHISTLE_VOLUME * SND_getfxvolume() + WHISTLE_LOUDNESS, static_cast<int32_t>(RAND_range(PANS)));
     bool running = (GAME_play.flags & PLAY_GAMECLOCK) != 0;

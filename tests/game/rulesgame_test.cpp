@@ -71,8 +71,7 @@ TEST_F(RulesGame, SyntheticPlaysRunToTheFinalWhistleKeepingTheInvariants)
     VIEW_frameticks = 10;
     int32_t plays = 0, periods = 0, frames = 0;
     while (GAME_state.period < 8 && plays < 400 && frames < 200000) {
-        // The snap, the calls made.
-        GAME_play.playcallstate = 0;
+        // The snap.
         Situation before = now();
         PLOG_clear(0);
         GAME_play.flags &= ~(PLAY_RESOLVED | PLAY_TIMEOUT0 | PLAY_TIMEOUT1 | PLAY_SECONDHALFKICK);
@@ -90,8 +89,6 @@ TEST_F(RulesGame, SyntheticPlaysRunToTheFinalWhistleKeepingTheInvariants)
         Situation after = before;
         while (GAME_state.period < 8 && frames < 200000) {
             int16_t period = GAME_state.period;
-            // No play-calling screen runs here: one the rules closed is gone at once.
-            if (GAME_play.playcallstate == 5) GAME_play.playcallstate = 0;
             RULE_playovercheck();
             if (!resolved && (GAME_play.flags & PLAY_RESOLVED) != 0) {
                 resolved = true;
