@@ -89,6 +89,7 @@ std::vector<uint8_t> demo_ig()
         members[DEMO_ARCADEDEFENCE + b] = stored_member(demo_playbook(true, b, true));
     members[DEMO_DIAGRAMGLYPHS] = stored_member(demo_glyphentry());
     demo_gamepictures(members);
+    demo_playcallpictures(members);
     return make_archive(members).bytes;
 }
 

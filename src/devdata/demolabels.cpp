@@ -1,6 +1,7 @@
 // The on-field labels and markers of the demo set in "holding.dat": the two
 // label glyph sets drawn from the pixel font, the labels' palette and the
 // markers' ten palettes in the cursor colours.
+#include "devdata/canvas.h"
 #include "devdata/demoset.h"
 #include "devdata/glyph_writer.h"
 #include "devdata/pixelfont.h"
@@ -63,6 +64,13 @@ std::vector<uint8_t> demo_labelpalette()
     const uint16_t colours[16] = {0, bgr15(255, 255, 255), bgr15(255, 255, 0), bgr15(0, 0, 0)};
     std::vector<uint8_t> out;
     putpalette(out, colours);
+    // The play-calling diagrams' colours, as pictures keep theirs (1-5-5-5,
+    // red high): the offence's at byte 32, the defence's at 64; 0 clear (the
+    // layout draws the board), then the painter's colours.
+    for (const uint16_t players : {rgb(255, 255, 255), rgb(200, 220, 255)}) {
+        const uint16_t diagram[16] = {0, players, rgb(255, 220, 0), rgb(255, 120, 40), rgb(60, 220, 60), rgb(0, 0, 0)};
+        putpalette(out, diagram);
+    }
     return out;
 }
 

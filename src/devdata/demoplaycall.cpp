@@ -5,12 +5,66 @@
 // Our own numbers in these layouts: the slots are the screen's (1, 2 scores;
 // 8 countdown digit; 11-16 period, clocks, down, distance, ball spot; 49-57
 // and 74-82 play names; 58, 59 titles; 83-88 button labels; 5-7 prompts), and
-// every layout is drawn where its window stands once slid in.
+// every layout is drawn where its window stands once slid in.  The pictures
+// are the screen picture table's entries: 38-43 the timeout markers, 44 and
+// 45 the arrow, 46 the flip indicator, 60-62 and 84-86 the diagrams, 63-73
+// and 88-98 the marks, 101-111 and 112-122 the labels; and the pictures of
+// "ig.dat" the screen makes them from.  Each family and play window carries
+// its scroll bar as sub-prims 30 (track) and 31 (thumb).
+#include "devdata/archive_writer.h"
+#include "devdata/canvas.h"
 #include "devdata/demoset.h"
+#include "devdata/picture_writer.h"
 
 namespace devdata {
 
 namespace {
+
+// A keyed item (a mouse hot spot) of the window's own item table.
+void item(PrimDesc& prim, uint16_t key, int16_t x, int16_t y, int16_t w, int16_t h)
+{
+    PrimItem spot;
+    spot.key = key;
+    const int16_t fields[4] = {x, y, w, h};
+    for (int32_t i = 0; i < 4; ++i) {
+        spot.rest[2 * i] = static_cast<uint8_t>(fields[i] & 0xFF);
+        spot.rest[2 * i + 1] = static_cast<uint8_t>((fields[i] >> 8) & 0xFF);
+    }
+    prim.block = true;
+    prim.items.push_back(spot);
+}
+
+// A 16-colour picture of w x h whose pixel (x, y) is the palette index
+// shape(x, y) returns.
+template <typename Shape>
+PictureData sixteen(uint16_t w, uint16_t h, const std::vector<uint16_t>& palette, Shape shape)
+{
+    PictureData picture;
+    picture.width = w;
+    picture.height = h;
+    picture.bits = 4;
+    picture.pixels.assign(size_t(w) * h / 2, 0);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t index = uint32_t(y) * w + uint32_t(x);
+            picture.pixels[index / 2] |= uint8_t((shape(x, y) & 15) << (index % 2 == 0 ? 4 : 0));
+        }
+    picture.palette = palette;
+    picture.palette.resize(16, 0);
+    return picture;
+}
+
+// A word in the pixel font on a small 16-colour panel: 1 the frame and the
+// text, 2 the panel.
+PictureData wordpanel(uint16_t w, uint16_t h, const std::string& word, uint16_t colour)
+{
+    Canvas canvas(w, h);
+    canvas.fill(0, 0, w, h, 2);
+    canvas.frame(0, 0, w, h, 1);
+    canvas.centred(w / 2, (h - 7) / 2, word, 1, 1);
+    return sixteen(w, h, {0, rgb(255, 255, 255), colour},
+                   [&canvas](int32_t x, int32_t y) { return canvas.pixels[size_t(y) * canvas.width + x]; });
+}
 
 // Nine play names in three rows of three columns, slot base + 3 x column + row.
 void names(PrimStream& s, uint8_t base, int16_t top)
@@ -21,28 +75,70 @@ void names(PrimStream& s, uint8_t base, int16_t top)
                        static_cast<uint8_t>(base + 3 * column + row), PRIMTEXT_CENTRE);
 }
 
-PrimDesc playwindow(PrimColour colour, int16_t top, uint8_t title, uint8_t names0, uint8_t labels)
+PrimDesc playwindow(PrimColour colour, int16_t top, uint8_t title, uint8_t names0, uint8_t labels, uint8_t diagrams,
+                    bool flip)
 {
     PrimStream s;
+    // Shapes of one prim draw the earlier ones on top.  The page bar: track
+    // and thumb of the alternate set (sub-prims 30, 31).
+    s.subprim(CONTROL_ARROWPRIM, 31, 500, static_cast<int16_t>(top + 186))
+        .subprim(DEMO_ALTTRACK, 30, 500, static_cast<int16_t>(top + 186));
+    // The three diagrams, each on its board.
+    const PrimColour board{static_cast<uint8_t>(colour.red / 2), static_cast<uint8_t>(colour.green / 2),
+                           static_cast<uint8_t>(colour.blue / 2)};
+    for (uint8_t column = 0; column < 3; ++column) {
+        const int16_t left = static_cast<int16_t>(56 + 160 * column);
+        s.rect(0, {board}, left, static_cast<int16_t>(top + 24), static_cast<int16_t>(left + 128),
+               static_cast<int16_t>(top + 104));
+        s.picture(left, static_cast<int16_t>(top + 24), static_cast<uint8_t>(diagrams + column));
+    }
     s.rect(0, {colour}, 20, top, 620, static_cast<int16_t>(top + 200));
     s.slottext(false, 1, 320, static_cast<int16_t>(top + 6), title, PRIMTEXT_CENTRE);
     names(s, names0, static_cast<int16_t>(top + 120));
     for (uint8_t b = 0; b < 3; ++b)
         s.slottext(false, 1, static_cast<int16_t>(120 + 160 * b), static_cast<int16_t>(top + 176),
                    static_cast<uint8_t>(labels + b), PRIMTEXT_CENTRE);
-    return bare_prim(s);
+    // The offence's flip indicator in the corner.
+    if (flip) s.picture(564, static_cast<int16_t>(top + 4), 46);
+    // Hot spots: keys 1-9 the nine plays (column by column, rows 0-2), 15-17
+    // the three play buttons, 14 back (the title).
+    PrimDesc prim = bare_prim(s);
+    for (int16_t column = 0; column < 3; ++column)
+        for (int16_t row = 0; row < 3; ++row)
+            item(prim, static_cast<uint16_t>(1 + 3 * column + row), static_cast<int16_t>(50 + 160 * column),
+                 static_cast<int16_t>(row == 1 ? top + 24 : top + 118 + 16 * row), 140,
+                 static_cast<int16_t>(row == 1 ? 112 : 16));
+    for (int16_t b = 0; b < 3; ++b)
+        item(prim, static_cast<uint16_t>(15 + b), static_cast<int16_t>(70 + 160 * b), static_cast<int16_t>(top + 172),
+             100, 16);
+    item(prim, 14, 220, top, 200, 20);
+    return prim;
 }
 
-PrimDesc familywindow(PrimColour colour, int16_t top, uint8_t title, bool prompts)
+// The miniature formation: each slot's mark and label, placed by the
+// screen from the window's corner (the family windows place their pictures
+// from the pictures' own positions).
+PrimDesc familywindow(PrimColour colour, int16_t top, uint8_t title, bool prompts, uint8_t marks, uint8_t labels)
 {
     PrimStream s;
+    // The family bar first, to stand over the window: track and thumb of
+    // the alternate set (sub-prims 30, 31).
+    s.subprim(CONTROL_ARROWPRIM, 31, 500, static_cast<int16_t>(top + 186))
+        .subprim(DEMO_ALTTRACK, 30, 500, static_cast<int16_t>(top + 186));
     s.rect(0, {colour}, 20, top, 620, static_cast<int16_t>(top + 200));
     s.slottext(false, 1, 320, static_cast<int16_t>(top + 6), title, PRIMTEXT_CENTRE);
+    for (uint8_t slot = 0; slot < 11; ++slot)
+        s.picture(60, static_cast<int16_t>(top + 30), static_cast<uint8_t>(marks + slot))
+            .picture(60, static_cast<int16_t>(top + 30), static_cast<uint8_t>(labels + slot));
     if (prompts)
         for (uint8_t line = 0; line < 3; ++line)
             s.slottext(false, 1, 320, static_cast<int16_t>(top + 60 + 16 * line), static_cast<uint8_t>(5 + line),
                        PRIMTEXT_CENTRE);
-    return bare_prim(s);
+    // Hot spots: 12 select (the list), 18 back (the title).
+    PrimDesc prim = bare_prim(s);
+    item(prim, 12, 40, static_cast<int16_t>(top + 24), 560, 170);
+    item(prim, 18, 220, top, 200, 20);
+    return prim;
 }
 
 } // namespace
@@ -56,15 +152,25 @@ void demo_playcallprims(std::map<uint32_t, PrimDesc>& prims)
     const uint8_t aslots[6] = {14, 15, 16, 11, 12, 13};
     for (int16_t i = 0; i < 6; ++i)
         a.slottext(false, 1, static_cast<int16_t>(40 + 48 * i), 14, aslots[i], PRIMTEXT_CENTRE);
+    // The line-of-scrimmage arrow (44 ahead of the middle, else 45).
+    a.picture(284, 12, 44).picture(284, 12, 45);
     prims[DEMO_PCALLHEADERA / 4] = bare_prim(a);
+    item(prims[DEMO_PCALLHEADERA / 4], 11, 270, 8, 40, 24); // the flip
     // 352 header B: both scores in the large digits.
     PrimStream b;
     b.rect(0, {{20, 20, 20}}, 330, 8, 620, 32).slottext(false, 1, 400, 14, 1).slottext(false, 1, 540, 14, 2);
+    // The timeout markers beside each score, the defence's then the offence's.
+    for (int16_t i = 0; i < 3; ++i)
+        b.picture(static_cast<int16_t>(430 + 10 * i), 14, static_cast<uint8_t>(38 + i))
+            .picture(static_cast<int16_t>(570 + 10 * i), 14, static_cast<uint8_t>(41 + i));
     prims[DEMO_PCALLHEADERB / 4] = bare_prim(b);
-    prims[DEMO_PCALLDEFFAMILY / 4] = familywindow(defence, 40, 58, false);
-    prims[DEMO_PCALLOFFFAMILY / 4] = familywindow(offence, 260, 59, false);
-    prims[DEMO_PCALLDEFPLAY / 4] = playwindow(defence, 40, 58, 49, 83);
-    prims[DEMO_PCALLOFFPLAY / 4] = playwindow(offence, 260, 59, 74, 86);
+    // The timeouts: the defence's (10) and the offence's (13) markers.
+    item(prims[DEMO_PCALLHEADERB / 4], 10, 426, 10, 34, 20);
+    item(prims[DEMO_PCALLHEADERB / 4], 13, 566, 10, 34, 20);
+    prims[DEMO_PCALLDEFFAMILY / 4] = familywindow(defence, 40, 58, false, 88, 112);
+    prims[DEMO_PCALLOFFFAMILY / 4] = familywindow(offence, 260, 59, false, 63, 101);
+    prims[DEMO_PCALLDEFPLAY / 4] = playwindow(defence, 40, 58, 49, 83, 60, false);
+    prims[DEMO_PCALLOFFPLAY / 4] = playwindow(offence, 260, 59, 74, 86, 84, true);
     PrimStream ready;
     ready.rect(0, {{20, 60, 20}}, 220, 300, 420, 340).text(1, 320, 306, "OFFENCE READY", PRIMTEXT_CENTRE);
     ready.slottext(false, 1, 320, 322, 8, PRIMTEXT_CENTRE);
@@ -77,8 +183,42 @@ void demo_playcallprims(std::map<uint32_t, PrimDesc>& prims)
     practice.rect(0, {{20, 20, 20}}, 20, 8, 620, 32);
     prims[472 / 4] = bare_prim(practice);
     prims[488 / 4] = bare_prim(practice);
-    prims[480 / 4] = familywindow(offence, 260, 59, false);
-    prims[496 / 4] = familywindow(defence, 40, 58, true);
+    prims[480 / 4] = familywindow(offence, 260, 59, false, 63, 101);
+    prims[496 / 4] = familywindow(defence, 40, 58, true, 88, 112);
+    // pigskinsw's side windows: the same windows under its numbers.
+    prims[424 / 4] = prims[DEMO_PCALLDEFFAMILY / 4];
+    prims[416 / 4] = prims[DEMO_PCALLOFFFAMILY / 4];
+    prims[376 / 4] = prims[DEMO_PCALLDEFPLAY / 4];
+    prims[384 / 4] = prims[DEMO_PCALLOFFPLAY / 4];
+    prims[504 / 4] = prims[496 / 4];
+    prims[512 / 4] = prims[480 / 4];
+}
+
+} // namespace devdata
+
+namespace devdata {
+
+void demo_playcallpictures(std::vector<ArchiveMember>& ig)
+{
+    // 8: the diagram picture, its pixels painted over and its colours set
+    // by the screen; 64, 65: the flip indicator; 67: the arrow, pointing
+    // right; 69, 70: the defence's and the offence's position marks, a dot
+    // in the top rows over the label's two lines (colour 1 is the labels').
+    ig[DEMO_PCALLDIAGRAM] =
+        stored_member(picture_entry(sixteen(128, 80, {0, rgb(255, 255, 255)}, [](int32_t, int32_t) { return 0; })));
+    ig[DEMO_PCALLUNFLIPPED] = stored_member(picture_entry(wordpanel(48, 16, "FLIP", rgb(30, 90, 30))));
+    ig[DEMO_PCALLFLIPPED] = stored_member(picture_entry(wordpanel(48, 16, "PILF", rgb(150, 120, 20))));
+    ig[DEMO_PCALLARROW] = stored_member(picture_entry(sixteen(32, 16, {0, rgb(255, 220, 0)}, [](int32_t x, int32_t y) {
+        const int32_t d = y < 8 ? 7 - y : y - 8;
+        return (x < 20 && d < 2) || (x >= 20 && x < 32 - 2 * d) ? 1 : 0;
+    })));
+    const uint16_t tints[2] = {rgb(90, 140, 255), rgb(255, 90, 90)};
+    for (int32_t side = 0; side < 2; ++side)
+        ig[side == 0 ? DEMO_PCALLDEFMARK : DEMO_PCALLOFFMARK] =
+            stored_member(picture_entry(sixteen(32, 32, {0, rgb(255, 255, 255), tints[side]}, [](int32_t x, int32_t y) {
+                const int32_t dx = x - 16, dy = y - 3;
+                return dx * dx + dy * dy <= 6 ? 2 : 0;
+            })));
 }
 
 } // namespace devdata

@@ -227,6 +227,9 @@ std::vector<DemoEntry> demo_readentries()
     range("holding.dat", DEMO_GAMEPRIMS, DEMO_GAMEPRIMS, DemoKind::primset);
     // The on-field game's pinned picture and the teams' name and helmet pictures.
     range("ig.dat", DEMO_PINNEDPICTURE, DEMO_PINNEDPICTURE, DemoKind::picture);
+    for (int32_t entry : {DEMO_PCALLDIAGRAM, DEMO_PCALLUNFLIPPED, DEMO_PCALLFLIPPED, DEMO_PCALLARROW, DEMO_PCALLDEFMARK,
+                          DEMO_PCALLOFFMARK})
+        range("ig.dat", entry, entry, DemoKind::picture); // the play-calling screen's
     range("igt.dat", DEMO_TEAMNAMES, DEMO_TEAMNAMES + int32_t(DEMO_TEAMS) - 1, DemoKind::picture);
     range("igt.dat", DEMO_TEAMHELMETS, DEMO_TEAMHELMETS + int32_t(DEMO_TEAMS) - 1, DemoKind::picture);
     // The pre-game's camera paths, the coin flips and the wind pictures.

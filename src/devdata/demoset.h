@@ -360,6 +360,15 @@ constexpr uint32_t DEMO_PCALLOFFFAMILY = 400;
 constexpr uint32_t DEMO_PCALLDEFFAMILY = 408;
 constexpr uint32_t DEMO_PCALLOFFREADY = 432;
 constexpr uint32_t DEMO_PCALLDEFREADY = 440;
+// The play-calling screen's pictures in "ig.dat": the diagram picture, the
+// flip indicator (unflipped, flipped), the line-of-scrimmage arrow and the
+// two sides' position marks.
+constexpr int32_t DEMO_PCALLDIAGRAM = 8;
+constexpr int32_t DEMO_PCALLUNFLIPPED = 64;
+constexpr int32_t DEMO_PCALLFLIPPED = 65;
+constexpr int32_t DEMO_PCALLARROW = 67;
+constexpr int32_t DEMO_PCALLDEFMARK = 69;
+constexpr int32_t DEMO_PCALLOFFMARK = 70;
 void demo_playcallprims(std::map<uint32_t, PrimDesc>& prims);
 // The info box's prims in the same set.
 constexpr uint32_t DEMO_OTHERGAMEPRIM = 88;
@@ -395,6 +404,7 @@ constexpr int32_t DEMO_PINNEDPICTURE = 57;
 constexpr int32_t DEMO_TEAMNAMES = 129;
 constexpr int32_t DEMO_TEAMHELMETS = 258;
 void demo_gamepictures(std::vector<ArchiveMember>& ig);
+void demo_playcallpictures(std::vector<ArchiveMember>& ig);
 void demo_teampictures(std::vector<ArchiveMember>& igt);
 
 // The play editor's prims of the in-game set: its panel, the marquee and the

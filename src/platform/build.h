@@ -36,6 +36,9 @@ struct BuildVariant {
     // The scene's sideline figures (coaches, players and props beside the
     // field): built, or none at all.
     bool sidelinefigures;
+    // The play-calling screen's window layouts: 0 pigskin3d's prims, 1
+    // pigskinsw's (its side windows are other prims).
+    uint8_t playcalllayouts;
 };
 
 extern const BuildVariant BUILD_variant;

@@ -189,7 +189,7 @@ GroupItem PCALL_item(int32_t side, int32_t group, int32_t index)
     return PLAY_groupitem(PCALL_book(side), static_cast<uint32_t>(group) + 1, static_cast<uint32_t>(index));
 }
 
-void PCALL_create(DisplayLayer* parent, uint16_t)
+void PCALL_create(DisplayLayer* parent, uint16_t archive)
 {
     PCALL_setparent(parent);
     GAME_play.playcallstate = 0;
@@ -203,6 +203,7 @@ void PCALL_create(DisplayLayer* parent, uint16_t)
     std::memcpy(PCALL_screen.digit, "5", 2);
     PCALL_screen.countdownticks = 90;
     PCALL_screen.mouseside = -1;
+    PCALL_loadart(archive);
     PCALL_screen.built = 1;
 }
 
@@ -216,6 +217,7 @@ void PCALL_destroy()
         PCALL_finish();
     }
     PCALL_teardownwindows();
+    PCALL_clearart();
     PCALL_screen.built = 0;
 }
 
@@ -238,6 +240,7 @@ void PCALL_frame()
         break;
     case 3:
         PCALL_input();
+        PCALL_refreshbars();
         PCALL_flip();
         PCALL_windowmodes();
         PCALL_redrawrequests();
@@ -338,6 +341,7 @@ void PCALL_open()
         PCALL_restorewindows();
     } else {
         PCALL_shared.flip = 0;
+        PCALL_showflip();
         screen.countdownticks = 90;
         openside(PCALL_DEFENCE);
         openside(PCALL_OFFENCE);

@@ -8,6 +8,9 @@
 #include "plays/playbook.h"
 #include "plays/playcalling.h"
 
+struct DisplayObject;
+struct PrmPictureTable;
+
 #include <cstdint>
 
 // Sides: 0 the defence (the kicking team at a kick), 1 the offence.
@@ -158,6 +161,13 @@ void PCALL_readysound();
 // group under the parent; each frame they take their places and shown state.
 struct DisplayLayer;
 void PCALL_setparent(DisplayLayer* parent);
+// The sub-prims of a family or play window that carry its scroll bar.
+constexpr int16_t PCALL_BARTRACK = 30, PCALL_BARTHUMB = 31;
+// The four bars follow their sides' ranges and positions.
+void PCALL_refreshbars();
+// The prm layout of an object: build 0 pigskin3d, 1 pigskinsw; set 0 the
+// ordinary game, 1 and 2 the play editor's layouts A and B; 0 out of range.
+uint16_t PCALL_layout(int32_t build, int32_t set, int32_t object);
 void PCALL_syncobjects();
 int32_t PCALL_step(int32_t current, int32_t target);
 // How far an object starts from its place (out false) or leaves it (out
@@ -170,8 +180,6 @@ void PCALL_slideout();
 void PCALL_restorewindows();
 void PCALL_flip();
 void PCALL_redrawrequests();
-void PCALL_drawdiagrams(int32_t side);
-void PCALL_fieldmarks();
 void PCALL_teardownwindows();
 void PCALL_showplaywindow(int32_t side);
 void PCALL_showfamilywindow(int32_t side);
@@ -199,3 +207,55 @@ struct PrmStringTable;
 const PrmStringTable* PCALL_strings();
 // Whether a text changed since the last call.
 bool PCALL_textschanged();
+
+// Pictures (pcall_art.cpp).  The screen picture table, installed as the
+// global picture table while the windows are up: the entries its layouts
+// draw.
+constexpr uint32_t PCALL_PICTURES = 130;
+constexpr int32_t PCALL_PICTEAMS = 34;    // defence, offence
+constexpr int32_t PCALL_PICTIMEOUTS = 38; // three a side, the defence's first
+constexpr int32_t PCALL_PICARROW = 44;    // 45 when the line is at or behind the middle
+constexpr int32_t PCALL_PICFLIP = 46;
+constexpr int32_t PCALL_PICDEFDIAGRAMS = 60;
+constexpr int32_t PCALL_PICOFFMARKS = 63;
+constexpr int32_t PCALL_PICOFFDIAGRAMS = 84;
+constexpr int32_t PCALL_PICDEFMARKS = 88;
+constexpr int32_t PCALL_PICOFFLABELS = 101;
+constexpr int32_t PCALL_PICDEFLABELS = 112;
+extern DisplayObject* PCALL_pictures[PCALL_PICTURES];
+extern PrmPictureTable PCALL_picturetable;
+// The entries of the in-game picture archive the screen's pictures are made
+// from, and of the archive given to PCALL_create: the label glyphs (drawn as
+// code + PCALL_LABELGLYPHS) and the diagrams' two 16-colour backgrounds.
+constexpr int32_t PCALL_ARTDIAGRAM = 8;
+constexpr int32_t PCALL_ARTUNFLIPPED = 64;
+constexpr int32_t PCALL_ARTFLIPPED = 65;
+constexpr int32_t PCALL_ARTARROW = 67;
+constexpr int32_t PCALL_ARTDEFMARK = 69;
+constexpr int32_t PCALL_ARTOFFMARK = 70;
+constexpr int32_t PCALL_ARTLABELFONT = 69;
+constexpr int32_t PCALL_ARTBACKGROUNDS = 73;
+constexpr uint32_t PCALL_OFFBACKGROUND = 32;
+constexpr uint32_t PCALL_DEFBACKGROUND = 64;
+constexpr int32_t PCALL_LABELGLYPHS = 9;
+// The overlay picture the timeout markers show.
+constexpr int32_t PCALL_TIMEOUTPICTURE = 12;
+constexpr int32_t PCALL_DIAGRAMWIDTH = 128, PCALL_DIAGRAMHEIGHT = 80;
+constexpr uint32_t PCALL_DIAGRAMBYTES = 5120; // 128 x 80 at 4 bits
+constexpr int32_t PCALL_LABELSIZE = 32;
+constexpr uint32_t PCALL_LABELBYTES = 512; // 32 x 32 at 4 bits
+// Game start: the buffers, the pictures and the overlay entries; teardown.
+void PCALL_loadart(uint16_t holding);
+void PCALL_clearart();
+// Every opening: the arrow, the timeout markers, the team pictures.
+void PCALL_teamart();
+void PCALL_installpictures();
+void PCALL_restorepictures();
+void PCALL_drawdiagrams(int32_t side);
+void PCALL_positionlabels(int32_t side);
+void PCALL_fieldmarks();
+// The flip indicator as the flip word says.
+void PCALL_showflip();
+// The entry's picture, null outside the table; the last label painted.
+DisplayObject* PCALL_picture(int32_t entry);
+const uint8_t* PCALL_labelimage();

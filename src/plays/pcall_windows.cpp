@@ -3,11 +3,14 @@
 // the miniature formation's labels and the timeout markers.
 #include "plays/pcall.h"
 
+#include "frontend/scrollbar.h"
 #include "game/state.h"
+#include "graphics/box.h"
 #include "graphics/display.h"
 #include "graphics/object.h"
 #include "graphics/prm.h"
 #include "input/pointer.h"
+#include "platform/build.h"
 #include "platform/framestate.h"
 
 namespace {
@@ -21,18 +24,180 @@ constexpr Home HOMES[PCALL_OBJECTS] = {{0, 0}, {320, 0}, {0, 40}, {0, 40}, {0, 2
 
 // The prm layouts of the objects (header A, header B, defence family, defence
 // play, offence family, offence play, offence-ready, defence-ready): the
-// ordinary game's, then the play editor's layouts A and B.
-constexpr uint16_t LAYOUTS[3][PCALL_OBJECTS] = {{392, 352, 408, 360, 400, 368, 432, 440},
-                                                {392, 472, 496, 496, 400, 368, 432, 440},
-                                                {392, 488, 408, 360, 480, 480, 432, 440}};
+// ordinary game's, then the play editor's layouts A and B; pigskin3d's, then
+// pigskinsw's, whose side windows are other prims.
+constexpr uint16_t LAYOUTS[2][3][PCALL_OBJECTS] = {{{392, 352, 408, 360, 400, 368, 432, 440},
+                                                    {392, 472, 496, 496, 400, 368, 432, 440},
+                                                    {392, 488, 408, 360, 480, 480, 432, 440}},
+                                                   {{392, 352, 424, 376, 416, 384, 432, 440},
+                                                    {392, 472, 504, 504, 416, 384, 432, 440},
+                                                    {392, 488, 424, 376, 512, 512, 432, 440}}};
+// In layout B the offence's family window stands this much higher.
+constexpr int16_t LAYOUTBRAISE = 65;
 
 struct Objects {
     DisplayLayer* parent = nullptr;
     DisplayObject* group = nullptr;
     DisplayObject* objects[PCALL_OBJECTS] = {};
     uint8_t shown[PCALL_OBJECTS] = {};
+    ScrollBar* bars[4] = {};              // the family bars (defence, offence), then the page bars
+    DisplayObject* cursor[2] = {};        // by side
+    DisplayObject* highlights[2][3] = {}; // by side and column
+    uint8_t markers[2][2] = {};           // cursor, highlights shown
 };
 Objects objects;
+
+// The side markers: a marching outline from black to white.
+DisplayObject* marker(int16_t x, int16_t y, int16_t width, int16_t height)
+{
+    BoxPrimInstance box;
+    box.kind = BOX_MARCHING;
+    box.first = {0, 0, 0};
+    box.second = {255, 255, 255};
+    box.x = x;
+    box.y = y;
+    box.width = width;
+    box.height = height;
+    box.speed = 2;
+    box.divisor = 4;
+    box.dashlength = 16;
+    DisplayObject* object = OBJ_create(GROUP_layer(objects.group), BOX_TYPE, &box);
+    if (object != nullptr) OBJ_hide(object);
+    return object;
+}
+
+void createmarkers(int32_t side)
+{
+    const int16_t left = PCALL_practice() ? 122 : 172;
+    const bool defence = side == PCALL_DEFENCE;
+    objects.cursor[side] = marker(left, defence ? 61 : 286, 404, 143);
+    for (int16_t column = 0; column < 3; ++column)
+        objects.highlights[side][column] =
+            marker(static_cast<int16_t>(left + 138 * column), defence ? 78 : 303, 128, 91);
+    objects.markers[side][0] = objects.markers[side][1] = 0;
+}
+
+void showmarker(DisplayObject* object, bool shown)
+{
+    if (object == nullptr) return;
+    if (shown)
+        OBJ_show(object);
+    else
+        OBJ_hide(object);
+}
+
+void barmoved(ScrollBar*, intptr_t bar)
+{
+    PCALL_scrolldrag(static_cast<int32_t>(bar));
+}
+
+// A family bar on each family window, a page bar on each play window; a bar
+// of a side that has not the mouse only shows where the side is (but in
+// practice, where the mouse serves both).
+void createscrollbars()
+{
+    PlayCallScreen& screen = PCALL_screen;
+    for (int32_t bar = 0; bar < 4; ++bar) {
+        const int32_t side = bar & 1;
+        const bool page = bar >= 2;
+        ScrollBarSpec spec;
+        spec.prim = objects.objects[page ? (side == PCALL_OFFENCE ? PCALL_OFFPLAY : PCALL_DEFPLAY)
+                                         : (side == PCALL_OFFENCE ? PCALL_OFFFAMILY : PCALL_DEFFAMILY)];
+        if (spec.prim == nullptr) continue;
+        spec.track = PCALL_BARTRACK;
+        spec.thumb = PCALL_BARTHUMB;
+        spec.value = page ? &screen.pagebar[side][1] : &screen.familybar[side][1];
+        spec.maximum = page ? 10 : static_cast<int16_t>(screen.familybar[side][0] > 0 ? screen.familybar[side][0] : 0);
+        spec.flags = UI_BARHORIZONTAL;
+        if (side != screen.mouseside && !PCALL_practice()) spec.flags |= UI_BARNOPOINTER;
+        spec.routine = barmoved;
+        spec.user = bar;
+        objects.bars[bar] = UI_scrollbarcreate(&spec);
+    }
+}
+
+void destroyscrollbars()
+{
+    for (ScrollBar*& bar : objects.bars) {
+        UI_scrollbardestroy(bar);
+        bar = nullptr;
+    }
+}
+
+// Hot-spot handlers: the value is the side whose window carries the spot.
+void practiceclear(intptr_t side)
+{
+    if (PCALL_practice() && side == PCALL_DEFENCE && (PCALL_sides[PCALL_OFFENCE].requests & PCALL_MODELOCKED) == 0)
+        PCALL_screen.mousemask = 0;
+}
+
+int32_t boxpress(int32_t, int32_t key, intptr_t side)
+{
+    const int32_t answer = PCALL_boxclick(key);
+    practiceclear(side);
+    return answer;
+}
+
+int32_t arrowpress(int32_t reference, int32_t, intptr_t side)
+{
+    const int32_t answer = PCALL_arrowclick(reference);
+    practiceclear(side);
+    return answer;
+}
+
+int32_t hover(int32_t, int32_t, intptr_t)
+{
+    MOUSE_setshape(1);
+    return 1;
+}
+
+int32_t unhover(int32_t, int32_t, intptr_t)
+{
+    MOUSE_setshape(0);
+    return 1;
+}
+
+void boxspot(DisplayObject* window, int32_t key, int32_t side)
+{
+    if (window == nullptr) return;
+    PrimOverride record;
+    prmClearOverride(&record);
+    record.press = boxpress;
+    record.enter = hover;
+    record.leave = unhover;
+    record.flags = PRM_ITEMENABLED;
+    record.value = side;
+    prmSetOverrideByKey(&PRM_instance(window)->head, key, &record);
+}
+
+// The mouse side's windows: the arrows of sub-prims 0 and 1 (their code
+// the sub-prim's reference), the boxes by their keys, the timeout and flip
+// spots of the header pieces.
+void hotspots(int32_t side)
+{
+    const bool offence = side == PCALL_OFFENCE;
+    DisplayObject* family = objects.objects[offence ? PCALL_OFFFAMILY : PCALL_DEFFAMILY];
+    DisplayObject* play = objects.objects[offence ? PCALL_OFFPLAY : PCALL_DEFPLAY];
+    for (DisplayObject* window : {family, play}) {
+        if (window == nullptr) continue;
+        for (int32_t sub = 0; sub < 2; ++sub) {
+            SubPrim* arrows = prmGetSubPrim(PRM_instance(window), sub);
+            if (arrows == nullptr) continue;
+            PrimOverride record;
+            prmClearOverride(&record);
+            record.press = arrowpress;
+            record.flags = PRM_ITEMENABLED;
+            record.value = side;
+            prmSetOverrideByKey(arrows, 1, &record);
+        }
+    }
+    for (int32_t key : {12, 18})
+        boxspot(family, key, side);
+    for (int32_t key : {1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 15, 16, 17})
+        boxspot(play, key, side);
+    boxspot(objects.objects[PCALL_HEADERB], offence ? 13 : 10, side);
+    if (offence) boxspot(objects.objects[PCALL_HEADERA], 11, side);
+}
 
 // Which layouts: the play editor's layout A when its edited play is of the
 // side it practises against, else B; the ordinary game's otherwise.
@@ -51,11 +216,20 @@ void createobjects()
     const int32_t set = layoutset();
     for (int32_t object = 0; object < PCALL_OBJECTS; ++object) {
         PrmCreate create;
-        create.prim = LAYOUTS[set][object];
+        create.prim = PCALL_layout(BUILD_variant.playcalllayouts, set, object);
         create.strings = PCALL_strings();
         objects.objects[object] = OBJ_create(GROUP_layer(objects.group), PRM_TYPE, &create);
         objects.shown[object] = 1;
+        // The family windows place the miniature formation's pictures from their own positions.
+        if (objects.objects[object] != nullptr && (object == PCALL_DEFFAMILY || object == PCALL_OFFFAMILY))
+            prmSetFlags(objects.objects[object], PRM_PICTURERELATIVE);
     }
+    createmarkers(PCALL_OFFENCE);
+    createmarkers(PCALL_DEFENCE);
+    const int32_t mouse = PCALL_screen.mouseside;
+    if (mouse >= 0) hotspots(mouse);
+    if (mouse >= 0 && PCALL_practice()) hotspots(1 - mouse);
+    createscrollbars();
 }
 
 bool slidesinx(int32_t object)
@@ -93,6 +267,24 @@ int32_t offscreen(int32_t object, bool out)
 
 } // namespace
 
+void PCALL_refreshbars()
+{
+    PlayCallScreen& screen = PCALL_screen;
+    for (int32_t bar = 0; bar < 4; ++bar) {
+        ScrollBar* b = objects.bars[bar];
+        if (b == nullptr) continue;
+        const int16_t range = bar < 2 ? screen.familybar[bar & 1][0] : screen.pagebar[bar & 1][0];
+        b->maximum = range > 0 ? range : 0;
+        UI_scrollbarupdate(b);
+    }
+}
+
+uint16_t PCALL_layout(int32_t build, int32_t set, int32_t object)
+{
+    if (build < 0 || build > 1 || set < 0 || set > 2 || object < 0 || object >= PCALL_OBJECTS) return 0;
+    return LAYOUTS[build][set][object];
+}
+
 void PCALL_setparent(DisplayLayer* parent)
 {
     objects.parent = parent;
@@ -115,6 +307,18 @@ void PCALL_syncobjects()
                 OBJ_hide(o);
         }
         if (refresh) prmRefresh(o);
+    }
+    for (int32_t side = 0; side < 2; ++side) {
+        const uint8_t want[2] = {PCALL_screen.cursorbox[side], PCALL_screen.highlights[side]};
+        for (int32_t kind = 0; kind < 2; ++kind) {
+            if (want[kind] == objects.markers[side][kind]) continue;
+            objects.markers[side][kind] = want[kind];
+            if (kind == 0)
+                showmarker(objects.cursor[side], want[kind] != 0);
+            else
+                for (DisplayObject* box : objects.highlights[side])
+                    showmarker(box, want[kind] != 0);
+        }
     }
 }
 
@@ -146,6 +350,7 @@ void PCALL_buildwindows()
         PcallPlace& place = screen.places[object];
         place.x = HOMES[object].x;
         place.y = HOMES[object].y;
+        if (object == PCALL_OFFFAMILY && layoutset() == 2) place.y = static_cast<int16_t>(place.y - LAYOUTBRAISE);
         place.home = axis(place, object);
         place.target = place.home;
     }
@@ -163,6 +368,8 @@ void PCALL_buildwindows()
         screen.highlights[side] = 0;
     }
     screen.bars = 1;
+    PCALL_teamart();
+    PCALL_installpictures();
     createobjects();
 }
 
@@ -269,6 +476,7 @@ void PCALL_flip()
     PlayCallSide& offence = PCALL_sides[PCALL_OFFENCE];
     if ((offence.requests & PCALL_MODEFLIP) == 0) return;
     PCALL_shared.flip ^= PCALL_FLIPPED;
+    PCALL_showflip();
     offence.requests &= static_cast<uint16_t>(~PCALL_MODEFLIP);
 }
 
@@ -282,27 +490,22 @@ void PCALL_redrawrequests()
     }
 }
 
-void PCALL_drawdiagrams(int32_t side)
-{
-    PCALL_fillpage(side);
-}
-
-void PCALL_fieldmarks()
-{
-    if (PCALL_arcade()) return;
-    for (PlayCallSide& s : PCALL_sides)
-        s.requests &= static_cast<uint16_t>(~PCALL_REQLABELS);
-}
-
 void PCALL_teardownwindows()
 {
     PlayCallScreen& screen = PCALL_screen;
     for (PcallPlace& place : screen.places)
         place.shown = 0;
+    PCALL_restorepictures();
+    destroyscrollbars();
     if (objects.group != nullptr) OBJ_destroy(objects.parent, objects.group);
     objects.group = nullptr;
     for (DisplayObject*& o : objects.objects)
         o = nullptr;
+    for (int32_t side = 0; side < 2; ++side) {
+        objects.cursor[side] = nullptr;
+        for (DisplayObject*& box : objects.highlights[side])
+            box = nullptr;
+    }
     if (screen.mousepushed) {
         MOUSE_popcontext(MOUSE_MODEPLAYCALL);
         screen.mousepushed = 0;

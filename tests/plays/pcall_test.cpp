@@ -2,8 +2,13 @@
 // outside itself recorded: the state machine's closes and pause, the
 // computer's think times and the defence's countdown, the selection walk,
 // and the pieces of its presentation (the slide, the texts, the labels).
+#include "devdata/archive_writer.h"
+#include "devdata/demoset.h"
+#include "game/fieldtext.h"
 #include "game/state.h"
 #include "game/team.h"
+#include "graphics/picture.h"
+#include "graphics/prm.h"
 #include "onfield/playcall.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
@@ -12,6 +17,7 @@
 #include "support/books.h"
 #include "support/data_drive.h"
 #include "support/heap_fixture.h"
+#include "support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -563,6 +569,114 @@ TEST_F(PlayCall, TimeoutMarkersAndBoxCodes)
     PCALL_boxclick(13);
     EXPECT_EQ(recorder.timeouts, (std::vector<int32_t>{GAME_play.defence, GAME_play.offence}));
     EXPECT_EQ(GAME_play.playcallstate, 5);
+}
+
+// The screen picture table while the windows are up: the timeout markers by
+// the timeouts left, the arrow's entry by the line, the team pictures, the
+// flip indicator following the flip word; the game's table again after the
+// close, and the screen's entries cleared at the teardown.
+TEST_F(PlayCall, ScreenPictureTable)
+{
+    // Pictures need the display's object types: the screen is made again with them.
+    PCALL_destroy();
+    OBJ_settypetable(&OBJ_gametypetable);
+    PCALL_create(nullptr, 0);
+    PictureCreate blank;
+    DisplayObject* timeout = OBJ_createunlinked(PIC_TYPE, &blank);
+    DisplayObject* teams[2] = {OBJ_createunlinked(PIC_TYPE, &blank), OBJ_createunlinked(PIC_TYPE, &blank)};
+    DisplayObject* const overlay = MSG_overlay.pictures[PCALL_TIMEOUTPICTURE];
+    MSG_overlay.pictures[PCALL_TIMEOUTPICTURE] = timeout;
+    for (int32_t team = 0; team < 2; ++team)
+        GAME_teams[team].pictures[0] = teams[team];
+    PrmPictureTable game = {};
+    prmSetGlobalPictures(&game);
+    struct Case {
+        int16_t defence, offence; // timeouts left
+        int32_t line;
+    };
+    const Case cases[] = {{3, 0, 1 << 20}, {2, 1, -(1 << 20)}, {0, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.defence) + " and " + std::to_string(c.offence) + " timeouts");
+        GAME_teams[GAME_play.defence].timeouts = c.defence;
+        GAME_teams[GAME_play.offence].timeouts = c.offence;
+        GAME_play.line = c.line;
+        human(PCALL_OFFENCE);
+        open();
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(PCALL_picture(PCALL_PICTIMEOUTS + i), i < c.defence ? timeout : nullptr) << i;
+            EXPECT_EQ(PCALL_picture(PCALL_PICTIMEOUTS + 3 + i), i < c.offence ? timeout : nullptr) << i;
+        }
+        EXPECT_EQ(PCALL_picture(PCALL_PICARROW) != nullptr, c.line > 0);
+        EXPECT_EQ(PCALL_picture(PCALL_PICARROW + 1) != nullptr, c.line <= 0);
+        EXPECT_EQ(PCALL_picture(PCALL_PICTEAMS), teams[GAME_play.defence]);
+        EXPECT_EQ(PCALL_picture(PCALL_PICTEAMS + 1), teams[GAME_play.offence]);
+        for (int32_t entry :
+             {PCALL_PICDEFDIAGRAMS + 2, PCALL_PICOFFDIAGRAMS, PCALL_PICOFFMARKS + 10, PCALL_PICDEFLABELS + 10})
+            EXPECT_NE(PCALL_picture(entry), nullptr) << entry;
+        EXPECT_EQ(prmSetGlobalPictures(&PCALL_picturetable), &PCALL_picturetable) << "installed while up";
+        DisplayObject* const unflipped = PCALL_picture(PCALL_PICFLIP);
+        ASSERT_NE(unflipped, nullptr);
+        press(PCALL_OFFENCE, {PCALL_B6, 0});
+        PCALL_frame();
+        EXPECT_NE(PCALL_picture(PCALL_PICFLIP), unflipped);
+        EXPECT_NE(PCALL_picture(PCALL_PICFLIP), nullptr);
+        PCALL_forceclose(0);
+        finish();
+        EXPECT_NE(prmSetGlobalPictures(&game), &PCALL_picturetable) << "the game's table again";
+        open();
+        EXPECT_EQ(PCALL_picture(PCALL_PICFLIP), unflipped) << "every opening starts unflipped";
+        PCALL_forceclose(0);
+        finish();
+        recorder = {};
+    }
+    PCALL_destroy();
+    for (int32_t entry : {PCALL_PICARROW, PCALL_PICFLIP, PCALL_PICTEAMS, PCALL_PICTIMEOUTS, PCALL_PICOFFMARKS})
+        EXPECT_EQ(PCALL_picture(entry), nullptr) << entry;
+    EXPECT_EQ(PIC_getdepth(teams[0]), 2);
+    prmSetGlobalPictures(nullptr);
+    MSG_overlay.pictures[PCALL_TIMEOUTPICTURE] = overlay;
+    for (int32_t team = 0; team < 2; ++team) {
+        GAME_teams[team].pictures[0] = nullptr;
+        OBJ_destroyunlinked(teams[team]);
+    }
+    OBJ_destroyunlinked(timeout);
+    OBJ_shutdown();
+}
+
+// With the flip the offence's labels trade places across the line: the
+// label painted at the right tackle's place is the left tackle's.
+TEST_F(PlayCall, FlippedLabelsTradePlaces)
+{
+    constexpr uint32_t ENTRIES = 80;
+    std::vector<devdata::ArchiveMember> members(ENTRIES, devdata::stored_member({}));
+    members[PCALL_ARTLABELFONT] = devdata::stored_member(devdata::demo_labelfont(true));
+    write_file(drive->folder() / "holding.dat", devdata::make_archive(members).bytes);
+    const ArchiveHandle holding = ARC_open("holding.dat", ENTRIES * devdata::ARCHIVE_ENTRYBYTES);
+    PCALL_destroy();
+    PCALL_create(nullptr, holding);
+    human(PCALL_OFFENCE);
+    open();
+    const PlayCallSide& offence = PCALL_sides[PCALL_OFFENCE];
+    const int32_t formation = PCALL_item(PCALL_OFFENCE, offence.setgroup, offence.setcursor).formation;
+    uint8_t* chart = GAME_teams[PCALL_team(PCALL_OFFENCE)].offencecharts[formation];
+    std::memset(chart, 0, 22); // every slot a quarterback, roster slot 0
+    // The label of slot 10 (painted last), slot 10 and slot 3 being the two tackles.
+    auto label = [&](uint8_t code, bool flipped) {
+        chart[10] = code;
+        chart[3] = code == 9 ? 5 : 9;
+        PCALL_shared.flip = flipped ? PCALL_FLIPPED : 0;
+        PCALL_positionlabels(PCALL_OFFENCE);
+        const uint8_t* image = PCALL_labelimage();
+        return std::vector<uint8_t>(image, image + PCALL_LABELBYTES);
+    };
+    const std::vector<uint8_t> left = label(5, false), right = label(9, false);
+    EXPECT_NE(left, right);
+    EXPECT_NE(left, std::vector<uint8_t>(PCALL_LABELBYTES, 0)) << "a label is painted";
+    EXPECT_EQ(label(9, true), left) << "the right tackle's place shows the left tackle's label";
+    EXPECT_EQ(label(5, true), right);
+    PCALL_shared.flip = 0;
+    PCALL_destroy();
+    ARC_close(holding);
 }
 
 TEST_F(PlayCall, LabelGlyphsAndTheMirroredLine)

@@ -4,7 +4,8 @@
 // period runs out first is made again for the next period's first play); a
 // sampled frame with the screen slid in shows both sides' windows as the
 // golden image keeps them (every fourth point of the two windows, so that
-// what stands on the field around them does not matter).
+// what stands on the field around them does not matter), and an earlier
+// call's frame shows the offence's play window with its diagrams whole.
 #include "devdata/demoset.h"
 #include "support/golden.h"
 #include "support/ppm.h"
@@ -24,7 +25,8 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 170;
 constexpr uint32_t FRAMES = 470;
-constexpr uint32_t SLIDIN = 460; // a sampled frame while a scrimmage call is up (fourth down's)
+constexpr uint32_t SLIDIN = 460;   // a sampled frame while a scrimmage call is up (fourth down's)
+constexpr uint32_t PLAYPAGE = 390; // an earlier down's call: the offence on its play page
 
 TEST(PlayCallRun, EachCallIsReportedAndTheScreenShowsBothSides)
 {
@@ -80,6 +82,16 @@ TEST(PlayCallRun, EachCallIsReportedAndTheScreenShowsBothSides)
             for (uint32_t x = 20; x < 620; x += 4)
                 points.push_back(frame.rgb[size_t(y) * frame.width + x]);
     support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "playcall_windows", points, 150, 100);
+
+    // The offence's play window whole: its three diagrams on their boards,
+    // the nine play names, the button labels and the flip indicator.
+    std::snprintf(name, sizeof name, "frame%06u.ppm", PLAYPAGE);
+    ASSERT_TRUE(support::ppm_read(dump / name, support::PpmKind::binary, &frame));
+    std::vector<uint32_t> window;
+    for (uint32_t y = 260; y < 460; ++y)
+        for (uint32_t x = 20; x < 620; ++x)
+            window.push_back(frame.rgb[size_t(y) * frame.width + x]);
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "playcall_playwindow", window, 600, 200);
     fs::remove_all(set);
 }
 
