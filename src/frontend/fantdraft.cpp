@@ -36,7 +36,6 @@ constexpr uint8_t COLUMNS = FE_GAMELISTCOLUMNS;
 constexpr uint32_t CELLS = ROWS * COLUMNS;
 constexpr uint32_t SLOTS = FE_GAMELISTHEADSLOT + 1;
 constexpr uint32_t TEXTBYTES = 32;
-constexpr uint32_t ATTRIBUTES = COLUMNS - 3; // after name, position and number
 
 enum class Mode { BOARD, SUMMARY, ROSTER };
 
