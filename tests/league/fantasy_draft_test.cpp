@@ -131,8 +131,12 @@ TEST_F(FantasyTest, AFifthReceiverIsRefusedAndTheTeamStaysOnTheClock)
         }
         // The other three pick; team 0 is on the clock again every second round.
         DRAFT_nextteam();
-        while (DRAFT_onclock() != 0)
-            ASSERT_EQ(DRAFT_cpustep(), DRAFT_state.clock == DRAFT_teamcount() - 1 ? 2 : 1);
+        while (DRAFT_onclock() != 0) {
+            // The last team of a round answers 2 (its next pick starts the
+            // next round); read which team is on the clock before it picks.
+            const int32_t expected = DRAFT_state.clock == DRAFT_teamcount() - 1 ? 2 : 1;
+            ASSERT_EQ(DRAFT_cpustep(), expected);
+        }
         if (DRAFT_state.clock != 0) continue;
         DRAFT_nextteam();
         while (DRAFT_onclock() != 0)

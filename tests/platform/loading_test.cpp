@@ -23,6 +23,7 @@
 #include "host/registry.h"
 #include "host/settings.h"
 #include "input/pointer.h"
+#include "league/fantasy.h"
 #include "league/season.h"
 #include "league/stats.h"
 #include "pending/trace.h"
@@ -544,6 +545,11 @@ TEST_P(MatchupTexts, SlotsAreFilledByTheGameKind)
         slot[BRACKET_STATE] = SLOT_FINAL;
     }
 
+    // An 8-team fantasy league drafted by teams 0-7, in slots 0-7.
+    DRAFT_record[DRAFT_COUNTAT] = 8;
+    for (uint16_t t = 0; t < 8; t++)
+        BYTES_putle16(DRAFT_record + DRAFT_IDSAT + 2 * t, t);
+
     GAME_setup.kind = c.kind;
     GAME_setup.teams[0] = c.teams[0];
     GAME_setup.teams[1] = c.teams[1];
@@ -554,6 +560,7 @@ TEST_P(MatchupTexts, SlotsAreFilledByTheGameKind)
     std::vector<std::string> got(std::begin(texts.texts), std::end(texts.texts));
     EXPECT_EQ(got, c.slots);
     std::memset(SEAS_record, 0, sizeof SEAS_record);
+    std::memset(DRAFT_record, 0, sizeof DRAFT_record);
     SEAS_leagueteams = {};
     FE_saveslot = -1;
     SAVE_freeall();
