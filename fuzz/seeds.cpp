@@ -261,12 +261,12 @@ void modelseeds()
     small.points.push_back({{1, 2, 3}, {0, 0, 1}});
     seed("model", "small", devdata::make_model(small));
 
-    devdata::SoftModelSpec soft;
+    devdata::SoftModelShape soft;
     soft.vertices = {{-40, -40, 0}, {-40, 40, 0}, {40, 40, 0}, {40, -40, 0}};
-    devdata::SoftModelFaceSpec flat;
+    devdata::SoftModelFaceShape flat;
     flat.colour = {200, 100, 50};
     flat.vertices = {0, 1, 2, 0};
-    devdata::SoftModelFaceSpec quad;
+    devdata::SoftModelFaceShape quad;
     quad.kind = 5;
     quad.vertices = {0, 1, 2, 3};
     quad.transparent = true;

@@ -28,7 +28,7 @@ uint32_t uvword(const std::array<uint8_t, 2>& uv)
     return uint32_t{uv[0]} | uint32_t{uv[1]} << 8;
 }
 
-void writeface(std::vector<uint8_t>& out, uint32_t at, const SoftModelFaceSpec& f)
+void writeface(std::vector<uint8_t>& out, uint32_t at, const SoftModelFaceShape& f)
 {
     const bool quad = f.kind & 1;
     out[at] = f.colour[0];
@@ -53,22 +53,22 @@ void writeface(std::vector<uint8_t>& out, uint32_t at, const SoftModelFaceSpec& 
 
 } // namespace
 
-std::vector<uint8_t> soft_model_bytes(const SoftModelSpec& spec)
+std::vector<uint8_t> soft_model_bytes(const SoftModelShape& shape)
 {
     uint32_t facebytes = 0;
-    for (const SoftModelMeshSpec& m : spec.meshes)
-        for (const SoftModelFaceSpec& f : m.faces)
+    for (const SoftModelMeshShape& m : shape.meshes)
+        for (const SoftModelFaceShape& f : m.faces)
             facebytes += FACEBYTES[f.kind & 7];
     const uint32_t meshes = HEADERBYTES;
-    const uint32_t faces = meshes + 12 * static_cast<uint32_t>(spec.meshes.size());
+    const uint32_t faces = meshes + 12 * static_cast<uint32_t>(shape.meshes.size());
     const uint32_t vertices = faces + facebytes;
-    const uint32_t vertexend = vertices + 8 * static_cast<uint32_t>(spec.vertices.size());
+    const uint32_t vertexend = vertices + 8 * static_cast<uint32_t>(shape.vertices.size());
     const uint32_t points = vertexend;
-    const uint32_t textures = points + 4 + 12 * static_cast<uint32_t>(spec.points.size());
-    const uint32_t eightbyte = textures + 12 * static_cast<uint32_t>(spec.textures.size());
+    const uint32_t textures = points + 4 + 12 * static_cast<uint32_t>(shape.points.size());
+    const uint32_t eightbyte = textures + 12 * static_cast<uint32_t>(shape.textures.size());
     const uint32_t texels = eightbyte;
     uint32_t size = texels;
-    for (const SoftModelTextureSpec& t : spec.textures)
+    for (const SoftModelTextureShape& t : shape.textures)
         size += t.width * t.height;
 
     std::vector<uint8_t> out(size, 0);
@@ -76,7 +76,7 @@ std::vector<uint8_t> soft_model_bytes(const SoftModelSpec& spec)
     out[1] = 'F';
     out[2] = 'M';
     out[3] = 'P';
-    out[4] = static_cast<uint8_t>(spec.flags | (spec.textures.empty() ? 0 : 0x04));
+    out[4] = static_cast<uint8_t>(shape.flags | (shape.textures.empty() ? 0 : 0x04));
     out[7] = 2;
     const uint32_t offsets[10] = {meshes, faces,  vertices, vertexend, vertexend,
                                   points, points, textures, eightbyte, texels};
@@ -84,30 +84,31 @@ std::vector<uint8_t> soft_model_bytes(const SoftModelSpec& spec)
         put32(out, 8 + 4 * i, offsets[i]);
 
     uint32_t at = faces;
-    for (std::size_t m = 0; m < spec.meshes.size(); ++m) {
-        const SoftModelMeshSpec& mesh = spec.meshes[m];
+    for (std::size_t m = 0; m < shape.meshes.size(); ++m) {
+        const SoftModelMeshShape& mesh = shape.meshes[m];
         const uint32_t record = meshes + 12 * static_cast<uint32_t>(m);
         put16(out, record, mesh.enabled ? 1 : 0);
         out[record + 2] = mesh.sorted ? 1 : 0;
         put32(out, record + 4, at);
-        for (const SoftModelFaceSpec& f : mesh.faces) {
+        for (const SoftModelFaceShape& f : mesh.faces) {
             writeface(out, at, f);
             at += FACEBYTES[f.kind & 7];
         }
         put32(out, record + 8, at);
     }
-    for (std::size_t v = 0; v < spec.vertices.size(); ++v)
+    for (std::size_t v = 0; v < shape.vertices.size(); ++v)
         for (uint32_t k = 0; k < 3; ++k)
-            put16(out, vertices + 8 * static_cast<uint32_t>(v) + 2 * k, static_cast<uint16_t>(spec.vertices[v][k]));
-    put32(out, points, static_cast<uint32_t>(spec.points.size()));
-    for (std::size_t p = 0; p < spec.points.size(); ++p)
+            put16(out, vertices + 8 * static_cast<uint32_t>(v) + 2 * k, static_cast<uint16_t>(shape.vertices[v][k]));
+    put32(out, points, static_cast<uint32_t>(shape.points.size()));
+    for (std::size_t p = 0; p < shape.points.size(); ++p)
         for (uint32_t k = 0; k < 3; ++k) {
-            put16(out, points + 4 + 12 * static_cast<uint32_t>(p) + 2 * k, static_cast<uint16_t>(spec.points[p].a[k]));
-            put16(out, points + 10 + 12 * static_cast<uint32_t>(p) + 2 * k, static_cast<uint16_t>(spec.points[p].b[k]));
+            put16(out, points + 4 + 12 * static_cast<uint32_t>(p) + 2 * k, static_cast<uint16_t>(shape.points[p].a[k]));
+            put16(out, points + 10 + 12 * static_cast<uint32_t>(p) + 2 * k,
+                  static_cast<uint16_t>(shape.points[p].b[k]));
         }
     uint32_t image = texels;
-    for (std::size_t t = 0; t < spec.textures.size(); ++t) {
-        const SoftModelTextureSpec& tex = spec.textures[t];
+    for (std::size_t t = 0; t < shape.textures.size(); ++t) {
+        const SoftModelTextureShape& tex = shape.textures[t];
         const uint32_t record = textures + 12 * static_cast<uint32_t>(t);
         out[record] = static_cast<uint8_t>(tex.width - 1);
         out[record + 1] = static_cast<uint8_t>(tex.height - 1);

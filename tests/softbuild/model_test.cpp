@@ -21,9 +21,9 @@ using namespace swtest;
 
 constexpr uint8_t RED = 0xFF;
 
-devdata::SoftModelFaceSpec flat(uint16_t a, uint16_t b, uint16_t c)
+devdata::SoftModelFaceShape flat(uint16_t a, uint16_t b, uint16_t c)
 {
-    devdata::SoftModelFaceSpec f;
+    devdata::SoftModelFaceShape f;
     f.kind = 0;
     f.colour = {RED, 0, 0};
     f.vertices = {a, b, c, 0};
@@ -32,29 +32,29 @@ devdata::SoftModelFaceSpec flat(uint16_t a, uint16_t b, uint16_t c)
 
 // A triangle drawn (clockwise on the screen) at depth z: (0, 0), (0, 20),
 // (20, 0) in model units, then the same turned the other way.
-devdata::SoftModelSpec triangles(int16_t z)
+devdata::SoftModelShape triangles(int16_t z)
 {
-    devdata::SoftModelSpec spec;
-    spec.vertices = {{0, 0, z}, {0, 20, z}, {20, 0, z}};
-    spec.meshes.push_back({true, false, {flat(0, 1, 2)}});
-    spec.meshes.push_back({false, false, {flat(0, 2, 1)}});
-    spec.points = {{{4, -8, 400}, {-2, 0, 2}}};
-    return spec;
+    devdata::SoftModelShape shape;
+    shape.vertices = {{0, 0, z}, {0, 20, z}, {20, 0, z}};
+    shape.meshes.push_back({true, false, {flat(0, 1, 2)}});
+    shape.meshes.push_back({false, false, {flat(0, 2, 1)}});
+    shape.points = {{{4, -8, 400}, {-2, 0, 2}}};
+    return shape;
 }
 
-devdata::SoftModelSpec textured()
+devdata::SoftModelShape textured()
 {
-    devdata::SoftModelSpec spec;
-    spec.vertices = {{-40, -40, 300}, {-40, 40, 300}, {40, 40, 300}, {40, -40, 300}};
-    devdata::SoftModelFaceSpec quad;
+    devdata::SoftModelShape shape;
+    shape.vertices = {{-40, -40, 300}, {-40, 40, 300}, {40, 40, 300}, {40, -40, 300}};
+    devdata::SoftModelFaceShape quad;
     quad.kind = 5;
     quad.vertices = {0, 1, 2, 3};
     quad.texture = 1;
     quad.transparent = true;
     quad.uv = {{{0, 0}, {0, 15}, {15, 15}, {15, 0}}};
-    spec.meshes.push_back({true, true, {quad}});
-    spec.textures = {{8, 8, std::vector<uint8_t>(64, 3)}, {16, 16, std::vector<uint8_t>(256, 7)}};
-    return spec;
+    shape.meshes.push_back({true, true, {quad}});
+    shape.textures = {{8, 8, std::vector<uint8_t>(64, 3)}, {16, 16, std::vector<uint8_t>(256, 7)}};
+    return shape;
 }
 
 enum Entry : uint16_t {
@@ -75,27 +75,27 @@ enum Entry : uint16_t {
 
 std::vector<uint8_t> broken(Entry e)
 {
-    devdata::SoftModelSpec spec = triangles(300);
+    devdata::SoftModelShape shape = triangles(300);
     std::vector<uint8_t> bytes;
     switch (e) {
     case MANYVERTICES:
-        spec.vertices.resize(513);
+        shape.vertices.resize(513);
         break;
     case MANYSORTED:
-        spec.meshes[0].sorted = true;
-        spec.meshes[0].faces.assign(512, flat(0, 1, 2));
+        shape.meshes[0].sorted = true;
+        shape.meshes[0].faces.assign(512, flat(0, 1, 2));
         break;
     case BADINDEX:
-        spec.meshes[0].faces[0].vertices[2] = 3;
+        shape.meshes[0].faces[0].vertices[2] = 3;
         break;
     case BADTEXTURE:
-        spec = textured();
-        spec.meshes[0].faces[0].texture = 2;
+        shape = textured();
+        shape.meshes[0].faces[0].texture = 2;
         break;
     default:
         break;
     }
-    bytes = devdata::soft_model_bytes(spec);
+    bytes = devdata::soft_model_bytes(shape);
     if (e == BADMAGIC) bytes[3] = 'Q';
     if (e == BADVERSION) bytes[7] = 3;
     if (e == BADKIND) bytes[BYTES_le32(bytes.data() + 12) + 3] = 8;
@@ -111,7 +111,7 @@ protected:
         members[TRIANGLES] = devdata::stored_member(devdata::soft_model_bytes(triangles(300)));
         members[NEARBY] = devdata::stored_member(devdata::soft_model_bytes(triangles(150)));
         members[TEXTURED] = devdata::stored_member(devdata::soft_model_bytes(textured()));
-        devdata::SoftModelSpec relocated = textured();
+        devdata::SoftModelShape relocated = textured();
         relocated.flags = SWMODEL_RELOCATED;
         members[RELOCATED] = devdata::stored_member(devdata::soft_model_bytes(relocated));
         for (uint16_t e = BADMAGIC; e < ENTRIES; ++e)
@@ -161,7 +161,7 @@ TEST_F(SoftModelTest, FilesItCannotDrawAreRefusedWithOneReport)
         OBJ_destroy(layer, model);
     }
     // The largest the work arrays hold: 512 vertices, 511 sorted faces.
-    devdata::SoftModelSpec most = triangles(300);
+    devdata::SoftModelShape most = triangles(300);
     most.vertices.resize(512);
     most.meshes[0].sorted = true;
     most.meshes[0].faces.assign(511, flat(0, 1, 2));
@@ -188,7 +188,7 @@ TEST_F(SoftModelTest, TexturedFacesTakeTheirTexturesPlaceUnlessTheFileIsRelocate
     const SoftModelFile* g = MODEL_soft(asis)->file;
     ASSERT_NE(g, nullptr);
     const auto original = devdata::soft_model_bytes([] {
-        devdata::SoftModelSpec s = textured();
+        devdata::SoftModelShape s = textured();
         s.flags = SWMODEL_RELOCATED;
         return s;
     }());
@@ -245,7 +245,7 @@ TEST_F(SoftModelTest, FacesBelowTheDepthCutAndTurnedAwayAreNotDrawn)
         OBJ_destroy(layer, model);
     }
     // The turned-away mesh alone draws nothing.
-    devdata::SoftModelSpec away = triangles(300);
+    devdata::SoftModelShape away = triangles(300);
     std::swap(away.meshes[0].enabled, away.meshes[1].enabled);
     const auto bytes = devdata::soft_model_bytes(away);
     SoftModelFile file{
