@@ -220,11 +220,15 @@ intptr_t GAME_frame(int32_t)
         }
         GAME_state.kind = 7;
     }
-    if (GAME_state.kind == 7) {
-        GAME_reportend();
-        game_teardown();
-    }
+    if (GAME_state.kind == 7) GAME_quit();
     return 0;
+}
+
+void GAME_quit()
+{
+    GAME_state.kind = 7;
+    GAME_reportend();
+    game_teardown();
 }
 
 int32_t GAME_sidehashuman(int32_t side)

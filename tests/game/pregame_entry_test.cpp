@@ -20,7 +20,9 @@ using support::GameEntry;
 
 constexpr uint32_t GAMEFRAMES = 3600;
 constexpr uint32_t SKIPFRAMES = 1500;
-constexpr uint32_t PLAYONFRAMES = 8000;
+// Shown frames of a seeded game (one in twenty of those it plays): the
+// kick-off and three plays from scrimmage.
+constexpr uint32_t PLAYONFRAMES = 400;
 
 void newgame(GameSetup& setup)
 {
@@ -95,9 +97,11 @@ TEST_F(GameEntry, TheSkipButtonGoesStraightToTheKickoffSpotsAndTheToss)
 
 // The officials end the intro on a face-and-wait entry whose animation the
 // demo banks do not hold; it must not keep the ball from being spotted after
-// the kick-off, or no scrimmage play is ever snapped.
+// the kick-off, or no scrimmage play is ever snapped.  Seeded: how far an
+// unseeded game gets in its frames depends on the machine's load.
 TEST_F(GameEntry, AFreshGamePlaysOnFromScrimmageAfterTheKickoff)
 {
+    seedgames();
     EXPECT_EQ(startgame(PLAYONFRAMES, newgame), 0);
     const std::vector<std::string> plays = lines(log, {"PLAY "});
     ASSERT_GE(plays.size(), 2u) << ::testing::PrintToString(lines(log, {"KICKOFF", "PLAYCALL", "PLAY "}));

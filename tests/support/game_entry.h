@@ -76,9 +76,6 @@ inline void gameentrypush(Task*)
     SCREEN_push(screen);
 }
 
-// The seed of a game the entry starts or resumes.
-constexpr uint32_t GAMEENTRY_SEED = 1;
-
 class GameEntry : public ScriptedRun {
 protected:
     void SetUp() override
@@ -121,17 +118,14 @@ protected:
         std::filesystem::remove_all(set);
     }
 
-    // A new game from the set-up that fill writes.  It is seeded (unless the
-    // test gives a seed of its own), so that the game's time is the display's
-    // fixed step and not what the other threads' waits make of the virtual
-    // clock: a loaded machine plays the same game as an idle one.
+    // A new game from the set-up that fill writes.
     int startgame(uint32_t frames, std::function<void(GameSetup&)> fill)
     {
         gameentrystart = GAME_start;
         gameentryprepare = [fill] {
             if (fill) fill(GAME_setup);
         };
-        return runentry(frames, true);
+        return runentry(frames);
     }
     // The saved game resumed from the image (a shorter one is zero-filled).
     int resume(uint32_t frames, const std::vector<uint8_t>& image)
@@ -143,7 +137,7 @@ protected:
             std::copy_n(image.begin(), std::min<size_t>(image.size(), SAVEDGAME_BYTES), buffer);
             GAME_setup.kind = 8;
         };
-        return runentry(frames, true);
+        return runentry(frames);
     }
     // The front end from its first screen (an input script drives it).
     int frontend(uint32_t frames)
@@ -176,6 +170,18 @@ protected:
         return runentry(frames);
     }
 
+    // The games of the next runs are seeded: their time is the display's
+    // fixed step, not what the other threads' waits make of the virtual clock,
+    // so a loaded machine plays the same game as an idle one, and an input
+    // script's `game` lines are timed by the game's own clock.
+    void seedgames(uint32_t seed = 1)
+    {
+        adjust = [seed](HostSettings& settings) {
+            settings.has_seed = true;
+            settings.seed = seed;
+        };
+    }
+
     // The logged lines that contain text, since the last run began.
     size_t logged(const std::string& text) const
     {
@@ -190,9 +196,7 @@ protected:
     std::filesystem::path set;
 
 private:
-    // seeded: the game runs on GAMEENTRY_SEED unless the test's own adjust
-    // names a seed.
-    int runentry(uint32_t frames, bool seeded = false)
+    int runentry(uint32_t frames)
     {
         // Each run's log on its own (a run's end may stop the capture).
         HOST_logcapture(true);
@@ -200,15 +204,7 @@ private:
         // heap, which each run makes anew.
         SCENE_secondtexture = nullptr;
         GAME_frontend = gameentrymode;
-        std::function<void(HostSettings&)> own = adjust;
-        if (seeded)
-            adjust = [own](HostSettings& settings) {
-                settings.has_seed = true;
-                settings.seed = GAMEENTRY_SEED;
-                if (own) own(settings);
-            };
         int code = run(frames, observer);
-        adjust = own;
         log = HOST_logtaken();
         return code;
     }

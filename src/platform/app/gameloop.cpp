@@ -4,6 +4,7 @@
 
 #include "frontend/femode.h"
 #include "frontend/frontend.h"
+#include "game/modes.h"
 #include "game/setup.h"
 #include "input/ctrl.h"
 #include "platform/app.h"
@@ -42,4 +43,8 @@ void GAME_modeloop()
         TASK_run();
         if (AppState == APP_BACKTOFRONTEND) GAME_moderecord.mode = GAME_frontend;
     }
+    // A quit that came while the game was being set up (the loading screen
+    // shows frames of its own) never reached the game's frame: the game ends
+    // here as it would have there, before the heap its records live in goes.
+    if (AppState == APP_QUIT && GAME_moderecord.mode == GAME_frame) GAME_quit();
 }

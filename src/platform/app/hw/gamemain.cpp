@@ -21,6 +21,7 @@
 #include "plays/profile.h"
 #include "scene/frame.h"
 #include "sound/engine.h"
+#include "sound/fx.h"
 
 #include <cstring>
 
@@ -67,6 +68,10 @@ void GAME_shutdown()
 {
     SAVE_savesettingsfile();
     FE_stubhook();
+    // A quit in the middle of a game's set-up or a screen's frame skips the
+    // mode's teardown, and its sounds go on playing from banks in the heap:
+    // they stop before the heap goes, or the sound thread mixes freed memory.
+    SND_shutdown();
     DISC_shutdown();
     DISP_shutdown();
     PAL_shutdown();

@@ -20,6 +20,7 @@
 #include "plays/profile.h"
 #include "softbuild/display.h"
 #include "sound/engine.h"
+#include "sound/fx.h"
 
 namespace {
 
@@ -71,6 +72,10 @@ void APP_shutdown()
 {
     SAVE_savesettingsfile();
     FE_stubhook();
+    // A quit in the middle of a game's set-up or a screen's frame skips the
+    // mode's teardown, and its sounds go on playing from banks in the heap:
+    // they stop before the heap goes, or the sound thread mixes freed memory.
+    SND_shutdown();
     DISC_shutdown();
     SW_shutdowndisplay();
     PAL_shutdown();
