@@ -1,9 +1,8 @@
-// pigskinsw on the demo data set goes 600 frames into the seeded demo game
-// (SPACEBAR on the main menu and on the controller selection) and exits
-// cleanly.  Until its own scene set-up replaces the shared one, the field
-// surfaces and models that set-up asks for are in the other program's
-// layouts: each is refused with one of the reports listed here, and nothing
-// else is reported by the scene's create operations.
+// pigskinsw on the demo data set (its own program folder, the shared disc
+// folder) goes 600 frames into the seeded demo game (SPACEBAR on the main
+// menu and on the controller selection) and exits cleanly.  Until its own scene set-up replaces the shared one, the
+// field surfaces and models that set-up asks for are in the other program's layouts: each is refused with one of the
+// reports listed here, and nothing else is reported by the scene's create operations.
 #include "devdata/demoset.h"
 #include "support/program_folder.h"
 #include "support/support.h"
@@ -46,12 +45,13 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameRefusingOnlyTheOtherProgram
     ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
     const std::string input = spacetwice();
     support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
-    const std::string environment =
-        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
-        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
-        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
-        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(FRAMES);
-    const support::ProgramRun run = support::run_program(SOFT_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+    const std::string environment = "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" +
+                                    support::shell_quoted(set / devdata::DEMO_SWFOLDER) +
+                                    " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+                                    " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
+                                    " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(FRAMES);
+    const support::ProgramRun run =
+        support::run_program(SOFT_PROGRAM, environment, set / devdata::DEMO_SWFOLDER / "log.txt", RUNSECONDS);
     EXPECT_EQ(run.code, 0) << run.log;
     EXPECT_NE(run.log.find("GAME START"), std::string::npos) << run.log;
 
