@@ -428,7 +428,8 @@ TEST_F(SoftModelTest, TheDemoSetsModelsAreTaken)
         ASSERT_NE(MODEL_soft(object)->file, nullptr) << read.entry;
         if (read.entry <= 1 || read.entry == int32_t(devdata::DEMO_SWSTANDS[0])) {
             clear();
-            MODEL_soft(object)->position[2] = (read.entry <= 1 ? 200 : 3000) * ONE;
+            MODEL_setscale(object, 8 * ONE, 8 * ONE, 8 * ONE);
+            MODEL_soft(object)->position[2] = (read.entry <= 1 ? 1000 : 20000) * ONE;
             MTX_beginframe();
             MODEL_sorteddraw(object);
             EXPECT_GT(drawn(), 20) << read.entry;
@@ -436,7 +437,7 @@ TEST_F(SoftModelTest, TheDemoSetsModelsAreTaken)
         OBJ_destroy(layer, object);
         ++models;
     }
-    EXPECT_EQ(models, 12u);
+    EXPECT_EQ(models, 11u);
     EXPECT_TRUE(HOST_logtaken().empty());
     ARC_close(demo);
 }

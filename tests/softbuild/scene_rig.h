@@ -89,6 +89,8 @@ public:
     ~SoftSceneRig()
     {
         teardown();
+        for (ArchiveHandle* a : {&holding, &igt, &models})
+            if (*a != ARC_NONE) ARC_close(*a);
         SW_freepages();
         DISP_settings = saveddisplay;
         RAST_target = {};
@@ -116,45 +118,46 @@ public:
         holding = ARC_open("holding.dat", 1080);
         igt = ARC_open("igt.dat", 50100);
         models = ARC_open("model01.dat", 3528);
-        if (holding == ARC_NONE || igt == ARC_NONE || models == ARC_NONE) return false;
+        if (holding == ARC_NONE || igt == ARC_NONE || models == ARC_NONE) return fail("archives");
+        built = true;
         OBJ_settypetable(&OBJ_gametypetable);
         const ViewportInit init = {width, height, 8, 11, 0, 0, width, 0};
         VIEW_init(&init);
         view = VIEW_create(4, 5);
-        if (!view) return false;
+        if (!view) return fail("view");
         VIEW_setposition(view, 0, 0);
         VIEW_setsize(view, width, height);
-        view->focal = 600;
+        view->focal = uint16_t(width * 3 / 4);
         kickoffcamera();
         VIEW_setcallback(view, CAM_frame, &CAM_main);
-        layer = view->layer;
-        if (!layer) return false;
-        built = true;
+        layer = OBJ_createlayer(0, 0, nullptr);
+        if (!layer) return fail("layer");
+        VIEW_setdisplaylayer(view, layer);
 
         const int32_t grass = devdata::DEMO_SWGRASS + 3 * int32_t(c.grass);
-        if (!surface(FIELD_TURF, holding, grass, 512, 480, 0, 0)) return false;
+        if (!surface(FIELD_TURF, holding, grass, 512, 480, 0, 0)) return fail("grass");
         for (int32_t end = 0; end < 2; ++end) {
             const int32_t first = devdata::DEMO_SWENDZONES + 3 * int32_t(c.teams[end]);
             const uint16_t flags = end ? uint16_t(FIELD_MIRRORX | FIELD_MIRRORY) : uint16_t(0);
-            if (!surface(FIELD_TURF, igt, first, 2048, 768, flags, end ? -ENDZONE : ENDZONE)) return false;
+            if (!surface(FIELD_TURF, igt, first, 2048, 768, flags, end ? -ENDZONE : ENDZONE)) return fail("end zone");
         }
-        if (!surface(FIELD_MARKINGS, holding, 0, 512, 480, 0, 0)) return false;
+        if (!surface(FIELD_MARKINGS, holding, 0, 512, 480, 0, 0)) return fail("markings");
         // Stands round the field, the goalposts on the end lines, the ball
         // teed up on the kicking side's 35.
-        if (!model(devdata::DEMO_SWSTANDS[0], 8, 0, 0, 0)) return false;
-        if (!model(3, 8, 0, 60 * YARD, 0)) return false;
+        if (!model(devdata::DEMO_SWSTANDS[0], 8, 0, 0, 0)) return fail("stands");
+        if (!model(3, 8, 0, 60 * YARD, 0)) return fail("goalposts");
         DisplayObject* far = model(3, 8, 0, -60 * YARD, 0);
-        if (!far) return false;
+        if (!far) return fail("goalposts");
         MODEL_setangles(far, 0, 0, 2048);
         ball = model(0, 7, 0, -15 * YARD, YARD / 8, devdata::DEMO_SWBALLFINE);
-        if (!ball) return false;
+        if (!ball) return fail("ball");
         const WeatherCreate sky = {holding, c.sky, WX_SKY, 0};
-        if (!OBJ_create(layer, WX_TYPE, &sky)) return false;
+        if (!OBJ_create(layer, WX_TYPE, &sky)) return fail("sky");
         if (c.precipitation != WX_SKY) {
             const uint16_t entry =
                 c.precipitation == WX_SNOW ? uint16_t(devdata::DEMO_SWSNOW) : uint16_t(devdata::DEMO_SWRAIN);
             const WeatherCreate fall = {holding, entry, c.precipitation, 0};
-            if (!OBJ_create(layer, WX_TYPE, &fall)) return false;
+            if (!OBJ_create(layer, WX_TYPE, &fall)) return fail("weather");
             WX_enable(1);
         }
         return true;
@@ -215,11 +218,8 @@ public:
         WX_enable(0);
         FIELD_groundview = nullptr;
         VIEW_current = nullptr;
-        OBJ_shutdown();
         VIEW_shutdown();
-        for (ArchiveHandle* a : {&holding, &igt, &models})
-            if (*a != ARC_NONE) ARC_close(*a);
-        holding = igt = models = ARC_NONE;
+        OBJ_shutdown();
     }
 
     const uint16_t width, height;
@@ -228,8 +228,15 @@ public:
     DisplayLayer* layer = nullptr;
     DisplayObject* ball = nullptr;
     double setupms = 0.0, drawms = 0.0;
+    const char* failed = nullptr; // the step build stopped at
 
 private:
+    bool fail(const char* step)
+    {
+        failed = step;
+        return false;
+    }
+
     static constexpr int32_t YARD = 1 << 20;
     static constexpr int16_t ENDZONE = 4224; // an end zone's centre, in the grids' units
 

@@ -29,7 +29,7 @@ std::vector<uint8_t> run(const swtest::SoftSceneConditions& c, std::vector<std::
     std::vector<uint8_t> last;
     {
         swtest::SoftSceneRig rig(W, H);
-        EXPECT_TRUE(rig.build(c));
+        EXPECT_TRUE(rig.build(c)) << rig.failed;
         for (int f = 0; f < FRAMES; ++f)
             rig.frame();
         last = rig.rgb();

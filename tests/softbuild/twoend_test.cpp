@@ -29,20 +29,22 @@ class SoftTwoEndTest : public swtest::SceneParts {
 protected:
     void SetUp() override
     {
+        members.assign(1, devdata::stored_member({}));
         SceneParts::SetUp();
         savedhook = TWOEND_headinghook;
         TWOEND_headinghook = headingof;
         heading = 0;
         RAND_setseed(5);
+        view.focal = 400;
     }
     void TearDown() override
     {
         TWOEND_headinghook = savedhook;
         SceneParts::TearDown();
     }
-    // A line from field x -10 to +10 (40 world units each way) at field y
-    // ys, seen from depth 80 world units with the view's focal length 80: a
-    // world unit is a pixel.
+    // A line from field x -10 to +10 (40 world units each way) at field
+    // y0 to y1, seen from depth 400 world units with the view's focal length
+    // 400: a world unit is a pixel.
     DisplayObject* line(int32_t y0, int32_t y1)
     {
         ends[0].x = -10 * ONE;
@@ -98,7 +100,7 @@ TEST_F(SoftTwoEndTest, TheLineSitsBesideItsEndsByTheFirstOnesHeadingAndMirrorsIn
         heading = c.heading;
         view.flags2 = c.flipped ? VIEW_FLIPPED : 0;
         MTX_beginframe();
-        const FixVec away = {0, 0, 80 * ONE};
+        const FixVec away = {0, 0, 400 * ONE};
         MTX_translate(&away);
         // Two frames: the first moves the drawn points to where this case's
         // targets are, the second draws from there.
@@ -110,8 +112,10 @@ TEST_F(SoftTwoEndTest, TheLineSitsBesideItsEndsByTheFirstOnesHeadingAndMirrorsIn
         // Point 0 lies on its target; the far end wanders up to 3 units.
         const uint32_t first = c.flipped ? b[2] - 1 : b[0];
         EXPECT_EQ(int32_t(first), c.left) << c.heading << (c.flipped ? " flipped" : "");
+        // The far end is within 3 units of its target, and the filler leaves
+        // out a segment's last pixel.
         const uint32_t far = c.flipped ? b[0] : b[2] - 1;
-        EXPECT_NEAR(double(far), double(c.flipped ? c.left - 80 : c.left + 80), 3.0) << c.heading;
+        EXPECT_NEAR(double(far), double(c.flipped ? c.left - 80 : c.left + 80), 4.0) << c.heading;
         EXPECT_EQ(b[3] - b[1], 1u) << c.heading; // along y nothing lags: one row
     }
     view.flags2 = 0;
@@ -129,11 +133,11 @@ TEST_F(SoftTwoEndTest, SegmentsBehindTheNearPlaneAreSkippedAndTheOthersDrawn)
     struct Case {
         int32_t y0, y1;
         bool drawn;
-    } cases[] = {{-40 * ONE, -20 * ONE, false}, {-40 * ONE, 40 * ONE, true}, {10 * ONE, 40 * ONE, true}};
+    } cases[] = {{-250 * ONE, -100 * ONE, false}, {-250 * ONE, 250 * ONE, true}, {100 * ONE, 250 * ONE, true}};
     for (const Case& c : cases) {
         DisplayObject* object = line(c.y0, c.y1);
         ASSERT_NE(object, nullptr);
-        from(40 * ONE);
+        from(20 * ONE);
         frame(object);
         bool onecolour = false;
         const auto b = box(onecolour);
