@@ -274,29 +274,24 @@ bool demo_write(const std::filesystem::path& folder, std::string* error)
             return false;
         }
     }
+    // pigskinsw's program folder takes the same archives as the program
+    // folder and its rosters, but its own model archive; the disc folder is
+    // shared.  Each archive is made once.
     for (const DemoArchive& archive : demo_archives()) {
-        std::filesystem::path at = folder / archive.folder;
-        std::filesystem::create_directories(at, failed);
-        if (failed) {
-            if (error) *error = "cannot make " + at.string() + ": " + failed.message();
-            return false;
+        const std::string below = archive.folder, name = archive.name;
+        const bool programfolder = below.empty() || below == "rosters";
+        std::vector<std::filesystem::path> places = {folder / below};
+        if (programfolder) places.push_back(folder / DEMO_SWFOLDER / below);
+        const std::vector<uint8_t> bytes = demo_archive(name);
+        for (const std::filesystem::path& at : places) {
+            std::filesystem::create_directories(at, failed);
+            if (failed) {
+                if (error) *error = "cannot make " + at.string() + ": " + failed.message();
+                return false;
+            }
+            const bool swmodels = name == "model01.dat" && at != places.front();
+            if (!demo_writefile(at / name, swmodels ? demo_swmodels() : bytes, error)) return false;
         }
-        if (!demo_writefile(at / archive.name, demo_archive(archive.name), error)) return false;
-    }
-    // pigskinsw's program folder: the same archives but its model archive;
-    // the disc folder is shared.
-    for (const DemoArchive& archive : demo_archives()) {
-        const std::string below = archive.folder;
-        if (!below.empty() && below != "rosters") continue;
-        const std::filesystem::path at = folder / DEMO_SWFOLDER / below;
-        std::filesystem::create_directories(at, failed);
-        if (failed) {
-            if (error) *error = "cannot make " + at.string() + ": " + failed.message();
-            return false;
-        }
-        const std::string name = archive.name;
-        if (!demo_writefile(at / name, name == "model01.dat" ? demo_swmodels() : demo_archive(name), error))
-            return false;
     }
     return demo_writefile(folder / DEMO_MUSICFILE, demo_music(), error);
 }
