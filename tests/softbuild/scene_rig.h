@@ -163,7 +163,8 @@ public:
         return true;
     }
 
-    // The kick-off camera: behind one end zone, looking down the field.
+    // The kick-off camera: behind one end zone, looking down the field,
+    // tilted little enough for the sky tiles to show above the stands.
     void kickoffcamera()
     {
         CAM_main = {};
@@ -172,7 +173,7 @@ public:
         CAM_main.flags = CAMF_FIXED;
         CAM_main.y = -80 * YARD;
         CAM_main.z = 22 * YARD;
-        CAM_main.orientation[0] = 1024 + 200;
+        CAM_main.orientation[0] = 1024 + 100;
     }
 
     // One frame of the view, the game clock moved on one tick; the times of
