@@ -280,6 +280,14 @@ void modelseeds()
     std::vector<uint8_t> field = {8, 0, 2, 0, 1, 0, 1, 0x40, 0x00, 0x84, 2, 0, 4, 0, 4, 0, 0, 0};
     field.resize(field.size() + 32, 9);
     seed("swfield", "grid", field);
+
+    // The demo set's first sky and its rain and snow pictures.
+    std::vector<devdata::ArchiveMember> holding(
+        static_cast<size_t>(std::max(devdata::DEMO_SWDIGITS, devdata::DEMO_SWSNOW)) + 1, devdata::stored_member({}));
+    devdata::demo_holdingswfield(holding);
+    seed("swweather", "sky", holding[devdata::DEMO_SWSKIES].data);
+    seed("swweather", "rain", holding[devdata::DEMO_SWRAIN].data);
+    seed("swweather", "snow", holding[devdata::DEMO_SWSNOW].data);
 }
 
 void playbookseeds()

@@ -242,6 +242,28 @@ std::vector<DemoEntry> demo_readentries()
     return entries;
 }
 
+std::vector<DemoEntry> demo_swreadentries()
+{
+    std::vector<DemoEntry> entries;
+    for (int32_t entry : {0, 1, 3, 4, 5, 6})
+        entries.push_back({"model01.dat", entry, DemoKind::swmodel});
+    for (uint32_t stands : DEMO_SWSTANDS)
+        entries.push_back({"model01.dat", int32_t(stands), DemoKind::swmodel});
+    entries.push_back({"model01.dat", int32_t(DEMO_PROPS), DemoKind::swmodel});
+    entries.push_back({"model01.dat", int32_t(DEMO_PROPS) + 1, DemoKind::swmodel});
+    for (int32_t k = 0; k < 5; ++k)
+        entries.push_back({"holding.dat", DEMO_SWGRASS + 3 * k, DemoKind::swtileset});
+    entries.push_back({"holding.dat", DEMO_SWDIGITS, DemoKind::swpicture});
+    for (int32_t entry = DEMO_SWSKIES; entry < DEMO_SWSKIES + 5; ++entry)
+        entries.push_back({"holding.dat", entry, DemoKind::swpicture});
+    entries.push_back({"holding.dat", DEMO_SWRAIN, DemoKind::swpicture});
+    entries.push_back({"holding.dat", DEMO_SWSNOW, DemoKind::swpicture});
+    for (int32_t first : {DEMO_SWENDZONES, DEMO_SWENDZONESNOW})
+        for (int32_t t = 0; t < int32_t(DEMO_TEAMS); ++t)
+            entries.push_back({"igt.dat", first + 3 * t, DemoKind::swtileset});
+    return entries;
+}
+
 bool demo_write(const std::filesystem::path& folder, std::string* error)
 {
     std::error_code failed;
@@ -252,14 +274,24 @@ bool demo_write(const std::filesystem::path& folder, std::string* error)
             return false;
         }
     }
+    // pigskinsw's program folder takes the same archives as the program
+    // folder and its rosters, but its own model archive; the disc folder is
+    // shared.  Each archive is made once.
     for (const DemoArchive& archive : demo_archives()) {
-        std::filesystem::path at = folder / archive.folder;
-        std::filesystem::create_directories(at, failed);
-        if (failed) {
-            if (error) *error = "cannot make " + at.string() + ": " + failed.message();
-            return false;
+        const std::string below = archive.folder, name = archive.name;
+        const bool programfolder = below.empty() || below == "rosters";
+        std::vector<std::filesystem::path> places = {folder / below};
+        if (programfolder) places.push_back(folder / DEMO_SWFOLDER / below);
+        const std::vector<uint8_t> bytes = demo_archive(name);
+        for (const std::filesystem::path& at : places) {
+            std::filesystem::create_directories(at, failed);
+            if (failed) {
+                if (error) *error = "cannot make " + at.string() + ": " + failed.message();
+                return false;
+            }
+            const bool swmodels = name == "model01.dat" && at != places.front();
+            if (!demo_writefile(at / name, swmodels ? demo_swmodels() : bytes, error)) return false;
         }
-        if (!demo_writefile(at / archive.name, demo_archive(archive.name), error)) return false;
     }
     return demo_writefile(folder / DEMO_MUSICFILE, demo_music(), error);
 }

@@ -67,6 +67,10 @@ enum class DemoKind {
     campath,       // a scripted camera path: a placement, then 4-byte steps to an end step
     // The play editor's assignment library of "holding.dat".
     assignmentlibrary,
+    // pigskinsw's own layouts (demo_swreadentries).
+    swmodel,   // a "1FMP" model file
+    swtileset, // a field surface's tile images, then its tile map on the next entry (8-bit texels)
+    swpicture, // a yard-number, sky, rain or snow picture: 4 bytes, width, height, 8-bit texels
 };
 
 struct DemoEntry {
@@ -77,6 +81,9 @@ struct DemoEntry {
 
 // The entries the program reads today, each with its kind.
 std::vector<DemoEntry> demo_readentries();
+// The entries pigskinsw reads in its own layouts, besides those of
+// demo_readentries() (its "model01.dat" is the one of its program folder).
+std::vector<DemoEntry> demo_swreadentries();
 
 // Writes the set into folder (made when missing); false with a reason when a
 // file cannot be written.
@@ -263,6 +270,20 @@ constexpr int32_t DEMO_SWENDZONES = 3274;
 constexpr int32_t DEMO_SWENDZONESNOW = 3661;
 void demo_holdingswfield(std::vector<ArchiveMember>& holding);
 void demo_swfieldmembers(std::vector<ArchiveMember>& igt);
+// The game colour table's entry nearest to a colour among its 4 x 4 x 4
+// cube (levels 0, 85, 170 and 255).
+uint8_t demo_swcolour(uint32_t red, uint32_t green, uint32_t blue);
+// pigskinsw's program folder, below the set's folder: the program folder's
+// archives and its rosters again, but for "model01.dat", which holds the
+// models as "1FMP" files of the same geometry (demoswmodels.cpp): the ball at
+// 0 and 1 (DEMO_SWBALLFINE times finer than the other program's, so that it
+// keeps its shape in whole units), goalposts, pylon and marker at 3-6, the
+// props at DEMO_PROPS and DEMO_PROPS + 1, and the stands of the demo
+// stadium rows at the ids this program maps them to (283, 285, and 94 kept).
+constexpr char DEMO_SWFOLDER[] = "sw";
+constexpr int32_t DEMO_SWBALLFINE = 16;
+constexpr uint32_t DEMO_SWSTANDS[3] = {283, 285, 94};
+std::vector<uint8_t> demo_swmodels();
 std::vector<uint8_t> demo_pointerimage();
 // The front end's part: the menu screens' prims, "helmets.dat" (entry 0 the
 // 126-helmet sub-archive, 9 the helmet source, 10 + t team t's logo),
@@ -297,6 +318,10 @@ constexpr uint32_t DEMO_STADIUMMODEL = 90;
 constexpr uint32_t DEMO_GRASS = 208;
 constexpr uint32_t DEMO_PROPS = 292;
 void demo_stadiummembers(std::vector<ArchiveMember>& models);
+// The stands (low detail), goalposts, pylon, marker and props above, by the
+// entry the model archive holds them at.
+struct ModelSpec;
+std::vector<std::pair<uint32_t, ModelSpec>> demo_stadiummodels();
 std::vector<uint8_t> demo_models();
 // "pix01.dat" entry 176: the 256 x 256 8-bit second texture of the grass.
 constexpr int32_t DEMO_SECONDTEXTURE = 176;

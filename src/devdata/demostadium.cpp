@@ -270,6 +270,20 @@ void demo_stadiummembers(std::vector<ArchiveMember>& models)
     models[DEMO_PROPS + 1] = stored_member(make_model(prop(false)));
 }
 
+std::vector<std::pair<uint32_t, ModelSpec>> demo_stadiummodels()
+{
+    std::vector<std::pair<uint32_t, ModelSpec>> models;
+    for (uint32_t k = 0; k < 3; ++k)
+        models.emplace_back(DEMO_STADIUMMODEL + 2 * k, stands(k == 1, k == 2, false));
+    models.emplace_back(3, goalpost(false));
+    models.emplace_back(4, goalpost(true));
+    models.emplace_back(5, pylon());
+    models.emplace_back(6, marker());
+    models.emplace_back(DEMO_PROPS, prop(true));
+    models.emplace_back(DEMO_PROPS + 1, prop(false));
+    return models;
+}
+
 std::vector<uint8_t> demo_secondtexture()
 {
     // 256 x 256, 8 bits: soft blades of grass as a brightness pattern.

@@ -7,6 +7,7 @@
 #include "devdata/putle.h"
 #include "devdata/tileset_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,11 +20,9 @@ constexpr uint8_t WHITE = 30, LINEWHITE = 31;
 constexpr uint8_t SKYBLUE = 96, DARKGREY = 23;
 constexpr uint8_t TURF[4] = {102, 109, 120, 123};
 
-// The nearest entry of the 4 x 4 x 4 cube (levels 0, 85, 170, 255).
 uint8_t cube(uint32_t r, uint32_t g, uint32_t b)
 {
-    const auto level = [](uint32_t c) { return (c + 42) / 85; };
-    return static_cast<uint8_t>(32 + level(r) * 16 + level(g) * 4 + level(b));
+    return demo_swcolour(r, g, b);
 }
 
 // This program's picture entry: 4 bytes, width, height, then the texels.
@@ -117,6 +116,12 @@ void endzone(std::vector<ArchiveMember>& igt, int32_t first, uint8_t colour)
 }
 
 } // namespace
+
+uint8_t demo_swcolour(uint32_t red, uint32_t green, uint32_t blue)
+{
+    const auto level = [](uint32_t c) { return std::min<uint32_t>((c + 42) / 85, 3); };
+    return static_cast<uint8_t>(32 + level(red) * 16 + level(green) * 4 + level(blue));
+}
 
 void demo_holdingswfield(std::vector<ArchiveMember>& holding)
 {

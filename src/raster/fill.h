@@ -26,6 +26,9 @@ extern uint8_t RAST_subpixelshift;
 
 // A vertex as the steppers read it: whole pixels, texel numbers and a word
 // that is a display pixel (colour lists) or a shade value (shade steppers).
+// Both programs' fillers fill these from their own vertex forms (pigskinsw's
+// compact 6- and 8-byte vertices among them), so there is one set of
+// steppers.
 struct ScanVertex {
     int32_t x, y;
     int16_t u, v;
@@ -59,6 +62,9 @@ extern ScanState RAST_scan;
 // The clipping steppers skip the rows above row 0.
 int32_t RAST_lefttexedge();
 int32_t RAST_lefttexedgeclip();
+// The left edge's x alone, rows above row 0 skipped (pigskinsw's flat
+// clipping members read it; its u and v are left as they were).
+int32_t RAST_leftedgeclip();
 int32_t RAST_rightedge();
 int32_t RAST_rightedgeclip();
 int32_t RAST_rightedgealt();

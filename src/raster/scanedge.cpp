@@ -116,6 +116,10 @@ int32_t RAST_lefttexedgeclip()
 {
     return stepedge({RAST_LEFT, false, true}, texture<0>);
 }
+int32_t RAST_leftedgeclip()
+{
+    return stepedge({RAST_LEFT, false, true}, nothing);
+}
 int32_t RAST_rightedge()
 {
     return stepedge({RAST_RIGHT, false, false}, nothing);

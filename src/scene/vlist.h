@@ -63,6 +63,17 @@ struct TwoEndpointInstance {
 
 void TWOEND_drawcallback(void* object);
 
+// The 16 target points from a to b (whole world units), i / 15 of the way
+// each, truncated toward zero; z 0.
+void TWOEND_targets(const int32_t a[2], const int32_t b[2], ShortPoint* target);
+// One coordinate of drawn point i: a step of 0..3 units (RAND_range(4))
+// against the way the point and its neighbour lag behind their targets, or
+// the target itself when their lags cancel.
+int16_t TWOEND_jitter(int32_t target, int32_t drawn, int32_t previoustarget, int32_t previousdrawn);
+// The drawn points moved toward the targets: the first on its target, the
+// others jittered in turn, x then y.
+void TWOEND_jitterline(const ShortPoint* target, ShortPoint* drawn);
+
 // The heading (12-bit) of the line's first endpoint, a sprite figure: its
 // bits 8-11 choose the line's sideways offset.  The sprite figures set it;
 // without it the heading reads as 0.

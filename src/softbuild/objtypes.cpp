@@ -24,7 +24,7 @@ constexpr uint32_t RESERVED18_BYTES = 200;
 
 } // namespace
 
-// Rows whose software draws are not built yet draw nothing: 4, 7 and 10.
+// Rows whose software draws are not built yet draw nothing: 4 and 7.
 // Their create, destroy and update are the shared ones, on the shared
 // instance records.
 DisplayObjectTypeTable OBJ_fetypetable = {
@@ -41,7 +41,7 @@ DisplayObjectTypeTable OBJ_fetypetable = {
         {1, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, OBJ_nodraw},
         {1, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, MODEL_draw},
         {2, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, VQUAD_draw},
-        {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, OBJ_nodraw},
+        {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, TWOEND_draw},
         {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_drawground},
         {1, FIELD_instancebytes, FIELD_create, FIELD_destroy, OBJ_noupdate, FIELD_draw},
         {1, WX_instancebytes, WX_create, WX_destroy, OBJ_noupdate, WX_draw},
@@ -67,7 +67,7 @@ DisplayObjectTypeTable OBJ_gametypetable = {
         {32, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, OBJ_nodraw},
         {50, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, MODEL_draw},
         {100, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, VQUAD_draw},
-        {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, OBJ_nodraw},
+        {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, TWOEND_draw},
         {42, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_drawground},
         {18, FIELD_instancebytes, FIELD_create, FIELD_destroy, OBJ_noupdate, FIELD_draw},
         {4, WX_instancebytes, WX_create, WX_destroy, OBJ_noupdate, WX_draw},

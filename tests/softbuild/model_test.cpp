@@ -2,6 +2,7 @@
 // its textured faces fixed up; the depth cut and the near model, culling and
 // the fans of clipped outlines, the split of large textured quads, the face
 // sort, the points, and the copies of a template with their records.
+#include "devdata/demoset.h"
 #include "devdata/softmodel_writer.h"
 #include "graphics/texpage.h"
 #include "platform/bytes.h"
@@ -409,6 +410,36 @@ TEST_F(SoftModelTest, CopiesShareTheFileAndGetARecordOnceTheirTemplateIsPlaced)
     OBJ_destroy(layer, unplaced);
     OBJ_destroy(layer, placed);
     EXPECT_TRUE(HOST_logtaken().empty());
+}
+
+// The demo set's models of this program load without a report, and the
+// ball and the stands draw something from in front.
+TEST_F(SoftModelTest, TheDemoSetsModelsAreTaken)
+{
+    put("demomod.dat", devdata::demo_swmodels());
+    const ArchiveHandle demo = ARC_open("demomod.dat", 3528);
+    ASSERT_NE(demo, ARC_NONE);
+    uint32_t models = 0;
+    for (const devdata::DemoEntry& read : devdata::demo_swreadentries()) {
+        if (read.kind != devdata::DemoKind::swmodel) continue;
+        const ModelCreate record = {0, 0, nullptr, uint16_t(read.entry), demo};
+        DisplayObject* object = OBJ_create(layer, MODEL_TYPE, &record);
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(MODEL_soft(object)->file, nullptr) << read.entry;
+        if (read.entry <= 1 || read.entry == int32_t(devdata::DEMO_SWSTANDS[0])) {
+            clear();
+            MODEL_setscale(object, 8 * ONE, 8 * ONE, 8 * ONE);
+            MODEL_soft(object)->position[2] = (read.entry <= 1 ? 1000 : 20000) * ONE;
+            MTX_beginframe();
+            MODEL_sorteddraw(object);
+            EXPECT_GT(drawn(), 20) << read.entry;
+        }
+        OBJ_destroy(layer, object);
+        ++models;
+    }
+    EXPECT_EQ(models, 11u);
+    EXPECT_TRUE(HOST_logtaken().empty());
+    ARC_close(demo);
 }
 
 } // namespace

@@ -21,9 +21,9 @@ namespace {
 
 TEST(SoftTypeTables, RowsNotBuiltYetDrawNothing)
 {
-    // 4, 7 and 10 are not built yet; 2, 15, 16 and 18 draw nothing in any
-    // build of this program.
-    const std::set<int> nodraw = {2, 4, 7, 10, 15, 18};
+    // 4 and 7 are not built yet; 2, 15, 16 and 18 draw nothing in any build
+    // of this program.
+    const std::set<int> nodraw = {2, 4, 7, 15, 18};
     for (const DisplayObjectTypeTable* table : {&OBJ_fetypetable, &OBJ_gametypetable}) {
         for (int row = 0; row < 19; row++) {
             if (row == 16) {

@@ -2,6 +2,7 @@
 // gives the same pixels as the 10-byte one, and page p's texels lie at
 // p x 65,536 from the first page.
 #include "graphics/palette.h"
+#include "raster/fill.h"
 #include "raster/setup.h"
 #include "raster/spans.h"
 #include "softbuild/texstore.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
@@ -91,6 +94,32 @@ TEST_F(SoftSpanSetupTest, TheCompactVertexDrawsWhatTheTenByteVertexDraws)
             RAST_triangle(&eight[0], &eight[1], &eight[2], 2);
             ASSERT_EQ(screen, wide) << "triangle " << t << " mode " << int{mode};
         }
+    }
+}
+
+TEST_F(SoftSpanSetupTest, TheLeftEdgeOfXAloneStepsAsTheTexturedOneAndLeavesUAndV)
+{
+    // Edges from (10, top) down to (50, 30), texels 0 to 200: one wholly
+    // below row 0, two starting above it (their rows above 0 skipped).
+    for (int32_t top : {2, -10, -40}) {
+        const ScanVertex upper{10, top, 0, 0, 0}, lower{50, 30, 200, 200, 0};
+        RAST_scan = {};
+        RAST_scan.texlist[RAST_LEFT][0] = &lower;
+        RAST_scan.texlist[RAST_LEFT][1] = &upper;
+        RAST_scan.index[RAST_LEFT] = 0;
+        const int32_t texrows = RAST_lefttexedgeclip();
+        const ScanState textured = RAST_scan;
+        RAST_scan.leftx = RAST_scan.leftxstep = RAST_scan.leftrows = 0;
+        RAST_scan.leftu = RAST_scan.leftv = RAST_scan.leftustep = RAST_scan.leftvstep = 7;
+        const int32_t rows = RAST_leftedgeclip();
+        EXPECT_EQ(rows, texrows) << top;
+        EXPECT_EQ(rows, std::max(0, std::min(30, 30 - top))) << top;
+        EXPECT_EQ(RAST_scan.leftx, textured.leftx) << top;
+        EXPECT_EQ(RAST_scan.leftxstep, textured.leftxstep) << top;
+        EXPECT_EQ(RAST_scan.leftrows, textured.leftrows) << top;
+        EXPECT_EQ((std::array{RAST_scan.leftu, RAST_scan.leftv, RAST_scan.leftustep, RAST_scan.leftvstep}),
+                  (std::array{7, 7, 7, 7}))
+            << top;
     }
 }
 

@@ -1,15 +1,17 @@
-// pigskinsw on the demo data set goes 600 frames into the seeded demo game
-// (SPACEBAR on the main menu and on the controller selection) and exits
-// cleanly.  Until its own scene set-up replaces the shared one, the field
-// surfaces and models that set-up asks for are in the other program's
-// layouts: each is refused with one of the reports listed here, and nothing
-// else is reported by the scene's create operations.
+// pigskinsw on the demo data set (its own program folder, the shared disc
+// folder) goes 600 frames into the seeded demo game (SPACEBAR on the main
+// menu and on the controller selection) and exits cleanly.  Until its own
+// scene set-up replaces the shared one, some field surfaces and models that
+// set-up asks for are in the other program's layouts or not in this
+// program's model archive: each is refused with one of the reports listed
+// here, and nothing else is reported by the scene's create operations.
 #include "devdata/demoset.h"
 #include "support/program_folder.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -37,7 +39,10 @@ std::string spacetwice()
 std::string kind(const std::string& line)
 {
     const size_t entry = line.find(" (ENTRY ");
-    return entry == std::string::npos ? line : line.substr(0, entry);
+    std::string text = entry == std::string::npos ? line : line.substr(0, entry);
+    while (!text.empty() && (std::isdigit(static_cast<unsigned char>(text.back())) || text.back() == ' '))
+        text.pop_back();
+    return text;
 }
 
 TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameRefusingOnlyTheOtherProgramsRecords)
@@ -46,12 +51,13 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameRefusingOnlyTheOtherProgram
     ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
     const std::string input = spacetwice();
     support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
-    const std::string environment =
-        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
-        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
-        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
-        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(FRAMES);
-    const support::ProgramRun run = support::run_program(SOFT_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+    const std::string environment = "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" +
+                                    support::shell_quoted(set / devdata::DEMO_SWFOLDER) +
+                                    " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+                                    " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
+                                    " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(FRAMES);
+    const support::ProgramRun run =
+        support::run_program(SOFT_PROGRAM, environment, set / devdata::DEMO_SWFOLDER / "log.txt", RUNSECONDS);
     EXPECT_EQ(run.code, 0) << run.log;
     EXPECT_NE(run.log.find("GAME START"), std::string::npos) << run.log;
 
@@ -61,8 +67,9 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameRefusingOnlyTheOtherProgram
         "FIELD_create - BAD KIND",
         // Its fade lines name one entry as map and tiles.
         "FIELD_create - BAD TILE MAP",
-        // The other program's model files.
-        "MODEL_load - NOT A MODEL FILE",
+        // The other program's grass models and a stadium id it does not map
+        // yet, which this program's model archive does not hold.
+        "MODEL_load - NO ENTRY",
         // Its sky and rain pictures carry a depth byte and a palette.
         "WX_create - BAD PICTURE",
     };

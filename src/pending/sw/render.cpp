@@ -1,17 +1,13 @@
 // Placeholder until issue S4 (pigskinsw's figures, uniforms and scene
 // set-up), which moves the last shared drawers that build Direct3D packets
-// and vertex batches (figures, uniforms, particles, the other program's field
-// surfaces, marks, edges, shadows and lines) out of this program: they are
-// not reached through its type tables, and what they would hand the render
-// core is dropped here.
+// and vertex batches (uniforms, particles, marks, edges and shadows) out of
+// this program: they are not reached through its type tables, and what they
+// would hand the render core is dropped here.
 #include "graphics/render.h"
-#include "graphics/d3d.h"
 #include "graphics/ordertable.h"
 #include "pending/trace.h"
 
 uint32_t RENDER_depthkey = 0;
-uint32_t RENDER_textureunits = 1;
-uint32_t D3D_devicecaps = 0;
 
 namespace {
 
@@ -19,16 +15,6 @@ namespace {
 ScreenVertex scratch[64];
 
 } // namespace
-
-void RENDER_setstate(uint32_t, uint32_t) {}
-
-void RENDER_setstatef(uint32_t, float) {}
-
-void RENDER_pushstage() {}
-
-void RENDER_popstage() {}
-
-void RENDER_forgettexture(int32_t) {}
 
 ScreenVertex* RENDER_beginprims(uint32_t)
 {

@@ -1,4 +1,4 @@
-// The math hook tables and the optional math library "PELMATH" that may replace their routines.
+// pigskin3d's math hook tables and the optional math library "PELMATH" that may replace their routines.
 #include "host/module.h"
 #include "scene/matrix.h"
 #include "scene/matrixint.h"
