@@ -1,8 +1,12 @@
 // The clocks: the two-minute warning once a half, the end of a period and
 // the next one (the third quarter's kick-off, the game over after the fourth),
-// the play clock running out, and timeouts.
+// the play clock running out, timeouts, and the play-calling screen every
+// stoppage closes before its whistle.
 #include "host/log.h"
 #include "rules_support.h"
+
+#include <functional>
+#include <string>
 
 using namespace rules_test;
 
@@ -321,5 +325,64 @@ TEST_F(Clock, ASpottedBallStartsTheArmedPlayClockAndTheClockStoppedForTheChains)
             EXPECT_EQ(RULE_clock.armed, CLOCK_NOTARMED);
         }
         EXPECT_EQ((GAME_play.flags & PLAY_GAMECLOCK) != 0, c.gameclock);
+    }
+}
+
+TEST_F(Clock, EveryStoppageClosesAnOpenPlayCallingScreenAndItsWhistleWaitsForIt)
+{
+    struct {
+        const char* name;
+        std::function<void()> stop;
+        int16_t closed, open; // the whistle delay with the screen closed, and in states 1-4
+    } cases[] = {
+        {"the two-minute warning",
+         [] {
+             GAME_state.period = 2;
+             GAME_state.timeleft = 120;
+             RULE_clockstep(1);
+         },
+         40, 90},
+        {"the end of the period",
+         [] {
+             GAME_state.timeleft = 0;
+             RULE_clockstep(1);
+         },
+         40, 90},
+        {"a whistle", [] { RULE_whistleplay(40, 210); }, 40, 90},
+        {"a halt", [] { RULE_haltplay(40, 210); }, 40, 70},
+        {"a timeout", [] { RULE_calltimeout(0); }, 40, 90},
+    };
+    for (const auto& c : cases)
+        for (int16_t state : {0, 1, 3, 4, 5, 6}) {
+            SCOPED_TRACE(std::string(c.name) + " in state " + std::to_string(state));
+            fresh();
+            RULE_clock.lastcheck = 125;
+            GAME_play.playcallstate = state;
+            c.stop();
+            const bool up = state >= 1 && state <= 4;
+            EXPECT_EQ(GAME_play.playcallstate, up ? 5 : state);
+            EXPECT_EQ(GAME_play.whistledelay, up ? c.open : c.closed);
+            drain();
+        }
+
+    // The whistle's own time running out while a screen is up closes it
+    // with 50 more ticks; one that is closing holds the whistle at 1, and
+    // the whistle blows once the screen has gone.
+    struct {
+        int16_t state, closes, delay;
+    } waits[] = {{3, 5, 51}, {1, 5, 51}, {4, 5, 51}, {5, 5, 1}, {6, 6, 1}, {7, 7, 1}};
+    for (const auto& w : waits) {
+        SCOPED_TRACE("the whistle in state " + std::to_string(w.state));
+        fresh();
+        GAME_play.flags |= PLAY_RESOLVED;
+        GAME_play.whistledelay = 5;
+        GAME_play.playcallstate = w.state;
+        RULE_whistlestep(10);
+        EXPECT_EQ(GAME_play.playcallstate, w.closes);
+        EXPECT_EQ(GAME_play.whistledelay, w.delay) << "waits";
+        GAME_play.playcallstate = 0;
+        RULE_whistlestep(w.delay);
+        EXPECT_EQ(GAME_play.whistledelay, 0) << "blown";
+        drain();
     }
 }
