@@ -84,7 +84,8 @@ void armforsnap()
 void twominutewarning()
 {
     RULE_stopgameclock(CLOCKSTOP_FULL);
-    RULE_whistleplay(40, 210);
+    RULE_haltplay(40, 210);
+    GAME_play.flags &= ~PLAY_PRESNAP;
     armforsnap();
     queue(MSG_twominuteevent, 0, 0, 0, 175);
 }
@@ -347,30 +348,19 @@ int32_t RULE_calltimeout(int32_t side)
     return 1;
 }
 
-namespace {
-
-// Stops the action; a play-calling screen that is up is closed, the whistle
-// waiting closeticks longer for it to go.
-void halt(int32_t whistleticks, int32_t postplayticks, int32_t closeticks)
+void RULE_haltplay(int32_t whistleticks, int32_t postplayticks)
 {
     RULE_stopaction();
     if (ONF_play.ballstate != BALL_ATLINE) ONF_play.ballstate = BALL_DEAD;
     GAME_play.whistledelay = static_cast<int16_t>(whistleticks);
     GAME_play.postplaytimer = static_cast<int16_t>(postplayticks);
-    PCALL_forceclose(closeticks);
-}
-
-} // namespace
-
-void RULE_haltplay(int32_t whistleticks, int32_t postplayticks)
-{
-    halt(whistleticks, postplayticks, 30);
+    PCALL_forceclose(30);
 }
 
 void RULE_whistleplay(int32_t whistleticks, int32_t postplayticks)
 {
     GAME_play.flags &= ~PLAY_PRESNAP;
-    halt(whistleticks, postplayticks, 50);
+    RULE_haltplay(whistleticks, postplayticks);
 }
 
 void RULE_ballspotted()

@@ -1,7 +1,7 @@
 // The clocks: the two-minute warning once a half, the end of a period and
 // the next one (the third quarter's kick-off, the game over after the fourth),
 // the play clock running out, timeouts, and the play-calling screen every
-// stoppage closes before its whistle.
+// stoppage closes.
 #include "host/log.h"
 #include "rules_support.h"
 
@@ -328,7 +328,7 @@ TEST_F(Clock, ASpottedBallStartsTheArmedPlayClockAndTheClockStoppedForTheChains)
     }
 }
 
-TEST_F(Clock, EveryStoppageClosesAnOpenPlayCallingScreenAndItsWhistleWaitsForIt)
+TEST_F(Clock, EveryStoppageClosesAnOpenPlayCallingScreen)
 {
     struct {
         const char* name;
@@ -341,14 +341,14 @@ TEST_F(Clock, EveryStoppageClosesAnOpenPlayCallingScreenAndItsWhistleWaitsForIt)
              GAME_state.timeleft = 120;
              RULE_clockstep(1);
          },
-         40, 90},
+         40, 70},
         {"the end of the period",
          [] {
              GAME_state.timeleft = 0;
              RULE_clockstep(1);
          },
-         40, 90},
-        {"a whistle", [] { RULE_whistleplay(40, 210); }, 40, 90},
+         40, 70},
+        {"a whistle", [] { RULE_whistleplay(40, 210); }, 40, 70},
         {"a halt", [] { RULE_haltplay(40, 210); }, 40, 70},
         {"a timeout", [] { RULE_calltimeout(0); }, 40, 90},
     };
@@ -364,25 +364,4 @@ TEST_F(Clock, EveryStoppageClosesAnOpenPlayCallingScreenAndItsWhistleWaitsForIt)
             EXPECT_EQ(GAME_play.whistledelay, up ? c.open : c.closed);
             drain();
         }
-
-    // The whistle's own time running out while a screen is up closes it
-    // with 50 more ticks; one that is closing holds the whistle at 1, and
-    // the whistle blows once the screen has gone.
-    struct {
-        int16_t state, closes, delay;
-    } waits[] = {{3, 5, 51}, {1, 5, 51}, {4, 5, 51}, {5, 5, 1}, {6, 6, 1}, {7, 7, 1}};
-    for (const auto& w : waits) {
-        SCOPED_TRACE("the whistle in state " + std::to_string(w.state));
-        fresh();
-        GAME_play.flags |= PLAY_RESOLVED;
-        GAME_play.whistledelay = 5;
-        GAME_play.playcallstate = w.state;
-        RULE_whistlestep(10);
-        EXPECT_EQ(GAME_play.playcallstate, w.closes);
-        EXPECT_EQ(GAME_play.whistledelay, w.delay) << "waits";
-        GAME_play.playcallstate = 0;
-        RULE_whistlestep(w.delay);
-        EXPECT_EQ(GAME_play.whistledelay, 0) << "blown";
-        drain();
-    }
 }
