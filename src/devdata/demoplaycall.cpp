@@ -10,7 +10,8 @@
 // 45 the arrow, 46 the flip indicator, 60-62 and 84-86 the diagrams, 63-73
 // and 88-98 the marks, 101-111 and 112-122 the labels; and the pictures of
 // "ig.dat" the screen makes them from.  Each family and play window carries
-// its scroll bar as sub-prims 30 (track) and 31 (thumb).
+// its arrow buttons as sub-prims 0 (up) and 1 (down) and its scroll bar as
+// sub-prims 30 (track) and 31 (thumb).
 #include "devdata/archive_writer.h"
 #include "devdata/canvas.h"
 #include "devdata/demoset.h"
@@ -66,6 +67,16 @@ PictureData wordpanel(uint16_t w, uint16_t h, const std::string& word, uint16_t 
                    [&canvas](int32_t x, int32_t y) { return canvas.pixels[size_t(y) * canvas.width + x]; });
 }
 
+// The window's two arrow buttons as its sub-prims 0 and 1, first so that
+// they draw over the rest: the reference is the arrow's code (0 up, 1
+// down), the button prim's item (key 1) its hot spot.  They stand at the
+// ends of the scroll bar.
+void arrows(PrimStream& s, int16_t top)
+{
+    s.subprim(CONTROL_ARROWPRIM, 0, 484, static_cast<int16_t>(top + 186))
+        .subprim(CONTROL_ARROWPRIM, 1, 606, static_cast<int16_t>(top + 186));
+}
+
 // Nine play names in three rows of three columns, slot base + 3 x column + row.
 void names(PrimStream& s, uint8_t base, int16_t top)
 {
@@ -79,8 +90,9 @@ PrimDesc playwindow(PrimColour colour, int16_t top, uint8_t title, uint8_t names
                     bool flip)
 {
     PrimStream s;
-    // Shapes of one prim draw the earlier ones on top.  The page bar: track
-    // and thumb of the alternate set (sub-prims 30, 31).
+    // Shapes of one prim draw the earlier ones on top.  The arrows, then the
+    // page bar: track and thumb of the alternate set (sub-prims 30, 31).
+    arrows(s, top);
     s.subprim(CONTROL_ARROWPRIM, 31, 500, static_cast<int16_t>(top + 186))
         .subprim(DEMO_ALTTRACK, 30, 500, static_cast<int16_t>(top + 186));
     // The three diagrams, each on its board.
@@ -121,8 +133,9 @@ PrimDesc playwindow(PrimColour colour, int16_t top, uint8_t title, uint8_t names
 PrimDesc familywindow(PrimColour colour, int16_t top, uint8_t title, bool prompts, uint8_t marks, uint8_t labels)
 {
     PrimStream s;
-    // The family bar first, to stand over the window: track and thumb of
-    // the alternate set (sub-prims 30, 31).
+    // The arrows and the family bar first, to stand over the window: track
+    // and thumb of the alternate set (sub-prims 30, 31).
+    arrows(s, top);
     s.subprim(CONTROL_ARROWPRIM, 31, 500, static_cast<int16_t>(top + 186))
         .subprim(DEMO_ALTTRACK, 30, 500, static_cast<int16_t>(top + 186));
     s.rect(0, {colour}, 20, top, 620, static_cast<int16_t>(top + 200));

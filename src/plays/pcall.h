@@ -168,6 +168,16 @@ void PCALL_refreshbars();
 // The prm layout of an object: build 0 pigskin3d, 1 pigskinsw; set 0 the
 // ordinary game, 1 and 2 the play editor's layouts A and B; 0 out of range.
 uint16_t PCALL_layout(int32_t build, int32_t set, int32_t object);
+// The layouts of this opening: 0 the ordinary game, 1 and 2 the play
+// editor's layouts A and B.
+int32_t PCALL_layoutset();
+// While the windows are up: an object, a side's cursor box (which 0) or its
+// highlight box of a column (which 1-3), and a scroll bar (0, 1 the family
+// bars of the defence and the offence, 2, 3 their page bars); else null.
+DisplayObject* PCALL_object(int32_t object);
+DisplayObject* PCALL_marker(int32_t side, int32_t which);
+struct ScrollBar;
+ScrollBar* PCALL_bar(int32_t bar);
 void PCALL_syncobjects();
 int32_t PCALL_step(int32_t current, int32_t target);
 // How far an object starts from its place (out false) or leaves it (out

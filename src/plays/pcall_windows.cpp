@@ -199,21 +199,12 @@ void hotspots(int32_t side)
     if (offence) boxspot(objects.objects[PCALL_HEADERA], 11, side);
 }
 
-// Which layouts: the play editor's layout A when its edited play is of the
-// side it practises against, else B; the ordinary game's otherwise.
-int32_t layoutset()
-{
-    const int32_t editor = PCALL_practice() ? GAME_state.practiceeditor : 0;
-    if (editor != 1 && editor != 2) return 0;
-    return GAME_state.practicekind == (editor == 1 ? 1 : 0) ? 1 : 2;
-}
-
 void createobjects()
 {
     if (objects.parent == nullptr || objects.group != nullptr) return;
     objects.group = OBJ_create(objects.parent, OBJ_GROUP, nullptr);
     if (objects.group == nullptr) return;
-    const int32_t set = layoutset();
+    const int32_t set = PCALL_layoutset();
     for (int32_t object = 0; object < PCALL_OBJECTS; ++object) {
         PrmCreate create;
         create.prim = PCALL_layout(BUILD_variant.playcalllayouts, set, object);
@@ -277,6 +268,31 @@ void PCALL_refreshbars()
         b->maximum = range > 0 ? range : 0;
         UI_scrollbarupdate(b);
     }
+}
+
+// The play editor's layout A when its edited play is of the side it
+// practises against, else B; the ordinary game's otherwise.
+int32_t PCALL_layoutset()
+{
+    const int32_t editor = PCALL_practice() ? GAME_state.practiceeditor : 0;
+    if (editor != 1 && editor != 2) return 0;
+    return GAME_state.practicekind == (editor == 1 ? 1 : 0) ? 1 : 2;
+}
+
+DisplayObject* PCALL_object(int32_t object)
+{
+    return object >= 0 && object < PCALL_OBJECTS ? objects.objects[object] : nullptr;
+}
+
+DisplayObject* PCALL_marker(int32_t side, int32_t which)
+{
+    if (side < 0 || side > 1 || which < 0 || which > 3) return nullptr;
+    return which == 0 ? objects.cursor[side] : objects.highlights[side][which - 1];
+}
+
+ScrollBar* PCALL_bar(int32_t bar)
+{
+    return bar >= 0 && bar < 4 ? objects.bars[bar] : nullptr;
 }
 
 uint16_t PCALL_layout(int32_t build, int32_t set, int32_t object)
@@ -350,7 +366,7 @@ void PCALL_buildwindows()
         PcallPlace& place = screen.places[object];
         place.x = HOMES[object].x;
         place.y = HOMES[object].y;
-        if (object == PCALL_OFFFAMILY && layoutset() == 2) place.y = static_cast<int16_t>(place.y - LAYOUTBRAISE);
+        if (object == PCALL_OFFFAMILY && PCALL_layoutset() == 2) place.y = static_cast<int16_t>(place.y - LAYOUTBRAISE);
         place.home = axis(place, object);
         place.target = place.home;
     }
@@ -520,6 +536,13 @@ void PCALL_scrolldrag(int32_t bar)
     const int32_t side = bar & 1;
     PlayCallSide& s = PCALL_sides[side];
     if (bar < 2) {
+        // In practice the defence chooses only once the offence is locked:
+        // its bar goes back to the top until then.
+        if (side == PCALL_DEFENCE && PCALL_practice() &&
+            (PCALL_sides[PCALL_OFFENCE].requests & PCALL_MODELOCKED) == 0) {
+            screen.familybar[side][1] = 0;
+            return;
+        }
         const int16_t position = screen.familybar[side][1];
         if (side == PCALL_OFFENCE && (s.requests & PCALL_MODESET) != 0) {
             s.setcursor = position;

@@ -1,8 +1,12 @@
 // The clocks: the two-minute warning once a half, the end of a period and
 // the next one (the third quarter's kick-off, the game over after the fourth),
-// the play clock running out, and timeouts.
+// the play clock running out, timeouts, and the play-calling screen every
+// stoppage closes.
 #include "host/log.h"
 #include "rules_support.h"
+
+#include <functional>
+#include <string>
 
 using namespace rules_test;
 
@@ -322,4 +326,42 @@ TEST_F(Clock, ASpottedBallStartsTheArmedPlayClockAndTheClockStoppedForTheChains)
         }
         EXPECT_EQ((GAME_play.flags & PLAY_GAMECLOCK) != 0, c.gameclock);
     }
+}
+
+TEST_F(Clock, EveryStoppageClosesAnOpenPlayCallingScreen)
+{
+    struct {
+        const char* name;
+        std::function<void()> stop;
+        int16_t closed, open; // the whistle delay with the screen closed, and in states 1-4
+    } cases[] = {
+        {"the two-minute warning",
+         [] {
+             GAME_state.period = 2;
+             GAME_state.timeleft = 120;
+             RULE_clockstep(1);
+         },
+         40, 70},
+        {"the end of the period",
+         [] {
+             GAME_state.timeleft = 0;
+             RULE_clockstep(1);
+         },
+         40, 70},
+        {"a whistle", [] { RULE_whistleplay(40, 210); }, 40, 70},
+        {"a halt", [] { RULE_haltplay(40, 210); }, 40, 70},
+        {"a timeout", [] { RULE_calltimeout(0); }, 40, 90},
+    };
+    for (const auto& c : cases)
+        for (int16_t state : {0, 1, 3, 4, 5, 6}) {
+            SCOPED_TRACE(std::string(c.name) + " in state " + std::to_string(state));
+            fresh();
+            RULE_clock.lastcheck = 125;
+            GAME_play.playcallstate = state;
+            c.stop();
+            const bool up = state >= 1 && state <= 4;
+            EXPECT_EQ(GAME_play.playcallstate, up ? 5 : state);
+            EXPECT_EQ(GAME_play.whistledelay, up ? c.open : c.closed);
+            drain();
+        }
 }
