@@ -4,12 +4,14 @@
 // OFFENSE with a play on button 1, and the profile saved to its file.  Then
 // pigskin3d on a fresh demo set with that file in its save folder: the
 // keyboard's token takes her on the home side, and the first down's
-// play-calling screen offers her formation's set with her two plays only.
+// play-calling screen offers her formation's set with her two plays only
+// (its PLAYCALL line and a dumped frame of its page).
 #include "devdata/demoset.h"
 #include "frontend/profilescreens.h"
 #include "plays/profile.h"
 #include "support/frontend_walk.h"
 #include "support/game_entry.h"
+#include "support/ppm.h"
 #include "support/profiles.h"
 #include "support/program_folder.h"
 #include "support/program_walk.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -31,6 +34,7 @@ using support::WalkKey;
 constexpr uint32_t FRAMES = 2600;
 constexpr uint32_t GAMEFRAMES = 450; // pigskin3d's run, to the first down's call
 constexpr uint32_t RUNSECONDS = 300; // real time
+constexpr uint32_t PAGEFRAME = 432;  // the first down's screen on her set's page
 
 const WalkKey KEYS[] = {
     // EDITprofile: the name "ALICE", SPACEBAR accepts.
@@ -153,7 +157,8 @@ TEST_F(GameEntry, ACustomPlaybookAndAudiblesAreStoredInTheProfile)
         "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(home) +
         " PIGSKIN_DISC=" + support::shell_quoted(home / devdata::DEMO_DISC) +
         " PIGSKIN_INPUT=" + support::shell_quoted(home / "input.txt") +
-        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(GAMEFRAMES);
+        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(GAMEFRAMES) +
+        " PIGSKIN_DUMP=" + support::shell_quoted(home / "frames") + " PIGSKIN_DUMP_EVERY=" + std::to_string(PAGEFRAME);
     const support::ProgramRun run = support::run_program(GAME_PROGRAM, environment, home / "log.txt", RUNSECONDS);
     EXPECT_EQ(run.code, 0);
     std::vector<std::string> runscreens, calls;
@@ -167,6 +172,28 @@ TEST_F(GameEntry, ACustomPlaybookAndAudiblesAreStoredInTheProfile)
     EXPECT_EQ(calls[0], "PLAYCALL offence 15 KICK RETURN defence 6 KICK OFF");
     EXPECT_EQ(calls[1], "PLAYCALL offence 1 RUN 1 defence 3 BLITZ 0") << "her set's plays only";
     EXPECT_EQ(support::read_file(placed), bytes) << "the start-up only reads her file";
+    // The page's first column names the previous, the shown and the next
+    // page's play, one line each: with one page of two plays the three lines
+    // are the same (the stock set's five plays give three names).
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06u.ppm", PAGEFRAME);
+    support::PpmImage frame;
+    ASSERT_TRUE(support::ppm_read(home / "frames" / name, support::PpmKind::binary, &frame));
+    ASSERT_EQ(frame.width, 640u);
+    ASSERT_EQ(frame.height, 480u);
+    auto line = [&frame](uint32_t top) {
+        std::vector<uint32_t> pixels;
+        for (uint32_t y = top; y < top + 7; ++y)
+            for (uint32_t x = 90; x < 150; ++x)
+                pixels.push_back(frame.rgb[size_t(y) * frame.width + x]);
+        return pixels;
+    };
+    const std::vector<uint32_t> shown = line(388);
+    const uint32_t window = frame.rgb[size_t(380) * frame.width + 60];
+    EXPECT_GT(std::count_if(shown.begin(), shown.end(), [window](uint32_t p) { return p != window; }), 0)
+        << "the shown page's first play is named";
+    EXPECT_EQ(line(372), shown);
+    EXPECT_EQ(line(404), shown);
     std::filesystem::remove_all(home);
 }
 
