@@ -72,6 +72,34 @@ void spottext(char* out, size_t size, int32_t line)
 
 } // namespace
 
+// Where the ball went from hand to hand (1/16 yard, x across the field), so
+// that two runs of one play can be held against each other, such as a play
+// and its mirror.
+void GAME_reportball()
+{
+    struct Named {
+        uint8_t code;
+        const char* name;
+    };
+    static const Named NAMES[] = {{PLOG_SNAP, "snap"},
+                                  {PLOG_HANDOFFLAUNCHED, "handoff"},
+                                  {PLOG_HANDOFFRECEIVED, "taken"},
+                                  {PLOG_PASSTHROWN, "pass"},
+                                  {PLOG_PASSCAUGHT, "caught"}};
+    char line[512];
+    // The play is reported (and counted) once its whistle's work is done.
+    int32_t at = std::snprintf(line, sizeof line, "BALL %u spot %d", report.plays + 1, GAME_play.ballspotx >> 16);
+    for (uint32_t i = 0; i < PSTAT_eventcount(); ++i) {
+        const PlayLogEvent& e = *PLOG_get(i);
+        for (const Named& named : NAMES) {
+            // Room for one more entry, else the line ends here.
+            if (named.code != e.code || at > static_cast<int32_t>(sizeof line) - 32) continue;
+            at += std::snprintf(line + at, sizeof line - static_cast<size_t>(at), " %s %d,%d", named.name, e.x, e.y);
+        }
+    }
+    APP_report("%s\n", line);
+}
+
 void GAME_reportstart(uint32_t seed)
 {
     report = {};

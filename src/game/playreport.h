@@ -10,6 +10,10 @@ void GAME_reportstart(uint32_t seed);
 void GAME_playsnapped();
 // "PLAY ..." for the play snapped since the last report, if any.
 void GAME_reportplay();
+// "BALL <n> spot <x> snap x,y handoff x,y taken x,y pass x,y caught x,y": the
+// ball's spot at the snap and its events in play n (the ones it had), read
+// from the play's log before the whistle's work clears it.
+void GAME_reportball();
 // "TIMEOUT <side> <timeouts left>" for a timeout the side took.
 void GAME_reporttimeout(int32_t side);
 // "TOTALS side 0 total <n> pass <n> rush <n> passers <n> sacks <n> side 1 ...

@@ -4,6 +4,7 @@
 #include "game/clock.h"
 #include "game/eventqueue.h"
 #include "game/penalty.h"
+#include "game/playreport.h"
 #include "game/postplay.h"
 #include "game/present.h"
 #include "game/pstat.h"
@@ -493,6 +494,7 @@ void reversepenalty()
 
 void RULE_resolveplay()
 {
+    GAME_reportball();
     GAME_play.result = 0;
     Walk walk = {0, GAME_play.line, PHASE_NONE, false, 0, 0, -1, -1, 0, nullptr, nullptr, 0};
     walk.x = GAME_play.ballspotx;

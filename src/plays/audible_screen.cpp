@@ -157,10 +157,11 @@ void exitscreen(void*)
     PLAY_loadteamdefense(GAME_play.defence);
 }
 
-// The flip button: the user's controller, or any inside the front end.
+// The flip button (state bit 0x8000000, the sixth button's event): the
+// user's controller, or any inside the front end.
 bool flippress(int32_t event)
 {
-    if (event != UI_BUTTON5) return false;
+    if (event != UI_BUTTON6) return false;
     if (frontend()) return true;
     const InputEvent* last = UI_lastevent();
     return last == nullptr || last->controller == SCREEN_inputcontroller() || SCREEN_inputcontroller() == 0xFF;

@@ -269,14 +269,17 @@ TEST_F(Audibles, TheFlipToggle)
         AUD_toggleflip(c.test);
         EXPECT_EQ(AUD_state.flip, c.flip) << c.what;
     }
-    // Button 5 in the front end toggles it, and again back.
+    // Button 6 (the flip bit 0x8000000) in the front end toggles it, and
+    // again back; button 5 (0x4000000) leaves it.
     install(false, 0);
     GAME_moderecord.mode = FE_mode;
     open(1);
     AUD_state.focus = AUD_FOCUSPLAYS;
-    AUD_event(UI_BUTTON5);
+    AUD_event(UI_BUTTON6);
     EXPECT_EQ(AUD_state.flip, 1);
     AUD_event(UI_BUTTON5);
+    EXPECT_EQ(AUD_state.flip, 1);
+    AUD_event(UI_BUTTON6);
     EXPECT_EQ(AUD_state.flip, 0);
 }
 

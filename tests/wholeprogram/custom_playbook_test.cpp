@@ -1,19 +1,28 @@
 // A profile's custom playbook and audibles made through the whole program on
 // the demo set, with the keyboard: a new profile, CUSTOM PLAYBOOKS with a
 // formation, a set and two plays stored through UPDATE, SET AUDIBLES ->
-// OFFENSE with a play on button 1, and the profile saved to its file.
+// OFFENSE with a play on button 1, and the profile saved to its file.  Then
+// pigskin3d on a fresh demo set with that file in its save folder: the
+// keyboard's token takes her on the home side, and the first down's
+// play-calling screen offers her formation's set with her two plays only
+// (its PLAYCALL line and a dumped frame of its page).
+#include "devdata/demoset.h"
 #include "frontend/profilescreens.h"
 #include "plays/profile.h"
 #include "support/frontend_walk.h"
 #include "support/game_entry.h"
+#include "support/ppm.h"
 #include "support/profiles.h"
+#include "support/program_folder.h"
 #include "support/program_walk.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +32,9 @@ using support::GameEntry;
 using support::WalkKey;
 
 constexpr uint32_t FRAMES = 2600;
+constexpr uint32_t GAMEFRAMES = 450; // pigskin3d's run, to the first down's call
+constexpr uint32_t RUNSECONDS = 300; // real time
+constexpr uint32_t PAGEFRAME = 432;  // the first down's screen on her set's page
 
 const WalkKey KEYS[] = {
     // EDITprofile: the name "ALICE", SPACEBAR accepts.
@@ -108,6 +120,81 @@ TEST_F(GameEntry, ACustomPlaybookAndAudiblesAreStoredInTheProfile)
     saved.bytes[PROF_SAVEDAT] = 0; // the file's copy was made before the flag was set
     const std::vector<uint8_t> bytes = support::read_file(file);
     EXPECT_TRUE(bytes == support::profile_file(saved) || bytes == support::profile_file(alice));
+
+    // The second run: pigskin3d loads her file at start-up.  On
+    // CONTROLLERselect the keyboard's token goes left, is locked (RETURN)
+    // and takes the first profile (RIGHT from NONE); SPACEBAR starts the
+    // game.  By the game's time D calls the kick-off return; at the first
+    // down D chooses the formation and the set, DOWN pages the plays and D
+    // calls the page's middle play.  Her set holds two plays, so paging
+    // stays on its one page (RUN 1 in the middle); the stock set's second
+    // page has SPIKE there.
+    const std::filesystem::path home = support::make_temp_dir("customplaybookrun");
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(home)), 0);
+    const std::filesystem::path placed = home / std::filesystem::relative(file, set);
+    std::filesystem::create_directories(placed.parent_path());
+    std::filesystem::copy_file(file, placed);
+    std::string input = "device keyboard keyboard\ndevice mouse mouse\n";
+    for (const auto& [ms, key] : {std::pair<uint32_t, const char*>{2500, "SPACE"},
+                                  {4000, "LEFT"},
+                                  {4500, "RETURN"},
+                                  {5000, "RIGHT"},
+                                  {6000, "SPACE"}})
+        input += std::to_string(ms) + " keyboard down " + key + "\n" + std::to_string(ms + 100) + " keyboard up " +
+                 key + "\n";
+    auto press = [&input](uint32_t ms, const char* key) {
+        input += "game " + std::to_string(ms) + " keyboard down " + key + "\ngame " + std::to_string(ms + 200) +
+                 " keyboard up " + key + "\n";
+    };
+    for (uint32_t ms = 2000; ms <= 20000; ms += 1000)
+        press(ms, "D");
+    press(30000, "D");
+    press(31000, "D");
+    press(32000, "DOWN");
+    press(33000, "D");
+    support::write_file(home / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
+    const std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(home) +
+        " PIGSKIN_DISC=" + support::shell_quoted(home / devdata::DEMO_DISC) +
+        " PIGSKIN_INPUT=" + support::shell_quoted(home / "input.txt") +
+        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(GAMEFRAMES) +
+        " PIGSKIN_DUMP=" + support::shell_quoted(home / "frames") + " PIGSKIN_DUMP_EVERY=" + std::to_string(PAGEFRAME);
+    const support::ProgramRun run = support::run_program(GAME_PROGRAM, environment, home / "log.txt", RUNSECONDS);
+    EXPECT_EQ(run.code, 0);
+    std::vector<std::string> runscreens, calls;
+    std::istringstream lines(run.log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("SCREEN ", 0) == 0) runscreens.push_back(line.substr(7));
+        if (line.rfind("PLAYCALL ", 0) == 0) calls.push_back(line);
+    }
+    EXPECT_EQ(runscreens, (std::vector<std::string>{"MAINmenu", "CONTROLLERselect"}));
+    ASSERT_EQ(calls.size(), 2u) << run.log;
+    EXPECT_EQ(calls[0], "PLAYCALL offence 15 KICK RETURN defence 6 KICK OFF");
+    EXPECT_EQ(calls[1], "PLAYCALL offence 1 RUN 1 defence 3 BLITZ 0") << "her set's plays only";
+    EXPECT_EQ(support::read_file(placed), bytes) << "the start-up only reads her file";
+    // The page's first column names the previous, the shown and the next
+    // page's play, one line each: with one page of two plays the three lines
+    // are the same (the stock set's five plays give three names).
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06u.ppm", PAGEFRAME);
+    support::PpmImage frame;
+    ASSERT_TRUE(support::ppm_read(home / "frames" / name, support::PpmKind::binary, &frame));
+    ASSERT_EQ(frame.width, 640u);
+    ASSERT_EQ(frame.height, 480u);
+    auto line = [&frame](uint32_t top) {
+        std::vector<uint32_t> pixels;
+        for (uint32_t y = top; y < top + 7; ++y)
+            for (uint32_t x = 90; x < 150; ++x)
+                pixels.push_back(frame.rgb[size_t(y) * frame.width + x]);
+        return pixels;
+    };
+    const std::vector<uint32_t> shown = line(388);
+    const uint32_t window = frame.rgb[size_t(380) * frame.width + 60];
+    EXPECT_GT(std::count_if(shown.begin(), shown.end(), [window](uint32_t p) { return p != window; }), 0)
+        << "the shown page's first play is named";
+    EXPECT_EQ(line(372), shown);
+    EXPECT_EQ(line(404), shown);
+    std::filesystem::remove_all(home);
 }
 
 } // namespace
