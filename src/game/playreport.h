@@ -10,6 +10,9 @@ void GAME_reportstart(uint32_t seed);
 void GAME_playsnapped();
 // "PLAY ..." for the play snapped since the last report, if any.
 void GAME_reportplay();
+// "SNAP <side> <roster slot> <name>" for the player who took the snap of the
+// play being resolved (its log still held), if any.
+void GAME_reportsnap();
 // "TIMEOUT <side> <timeouts left>" for a timeout the side took.
 void GAME_reporttimeout(int32_t side);
 // "TOTALS side 0 total <n> pass <n> rush <n> passers <n> sacks <n> side 1 ...
