@@ -180,4 +180,21 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     EXPECT_NE(run.find("PLAY ", back), std::string::npos) << "play went on";
 }
 
+TEST_F(PauseMenu, QuitGameYesEndsTheGameAndTheMainMenuComesBack)
+{
+    // QUIT GAME is the last of the eleven items.  Its box opens on its
+    // question, so DOWN goes to YES; the RETURN that opened the box, still
+    // down, once answered it at once (and before that the keyboard could not
+    // answer it at all: the run waited in the box to its last frame).
+    std::string keys = press(PAUSEAT, "ESCAPE");
+    keys += presses(PAUSEAT + 1500, 500, std::vector<std::string>(10, "DOWN"));
+    keys += press(PAUSEAT + 7000, "RETURN") + press(PAUSEAT + 9000, "DOWN") + press(PAUSEAT + 10000, "RETURN");
+    const MenuRun run = play(homeside({{2000, PAUSEAT - 1000}}, keys), 500);
+    ASSERT_EQ(run.code, 0);
+    const size_t end = run.find("GAME END ");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(run.lines[end].rfind("GAME END 7 ", 0), 0u) << run.lines[end];
+    EXPECT_NE(run.find("SCREEN MAINmenu", end), std::string::npos) << "the front end took the frame back";
+}
+
 } // namespace
