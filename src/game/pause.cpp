@@ -16,6 +16,7 @@
 #include "game/onebutton.h"
 #include "game/pauseint.h"
 #include "game/penalty.h"
+#include "game/playreport.h"
 #include "game/pregame.h"
 #include "game/present.h"
 #include "game/quit.h"
@@ -210,7 +211,8 @@ void restorefield()
     if (p.timeoutside != PAUSE_NOTIMEOUT) {
         const uint8_t side = p.timeoutside;
         p.timeoutside = PAUSE_NOTIMEOUT;
-        RULE_calltimeout(side);
+        // Reported as the timeout button's are.
+        if (RULE_calltimeout(side) != 0) GAME_reporttimeout(side);
     }
 }
 

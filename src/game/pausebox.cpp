@@ -20,6 +20,7 @@
 #include "game/state.h"
 #include "game/team.h"
 #include "input/ctrl.h"
+#include "input/mouse.h"
 #include "league/season.h"
 #include "platform/app.h"
 #include "scene/frame.h"
@@ -213,12 +214,19 @@ void quitgame(MenuItem*)
     UI_popupaddentry(popup, "CANCEL", quitcancel);
     // The popup is answered before the menu goes on; a quit of the program
     // ends the wait.
+    // The popup reads the pointer's controller: while it is up that is the
+    // pauser's, so that a keyboard or a pad answers it too.
+    const int32_t pointerslot = MOUSE_getcontrollerslot();
+    if (PAUSE_state.controller < CTRL_SLOTS) MOUSE_setcontrollerslot(PAUSE_state.controller);
+    // The devices are read afresh each frame, with the menus' repeat: the
+    // key that chose QUIT GAME, still down, does not answer the box.
     while (UI_popup() == popup && AppState != APP_QUIT) {
-        CTRL_pollslots();
+        CTRL_pollrepeat();
         UI_popupstep();
         if (UI_popup() == popup) VIEW_renderframe();
     }
     if (UI_popup() == popup) UI_popupclose(popup);
+    MOUSE_setcontrollerslot(pointerslot);
 }
 
 void gamestats(MenuItem*)

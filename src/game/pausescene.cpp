@@ -35,8 +35,9 @@ struct PausedScene {
     DisplayObject* objects[SCENEOBJECTS];
     uint32_t count;
     int32_t pointermode; // -1: no pointer context was pushed
+    uint8_t* gameprims;  // the field's prim set, kept aside while the menu's is loaded
 };
-PausedScene scene = {{}, 0, -1};
+PausedScene scene = {{}, 0, -1, nullptr};
 
 void keep(DisplayObject* object)
 {
@@ -71,6 +72,11 @@ void PAUSE_buildscene()
     VIEW_cleartransient();
     scene.pointermode = MOUSE_contextmode();
     if (scene.pointermode >= 0) MOUSE_pushcontext(1, scene.pointermode);
+    // The field's objects point into the game's prim set, so its bytes stay
+    // where they are while the menu's set is loaded: the entry is detached
+    // from the archive (its release then frees nothing) and put back after.
+    scene.gameprims = ARC_getentry(GAME_field.holding, GAMEPRIMS);
+    if (scene.gameprims != nullptr) ARC_setentryptr(GAME_field.holding, GAMEPRIMS, nullptr);
     prmLoadPrims(GAME_field.holding, MENUPRIMS);
     run.archive = PIC_getarchive();
     // Without the picture archive the menu shows its prims alone.
@@ -107,7 +113,10 @@ void PAUSE_freescene()
     scene.pointermode = -1;
     PAUSE_restorearchive();
     SCENE_stopfocuscam();
-    prmFreePrims();
+    // Loading the game's set releases the menu's; the alternate set, which
+    // the field's objects use too, stays as it is.
+    if (scene.gameprims != nullptr) ARC_setentryptr(GAME_field.holding, GAMEPRIMS, scene.gameprims);
+    scene.gameprims = nullptr;
     prmLoadPrims(GAME_field.holding, GAMEPRIMS);
     CTRL_setmode(CTRL_MODEFIELD);
     const PauseState& p = PAUSE_state;

@@ -3,6 +3,7 @@
 // indices) and one when it ends with the digest of every play in order.
 #include "game/playreport.h"
 
+#include "game/playbyplay.h"
 #include "game/pstat.h"
 #include "game/resume.h"
 #include "game/state.h"
@@ -200,4 +201,18 @@ uint32_t GAME_reportedplays()
 uint64_t GAME_digest()
 {
     return report.game.value;
+}
+
+void GAME_reportsnap()
+{
+    for (uint32_t i = 0; i < PSTAT_eventcount(); ++i) {
+        const PlayLogEvent& e = *PLOG_get(i);
+        if (e.code != PLOG_SNAPLAUNCHED || e.actor == nullptr) continue;
+        const int32_t side = e.actor->team & 1;
+        const int32_t slot = GAME_teams[side].fieldroster[e.actor->slot % 11];
+        char name[64] = "";
+        MSG_slotname(side, slot, name, sizeof name);
+        APP_report("SNAP %d %d %s\n", side, slot, name);
+        return;
+    }
 }

@@ -14,6 +14,9 @@ void GAME_reportplay();
 // ball's spot at the snap and its events in play n (the ones it had), read
 // from the play's log before the whistle's work clears it.
 void GAME_reportball();
+// "SNAP <side> <roster slot> <name>" for the player who took the snap of the
+// play being resolved (its log still held), if any.
+void GAME_reportsnap();
 // "TIMEOUT <side> <timeouts left>" for a timeout the side took.
 void GAME_reporttimeout(int32_t side);
 // "TOTALS side 0 total <n> pass <n> rush <n> passers <n> sacks <n> side 1 ...

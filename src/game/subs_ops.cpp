@@ -12,6 +12,7 @@
 #include "league/ranking.h"
 #include "league/roster.h"
 #include "platform/bytes.h"
+#include "platform/report.h"
 #include "plays/playbook.h"
 #include "plays/records.h"
 
@@ -152,6 +153,7 @@ int32_t SUBS_swapglobal(int32_t side, int32_t defence, int32_t out, int32_t in)
     }
     swapin(side, defence, out, in);
     if (practice()) swapin(1 - side, defence, out, in);
+    APP_report("SUBS SWAP %d %s %d %d\n", side, defence != 0 ? "defence" : "offence", out, in);
     return 1;
 }
 

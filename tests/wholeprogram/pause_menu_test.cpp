@@ -1,0 +1,200 @@
+// The pause menu in pigskin3d on the demo data set: the keyboard takes the
+// home side on the controller selection, calls its plays with its select key
+// every second of the game's own time, and at a dead ball opens the pause box
+// with ESC; the keys in the box are timed by the seeded game, so every run
+// plays the same.  The runs are cut short by PIGSKIN_FRAMES.
+#include "devdata/demoset.h"
+#include "support/program_folder.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t RUNSECONDS = 200; // real time
+constexpr uint32_t SEED = 1;
+
+// A key pressed at ms of the game's time, held for 100 ms.
+std::string press(uint32_t ms, const std::string& key)
+{
+    return "game " + std::to_string(ms) + " keyboard down " + key + "\ngame " + std::to_string(ms + 100) +
+           " keyboard up " + key + "\n";
+}
+
+// Keys pressed one after another from ms, gap ms apart.
+std::string presses(uint32_t ms, uint32_t gap, const std::vector<std::string>& keys)
+{
+    std::string text;
+    for (const std::string& key : keys) {
+        text += press(ms, key);
+        ms += gap;
+    }
+    return text;
+}
+
+// The keyboard's token to the home side, then the select key (D) every
+// second of the game's time over the spans given (from, to), which leave the
+// menus' moments free.
+std::string homeside(const std::vector<std::pair<uint32_t, uint32_t>>& selecting, const std::string& extra)
+{
+    std::string text = "device keyboard keyboard\ndevice mouse mouse\n"
+                       "2500 keyboard down SPACE\n2600 keyboard up SPACE\n"
+                       "4000 keyboard down LEFT\n4100 keyboard up LEFT\n"
+                       "5000 keyboard down SPACE\n5100 keyboard up SPACE\n";
+    for (const auto& [from, to] : selecting)
+        for (uint32_t ms = from; ms <= to; ms += 1000)
+            text += press(ms, "D");
+    return text + extra;
+}
+
+// The report lines of a run with these prefixes, in order.
+struct MenuRun {
+    int code = -1;
+    std::vector<std::string> lines;
+    size_t count(const std::string& prefix) const
+    {
+        size_t n = 0;
+        for (const std::string& line : lines)
+            n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    // The first line with the prefix at or after index from; npos none.
+    size_t find(const std::string& prefix, size_t from = 0) const
+    {
+        for (size_t i = from; i < lines.size(); ++i)
+            if (lines[i].rfind(prefix, 0) == 0) return i;
+        return std::string::npos;
+    }
+};
+
+class PauseMenu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        set = support::make_temp_dir("pausemenu");
+        ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    }
+    void TearDown() override { fs::remove_all(set); }
+
+    MenuRun play(const std::string& input, uint32_t frames)
+    {
+        support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
+        const std::string environment =
+            "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
+            " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+            " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(SEED) +
+            " PIGSKIN_FRAMES=" + std::to_string(frames);
+        const support::ProgramRun program =
+            support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+        MenuRun out;
+        out.code = program.code;
+        std::istringstream lines(program.log);
+        for (std::string line; std::getline(lines, line);)
+            for (const char* prefix : {"SCREEN ", "PLAY ", "SNAP ", "TIMEOUT ", "GAME ", "SUBS ", "DRIVE "})
+                if (line.rfind(prefix, 0) == 0) out.lines.push_back(line);
+        return out;
+    }
+
+    fs::path set;
+};
+
+constexpr uint32_t PAUSEAT = 24000; // the dead ball after the kick-off
+
+// The screens entered from the pause on, in order.
+std::vector<std::string> screensafterpause(const MenuRun& run)
+{
+    std::vector<std::string> screens;
+    for (size_t i = run.find("SCREEN PAUSED"); i < run.lines.size(); ++i)
+        if (run.lines[i].rfind("SCREEN ", 0) == 0) screens.push_back(run.lines[i].substr(7));
+    return screens;
+}
+
+TEST_F(PauseMenu, ATimeoutCalledInTheMenuIsTakenAfterItAndASecondPauseResumes)
+{
+    // The first pause: CALL TIMEOUT (the second item) closes the box and
+    // the timeout is taken once it is down.  The second pause once drew the
+    // field from a prim set the first had freed: the run ended in a crash at
+    // the first frame after it.
+    const MenuRun run =
+        play(homeside({{2000, PAUSEAT - 1000}, {PAUSEAT + 9000, 60000}},
+                      press(PAUSEAT, "ESCAPE") + press(PAUSEAT + 1500, "DOWN") + press(PAUSEAT + 2500, "RETURN") +
+                          press(PAUSEAT + 5000, "ESCAPE") + press(PAUSEAT + 7000, "SPACE")),
+             600);
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(screensafterpause(run), (std::vector<std::string>{"PAUSED - player x", "PAUSED - player !"}))
+        << "the title's player is written as a glyph once the box is up";
+    const size_t first = run.find("SCREEN PAUSED"), second = run.find("SCREEN PAUSED - player !");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(run.find("TIMEOUT "), run.find("TIMEOUT 0 2", first)) << "side 0 has 2 timeouts left";
+    EXPECT_LT(run.find("TIMEOUT 0 2", first), second);
+    EXPECT_EQ(run.count("TIMEOUT "), 1u);
+    EXPECT_NE(run.find("PLAY ", second), std::string::npos) << "play went on after the second pause";
+    EXPECT_NE(run.find("SNAP 0 ", second), std::string::npos) << "the home side snapped the ball";
+}
+
+TEST_F(PauseMenu, AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn)
+{
+    // SUBSTITUTIONS is the fifth item (INSTANT REPLAY has a play to show);
+    // MANUAL, GLOBAL OFFENSE, the list focused (TAB), the first quarterback
+    // marked out and the next one chosen in, then back to the box and RESUME.
+    std::string keys = presses(PAUSEAT, 1000, {"ESCAPE", "DOWN", "DOWN", "DOWN", "DOWN"});
+    keys += presses(PAUSEAT + 5000, 2500,
+                    {"RETURN", "LEFT", "DOWN", "RETURN", "TAB", "RETURN", "RETURN", "ESCAPE", "ESCAPE", "SPACE"});
+    const MenuRun run = play(homeside({{2000, PAUSEAT - 1000}, {PAUSEAT + 31000, 90000}}, keys), 700);
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(screensafterpause(run), (std::vector<std::string>{"PAUSED - player x", "SUBSTITUTIONS", "GLOBALoffense",
+                                                                "SUBSTITUTIONS", "PAUSED - player !"}));
+    const size_t swap = run.find("SUBS SWAP 0 offence ");
+    ASSERT_NE(swap, std::string::npos) << "the two players changed places";
+    EXPECT_NE(run.find("PLAY ", swap), std::string::npos) << "play went on after the menu";
+}
+
+TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox)
+{
+    // A pause before the home side's fourth play from scrimmage; DRIVE SUMMARY
+    // is the eighth item.  DOWN moves to the second play, ESC goes back to
+    // the box (on DRIVE SUMMARY), SPACEBAR resumes.
+    constexpr uint32_t AT = 70000;
+    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(7, "DOWN"));
+    keys += press(AT + 6000, "RETURN") + press(AT + 9000, "DOWN") + press(AT + 11000, "ESCAPE") +
+            press(AT + 13000, "SPACE");
+    const MenuRun run = play(homeside({{2000, AT - 1000}, {AT + 15000, 140000}}, keys), 900);
+    ASSERT_EQ(run.code, 0);
+    // The game goes on into the third quarter, which opens the halftime
+    // menu once.
+    EXPECT_EQ(screensafterpause(run),
+              (std::vector<std::string>{"PAUSED - player x", "PAUSED - player !", "HALFTIMEinfo"}));
+    const size_t first = run.find("SCREEN PAUSED"), back = run.find("SCREEN PAUSED - player !");
+    ASSERT_NE(back, std::string::npos);
+    const size_t one = run.find("DRIVE 1/3 ", first), two = run.find("DRIVE 2/3 ", first);
+    EXPECT_LT(one, two) << "one step a play, the first play first";
+    EXPECT_LT(two, back);
+    EXPECT_EQ(run.count("DRIVE "), 2u) << "DOWN moved once";
+    EXPECT_NE(run.find("PLAY ", back), std::string::npos) << "play went on";
+}
+
+TEST_F(PauseMenu, QuitGameYesEndsTheGameAndTheMainMenuComesBack)
+{
+    // QUIT GAME is the last of the eleven items.  Its box opens on its
+    // question, so DOWN goes to YES; the RETURN that opened the box, still
+    // down, once answered it at once (and before that the keyboard could not
+    // answer it at all: the run waited in the box to its last frame).
+    std::string keys = press(PAUSEAT, "ESCAPE");
+    keys += presses(PAUSEAT + 1500, 500, std::vector<std::string>(10, "DOWN"));
+    keys += press(PAUSEAT + 7000, "RETURN") + press(PAUSEAT + 9000, "DOWN") + press(PAUSEAT + 10000, "RETURN");
+    const MenuRun run = play(homeside({{2000, PAUSEAT - 1000}}, keys), 500);
+    ASSERT_EQ(run.code, 0);
+    const size_t end = run.find("GAME END ");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(run.lines[end].rfind("GAME END 7 ", 0), 0u) << run.lines[end];
+    EXPECT_NE(run.find("SCREEN MAINmenu", end), std::string::npos) << "the front end took the frame back";
+}
+
+} // namespace
