@@ -284,8 +284,9 @@ void SW_unlinkfigures(DisplayObject* a, DisplayObject* b);
 
 // What the figure draw asks of the game: the focus actor (the replay's ball
 // carrier while a replay plays, else the ball carrier or the last one), drawn
-// with its polygons and the ball among them, and the ball.  Set by the
-// program's top; null answers no focus figure.
+// with its polygons and the ball among them, and the ball.  Defined with its
+// answer by the program's top (platform/app/sw/unifocus.cpp); null answers
+// no focus figure.
 struct UniformFocus {
     const void* actor; // compared with a figure's callback data
     DisplayObject* ball;

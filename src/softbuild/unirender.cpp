@@ -19,7 +19,6 @@
 #include <cstring>
 
 const uint32_t UNI_instancebytes = sizeof(SoftUniformCharacter);
-UniformFocus (*UNI_focus)() = nullptr;
 UniformFrameBox UNI_framebox = {};
 
 namespace {

@@ -63,6 +63,9 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameRefusingOnlyTheOtherProgram
         "FIELD_create - BAD TILE MAP",
         // The other program's model files.
         "MODEL_load - NOT A MODEL FILE",
+        // This program's ball, entry 1 of the shared model archive, which
+        // the demo set leaves empty.
+        "MODEL_load - NO ENTRY 1",
         // Its sky and rain pictures carry a depth byte and a palette.
         "WX_create - BAD PICTURE",
     };
