@@ -117,6 +117,7 @@ struct SoftUniformCharacter {
     int32_t boxmin[3], boxmax[3];
     uint16_t blend;
     uint8_t onscreen;
+    uint32_t waitframe; // the frame count when it last began waiting for its partner
 };
 
 // One glyph sheet: glyphs of width x height bytes, a texel drawn where its
@@ -181,6 +182,7 @@ struct SoftUniformState {
     // pitch (16.16).
     uint32_t frame = SWUNI_NEWFRAME;
     int32_t sine = 0;
+    uint32_t framecount = 0; // frames the figures have started
 };
 extern SoftUniformState UNI_soft;
 

@@ -248,12 +248,21 @@ void UNI_shadow(SoftUniformCharacter* f, int32_t lift)
     UNI_drawshadow(f->cache, UNI_framebox.box, UNI_framebox.rootx, UNI_framebox.rooty, UNI_soft.sine, lift);
 }
 
+// A partner's draw state as this frame sees it: one that began waiting in
+// an earlier frame, whose partner never came, waits no longer.
+uint8_t UNI_partnerstate(SoftUniformCharacter* p)
+{
+    if ((p->drawstate == 2 || p->drawstate == 3) && p->waitframe != UNI_soft.framecount) p->drawstate = 0;
+    return p->drawstate;
+}
+
 // A waiting partner whose figure is not drawn in this frame is drawn alone.
 void UNI_releasepartner(SoftUniformCharacter* f, DisplayObject* ball)
 {
     if (!f->partner) return;
     SoftUniformCharacter* p = UNI_character(f->partner);
-    if (p->drawstate != 2 && p->drawstate != 3) return;
+    const uint8_t state = UNI_partnerstate(p);
+    if (state != 2 && state != 3) return;
     const bool focus = p->drawstate == 3;
     p->drawstate = 0;
     UNI_drawpair(p, nullptr, focus ? ball : nullptr);
@@ -286,12 +295,13 @@ bool UNI_room(SoftUniformCharacter* f, uint32_t vertices)
 void UNI_present(SoftUniformCharacter* f, bool focus, DisplayObject* ball, int32_t lift)
 {
     SoftUniformCharacter* p = UNI_partner(f);
-    const bool paired = p && p->drawstate != 1;
+    const bool paired = p && UNI_partnerstate(p) != 1;
     SoftFigureCacheEntry* entry = UNI_rendercache(f, f->projected, UNI_framebox.box, paired);
     if (entry) std::memcpy(entry->corners, UNI_framebox.corners, sizeof entry->corners);
     UNI_shadow(f, lift);
     if (paired && p->drawstate == 0) {
         f->drawstate = focus ? 3 : 2;
+        f->waitframe = UNI_soft.framecount;
         if (!UNI_appendshared(f, f->projected)) {
             f->drawstate = 0;
             UNI_drawgroups(f, f->projected, focus ? ball : nullptr);
@@ -423,6 +433,7 @@ void UNI_sorteddraw(void* data)
     if (!view) return;
     if (UNI_soft.frame != VIEW_frameparity) {
         UNI_soft.frame = VIEW_frameparity;
+        UNI_soft.framecount++;
         UNI_cacheframe();
         UNI_soft.sine = FIX_sin(view->anglex & 0xFFF);
     }

@@ -293,6 +293,19 @@ TEST_F(SoftFigureRenderTest, LinkedFiguresAreDrawnOnceTogetherByTheSecond)
     EXPECT_GT(count(0x55), 0u);
     EXPECT_EQ(of(a)->drawstate, 0);
     EXPECT_EQ(of(b)->drawstate, 0);
+    // A figure left waiting in a frame whose partner never came waits no
+    // longer: in the next frame the partner drawn first waits for it.
+    nextframe();
+    UNI_sorteddraw(a);
+    EXPECT_EQ(of(a)->drawstate, 2);
+    nextframe();
+    UNI_sorteddraw(b);
+    EXPECT_EQ(of(b)->drawstate, 2);
+    EXPECT_EQ(count(0x55), 0u);
+    UNI_sorteddraw(a);
+    EXPECT_EQ(of(a)->drawstate, 0);
+    EXPECT_EQ(of(b)->drawstate, 0);
+    EXPECT_GT(count(0x55), 0u);
     // Unlinked, each draws its own image at once.
     SW_unlinkfigures(a, b);
     nextframe();
