@@ -39,6 +39,8 @@ struct BuildVariant {
     // The play-calling screen's window layouts: 0 pigskin3d's prims, 1
     // pigskinsw's (its side windows are other prims).
     uint8_t playcalllayouts;
+    // The game ball's entry in the in-game model archive (0 or 1).
+    uint32_t ballentry;
 };
 
 extern const BuildVariant BUILD_variant;

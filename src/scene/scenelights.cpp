@@ -5,6 +5,7 @@
 #include "game/records/team.h"
 #include "graphics/object.h"
 #include "graphics/sprite.h"
+#include "platform/build.h"
 #include "scene/anim.h"
 #include "scene/figure.h"
 #include "scene/hooks.h"
@@ -30,7 +31,7 @@ void SCENE_setlighting()
 
 void SCENE_createball(ArchiveHandle models)
 {
-    const ModelCreate record = {0, 0, nullptr, 0, models};
+    const ModelCreate record = {0, 0, nullptr, BUILD_variant.ballentry, models};
     if (SCENE_hooks.createball) SCENE_hooks.createball(SCENE_layer, &record);
     // The officials' two slots share one number: the uniform set-up's word (0) plus 1.
     const int32_t officials = 1;

@@ -80,6 +80,14 @@ int32_t UNI_jointpositionlocal(DisplayObject* character, int32_t joint, FixVec* 
 // (vector << 12), turned by the figure's heading and scaled by its size; the
 // result replaces the vector.
 void UNI_figureoffset(DisplayObject* character, FixVec* vector);
+// The scale from model to field units (16.16) that the joint routines walk
+// a figure's skeleton with, then its stretch per axis (1.0 each where the
+// program has none): each program's own, as its figures keep their size.
+struct JointScale {
+    int32_t scale;
+    int32_t stretch[3];
+};
+JointScale UNI_jointscale(const DisplayObject* character);
 // The blended root position (16.16 model units) that the look-at chains
 // translate by under the character's scale.
 FixVec UNI_rootoffset(DisplayObject* character);

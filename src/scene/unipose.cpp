@@ -8,11 +8,11 @@
 #include <numbers>
 
 Matrix UNI_jointmatrix = {};
+uint32_t (*UNI_teamcount)() = nullptr;
 
 namespace {
 
 constexpr int32_t UNI_HELDJOINT = 15;
-constexpr int32_t UNI_TOFIELD = 13653; // 1 / 4.8 in 16.16
 
 const uint8_t* UNI_frame(uint32_t pose)
 {
@@ -41,12 +41,6 @@ void UNI_readheld(const uint8_t* frame, int16_t position[3], int16_t angles[3])
         angles[k] = int16_t(((packed >> (5 * k)) & 31) * 128);
 }
 
-// The character's uniform scale from field to model units (16.16).
-int32_t UNI_fieldscale(const CharacterHead* head)
-{
-    return int32_t((int64_t{head->scale} * UNI_TOFIELD) >> 16);
-}
-
 // Stack A's new top: the object position (unless local), the turn to the
 // field's axes and the heading, and the character's scale.
 void UNI_pushobjectmatrix(DisplayObject* character, bool local)
@@ -59,8 +53,10 @@ void UNI_pushobjectmatrix(DisplayObject* character, bool local)
     }
     MTX_rotatex(1024);
     MTX_rotatey((2048 - head->anim.heading) & 0xFFF);
-    const int32_t s = UNI_fieldscale(head);
-    MTX_scale(s, s, s);
+    const JointScale s = UNI_jointscale(character);
+    MTX_scale(s.scale, s.scale, s.scale);
+    if (s.stretch[0] != 0x10000 || s.stretch[1] != 0x10000 || s.stretch[2] != 0x10000)
+        MTX_scale(s.stretch[0], s.stretch[1], s.stretch[2]);
 }
 
 // A matrix walked in double precision: the character's scale is small, and
@@ -85,11 +81,12 @@ struct JointWalk {
             r[b][j] = -s * ra + c * rb;
         }
     }
-    void scale(double k)
+    void scale(double kx, double ky, double kz)
     {
-        for (auto& row : r)
-            for (double& v : row)
-                v *= k;
+        const double k[3] = {kx, ky, kz};
+        for (int i = 0; i < 3; ++i)
+            for (double& v : r[i])
+                v *= k[i];
     }
 };
 
@@ -105,7 +102,9 @@ JointWalk UNI_objectwalk(const DisplayObject* character, bool local)
     if (!local) w.translate(character->x, character->y, character->z);
     w.rotate(1, 2, 1024, false);
     w.rotate(0, 2, (2048 - head->anim.heading) & 0xFFF, true);
-    w.scale(UNI_fieldscale(head) / 65536.0);
+    const JointScale s = UNI_jointscale(character);
+    const double k = s.scale / 65536.0;
+    w.scale(k * s.stretch[0] / 65536.0, k * s.stretch[1] / 65536.0, k * s.stretch[2] / 65536.0);
     return w;
 }
 

@@ -24,7 +24,7 @@ constexpr uint32_t RESERVED18_BYTES = 200;
 
 } // namespace
 
-// Rows whose software draws are not built yet draw nothing: 4 and 7.
+// Rows whose software draws are not built yet draw nothing: 4.
 // Their create, destroy and update are the shared ones, on the shared
 // instance records.
 DisplayObjectTypeTable OBJ_fetypetable = {
@@ -38,7 +38,7 @@ DisplayObjectTypeTable OBJ_fetypetable = {
         {1, EDGE_instancebytes, EDGE_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
         {1, TXT_instancebytes, TXT_create, TXT_destroy, OBJ_noupdate, TXT_draw},
         {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_draw},
-        {1, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, OBJ_nodraw},
+        {1, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, UNI_draw},
         {1, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, MODEL_draw},
         {2, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, VQUAD_draw},
         {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, TWOEND_draw},
@@ -64,7 +64,7 @@ DisplayObjectTypeTable OBJ_gametypetable = {
         {8, EDGE_instancebytes, EDGE_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
         {35, TXT_instancebytes, TXT_create, TXT_destroy, OBJ_noupdate, TXT_draw},
         {85, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_draw},
-        {32, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, OBJ_nodraw},
+        {32, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, UNI_draw},
         {50, MODEL_instancebytes, MODEL_create, MODEL_destroy, MODEL_update, MODEL_draw},
         {100, VLIST_instancebytes, VLIST_create, VLIST_noop, OBJ_noupdate, VQUAD_draw},
         {1, TWOEND_instancebytes, TWOEND_create, TWOEND_destroy, TWOEND_update, TWOEND_draw},

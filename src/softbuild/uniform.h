@@ -8,6 +8,7 @@
 #include "platform/archive.h"
 #include "platform/bytes.h"
 #include "scene/anim.h"
+#include "softbuild/otable.h"
 
 #include <cstdint>
 
@@ -49,6 +50,8 @@ constexpr uint32_t SWUNI_JOINTPARTBYTES = 12;    // part-list offset and three r
 constexpr int32_t SWUNI_NEARDISTANCE = 36864;    // slot 3's distance (192 squared)
 constexpr int32_t SWUNI_NEARDEPTH = 12 * 65536;  // figures at this depth or nearer are skipped
 constexpr int32_t SWUNI_REUSEDEPTH = 40 * 65536; // a cache image is redrawn when the figure came this much closer
+
+constexpr uint32_t SWUNI_NEWFRAME = 0xFFFFFFFFu;
 
 // Cache entry flags.
 constexpr uint8_t SWUNI_CACHEUSED = 0x01;    // used in this frame
@@ -103,6 +106,18 @@ struct SoftUniformCharacter {
     uint32_t sharedfirst, sharedcount; // its entries in the frame's shared face-group list
     Texture* numbertexture;
     Texture* materials[SWUNI_SLOTS];
+    // The draw's own: its record in the depth-sorted list, the projected
+    // vertices (x, y, depth 16.16 each, room for projectedsize), the
+    // reference point and the skeleton box in camera space, the pose's
+    // blend weight, and whether the last draw put it on the screen.
+    SortedDrawCallback* record;
+    int32_t* projected;
+    uint32_t projectedsize;
+    int32_t reference[3];
+    int32_t boxmin[3], boxmax[3];
+    uint16_t blend;
+    uint8_t onscreen;
+    uint32_t waitframe; // the frame count when it last began waiting for its partner
 };
 
 // One glyph sheet: glyphs of width x height bytes, a texel drawn where its
@@ -162,6 +177,12 @@ struct SoftUniformState {
     // every frame start.
     FigureGroupEntry shared[SWUNI_SHAREDGROUPS] = {};
     uint32_t sharedcount = 0;
+    // The frame the figures last drew in (VIEW_frameparity; SWUNI_NEWFRAME
+    // makes the next draw start one) and the sine of that frame's camera
+    // pitch (16.16).
+    uint32_t frame = SWUNI_NEWFRAME;
+    int32_t sine = 0;
+    uint32_t framecount = 0; // frames the figures have started
 };
 extern SoftUniformState UNI_soft;
 
@@ -260,3 +281,34 @@ DisplayObject* SW_getpartner(DisplayObject* figure);
 void SW_setpartner(DisplayObject* figure, DisplayObject* partner);
 void SW_linkfigures(DisplayObject* a, DisplayObject* b);
 void SW_unlinkfigures(DisplayObject* a, DisplayObject* b);
+
+// ---- the type-7 draw -----------------------------------------------------------------
+
+// What the figure draw asks of the game: the focus actor (the replay's ball
+// carrier while a replay plays, else the ball carrier or the last one), drawn
+// with its polygons and the ball among them, and the ball.  Defined with its
+// answer by the program's top (platform/app/sw/unifocus.cpp); null answers
+// no focus figure.
+struct UniformFocus {
+    const void* actor; // compared with a figure's callback data
+    DisplayObject* ball;
+};
+extern UniformFocus (*UNI_focus)();
+
+// The depth-sorted list's call: starts the figures' frame when the frame
+// changed, then draws the figure, as the focus figure when it is the focus
+// actor's.
+void UNI_sorteddraw(void* object);
+// One figure: level of detail, box test, cache reuse or the skinned pose
+// drawn into its cache image (or with polygons), its shadow, and its pair.
+void UNI_render(DisplayObject* object, bool focus, DisplayObject* ball);
+// The next figure draw starts a new frame.
+void UNI_framereset();
+// The screen box of the figure's last draw and its root point (whole
+// pixels), and the box corners as offsets from the root in world axes.
+struct UniformFrameBox {
+    UniformScreenBox box;
+    int32_t rootx, rooty, rootz;
+    int32_t corners[8][3];
+};
+extern UniformFrameBox UNI_framebox;

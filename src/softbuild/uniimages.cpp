@@ -129,6 +129,7 @@ void UNI_maketextures(int32_t kind, uint16_t flag)
 void UNI_loaduniforms(ArchiveHandle models, const uint16_t teams[SWUNI_KINDS], const uint16_t flags[SWUNI_KINDS])
 {
     UNI_cachecreate();
+    UNI_soft.frame = SWUNI_NEWFRAME;
     bool opened = false;
     const ArchiveHandle igt = UNI_igt(&opened);
     UNI_soft.models = models;
@@ -164,9 +165,6 @@ void UNI_reloadside(int32_t kind, uint16_t team, uint16_t flag)
 
 void UNI_freeuniforms()
 {
-    // The shared scene set-up still loads the shared uniforms in this
-    // program until its figures are this program's own: they go as well.
-    UNI_freekinds();
     UNI_freemodels();
     for (SoftUniformKind& kind : UNI_soft.kinds) {
         UNI_freeimages(&kind);

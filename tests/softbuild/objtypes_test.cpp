@@ -10,6 +10,7 @@
 #include "softbuild/figure.h"
 #include "softbuild/objtypes.h"
 #include "softbuild/prmdraw.h"
+#include "softbuild/uniform.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,9 @@ namespace {
 
 TEST(SoftTypeTables, RowsNotBuiltYetDrawNothing)
 {
-    // 4 and 7 are not built yet; 2, 15, 16 and 18 draw nothing in any build
-    // of this program.
-    const std::set<int> nodraw = {2, 4, 7, 15, 18};
+    // 4 is not built yet; 2, 15, 16 and 18 draw nothing in any build of this
+    // program.
+    const std::set<int> nodraw = {2, 4, 15, 18};
     for (const DisplayObjectTypeTable* table : {&OBJ_fetypetable, &OBJ_gametypetable}) {
         for (int row = 0; row < 19; row++) {
             if (row == 16) {
@@ -40,6 +41,8 @@ TEST(SoftTypeTables, RowsNotBuiltYetDrawNothing)
         EXPECT_EQ(table->types[17].draw, BOX_draw);
         EXPECT_EQ(table->types[6].draw, FIG_draw);
         EXPECT_EQ(table->types[11].draw, FIG_drawground);
+        EXPECT_EQ(table->types[7].draw, UNI_draw);
+        EXPECT_EQ(table->types[7].instancesize, sizeof(SoftUniformCharacter));
     }
     EXPECT_EQ(OBJ_fetypetable.layers, 36u);
     EXPECT_EQ(OBJ_gametypetable.layers, 40u);

@@ -8,6 +8,7 @@
 #include "platform/bytes.h"
 #include "platform/filetest.h"
 #include "raster/setup.h"
+#include "scene/uniform.h"
 #include "softbuild/texstore.h"
 #include "softbuild/uniform.h"
 #include "support/heap_fixture.h"
@@ -298,6 +299,39 @@ TEST(SoftUniformPairs, LinkedFiguresNameEachOtherUntilUnlinked)
     SW_setpartner(&oa, &ob);
     EXPECT_EQ(SW_getpartner(&oa), &ob);
     EXPECT_EQ(SW_getpartner(nullptr), nullptr);
+}
+
+TEST(SoftUniformShared, TheSharedLookDressesAndTheJointsWalkAtAQuarterOfTheScaleTimesTheStretch)
+{
+    // The shared look's size is the height in inches: scale 8 x height - 106
+    // as a raw 16.16 value, of which the joint routines take a quarter.
+    const struct {
+        uint8_t kind, variant, size, number;
+        int32_t scale, jointscale;
+    } cases[] = {
+        {0, 0, 72, 23, 470, 117},
+        {1, 1, 76, 8, 502, 125},
+        {2, 1, 70, 0, 454, 113},
+    };
+    for (const auto& c : cases) {
+        SoftUniformCharacter figure{};
+        DisplayObject object{};
+        object.instance = &figure;
+        const UniformLook look = {"SMITH", c.variant, c.kind, c.size, c.number, 200};
+        UNI_dressplayer(&object, &look);
+        EXPECT_EQ(figure.kind, c.kind);
+        EXPECT_EQ(figure.variant, c.variant);
+        EXPECT_EQ(figure.number, c.number);
+        EXPECT_EQ(figure.scale, c.scale) << int(c.size);
+        // No dirt is kept: the figure's colours stay the kind textures'.
+        UNI_setdirtbyte(&object, 255);
+        EXPECT_EQ(UNI_getdirt(&object), 0.0f);
+        const JointScale j = UNI_jointscale(&object);
+        EXPECT_EQ(j.scale, c.jointscale) << int(c.size);
+        EXPECT_EQ(j.stretch[0], 0x10000);
+        figure.stretchy = 0x20000;
+        EXPECT_EQ(UNI_jointscale(&object).stretch[1], 0x20000);
+    }
 }
 
 } // namespace

@@ -4,5 +4,5 @@
 
 constinit const BuildVariant BUILD_variant = {
     0x40000, // 4.0
-    64.0f,   1, false, SW_switchtables, true, SW_portraitname, true, SW_viewdepthlist, false, 1,
+    64.0f,   1, false, SW_switchtables, true, SW_portraitname, true, SW_viewdepthlist, false, 1, 1,
 };

@@ -393,6 +393,14 @@ void UNI_draw(DisplayObject* object, OrderingTable* table)
 
 // ---- queries and options -------------------------------------------------------------
 
+JointScale UNI_jointscale(const DisplayObject* object)
+{
+    // The scale word (256 normal) times 1 / 4.8.
+    constexpr int32_t UNI_TOFIELD = 13653;
+    const int32_t scale = int32_t((int64_t{UNI_instance(object)->head.scale} * UNI_TOFIELD) >> 16);
+    return {scale, {0x10000, 0x10000, 0x10000}};
+}
+
 uint32_t UNI_wasdrawn(const DisplayObject* object)
 {
     return UNI_instance(object)->offscreen ? 0 : 1;

@@ -13,7 +13,6 @@
 #include <cstring>
 
 UniformState UNI_state;
-uint32_t (*UNI_teamcount)() = nullptr;
 void (*UNI_readnote)(ArchiveHandle archive, int32_t entry) = nullptr;
 
 namespace {
