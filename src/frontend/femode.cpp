@@ -21,6 +21,7 @@
 #include "frontend/week.h"
 #include "game/options.h"
 #include "game/quit.h"
+#include "game/replay.h"
 #include "game/savedgame.h"
 #include "game/setup.h"
 #include "game/start.h"
@@ -96,6 +97,7 @@ constexpr int16_t KIND_FRESH = 0;
 constexpr int16_t KIND_SEASONMENU = 2;
 constexpr int16_t KIND_TOURNAMENTMENU = 3;
 constexpr int16_t KIND_MENUGAME = 8;
+constexpr int16_t KIND_REPLAYSHOWN = 9; // a replay file loaded from its file screen
 constexpr int16_t KIND_SAVEANDEXIT = 10;
 constexpr uint32_t HOMETEAMBYTES = 111;
 constexpr uint32_t CITYAT = 64, NAMEAT = 43, STADIUMAT = 98;
@@ -325,7 +327,8 @@ intptr_t teardown()
     TASK_removeall();
 
     int16_t kind = static_cast<int16_t>(GAME_setup.kind);
-    GAME_moderecord.mode = kind == KIND_MENUGAME ? GAME_resumemode
+    GAME_moderecord.mode = kind == KIND_MENUGAME      ? GAME_resumemode
+                           : kind == KIND_REPLAYSHOWN ? REPLAY_filemode
                            : kind == GAMEKIND_PRACTICE || kind == GAMEKIND_SEASON || kind == GAMEKIND_TOURNAMENT ||
                                    kind == GAMEKIND_FANTASY
                                ? GAME_start

@@ -39,7 +39,7 @@ constexpr uint8_t LISTROWS = 8;
 constexpr uint8_t COLUMNS = 3;
 constexpr int32_t POLLEVERY = 15;
 constexpr int32_t IDLE = 28;
-[[maybe_unused]] constexpr int16_t GAMEKIND_REPLAY = 9;
+constexpr int16_t GAMEKIND_REPLAY = 9;
 constexpr int16_t GAMEKIND_EXHIBITION = 8;
 [[maybe_unused]] constexpr int32_t REPLAYSTARTED = 2;
 // The replay's two team names: the name text of the game image's two team
@@ -190,9 +190,12 @@ void loaded(int32_t kind)
         FE_startsavedgame();
         return;
     }
-    if (kind == FE_KIND_REPLAY || files.mode == FE_FILESREPLAY) {
-        // The replay viewer takes the file over from game flow; in the front
-        // end the screen stays.
+    if ((kind == FE_KIND_REPLAY || files.mode == FE_FILESREPLAY) && frontend()) {
+        // The screens end and the front end's teardown shows the replay in a
+        // game started for it.
+        GAME_setup.kind = GAMEKIND_REPLAY;
+        SCREEN_push(nullptr);
+    } else if (kind == FE_KIND_REPLAY || files.mode == FE_FILESREPLAY) {
         APP_report("FE_filesrun: a replay was loaded; the screen stays until the replay viewer exists\n");
     }
 }

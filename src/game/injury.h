@@ -86,6 +86,9 @@ void INJ_afterplay();
 // by INJ_stopcamera; the followed actor (nullptr when none) and the mode (0).
 void INJ_startcamera(ActorRecord* actor, int32_t mode);
 void INJ_stopcamera();
+// Drops a close-up without giving anything back: its player and the main
+// camera's words went with a torn-down game.
+void INJ_forgetcamera();
 ActorRecord* INJ_cameratarget();
 int32_t INJ_cameramode();
 // The close-up's distance from the player (yards, 20 fraction bits).

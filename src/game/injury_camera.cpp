@@ -98,6 +98,11 @@ void INJ_stopcamera()
     c = {};
 }
 
+void INJ_forgetcamera()
+{
+    closeup = {};
+}
+
 ActorRecord* INJ_cameratarget()
 {
     return closeup.target;

@@ -4,6 +4,7 @@
 #include "game/injuryint.h"
 
 #include "frontend/saveslot.h"
+#include "game/playbyplay.h"
 #include "game/team.h"
 #include "league/roster.h"
 #include "league/stats.h"
@@ -156,6 +157,7 @@ int32_t INJ_seasonnth(int32_t team, int32_t n, int32_t field)
 
 void INJ_loadgameinjuries()
 {
+    MSG_injurynotereset();
     for (int32_t side = 0; side < 2; ++side)
         for (int32_t n = 0; n < static_cast<int32_t>(INJ_PERSIDE); ++n)
             INJ_setgameentry(side, n, {INJ_FREEKEY, 0, 0});

@@ -153,3 +153,6 @@ void LINEUP_applyplay();
 // The two teams' name and helmet pictures, built from the open picture archive.
 void LINEUP_createteampictures();
 void LINEUP_freeteampictures();
+// Gives the team records the pictures made at the game's start again (a
+// restored record comes back without them).
+void LINEUP_reattachteampictures();

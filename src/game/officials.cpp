@@ -5,6 +5,7 @@
 
 #include "game/clock.h"
 #include "game/eventqueue.h"
+#include "game/injury.h"
 #include "game/penalty.h"
 #include "game/present.h"
 #include "game/rules.h"
@@ -461,7 +462,7 @@ void RULE_announceflag()
     if (RULE_officials.flagsignal == 0 || referee == nullptr) return;
     if (officialanim(referee, OFFANIM_ANNOUNCE) != 0) return;
     if (referee->figure != nullptr) {
-        CAM_focuson(2, referee->figure, 2);
+        INJ_startcamera(referee, 2);
         ACT_setfacing(referee, referee->figure->x < 0 ? 1024 : 3072);
     }
     RULE_officials.flagsignal = 0;

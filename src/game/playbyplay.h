@@ -84,3 +84,9 @@ void MSG_injuryevent(FieldEvent* event);
 void MSG_leaderevent(FieldEvent* event);
 // The player the injury check after a play looks at, and the value it hands on.
 ActorRecord* MSG_injurycheckplayer(int32_t* value);
+// The commentary's note on a player with weeks of an injury behind him, at
+// most once a game each; whether a side's roster slot was noted; a new game's
+// clean slate.
+void MSG_injurynote(const ActorRecord* actor);
+int32_t MSG_injurynoted(int32_t side, int32_t slot);
+void MSG_injurynotereset();

@@ -3,6 +3,7 @@
 #include "game/eventqueue.h"
 #include "game/fieldtext.h"
 #include "game/lineup.h"
+#include "game/officials.h"
 #include "game/penalty.h"
 #include "game/playbyplay.h"
 #include "game/postplay.h"
@@ -81,6 +82,8 @@ void finish(FieldEvent*)
 
 void MSG_penaltyevent(FieldEvent* event)
 {
+    // The referee announces the flag first, the camera circling him.
+    RULE_announceflag();
     MSG_penaltytext(event->args[0], ACT_fromref(event->args[1]), event->args[2]);
 }
 
@@ -225,7 +228,10 @@ void MSG_injurycheckevent(FieldEvent* event)
     // Word 1 names the actor plus one; 0 names nobody.
     ActorRecord* player = ACT_fromref(event->args[0] - 1);
     if (player == nullptr) player = MSG_injurycheckplayer(&value);
-    if (player != nullptr) INJ_checkplayer(player, value);
+    if (player != nullptr) {
+        INJ_checkplayer(player, value);
+        MSG_injurynote(player);
+    }
     event->ticks = 1;
     MSG_sethold(1);
 }

@@ -66,6 +66,9 @@ int32_t REPLAY_save();
 // the running game or in a game started for it; 0 when the chunk is missing
 // or refused (nothing changes).
 int32_t REPLAY_load();
+// The mode the front end installs for a replay file loaded from its file
+// screen: the replay shown in a game started for it, then the front end.
+intptr_t REPLAY_filemode(int32_t slots);
 // Rebuilds the stadium, sky, weather, end zones and uniforms for the teams now
 // in the game records.
 void REPLAY_reloadscene();

@@ -5,13 +5,24 @@
 #include "game/replayint.h"
 
 #include "frontend/filekinds.h"
+#include "game/fieldmode.h"
+#include "game/pregame.h"
+#include "game/resume.h"
 #include "game/savedgame.h"
 #include "game/setup.h"
+#include "game/start.h"
+#include "input/ctrl.h"
+#include "input/keymap.h"
+#include "platform/app.h"
 #include "platform/heap.h"
 #include "platform/report.h"
 #include "platform/save.h"
+#include "platform/task.h"
+#include "sound/crowd.h"
+#include "sound/speech.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -44,7 +55,42 @@ void keepgame(uint8_t* out)
     std::memcpy(out + SAVEDGAME_BYTES, REPLAY_g.buffer, REPLAY_BUFFERBYTES);
 }
 
+// Outside a game: the replay's own game started from its image (a resumed
+// game, whose resume task is not wanted), the recording shown in it, and the
+// game torn down, which gives the frame back to the front end.
+int32_t showoutside(const std::vector<uint8_t>& file)
+{
+    if (!GAME_restoregame(file.data())) return 0;
+    resumeFlag = 1;
+    GAME_start(0);
+    resumeFlag = 0;
+    TASK_removebyroutine(GAME_resumetask);
+    REPLAY_init();
+    if (REPLAY_g.buffer == nullptr) {
+        game_teardown();
+        return 0;
+    }
+    REPLAY_g.available = 1;
+    SPCH_stop();
+    CROWD_stoploops();
+    std::memcpy(REPLAY_g.buffer, file.data() + SAVEDGAME_BYTES, REPLAY_BUFFERBYTES);
+    REPLAY_view();
+    game_teardown();
+    return 1;
+}
+
 } // namespace
+
+intptr_t REPLAY_filemode(int32_t)
+{
+    if (REPLAY_load() == 0) {
+        // The refusal was reported; the front end comes back.
+        CTRL_setmode(CTRL_MODEMENU);
+        AppState = APP_BACKTOFRONTEND;
+    }
+    GAME_setup.kind = 0;
+    return 0;
+}
 
 int32_t REPLAY_save()
 {
@@ -73,8 +119,12 @@ int32_t REPLAY_load()
         !RPB_check({loaded.data + SAVEDGAME_BYTES, REPLAY_BUFFERBYTES}))
         return 0;
     if (REPLAY_g.buffer == nullptr) {
-        APP_report("REPLAY_load - NO GAME TO SHOW THE REPLAY IN\n");
-        return 0;
+        // The file's game is started around the replay; the game's own heap
+        // must not hold what outlives its start.
+        std::vector<uint8_t> kept(loaded.data, loaded.data + REPLAY_FILEBYTES);
+        MEM_free(0, loaded.data);
+        loaded.data = nullptr;
+        return showoutside(kept);
     }
     Block running(REPLAY_FILEBYTES);
     if (running.data == nullptr) {

@@ -5,6 +5,7 @@
 #include "game/cointoss.h"
 #include "game/fieldmode.h"
 #include "game/fieldtext.h"
+#include "game/injury.h"
 #include "game/lineup.h"
 #include "game/officials.h"
 #include "game/penalty.h"
@@ -160,6 +161,7 @@ void game_teardown()
     // not find this one's carrier or ball (a game ended before its first
     // snap would let the ball's last carrier go again).
     ONF_resetplay();
+    INJ_forgetcamera();
     ONF_play.ball = nullptr;
     BALL_state.handholder = nullptr;
     if (GAME_state.kind == GAMEKIND_PRACTICE) {

@@ -10,13 +10,16 @@
 #include "game/state.h"
 #include "game/team.h"
 #include "host/log.h"
+#include "league/pythonreader.h"
 #include "platform/bytes.h"
 #include "platform/save.h"
 #include "support/heap_fixture.h"
+#include "support/support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,40 @@ TEST_F(ReplayFile, SavingWritesTheGameImageThenTheRecording)
     REPLAY_init();
     FE_saveslots[FE_KIND_REPLAY] = -1;
     EXPECT_EQ(REPLAY_save(), 0);
+}
+
+// An outside reader of the chunk finds the game image's teams and clock, the
+// recording's header and each written frame where the layout puts them.
+TEST_F(ReplayFile, AnOutsideReaderFindsTheImageAndTheRecording)
+{
+    GAME_teams[0].info[0] = 12;
+    GAME_teams[1].info[0] = 3;
+    std::memcpy(GAME_teams[0].info + 1, "BEARS", 6);
+    std::memcpy(GAME_teams[1].info + 1, "OWLS", 5);
+    ASSERT_EQ(REPLAY_save(), 1);
+    const std::filesystem::path dir = support::make_temp_dir("irsv");
+    support::write_file(dir / "irsv.bin", std::vector<uint8_t>(chunk(), chunk() + REPLAY_FILEBYTES));
+    leaguetest::Lines lines = leaguetest::readwithpython("irsv.py", dir / "irsv.bin");
+    std::filesystem::remove_all(dir);
+    if (lines.empty()) GTEST_SKIP() << "python3 is not there";
+    using V = std::vector<long>;
+    EXPECT_EQ(lines["team0 -"], (V{12, 0}));
+    EXPECT_EQ(lines["team1 -"], (V{3, 7}));
+    EXPECT_EQ(lines["name0 -"], (V{'B', 'E', 'A', 'R', 'S'}));
+    EXPECT_EQ(lines["name1 -"], (V{'O', 'W', 'L', 'S'}));
+    EXPECT_EQ(lines["clock -"], (V{2, 120}));
+    EXPECT_EQ(lines["header -"], (V{77, 1, 0, 0, 30, 5 << 20, 15 << 20}));
+    V players(REPLAY_PLAYERS, 0);
+    players[0] = 3, players[1] = 4, players[2] = 5;
+    EXPECT_EQ(lines["players -"], players);
+    // Frame f: keyframe or not, ticks covered, the record's all-ones bits,
+    // actor 0's x (whole in a keyframe, the step in a delta) and facing.
+    for (long f = 0; f < 30; ++f) {
+        const bool key = f % 8 == 0;
+        EXPECT_EQ(lines["frame " + std::to_string(f)], (V{key ? 1 : 0, 2, 1023, key ? 5 * f : 5, 0})) << f;
+        EXPECT_EQ(lines["carrier " + std::to_string(f)], V{3}) << f;
+    }
+    EXPECT_EQ(lines.count("frame 30"), 0u);
 }
 
 TEST_F(ReplayFile, AReplayShownInsideAGameGivesTheRunningGameBack)

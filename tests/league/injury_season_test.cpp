@@ -2,9 +2,13 @@
 // the look-ups by player, the weekly step, a game's injuries merged in and
 // copied out, and the chunk read back by a reader of its own.
 #include "game/injury.h"
+#include "game/options.h"
+#include "game/playbyplay.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "league/roster.h"
+#include "onfield/actor.h"
+#include "platform/rand.h"
 #include "platform/save.h"
 #include "pythonreader.h"
 #include "seasonfixture.h"
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -184,6 +189,56 @@ TEST_F(InjurySeasonTest, ChunkReadsBackThroughItsOwnReader)
     EXPECT_EQ(lines["tail zero"], std::vector<long>{1});
     for (size_t i = 0; i < list.size(); ++i)
         EXPECT_EQ(lines["entry " + std::to_string(i)], (std::vector<long>{list[i].key, list[i].id, list[i].status}));
+}
+
+} // namespace
+
+namespace {
+
+// The commentary's note on a player carrying weeks of an injury: only such a
+// player draws its chance, he is noted once a game (a new game's set-up
+// forgets it), and an exhibition with the commentary off notes nobody.
+TEST_F(InjurySeasonTest, InjuryNoteOnlyForWeeksOfAPastInjuryOncePerGame)
+{
+    load(support::make_sinj({{keys[0][3], 40, INJ_WEEKS + 2}, {keys[0][4], 5, INJ_QUARTERS + 1}}));
+    GAME_teams[0].info[0] = static_cast<uint8_t>(SEAS_leagueteams.ids[0]);
+    std::memcpy(GAME_teams[0].keys, keys[0], sizeof keys[0]);
+    ActorRecord players[3] = {};
+    for (uint16_t slot = 0; slot < 3; ++slot) {
+        GAME_teams[0].fieldroster[slot] = static_cast<uint16_t>(3 + slot);
+        players[slot].team = 0;
+        players[slot].slot = static_cast<uint8_t>(slot);
+    }
+    struct Case {
+        int16_t kind;
+        uint8_t commentary;
+        bool noted;
+    } cases[] = {{GAMEKIND_SEASON, 0, true}, {0, 1, true}, {0, 0, false}};
+    for (const Case& c : cases) {
+        INJ_loadgameinjuries();
+        GAME_state.kind = c.kind;
+        GAME_options.commentary = c.commentary;
+        RAND_setseed(77);
+        int32_t calls = 0;
+        for (; calls < 40 && MSG_injurynoted(0, 3) == 0; ++calls)
+            MSG_injurynote(&players[0]);
+        EXPECT_EQ(MSG_injurynoted(0, 3) != 0, c.noted) << c.kind << " " << int(c.commentary);
+        // Nobody else draws: the quarter-long entry and the healthy player.
+        const uint32_t before = RAND_getseed();
+        for (int32_t i = 0; i < 10; ++i) {
+            MSG_injurynote(&players[1]);
+            MSG_injurynote(&players[2]);
+        }
+        EXPECT_EQ(RAND_getseed(), before);
+        EXPECT_EQ(MSG_injurynoted(0, 4) + MSG_injurynoted(0, 5), 0);
+        // Noted, he draws no more.
+        if (c.noted) {
+            MSG_injurynote(&players[0]);
+            EXPECT_EQ(RAND_getseed(), before);
+        }
+    }
+    INJ_loadgameinjuries();
+    EXPECT_EQ(MSG_injurynoted(0, 3), 0);
 }
 
 } // namespace

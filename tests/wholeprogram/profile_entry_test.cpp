@@ -10,6 +10,7 @@
 #include "platform/app.h"
 #include "platform/task.h"
 #include "plays/profile.h"
+#include "scene/hooks.h"
 #include "support/frontend_walk.h"
 #include "support/game_entry.h"
 #include "support/profiles.h"
@@ -75,13 +76,17 @@ TEST_F(GameEntry, AProfileIsSavedAndItsPracticeComesBackToItsOptions)
     script(support::walk_script("device keyboard keyboard\n", KEYS, std::size(KEYS)));
     PROF_resetstore();
     // Until the play editor ends its practice, the game is ended at its first
-    // frame: the start notes its team pictures and a task ends the game once
-    // the start is done.
-    observer = [](const std::string& entry) {
+    // frame: the start makes its ball after clearing the task list, and a task
+    // queued then ends the game once the start is done.
+    static void (*makeball)(DisplayLayer*, const ModelCreate*);
+    makeball = SCENE_hooks.createball;
+    SCENE_hooks.createball = [](DisplayLayer* parent, const ModelCreate* record) {
+        makeball(parent, record);
         if (HOST_currentthreadid() != APP_gamethreadid() || GAME_state.kind != GAMEKIND_PRACTICE) return;
-        if (entry.find("LINEUP_createteampictures") != std::string::npos) TASK_add(endpractice, 10, 1);
+        TASK_add(endpractice, 10, 1);
     };
     EXPECT_EQ(screen(FRAMES, &FE_editprofilescreen), 0);
+    SCENE_hooks.createball = makeball;
     std::vector<std::string> screens;
     for (const std::string& line : log)
         if (line.rfind("SCREEN ", 0) == 0) screens.push_back(line.substr(7, line.find('\n') - 7));
