@@ -157,6 +157,12 @@ void stepplayer(int32_t step)
     MENU_soundmove();
 }
 
+int32_t hotspotpress(int32_t, int32_t key, intptr_t)
+{
+    EDIT_hotspot(key);
+    return 2;
+}
+
 void open(int32_t team)
 {
     EditorPanel& panel = EDIT_panel;
@@ -177,6 +183,8 @@ void open(int32_t team)
         for (DisplayObject* object : {panelobject, marqueeobject})
             if (object != nullptr) OBJ_show(object);
     panel.carrier = EDIT_practicestate->playtype == EDIT_TYPERUN && slot[3] != 0 ? 1 : 0;
+    MOUSE_pushcontext(0, MOUSE_MODEEDITOR);
+    EDIT_sethotspots();
 }
 
 void close()
@@ -186,6 +194,7 @@ void close()
     PLAY_hideart(0);
     PLAY_hideart(1);
     CTRL_setpressmask(PLAINMASK);
+    MOUSE_popcontext(MOUSE_MODEEDITOR);
 }
 
 } // namespace
@@ -286,6 +295,38 @@ void EDIT_input(uint32_t pressed, int32_t team)
         EDIT_nextplayer();
     else if ((pressed & CTRL_BUTTON8) != 0)
         EDIT_nextcamera();
+}
+
+void EDIT_sethotspots()
+{
+    if (panelobject == nullptr) return;
+    PrimOverride record;
+    prmClearOverride(&record);
+    record.press = hotspotpress;
+    record.flags = PRM_ITEMENABLED;
+    for (int32_t key = 1; key <= EDIT_HOTSPOTS; ++key)
+        prmSetOverrideByKey(&PRM_instance(panelobject)->head, key, &record);
+}
+
+void EDIT_hotspot(int32_t key)
+{
+    if (panelshown == 0 || EDIT_practicestate == nullptr || key < 1 || key > EDIT_HOTSPOTS) return;
+    const int32_t p = EDIT_panel.player;
+    if (key == 7 || key == 8) {
+        stepplayer(key == 7 ? -1 : 1);
+        return;
+    }
+    setmarquee(key == 3 || key == 4 || key == 6 ? 1 : 0);
+    if (key == 1 || key == 2) {
+        EDIT_cyclechoice(p, key == 1 ? -1 : 1);
+        EDIT_cyclevariant(p, 0);
+    } else if (key == 3 || key == 4) {
+        EDIT_cyclevariant(p, key == 3 ? -1 : 1);
+    } else {
+        return;
+    }
+    MENU_soundmove();
+    refill();
 }
 
 void EDIT_practiceframe()
