@@ -45,6 +45,8 @@ constexpr uint8_t PRACTICE_LEAGUETEAMS = 30;
 // (the team ids before it are kept); START PRACTICE applies its choices and
 // ends the screens so that the front end starts the game.
 void PRACTICE_openmenu();
+// The values the menu opens with, without the push.
+void PRACTICE_preparemenu();
 ScreenDescriptor* PRACTICE_menuscreen();
 // The quit box of a practice game: 1 when YES stopped it (period 7, the team
 // ids from before the set-up back, the menus closed).

@@ -12,6 +12,7 @@
 #include "game/setup.h"
 #include "game/state.h"
 #include "game/team.h"
+#include "input/ctrl.h"
 #include "league/roster.h"
 #include "plays/practice.h"
 #include "plays/profile.h"
@@ -142,6 +143,14 @@ void apply()
 void start(MenuItem*)
 {
     MENU_soundselect();
+    // The user's controller plays side 0 as the practice controller; no
+    // controller is listed as a human side of the game.
+    uint8_t user = SCREEN_inputcontroller();
+    if (user >= CTRL_SLOTS) user = 0;
+    std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
+    std::memset(GAME_state.activecontrollers, 0xFF, sizeof GAME_state.activecontrollers);
+    GAME_state.controllers[user] = 0;
+    GAME_state.practiceflag = 0;
     // The screens end; the front end's teardown starts the practice game.
     SCREEN_push(nullptr);
 }
@@ -217,7 +226,7 @@ ScreenDescriptor* PRACTICE_menuscreen()
     return &setupscreen;
 }
 
-void PRACTICE_openmenu()
+void PRACTICE_preparemenu()
 {
     GAME_setup.kind = GAMEKIND_PRACTICE;
     GAME_state.kind = GAMEKIND_PRACTICE;
@@ -226,6 +235,11 @@ void PRACTICE_openmenu()
     menu.savedteams[0] = GAME_setup.teams[0];
     menu.savedteams[1] = GAME_setup.teams[1];
     GAME_setup.teams[0] = GAME_setup.teams[1] = NOTEAM;
+}
+
+void PRACTICE_openmenu()
+{
+    PRACTICE_preparemenu();
     SCREEN_push(&setupscreen);
 }
 
