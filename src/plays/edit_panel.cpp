@@ -43,6 +43,9 @@ constexpr const char* ABBREVIATIONS[POSITIONS] = {"QB",  "HB", "FB", "WR", "TE",
 
 ArchiveHandle pinnedarchive = ARC_NONE;
 uint8_t panelshown = 0;
+// The editor's pointer context, left under another one when the panel
+// closed: popped once it is on top again.
+bool pointerleft = false;
 DisplayObject* panelobject = nullptr;
 DisplayObject* marqueeobject = nullptr;
 const char* texts[7] = {};
@@ -157,6 +160,14 @@ void stepplayer(int32_t step)
     MENU_soundmove();
 }
 
+void givepointerback()
+{
+    if (pointerleft && MOUSE_contextmode() == MOUSE_MODEEDITOR) {
+        MOUSE_popcontext(MOUSE_MODEEDITOR);
+        pointerleft = false;
+    }
+}
+
 int32_t hotspotpress(int32_t, int32_t key, intptr_t)
 {
     EDIT_hotspot(key);
@@ -183,6 +194,7 @@ void open(int32_t team)
         for (DisplayObject* object : {panelobject, marqueeobject})
             if (object != nullptr) OBJ_show(object);
     panel.carrier = EDIT_practicestate->playtype == EDIT_TYPERUN && slot[3] != 0 ? 1 : 0;
+    givepointerback();
     MOUSE_pushcontext(0, MOUSE_MODEEDITOR);
     EDIT_sethotspots();
 }
@@ -194,7 +206,8 @@ void close()
     PLAY_hideart(0);
     PLAY_hideart(1);
     CTRL_setpressmask(PLAINMASK);
-    MOUSE_popcontext(MOUSE_MODEEDITOR);
+    pointerleft = true;
+    givepointerback();
 }
 
 } // namespace
@@ -240,6 +253,8 @@ void EDIT_freepanel()
 {
     if (panelshown != 0) EDIT_showplay(0);
     discard(titleobject);
+    givepointerback();
+    pointerleft = false;
     EDIT_clearlibrary();
     // The pinned copy carries the trimmed counts: the next game reads it afresh.
     if (pinnedarchive != ARC_NONE) ARC_release(pinnedarchive, EDIT_LIBRARYENTRY);
@@ -331,6 +346,7 @@ void EDIT_hotspot(int32_t key)
 
 void EDIT_practiceframe()
 {
+    if (panelshown == 0) givepointerback();
     EditedPlay* play = EDIT_practicestate;
     if (!editing() || play == nullptr) return;
     const int32_t side = play->offensive != 0 ? 1 : 0;

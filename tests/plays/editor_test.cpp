@@ -434,6 +434,16 @@ TEST_F(EditorBooks, ThePanelsMouseKeysStepThePlayAndItsPlayers)
     EXPECT_EQ(MOUSE_contextmode(), -1) << "the pointer given back";
     EDIT_hotspot(2);
     EXPECT_EQ(choice(QB), 0) << "no panel, no keys";
+
+    // Closed under the play-calling screen's pointer, the editor's goes once
+    // it is on top again.
+    EDIT_showplay(1, 0);
+    MOUSE_pushcontext(0, MOUSE_MODEPLAYCALL);
+    EDIT_showplay(0);
+    EXPECT_EQ(MOUSE_contextmode(), MOUSE_MODEPLAYCALL);
+    MOUSE_popcontext(MOUSE_MODEPLAYCALL);
+    EDIT_practiceframe();
+    EXPECT_EQ(MOUSE_contextmode(), -1);
 }
 
 } // namespace
