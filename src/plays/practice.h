@@ -41,11 +41,12 @@ int32_t PRACTICE_ratingbars(uint8_t position, const char* labels[PRACTICE_BARS],
 
 constexpr uint8_t PRACTICE_LEAGUETEAMS = 30;
 
-// "PRACTICEmenu": opened for a practice game of kind 1 with no teams chosen
-// (the team ids before it are kept); START PRACTICE applies its choices and
-// ends the screens so that the front end starts the game.
+// "PRACTICEmenu": it opens on a practice game of kind 1 with no teams chosen
+// (the team ids before it are kept: ESC gives them back); START PRACTICE
+// applies its choices and ends the screens so that the front end starts the
+// game.
 void PRACTICE_openmenu();
-// The values the menu opens with, without the push.
+// The values the menu opens with (its entry sets them).
 void PRACTICE_preparemenu();
 ScreenDescriptor* PRACTICE_menuscreen();
 // The quit box of a practice game: 1 when YES stopped it (period 7, the team

@@ -100,7 +100,9 @@ void controlenter(void*)
 
 int32_t controlrun(void*, Control*, int32_t event)
 {
-    if (event == UI_ESC || event == UI_PAUSE || event == UI_BUTTON8) {
+    // ESC: the screen manager goes back after it.
+    if (event == UI_ESC) return SCREEN_HANDLED;
+    if (event == UI_PAUSE || event == UI_BUTTON8) {
         MENU_soundselect();
         SCREEN_back();
         return SCREEN_HANDLED;

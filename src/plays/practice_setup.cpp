@@ -157,6 +157,7 @@ void start(MenuItem*)
 
 void enter(void*)
 {
+    PRACTICE_preparemenu();
     GAME_state.practiceeditor = 0;
     for (uint8_t team = 0; team < TEAMS; ++team) {
         join(teamtexts[team], "TEAM", ROSTER_teamname(team));
@@ -194,12 +195,11 @@ void enter(void*)
 
 int32_t run(void*, Control*, int32_t event)
 {
-    if (event == UI_ESC || event == UI_BUTTON7) {
-        MENU_soundselect();
+    if (event == UI_ESC) {
+        // The screen manager goes back after it.
         menu.escaped = true;
         GAME_setup.teams[0] = menu.savedteams[0];
         GAME_setup.teams[1] = menu.savedteams[1];
-        SCREEN_back();
         return SCREEN_HANDLED;
     }
     if (event == UI_PAUSE || event == UI_BUTTON8) {
@@ -239,7 +239,6 @@ void PRACTICE_preparemenu()
 
 void PRACTICE_openmenu()
 {
-    PRACTICE_preparemenu();
     SCREEN_push(&setupscreen);
 }
 

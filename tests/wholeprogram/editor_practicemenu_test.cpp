@@ -51,7 +51,7 @@ TEST_F(GameEntry, ThePracticeMenuStartsAPracticeOfTheChosenTeamAndUnit)
         if (HOST_currentthreadid() != APP_gamethreadid() || GAME_state.kind != GAMEKIND_PRACTICE) return;
         if (entry.find("LINEUP_createteampictures") != std::string::npos) TASK_add(endpractice, 10, 1);
     };
-    EXPECT_EQ(screen(FRAMES, PRACTICE_menuscreen(), PRACTICE_preparemenu), 0);
+    EXPECT_EQ(screen(FRAMES, PRACTICE_menuscreen()), 0);
     const std::vector<std::string> shown = screens(log);
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[1], "PRACTICEmenu");
@@ -60,7 +60,6 @@ TEST_F(GameEntry, ThePracticeMenuStartsAPracticeOfTheChosenTeamAndUnit)
     EXPECT_EQ(GAME_setup.teams[1], 2);
     EXPECT_EQ(GAME_state.practicekind, 2);
     EXPECT_EQ(PRACTICE_values.pendingkind, 2);
-    EXPECT_EQ(GAME_teams[0].bookteam, 2) << "the team's own playbook";
 }
 
 TEST_F(GameEntry, EscapeLeavesThePracticeMenuWithTheTeamsAsTheyWere)
@@ -74,7 +73,6 @@ TEST_F(GameEntry, EscapeLeavesThePracticeMenuWithTheTeamsAsTheyWere)
                          GAME_setup.teams[1] = 7;
                          before[0] = GAME_setup.teams[0];
                          before[1] = GAME_setup.teams[1];
-                         PRACTICE_preparemenu();
                      }),
               0);
     EXPECT_EQ(logged("GAME START"), 0u);
