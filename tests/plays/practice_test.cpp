@@ -7,8 +7,10 @@
 #include "frontend/records/screen.h"
 #include "game/pauseint.h"
 #include "game/playstate.h"
+#include "game/setup.h"
 #include "game/state.h"
 #include "game/team.h"
+#include "host/window.h"
 #include "league/roster.h"
 #include "onfield/actor.h"
 #include "onfield/records/figure.h"
@@ -161,6 +163,33 @@ TEST(Practice, ChoosingAPlaybookSetsItForBothSides)
     EXPECT_EQ(PRACTICE_values.pendingbook, 17);
     EXPECT_EQ(GAME_teams[0].info[109], 17);
     EXPECT_EQ(GAME_teams[1].info[109], 17);
+}
+
+TEST(Practice, TheQuitBoxStopsTheGameOnlyOnYesAndGivesTheTeamsBack)
+{
+    const GameSetup setup = GAME_setup;
+    const GameState state = GAME_state;
+    GAME_setup.teams[0] = 4;
+    GAME_setup.teams[1] = 9;
+    PRACTICE_preparemenu();
+    EXPECT_EQ(GAME_setup.kind, GAMEKIND_PRACTICE);
+    EXPECT_EQ(GAME_setup.teams[0], 0xFFFF) << "no team chosen yet";
+    struct Case {
+        int answer;
+        int16_t period;
+        uint16_t teams[2];
+    } cases[] = {{HOST_IDNO, 0, {0xFFFF, 0xFFFF}}, {HOST_IDYES, 7, {4, 9}}};
+    for (const Case& c : cases) {
+        GAME_state.period = 0;
+        HOST_msgboxscript({c.answer});
+        EXPECT_EQ(PRACTICE_quit(), c.period == 7 ? 1 : 0) << c.answer;
+        EXPECT_EQ(GAME_state.period, c.period) << c.answer;
+        EXPECT_EQ(GAME_setup.teams[0], c.teams[0]) << c.answer;
+        EXPECT_EQ(GAME_setup.teams[1], c.teams[1]) << c.answer;
+    }
+    HOST_msgboxscript({});
+    GAME_setup = setup;
+    GAME_state = state;
 }
 
 // The drill after a pause that changed it, on the play rig's field.
