@@ -43,6 +43,9 @@ constexpr const char* ABBREVIATIONS[POSITIONS] = {"QB",  "HB", "FB", "WR", "TE",
 
 ArchiveHandle pinnedarchive = ARC_NONE;
 uint8_t panelshown = 0;
+// The editor's pointer context, left under another one when the panel
+// closed: popped once it is on top again.
+bool pointerleft = false;
 DisplayObject* panelobject = nullptr;
 DisplayObject* marqueeobject = nullptr;
 const char* texts[7] = {};
@@ -157,6 +160,20 @@ void stepplayer(int32_t step)
     MENU_soundmove();
 }
 
+void givepointerback()
+{
+    if (pointerleft && MOUSE_contextmode() == MOUSE_MODEEDITOR) {
+        MOUSE_popcontext(MOUSE_MODEEDITOR);
+        pointerleft = false;
+    }
+}
+
+int32_t hotspotpress(int32_t, int32_t key, intptr_t)
+{
+    EDIT_hotspot(key);
+    return 2;
+}
+
 void open(int32_t team)
 {
     EditorPanel& panel = EDIT_panel;
@@ -177,6 +194,9 @@ void open(int32_t team)
         for (DisplayObject* object : {panelobject, marqueeobject})
             if (object != nullptr) OBJ_show(object);
     panel.carrier = EDIT_practicestate->playtype == EDIT_TYPERUN && slot[3] != 0 ? 1 : 0;
+    givepointerback();
+    MOUSE_pushcontext(0, MOUSE_MODEEDITOR);
+    EDIT_sethotspots();
 }
 
 void close()
@@ -186,6 +206,8 @@ void close()
     PLAY_hideart(0);
     PLAY_hideart(1);
     CTRL_setpressmask(PLAINMASK);
+    pointerleft = true;
+    givepointerback();
 }
 
 } // namespace
@@ -231,6 +253,8 @@ void EDIT_freepanel()
 {
     if (panelshown != 0) EDIT_showplay(0);
     discard(titleobject);
+    givepointerback();
+    pointerleft = false;
     EDIT_clearlibrary();
     // The pinned copy carries the trimmed counts: the next game reads it afresh.
     if (pinnedarchive != ARC_NONE) ARC_release(pinnedarchive, EDIT_LIBRARYENTRY);
@@ -288,8 +312,41 @@ void EDIT_input(uint32_t pressed, int32_t team)
         EDIT_nextcamera();
 }
 
+void EDIT_sethotspots()
+{
+    if (panelobject == nullptr) return;
+    PrimOverride record;
+    prmClearOverride(&record);
+    record.press = hotspotpress;
+    record.flags = PRM_ITEMENABLED;
+    for (int32_t key = 1; key <= EDIT_HOTSPOTS; ++key)
+        prmSetOverrideByKey(&PRM_instance(panelobject)->head, key, &record);
+}
+
+void EDIT_hotspot(int32_t key)
+{
+    if (panelshown == 0 || EDIT_practicestate == nullptr || key < 1 || key > EDIT_HOTSPOTS) return;
+    const int32_t p = EDIT_panel.player;
+    if (key == 7 || key == 8) {
+        stepplayer(key == 7 ? -1 : 1);
+        return;
+    }
+    setmarquee(key == 3 || key == 4 || key == 6 ? 1 : 0);
+    if (key == 1 || key == 2) {
+        EDIT_cyclechoice(p, key == 1 ? -1 : 1);
+        EDIT_cyclevariant(p, 0);
+    } else if (key == 3 || key == 4) {
+        EDIT_cyclevariant(p, key == 3 ? -1 : 1);
+    } else {
+        return;
+    }
+    MENU_soundmove();
+    refill();
+}
+
 void EDIT_practiceframe()
 {
+    if (panelshown == 0) givepointerback();
     EditedPlay* play = EDIT_practicestate;
     if (!editing() || play == nullptr) return;
     const int32_t side = play->offensive != 0 ? 1 : 0;

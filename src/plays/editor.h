@@ -159,6 +159,12 @@ void EDIT_practiceframe();
 // A frame's pressed buttons while the panel is shown.
 void EDIT_input(uint32_t pressed, int32_t team);
 
+// The panel's mouse keys 1-8: 1/2 the choice back and on, 3/4 the variant,
+// 5 and 6 only move the marquee, 7/8 the previous and next player.
+constexpr int32_t EDIT_HOTSPOTS = 8;
+void EDIT_sethotspots();
+void EDIT_hotspot(int32_t key);
+
 // The loaded library's bytes the editor changes in place: a choice item's
 // group and a group's variant count.
 void EDIT_setchoicegroup(uint32_t playerclass, uint32_t item, uint16_t group);

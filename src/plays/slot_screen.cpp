@@ -5,12 +5,15 @@
 #include "frontend/controls.h"
 #include "frontend/feprims.h"
 #include "frontend/helpers.h"
+#include "frontend/menu.h"
 #include "frontend/menuctl.h"
 #include "frontend/screen.h"
+#include "frontend/textentry.h"
 #include "frontend/toolkit.h"
 #include "plays/editor.h"
 #include "plays/slot.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -41,6 +44,9 @@ MenuItem edititems[2] = {{"EDIT SELECTED PLAY", 0, 0, nullptr, editplay}, {"CANC
 
 struct SlotScreen {
     SlotGrid grid;
+    char name[SLOT_NAMELETTERS + 1]; // the play's name as the NAME OF PLAY row shows it
+    Control* entry = nullptr;        // the name's text entry while it is open
+    TextEntry desc;
     bool gridfocus = false;
     char labels[SLOT_PLACES][32];
     MenuItem rows[3 + SLOT_PLACES];
@@ -62,11 +68,36 @@ void closeall()
     SCREEN_push(nullptr);
 }
 
+char* playname()
+{
+    return EDIT_practicestate != nullptr ? reinterpret_cast<char*>(EDIT_practicestate->slot + EDIT_NAMEAT) : nullptr;
+}
+
+// The typed name, trailing blanks dropped, becomes the play's.
+void endname()
+{
+    if (screen.entry != nullptr && UI_present(screen.entry)) UI_removecontrol(screen.entry);
+    screen.entry = nullptr;
+    SLOT_endname(screen.name);
+    if (char* name = playname()) {
+        std::memset(name, 0, EDIT_NAMEBYTES);
+        std::memcpy(name, screen.name, std::strlen(screen.name));
+    }
+    if (screen.options.menu != nullptr) {
+        UI_setfocus(screen.options.menu);
+        UI_menuredrawitem(screen.options.menu, &screen.rows[0]);
+    }
+}
+
 void nameofplay(MenuItem*)
 {
-    if (EDIT_practicestate == nullptr) return;
-    char* name = reinterpret_cast<char*>(EDIT_practicestate->slot + EDIT_NAMEAT);
-    SLOT_startname(name);
+    if (playname() == nullptr || screen.entry != nullptr || screen.options.text == nullptr) return;
+    SLOT_startname(screen.name);
+    screen.desc = {};
+    screen.desc.prim = screen.options.text;
+    screen.desc.alphabet = UI_TEXTALPHABET;
+    screen.desc.flags = UI_TEXTOWNSLOT;
+    screen.entry = MENU_createtextentry(&screen.desc, FE_FIRSTSLOT, screen.name, SLOT_NAMELETTERS);
 }
 
 void saveplay(MenuItem*)
@@ -101,6 +132,12 @@ void enter(void*)
     screen.gridfocus = false;
     const int32_t options = mode == SLOT_SAVE ? 3 : 2;
     std::memcpy(screen.rows, mode == SLOT_SAVE ? saveitems : edititems, sizeof(MenuItem) * options);
+    screen.entry = nullptr;
+    if (mode == SLOT_SAVE) {
+        const char* name = playname();
+        std::snprintf(screen.name, sizeof screen.name, "%.9s", name != nullptr ? name : "");
+        screen.rows[0].label = screen.name;
+    }
     for (int32_t k = 0; k < SLOT_PLACES; ++k)
         screen.rows[options + k] = {screen.labels[k], 0, 0, nullptr, nullptr};
     for (const char*& text : screen.texts)
@@ -119,8 +156,13 @@ void enter(void*)
         UI_menuenableitem(screen.options.menu, &screen.rows[options + k], 0);
 }
 
-int32_t run(void*, Control*, int32_t event)
+int32_t run(void*, Control* focus, int32_t event)
 {
+    if (screen.entry != nullptr) {
+        // The entry ends on ENTER (its text kept) or ESC (its text restored).
+        if (focus == screen.entry && (event == UI_SELECT || event == UI_ESC)) endname();
+        return SCREEN_HANDLED;
+    }
     if (event == UI_NEXTCONTROL) {
         screen.gridfocus = !screen.gridfocus;
         return SCREEN_HANDLED;
@@ -148,6 +190,8 @@ int32_t run(void*, Control*, int32_t event)
 
 void leave(void*)
 {
+    if (screen.entry != nullptr && UI_present(screen.entry)) UI_removecontrol(screen.entry);
+    screen.entry = nullptr;
     MENU_freeoptionlist(&screen.options);
 }
 

@@ -5,7 +5,9 @@
 // against the book, and a library of the longest scripts.
 #include "devdata/library_writer.h"
 #include "game/state.h"
+#include "game/team.h"
 #include "host/log.h"
+#include "input/pointer.h"
 #include "platform/bytes.h"
 #include "plays/editor.h"
 #include "plays/playbook.h"
@@ -393,6 +395,55 @@ TEST_F(EditorBooks, AConvertedPlayIsReportedWithItsDigest)
     const uint8_t* again = EDIT_convertplay(slot.data(), 0);
     EXPECT_EQ(Bytes(again, again + EDIT_RECORDBYTES), once);
     EXPECT_EQ(HOST_logtaken(), taken) << "the same play, the same digest";
+}
+
+// The panel's mouse keys over a quarterback in a run play, then the player
+// keys stepping through the formation's position ids (slot 0 holds id 10).
+TEST_F(EditorBooks, ThePanelsMouseKeysStepThePlayAndItsPlayers)
+{
+    FormationLayout formation;
+    for (uint8_t slot = 0; slot < 11; ++slot)
+        formation.ids[slot] = static_cast<uint8_t>((slot + 10) % 11);
+    install_books(book_of({formation}, {PlayScript{}}), book_of({FormationLayout{}}, {PlayScript{}}));
+    GAME_play.offence = 0;
+    GAME_play.defence = 1;
+    GAME_teams[0].currentformation = 0;
+    newplay(EDIT_TYPERUN);
+    EDIT_showplay(1, 0);
+    ASSERT_EQ(EDIT_isshown(), 1);
+    EXPECT_EQ(MOUSE_contextmode(), MOUSE_MODEEDITOR) << "the editor's pointer";
+    EXPECT_EQ(EDIT_panel.player, 0);
+    struct Case {
+        int32_t key, marquee, choice, variant;
+    } cases[] = {{2, 0, 1, 0}, {4, 1, 1, 1}, {4, 1, 1, 0}, {5, 0, 1, 0}, {6, 1, 1, 0},
+                 {1, 0, 0, 0}, {3, 1, 0, 1}, {9, 1, 0, 1}, {0, 1, 0, 1}};
+    for (const Case& c : cases) {
+        EDIT_hotspot(c.key);
+        EXPECT_EQ(EDIT_panel.marquee, c.marquee) << c.key;
+        EXPECT_EQ(choice(QB), c.choice) << c.key;
+        EXPECT_EQ(variant(QB), c.variant) << c.key;
+    }
+    struct Step {
+        int32_t key, player;
+    } steps[] = {{8, 1}, {7, 0}, {7, 10}, {8, 0}};
+    for (const Step& s : steps) {
+        EDIT_hotspot(s.key);
+        EXPECT_EQ(EDIT_panel.player, s.player) << s.key;
+    }
+    EDIT_showplay(0);
+    EXPECT_EQ(MOUSE_contextmode(), -1) << "the pointer given back";
+    EDIT_hotspot(2);
+    EXPECT_EQ(choice(QB), 0) << "no panel, no keys";
+
+    // Closed under the play-calling screen's pointer, the editor's goes once
+    // it is on top again.
+    EDIT_showplay(1, 0);
+    MOUSE_pushcontext(0, MOUSE_MODEPLAYCALL);
+    EDIT_showplay(0);
+    EXPECT_EQ(MOUSE_contextmode(), MOUSE_MODEPLAYCALL);
+    MOUSE_popcontext(MOUSE_MODEPLAYCALL);
+    EDIT_practiceframe();
+    EXPECT_EQ(MOUSE_contextmode(), -1);
 }
 
 } // namespace
