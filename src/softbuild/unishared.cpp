@@ -29,6 +29,13 @@ void UNI_loaduniforms(ArchiveHandle models, const uint8_t*, const int32_t teams[
     UNI_loaduniforms(models, sides, flags);
 }
 
+// A side's team changed (a replay file's teams): this program's side reload.
+void UNI_reloadteam(int32_t kind, int32_t team, uint8_t variant)
+{
+    if (kind < 0 || kind >= int32_t(SWUNI_KINDS) || team < 0) return;
+    UNI_reloadside(kind, uint16_t(team), variant);
+}
+
 // Figures are drawn in the kind textures' own colours: no uniform palettes.
 PaletteHandle UNI_cleanpalette(int32_t, int32_t)
 {
