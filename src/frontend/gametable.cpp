@@ -1,5 +1,6 @@
 // The week's game table of the game list and the fantasy week screen.
 #include "frontend/gametable.h"
+#include "frontend/controls.h"
 
 namespace {
 

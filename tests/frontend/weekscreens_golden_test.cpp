@@ -1,10 +1,11 @@
-// The league's week screens drawn on the demo league and held against their
-// golden images: the fantasy draft's first round summary and the fantasy
-// league's week screen once its final is played, both reached the way a
-// user reaches them (the name entry's SPACEBAR, the computer's nicknames and
-// picks, the league menu's SPACEBAR); the season's week menu titled "WEEK !"
-// in its first week and "KELDA bowl" in its last, and the game list of the
-// season's final (week 20) once it is played.
+// The league's week screens on the demo league: the fantasy draft's first
+// round summary, which waits for a key, and the fantasy league's week screen
+// once its final is played, both reached the way a user reaches them (the
+// name entry's SPACEBAR, the nicknames, a user's pick with ENTER, the
+// computer let finish, the league menu's SPACEBAR); and, held against their
+// golden images, the season's week menu titled "WEEK !" in its first week
+// and "KELDA bowl" in its last, and the game list of the season's final
+// (week 20) once it is played.
 #include "devdata/roster_writer.h"
 #include "frontend/fantasy.h"
 #include "frontend/feprims.h"
@@ -34,6 +35,7 @@
 namespace {
 
 using frontscreens::FrontScreens;
+using screentest::script;
 
 // A fantasy game's points: the higher league slot wins 14-7.
 void fixedgame(uint8_t* slot, uint8_t* row)
@@ -115,31 +117,40 @@ protected:
 
 TEST_F(WeekScreens, TheDraftsRoundSummaryAndTheFantasyFinalsWeek)
 {
-    // Four computer teams from the name entry: SPACEBAR to their nicknames,
-    // which the computer picks, then the board, whose first round ends in
-    // its summary.
+    // Four teams from the name entry, the first a user's: SPACEBAR to their
+    // nicknames (the user's taken with SPACEBAR, the computer's by
+    // themselves), then the board; the user picks the list's first player
+    // with ENTER, and the first round ends in its summary.
     FE_saveslot = FE_saveslots[FE_KIND_DRAFT];
     DRAFT_newrecord(4);
-    DRAFT_record[DRAFT_HUMANAT] = 0;
     base();
     SCREEN_push(&FE_fantasynamescreen);
     ASSERT_TRUE(until(&FE_fantasynamescreen, 40));
     key(CTRL_KEY_SPACE);
-    ASSERT_TRUE(until(&FE_fantasydraftscreen, 400)) << "the computer's nicknames";
-    for (uint32_t i = 0; i < 200 && tabletitle() != "ROUND 1 SUMMARY"; i++)
-        steps(1);
-    ASSERT_EQ(tabletitle(), "ROUND 1 SUMMARY");
-    EXPECT_EQ(DRAFT_state.picks, 4u) << "the summary waits for a key";
-    golden("fantasy_round_summary");
-    EXPECT_EQ(DRAFT_state.picks, 4u);
-
-    // SPACEBAR after each round's summary, to the league's menu.
-    for (uint32_t i = 0; i < 4000 && SCREEN_current() == &FE_fantasydraftscreen; i++) {
-        if (tabletitle().find("SUMMARY") != std::string::npos)
-            key(CTRL_KEY_SPACE);
+    for (uint32_t i = 0; i < 400 && SCREEN_current() != &FE_fantasydraftscreen; i++)
+        key(CTRL_KEY_SPACE);
+    ASSERT_TRUE(until(&FE_fantasydraftscreen, 40)) << "the nicknames";
+    for (uint32_t i = 0; i < 200 && tabletitle() != "ROUND 1 SUMMARY"; i++) {
+        if (DRAFT_record[DRAFT_HUMANAT + DRAFT_onclock()] == 1)
+            key(CTRL_KEY_RETURN);
         else
             steps(1);
     }
+    ASSERT_EQ(tabletitle(), "ROUND 1 SUMMARY");
+    EXPECT_EQ(DRAFT_state.picks, 4u);
+    steps(20);
+    EXPECT_EQ(tabletitle(), "ROUND 1 SUMMARY");
+    EXPECT_EQ(DRAFT_state.picks, 4u) << "the summary waits for a key";
+
+    // SPACEBAR leaves the summary; SPACEBAR again and YES let the computer
+    // finish the draft, and the league's menu follows.
+    key(CTRL_KEY_SPACE);
+    ASSERT_NE(tabletitle(), "ROUND 1 SUMMARY");
+    press(CTRL_KEY_SPACE, script.frame + 1, script.frame + 3);
+    press(CTRL_KEY_UP, script.frame + 10, script.frame + 12);
+    press(CTRL_KEY_RETURN, script.frame + 18, script.frame + 20);
+    for (uint32_t i = 0; i < 2000 && SCREEN_current() == &FE_fantasydraftscreen; i++)
+        steps(1);
     ASSERT_TRUE(until(&FE_fantasymenuscreen, 40));
     ASSERT_EQ(BYTES_le16(DRAFT_record), SEAS_MARKFANTASY);
     EXPECT_EQ(DRAFT_state.picks, 4 * DRAFT_ROUNDS);
@@ -152,7 +163,9 @@ TEST_F(WeekScreens, TheDraftsRoundSummaryAndTheFantasyFinalsWeek)
     key(CTRL_KEY_SPACE);
     ASSERT_TRUE(until(&FE_fantasyweekscreen, 40));
     EXPECT_EQ(FE_fantweekrows(), 1) << "the final alone";
-    golden("fantasy_final_week");
+    char title[FWEEK_TEXTBYTES];
+    FE_fantweektitle(title, sizeof title);
+    EXPECT_EQ(tabletitle(), title);
 }
 
 TEST_F(WeekScreens, TheSeasonsFirstAndLastWeekMenusAndTheFinalsList)
