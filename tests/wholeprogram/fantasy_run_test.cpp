@@ -103,7 +103,8 @@ std::string walkinput(const std::vector<Key>& keys)
 }
 
 // The saved league as a reader of its own sees it: four computer teams with
-// distinct fantasy ids and named, 48 rounds drafted, every team's 48 keys in
+// distinct fantasy ids and named, 48 rounds drafted (the counter stops at
+// 47: the draft ends at its last pick), every team's 48 keys in
 // their groups' slots with each minimum met, the group weeks final with
 // standings that tally the games and balance, a seeding list that is a
 // permutation, and the final between the group's first two, recorded.
@@ -114,7 +115,8 @@ void checkleaguefile(const fs::path& file)
     for (const auto& [what, values] : lines)
         ASSERT_NE(what.rfind("error", 0), 0u) << what;
     EXPECT_EQ(lines["fantasy magic"], (V{SEAS_MARKFANTASY, 4, 6}));
-    EXPECT_EQ(lines["rounds 0"], V{DRAFT_ROUNDS});
+    // The last pick ends the draft before its round would advance.
+    EXPECT_EQ(lines["rounds 0"], V{DRAFT_ROUNDS - 1});
     std::set<long> ids;
     for (uint32_t t = 0; t < 4; t++) {
         const V& team = lines["team " + std::to_string(t)]; // human, id, strategy, done, name length
@@ -290,6 +292,8 @@ TEST_F(FantasyRun, AComputerDraftedLeagueIsPlayedToItsFinalAndSaved)
     script(walkinput(again));
     EXPECT_EQ(launch(FRAMES, DRAFT_launch, 2), 0);
     EXPECT_EQ(logged("SEAS_load FANTASY ACCEPTED"), 1u);
+    EXPECT_EQ(screens(),
+              (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "FANTASYmain menu", "MAINmenu"}));
     EXPECT_TRUE(std::equal(chunk.begin(), chunk.begin() + DRAFT_RECORDBYTES, DRAFT_record))
         << "the league as the file holds it";
 
