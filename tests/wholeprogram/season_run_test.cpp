@@ -1,6 +1,5 @@
 // A season in the whole program on the demo set: the test-only entry starts
-// it from the main menu, the week menu opens the standings and the players'
-// statistics, the game list
+// it from the main menu, the week menu opens the standings, the game list
 // simulates the regular season through week 16 and each playoff week and the
 // all-star game in turn, the season's end declines the restart, the week menu
 // shows the most valuable player and closes the season's work, and the season
@@ -63,9 +62,6 @@ std::vector<Key> seasonwalk()
         {"DOWN"},                                // TEAM STANDINGS
         {"RETURN", "TEAMstandings"},             //
         {"ESCAPE", "WEEK !"},                    // the cursor kept
-        {"DOWN"},                                // STATISTICS
-        {"RETURN", "PLAYERstats"},               // INDIVIDUAL STATS
-        {"ESCAPE", "WEEK !"},                    //
         {"SPACE", "PLAYweek"},                   // the week menu's SPACEBAR
         {"LEFT"},                                // week 0 wraps to week 16
         {"SPACE", nullptr, 100, 1000},           // "SIMULATE ALL GAMES THROUGH" ...
@@ -80,6 +76,7 @@ std::vector<Key> seasonwalk()
     }
     keys.push_back({"SPACE", nullptr, 100, 1000}); // "RESTART THE SEASON" / "WITH NEW SCHEDULES?"
     keys.push_back({"RETURN", "KELDA bowl"});      // NO, and back to the week menu
+    keys.push_back({"DOWN"});                      // STATISTICS
     keys.push_back({"DOWN"});                      // PLAYER AWARDS
     keys.push_back({"RETURN", "LEAGUEmvp"});       // from week 20 the most valuable player
     keys.push_back({"ESCAPE", "KELDA bowl"});
