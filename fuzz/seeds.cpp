@@ -18,12 +18,14 @@
 #include "devdata/sound_writer.h"
 #include "devdata/speech_writer.h"
 #include "devdata/stream_writer.h"
+#include "frontend/fantasy.h"
 #include "frontend/filekinds.h"
 #include "frontend/saveslot.h"
 #include "fuzzenv.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/prm_fixture.h" // the prm tests' block font
+#include "league/draft.h"
 #include "league/record.h"
 #include "league/season.h"
 #include "league/seasonrecord.h"
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -510,6 +513,36 @@ void seasonseeds()
     fuzzenv::leagueclose();
 }
 
+// Fantasy leagues drafted by the computer on the demo roster, as the draft
+// leaves them (4 and 16 teams), and the 4-team one with its group weeks
+// simulated: the record in the league slot's chunk.
+void fantasyseeds()
+{
+    fuzzenv::start();
+    for (uint32_t teams : {4u, 16u}) {
+        int16_t league = fuzzenv::leagueopen();
+        FE_saveslot = FE_saveslots[FE_KIND_DRAFT] = league;
+        GAME_state.quarterlength = 300;
+        DRAFT_newrecord(teams);
+        if (DRAFT_begin()) {
+            while (DRAFT_cpustep() != 0) {}
+            DRAFT_finish();
+            Bytes chunk(SEAS_RECORDBYTES_ALL);
+            std::copy_n(DRAFT_record, DRAFT_RECORDBYTES, chunk.begin());
+            seed("fantasy", "drafted" + std::to_string(teams), chunk);
+            if (teams == 4) {
+                for (int week = 0; week < 6; week++)
+                    FANT_simulateweek();
+                std::copy_n(DRAFT_record, DRAFT_RECORDBYTES, chunk.begin());
+                seed("fantasy", "groups4", chunk);
+            }
+        }
+        std::memset(DRAFT_record, 0, sizeof DRAFT_record);
+        DRAFT_state = DraftState{};
+        fuzzenv::leagueclose();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -546,5 +579,6 @@ int main(int argc, char** argv)
     trackseeds();
     statseeds();
     seasonseeds();
+    fantasyseeds();
     return 0;
 }

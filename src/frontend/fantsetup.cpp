@@ -3,11 +3,11 @@
 // CPU flag) and "FANTASYteam select" (a nickname for each team in draft
 // order; computer teams pick theirs by themselves after a short wait).
 #include "frontend/controls.h"
+#include "frontend/entrylist.h"
 #include "frontend/fantasy.h"
 #include "frontend/feprims.h"
 #include "frontend/helpers.h"
 #include "frontend/screen.h"
-#include "frontend/textentry.h"
 #include "frontend/toolkit.h"
 #include "league/draft.h"
 #include "platform/bytes.h"
@@ -28,34 +28,18 @@ constexpr const char* NAMESHELP =
 constexpr const char* TEAMSHELP =
     "~H ~J = CHANGE TEAM.|SPACEBAR, ENTER = ACCEPT TEAM.|ESC = ~9.| |~2 OR ~3.@~4|   TEAM = SELECT TEAM.|   ~8 "
     "ACCEPT TEAM.|   ~7 ~9.|   ~6| |~1 OR ~3.@~H ~J = CHANGE TEAM.|START, BUT2 = ACCEPT TEAM.|BUT3 = ~9.| |~1 OR ~2.";
-constexpr char NAMEALPHABET[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr uint32_t NAMECHARS = DRAFT_NAMEBYTES - 1;
-constexpr uint32_t ROWS = DRAFT_TEAMS;
-constexpr uint32_t CELLS = ROWS * FE_TOURLISTCOLUMNS;
-constexpr uint32_t TEXTBYTES = 40;
+static_assert(DRAFT_TEAMS <= ELIST_ROWS && DRAFT_NAMEBYTES <= ELIST_NAMEBYTES);
 
 struct Setup {
-    const char* texts[CELLS + 1] = {};
-    char cells[CELLS][TEXTBYTES] = {};
-    MessageLines strings = {CELLS + 1, texts};
-    ScrollList list = {};
-    uint32_t count = 0;
+    EntryList table;
     bool teams = false; // FANTASYteam select, else FANTASYname entry
-    TextEntry desc = {};
-    Control* entry = nullptr;
-    char name[DRAFT_NAMEBYTES + 1] = {};
-    uint32_t editing = 0;
     // FANTASYteam select: the team choosing and a computer team's wait.
     uint32_t active = 0;
     uint32_t steps = 0;
     uint32_t delay = 0;
 };
 Setup setup;
-
-uint32_t visible()
-{
-    return setup.count > 8 ? DRAFT_TEAMS : 8;
-}
 
 bool human(uint32_t team)
 {
@@ -66,126 +50,74 @@ void cell(int32_t row, void* out, intptr_t, int32_t index)
 {
     char* text = static_cast<char*>(out);
     text[0] = 0;
-    if (row < 0 || row >= static_cast<int32_t>(setup.count)) return;
+    if (row < 0 || row >= static_cast<int32_t>(setup.table.count)) return;
     uint32_t team = static_cast<uint32_t>(row);
-    int32_t column = (index - 1) / static_cast<int32_t>(visible());
+    int32_t column = FE_entrylistcolumn(&setup.table, index);
     if (column == 0) {
-        std::snprintf(text, TEXTBYTES, "%u", team + 1);
+        std::snprintf(text, ELIST_TEXTBYTES, "%u", team + 1);
     } else if (column == 1) {
-        std::snprintf(text, TEXTBYTES, "%.*s", static_cast<int>(NAMECHARS),
+        std::snprintf(text, ELIST_TEXTBYTES, "%.*s", static_cast<int>(NAMECHARS),
                       reinterpret_cast<const char*>(DRAFT_name(team)));
     } else if (!setup.teams) {
-        std::snprintf(text, TEXTBYTES, "%s", human(team) ? "HUMAN" : "CPU");
+        std::snprintf(text, ELIST_TEXTBYTES, "%s", human(team) ? "HUMAN" : "CPU");
     } else if (team <= setup.active) {
-        std::snprintf(text, TEXTBYTES, "%s", DRAFT_nickname(DRAFT_nicknames[team], true));
+        std::snprintf(text, ELIST_TEXTBYTES, "%s", DRAFT_nickname(DRAFT_nicknames[team], true));
     }
 }
-const ListDrawRoutine DRAW[FE_TOURLISTCOLUMNS] = {cell, cell, cell};
-const uint8_t WIDTHS[FE_TOURLISTCOLUMNS] = {TEXTBYTES, TEXTBYTES, TEXTBYTES};
-
-void rowmoved(DisplayObject*, int32_t, intptr_t) {}
 
 int32_t cursorrow()
 {
-    ListState* state = MENU_liststate(&setup.list);
-    return state ? state->firstrow + state->cursorrow : 0;
+    return FE_entrylistcursor(&setup.table);
 }
 
 void redraw()
 {
-    MENU_setlistrows(&setup.list, static_cast<int32_t>(setup.count), FE_TOURLISTCOLUMNS);
+    FE_entrylistredraw(&setup.table);
 }
 
 void openlist(bool teams, uint8_t initialrow)
 {
-    setup.count = DRAFT_teamcount();
     setup.teams = teams;
-    setup.list = {};
-    setup.texts[0] = "";
-    for (uint32_t i = 0; i < CELLS; i++) {
-        setup.cells[i][0] = 0;
-        setup.texts[1 + i] = setup.cells[i];
-    }
-    static uint8_t starts[FE_TOURLISTCOLUMNS];
-    for (uint32_t c = 0; c < FE_TOURLISTCOLUMNS; c++)
-        starts[c] = static_cast<uint8_t>(1 + visible() * c);
-    ScrollListSpec layout = {};
-    layout.cells = &setup.strings;
-    layout.textprim = visible() == DRAFT_TEAMS ? FE_PRIM_TOURLIST16 : FE_PRIM_TOURLIST8;
-    layout.cursorbarprim = FE_PRIM_TOURLISTBAR;
-    layout.visiblerows = static_cast<uint8_t>(visible());
-    layout.rows = static_cast<uint16_t>(setup.count);
-    layout.columns = FE_TOURLISTCOLUMNS;
-    layout.widths = WIDTHS;
-    layout.cellstarts = starts;
-    layout.draw = DRAW;
-    layout.rowroutine = rowmoved;
-    layout.initialrow = initialrow;
-    layout.cursorstyle = 1;
-    layout.headerslot = UI_NOHEADER;
-    Control* list = MENU_createscrolllist(&layout, &setup.list);
-    if (list) UI_setfocus(list);
+    FE_entrylistopen(&setup.table, cell, DRAFT_teamcount(), initialrow);
 }
 
 void closelist()
 {
-    if (setup.entry && UI_present(setup.entry)) UI_removecontrol(setup.entry);
-    setup.entry = nullptr;
-    MENU_freescrolllist(&setup.list);
-    setup.list = {};
+    FE_entrylistclose(&setup.table);
 }
 
 // ---- FANTASYname entry -------------------------------------------------------------------
 
 void endediting(bool keep)
 {
-    if (setup.entry && UI_present(setup.entry)) UI_removecontrol(setup.entry);
-    setup.entry = nullptr;
-    if (keep) {
-        uint8_t* name = DRAFT_name(setup.editing);
-        std::memset(name, 0, DRAFT_NAMEBYTES);
-        std::memcpy(name, setup.name, strnlen(setup.name, NAMECHARS));
-    }
-    if (setup.list.list) UI_setfocus(setup.list.list);
-    redraw();
+    FE_entrylistendedit(&setup.table, DRAFT_name(setup.table.editing), DRAFT_NAMEBYTES, keep);
 }
 
 void editname(uint32_t team)
 {
-    if (team >= setup.count || !setup.list.text) return;
-    setup.editing = team;
-    std::snprintf(setup.name, sizeof setup.name, "%.*s", static_cast<int>(NAMECHARS),
-                  reinterpret_cast<const char*>(DRAFT_name(team)));
     // The default name is no name: the editor starts blank.
     char preset[DRAFT_NAMEBYTES + 8];
     std::snprintf(preset, sizeof preset, "PLAYER %u", team + 1);
-    if (std::strcmp(setup.name, preset) == 0) std::snprintf(setup.name, sizeof setup.name, " ");
-    ListState* state = MENU_liststate(&setup.list);
-    uint32_t row = state ? state->cursorrow : 0;
-    setup.desc = {};
-    setup.desc.prim = setup.list.text;
-    setup.desc.alphabet = NAMEALPHABET;
-    setup.desc.flags = UI_TEXTOWNSLOT;
-    setup.entry = MENU_createtextentry(&setup.desc, static_cast<int32_t>(1 + visible() + row), setup.name, NAMECHARS);
+    if (team < DRAFT_TEAMS) FE_entrylistedit(&setup.table, team, DRAFT_name(team), NAMECHARS, preset);
 }
 
 void namesenter(void*)
 {
-    setup.entry = nullptr;
+    setup.table.entry = nullptr;
     openlist(false, 0);
 }
 
 int32_t namesrun(void*, Control* focus, int32_t event)
 {
-    if (setup.entry) {
-        if (focus == setup.entry && (event == UI_SELECT || event == UI_ESC)) endediting(event == UI_SELECT);
+    if (setup.table.entry) {
+        if (focus == setup.table.entry && (event == UI_SELECT || event == UI_ESC)) endediting(event == UI_SELECT);
         return SCREEN_HANDLED;
     }
     switch (event) {
     case UI_LEFT:
     case UI_RIGHT: {
         uint32_t team = static_cast<uint32_t>(cursorrow());
-        if (team < setup.count) {
+        if (team < setup.table.count) {
             MENU_soundmove();
             DRAFT_record[DRAFT_HUMANAT + team] = human(team) ? 0 : 1;
             redraw();
@@ -204,7 +136,7 @@ int32_t namesrun(void*, Control* focus, int32_t event)
         SCREEN_back();
         return SCREEN_HANDLED;
     default:
-        return MENU_scrolllistevent(&setup.list, event);
+        return MENU_scrolllistevent(&setup.table.list, event);
     }
 }
 
@@ -234,7 +166,7 @@ void accept()
 {
     uint32_t team = setup.active;
     BYTES_putle16(DRAFT_record + DRAFT_IDSAT + 2 * team, static_cast<uint16_t>(DRAFT_FIRSTID + DRAFT_nicknames[team]));
-    if (team + 1 < setup.count) {
+    if (team + 1 < setup.table.count) {
         startteam(team + 1);
         return;
     }
@@ -275,7 +207,7 @@ void teamsenter(void*)
 
 int32_t teamsrun(void*, Control*, int32_t event)
 {
-    if (setup.active < setup.count && !human(setup.active)) {
+    if (setup.active < setup.table.count && !human(setup.active)) {
         if (event == UI_ESC) {
             MENU_soundselect();
             SCREEN_back();
@@ -300,7 +232,7 @@ int32_t teamsrun(void*, Control*, int32_t event)
         SCREEN_back();
         return SCREEN_HANDLED;
     default:
-        return MENU_scrolllistevent(&setup.list, event);
+        return MENU_scrolllistevent(&setup.table.list, event);
     }
 }
 

@@ -4,6 +4,7 @@
 // SPACEBAR plays or simulates.
 #include "frontend/controls.h"
 #include "frontend/feprims.h"
+#include "frontend/gametable.h"
 #include "frontend/helpers.h"
 #include "frontend/screen.h"
 #include "frontend/toolkit.h"
@@ -24,96 +25,49 @@ constexpr const char* HELP =
     "~9.|~1 OR ~2.";
 constexpr int32_t EVENT_SCOUT = 4;
 constexpr int32_t EVENT_BOOK = 29;
-constexpr uint8_t ROWS = FE_GAMELISTROWS;
-constexpr uint8_t COLUMNS = FE_GAMELISTCOLUMNS;
-constexpr uint32_t CELLS = ROWS * COLUMNS;
-constexpr uint32_t SLOTS = FE_GAMELISTHEADSLOT + 1;
+static_assert(GLIST_TEXTBYTES == GTABLE_TEXTBYTES);
 
-struct Screen {
-    const char* texts[SLOTS] = {};
-    char cells[CELLS][GLIST_TEXTBYTES] = {};
-    char title[GLIST_TEXTBYTES] = {};
-    char heading[GLIST_TEXTBYTES] = {};
-    MessageLines strings = {SLOTS, texts};
-    ScrollList list = {};
-    bool started = false;
-};
-Screen screen;
+GameTable table;
+bool started = false;
 
 void cell(int32_t row, void* out, intptr_t, int32_t index)
 {
-    FE_gamelistcell(row, (index - 1) / ROWS, static_cast<char*>(out), GLIST_TEXTBYTES);
+    FE_gamelistcell(row, FE_gametablecolumn(index), static_cast<char*>(out), GLIST_TEXTBYTES);
 }
-const ListDrawRoutine DRAW[COLUMNS] = {cell, cell, cell, cell, cell, cell, cell, cell, cell, cell};
-const uint8_t WIDTHS[COLUMNS] = {GLIST_TEXTBYTES, GLIST_TEXTBYTES, GLIST_TEXTBYTES, GLIST_TEXTBYTES, GLIST_TEXTBYTES,
-                                 GLIST_TEXTBYTES, GLIST_TEXTBYTES, GLIST_TEXTBYTES, GLIST_TEXTBYTES, GLIST_TEXTBYTES};
-const uint8_t STARTS[COLUMNS] = {1,
-                                 1 + ROWS,
-                                 1 + 2 * ROWS,
-                                 1 + 3 * ROWS,
-                                 1 + 4 * ROWS,
-                                 1 + 5 * ROWS,
-                                 1 + 6 * ROWS,
-                                 1 + 7 * ROWS,
-                                 1 + 8 * ROWS,
-                                 1 + 9 * ROWS};
-void rowmoved(DisplayObject*, int32_t, intptr_t) {}
 
 int32_t cursorrow()
 {
-    ListState* state = MENU_liststate(&screen.list);
-    return state ? state->firstrow + state->cursorrow : 0;
+    return FE_gametablecursor(&table);
+}
+
+void titles()
+{
+    FE_gamelisttitle(table.title, sizeof table.title);
+    std::snprintf(table.heading, sizeof table.heading, "%s", FE_gamelistheading());
 }
 
 void refresh()
 {
-    FE_gamelisttitle(screen.title, sizeof screen.title);
-    std::snprintf(screen.heading, sizeof screen.heading, "%s", FE_gamelistheading());
-    int32_t rows = FE_gamelistrows();
-    MENU_setlistrows(&screen.list, rows > 0 ? rows : 1, COLUMNS);
+    titles();
+    FE_gametablerows(&table, FE_gamelistrows());
 }
 
 void enter(void*)
 {
-    screen.list = {};
-    screen.started = false;
-    for (uint32_t i = 0; i < SLOTS; i++)
-        screen.texts[i] = "";
-    for (uint32_t i = 0; i < CELLS; i++) {
-        screen.cells[i][0] = 0;
-        screen.texts[1 + i] = screen.cells[i];
-    }
-    screen.texts[FE_GAMELISTTITLESLOT] = screen.title;
-    screen.texts[FE_GAMELISTHEADSLOT] = screen.heading;
+    started = false;
     FE_gamelistopen();
-    ScrollListSpec layout = {};
-    layout.cells = &screen.strings;
-    layout.textprim = FE_PRIM_GAMELIST;
-    layout.cursorbarprim = FE_PRIM_GAMELISTBAR;
-    layout.visiblerows = ROWS;
-    int32_t rows = FE_gamelistrows();
-    layout.rows = static_cast<uint16_t>(rows > 0 ? rows : 1);
-    layout.columns = COLUMNS;
-    layout.widths = WIDTHS;
-    layout.cellstarts = STARTS;
-    layout.draw = DRAW;
-    layout.rowroutine = rowmoved;
-    layout.cursorstyle = 1;
-    layout.arrowset = 0;
-    layout.headerslot = UI_NOHEADER;
-    FE_gamelisttitle(screen.title, sizeof screen.title);
-    std::snprintf(screen.heading, sizeof screen.heading, "%s", FE_gamelistheading());
-    Control* list = MENU_createscrolllist(&layout, &screen.list);
-    if (list) UI_setfocus(list);
+    // The title and heading are in place before the list first draws.
+    titles();
+    FE_gametableopen(&table, cell, FE_gamelistrows());
 }
 
 int32_t run(void*, Control*, int32_t event)
 {
-    if (screen.started && event != UI_SCREENRESUMED) return SCREEN_HANDLED;
+    if (started && event != UI_SCREENRESUMED) return SCREEN_HANDLED;
     switch (event) {
     case UI_SCREENRESUMED:
         // Back from CONTROLLERselect without a game: the list runs again.
-        screen.started = false;
+        started = false;
         refresh();
         break;
     case UI_LEFT:
@@ -136,7 +90,7 @@ int32_t run(void*, Control*, int32_t event)
         MENU_soundselect();
         int32_t result = FE_gamelistkey(cursorrow(), event == UI_ESC);
         if (result == GLIST_BACK) SCREEN_back();
-        if (result == GLIST_USERGAME) screen.started = true;
+        if (result == GLIST_USERGAME) started = true;
         if (result == GLIST_SIMULATED) refresh();
         return SCREEN_HANDLED;
     }
@@ -145,13 +99,12 @@ int32_t run(void*, Control*, int32_t event)
     default:
         break;
     }
-    return MENU_scrolllistevent(&screen.list, event);
+    return MENU_scrolllistevent(&table.list, event);
 }
 
 void leave(void*)
 {
-    MENU_freescrolllist(&screen.list);
-    screen.list = {};
+    FE_gametableclose(&table);
 }
 
 } // namespace

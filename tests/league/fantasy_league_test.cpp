@@ -3,6 +3,7 @@
 // and the check a loaded record passes.
 #include "fantasyfixture.h"
 #include "host/log.h"
+#include "league/seasonuser.h"
 #include "platform/rand.h"
 #include "platform/save.h"
 
@@ -234,6 +235,25 @@ TEST_F(FantasyTest, ALeagueSavedAndLoadedIsByteForByteTheSame)
     EXPECT_EQ(std::memcmp(saved, DRAFT_record, sizeof saved), 0);
     EXPECT_EQ(SEAS_activeleague(), SEAS_MARKFANTASY);
     EXPECT_EQ(SEAS_leagueteams.count, 4);
+}
+
+// The pickers of the front office (its trades among them) step through the
+// active list: in the league's mode only its own teams, wrapping both ways;
+// back in the season the 30 league teams.
+TEST_F(FantasyTest, TeamStepsCrossOnlyTheLeaguesTeams)
+{
+    makeleague(4);
+    LEAGUE_setfantasylist();
+    const uint32_t ids[4] = {DRAFT_teamid(0), DRAFT_teamid(1), DRAFT_teamid(2), DRAFT_teamid(3)};
+    for (uint32_t i = 0; i < 4; i++) {
+        EXPECT_EQ(LEAGUE_stepteam(ids[i], 1), ids[(i + 1) % 4]) << i;
+        EXPECT_EQ(LEAGUE_stepteam(ids[i], -1), ids[(i + 3) % 4]) << i;
+    }
+    EXPECT_EQ(LEAGUE_stepteam(3, 1), ids[0]) << "a league team outside the list starts at its first";
+    EXPECT_EQ(LEAGUE_stepteam(3, -1), ids[3]);
+    LEAGUE_setseasonlist();
+    EXPECT_EQ(LEAGUE_stepteam(29, 1), 0u);
+    EXPECT_EQ(LEAGUE_stepteam(ids[0], 1), 0u);
 }
 
 struct Hostile {

@@ -4,8 +4,12 @@ what a season holds: the magic and week, each league position's games of
 weeks 0-16 (games, home games, byes, the first bye week, the most games in
 one week), each standing with its points for and against read at +9
 and +11, the twelve playoff seeds (conference 1's seeds 1-6, then conference
-0's) and the games of weeks 17-21.  A checksum that does not match is printed as an error line and
-ends the reading."""
+0's) and the games of weeks 17-21.  A fantasy league's chunk (its own magic)
+is printed in its own form: the count and week, each team's flags, id and
+name length, each week's games, the standings and seeding list, and from the
+"ROST" chunk each team's drafted keys counted by position group (and those
+standing in another group's slots).  A checksum that does not match is
+printed as an error line and ends the reading."""
 import struct
 import sys
 
@@ -14,6 +18,16 @@ from statchunk import chunks  # the save image's chunk walk, checksums and all
 CHUNK_BYTES = 2944
 SCHEDULE_AT, STANDINGS_AT, SEEDS_AT = 66, 2046, 2436
 POSITIONS, SLOTS, REGULAR, WEEKS, SEEDS = 30, 15, 17, 22, 12
+
+FANTASY_MAGIC = 0xA5A5
+NAMES_AT, HUMAN_AT, ROUNDS_AT, IDS_AT, DONE_AT, STRATEGY_AT = 4, 196, 212, 213, 261, 277
+FANTASY_SCHEDULE_AT, FANTASY_STANDINGS_AT, FANTASY_SEEDS_AT = 293, 815, 1023
+# Games by week of each team count's layout.
+LAYOUTS = {4: [2] * 6 + [1], 8: [4] * 6 + [2, 1], 16: [8] * 10 + [4, 2, 1]}
+# The position groups' slot counts in a team's row, in group order (the
+# group is the position code).
+GROUP_SLOTS = [2, 2, 2, 4, 3, 2, 2, 2, 2, 2, 2, 2, 3, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1]
+ROW_SLOTS, EDITS_POSITIONS_AT, EMPTY_KEY = 55, 3556, 0xFFFF
 
 
 def main(path):
@@ -24,6 +38,9 @@ def main(path):
         print("error no chunk")
         return
     magic, quarter, week, kind = struct.unpack_from("<HHBB", seas, 0)
+    if magic == FANTASY_MAGIC:
+        fantasy(seas, dict(chunks(image)).get("ROST"))
+        return
     print("season magic", magic, quarter, week, kind)
     games = [0] * POSITIONS
     home = [0] * POSITIONS
@@ -52,6 +69,45 @@ def main(path):
             h, v, hs, vs, state = struct.unpack_from("<5B", seas, SCHEDULE_AT + 90 * w + 6 * s)
             if h != 255:
                 print("playoff", "%d_%d" % (w, s), h, v, hs, vs, state & 15)
+
+
+def fantasy(seas, rost):
+    magic, count, week = struct.unpack_from("<HBB", seas, 0)
+    print("fantasy magic", magic, count, week)
+    layout = LAYOUTS.get(count)
+    if layout is None:
+        print("error team count")
+        return
+    for t in range(count):
+        name = seas[NAMES_AT + 12 * t:NAMES_AT + 12 * (t + 1)]
+        ident = struct.unpack_from("<H", seas, IDS_AT + 2 * t)[0]
+        print("team", t, seas[HUMAN_AT + t], ident, seas[STRATEGY_AT + t], seas[DONE_AT + t],
+              name.index(0) if 0 in name else -1)
+    print("rounds", 0, seas[ROUNDS_AT])
+    at = FANTASY_SCHEDULE_AT
+    for w, games in enumerate(layout):
+        for g in range(games):
+            h, v, hs, vs, state = struct.unpack_from("<5B", seas, at)
+            print("game", "%d_%d" % (w, g), h, v, hs, vs, state & 15)
+            at += 6
+    for t in range(count):
+        at = FANTASY_STANDINGS_AT + 13 * t
+        print("standing", t, *struct.unpack_from("<3B", seas, at), *struct.unpack_from("<HH", seas, at + 9))
+    print("seeds", 0, *struct.unpack_from("<%dH" % count, seas, FANTASY_SEEDS_AT))
+    if rost is None:
+        print("error no roster chunk")
+        return
+    for t in range(count):
+        keys = struct.unpack_from("<%dH" % ROW_SLOTS, rost, 2 * ROW_SLOTS * t)
+        positions = rost[EDITS_POSITIONS_AT + ROW_SLOTS * t:EDITS_POSITIONS_AT + ROW_SLOTS * (t + 1)]
+        counts, elsewhere, first = [], 0, 0
+        for group, slots in enumerate(GROUP_SLOTS):
+            filled = [s for s in range(first, first + slots) if keys[s] != EMPTY_KEY]
+            counts.append(len(filled))
+            elsewhere += sum(1 for s in filled if positions[s] & 0x3F != group)
+            first += slots
+        past = sum(1 for s in range(first, ROW_SLOTS) if keys[s] != EMPTY_KEY)
+        print("drafted", t, sum(counts), elsewhere, past, *counts)
 
 
 if __name__ == "__main__":

@@ -3,9 +3,12 @@
 // computer's, draft by themselves; the league's week screen simulates every
 // week up to the final, the reset is declined, the standings open, and the
 // league is saved through SAVE / LOAD as a FANTASY DRAFT file, which a
-// second run loads and pigskin3d itself loads too.
+// reader of its own checks, a second run loads and saves again the same,
+// and pigskin3d itself loads too.
 #include "frontend/fantasy.h"
+#include "league/draft.h"
 #include "league/fantasy.h"
+#include "league/pythonreader.h"
 #include "league/season.h"
 #include "support/frontend_walk.h"
 #include "support/game_entry.h"
@@ -14,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using support::GameEntry;
 using Key = support::WalkKey;
+using V = std::vector<long>;
 
 constexpr uint32_t FRAMES = 14000;
 constexpr uint32_t FIRSTKEY = 5000;   // the main menu has run the launcher and the count box is up
@@ -94,6 +100,91 @@ std::string walkinput(const std::vector<Key>& keys)
         at += key.after ? key.after : key.enters ? support::WALK_SCREENGAP : support::WALK_KEYGAP;
     }
     return text;
+}
+
+// The saved league as a reader of its own sees it: four computer teams with
+// distinct fantasy ids and named, 48 rounds drafted (the counter stops at
+// 47: the draft ends at its last pick), every team's 48 keys in
+// their groups' slots with each minimum met, the group weeks final with
+// standings that tally the games and balance, a seeding list that is a
+// permutation, and the final between the group's first two, recorded.
+void checkleaguefile(const fs::path& file)
+{
+    leaguetest::Lines lines = leaguetest::readwithpython("seasonchunk.py", file);
+    if (lines.empty()) GTEST_SKIP() << "python3 is not available";
+    for (const auto& [what, values] : lines)
+        ASSERT_NE(what.rfind("error", 0), 0u) << what;
+    EXPECT_EQ(lines["fantasy magic"], (V{SEAS_MARKFANTASY, 4, 6}));
+    // The last pick ends the draft before its round would advance.
+    EXPECT_EQ(lines["rounds 0"], V{DRAFT_ROUNDS - 1});
+    std::set<long> ids;
+    for (uint32_t t = 0; t < 4; t++) {
+        const V& team = lines["team " + std::to_string(t)]; // human, id, strategy, done, name length
+        ASSERT_EQ(team.size(), 5u) << t;
+        EXPECT_EQ(team[0], 0) << t << ": the computer's";
+        EXPECT_GE(team[1], long(DRAFT_FIRSTID)) << t;
+        EXPECT_LT(team[1], long(DRAFT_FIRSTID + DRAFT_NICKNAMES)) << t;
+        ids.insert(team[1]);
+        EXPECT_LT(team[2], long(DRAFT_STRATEGIES)) << t;
+        EXPECT_EQ(team[3], 1) << t << ": every minimum reached";
+        EXPECT_GT(team[4], 0) << t;
+        EXPECT_LT(team[4], long(DRAFT_NAMEBYTES)) << t;
+
+        const V& drafted = lines["drafted " + std::to_string(t)]; // total, elsewhere, past, by group
+        ASSERT_EQ(drafted.size(), 3u + DRAFT_GROUPS) << t;
+        EXPECT_EQ(drafted[0], long(DRAFT_SLOTSPERTEAM)) << t;
+        EXPECT_EQ(drafted[1], 0) << t << ": keys in another group's slots";
+        EXPECT_EQ(drafted[2], 0) << t << ": keys past the groups' slots";
+        for (uint32_t g = 0; g < DRAFT_GROUPS; g++) {
+            EXPECT_GE(drafted[3 + g], DRAFT_groups[g].minimum) << t << " " << DRAFT_groups[g].name;
+            EXPECT_LE(drafted[3 + g], DRAFT_groups[g].maximum) << t << " " << DRAFT_groups[g].name;
+        }
+    }
+    EXPECT_EQ(ids.size(), 4u) << "no fantasy id twice";
+
+    // The group weeks' games tallied against the standings.
+    long tally[4][5] = {}; // won, lost, tied, for, against
+    for (int week = 0; week < 6; week++)
+        for (int g = 0; g < 2; g++) {
+            const V& game = lines["game " + std::to_string(week) + "_" + std::to_string(g)];
+            ASSERT_EQ(game.size(), 5u) << week << " " << g;
+            EXPECT_EQ(game[4], SLOT_FINAL) << week << " " << g;
+            ASSERT_LT(game[0], 4);
+            ASSERT_LT(game[1], 4);
+            for (int side = 0; side < 2; side++) {
+                long* t = tally[game[side]];
+                long own = game[2 + side], other = game[3 - side];
+                t[own > other ? 0 : own < other ? 1 : 2]++;
+                t[3] += own;
+                t[4] += other;
+            }
+        }
+    long value[4], wins = 0, losses = 0;
+    for (uint32_t t = 0; t < 4; t++) {
+        const V& s = lines["standing " + std::to_string(t)];
+        ASSERT_EQ(s.size(), 5u) << t;
+        EXPECT_EQ(s, V(tally[t], tally[t] + 5)) << t << ": the standings tally the group games";
+        EXPECT_EQ(s[0] + s[1] + s[2], 6) << t;
+        value[t] = 2 * s[0] + s[2];
+        wins += s[0];
+        losses += s[1];
+    }
+    EXPECT_EQ(wins, losses);
+    V seeds = lines["seeds 0"];
+    std::sort(seeds.begin(), seeds.end());
+    EXPECT_EQ(seeds, (V{0, 1, 2, 3}));
+
+    const V& final = lines["game 6_0"];
+    ASSERT_EQ(final.size(), 5u);
+    EXPECT_EQ(final[4], SLOT_FINAL) << "the final's winner recorded";
+    ASSERT_LT(final[0], 4);
+    ASSERT_LT(final[1], 4);
+    EXPECT_NE(final[0], final[1]);
+    for (long t = 0; t < 4; t++)
+        if (t != final[0] && t != final[1]) {
+            EXPECT_GE(value[final[0]], value[t]) << "the final is the group's first two";
+            EXPECT_GE(value[final[1]], value[t]) << "the final is the group's first two";
+        }
 }
 
 class FantasyRun : public GameEntry {
@@ -178,6 +269,7 @@ TEST_F(FantasyRun, AComputerDraftedLeagueIsPlayedToItsFinalAndSaved)
         losses += s[1];
     }
     EXPECT_EQ(wins, losses);
+    checkleaguefile(scripts / "saved.DFT0");
 
     // The file loaded through SAVE / LOAD, the league resumed by the entry
     // at the main menu's second visit, left, and saved again the same.
@@ -200,6 +292,8 @@ TEST_F(FantasyRun, AComputerDraftedLeagueIsPlayedToItsFinalAndSaved)
     script(walkinput(again));
     EXPECT_EQ(launch(FRAMES, DRAFT_launch, 2), 0);
     EXPECT_EQ(logged("SEAS_load FANTASY ACCEPTED"), 1u);
+    EXPECT_EQ(screens(),
+              (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "FANTASYmain menu", "MAINmenu"}));
     EXPECT_TRUE(std::equal(chunk.begin(), chunk.begin() + DRAFT_RECORDBYTES, DRAFT_record))
         << "the league as the file holds it";
 

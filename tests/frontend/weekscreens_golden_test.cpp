@@ -1,0 +1,204 @@
+// The league's week screens on the demo league: the fantasy draft's first
+// round summary, which waits for a key, and the fantasy league's week screen
+// once its final is played, both reached the way a user reaches them (the
+// name entry's SPACEBAR, the nicknames, a user's pick with ENTER, the
+// computer let finish, the league menu's SPACEBAR); and, held against their
+// golden images, the season's week menu titled "WEEK !" in its first week
+// and "KELDA bowl" in its last, and the game list of the season's final
+// (week 20) once it is played.
+#include "devdata/roster_writer.h"
+#include "frontend/fantasy.h"
+#include "frontend/feprims.h"
+#include "frontend/saveslot.h"
+#include "frontend/week.h"
+#include "frontscreens.h"
+#include "game/records/team.h"
+#include "game/setup.h"
+#include "game/state.h"
+#include "input/keymap.h"
+#include "league/draft.h"
+#include "league/fantasy.h"
+#include "league/quicksim.h"
+#include "league/roster.h"
+#include "league/rosteredits.h"
+#include "league/season.h"
+#include "league/seasonint.h"
+#include "league/stats.h"
+#include "pending/trace.h"
+#include "platform/bytes.h"
+#include "platform/rand.h"
+#include "support/golden.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using frontscreens::FrontScreens;
+using screentest::script;
+
+// A fantasy game's points: the higher league slot wins 14-7.
+void fixedgame(uint8_t* slot, uint8_t* row)
+{
+    std::memset(row, 0, 10);
+    bool home = slot[SLOT_HOME] > slot[SLOT_VISITORS];
+    row[0] = home ? 14 : 7;
+    row[1] = home ? 7 : 14;
+}
+
+class WeekScreens : public FrontScreens {
+protected:
+    void SetUp() override
+    {
+        FrontScreens::SetUp();
+        if (HasFatalFailure()) return;
+        saveslot = FE_saveslot;
+        FE_saveslot = FE_saveslots[FE_KIND_SEASON];
+        put("rostdata.dat", devdata::make_roster(devdata::demo_league()));
+        ASSERT_EQ(ROSTER_open(), 1);
+        GAME_state.quarterlength = 300;
+        GAME_state.style = 1;
+        GAME_setup.kind = 0;
+        std::memset(DRAFT_record, 0, sizeof DRAFT_record);
+        RAND_setseed(1);
+        PENDING_taken();
+    }
+    void TearDown() override
+    {
+        if (SCREEN_manager) SCREEN_destroy();
+        QSIM_testgame = nullptr;
+        DRAFT_state = DraftState{};
+        std::memset(DRAFT_record, 0, sizeof DRAFT_record);
+        if (ROSTER_editsloaded()) ROSTER_useedits(0, FE_saveslot);
+        for (InGameTeam& team : GAME_teams)
+            team = InGameTeam{};
+        STAT_release();
+        SEAS_clearmarkers();
+        SEAS_leagueteams = {};
+        ROSTER_close(FE_saveslot);
+        FE_saveslot = saveslot;
+        PENDING_taken();
+        FrontScreens::TearDown();
+    }
+    void base()
+    {
+        SCREEN_create(screenview, screenview->layer, &frontscreens::BASE, 80, 2048, 20);
+        running();
+    }
+    // Frames until the screen runs (at most limit), then the screen asked.
+    static bool until(const ScreenDescriptor* screen, uint32_t limit)
+    {
+        for (uint32_t i = 0; i < limit && SCREEN_current() != screen; i++)
+            steps(1);
+        running();
+        return SCREEN_current() == screen;
+    }
+    static void golden(const std::string& name)
+    {
+        steps(20);
+        support::expectlastframe(std::filesystem::path(__FILE__).parent_path() / "golden", name, screentest::WIDTH,
+                                 screentest::HEIGHT);
+    }
+    // The game table's title, as its list holds it.
+    static std::string tabletitle()
+    {
+        if (!UI_manager) return "<no manager>";
+        for (Control* c = UI_manager->controls; c; c = c->next) {
+            if (c->type != UI_LIST) continue;
+            auto* list = static_cast<ListState*>(c->data);
+            if (list->strings && list->strings->count == FE_GAMELISTHEADSLOT + 1u)
+                return list->strings->texts[FE_GAMELISTTITLESLOT];
+        }
+        return "<no table>";
+    }
+
+    int16_t saveslot = -1;
+};
+
+TEST_F(WeekScreens, TheDraftsRoundSummaryAndTheFantasyFinalsWeek)
+{
+    // Four teams from the name entry, the first a user's: SPACEBAR to their
+    // nicknames (the user's taken with SPACEBAR, the computer's by
+    // themselves), then the board; the user picks the list's first player
+    // with ENTER, and the first round ends in its summary.
+    FE_saveslot = FE_saveslots[FE_KIND_DRAFT];
+    DRAFT_newrecord(4);
+    base();
+    SCREEN_push(&FE_fantasynamescreen);
+    ASSERT_TRUE(until(&FE_fantasynamescreen, 40));
+    key(CTRL_KEY_SPACE);
+    for (uint32_t i = 0; i < 400 && SCREEN_current() != &FE_fantasydraftscreen; i++)
+        key(CTRL_KEY_SPACE);
+    ASSERT_TRUE(until(&FE_fantasydraftscreen, 40)) << "the nicknames";
+    for (uint32_t i = 0; i < 200 && tabletitle() != "ROUND 1 SUMMARY"; i++) {
+        if (DRAFT_record[DRAFT_HUMANAT + DRAFT_onclock()] == 1)
+            key(CTRL_KEY_RETURN);
+        else
+            steps(1);
+    }
+    ASSERT_EQ(tabletitle(), "ROUND 1 SUMMARY");
+    EXPECT_EQ(DRAFT_state.picks, 4u);
+    steps(20);
+    EXPECT_EQ(tabletitle(), "ROUND 1 SUMMARY");
+    EXPECT_EQ(DRAFT_state.picks, 4u) << "the summary waits for a key";
+
+    // SPACEBAR leaves the summary; SPACEBAR again and YES let the computer
+    // finish the draft, and the league's menu follows.
+    key(CTRL_KEY_SPACE);
+    ASSERT_NE(tabletitle(), "ROUND 1 SUMMARY");
+    press(CTRL_KEY_SPACE, script.frame + 1, script.frame + 3);
+    press(CTRL_KEY_UP, script.frame + 10, script.frame + 12);
+    press(CTRL_KEY_RETURN, script.frame + 18, script.frame + 20);
+    for (uint32_t i = 0; i < 2000 && SCREEN_current() == &FE_fantasydraftscreen; i++)
+        steps(1);
+    ASSERT_TRUE(until(&FE_fantasymenuscreen, 40));
+    ASSERT_EQ(BYTES_le16(DRAFT_record), SEAS_MARKFANTASY);
+    EXPECT_EQ(DRAFT_state.picks, 4 * DRAFT_ROUNDS);
+
+    // Every week to the final played, then the league menu's SPACEBAR.
+    QSIM_testgame = fixedgame;
+    for (uint32_t w = 0; w < FANT_weeks() && !FANT_leagueover(); w++)
+        FANT_simulateweek();
+    ASSERT_EQ(FANT_leagueover(), 1);
+    key(CTRL_KEY_SPACE);
+    ASSERT_TRUE(until(&FE_fantasyweekscreen, 40));
+    EXPECT_EQ(FE_fantweekrows(), 1) << "the final alone";
+    char title[FWEEK_TEXTBYTES];
+    FE_fantweektitle(title, sizeof title);
+    EXPECT_EQ(tabletitle(), title);
+}
+
+TEST_F(WeekScreens, TheSeasonsFirstAndLastWeekMenusAndTheFinalsList)
+{
+    SEAS_newseason();
+    base();
+    FE_weekrefreshtitle();
+    SCREEN_push(&FE_weekscreen);
+    ASSERT_TRUE(until(&FE_weekscreen, 40));
+    EXPECT_STREQ(FE_weekscreen.title, "WEEK !");
+    golden("season_week_one");
+    SCREEN_destroy();
+
+    // The season played through its final; the all-star game's week is
+    // current.
+    uint8_t game[6];
+    for (uint32_t w = 0; w < SEAS_FINALWEEK + 1 && SEAS_week() <= SEAS_FINALWEEK; w++) {
+        SEAS_playweek(game, 0);
+        SEAS_advanceweek();
+    }
+    ASSERT_EQ(SEAS_week(), SEAS_LASTWEEK);
+    base();
+    FE_weekrefreshtitle();
+    SCREEN_push(&FE_weekscreen);
+    ASSERT_TRUE(until(&FE_weekscreen, 40));
+    EXPECT_STREQ(FE_weekscreen.title, "KELDA bowl");
+    golden("season_kelda_bowl");
+    key(CTRL_KEY_SPACE);
+    ASSERT_TRUE(until(&FE_gamelistscreen, 40));
+    key(CTRL_KEY_LEFT);
+    EXPECT_EQ(FE_gamelistweek(), uint32_t{SEAS_FINALWEEK});
+    EXPECT_EQ(FE_gamelistrows(), 1);
+    golden("season_final_list");
+}
+
+} // namespace
