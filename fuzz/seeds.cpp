@@ -248,14 +248,14 @@ void musicseeds()
 void modelseeds()
 {
     seed("model", "ball", devdata::make_model(devdata::demo_ballmodel()));
-    devdata::ModelSpec small;
+    devdata::ModelShape small;
     small.palettes.push_back({1, {0xFF0000FFu, 0xFF00FF00u}});
-    devdata::ModelTextureSpec texture;
+    devdata::ModelTextureShape texture;
     texture.width = texture.height = 2;
     texture.bits = 4;
     texture.pixels = {0x01, 0x10};
     small.textures.push_back(texture);
-    devdata::ModelMaterialSpec material;
+    devdata::ModelMaterialShape material;
     material.flags0 = 0x41;
     material.opacity = 0.5f;
     small.materials = {material, {}};

@@ -320,8 +320,8 @@ constexpr uint32_t DEMO_PROPS = 292;
 void demo_stadiummembers(std::vector<ArchiveMember>& models);
 // The stands (low detail), goalposts, pylon, marker and props above, by the
 // entry the model archive holds them at.
-struct ModelSpec;
-std::vector<std::pair<uint32_t, ModelSpec>> demo_stadiummodels();
+struct ModelShape;
+std::vector<std::pair<uint32_t, ModelShape>> demo_stadiummodels();
 std::vector<uint8_t> demo_models();
 // "pix01.dat" entry 176: the 256 x 256 8-bit second texture of the grass.
 constexpr int32_t DEMO_SECONDTEXTURE = 176;

@@ -17,16 +17,16 @@ using Colour = std::array<uint8_t, 3>;
 
 // Builds a model of flat-coloured double-sided quads and boxes.
 struct Builder {
-    ModelSpec model;
+    ModelShape model;
     float unit; // model units per yard
 
     uint32_t material(const Colour& c)
     {
         for (uint32_t i = 0; i < model.materials.size(); ++i) {
-            const ModelMaterialSpec& m = model.materials[i];
+            const ModelMaterialShape& m = model.materials[i];
             if (m.red == c[0] && m.green == c[1] && m.blue == c[2]) return i;
         }
-        ModelMaterialSpec m;
+        ModelMaterialShape m;
         m.flags1 = 0x01;
         m.red = c[0];
         m.green = c[1];
@@ -74,7 +74,7 @@ constexpr float unitsayard(float scale)
 // The stands round the field: rising banks of seats on both sides and at both
 // ends, in bands of two colours (more bands at high detail); a dome adds walls
 // and a roof.
-ModelSpec stands(bool turf, bool dome, bool high)
+ModelShape stands(bool turf, bool dome, bool high)
 {
     Builder b{{}, unitsayard(8.0f)};
     const Colour seats[2] = {{turf ? uint8_t(60) : uint8_t(150), 40, turf ? uint8_t(150) : uint8_t(50)},
@@ -139,7 +139,7 @@ ModelSpec stands(bool turf, bool dome, bool high)
 
 // The grass of a surface kind: stripes five yards long across the field and
 // its surroundings.
-ModelSpec grass(uint32_t kind)
+ModelShape grass(uint32_t kind)
 {
     Builder b{{}, unitsayard(16.0f)};
     Colour light = {70, 140, 60}, dark = {55, 120, 48};
@@ -172,7 +172,7 @@ void digit(Builder& b, const Colour& c, int value, float x, float y, bool uprigh
 
 // The markings: sidelines, end lines, goal lines, a line every five yards,
 // hash marks every yard and the numbers every ten.
-ModelSpec markings(uint32_t kind)
+ModelShape markings(uint32_t kind)
 {
     Builder b{{}, unitsayard(16.0f)};
     const Colour white = kind == 210 || kind == 216 ? Colour{60, 60, 200} : Colour{245, 245, 245};
@@ -201,7 +201,7 @@ ModelSpec markings(uint32_t kind)
 
 // Goalposts: 3 a single post behind the end line holding the crossbar, 4 the
 // H posts on two legs.
-ModelSpec goalpost(bool h)
+ModelShape goalpost(bool h)
 {
     Builder b{{}, unitsayard(8.0f)};
     const Colour yellow = {250, 215, 40};
@@ -219,14 +219,14 @@ ModelSpec goalpost(bool h)
     return b.model;
 }
 
-ModelSpec pylon()
+ModelShape pylon()
 {
     Builder b{{}, unitsayard(8.0f)};
     b.box({255, 110, 20}, -0.07f, -0.07f, 0.0f, 0.07f, 0.07f, 0.5f);
     return b.model;
 }
 
-ModelSpec marker()
+ModelShape marker()
 {
     Builder b{{}, unitsayard(8.0f)};
     b.box({255, 120, 30}, -0.05f, -0.05f, 0.0f, 0.05f, 0.05f, 2.2f);
@@ -235,7 +235,7 @@ ModelSpec marker()
 }
 
 // Props of a side line at scale 64: 292 a team bench, 293 a drinks table.
-ModelSpec prop(bool bench)
+ModelShape prop(bool bench)
 {
     Builder b{{}, unitsayard(64.0f)};
     if (bench) {
@@ -270,9 +270,9 @@ void demo_stadiummembers(std::vector<ArchiveMember>& models)
     models[DEMO_PROPS + 1] = stored_member(make_model(prop(false)));
 }
 
-std::vector<std::pair<uint32_t, ModelSpec>> demo_stadiummodels()
+std::vector<std::pair<uint32_t, ModelShape>> demo_stadiummodels()
 {
-    std::vector<std::pair<uint32_t, ModelSpec>> models;
+    std::vector<std::pair<uint32_t, ModelShape>> models;
     for (uint32_t k = 0; k < 3; ++k)
         models.emplace_back(DEMO_STADIUMMODEL + 2 * k, stands(k == 1, k == 2, false));
     models.emplace_back(3, goalpost(false));

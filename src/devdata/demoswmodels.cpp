@@ -28,12 +28,12 @@ uint8_t texelof(float coordinate, uint32_t size)
     return static_cast<uint8_t>(std::clamp(texel, 0.0f, float(std::min<uint32_t>(size, 256) - 1)));
 }
 
-SoftModelTextureShape softtexture(const ModelSpec& model, const ModelTextureSpec& texture)
+SoftModelTextureShape softtexture(const ModelShape& model, const ModelTextureShape& texture)
 {
     SoftModelTextureShape out;
     out.width = std::min<uint32_t>(texture.width, 256);
     out.height = std::min<uint32_t>(texture.height, 256);
-    const ModelPaletteSpec* palette =
+    const ModelPaletteShape* palette =
         texture.palette < model.palettes.size() ? &model.palettes[texture.palette] : nullptr;
     for (uint32_t y = 0; y < out.height; ++y)
         for (uint32_t x = 0; x < out.width; ++x) {
@@ -45,17 +45,17 @@ SoftModelTextureShape softtexture(const ModelSpec& model, const ModelTextureSpec
     return out;
 }
 
-SoftModelShape softmodel(const ModelSpec& model, float fine)
+SoftModelShape softmodel(const ModelShape& model, float fine)
 {
     SoftModelShape out;
     for (const ModelVec& v : model.vertices)
         out.vertices.push_back({unit(v[0], fine), unit(v[1], fine), unit(v[2], fine)});
-    for (const ModelTextureSpec& t : model.textures)
+    for (const ModelTextureShape& t : model.textures)
         out.textures.push_back(softtexture(model, t));
     SoftModelMeshShape mesh;
     mesh.sorted = true;
-    for (const ModelFaceSpec& f : model.faces) {
-        const ModelMaterialSpec& m = model.materials[f.material];
+    for (const ModelFaceShape& f : model.faces) {
+        const ModelMaterialShape& m = model.materials[f.material];
         SoftModelFaceShape face;
         face.colour = {m.red, m.green, m.blue};
         face.vertices = {uint16_t(f.vertices[0]), uint16_t(f.vertices[1]), uint16_t(f.vertices[2]), 0};

@@ -38,7 +38,7 @@ void set_le32(std::vector<uint8_t>& out, uint32_t at, uint32_t value)
 
 } // namespace
 
-std::vector<uint8_t> make_model(const ModelSpec& model, ModelLayout* layout)
+std::vector<uint8_t> make_model(const ModelShape& model, ModelLayout* layout)
 {
     ModelLayout at;
     at.palettes = HEADERBYTES;
@@ -70,13 +70,13 @@ std::vector<uint8_t> make_model(const ModelSpec& model, ModelLayout* layout)
     put_le32(out, 0);
     put_le32(out, at.points);
 
-    for (const ModelPaletteSpec& palette : model.palettes) {
+    for (const ModelPaletteShape& palette : model.palettes) {
         put_le32(out, palette.flags);
         put_le32(out, uint32_t(palette.entries.size()));
         put_le32(out, data);
         data += uint32_t(palette.entries.size()) * 4;
     }
-    for (const ModelTextureSpec& texture : model.textures) {
+    for (const ModelTextureShape& texture : model.textures) {
         put_le32(out, texture.flags);
         put_le32(out, texture.width);
         put_le32(out, texture.height);
@@ -89,7 +89,7 @@ std::vector<uint8_t> make_model(const ModelSpec& model, ModelLayout* layout)
         put_le32(out, data);
         data += uint32_t(texture.pixels.size());
     }
-    for (const ModelMaterialSpec& material : model.materials) {
+    for (const ModelMaterialShape& material : model.materials) {
         std::vector<uint8_t> record(MODELFILE_MATERIALBYTES, 0);
         record[0] = material.flags0;
         record[1] = material.flags1;
@@ -104,7 +104,7 @@ std::vector<uint8_t> make_model(const ModelSpec& model, ModelLayout* layout)
         put_vec(out, v);
     for (size_t i = 0; i < model.vertices.size(); ++i)
         put_vec(out, i < model.normals.size() ? model.normals[i] : ModelVec{0.0f, 0.0f, 1.0f});
-    for (const ModelFaceSpec& face : model.faces) {
+    for (const ModelFaceShape& face : model.faces) {
         put_le32(out, face.material * MODELFILE_MATERIALBYTES);
         for (uint32_t v : face.vertices)
             put_le32(out, v);
@@ -117,16 +117,16 @@ std::vector<uint8_t> make_model(const ModelSpec& model, ModelLayout* layout)
         put_vec(out, point.position);
         put_vec(out, point.vector);
     }
-    for (const ModelPaletteSpec& palette : model.palettes)
+    for (const ModelPaletteShape& palette : model.palettes)
         for (uint32_t entry : palette.entries)
             put_le32(out, entry);
-    for (const ModelTextureSpec& texture : model.textures)
+    for (const ModelTextureShape& texture : model.textures)
         out.insert(out.end(), texture.pixels.begin(), texture.pixels.end());
     if (layout) *layout = at;
     return out;
 }
 
-ModelSpec demo_ballmodel()
+ModelShape demo_ballmodel()
 {
     constexpr uint32_t AROUND = 8; // meridians about the long axis
     constexpr uint32_t ALONG = 6;  // bands from tip to tip
@@ -135,11 +135,11 @@ ModelSpec demo_ballmodel()
     constexpr float HALFLENGTH = 1.65f;
     constexpr float RADIUS = 1.0f;
     constexpr float PI = 3.14159265f;
-    ModelSpec ball;
+    ModelShape ball;
 
     // The skin: leather browns by a grain pattern, the lace stripe and its
     // stitches across the top of the texture.
-    ModelPaletteSpec palette;
+    ModelPaletteShape palette;
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t red = 96 + (i & 31), green = 48 + (i & 31) / 2, blue = 24;
         if (i >= 240) red = green = blue = 255;
@@ -147,7 +147,7 @@ ModelSpec demo_ballmodel()
         palette.entries.push_back(red | green << 8 | blue << 16 | 255u << 24);
     }
     ball.palettes.push_back(palette);
-    ModelTextureSpec skin;
+    ModelTextureShape skin;
     skin.width = 64;
     skin.height = 32;
     skin.bits = 8;
@@ -160,7 +160,7 @@ ModelSpec demo_ballmodel()
             skin.pixels.push_back(pixel);
         }
     ball.textures.push_back(skin);
-    ModelMaterialSpec leather;
+    ModelMaterialShape leather;
     leather.flags0 = 0x01;
     ball.materials.push_back(leather);
 
@@ -195,7 +195,7 @@ ModelSpec demo_ballmodel()
                               {u(m), 1.0f, u(m), v(ALONG - 1), u(m + 1), v(ALONG - 1)}});
     }
     // Every face wound so that its normal points out of the ball.
-    for (ModelFaceSpec& face : ball.faces) {
+    for (ModelFaceShape& face : ball.faces) {
         const ModelVec& a = ball.vertices[face.vertices[0]];
         const ModelVec& b = ball.vertices[face.vertices[1]];
         const ModelVec& c = ball.vertices[face.vertices[2]];

@@ -10,12 +10,12 @@
 
 namespace devdata {
 
-struct ModelPaletteSpec {
+struct ModelPaletteShape {
     uint32_t flags = 0;            // bit 0: keyed
     std::vector<uint32_t> entries; // 0xAABBGGRR: the bytes red, green, blue, alpha
 };
 
-struct ModelTextureSpec {
+struct ModelTextureShape {
     uint32_t flags = 0; // bit 1: a page of its own
     uint32_t width = 0, height = 0;
     uint32_t bits = 8;
@@ -24,7 +24,7 @@ struct ModelTextureSpec {
     std::vector<uint8_t> pixels; // rows of width x bits / 8 bytes
 };
 
-struct ModelMaterialSpec {
+struct ModelMaterialShape {
     uint8_t flags0 = 0; // bit 0 textured, bit 6 own opacity
     uint8_t flags1 = 0; // bit 0 double-sided
     uint8_t red = 0, green = 0, blue = 0;
@@ -32,7 +32,7 @@ struct ModelMaterialSpec {
     float opacity = 1.0f;
 };
 
-struct ModelFaceSpec {
+struct ModelFaceShape {
     uint32_t material = 0; // index into the materials (written as its byte offset)
     std::array<uint32_t, 3> vertices = {};
     std::array<float, 6> uv = {}; // (u, v) per vertex, 0..1
@@ -45,13 +45,13 @@ struct ModelPointSpec {
     ModelVec vector = {};
 };
 
-struct ModelSpec {
-    std::vector<ModelPaletteSpec> palettes;
-    std::vector<ModelTextureSpec> textures;
-    std::vector<ModelMaterialSpec> materials;
+struct ModelShape {
+    std::vector<ModelPaletteShape> palettes;
+    std::vector<ModelTextureShape> textures;
+    std::vector<ModelMaterialShape> materials;
     std::vector<ModelVec> vertices;
     std::vector<ModelVec> normals; // one per vertex; missing ones are written as (0, 0, 1)
-    std::vector<ModelFaceSpec> faces;
+    std::vector<ModelFaceShape> faces;
     std::vector<ModelPointSpec> points;
 };
 
@@ -64,11 +64,11 @@ struct ModelLayout {
              points = 0;
 };
 
-std::vector<uint8_t> make_model(const ModelSpec& model, ModelLayout* layout = nullptr);
+std::vector<uint8_t> make_model(const ModelShape& model, ModelLayout* layout = nullptr);
 
 // The demo ball: a low-polygon ellipsoid with an 8-bit palettised leather
 // skin and a white lace stripe.
-ModelSpec demo_ballmodel();
+ModelShape demo_ballmodel();
 // The breath puff image: 4-bit, 128 x 64, 8 x 4 cells of 16 x 16 soft puffs.
 std::vector<uint8_t> demo_puffimage();
 

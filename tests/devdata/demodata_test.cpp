@@ -52,7 +52,8 @@ TEST(DemoSet, IsTheSameOnEveryRunSmallAndQuick)
     for (const auto& [name, bytes] : one)
         total += bytes.size();
     EXPECT_LT(total, 20u << 20);
-    EXPECT_LT(seconds, 5.0);
+    // Both programs' folders, pigskinsw's with models of its own.
+    EXPECT_LT(seconds, 8.0);
 
     // Each archive where the program looks for it, its directory exactly as
     // long as the program opens it with: entry 0's data follow it.

@@ -11,7 +11,7 @@
 namespace {
 
 using namespace scenetest;
-using devdata::ModelSpec;
+using devdata::ModelShape;
 using devdata::ModelVec;
 
 // A front-facing triangle 100 units ahead: its normal points at the camera.
@@ -44,7 +44,7 @@ TEST_F(ModelFixture, ASecondObjectSharesTheRelocatedFileAndTheLastOneReleasesIt)
 
 TEST_F(ModelFixture, FacesAreSortedStablyByMaterialOffset)
 {
-    ModelSpec model;
+    ModelShape model;
     for (int m = 0; m < 3; ++m)
         model.materials.push_back(flat(uint8_t(m), 0, 0));
     const uint32_t materials[] = {2, 0, 1, 0, 2, 1, 0};
@@ -69,7 +69,7 @@ TEST_F(ModelFixture, FacesAreSortedStablyByMaterialOffset)
 
 TEST_F(ModelFixture, NormalsAreNormalisedAndFaceNormalsMadeFromTheWinding)
 {
-    ModelSpec model;
+    ModelShape model;
     model.materials.push_back(flat(1, 2, 3));
     model.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 0, 3}, {5, 5, 5}};
     model.normals = {{3, 4, 0}, {0, 0, 2}, {0, -7, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 1}};
@@ -241,10 +241,10 @@ TEST_F(ModelFixture, NearPlaneClippingGivesTheTrianglesAndTexelsOfTheReference)
 
 TEST_F(ModelFixture, AnOpacityByteOfZeroEmitsNothing)
 {
-    devdata::ModelMaterialSpec faint = flat(10, 20, 30);
+    devdata::ModelMaterialShape faint = flat(10, 20, 30);
     faint.flags0 = 0x40;
     faint.opacity = 0.003f;
-    devdata::ModelMaterialSpec half = flat(10, 20, 30);
+    devdata::ModelMaterialShape half = flat(10, 20, 30);
     half.flags0 = 0x40;
     half.opacity = 0.5f;
     openmodels({devdata::make_model(triangle(A, B, C, flat(10, 20, 30))), devdata::make_model(triangle(A, B, C, faint)),
@@ -294,7 +294,7 @@ TEST_F(ModelFixture, FacingAndWindingDecideWhatIsDrawn)
         ModelVec corners[3] = {{0, 0, 40}, {0, 20, 40}, {20, 0, 40}};
         if (c.back) std::swap(corners[1], corners[2]);
         if (c.behind >= 0) corners[c.behind][2] = 4;
-        devdata::ModelMaterialSpec material = flat(50, 60, 70);
+        devdata::ModelMaterialShape material = flat(50, 60, 70);
         material.flags1 = c.doublesided ? 1 : 0;
         files.push_back(devdata::make_model(triangle(corners[0], corners[1], corners[2], material)));
     }
@@ -400,7 +400,7 @@ TEST_F(ModelFixture, ATemplateCopySharesEverythingAndItsDestroyFreesNothing)
 
 TEST_F(ModelFixture, PointsComeOutInWorldUnitsAndPalettesCycle)
 {
-    ModelSpec model = triangle(A, B, C, textured());
+    ModelShape model = triangle(A, B, C, textured());
     model.points.push_back({{4.8f, -9.6f, 0.0f}, {0.0f, 2.4f, 48.0f}});
     openmodels({devdata::make_model(model)});
     DisplayObject* object = createmodel(0);

@@ -124,30 +124,30 @@ protected:
 };
 
 // A flat-coloured material, and one with the texture of index 0.
-inline devdata::ModelMaterialSpec flat(uint8_t red, uint8_t green, uint8_t blue)
+inline devdata::ModelMaterialShape flat(uint8_t red, uint8_t green, uint8_t blue)
 {
-    devdata::ModelMaterialSpec material;
+    devdata::ModelMaterialShape material;
     material.red = red;
     material.green = green;
     material.blue = blue;
     return material;
 }
 
-inline devdata::ModelMaterialSpec textured()
+inline devdata::ModelMaterialShape textured()
 {
-    devdata::ModelMaterialSpec material;
+    devdata::ModelMaterialShape material;
     material.flags0 = 0x01;
     return material;
 }
 
 // An 8-bit 16 x 16 texture of a grey ramp with its palette (palette 0).
-inline void addtexture(devdata::ModelSpec& model)
+inline void addtexture(devdata::ModelShape& model)
 {
-    devdata::ModelPaletteSpec palette;
+    devdata::ModelPaletteShape palette;
     for (uint32_t i = 0; i < 256; ++i)
         palette.entries.push_back(i | i << 8 | i << 16 | 0xFF000000u);
     model.palettes.push_back(palette);
-    devdata::ModelTextureSpec texture;
+    devdata::ModelTextureShape texture;
     texture.width = texture.height = 16;
     for (uint32_t p = 0; p < 256; ++p)
         texture.pixels.push_back(static_cast<uint8_t>(p));
@@ -155,11 +155,11 @@ inline void addtexture(devdata::ModelSpec& model)
 }
 
 // One triangle of the given material over three vertices.
-inline devdata::ModelSpec triangle(const devdata::ModelVec& a, const devdata::ModelVec& b, const devdata::ModelVec& c,
-                                   const devdata::ModelMaterialSpec& material,
-                                   std::array<float, 6> uv = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f})
+inline devdata::ModelShape triangle(const devdata::ModelVec& a, const devdata::ModelVec& b, const devdata::ModelVec& c,
+                                    const devdata::ModelMaterialShape& material,
+                                    std::array<float, 6> uv = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f})
 {
-    devdata::ModelSpec model;
+    devdata::ModelShape model;
     if (material.flags0 & 1) addtexture(model);
     model.materials.push_back(material);
     model.vertices = {a, b, c};

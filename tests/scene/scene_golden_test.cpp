@@ -32,7 +32,7 @@
 
 namespace {
 
-using devdata::ModelSpec;
+using devdata::ModelShape;
 using devdata::ModelVec;
 
 constexpr ViewportInit SCREEN = {256, 192, 16, 7, 56, 72, 600, 3};
@@ -43,9 +43,9 @@ int32_t field(double world)
 }
 
 // Winds every face of the model so that its normal points away from centre.
-void windoutward(ModelSpec& model, const ModelVec& centre)
+void windoutward(ModelShape& model, const ModelVec& centre)
 {
-    for (devdata::ModelFaceSpec& face : model.faces) {
+    for (devdata::ModelFaceShape& face : model.faces) {
         ModelVec p[3];
         for (int k = 0; k < 3; ++k)
             for (int a = 0; a < 3; ++a)
@@ -65,30 +65,30 @@ void windoutward(ModelSpec& model, const ModelVec& centre)
 // A 30-unit box with a checked texture, one flat red face and one face at
 // half opacity, and a double-sided plane reaching from 200 units ahead of
 // the camera to 5 units ahead of it (the model stands 400 units ahead).
-ModelSpec testmodel()
+ModelShape testmodel()
 {
-    ModelSpec model;
-    devdata::ModelPaletteSpec palette;
+    ModelShape model;
+    devdata::ModelPaletteShape palette;
     palette.entries = {0xFF20C0F0u, 0xFF303030u};
     model.palettes.push_back(palette);
-    devdata::ModelTextureSpec checks;
+    devdata::ModelTextureShape checks;
     checks.width = checks.height = 16;
     for (uint32_t y = 0; y < 16; ++y)
         for (uint32_t x = 0; x < 16; ++x)
             checks.pixels.push_back(static_cast<uint8_t>(((x / 4) + (y / 4)) & 1));
     model.textures.push_back(checks);
-    devdata::ModelMaterialSpec skin;
+    devdata::ModelMaterialShape skin;
     skin.flags0 = 0x01;
-    devdata::ModelMaterialSpec red;
+    devdata::ModelMaterialShape red;
     red.red = 220;
     red.green = 30;
     red.blue = 30;
-    devdata::ModelMaterialSpec glass;
+    devdata::ModelMaterialShape glass;
     glass.flags0 = 0x40;
     glass.green = 200;
     glass.blue = 90;
     glass.opacity = 0.5f;
-    devdata::ModelMaterialSpec plane;
+    devdata::ModelMaterialShape plane;
     plane.flags1 = 0x01;
     plane.red = 240;
     plane.green = 220;
@@ -164,7 +164,7 @@ void drawpuffs(DisplayLayer*)
 TEST_F(SceneGolden, TheSceneObjectsMatchTheirGoldenImage)
 {
     put("model01.dat", devdata::demo_models());
-    ModelSpec test = testmodel();
+    ModelShape test = testmodel();
     std::vector<devdata::ArchiveMember> igt(291, devdata::stored_member({}));
     igt[290] = devdata::stored_member(devdata::demo_puffimage());
     igt[1] = devdata::stored_member(devdata::make_model(test));

@@ -41,18 +41,18 @@ constexpr int32_t ONE = 0x10000;
 // offset; its one pose turns joint 0 by `angles`.
 std::vector<uint8_t> bank(const std::array<int32_t, 3>& offset, const std::array<int16_t, 3>& angles)
 {
-    devdata::AnimBankSpec spec;
-    for (auto& joint : spec.joints)
+    devdata::AnimBankSpec animbank;
+    for (auto& joint : animbank.joints)
         joint = {1, 0, 0, 0};
-    spec.joints[0] = {0, offset[0], offset[1], offset[2]};
-    spec.joints[1] = {1, 0, 0, 200 * ONE};
+    animbank.joints[0] = {0, offset[0], offset[1], offset[2]};
+    animbank.joints[1] = {1, 0, 0, 200 * ONE};
     devdata::AnimFrameSpec frame;
     for (int k = 0; k < 3; k++)
         frame.angles[0][k] = angles[k];
-    spec.frames = {frame, frame};
-    spec.clips = {{0, {{0, {0, 0, 0, 0}}}}};
-    spec.scripts = {{devdata::anim_header(1), devdata::anim_op(0)}};
-    return devdata::make_animbank(spec);
+    animbank.frames = {frame, frame};
+    animbank.clips = {{0, {{0, {0, 0, 0, 0}}}}};
+    animbank.scripts = {{devdata::anim_header(1), devdata::anim_op(0)}};
+    return devdata::make_animbank(animbank);
 }
 
 // One mesh: the vertices, one face group (material slot 0) of the triangle

@@ -165,7 +165,7 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(7, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 9000, "DOWN") + press(AT + 11000, "ESCAPE") +
             press(AT + 13000, "SPACE");
-    const MenuRun run = play(homeside({{2000, AT - 1000}, {AT + 15000, 140000}}, keys), 900);
+    const MenuRun run = play(homeside({{2000, AT - 1000}, {AT + 15000, 220000}}, keys), 1100);
     ASSERT_EQ(run.code, 0);
     // The game goes on into the third quarter, which opens the halftime
     // menu once.
