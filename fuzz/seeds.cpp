@@ -291,6 +291,13 @@ void modelseeds()
     seed("swweather", "sky", holding[devdata::DEMO_SWSKIES].data);
     seed("swweather", "rain", holding[devdata::DEMO_SWRAIN].data);
     seed("swweather", "snow", holding[devdata::DEMO_SWSNOW].data);
+
+    // A player figure model's header with one mesh and nothing past it: the
+    // fuzzer grows the rest (the demo set holds no such model yet).
+    Bytes figure(20, 0);
+    figure[12] = 1;
+    figure[16] = 20;
+    seed("swfigure", "onemesh", figure);
 }
 
 void playbookseeds()
