@@ -100,19 +100,20 @@ void createscrollbars()
     for (int32_t bar = 0; bar < 4; ++bar) {
         const int32_t side = bar & 1;
         const bool page = bar >= 2;
-        ScrollBarSpec spec;
-        spec.prim = objects.objects[page ? (side == PCALL_OFFENCE ? PCALL_OFFPLAY : PCALL_DEFPLAY)
-                                         : (side == PCALL_OFFENCE ? PCALL_OFFFAMILY : PCALL_DEFFAMILY)];
-        if (spec.prim == nullptr) continue;
-        spec.track = PCALL_BARTRACK;
-        spec.thumb = PCALL_BARTHUMB;
-        spec.value = page ? &screen.pagebar[side][1] : &screen.familybar[side][1];
-        spec.maximum = page ? 10 : static_cast<int16_t>(screen.familybar[side][0] > 0 ? screen.familybar[side][0] : 0);
-        spec.flags = UI_BARHORIZONTAL;
-        if (side != screen.mouseside && !PCALL_practice()) spec.flags |= UI_BARNOPOINTER;
-        spec.routine = barmoved;
-        spec.user = bar;
-        objects.bars[bar] = UI_scrollbarcreate(&spec);
+        ScrollBarShape scroll;
+        scroll.prim = objects.objects[page ? (side == PCALL_OFFENCE ? PCALL_OFFPLAY : PCALL_DEFPLAY)
+                                           : (side == PCALL_OFFENCE ? PCALL_OFFFAMILY : PCALL_DEFFAMILY)];
+        if (scroll.prim == nullptr) continue;
+        scroll.track = PCALL_BARTRACK;
+        scroll.thumb = PCALL_BARTHUMB;
+        scroll.value = page ? &screen.pagebar[side][1] : &screen.familybar[side][1];
+        scroll.maximum =
+            page ? 10 : static_cast<int16_t>(screen.familybar[side][0] > 0 ? screen.familybar[side][0] : 0);
+        scroll.flags = UI_BARHORIZONTAL;
+        if (side != screen.mouseside && !PCALL_practice()) scroll.flags |= UI_BARNOPOINTER;
+        scroll.routine = barmoved;
+        scroll.user = bar;
+        objects.bars[bar] = UI_scrollbarcreate(&scroll);
     }
 }
 
