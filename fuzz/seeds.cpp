@@ -18,6 +18,7 @@
 #include "devdata/sound_writer.h"
 #include "devdata/speech_writer.h"
 #include "devdata/stream_writer.h"
+#include "devdata/swfigure_writer.h"
 #include "frontend/fantasy.h"
 #include "frontend/filekinds.h"
 #include "frontend/saveslot.h"
@@ -292,12 +293,13 @@ void modelseeds()
     seed("swweather", "rain", holding[devdata::DEMO_SWRAIN].data);
     seed("swweather", "snow", holding[devdata::DEMO_SWSNOW].data);
 
-    // A player figure model's header with one mesh and nothing past it: the
-    // fuzzer grows the rest (the demo set holds no such model yet).
+    // A player figure model's header with one mesh and nothing past it, and
+    // the demo set's official with its coarsest mesh only.
     Bytes figure(20, 0);
     figure[12] = 1;
     figure[16] = 20;
     seed("swfigure", "onemesh", figure);
+    seed("swfigure", "official", devdata::make_swfiguremodel({devdata::demo_swfiguremeshes(true).back()}));
 }
 
 void playbookseeds()

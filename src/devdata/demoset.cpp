@@ -9,6 +9,7 @@
 #include "devdata/prim_writer.h"
 #include "devdata/speech_writer.h"
 #include "devdata/stream_writer.h"
+#include "devdata/swfigure_writer.h"
 #include "frontend/feprims.h"
 
 #include <fstream>
@@ -118,6 +119,7 @@ std::vector<uint8_t> demo_igt()
     demo_swfieldmembers(members);
     demo_teampictures(members);
     demo_uniformmembers(members, DEMO_TEAMS);
+    demo_swuniformmembers(members, DEMO_TEAMS);
     return make_archive(members).bytes;
 }
 

@@ -9,6 +9,7 @@
 #include "devdata/demoset.h"
 #include "devdata/model_writer.h"
 #include "devdata/softmodel_writer.h"
+#include "devdata/swfigure_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,11 +86,11 @@ SoftModelShape softmodel(const ModelShape& model, float fine)
 std::vector<uint8_t> demo_swmodels()
 {
     std::vector<ArchiveMember> members(3528 / ARCHIVE_ENTRYBYTES, stored_member({}));
-    // What this program does not read as a model yet stays in the other
-    // program's layout: its figures' models, sources and glyphs, the pointer
-    // arrows.
+    // The other program's figure entries stay beside this program's own
+    // figure models and glyph sheets (205, 207, 184-186).
     members[DEMO_POINTER] = stored_member(demo_pointerimage());
     demo_charmembers(members);
+    demo_swfiguremembers(members);
     const std::vector<uint8_t> ball = soft_model_bytes(softmodel(demo_ballmodel(), float(DEMO_SWBALLFINE)));
     members[0] = stored_member(ball);
     members[1] = stored_member(ball);

@@ -19,6 +19,7 @@
 #include "onfield/playlog.h"
 #include "onfield/user.h"
 #include "onfield/usercontrol.h"
+#include "platform/build.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "scene/anim.h"
@@ -37,8 +38,6 @@ BallModule BALL_state = {};
 namespace {
 
 constexpr int32_t YARD = 0x100000;
-// The ball model is drawn seven times its file's size.
-constexpr int32_t BALL_SCALE = 7 << 16;
 // The shadow: the shared sprite set's shadow row, flattened to 43/256 by
 // 58/256 (as figure scale deltas), nearly black.
 constexpr uint16_t SHADOW_SPRITE = 258;
@@ -179,7 +178,9 @@ void BALL_create(DisplayLayer* parent, const ModelCreate* record)
     BODY_gravity(b) = BALL_GRAVITY;
     BODY_stopspeed(b) = BALL_STOPSPEED;
     if (b->instance != nullptr) {
-        MODEL_setscale(b, BALL_SCALE, BALL_SCALE, BALL_SCALE);
+        const int32_t scale = BUILD_variant.ballscale;
+        MODEL_setscale(b, scale, scale, scale);
+        if (BUILD_variant.ballmodel) BUILD_variant.ballmodel(b);
         MODEL_setangles(b, 0, 0, 0);
         // Placed by its object: every draw puts the model where the ball is
         // (unplaced, it would stay at the field's origin).
@@ -251,6 +252,7 @@ void BALL_release(ActorRecord* actor)
     ONF_play.ballstate = BALL_DEAD;
     CAM_settarget(actor->figure);
     if (ball() != nullptr) COLL_resort(ball());
+    if (BUILD_variant.hidereleasedball && ball() != nullptr) OBJ_hide(ball());
 }
 
 void BALL_loose(int32_t state)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct DisplayObject;
 struct DisplayObjectTypeTable;
 
 struct BuildVariant {
@@ -41,6 +42,22 @@ struct BuildVariant {
     uint8_t playcalllayouts;
     // The game ball's entry in the in-game model archive (0 or 1).
     uint32_t ballentry;
+    // The ball model's scale on each axis (16.16: 7.0 or 0.6), and what this
+    // program does to the ball model besides (null for nothing).
+    int32_t ballscale;
+    void (*ballmodel)(DisplayObject* ball);
+    // Whether a ball given into a hand is hidden.
+    bool hidereleasedball;
+    // Whether the scene's lights start from the default set rather than
+    // from the reset one.
+    bool lightsdefault;
+    // The end of a paired action: the figure's partner link cleared (null
+    // where figures have no partners).
+    void (*unpairfigure)(DisplayObject* figure);
+    // The holding archive's rain and snow pictures, and whether making them
+    // turns the weather on from the settings (else the detail set-up does).
+    uint16_t precipitation[2];
+    bool precipitationenable;
 };
 
 extern const BuildVariant BUILD_variant;

@@ -7,6 +7,7 @@
 #include "onfield/records/coll.h"
 #include "onfield/records/figure.h"
 #include "onfield/records/phys.h"
+#include "platform/build.h"
 #include "platform/framestate.h"
 #include "scene/anim.h"
 #include "scene/hooks.h"
@@ -346,6 +347,7 @@ uint16_t PAIR_followupdate(ActorRecord* follower)
 uint16_t PAIR_release(ActorRecord* player)
 {
     if (player->figure) player->figure->scriptflags &= uint8_t(~SCRIPT_LOCK);
+    if (player->figure && BUILD_variant.unpairfigure) BUILD_variant.unpairfigure(player->figure);
     player->flags &= uint8_t(~ACTF_SEQUENCE);
     return 1;
 }

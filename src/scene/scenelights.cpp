@@ -19,7 +19,10 @@ void SCENE_setlighting()
     FIG_allocbuffer(8192);
     ANIM_setup();
     SPR_setarchive(ARC_findbyname("sprites.dat"));
-    FIG_lightsreset();
+    if (BUILD_variant.lightsdefault)
+        FIG_lightsdefault();
+    else
+        FIG_lightsreset();
     SCENE_setconditions(SCENE_stadiumrow()->lightrow);
     DisplayObject* group = OBJ_create(SCENE_layer, OBJ_GROUP, nullptr);
     SCENE_objects.figuregroup = group;

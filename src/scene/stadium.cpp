@@ -1,6 +1,7 @@
 // The game's stadium and its scene set-up: the row of the stadium table the
-// conditions choose, the stadium model and the field surfaces, the sky, rain
-// and snow, the end zones and the second texture of the grass.
+// conditions choose, the stadium model and the field surfaces, rain and snow,
+// the end zones and the second texture of the grass (the sky is each
+// program's own: scene/hw/sky.cpp, scene/sw/sky.cpp).
 #include "scene/stadium.h"
 
 #include "frontend/records/usersettings.h"
@@ -11,6 +12,7 @@
 #include "graphics/picture.h"
 #include "graphics/texpage.h"
 #include "onfield/records/phys.h"
+#include "platform/build.h"
 #include "platform/heap.h"
 #include "platform/rand.h"
 #include "scene/fieldmap.h"
@@ -237,21 +239,7 @@ void SCENE_fadebyheading(DisplayObject* grass)
     MODEL_setrendervalue(grass, float(value));
 }
 
-// ---- sky and weather ------------------------------------------------------------------------
-
-void SCENE_setsky()
-{
-    SCENE_objects.sky = nullptr;
-    if ((SCENE_stadiumrow()->flags & STADIUM_OPENAIR) == 0) {
-        VIEW_setbackground(&VIEW_root, 0, 0, 0);
-        return;
-    }
-    const SkyChoice choice = SCENE_skychoice();
-    const WeatherCreate sky = {SCENE_holdingarchive(), choice.entry, WX_SKY, 0};
-    SCENE_objects.sky = OBJ_create(SCENE_layer, WX_TYPE, &sky);
-    VIEW_setbackground(&VIEW_root, choice.red, choice.green, choice.blue);
-    MEM_flushdeferred();
-}
+// ---- weather ------------------------------------------------------------------------------
 
 void SCENE_setweather()
 {
@@ -263,16 +251,16 @@ void SCENE_setweather()
     switch (GAME_state.weather) {
     case WEATHER_RAIN:
         if ((flags & STADIUM_NOPRECIP) == 0) {
-            const WeatherCreate rain = {holding, 41, WX_RAIN, 0};
+            const WeatherCreate rain = {holding, BUILD_variant.precipitation[0], WX_RAIN, 0};
             SCENE_objects.precipitation[0] = OBJ_create(SCENE_layer, WX_TYPE, &rain);
-            WX_enable(SCENE_option(USET_WEATHER));
+            if (BUILD_variant.precipitationenable) WX_enable(SCENE_option(USET_WEATHER));
         }
         break;
     case WEATHER_SNOW:
         if ((flags & STADIUM_NOPRECIP) == 0) {
-            const WeatherCreate snow = {holding, 55, WX_SNOW, 4};
+            const WeatherCreate snow = {holding, BUILD_variant.precipitation[1], WX_SNOW, 4};
             SCENE_objects.precipitation[0] = OBJ_create(SCENE_layer, WX_TYPE, &snow);
-            WX_enable(SCENE_option(USET_WEATHER));
+            if (BUILD_variant.precipitationenable) WX_enable(SCENE_option(USET_WEATHER));
         }
         break;
     case WEATHER_WIND:

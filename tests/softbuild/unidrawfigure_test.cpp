@@ -6,6 +6,7 @@
 #include "devdata/animbank_writer.h"
 #include "devdata/archive_writer.h"
 #include "devdata/demoset.h"
+#include "devdata/swfigure_writer.h"
 #include "graphics/object.h"
 #include "graphics/objtypes.h"
 #include "graphics/palette.h"
@@ -391,6 +392,36 @@ TEST_F(SoftFigureRenderTest, TheTypeKeepsItsDepthRecordAndGivesEverythingBackOnD
     EXPECT_EQ(f->projected, nullptr);
     EXPECT_EQ(SW_getpartner(partner), nullptr);
     objects.erase(objects.begin());
+}
+
+// The demo set's player model on the demo bank: every level of detail puts
+// the figure on the screen, and nearer figures cover more of it.
+TEST_F(SoftFigureRenderTest, TheDemoSetsPlayerDrawsAtEveryLevelOfDetail)
+{
+    const auto banks = devdata::demo_animbanks();
+    ASSERT_FALSE(banks.empty());
+    std::vector<devdata::ArchiveMember> members(208, devdata::stored_member({}));
+    devdata::demo_swfiguremembers(members);
+    load(banks.front().second, members[SWUNI_PLAYERMODEL].data);
+    EXPECT_GT(UNI_soft.lods[0][3].vertexcount, UNI_soft.lods[0][0].vertexcount);
+    const struct {
+        int32_t depth;
+        int8_t slot;
+    } cases[] = {{600, 3}, {1500, 2}, {3000, 1}, {4000, 0}};
+    uint32_t nearer = W * H;
+    for (const auto& c : cases) {
+        DisplayObject* o = figure({0, 0, c.depth}, 2 * 235);
+        nextframe();
+        UNI_sorteddraw(o);
+        EXPECT_EQ(of(o)->lodslot, c.slot) << c.depth;
+        const uint32_t drawn = W * H - count(BACKGROUND);
+        EXPECT_GT(drawn, 4u) << c.depth;
+        EXPECT_LT(drawn, nearer) << c.depth;
+        nearer = drawn;
+        UNI_destroy(o);
+        objects.pop_back();
+        figures.pop_back();
+    }
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // scene set-up replaces the shared one, some field surfaces and models that
 // set-up asks for are in the other program's layouts or not in this
 // program's model archive: each is refused with one of the reports listed
-// here, and nothing else is reported by the scene's create operations.
+// here, and nothing else is reported by the scene's create operations; the
+// player figures' models load without a report.
 #include "devdata/demoset.h"
 #include "support/program_folder.h"
 #include "support/support.h"
@@ -76,7 +77,8 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameRefusingOnlyTheOtherProgram
     std::set<std::string> seen;
     std::istringstream lines(run.log);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("FIELD_", 0) == 0 || line.rfind("MODEL_", 0) == 0 || line.rfind("WX_", 0) == 0)
+        if (line.rfind("FIELD_", 0) == 0 || line.rfind("MODEL_", 0) == 0 || line.rfind("WX_", 0) == 0 ||
+            line.rfind("UNI_", 0) == 0)
             seen.insert(kind(line));
     for (const std::string& report : seen)
         EXPECT_TRUE(listed.count(report)) << report;

@@ -1,8 +1,10 @@
 // The build variant of pigskinsw.
 #include "platform/build.h"
 #include "softbuild/objtypes.h"
+#include "softbuild/variants.h"
 
 constinit const BuildVariant BUILD_variant = {
     0x40000, // 4.0
-    64.0f,   1, false, SW_switchtables, true, SW_portraitname, true, SW_viewdepthlist, false, 1, 1,
+    64.0f,        1,    false, SW_switchtables, true,     SW_portraitname, true, SW_viewdepthlist, false, 1, 1, 0x9999,
+    SW_nearmodel, true, true,  SW_unpairfigure, {48, 49}, false,
 };
