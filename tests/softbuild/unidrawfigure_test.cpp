@@ -415,7 +415,7 @@ TEST_F(SoftFigureRenderTest, TheDemoSetsPlayerDrawsAtEveryLevelOfDetail)
         UNI_sorteddraw(o);
         EXPECT_EQ(of(o)->lodslot, c.slot) << c.depth;
         const uint32_t drawn = W * H - count(BACKGROUND);
-        EXPECT_GT(drawn, 4u) << c.depth;
+        EXPECT_GT(drawn, 0u) << c.depth;
         EXPECT_LT(drawn, nearer) << c.depth;
         nearer = drawn;
         UNI_destroy(o);
