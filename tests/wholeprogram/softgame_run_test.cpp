@@ -5,7 +5,7 @@
 // set-up asks for are in the other program's layouts or not in this
 // program's model archive: each is refused with one of the reports listed
 // here, and nothing else is reported by the scene's create operations; the
-// player figures' models load without a report.
+// sky, the weather and the player figures' models load without a report.
 #include "devdata/demoset.h"
 #include "support/program_folder.h"
 #include "support/support.h"
@@ -71,8 +71,6 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameRefusingOnlyTheOtherProgram
         // The other program's grass models and a stadium id it does not map
         // yet, which this program's model archive does not hold.
         "MODEL_load - NO ENTRY",
-        // Its sky and rain pictures carry a depth byte and a palette.
-        "WX_create - BAD PICTURE",
     };
     std::set<std::string> seen;
     std::istringstream lines(run.log);
