@@ -379,13 +379,16 @@ std::vector<BookPlay> defencespecials(uint16_t kickoff, uint16_t puntreturn, uin
 
 // An offence's second spot set is its mirror image: a flipped play swaps the
 // scripts of slots 6 and 10 and of 7 and 9 (the demo roles name no WR
-// variants), so each of those stands where its partner's mirror is.
+// variants), so each of those stands where its partner's mirror is.  The
+// line of five, placed evenly about the ball and blocking alike, is its own
+// mirror and keeps its places (field position 0, whom the offence's human
+// may play, does not shift at an audible).
 FormationLayout withmirror(FormationLayout f)
 {
     f.haslineup = true;
     for (uint32_t slot = 0; slot < 11; ++slot) {
         const uint32_t to = slot == 6 ? 10 : slot == 10 ? 6 : slot == 7 ? 9 : slot == 9 ? 7 : slot;
-        f.lineup[to] = {static_cast<int16_t>(-f.spots[slot].x), f.spots[slot].y};
+        f.lineup[to] = slot < 5 ? f.spots[slot] : SpotOffset{static_cast<int16_t>(-f.spots[slot].x), f.spots[slot].y};
     }
     return f;
 }
