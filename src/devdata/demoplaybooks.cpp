@@ -377,22 +377,6 @@ std::vector<BookPlay> defencespecials(uint16_t kickoff, uint16_t puntreturn, uin
             play("FIELD GOAL BLOCK", FULL | SPECIAL | fieldgoalblock, blockorders)};
 }
 
-// An offence's second spot set is its mirror image: a flipped play swaps the
-// scripts of slots 6 and 10 and of 7 and 9 (the demo roles name no WR
-// variants), so each of those stands where its partner's mirror is.  The
-// line of five, placed evenly about the ball and blocking alike, is its own
-// mirror and keeps its places (field position 0, whom the offence's human
-// may play, does not shift at an audible).
-FormationLayout withmirror(FormationLayout f)
-{
-    f.haslineup = true;
-    for (uint32_t slot = 0; slot < 11; ++slot) {
-        const uint32_t to = slot == 6 ? 10 : slot == 10 ? 6 : slot == 7 ? 9 : slot == 9 ? 7 : slot;
-        f.lineup[to] = slot < 5 ? f.spots[slot] : SpotOffset{static_cast<int16_t>(-f.spots[slot].x), f.spots[slot].y};
-    }
-    return f;
-}
-
 BookFormation formation(const FormationLayout& layout, const std::string& prefix, const std::string& label)
 {
     BookFormation f;
@@ -416,11 +400,11 @@ PlaybookDesc demo_playbookdesc(bool defence, int32_t number, bool arcade)
         static const char* const LABELS[3] = {"I FORM", "SPLIT", "SHOTGUN"};
         for (uint32_t f = 0; f < 3; ++f)
             book.formations.push_back(
-                formation(withmirror(offencelayout((f + flavour) % 3)), arcade ? "ARCADE" : "PRO", LABELS[f]));
+                formation(offencelayout((f + flavour) % 3), arcade ? "ARCADE" : "PRO", LABELS[f]));
         scrimmage = 3;
-        book.formations.push_back(formation(withmirror(kickreturnlayout()), "SPECIAL", "KICK RETURN"));
-        book.formations.push_back(formation(withmirror(puntlayout()), "SPECIAL", "PUNT"));
-        book.formations.push_back(formation(withmirror(fieldgoallayout()), "SPECIAL", "FIELD GOAL"));
+        book.formations.push_back(formation(kickreturnlayout(), "SPECIAL", "KICK RETURN"));
+        book.formations.push_back(formation(puntlayout(), "SPECIAL", "PUNT"));
+        book.formations.push_back(formation(fieldgoallayout(), "SPECIAL", "FIELD GOAL"));
     } else {
         book.formations.push_back(formation(defencelayout(1), "BASE", "4-3"));
         book.formations.push_back(formation(defencelayout(2), "BASE", "3-4"));

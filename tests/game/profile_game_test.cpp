@@ -15,7 +15,7 @@ namespace {
 
 using support::GameEntry;
 
-constexpr uint32_t FRAMES = 400;
+constexpr uint32_t FRAMES = 40; // the start runs whole; the game quits at its first frames
 constexpr int16_t KEPT = 0x55;
 
 // The profile's audible entry n, half k: play 10 n + k, formation k.
@@ -37,7 +37,6 @@ TEST_F(GameEntry, AProfilesAudiblesComeIntoTheGameUnlessArcade)
         {"bound, ARCADE", 1, true, false},
         {"no profile", 0, false, false},
     };
-    seedgames();
     for (const Case& c : cases) {
         EXPECT_EQ(startgame(FRAMES,
                             [c](GameSetup& setup) {
