@@ -46,7 +46,7 @@ int16_t column(int32_t c)
 PrimDesc box(const PrimColour& colour)
 {
     PrimStream stream;
-    stream.rect(7, {colour, DARK}, 0, 0, FE_AUDBOXWIDTH, FE_AUDBOXHEIGHT, 0x20);
+    stream.rect(7, {colour, DARK}, 0, 0, FE_AUDBOXWIDTH, FE_AUDBOXHEIGHT);
     return bare_prim(stream);
 }
 
@@ -76,7 +76,7 @@ void demo_audibleprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_AUDBUTTONS / 4] = areas(buttons, buttonareas);
     prims[FE_PRIM_AUDAVAILABLE / 4] = areas(available, availableareas);
     PrimStream list;
-    list.rect(7, {WHITE, DARK}, FE_AUDROWX, 200, FE_AUDROWX + 404, 343, 0x20);
+    list.rect(7, {WHITE, DARK}, FE_AUDROWX, 200, FE_AUDROWX + 404, 343);
     prims[FE_PRIM_AUDLISTBOX / 4] = bare_prim(list);
     prims[FE_PRIM_AUDCURSOR / 4] = box(WHITE);
     prims[FE_PRIM_AUDCURSORHELD / 4] = box(YELLOW);

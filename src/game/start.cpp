@@ -22,6 +22,7 @@
 #include "game/sequence.h"
 #include "game/setup.h"
 #include "game/state.h"
+#include "game/subs.h"
 #include "game/team.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
@@ -61,6 +62,7 @@
 #include "plays/playbook.h"
 #include "plays/playcalling.h"
 #include "plays/practice.h"
+#include "plays/profile.h"
 #include "scene/anim.h"
 #include "scene/figure.h"
 #include "scene/model.h"
@@ -365,9 +367,17 @@ intptr_t GAME_start(int32_t)
     for (int32_t side = 0; side < 2; ++side)
         LINEUP_builddepthcharts(side);
     LINEUP_defaultsources();
-    if (!resume)
+    if (!resume) {
+        // A side played by a profile with its own lineup takes its lineup
+        // and audibles.
+        for (int32_t side = 0; side < 2; ++side) {
+            InGameTeam& team = GAME_teams[side];
+            if ((team.profileflags & 1) == 0) continue;
+            LINEUP_applyprofile(0, side);
+            PROF_applyaudibles(&team, team.profileslot);
+        }
         freshsituation();
-    else
+    } else
         GAME_play.flags = 0;
     // The books of the side with the ball and of the other side.
     PLAY_loadteamoffense(GAME_play.offence);

@@ -1,11 +1,13 @@
 // The line-up rules the substitution screens rest on: which player
 // positions may fill a slot code, and a side's lineup source switched
 // between the automatic depth charts and a user profile's saved lineup.
+#include "frontend/frontend.h"
 #include "game/lineup.h"
 #include "game/pause.h"
 #include "game/state.h"
 #include "game/subs.h"
 #include "game/team.h"
+#include "platform/mode.h"
 #include "plays/profile.h"
 
 #include <initializer_list>
@@ -57,7 +59,9 @@ void LINEUP_applyprofile(int32_t source, int32_t side)
     GAME_state.fatigueon = fatigue;
     InGameTeam& team = GAME_teams[side];
     if ((team.profileflags & 1) == 0) return;
-    if (PAUSE_state.menuup == 0) {
+    // In the front end the current profile is the side's; a game (its start
+    // or its pause menu) takes the profile bound to the side.
+    if (PAUSE_state.menuup == 0 && GAME_moderecord.mode == FE_mode) {
         PROF_applysubs(&team);
         GAME_state.lineupsource[side] = 0;
     } else {

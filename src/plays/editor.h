@@ -183,4 +183,8 @@ void EDIT_refreshpanel();
 // the current play, 1 choose an old play; offence 1 for the offensive slots).
 struct ScreenDescriptor;
 ScreenDescriptor* EDIT_menuscreen();
+// Whether item n (0 CREATE NEW PLAY .. 7 EXIT PLAY EDITOR) of the
+// "PLAYeditor menu" is offered, by the edited play, the saved plays and the
+// play-calling screen.
+int32_t EDIT_menuitemenabled(int32_t item);
 void EDIT_openslotscreen(int32_t mode, int32_t offence);

@@ -243,11 +243,10 @@ bool anysaved()
 
 void enter(void*)
 {
-    const EditedPlay* play = edited();
-    const bool editedplay = play != nullptr && play->edited != 0;
-    const bool changed = play != nullptr && play->changed != 0;
-    bool enabled[ITEMS] = {true, changed, anysaved(), editedplay, editedplay, false, true, true};
-    enabled[RESPOTITEM] = changed && GAME_play.playcallstate == CALLIDLE && GAME_state.practiceeditor == 2;
+    bool enabled[ITEMS];
+    for (int32_t i = 0; i < ITEMS; ++i)
+        enabled[i] = EDIT_menuitemenabled(i) != 0;
+    const bool editedplay = enabled[SAVE], changed = enabled[RESUME];
     int32_t& cursor = menu.cursor;
     if (cursor == EXIT || ((cursor == SAVE || cursor == PRACTISE) && !editedplay) || (cursor == RESUME && !changed) ||
         !enabled[cursor])
@@ -290,6 +289,26 @@ ScreenDescriptor editormenu = {enter, run, leave, HELP, "PLAYeditor menu", nullp
                                0xFF,  0,   0x200};
 
 } // namespace
+
+int32_t EDIT_menuitemenabled(int32_t item)
+{
+    const EditedPlay* play = edited();
+    const bool editedplay = play != nullptr && play->edited != 0;
+    const bool changed = play != nullptr && play->changed != 0;
+    switch (item) {
+    case RESUME:
+        return changed ? 1 : 0;
+    case EDITOLD:
+        return anysaved() ? 1 : 0;
+    case SAVE:
+    case PRACTISE:
+        return editedplay ? 1 : 0;
+    case RESPOTITEM:
+        return changed && GAME_play.playcallstate == CALLIDLE && GAME_state.practiceeditor == 2 ? 1 : 0;
+    default:
+        return item >= 0 && item < ITEMS ? 1 : 0;
+    }
+}
 
 ScreenDescriptor* EDIT_menuscreen()
 {

@@ -1,9 +1,13 @@
 // Tests of the prm stack (destroying swaps the top object into the freed
 // place), items, overrides and the key-100 rule, and
 // refusing prim sets whose offsets, blocks, item tables or streams do not fit.
+#include "devdata/demoset.h"
+#include "devdata/holding_writer.h"
 #include "devdata/picture_writer.h"
+#include "platform/bytes.h"
 #include "prm_fixture.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -344,3 +348,43 @@ TEST_F(PrmStrings, DrawingRecoloursThePictureFromItsColourList)
     EXPECT_EQ(entries[2] & 0x00FFFFFF, 0x000000F8u);
     EXPECT_EQ(entries[3] & 0x00FFFFFF, 0u);
 }
+
+namespace {
+
+using PrmDemoSets = prmtest::PrmTest;
+
+// Every prim of the demo "holding.dat"'s front-end set (59) and in-game set
+// (60) has a whole stream, and every sub-prim it names is in the alternate
+// set (62): a colour a command says it keeps but still carries shifts every
+// command after it.
+TEST_F(PrmDemoSets, EveryPrimHasAWholeStreamAndItsSubPrims)
+{
+    put("holding.dat", devdata::demo_holding());
+    archive = ARC_open("holding.dat", devdata::kHoldingEntries * devdata::ARCHIVE_ENTRYBYTES);
+    ASSERT_NE(archive, ARC_NONE);
+    for (int32_t entry : {59, devdata::DEMO_GAMEPRIMS}) {
+        ASSERT_NE(prmLoadPrims(archive, entry), nullptr);
+        const uint8_t* set = ARC_getentry(archive, entry);
+        ASSERT_NE(set, nullptr);
+        // The offset table ends where the first stream (the empty one) begins.
+        uint32_t words = ARC_entrysize(archive, entry) / 4;
+        for (uint32_t i = 0; i < words; ++i)
+            words = std::min(words, BYTES_le32(set + 4 * i) / 4);
+        for (uint32_t i = 0; i < words; ++i) {
+            if (BYTES_le32(set + 4 * i) == 4 * words) continue; // no prim
+            const auto prim = static_cast<uint16_t>(4 * i);
+            const uint32_t bytes = PRM_primbytes(prim);
+            ASSERT_GT(bytes, 0u) << "set " << entry << " prim " << prim;
+            const uint8_t* stream = prmGetPrim(prim);
+            for (uint32_t at = PRM_STREAMSKIP, length; at < bytes && stream[at] != PRM_END; at += length) {
+                length = PRM_commandbytes(stream + at, bytes - at);
+                ASSERT_GT(length, 0u) << "set " << entry << " prim " << prim;
+                if ((stream[at] & PRM_CMDTEXT) == 0 && (stream[at] & PRM_SHAPEMASK) == PRM_CMDSUBPRIM)
+                    EXPECT_GT(PRM_primbytes(static_cast<uint16_t>(PRM_ALTERNATE + 8 * stream[at + 1])), 0u)
+                        << "set " << entry << " prim " << prim << " names sub-prim " << int{stream[at + 1]};
+            }
+        }
+    }
+}
+
+} // namespace

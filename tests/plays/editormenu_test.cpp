@@ -1,11 +1,14 @@
 // The play-editor menu's keys: SPACEBAR's new play of each kind (after the
-// unsaved-play warning, which CANCEL answers by staying), and ESC's way out.
+// unsaved-play warning, which CANCEL answers by staying), and ESC's way out;
+// the items it offers.
 #include "frontend/controls.h"
 #include "frontend/records/screen.h"
 #include "game/state.h"
 #include "host/window.h"
 #include "plays/editor.h"
 #include "plays/practice.h"
+#include "plays/profile.h"
+#include "support/profiles.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,43 @@ TEST_F(EditorMenu, EscapeEndsThePracticeGameOnlyWhenConfirmed)
         EXPECT_EQ(GAME_state.period, c.period) << int(c.changed) << " " << c.answer;
         EXPECT_EQ(GAME_state.practiceeditor, c.period == 7 ? 1 : 2);
     }
+}
+
+TEST_F(EditorMenu, TheItemsOfferedFollowThePlayAndTheSavedPlays)
+{
+    support::make_profiles({"ALICE"});
+    PROF_select(0);
+    enum { CREATE, RESUME, EDITOLD, SAVE, PRACTISE, RESPOT, CAMERA, EXIT };
+    struct Case {
+        const char* what;
+        uint8_t edited, changed;
+        int32_t savedside; // -1 none
+        int16_t callstate;
+        uint8_t session;
+        bool offered[8];
+    } cases[] = {
+        {"a fresh play, no saved plays", 0, 0, -1, 0, 1, {1, 0, 0, 0, 0, 0, 1, 1}},
+        {"an offensive play saved", 0, 0, 0, 0, 1, {1, 0, 1, 0, 0, 0, 1, 1}},
+        {"a defensive play saved", 0, 0, 1, 0, 1, {1, 0, 1, 0, 0, 0, 1, 1}},
+        {"edited and changed, practised", 1, 1, -1, 0, 2, {1, 1, 0, 1, 1, 1, 1, 1}},
+        {"changed, the call screen up", 1, 1, -1, 4, 2, {1, 1, 0, 1, 1, 0, 1, 1}},
+        {"changed, being edited", 1, 1, -1, 0, 1, {1, 1, 0, 1, 1, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        PROF_resetplays();
+        if (c.savedside >= 0) {
+            uint8_t bytes[EDIT_SLOTBYTES] = {};
+            std::strcpy(reinterpret_cast<char*>(bytes + EDIT_NAMEAT), "SLANT");
+            PROF_storeplay(c.savedside, 5, bytes);
+        }
+        play.edited = c.edited;
+        play.changed = c.changed;
+        GAME_play.playcallstate = c.callstate;
+        GAME_state.practiceeditor = c.session;
+        for (int32_t item = CREATE; item <= EXIT; ++item)
+            EXPECT_EQ(EDIT_menuitemenabled(item), c.offered[item] ? 1 : 0) << c.what << ", item " << item;
+    }
+    PROF_resetstore();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "host/thread.h"
 #include "platform/app.h"
 #include "platform/task.h"
+#include "plays/playbook.h"
 #include "plays/practice.h"
 #include "support/game_entry.h"
 #include "support/program_walk.h"
@@ -60,6 +61,27 @@ TEST_F(GameEntry, ThePracticeMenuStartsAPracticeOfTheChosenTeamAndUnit)
     EXPECT_EQ(GAME_setup.teams[1], 2);
     EXPECT_EQ(GAME_state.practicekind, 2);
     EXPECT_EQ(PRACTICE_values.pendingkind, 2);
+}
+
+TEST_F(GameEntry, ThePracticeMenusPlaybookIsTheGamesOffensiveBook)
+{
+    const WalkKey keys[] = {
+        {"DOWN"},  {"RIGHT"}, {"RIGHT"}, // TEAM: the third team, its playbook with it
+        {"DOWN"},  {"RIGHT"},            // PLAYBOOK: the fourth team's
+        {"SPACE"},
+    };
+    script(support::walk_script("device keyboard keyboard\n", keys, std::size(keys)));
+    observer = [](const std::string& entry) {
+        if (HOST_currentthreadid() != APP_gamethreadid() || GAME_state.kind != GAMEKIND_PRACTICE) return;
+        if (entry.find("LINEUP_createteampictures") != std::string::npos) TASK_add(endpractice, 10, 1);
+    };
+    EXPECT_EQ(screen(FRAMES, PRACTICE_menuscreen()), 0);
+    EXPECT_EQ(logged("GAME START 11"), 1u) << "the practice game";
+    EXPECT_EQ(GAME_setup.teams[0], 2);
+    for (const InGameTeam& team : GAME_teams) {
+        EXPECT_EQ(team.bookteam, 3);
+        EXPECT_EQ(team.offencebook, PLAY_OFFENCEBOOKS + 3u);
+    }
 }
 
 TEST_F(GameEntry, EscapeLeavesThePracticeMenuWithTheTeamsAsTheyWere)
