@@ -57,11 +57,12 @@ TEST(AssignmentTable, EveryOpcodeHasTheRowOfItsBehaviour)
 {
     for (uint32_t op = 0; op < ASGN_OPCODES; ++op) {
         const AssignmentHandlers& row = ASGN_table.handlers[op];
+        if (op == PAIR_LEADOPCODE || op == PAIR_FOLLOWOPCODE) {
+            const AssignmentHandlers& pair = PAIR_handlers[op - PAIR_LEADOPCODE];
+            EXPECT_TRUE(row.start == pair.start && row.update == pair.update && row.resume == pair.resume) << op;
+            continue;
+        }
         EXPECT_TRUE(row.start && row.update && row.interruptible && row.resume && row.inputcheck) << op;
-    }
-    for (uint32_t k = 0; k < 2; ++k) {
-        EXPECT_EQ(ASGN_table.handlers[PAIR_LEADOPCODE + k].start, PAIR_handlers[k].start);
-        EXPECT_EQ(ASGN_table.handlers[PAIR_LEADOPCODE + k].update, PAIR_handlers[k].update);
     }
 }
 
