@@ -288,3 +288,12 @@ void UI_scrollbaractivate(ScrollBar* bar, int32_t active)
 {
     if (bar) bar->inactive = active ? 0 : 1;
 }
+
+void UI_scrollbarmove(ScrollBar* bar, int32_t dx, int32_t dy)
+{
+    if (!bar) return;
+    bar->trackposition = pack(lowx(bar->trackposition) + dx, highy(bar->trackposition) + dy);
+    bar->thumbposition = pack(lowx(bar->thumbposition) + dx, highy(bar->thumbposition) + dy);
+    prmSetSubPrimPosition(PRM_instance(bar->prim), bar->track->reference, bar->trackposition);
+    UI_scrollbarupdate(bar);
+}

@@ -62,3 +62,5 @@ void UI_scrollbardestroy(ScrollBar* bar);
 void UI_scrollbarsetrange(ScrollBar* bar, int16_t minimum, int16_t maximum);
 // Makes the bar follow the pointer (1) or not (0).
 void UI_scrollbaractivate(ScrollBar* bar, int32_t active);
+// Moves the track and the thumb by dx, dy pixels; the thumb keeps its value.
+void UI_scrollbarmove(ScrollBar* bar, int32_t dx, int32_t dy);

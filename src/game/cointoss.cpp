@@ -13,6 +13,7 @@
 #include "platform/rand.h"
 #include "platform/report.h"
 #include "platform/task.h"
+#include "sound/crowd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,8 +73,15 @@ void setchooser(int32_t lowest, int32_t highest, int32_t current, int16_t contro
 void followoption(bool fouroptions)
 {
     uint8_t option = 0;
-    if (TOSS_take(&TOSS_todisplay, TOSSMSG_OPTION, &option) && option != TOSS_CHOOSEBUTTON && TOSS_panel)
-        TOSS_panel->option = option;
+    if (TOSS_take(&TOSS_todisplay, TOSSMSG_OPTION, &option)) {
+        // The choose button is heard as the confirm cue, a move as the move cue.
+        if (option == TOSS_CHOOSEBUTTON) {
+            CROWD_cueright();
+        } else {
+            CROWD_cueleft();
+            if (TOSS_panel) TOSS_panel->option = option;
+        }
+    }
     TOSS_highlight(fouroptions);
 }
 
@@ -236,6 +244,7 @@ void TOSS_step()
         break;
     case 13:
         if (TOSS_take(&TOSS_todisplay, TOSSMSG_READY)) {
+            CROWD_cueright();
             TOSS_displaystate = 14;
             break;
         }

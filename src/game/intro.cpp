@@ -9,6 +9,7 @@
 #include "game/officials.h"
 #include "game/playbyplay.h"
 #include "game/pregame.h"
+#include "game/replay.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/display.h"
@@ -253,6 +254,7 @@ void GAME_pregame()
     PlayState& play = GAME_play;
     const bool overtime = GAME_state.period == OVERTIME;
     if (overtime) {
+        REPLAY_free();
         MSG_freeportrait();
         CAM_setcue(0);
         USER_hideindicators(0);

@@ -16,6 +16,7 @@
 #include "game/pregame.h"
 #include "game/pstat.h"
 #include "game/recap.h"
+#include "game/replay.h"
 #include "game/rules.h"
 #include "game/sequence.h"
 #include "game/state.h"
@@ -104,6 +105,13 @@ void settleall(uint32_t steps)
     VIEW_frameticks = ticks;
 }
 
+// The replay buffer, from the first play to the teardown; the play editor's
+// practice records nothing.
+void allocreplay()
+{
+    if (!(GAME_state.kind == GAMEKIND_PRACTICE && GAME_state.practiceeditor != 0)) REPLAY_init();
+}
+
 void aimcamera()
 {
     CAM_settarget(&CAM_main, ONF_play.ball);
@@ -166,6 +174,7 @@ void GAME_playstart(Task* task)
     const bool practice = GAME_state.kind == GAMEKIND_PRACTICE;
     if (!practice && task != nullptr) TASK_remove(task);
     if (GAME_state.period != 5) MOUSE_pushcontext(0, MOUSE_MODEPLAY);
+    allocreplay();
     MSG_allocportrait();
     CTRL_setpressmask(FIELDPRESSMASK);
 
@@ -207,6 +216,7 @@ void GAME_resumetask(Task* task)
 {
     TASK_remove(task);
     GAME_forgetrecap();
+    allocreplay();
     MSG_allocportrait();
     MOUSE_pushcontext(0, MOUSE_MODEPLAY);
     CTRL_setpressmask(FIELDPRESSMASK);

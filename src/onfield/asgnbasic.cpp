@@ -568,10 +568,8 @@ bool ASGN_basichandlers(uint32_t opcode, AssignmentHandlers* out)
         row = {ASGN_convergestart, ASGN_convergeupdate, nullptr, ASGN_yes, ASGN_convergestart};
         break;
     case 18:
-        // The pursuit itself is the steering helpers' row.
-        row = ASGN_rowhandlers(18);
-        row.start = row.resume = ASGN_pursuestart;
-        row.interruptible = ASGN_yes;
+        // The pursuit's update is the steering helpers' (the defence's rows).
+        row = {ASGN_pursuestart, ASGN_no, nullptr, ASGN_yes, ASGN_pursuestart};
         break;
     case 23:
         row = {ASGN_slidestart, ASGN_slideupdate, nullptr, ASGN_no, ASGN_no};

@@ -1,5 +1,5 @@
-// The assignment table: argument counts, control records and the shared
-// handlers of the 70 opcodes, and the per-frame dispatch of a player's front
+// The assignment table: argument counts, control records and the handlers
+// of the 70 opcodes, and the per-frame dispatch of a player's front
 // entry through it.
 #include "onfield/asgnbasic.h"
 #include "onfield/assign.h"
@@ -9,6 +9,7 @@
 #include "onfield/lineup.h"
 #include "onfield/offence.h"
 #include "onfield/usercontrol.h"
+#include "scene/pair.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ AssignmentTable build()
         table.argcount[op] = ARGCOUNT[op];
         table.control[op] = CONTROL[op];
         table.limits[op] = {{255, 255, 255}};
-        AssignmentHandlers row = ASGN_rowhandlers(op);
+        // The paired animations' two rows are the pair layer's; every other
+        // row is filled by the behaviour that owns its opcode.
+        AssignmentHandlers row = {never, never, nullptr, never, never};
+        if (op == PAIR_LEADOPCODE || op == PAIR_FOLLOWOPCODE) row = PAIR_handlers[op - PAIR_LEADOPCODE];
         bool basic = ASGN_basichandlers(op, &row);
         basic = ASGN_defencehandlers(op, &row) || basic;
         basic = ASGN_offencehandlers(op, &row) || basic;

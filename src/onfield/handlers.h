@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-AssignmentHandlers ASGN_rowhandlers(uint32_t opcode);
 // The officials' rows 61-69.
 bool ASGN_officialhandlers(uint32_t opcode, AssignmentHandlers* out);
 // The pre-snap motion steps of a player's script (blocking assignments).

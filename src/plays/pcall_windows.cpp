@@ -34,6 +34,7 @@ constexpr uint16_t LAYOUTS[2][3][PCALL_OBJECTS] = {{{392, 352, 408, 360, 400, 36
                                                     {392, 488, 424, 376, 512, 512, 432, 440}}};
 // In layout B the offence's family window stands this much higher.
 constexpr int16_t LAYOUTBRAISE = 65;
+constexpr int32_t PRACTICE_BARSHIFT = 50; // pixels left and up
 
 struct Objects {
     DisplayLayer* parent = nullptr;
@@ -420,6 +421,10 @@ void PCALL_slidein()
         MOUSE_pushcontext(0, MOUSE_MODEPLAYCALL);
         screen.mousepushed = 1;
     }
+    // In practice the windows stand 50 pixels further left: so do the bars.
+    if (PCALL_practice())
+        for (ScrollBar* bar : objects.bars)
+            UI_scrollbarmove(bar, -PRACTICE_BARSHIFT, -PRACTICE_BARSHIFT);
     GAME_play.playcallstate = 3;
 }
 

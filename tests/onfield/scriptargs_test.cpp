@@ -3,6 +3,7 @@
 #include "game/team.h"
 #include "onfield/assign.h"
 #include "onfield_fixture.h"
+#include "scene/pair.h"
 
 #include <vector>
 
@@ -47,6 +48,22 @@ TEST_F(FieldTest, EveryScriptOpcodeDecodesAtItsArgumentCount)
             EXPECT_EQ(out.args[i], i < ARGS[op] ? argument(op, i) : 0) << op << " " << i;
     }
     GAME_teams[0].currentplay = {};
+}
+
+// Every row of the table is a behaviour's own: nothing is left without a
+// start, an update, an interruption answer or a resume, and the paired
+// animations' two rows are the pair layer's.
+TEST(AssignmentTable, EveryOpcodeHasTheRowOfItsBehaviour)
+{
+    for (uint32_t op = 0; op < ASGN_OPCODES; ++op) {
+        const AssignmentHandlers& row = ASGN_table.handlers[op];
+        if (op == PAIR_LEADOPCODE || op == PAIR_FOLLOWOPCODE) {
+            const AssignmentHandlers& pair = PAIR_handlers[op - PAIR_LEADOPCODE];
+            EXPECT_TRUE(row.start == pair.start && row.update == pair.update && row.resume == pair.resume) << op;
+            continue;
+        }
+        EXPECT_TRUE(row.start && row.update && row.interruptible && row.resume && row.inputcheck) << op;
+    }
 }
 
 } // namespace

@@ -319,4 +319,28 @@ TEST_F(PlayCallWindows, TheMouseSidesBarsTakeDrags)
     EXPECT_EQ(PCALL_bar(0), nullptr);
 }
 
+// In practice the windows stand further left, and the bars move with them,
+// 50 pixels left and up, once the screen has slid in.
+TEST_F(PlayCallWindows, InPracticeTheBarsStandFiftyPixelsLeftAndUp)
+{
+    int32_t tracks[4] = {};
+    for (const bool practice : {false, true}) {
+        GAME_state.kind = practice ? GAMEKIND_PRACTICE : 2;
+        human(PCALL_DEFENCE);
+        open(false);
+        for (int32_t bar = 0; bar < 4; ++bar) {
+            const ScrollBar* b = PCALL_bar(bar);
+            ASSERT_NE(b, nullptr) << bar;
+            if (!practice) {
+                tracks[bar] = b->trackposition;
+                continue;
+            }
+            EXPECT_EQ(static_cast<int16_t>(b->trackposition & 0xFFFF), static_cast<int16_t>(tracks[bar] & 0xFFFF) - 50);
+            EXPECT_EQ(static_cast<int16_t>(b->trackposition >> 16), static_cast<int16_t>(tracks[bar] >> 16) - 50);
+        }
+        PCALL_forceclose(0);
+        finish();
+    }
+}
+
 } // namespace
