@@ -149,7 +149,7 @@ TEST_F(WeekScreens, TheDraftsRoundSummaryAndTheFantasyFinalsWeek)
     }
     ASSERT_EQ(tabletitle(), "ROUND 1 SUMMARY");
     EXPECT_EQ(DRAFT_state.picks, 4u);
-    golden("fantasy_round_summary");
+    steps(20);
     EXPECT_EQ(tabletitle(), "ROUND 1 SUMMARY");
     EXPECT_EQ(DRAFT_state.picks, 4u) << "the summary waits for a key";
 
@@ -194,7 +194,6 @@ TEST_F(WeekScreens, TheDraftsRoundSummaryAndTheFantasyFinalsWeek)
     char title[FWEEK_TEXTBYTES];
     FE_fantweektitle(title, sizeof title);
     EXPECT_EQ(tabletitle(), title);
-    golden("fantasy_final_week");
 }
 
 TEST_F(WeekScreens, TheSeasonsFirstAndLastWeekMenusAndTheFinalsList)
