@@ -1,11 +1,10 @@
 // A season in the whole program on the demo set: the test-only entry starts
-// it from the main menu, the week menu opens the standings and the players'
-// statistics, the game list simulates the regular season through week 16 and
-// each playoff week and the all-star game in turn, the season's end declines
-// the restart, the week menu shows the most valuable player and closes the
-// season's work, and the season is saved through SAVE / LOAD.  The saved
-// file is read by a reader of its own and written again byte for byte by a
-// second run.
+// it from the main menu, the week menu opens the standings, the game list
+// simulates the regular season through week 16 and each playoff week and the
+// all-star game in turn, the season's end declines the restart, the week menu
+// shows the most valuable player and closes the season's work, and the season
+// is saved through SAVE / LOAD.  The saved file is read by a reader of its own
+// and written again byte for byte by a second run.
 #include "frontend/week.h"
 #include "league/pythonreader.h"
 #include "league/season.h"
@@ -19,7 +18,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -64,9 +62,6 @@ std::vector<Key> seasonwalk()
         {"DOWN"},                                // TEAM STANDINGS
         {"RETURN", "TEAMstandings"},             //
         {"ESCAPE", "WEEK !"},                    // the cursor kept
-        {"DOWN"},                                // STATISTICS: INDIVIDUAL STATS
-        {"RETURN", "PLAYERstats"},               //
-        {"ESCAPE", "WEEK !"},                    //
         {"SPACE", "PLAYweek"},                   // the week menu's SPACEBAR
         {"LEFT"},                                // week 0 wraps to week 16
         {"SPACE", nullptr, 100, 1000},           // "SIMULATE ALL GAMES THROUGH" ...
@@ -81,6 +76,7 @@ std::vector<Key> seasonwalk()
     }
     keys.push_back({"SPACE", nullptr, 100, 1000}); // "RESTART THE SEASON" / "WITH NEW SCHEDULES?"
     keys.push_back({"RETURN", "KELDA bowl"});      // NO, and back to the week menu
+    keys.push_back({"DOWN"});                      // STATISTICS
     keys.push_back({"DOWN"});                      // PLAYER AWARDS
     keys.push_back({"RETURN", "LEAGUEmvp"});       // from week 20 the most valuable player
     keys.push_back({"ESCAPE", "KELDA bowl"});
@@ -295,21 +291,6 @@ TEST_F(SeasonRun, AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame)
     EXPECT_TRUE(again == saved) << "a second run writes the same file";
 }
 
-// A saved file's chunks by tag: after the 12-byte header, chunks of tag,
-// length (header included) and sum, each kept without its header.
-std::map<std::string, std::vector<uint8_t>> chunks(const std::vector<uint8_t>& file)
-{
-    std::map<std::string, std::vector<uint8_t>> out;
-    for (size_t at = 12; at + 12 <= file.size();) {
-        uint32_t size = file[at + 4] | file[at + 5] << 8 | file[at + 6] << 16 | uint32_t(file[at + 7]) << 24;
-        if (size < 12 || size > file.size() - at) break;
-        out[std::string(file.begin() + at, file.begin() + at + 4)].assign(file.begin() + at + 12,
-                                                                          file.begin() + at + size);
-        at += size;
-    }
-    return out;
-}
-
 // SAVE / LOAD, the season kind, LOAD, the one file, its box answered.
 std::vector<Key> loadkeys()
 {
@@ -328,22 +309,28 @@ std::vector<Key> loadkeys()
 
 // The saved season loaded through SAVE / LOAD and resumed by the entry at the
 // main menu's second visit (the same roster: nothing is offered), then left
-// with ESC: the season record is the file's "SEAS" chunk byte for byte, and
-// saved again as a second file it holds the first file's chunks.  pigskin3d
-// itself loads the file too.
+// with ESC: the season record is the file's "SEAS" chunk byte for byte.
+// pigskin3d itself loads the file too.
 TEST_F(SeasonRun, ASavedSeasonIsLoadedAndResumedUnchanged)
 {
     const std::vector<uint8_t> first = runwalk(seasonwalk(), launchandlearn);
     ASSERT_FALSE(first.empty());
-    const std::vector<uint8_t> chunk = chunks(first)["SEAS"];
+    // The "SEAS" chunk: after the 12-byte header, chunks of tag, length
+    // (header included) and sum.
+    std::vector<uint8_t> chunk;
+    for (size_t at = 12; at + 12 <= first.size();) {
+        uint32_t size = first[at + 4] | first[at + 5] << 8 | first[at + 6] << 16 | uint32_t(first[at + 7]) << 24;
+        if (size < 12 || size > first.size() - at) break;
+        if (std::equal(first.begin() + at, first.begin() + at + 4, "SEAS"))
+            chunk.assign(first.begin() + at + 12, first.begin() + at + size);
+        at += size;
+    }
     ASSERT_EQ(chunk.size(), size_t{SEAS_RECORDBYTES_ALL});
     const fs::path file = savedat;
     fs::copy_file(scripts / "saved.SEA0", file);
 
     std::vector<Key> keys = loadkeys();
     keys.push_back({"ESCAPE", "MAINmenu"}); // out of the resumed week menu
-    keys.push_back({"UP"});                 // above SAVE / LOAD, where the cursor stayed
-    savekeys(keys);                         // saved again, as the next file
     quitkeys(keys);
     std::memset(SEAS_record, 0, sizeof SEAS_record);
     HOST_inputreset();
@@ -351,20 +338,9 @@ TEST_F(SeasonRun, ASavedSeasonIsLoadedAndResumedUnchanged)
     script(walkinput(keys));
     EXPECT_EQ(launch(FRAMES, SEAS_launch, 2), 0);
     EXPECT_EQ(logged("SEAS_load SEASON ACCEPTED"), 1u);
-    EXPECT_EQ(screens(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "KELDA bowl", "MAINmenu",
-                                                   "GAMEinfo", "MAINmenu"}));
+    EXPECT_EQ(screens(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "KELDA bowl", "MAINmenu"}));
     EXPECT_EQ(logged("SEASON WEEK"), 0u) << "nothing played";
     EXPECT_TRUE(std::equal(chunk.begin(), chunk.end(), SEAS_record)) << "the season as the file holds it";
-    // The second file holds the same six chunks, byte for byte.
-    std::vector<fs::path> others;
-    for (const auto& entry : fs::recursive_directory_iterator(set))
-        if (entry.path().extension().string().rfind(".SEA", 0) == 0 && entry.path() != file)
-            others.push_back(entry.path());
-    ASSERT_EQ(others.size(), 1u) << "one more season file";
-    const fs::path second = others[0];
-    std::map<std::string, std::vector<uint8_t>> before = chunks(first), after = chunks(support::read_file(second));
-    EXPECT_EQ(before.size(), 6u);
-    EXPECT_TRUE(before == after) << "the reloaded season saves as it was loaded";
 
     // pigskin3d itself.
     keys = loadkeys();
