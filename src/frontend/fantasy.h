@@ -20,6 +20,21 @@ extern const ScreenDescriptor FE_fantasyweekscreen;
 // and the name entry.  Refused with a report when the roster file lacks the
 // fantasy teams.
 void DRAFT_launch();
+// The league menu's items: the first FANTMENU_SHOWN are shown, the others
+// held hidden (reached only through FE_fantasymenuaction).
+enum : int32_t {
+    FANTMENU_PLAYWEEK,
+    FANTMENU_STANDINGS,
+    FANTMENU_STATISTICS,
+    FANTMENU_INJURIES,
+    FANTMENU_VIEWROSTER,
+    FANTMENU_REORDER,
+    FANTMENU_TRADE,
+    FANTMENU_ITEMS,
+    FANTMENU_SHOWN = FANTMENU_VIEWROSTER,
+};
+// An item's action (choice: the STATISTICS item's shown choice).
+void FE_fantasymenuaction(int32_t item, int32_t choice);
 // A new draft's record: the count, names "PLAYER n", team 1 a user's.
 void DRAFT_newrecord(uint32_t teams);
 // Back in the front end after a fantasy game: the result booked, the menu

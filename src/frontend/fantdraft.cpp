@@ -7,6 +7,7 @@
 #include "frontend/detail.h"
 #include "frontend/fantasy.h"
 #include "frontend/feprims.h"
+#include "frontend/gametable.h"
 #include "frontend/helpers.h"
 #include "frontend/menu.h"
 #include "frontend/screen.h"
@@ -31,21 +32,12 @@ constexpr const char* ROSTERHELP =
     "~G ~I = SCROLL  PLAYERS.|~H ~J = SCROLL ATTRIBUTES.|LEFT/RIGHT SHIFT = CHANGE TEAMS.|SPACEBAR, ENTER, ESC = ~9.| "
     "|~2 OR ~3.@~4|   ~13 PLAYERS.|   ~14 ATTRIBUTES.|   ~12|   LEFT/~8 ~9.|   ~6| |~1 OR ~3.@~G ~I = SCROLL  "
     "PLAYERS.|~H ~J = SCROLL ATTRIBUTES.|BUT5/BUT6 = CHANGE TEAMS.|START, BUT2, BUT3 = ~9.| |~1 OR ~2.";
-constexpr uint8_t ROWS = FE_GAMELISTROWS;
-constexpr uint8_t COLUMNS = FE_GAMELISTCOLUMNS;
-constexpr uint32_t CELLS = ROWS * COLUMNS;
-constexpr uint32_t SLOTS = FE_GAMELISTHEADSLOT + 1;
-constexpr uint32_t TEXTBYTES = 32;
+constexpr uint32_t TEXTBYTES = GTABLE_TEXTBYTES;
 
 enum class Mode { BOARD, SUMMARY, ROSTER };
 
 struct Board {
-    const char* texts[SLOTS] = {};
-    char cells[CELLS][TEXTBYTES] = {};
-    char title[TEXTBYTES] = {};
-    char heading[TEXTBYTES * 2] = {};
-    MessageLines strings = {SLOTS, texts};
-    ScrollList list = {};
+    GameTable table;
     Mode mode = Mode::BOARD;
     bool running = false; // a draft is under way (kept while VIEWroster shows)
     bool finished = false;
@@ -95,7 +87,7 @@ void cell(int32_t row, void* out, intptr_t, int32_t index)
 {
     char* text = static_cast<char*>(out);
     text[0] = 0;
-    int32_t column = (index - 1) / ROWS;
+    int32_t column = FE_gametablecolumn(index);
     if (board.mode == Mode::SUMMARY) {
         if (row < 0 || row >= static_cast<int32_t>(DRAFT_teamcount())) return;
         if (column == 0) {
@@ -108,25 +100,10 @@ void cell(int32_t row, void* out, intptr_t, int32_t index)
     }
     playercell(rowkey(row), column, text);
 }
-const ListDrawRoutine DRAW[COLUMNS] = {cell, cell, cell, cell, cell, cell, cell, cell, cell, cell};
-const uint8_t WIDTHS[COLUMNS] = {TEXTBYTES, TEXTBYTES, TEXTBYTES, TEXTBYTES, TEXTBYTES,
-                                 TEXTBYTES, TEXTBYTES, TEXTBYTES, TEXTBYTES, TEXTBYTES};
-const uint8_t STARTS[COLUMNS] = {1,
-                                 1 + ROWS,
-                                 1 + 2 * ROWS,
-                                 1 + 3 * ROWS,
-                                 1 + 4 * ROWS,
-                                 1 + 5 * ROWS,
-                                 1 + 6 * ROWS,
-                                 1 + 7 * ROWS,
-                                 1 + 8 * ROWS,
-                                 1 + 9 * ROWS};
-void rowmoved(DisplayObject*, int32_t, intptr_t) {}
 
 int32_t cursorrow()
 {
-    ListState* state = MENU_liststate(&board.list);
-    return state ? state->firstrow + state->cursorrow : 0;
+    return FE_gametablecursor(&board.table);
 }
 
 int32_t rows()
@@ -142,58 +119,34 @@ void titles()
     uint32_t round = DRAFT_record[DRAFT_ROUNDSAT] + 1u;
     if (round > DRAFT_ROUNDS) round = DRAFT_ROUNDS;
     if (board.mode == Mode::ROSTER) {
-        std::snprintf(board.title, sizeof board.title, "%s", teamname(board.rosterteam));
-        std::snprintf(board.heading, sizeof board.heading, "%s", " ");
+        std::snprintf(board.table.title, sizeof board.table.title, "%s", teamname(board.rosterteam));
+        std::snprintf(board.table.heading, sizeof board.table.heading, "%s", " ");
     } else if (board.mode == Mode::SUMMARY) {
-        std::snprintf(board.title, sizeof board.title, "ROUND %u SUMMARY", DRAFT_record[DRAFT_ROUNDSAT]);
-        std::snprintf(board.heading, sizeof board.heading, "%s", " ");
+        std::snprintf(board.table.title, sizeof board.table.title, "ROUND %u SUMMARY", DRAFT_record[DRAFT_ROUNDSAT]);
+        std::snprintf(board.table.heading, sizeof board.table.heading, "%s", " ");
     } else {
-        std::snprintf(board.title, sizeof board.title, "%u/48 %s", round, DRAFT_groups[DRAFT_state.showngroup].name);
+        std::snprintf(board.table.title, sizeof board.table.title, "%u/48 %s", round,
+                      DRAFT_groups[DRAFT_state.showngroup].name);
         bool human = DRAFT_record[DRAFT_HUMANAT + team] == 1 && !DRAFT_state.cpufinish;
         if (human)
-            std::snprintf(board.heading, sizeof board.heading, "%s %u LEFT TO DRAFT", teamname(team),
+            std::snprintf(board.table.heading, sizeof board.table.heading, "%s %u LEFT TO DRAFT", teamname(team),
                           DRAFT_groups[DRAFT_state.showngroup].maximum - DRAFT_groupcount(DRAFT_state.showngroup));
         else
-            std::snprintf(board.heading, sizeof board.heading, "%s -- LEFT TO DRAFT", teamname(team));
+            std::snprintf(board.table.heading, sizeof board.table.heading, "%s -- LEFT TO DRAFT", teamname(team));
     }
 }
 
 void refresh()
 {
     titles();
-    int32_t n = rows();
-    MENU_setlistrows(&board.list, n > 0 ? n : 1, COLUMNS);
+    FE_gametablerows(&board.table, rows());
 }
 
+// The board's table, its title and heading in place before it first draws.
 void openlist()
 {
-    board.list = {};
-    for (uint32_t i = 0; i < SLOTS; i++)
-        board.texts[i] = "";
-    for (uint32_t i = 0; i < CELLS; i++) {
-        board.cells[i][0] = 0;
-        board.texts[1 + i] = board.cells[i];
-    }
-    board.texts[FE_GAMELISTTITLESLOT] = board.title;
-    board.texts[FE_GAMELISTHEADSLOT] = board.heading;
-    ScrollListSpec layout = {};
-    layout.cells = &board.strings;
-    layout.textprim = FE_PRIM_GAMELIST;
-    layout.cursorbarprim = FE_PRIM_GAMELISTBAR;
-    layout.visiblerows = ROWS;
-    int32_t n = rows();
-    layout.rows = static_cast<uint16_t>(n > 0 ? n : 1);
-    layout.columns = COLUMNS;
-    layout.widths = WIDTHS;
-    layout.cellstarts = STARTS;
-    layout.draw = DRAW;
-    layout.rowroutine = rowmoved;
-    layout.cursorstyle = 1;
-    layout.arrowset = 0;
-    layout.headerslot = UI_NOHEADER;
     titles();
-    Control* list = MENU_createscrolllist(&layout, &board.list);
-    if (list) UI_setfocus(list);
+    FE_gametableopen(&board.table, cell, rows());
 }
 
 void ended()
@@ -322,13 +275,12 @@ int32_t boardrun(void*, Control*, int32_t event)
         cpupick();
         return SCREEN_HANDLED;
     }
-    return MENU_scrolllistevent(&board.list, event);
+    return MENU_scrolllistevent(&board.table.list, event);
 }
 
 void boardleave(void*)
 {
-    MENU_freescrolllist(&board.list);
-    board.list = {};
+    FE_gametableclose(&board.table);
     // VIEWroster keeps the draft; any other way out ends it.
     if (!board.finished) return;
     board.running = false;
@@ -372,14 +324,13 @@ int32_t rosterrun(void*, Control*, int32_t event)
         SCREEN_back();
         return SCREEN_HANDLED;
     default:
-        return MENU_scrolllistevent(&board.list, event);
+        return MENU_scrolllistevent(&board.table.list, event);
     }
 }
 
 void rosterleave(void*)
 {
-    MENU_freescrolllist(&board.list);
-    board.list = {};
+    FE_gametableclose(&board.table);
     board.mode = Mode::BOARD;
 }
 

@@ -18,6 +18,7 @@
 #include "frontend/week.h"
 #include "game/records/setup.h"
 #include "league/draft.h"
+#include "league/fantasy.h"
 #include "league/roster.h"
 #include "league/season.h"
 #include "platform/bytes.h"
@@ -34,8 +35,6 @@ constexpr const char* HELP =
     "PLAY WEEK.| |~1 OR ~2.";
 constexpr uint16_t HOMEAFTER = 3, AWAYAFTER = 19;
 
-enum : int32_t { ITEM_PLAYWEEK, ITEM_STANDINGS, ITEM_STATISTICS, ITEM_INJURIES, ITEMS };
-
 void action(MenuItem* item);
 void individualstats(int32_t)
 {
@@ -49,42 +48,28 @@ ChoiceEntry STATCHOICES[] = {{"INDIVIDUAL STATS", 0, individualstats}, {"TEAM ST
 ChoiceSet statset = {2, 0, STATCHOICES};
 
 constexpr uint8_t SKIP = UI_ITEMSKIP;
-MenuItem items[ITEMS] = {
+// The menu shows the first FANTMENU_SHOWN items; the rest are held hidden.
+MenuItem items[FANTMENU_ITEMS] = {
     {"PLAY WEEK", 0, SKIP, nullptr, action},
     {"TEAM STANDINGS", 0, SKIP, nullptr, action},
     {"STATISTICS", UI_ITEMCHOICE, SKIP, &statset, action},
     {"INJURY REPORT", 0, SKIP, nullptr, action},
+    {"VIEW ROSTER", 0, SKIP, nullptr, action},
+    {"REORDER ROSTER", 0, SKIP, nullptr, action},
+    {"TRADE PLAYER", 0, SKIP, nullptr, action},
 };
 
 const char* texts[FE_MENUSLOTS] = {};
 MessageLines strings = {FE_MENUSLOTS, texts};
-MenuSpec shape = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS, 0,           nullptr, 0,     FE_FIRSTSLOT,
-                  FE_secondslot(FE_WEEKROWS),        FE_WEEKROWS, ITEMS,   items, &items[0]};
+MenuSpec shape = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS, 0,           nullptr,        0,     FE_FIRSTSLOT,
+                  FE_secondslot(FE_WEEKROWS),        FE_WEEKROWS, FANTMENU_SHOWN, items, &items[0]};
 OptionList list = {};
 const OptionListSpec LIST = {
     &list, &shape, &strings, FE_PRIM_WEEKMENU, FE_PRIM_WEEKMENUBAR, {FE_PRIM_MENUPOPUP, -1}, MENU_SLIDENONE};
 
 void action(MenuItem* item)
 {
-    switch (item - items) {
-    case ITEM_PLAYWEEK:
-        FANT_weekopen();
-        break;
-    case ITEM_STANDINGS:
-        FE_standingsopen();
-        break;
-    case ITEM_STATISTICS:
-        if (UI_itemchoice(item) == 1)
-            FE_teamstatsopen();
-        else
-            FE_playerstatsopen();
-        break;
-    case ITEM_INJURIES:
-        FE_injuryreportopen(0);
-        break;
-    default:
-        break;
-    }
+    FE_fantasymenuaction(static_cast<int32_t>(item - items), UI_itemchoice(item));
 }
 
 void enter(void*)
@@ -124,6 +109,38 @@ void leave(void*)
 
 const ScreenDescriptor FE_fantasymenuscreen = {
     enter, run, leave, HELP, "FANTASYmain menu", nullptr, SCREEN_DEFAULTBACKDROP, 0xFF, 0, SCREEN_ESCSTAYS};
+
+void FE_fantasymenuaction(int32_t item, int32_t choice)
+{
+    switch (item) {
+    case FANTMENU_PLAYWEEK:
+        FANT_weekopen();
+        break;
+    case FANTMENU_STANDINGS:
+        FE_standingsopen();
+        break;
+    case FANTMENU_STATISTICS:
+        if (choice == 1)
+            FE_teamstatsopen();
+        else
+            FE_playerstatsopen();
+        break;
+    case FANTMENU_INJURIES:
+        FE_injuryreportopen(0);
+        break;
+    case FANTMENU_VIEWROSTER:
+        SCREEN_push(&FE_viewrosterscreen);
+        break;
+    case FANTMENU_REORDER:
+    case FANTMENU_TRADE:
+        // The front office's screens start on the league's first team.
+        FO_team = static_cast<uint16_t>(DRAFT_teamid(0));
+        SCREEN_push(item == FANTMENU_TRADE ? &FO_tradescreen : &FO_reorderscreen);
+        break;
+    default:
+        break;
+    }
+}
 
 void DRAFT_newrecord(uint32_t teams)
 {

@@ -6,6 +6,7 @@
 #include "frontend/feprims.h"
 #include "frontend/recordsview.h"
 #include "frontend/saveslot.h"
+#include "frontend/statscreen.h"
 #include "frontend/statscreens.h"
 #include "frontscreens.h"
 #include "game/setup.h"
@@ -24,6 +25,7 @@
 #include "support/golden.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,58 @@ TEST_F(StatScreens, RankingsReadEveryRankFirstBeforeTheFirstWeek)
         EXPECT_EQ(cell(r, 2), "1ST");
     }
     back();
+}
+
+// Three weeks in, every team's ranks read as ordinals: stepping through the
+// 30 teams shows the teens with "TH" and the twenties with "ST", "ND", "RD".
+TEST_F(StatScreens, RankingsReadAsOrdinalsThroughTheTwenties)
+{
+    playweeks(3);
+    open(FE_teamrankingsopen, &FE_teamrankingsscreen);
+    std::set<std::string> seen;
+    for (uint32_t team = 0; team < SEAS_POSITIONS; team++) {
+        for (int32_t r = 0; r < FE_STATSROWS; r++)
+            seen.insert(cell(r, 1));
+        key(CTRL_KEY_RIGHT);
+    }
+    for (const char* ordinal : {"1ST", "2ND", "3RD", "4TH", "11TH", "12TH", "13TH", "21ST", "22ND", "23RD"})
+        EXPECT_EQ(seen.count(ordinal), 1u) << ordinal;
+    for (const char* wrong : {"11ST", "12ND", "13RD", "21TH", "22TH"})
+        EXPECT_EQ(seen.count(wrong), 0u) << wrong;
+    back();
+}
+
+// A tournament's and a fantasy league's players are filtered by one group
+// entry, then the tournament's own teams.
+TEST_F(StatScreens, TournamentAndFantasyFiltersHaveOneGroupEntry)
+{
+    const LeagueTeamList kept = TOUR_teams;
+    TOUR_teams = {};
+    TOUR_teams.count = 4;
+    const uint16_t ids[4] = {3, 7, 12, 29};
+    for (uint32_t i = 0; i < 4; i++)
+        TOUR_teams.ids[i] = ids[i];
+    struct Mode {
+        uint16_t mode;
+        const char* group;
+        int32_t teams;
+    };
+    for (const Mode& m : {Mode{STATMODE_TOURNAMENT, "TOURNEY", 4}, Mode{STATMODE_FANTASY, "FANTASY LG.", 0}}) {
+        STAT_setleaguemode(m.mode);
+        StatScreenState state;
+        STATS_open(&state);
+        EXPECT_EQ(STATS_filtercount(&state), 1 + m.teams) << m.group;
+        char text[STATS_TEXTBYTES];
+        STATS_filtertext(&state, 0, text, sizeof text);
+        EXPECT_STREQ(text, m.group);
+        for (int32_t t = 0; t < m.teams; t++) {
+            STATS_filtertext(&state, 1 + t, text, sizeof text);
+            EXPECT_STREQ(text, ROSTER_teamname(ids[t])) << t;
+        }
+        STATS_close(&state);
+    }
+    STAT_setleaguemode(STATMODE_SEASON);
+    TOUR_teams = kept;
 }
 
 TEST_F(StatScreens, TeamStatsShowTheCategorysTeams)

@@ -9,6 +9,8 @@
 #include "devdata/roster_writer.h"
 #include "frontend/fantasy.h"
 #include "frontend/feprims.h"
+#include "frontend/frontoffice.h"
+#include "frontend/menuctl.h"
 #include "frontend/saveslot.h"
 #include "frontend/week.h"
 #include "frontscreens.h"
@@ -112,6 +114,15 @@ protected:
         return "<no table>";
     }
 
+    // The shown menu's item count.
+    static int32_t menuitems()
+    {
+        if (!UI_manager) return -1;
+        for (Control* c = UI_manager->controls; c; c = c->next)
+            if (c->type == UI_MENU) return static_cast<MenuState*>(c->data)->count;
+        return -1;
+    }
+
     int16_t saveslot = -1;
 };
 
@@ -154,6 +165,23 @@ TEST_F(WeekScreens, TheDraftsRoundSummaryAndTheFantasyFinalsWeek)
     ASSERT_TRUE(until(&FE_fantasymenuscreen, 40));
     ASSERT_EQ(BYTES_le16(DRAFT_record), SEAS_MARKFANTASY);
     EXPECT_EQ(DRAFT_state.picks, 4 * DRAFT_ROUNDS);
+
+    // The menu shows its four items; the hidden ones open their screens,
+    // the front office's on the league's first team, and come back.
+    EXPECT_EQ(menuitems(), FANTMENU_SHOWN);
+    struct Hidden {
+        int32_t item;
+        const ScreenDescriptor* screen;
+    };
+    for (const Hidden& h : {Hidden{FANTMENU_VIEWROSTER, &FE_viewrosterscreen},
+                            Hidden{FANTMENU_REORDER, &FO_reorderscreen}, Hidden{FANTMENU_TRADE, &FO_tradescreen}}) {
+        FE_fantasymenuaction(h.item, 0);
+        ASSERT_TRUE(until(h.screen, 40)) << h.item;
+        if (h.screen != &FE_viewrosterscreen) EXPECT_EQ(FO_team, DRAFT_teamid(0));
+        key(CTRL_KEY_ESCAPE);
+        ASSERT_TRUE(until(&FE_fantasymenuscreen, 40)) << h.item;
+        EXPECT_EQ(menuitems(), FANTMENU_SHOWN);
+    }
 
     // Every week to the final played, then the league menu's SPACEBAR.
     QSIM_testgame = fixedgame;
