@@ -41,6 +41,9 @@ struct BuildVariant {
     uint8_t playcalllayouts;
     // The game ball's entry in the in-game model archive (0 or 1).
     uint32_t ballentry;
+    // The colour (red, green, blue) the kick meter writes over every colour
+    // of its aim and power bars when it finds them; null: the prim's own.
+    const uint8_t* meterbarcolour;
 };
 
 extern const BuildVariant BUILD_variant;

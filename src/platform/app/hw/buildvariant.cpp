@@ -3,5 +3,5 @@
 
 constinit const BuildVariant BUILD_variant = {
     0x4CCCC, // 4.8
-    76.8f,   2, true, nullptr, false, "portrait.dat", false, nullptr, true, 0, 0,
+    76.8f,   2, true, nullptr, false, "portrait.dat", false, nullptr, true, 0, 0, nullptr,
 };

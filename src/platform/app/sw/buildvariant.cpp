@@ -2,7 +2,14 @@
 #include "platform/build.h"
 #include "softbuild/objtypes.h"
 
+namespace {
+
+// The kick meter's bars in the game colour table's red.
+constexpr uint8_t METERBARS[3] = {206, 16, 12};
+
+} // namespace
+
 constinit const BuildVariant BUILD_variant = {
     0x40000, // 4.0
-    64.0f,   1, false, SW_switchtables, true, SW_portraitname, true, SW_viewdepthlist, false, 1, 1,
+    64.0f,   1, false, SW_switchtables, true, SW_portraitname, true, SW_viewdepthlist, false, 1, 1, METERBARS,
 };
