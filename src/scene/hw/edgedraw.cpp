@@ -2,8 +2,8 @@
 // a textured quad on the edge of the free box.
 #include "graphics/display.h"
 #include "graphics/framepool.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "graphics/packet.h"
 #include "graphics/texpage.h"
 #include "scene/edge.h"

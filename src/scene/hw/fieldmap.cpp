@@ -4,9 +4,9 @@
 // the host of the field marks.
 #include "scene/fieldmap.h"
 
+#include "graphics/hw/ordertable.h"
 #include "graphics/image.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "graphics/palette.h"
 #include "graphics/render.h"
 #include "graphics/texpage.h"

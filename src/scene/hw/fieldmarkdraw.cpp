@@ -1,7 +1,7 @@
 // pigskin3d's field-mark draw: each mark as a textured quad on the ground,
 // sorted into the marks' bucket.
 #include "graphics/framepool.h"
-#include "graphics/ordertable.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/packet.h"
 #include "graphics/texpage.h"
 #include "scene/fieldmark.h"

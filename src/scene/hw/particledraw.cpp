@@ -1,6 +1,6 @@
 // pigskin3d's particle draw: each live particle of an emitter as a
 // camera-facing textured square in the primitive batches.
-#include "graphics/ordertable.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/render.h"
 #include "graphics/texpage.h"
 #include "scene/matrix.h"
