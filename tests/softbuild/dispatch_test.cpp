@@ -97,6 +97,11 @@ protected:
         PAL_init();
         SW_initpages(0);
         IMG_setdisplaychannels(0xF800, 0x07E0, 0x001F);
+        // Shade rows that keep their colours (every level is the colour itself), so
+        // that the lit types draw the texels.
+        for (uint32_t level = 0; level < PAL_LEVELS; ++level)
+            for (uint32_t c = 0; c < 256; ++c)
+                PAL_shadeindex[level][c] = static_cast<uint8_t>(c);
         auto* memory = const_cast<uint8_t*>(SW_page8(0));
         std::mt19937 random(129);
         for (uint32_t i = 0; i < 4 * 65536; i++)
