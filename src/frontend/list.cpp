@@ -326,29 +326,6 @@ int32_t visibleexisting(const ListState* list)
     return shown < list->visiblerows ? shown : list->visiblerows;
 }
 
-// Paging moves the window by visible rows - 1 (1 when one row is visible),
-// clamped to 0 .. rows - visible rows; the cursor goes to the first visible
-// row on page up and to the last on page down.  When the window is already at
-// that end, the cursor moves to the end row instead.
-void page(ListState* list, bool down)
-{
-    int32_t step = list->visiblerows > 1 ? list->visiblerows - 1 : 1;
-    int32_t lastfirst = list->rows > list->visiblerows ? list->rows - list->visiblerows : 0;
-    int32_t first = list->firstrow;
-    if (down) {
-        if (first < lastfirst) first = first + step < lastfirst ? first + step : lastfirst;
-        list->firstrow = static_cast<uint16_t>(first);
-        list->cursorrow = static_cast<uint8_t>(visibleexisting(list) - 1);
-    } else {
-        if (first > 0) first = first - step > 0 ? first - step : 0;
-        list->firstrow = static_cast<uint16_t>(first);
-        list->cursorrow = 0;
-    }
-    updatebars(list);
-    UI_listrebuild(list);
-    movesound(list);
-}
-
 ListState* stateof(Control* control)
 {
     return static_cast<ListState*>(control->data);
@@ -562,10 +539,13 @@ int32_t listevent(Control* control, int32_t code)
             result = moveright(list);
             break;
         case UI_PAGEUP:
-        case UI_PAGEDOWN:
-            page(list, code == UI_PAGEDOWN);
+            UI_listpage(list, false);
             UI_listconsistent(list);
             return UI_NONE;
+        case UI_PAGEDOWN:
+            result = UI_listpagedown(list);
+            UI_listconsistent(list);
+            return result;
         case UI_FOCUSGAINED:
             if (!(list->flags2 & UI_LISTFOCUSEVENTS)) continue;
             for (ScrollBar* bar : list->bars)
@@ -687,6 +667,34 @@ void UI_listsetsize(ListState* list, int32_t rows, int32_t columns)
     }
     UI_listrebuild(list);
     UI_listconsistent(list);
+}
+
+// Paging moves the window by visible rows - 1 (1 when one row is visible),
+// clamped to 0 .. rows - visible rows; the cursor goes to the first visible
+// row on page up and to the last on page down.  When the window is already at
+// that end, the cursor moves to the end row instead.
+void UI_listpage(ListState* list, bool down)
+{
+    int32_t step = list->visiblerows > 1 ? list->visiblerows - 1 : 1;
+    int32_t lastfirst = list->rows > list->visiblerows ? list->rows - list->visiblerows : 0;
+    int32_t first = list->firstrow;
+    if (down) {
+        if (first < lastfirst) first = first + step < lastfirst ? first + step : lastfirst;
+        list->firstrow = static_cast<uint16_t>(first);
+        list->cursorrow = static_cast<uint8_t>(visibleexisting(list) - 1);
+    } else {
+        if (first > 0) first = first - step > 0 ? first - step : 0;
+        list->firstrow = static_cast<uint16_t>(first);
+        list->cursorrow = 0;
+    }
+    UI_listscrolled(list);
+}
+
+void UI_listscrolled(ListState* list)
+{
+    updatebars(list);
+    UI_listrebuild(list);
+    movesound(list);
 }
 
 void UI_listrebuild(ListState* list)

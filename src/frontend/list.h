@@ -81,6 +81,14 @@ void UI_listinit(ListState* list, int32_t visiblerows, int32_t columns, int32_t 
 void UI_listscrollto(ListState* list, int32_t row, int32_t column);
 void UI_listsetsize(ListState* list, int32_t rows, int32_t columns);
 void UI_listrebuild(ListState* list);
+// One page up or down by the window less one row, the cursor to the window's
+// first or last row; then as after any scroll.
+void UI_listpage(ListState* list, bool down);
+// The page-down step of event UI_PAGEDOWN, one per program (frontend/hw,
+// frontend/sw); returns the event's result.
+int32_t UI_listpagedown(ListState* list);
+// After the window moved: the scroll bars, the rows rebuilt, the move sound.
+void UI_listscrolled(ListState* list);
 // Redraws the cursor row, then calls the row routine.
 void UI_listdraw(ListState* list);
 void UI_listredrawrow(ListState* list, int32_t row);

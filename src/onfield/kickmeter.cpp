@@ -16,6 +16,7 @@
 #include "onfield/phys.h"
 #include "onfield/play.h"
 #include "platform/archive.h"
+#include "platform/build.h"
 #include "platform/bytes.h"
 #include "platform/framestate.h"
 #include "platform/report.h"
@@ -180,6 +181,7 @@ int32_t KICK_loadmeterdata()
     auto* at = const_cast<uint8_t*>(stream) + 4;
     left -= 4;
     uint8_t* rects[3] = {};
+    uint8_t* starts[3] = {};
     uint32_t found = 0;
     while (found < 3) {
         const uint32_t size = PRM_commandbytes(at, left);
@@ -187,12 +189,20 @@ int32_t KICK_loadmeterdata()
         // A rectangle (shapes below the sub-prim code) ends with its four
         // coordinate words.
         const uint8_t code = at[0];
-        if ((code & PRM_CMDTEXT) == 0 && (code & PRM_SHAPEMASK) < PRM_CMDSUBPRIM && size >= 9)
+        if ((code & PRM_CMDTEXT) == 0 && (code & PRM_SHAPEMASK) < PRM_CMDSUBPRIM && size >= 9) {
+            starts[found] = at;
             rects[found++] = at + size - 8;
+        }
         at += size;
         left -= size;
     }
     if (found < 3) return 0;
+    // The aim and power bars' colours (every colour between a rectangle's
+    // code byte and its coordinates) in the program's bar colour.
+    if (const uint8_t* bar = BUILD_variant.meterbarcolour)
+        for (uint32_t r = 0; r < 2; ++r)
+            for (uint8_t* colour = starts[r] + 1; colour + 3 <= rects[r]; colour += 3)
+                std::memcpy(colour, bar, 3);
     m.aimbase = rects[0];
     m.aimend = rects[0] + 4;
     m.powerbase = rects[1] + 6;

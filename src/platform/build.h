@@ -58,6 +58,9 @@ struct BuildVariant {
     // turns the weather on from the settings (else the detail set-up does).
     uint16_t precipitation[2];
     bool precipitationenable;
+    // The colour (red, green, blue) the kick meter writes over every colour
+    // of its aim and power bars when it finds them; null: the prim's own.
+    const uint8_t* meterbarcolour;
 };
 
 extern const BuildVariant BUILD_variant;

@@ -1,6 +1,9 @@
 // Render packets drawn by the software fillers and the span set-up: one
 // entry point per drawn packet type, chosen by RAST_targetdepth and the
-// packet's flags.
+// packet's flags.  The dispatch is shared; each program has its own entry
+// points for its own packet layout (raster/hw: 32-bit 16.16 vertices;
+// raster/sw: the compact 16-bit vertices), and both draw sprites and the
+// rectangle copy from the same fields.
 #pragma once
 
 #include "graphics/packet.h"
@@ -45,8 +48,14 @@ constexpr uint32_t RAST_PACKETFLAGS = 0;  // drawing flags
 constexpr uint32_t RAST_PACKETFLAGS2 = 1; // bit 6: shadow quad
 constexpr uint32_t RAST_PACKETTYPE = 5;
 constexpr uint32_t RAST_PACKETDATA = 12;
-constexpr uint32_t RAST_SCREENVERTEX = 12; // bytes of a screen vertex
-constexpr uint32_t RAST_TEXVERTEX = 16;    // bytes of a texture vertex slot
+constexpr uint32_t RAST_SCREENVERTEX = 12; // pigskin3d: bytes of a screen vertex
+constexpr uint32_t RAST_TEXVERTEX = 16;    // pigskin3d: bytes of a texture vertex slot
+// pigskinsw's compact vertices: x, y (i16) of outlines and flat triangles;
+// x, y and two bytes (u, v) of the others; the same and a shade word in the
+// lit textured types 7 and 20, whose vertices follow the page word.
+constexpr uint32_t RAST_LINEVERTEX = 4;
+constexpr uint32_t RAST_COMPACTVERTEX = 6;
+constexpr uint32_t RAST_LITVERTEX = 8;
 // Sprites (types 23 and 24), from the packet start.
 constexpr uint32_t RAST_SPRITEPAGE = 12;
 constexpr uint32_t RAST_SPRITEX = 16;

@@ -30,6 +30,8 @@ struct EdgeImage {
 
 extern EdgeImage* EDGE_image;
 
+EdgePointer* EDGE_instance(DisplayObject* object);
+
 struct EdgeBox {
     int32_t left, top, right, bottom;
 };

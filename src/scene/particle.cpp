@@ -1,6 +1,6 @@
 // Figure particles: the particle texture and the two pools, emitters that
-// spawn, move and retire their particles, and the draw of each particle as
-// a camera-facing textured square.
+// spawn, move and retire their particles (pigskin3d's draw of each particle
+// as a camera-facing textured square: scene/hw/particledraw.cpp).
 #include "scene/particle.h"
 
 #include "game/records/setup.h"
@@ -24,7 +24,6 @@ constexpr uint32_t PART_IMAGEHEADER = 10;
 constexpr int64_t PART_WORLD = 0x4CCCC; // 4.8 in 16.16
 constexpr int32_t PART_RISE = 2816;
 constexpr int32_t PART_WINDLENGTH = 0x8000;
-constexpr int32_t PART_NEAR = 256;
 constexpr uint32_t PART_FADEDIVISOR = 20;
 
 struct PartState {
@@ -122,46 +121,6 @@ void PART_release(ParticleEmitter* emitter, uint32_t slot)
     part.live--;
 }
 
-int32_t PART_toworld(int32_t field)
-{
-    return static_cast<int32_t>((int64_t{field} * PART_WORLD) >> 16);
-}
-
-void PART_drawparticle(const Particle& p, const Viewport* view)
-{
-    const int32_t sign = VIEW_isflipped(view) ? -1 : 1;
-    const FixVec world = {PART_toworld(sign * p.x), PART_toworld(sign * p.y), PART_toworld(p.z)};
-    FixVec camera;
-    MTX_transformpoint(&world, &camera);
-    const int32_t far = camera.z >> 5;
-    if (far <= PART_NEAR) return;
-    const int64_t c = ((int64_t{view->focal} << 21) / far) << 6;
-    const int64_t halfwidth = int64_t{view->width >> 1} << 16;
-    const int64_t halfheight = int64_t{view->height >> 1} << 16;
-    const int64_t x = ((camera.x * c >> 16) + halfwidth) >> 14;
-    const int64_t y = ((camera.y * c >> 16) + halfheight) >> 14;
-    const int64_t d = ((int64_t{p.size} << 12) * c >> 16) >> 14;
-    if (d == 0) return;
-    const int64_t right = 4 * int64_t{view->width}, bottom = 4 * int64_t{view->height};
-    if (x + d < 0 || x - d > right || y + d < 0 || y - d > bottom) return;
-    RENDER_setstate(RS_TEXTURE, part.texture->page);
-    RENDER_setstate(RS_TEXTURED, 1);
-    RENDER_setstate(RS_ALPHAREF, 255);
-    RENDER_setstate(RS_ALPHACOMPARE, 1);
-    const float depth = float(camera.z) / 65536.0f;
-    const uint32_t colour = uint32_t{p.alpha} << 24 | 0x00FFFFFFu;
-    const float u0 = float(part.texture->x + (p.frame & 7) * 16);
-    const float v0 = float(part.texture->y + (p.frame / 8) * 16);
-    const float left = float(x - d) * 0.25f, rightx = float(x + d) * 0.25f;
-    const float top = float(y - d) * 0.25f, bottomy = float(y + d) * 0.25f;
-    ScreenVertex* out = RENDER_beginprims(RENDER_QUAD);
-    out[0] = {left, top, depth * (1.0f / 30000.0f), 1.0f / depth, colour, 0, u0, v0};
-    out[1] = {rightx, top, depth * (1.0f / 30000.0f), 1.0f / depth, colour, 0, u0 + 15, v0};
-    out[2] = {rightx, bottomy, depth * (1.0f / 30000.0f), 1.0f / depth, colour, 0, u0 + 15, v0 + 15};
-    out[3] = {left, bottomy, depth * (1.0f / 30000.0f), 1.0f / depth, colour, 0, u0, v0 + 15};
-    RENDER_endprims();
-}
-
 } // namespace
 
 void PART_start(ArchiveHandle archive, int32_t entry)
@@ -244,19 +203,9 @@ void PART_destroyemitter(ParticleEmitter* emitter)
     part.emitting--;
 }
 
-void PART_drawemitter(ParticleEmitter* emitter, OrderingTable* table)
+int32_t PART_toworld(int32_t field)
 {
-    if (emitter && emitter->drawable && part.texture)
-        RENDER_adddrawcallback(table, PART_drawcallback, emitter, PART_LAYER);
-}
-
-void PART_drawcallback(void* object)
-{
-    const auto* emitter = static_cast<const ParticleEmitter*>(object);
-    const Viewport* view = VIEW_current;
-    if (!view || !part.texture) return;
-    for (const Particle* p : emitter->particles)
-        if (p) PART_drawparticle(*p, view);
+    return static_cast<int32_t>((int64_t{field} * PART_WORLD) >> 16);
 }
 
 uint32_t PART_liveparticles()

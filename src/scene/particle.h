@@ -68,3 +68,5 @@ uint32_t PART_liveemitters();
 // The particle texture, or null.
 struct Texture;
 const Texture* PART_texture();
+// A field coordinate in pigskin3d's world units (4.8 a field unit).
+int32_t PART_toworld(int32_t field);

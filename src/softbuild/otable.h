@@ -12,11 +12,13 @@ constexpr uint32_t SW_MAXBUCKETS = 32;
 constexpr uint32_t SW_SORTEDBUCKET = 17;
 constexpr uint32_t SW_SORTEDRECORDS = 80;
 
-// The table behind a viewport's OrderingTable pointer in this program.
-struct SoftOrderingTable {
+// This program's ordering table, the record behind every OrderingTable
+// pointer of the shared code.
+struct OrderingTable {
     uint32_t buckets;
     DrawCallback* heads[SW_MAXBUCKETS];
 };
+using SoftOrderingTable = OrderingTable;
 
 struct SortedDrawCallback {
     void (*routine)(void* object);
@@ -28,7 +30,7 @@ struct SortedDrawCallback {
 
 inline SoftOrderingTable* SW_table(OrderingTable* table)
 {
-    return reinterpret_cast<SoftOrderingTable*>(table);
+    return table;
 }
 
 // A table of min(buckets, 32) buckets, all empty; null without memory.

@@ -1,8 +1,8 @@
 // The display-object layer over a small type table of the tests' own: layers,
 // creation and drawing order, destruction at every place in a layer, groups,
 // callbacks, pool limits and the switch of type tables.
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "host/log.h"
 #include "onfield/coll.h"
 #include "platform/heap.h"

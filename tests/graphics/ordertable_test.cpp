@@ -2,7 +2,7 @@
 // bucket clamp, packets drawn at once, pending clears, fog, depth states and
 // clipping per layer, and the draw callbacks.
 #include "graphics/fog.h"
-#include "graphics/ordertable.h"
+#include "graphics/hw/ordertable.h"
 #include "host/log.h"
 #include "render_fixture.h"
 #include "scene/view.h"

@@ -1,7 +1,7 @@
 // The backdrop object: a pool of four in both type tables, a draw callback on
 // layer 0 of the table, and nothing drawn.
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "graphics/render_fixture.h"
 #include "host/log.h"
 #include "scene/backdrop.h"

@@ -4,8 +4,8 @@
 // eight directions (three of them mirrored), a walking template with three
 // delayed copies, and a cursor ring and the ball's shadow lying flat.
 #include "devdata/demoset.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "scene/frame.h"
 #include "scene/view.h"
 #include "spritefixture.h"

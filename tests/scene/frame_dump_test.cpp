@@ -4,8 +4,8 @@
 // frame files.
 #include "graphics/d3d.h"
 #include "graphics/display.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/object.h"
-#include "graphics/ordertable.h"
 #include "host/clock.h"
 #include "host/ddmachine.h"
 #include "host/framesink.h"

@@ -3,8 +3,8 @@
 // request and with the program inactive, the frame-tick clamp, and the end
 // of the root layer's objects.
 #include "game/setup.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/object.h"
-#include "graphics/ordertable.h"
 #include "graphics/render_fixture.h"
 #include "platform/app.h"
 #include "platform/app/loading.h"

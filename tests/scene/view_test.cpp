@@ -1,7 +1,7 @@
 // Viewports: the root after set-up, the list in priority order, tables and
 // their bucket counts, size and focal length, the camera position in a
 // flipped view, the camera set-up and the fades.
-#include "graphics/ordertable.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/render.h"
 #include "host/log.h"
 #include "platform/heap.h"

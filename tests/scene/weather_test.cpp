@@ -3,6 +3,7 @@
 // the sky's drift with the wind.
 #include "game/setup.h"
 #include "graphics/framepool.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
 #include "modelfixture.h"
 #include "platform/bytes.h"

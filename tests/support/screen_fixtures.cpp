@@ -2,6 +2,7 @@
 #include "support/screen_fixtures.h"
 
 #include "graphics/framepool.h"
+#include "graphics/hw/ordertable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // clears the screen and shows a display layer.
 #pragma once
 
+#include "graphics/hw/ordertable.h"
 #include "graphics/object.h"
-#include "graphics/ordertable.h"
 #include "scene/view.h"
 
 #include <cstdint>

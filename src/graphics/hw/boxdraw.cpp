@@ -3,8 +3,8 @@
 #include "graphics/box.h"
 #include "graphics/display.h"
 #include "graphics/framepool.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "scene/frame.h"
 #include "scene/view.h"
 

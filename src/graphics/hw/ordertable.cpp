@@ -1,6 +1,6 @@
 // Ordering tables: their layers and buckets, packet insertion by bucket and
 // key, draw callbacks, and the drawing of a table at the end of its fill.
-#include "graphics/ordertable.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/fog.h"
 #include "graphics/render.h"
 #include "platform/heap.h"

@@ -1,7 +1,7 @@
 // Drawing pictures: one textured screen quad per piece, placed and scaled in
 // 16.16, and the animation timer of animated pictures.
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "graphics/picture.h"
 #include "graphics/texpage.h"
 #include "scene/frame.h"

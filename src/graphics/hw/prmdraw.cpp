@@ -2,8 +2,8 @@
 // that runs the prim's command stream into the ordering table: shapes as
 // packets, sub-prims, pictures drawn at once and texts.
 #include "graphics/framepool.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "graphics/picture.h"
 #include "graphics/prmint.h"
 #include "scene/view.h"

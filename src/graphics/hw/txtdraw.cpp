@@ -1,8 +1,8 @@
 // pigskin3d's draw of text objects: the label's plate and its doubled text
 // at the projected point of its anchor.
 #include "graphics/framepool.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "graphics/texpage.h"
 #include "graphics/textobj.h"
 #include "scene/proj.h"

@@ -2,8 +2,8 @@
 // packets: a scaled sprite standing at the figure's point (type 6) or a
 // textured quad lying on the ground, turned by the heading (type 11).
 #include "graphics/framepool.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "graphics/render.h"
 #include "scene/hw/figint.h"
 #include "scene/matrix.h"

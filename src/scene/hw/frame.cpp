@@ -4,8 +4,8 @@
 // the system tasks.
 #include "scene/frame.h"
 #include "graphics/display.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/object.h"
-#include "graphics/ordertable.h"
 #include "input/ctrl.h"
 #include "platform/app.h"
 #include "platform/tick.h"

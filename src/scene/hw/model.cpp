@@ -3,8 +3,8 @@
 // on-field code use, and riding on a character.
 #include "scene/model.h"
 
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "graphics/texpage.h"
 #include "platform/bytes.h"
 #include "platform/heap.h"

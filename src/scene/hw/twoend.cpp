@@ -2,8 +2,8 @@
 // world units a field unit, and the draw as grey translucent line packets
 // sorted by depth.
 #include "graphics/framepool.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "platform/heap.h"
 #include "platform/report.h"
 #include "scene/view.h"

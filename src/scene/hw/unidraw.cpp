@@ -4,8 +4,8 @@
 // the shadow, and the display type's operations.
 #include "graphics/d3d.h"
 #include "graphics/display.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "graphics/render.h"
 #include "graphics/texpage.h"
 #include "platform/report.h"

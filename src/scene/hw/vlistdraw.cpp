@@ -2,8 +2,8 @@
 // corners projected through the camera, or taken from the screen, as one
 // flat packet.
 #include "graphics/framepool.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "scene/view.h"
 #include "scene/vlist.h"
 

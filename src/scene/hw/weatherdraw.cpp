@@ -3,9 +3,9 @@
 #include "scene/weather.h"
 
 #include "graphics/framepool.h"
+#include "graphics/hw/ordertable.h"
 #include "graphics/image.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "graphics/packet.h"
 #include "graphics/palette.h"
 #include "graphics/render.h"

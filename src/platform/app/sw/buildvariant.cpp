@@ -3,8 +3,32 @@
 #include "softbuild/objtypes.h"
 #include "softbuild/variants.h"
 
+namespace {
+
+// The kick meter's bars in the game colour table's red.
+constexpr uint8_t METERBARS[3] = {206, 16, 12};
+
+} // namespace
+
 constinit const BuildVariant BUILD_variant = {
     0x40000, // 4.0
-    64.0f,        1,    false, SW_switchtables, true,     SW_portraitname, true, SW_viewdepthlist, false, 1, 1, 0x9999,
-    SW_nearmodel, true, true,  SW_unpairfigure, {48, 49}, false,
+    64.0f,
+    1,
+    false,
+    SW_switchtables,
+    true,
+    SW_portraitname,
+    true,
+    SW_viewdepthlist,
+    false,
+    1,
+    1,
+    0x9999,
+    SW_nearmodel,
+    true,
+    true,
+    SW_unpairfigure,
+    {48, 49},
+    false,
+    METERBARS,
 };

@@ -1,12 +1,12 @@
-// Field surfaces: create from a tile map, its tile images and palette; the
-// mirror steps and the per-cell texture corners; the grid draw limited to
-// the view's ground footprint; the fade lines; the quad list and the host of
-// the field marks.
+// pigskin3d's field surfaces: create from a tile map, its tile images and
+// palette; the mirror steps and the per-cell texture corners; the grid draw
+// limited to the view's ground footprint; the fade lines; the quad list and
+// the host of the field marks.
 #include "scene/fieldmap.h"
 
+#include "graphics/hw/ordertable.h"
 #include "graphics/image.h"
 #include "graphics/objtypes.h"
-#include "graphics/ordertable.h"
 #include "graphics/palette.h"
 #include "graphics/render.h"
 #include "graphics/texpage.h"
@@ -385,32 +385,6 @@ void FMAP_buildcelluv(FieldSurface* s)
         if (s->cells[i] & FMAP_CELLMIRRORY) std::swap(v0, v1);
         uv = {{u0, u1, u1, u0}, {v0, v0, v1, v1}, tile.page};
     }
-}
-
-void FMAP_resetgrid(FieldSurface* s)
-{
-    if (!s->vertices) return;
-    for (uint32_t r = 0; r < s->vertexrows; ++r)
-        for (uint32_t c = 0; c < s->vertexcolumns; ++c)
-            s->vertices[r * s->vertexcolumns + c] = {float(s->originx + int32_t(c) * s->cellwidth),
-                                                     float(s->originy + int32_t(r) * s->cellheight), 0.0f};
-}
-
-void FMAP_flatten(DisplayObject* object, uint32_t mode)
-{
-    FieldSurface* s = FMAP_instance(object);
-    s->mode = mode;
-    FMAP_resetgrid(s);
-}
-
-void FMAP_setalpha(DisplayObject* object, uint8_t opacity)
-{
-    FMAP_instance(object)->opacity = opacity;
-}
-
-void FMAP_setmode(DisplayObject* object, uint32_t mode)
-{
-    FMAP_instance(object)->mode2 = mode;
 }
 
 void FMAP_create(DisplayObject* object, const void* parameters)

@@ -4,6 +4,7 @@
 #include "scene/mesh.h"
 
 #include "graphics/framepool.h"
+#include "graphics/hw/ordertable.h"
 #include "platform/report.h"
 #include "scene/frame.h"
 #include "scene/modelint.h"

@@ -1,40 +1,27 @@
-// The packet entry points: each reads its type's fields at fixed offsets
-// and calls the fillers or the span set-up.
+// pigskin3d's packet entry points: each reads its type's fields at fixed
+// offsets (32-bit 16.16 screen vertices, 16-byte texture slots) and calls the
+// fillers or the span set-up.
 #include "raster/dispatch.h"
-
 #include "platform/bytes.h"
 #include "raster/fill.h"
 #include "raster/fillint.h"
-#include "raster/setup.h"
-
-#include <vector>
-
-uint32_t RAST_dither = 1;
+#include "raster/packetcore.h"
 
 namespace {
 
-constexpr uint8_t kKeyed = 0x02;
-constexpr uint8_t kForce16 = 0x08;
-constexpr uint8_t kShadow = 0x40;
-
 const uint8_t* bytes(const RenderPacket* packet)
 {
-    return reinterpret_cast<const uint8_t*>(packet);
+    return RAST_packetbytes(packet);
 }
 
 uint8_t flags(const RenderPacket* packet)
 {
-    return bytes(packet)[RAST_PACKETFLAGS];
+    return RAST_packetflags(packet);
 }
 
 bool wide()
 {
-    return RAST_targetdepth == 16;
-}
-
-bool forced(const RenderPacket* packet)
-{
-    return wide() || (flags(packet) & kForce16);
+    return RAST_widetarget();
 }
 
 int32_t le32s(const uint8_t* p)
@@ -98,12 +85,7 @@ constexpr uint32_t kSlotsAfterPage = 14; // types 7 and 20
 // The span set-up over the packet's triangles (one, or the quad's two).
 void setup(const RenderPacket* packet, uint8_t mode, uint32_t slots, uint32_t corners, bool dither)
 {
-    RAST_mode = mode;
-    RAST_flags = static_cast<uint8_t>(flags(packet) & 0x1F);
-    if (dither) {
-        if (wide()) RAST_flags |= RAST_WIDE;
-        if (RAST_dither) RAST_flags |= RAST_DITHER;
-    }
+    RAST_packetsetupmode(packet, mode, dither);
     SetupVertex v[4];
     for (uint32_t i = 0; i < corners; ++i)
         v[i] = setupvertex(packet, slots, i);
@@ -146,85 +128,11 @@ void twocolourquad(const RenderPacket* packet, bool vertical)
     shadedorrect(packet, vertical ? vcolours : hcolours);
 }
 
-SpritePrim sprite(const RenderPacket* packet)
-{
-    const uint8_t* p = bytes(packet);
-    return {p[RAST_PACKETFLAGS2],
-            BYTES_le16(p + RAST_SPRITEPAGE),
-            le32s(p + RAST_SPRITEX),
-            le32s(p + RAST_SPRITEY),
-            BYTES_le16(p + RAST_SPRITEU),
-            BYTES_le16(p + RAST_SPRITEV),
-            BYTES_les16(p + RAST_SPRITEWIDTH),
-            BYTES_les16(p + RAST_SPRITEHEIGHT),
-            le32s(p + RAST_SPRITEHOTX),
-            le32s(p + RAST_SPRITEHOTY),
-            le32s(p + RAST_SPRITESCALEX),
-            le32s(p + RAST_SPRITESCALEY)};
-}
-
-BlitRect blitrect(const uint8_t* p)
-{
-    return {BYTES_les16(p), BYTES_les16(p + 2), BYTES_les16(p + 4), BYTES_les16(p + 6)};
-}
-
-struct BlitSource {
-    const uint8_t* pixels;
-    uint32_t bytes;
-};
-
-std::vector<BlitSource>& blitsources()
-{
-    static std::vector<BlitSource> sources;
-    return sources;
-}
-
-constexpr uint32_t kBlitSources = 256;
-
-// Cuts both rectangles by the overhang of the destination over [low, high)
-// on one axis; false when nothing remains.
-bool cutaxis(int32_t& sx, int32_t& sw, int32_t& dx, int32_t& dw, int32_t low, int32_t high)
-{
-    const int32_t over = dx + dw - high;
-    if (over > 0) {
-        sw -= over;
-        dw -= over;
-        if (sw <= 0) return false;
-    }
-    const int32_t under = low - dx;
-    if (under > 0) {
-        sx += under;
-        dx += under;
-        sw -= under;
-        dw -= under;
-    }
-    return sw > 0 && dw > 0;
-}
-
 } // namespace
-
-uint32_t RAST_addblitsource(const uint8_t* pixels, uint32_t bytes)
-{
-    auto& sources = blitsources();
-    for (uint32_t i = 0; i < sources.size(); ++i)
-        if (!sources[i].pixels) {
-            sources[i] = {pixels, bytes};
-            return i + 1;
-        }
-    if (!pixels || sources.size() >= kBlitSources) return 0;
-    sources.push_back({pixels, bytes});
-    return static_cast<uint32_t>(sources.size());
-}
-
-void RAST_removeblitsource(uint32_t handle)
-{
-    auto& sources = blitsources();
-    if (handle >= 1 && handle <= sources.size()) sources[handle - 1] = {nullptr, 0};
-}
 
 void RAST_packetline(const RenderPacket* packet)
 {
-    if (!forced(packet)) {
+    if (!RAST_packetforced(packet)) {
         const RasterVertex a = linevertex(packet, 0), b = linevertex(packet, 1);
         RAST_line8(&a, &b, colourindex(packet, colourat(2, 0)));
         return;
@@ -268,7 +176,7 @@ void RAST_packettexturedtri(const RenderPacket* packet)
     }
     const RasterVertex v[3] = {texvertex(packet, kSlotsAfterPad, 0), texvertex(packet, kSlotsAfterPad, 1),
                                texvertex(packet, kSlotsAfterPad, 2)};
-    if (flags(packet) & kKeyed)
+    if (flags(packet) & RAST_PACKETKEYED)
         RAST_keyedtri16(&v[0], &v[1], &v[2], page(packet));
     else
         RAST_texturedtri16(&v[0], &v[1], &v[2], page(packet));
@@ -339,9 +247,9 @@ void RAST_packettexturedquad(const RenderPacket* packet)
     for (uint32_t i = 0; i < 4; ++i)
         v[i] = texvertex(packet, kSlotsAfterPad, i);
     auto filler = &RAST_texturedtri16;
-    if (bytes(packet)[RAST_PACKETFLAGS2] & kShadow)
+    if (bytes(packet)[RAST_PACKETFLAGS2] & RAST_PACKETSHADOW)
         filler = &RAST_shadowtri16;
-    else if (flags(packet) & kKeyed)
+    else if (flags(packet) & RAST_PACKETKEYED)
         filler = &RAST_keyedtri16;
     filler(&v[0], &v[1], &v[2], page(packet));
     filler(&v[2], &v[3], &v[0], page(packet));
@@ -366,9 +274,9 @@ void RAST_packetmodulatequad(const RenderPacket* packet)
 
 void RAST_packetsprite(const RenderPacket* packet)
 {
-    const SpritePrim s = sprite(packet);
-    const bool keyed = flags(packet) & kKeyed;
-    if (forced(packet))
+    const SpritePrim s = RAST_packetspriteof(packet);
+    const bool keyed = flags(packet) & RAST_PACKETKEYED;
+    if (RAST_packetforced(packet))
         (keyed ? RAST_blitkey16 : RAST_blit16)(&s);
     else
         (keyed ? RAST_blitkey8 : RAST_blit8)(&s);
@@ -376,84 +284,10 @@ void RAST_packetsprite(const RenderPacket* packet)
 
 void RAST_packetscaledsprite(const RenderPacket* packet)
 {
-    const SpritePrim s = sprite(packet);
-    const bool keyed = flags(packet) & kKeyed;
-    if (forced(packet))
+    const SpritePrim s = RAST_packetspriteof(packet);
+    const bool keyed = flags(packet) & RAST_PACKETKEYED;
+    if (RAST_packetforced(packet))
         (keyed ? RAST_scaledblitkey16 : RAST_scaledblit16)(&s);
     else
         (keyed ? RAST_scaledblitkey8 : RAST_scaledblit8)(&s);
-}
-
-void RAST_packetblit(const RenderPacket* packet)
-{
-    if (!RAST_target.pixels) return;
-    const uint8_t* p = bytes(packet);
-    const uint32_t handle = BYTES_le32(p + RAST_BLITHANDLE);
-    const auto& sources = blitsources();
-    if (handle < 1 || handle > sources.size() || !sources[handle - 1].pixels) return;
-    const BlitSource source = sources[handle - 1];
-    const bool sixteen = forced(packet);
-    const int32_t pixelbytes = sixteen ? 2 : 1;
-
-    BlitRect s = blitrect(p + RAST_BLITSOURCE), d = blitrect(p + RAST_BLITDESTINATION);
-    const BlitRect c = blitrect(p + RAST_BLITCLIP);
-    const FillBounds clip = FillBounds{c.x, c.y, c.x + c.width, c.y + c.height}.meet(RAST_surfacebounds(sixteen));
-    int32_t sx = s.x, sy = s.y, sw = s.width, sh = s.height, dx = d.x, dy = d.y, dw = d.width, dh = d.height;
-    if (!cutaxis(sx, sw, dx, dw, clip.l, clip.r) || !cutaxis(sy, sh, dy, dh, clip.t, clip.b)) return;
-
-    // The source rectangle must lie in the registered buffer.
-    const int32_t pitch = le32s(p + RAST_BLITPITCH);
-    if (sx < 0 || sy < 0 || pitch <= 0 || int64_t{sx + sw} * pixelbytes > pitch) return;
-    if (int64_t{sy + sh - 1} * pitch + int64_t{sx + sw} * pixelbytes > source.bytes) return;
-
-    s = {static_cast<int16_t>(sx), static_cast<int16_t>(sy), static_cast<int16_t>(sw), static_cast<int16_t>(sh)};
-    d = {static_cast<int16_t>(dx), static_cast<int16_t>(dy), static_cast<int16_t>(dw), static_cast<int16_t>(dh)};
-    const int32_t target = RAST_rowpitch(sixteen);
-    const bool keyed = flags(packet) & kKeyed;
-    if (sixteen)
-        (keyed ? RAST_copyrectkey16 : RAST_copyrect16)(&s, pitch, source.pixels, &d, target, RAST_target.pixels);
-    else if (keyed)
-        RAST_copyrectkey8(&s, pitch, source.pixels, &d, target, RAST_target.pixels, p[RAST_BLITKEY]);
-    else
-        RAST_copyrect8(&s, pitch, source.pixels, &d, target, RAST_target.pixels);
-}
-
-void RAST_drawpacket(const RenderPacket* packet)
-{
-    using Entry = void (*)(const RenderPacket*);
-    static constexpr Entry entries[RENDER_PACKETTYPES] = {
-        RAST_packetline,
-        RAST_packettrioutline,
-        RAST_packetflattri,
-        RAST_packetshadedtri,
-        RAST_packettexturedtri,
-        nullptr,
-        RAST_packetlevelledtri,
-        RAST_packetlittri,
-        RAST_packetquadoutline,
-        RAST_packetflatquad,
-        RAST_packetshadedquad,
-        RAST_packetvgradquad,
-        RAST_packethgradquad,
-        RAST_packetflatquad,
-        RAST_packetshadedquad,
-        RAST_packetvgradquad,
-        RAST_packethgradquad,
-        RAST_packettexturedquad,
-        nullptr,
-        RAST_packetlevelledquad,
-        RAST_packetlitquad,
-        RAST_packetmodulatequad,
-        nullptr,
-        RAST_packetsprite,
-        RAST_packetscaledsprite,
-        nullptr,
-        nullptr,
-        nullptr,
-        RAST_packetblit,
-        nullptr,
-        nullptr,
-    };
-    const uint8_t type = bytes(packet)[RAST_PACKETTYPE];
-    if (type < RENDER_PACKETTYPES && entries[type]) entries[type](packet);
 }

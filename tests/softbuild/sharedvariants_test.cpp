@@ -1,0 +1,72 @@
+// What pigskinsw's shared services do without a 3D device: the system error
+// box holds the loading screen but releases no display device, and a palette
+// change leaves the texels already in the pages as they were.
+#include "graphics/palette.h"
+#include "host/window.h"
+#include "platform/app.h"
+#include "platform/app/loading.h"
+#include "platform/disc.h"
+#include "raster/setup.h"
+#include "softbuild/texstore.h"
+#include "support/heap_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> held;
+
+TEST(SoftHolds, TheSystemErrorBoxHoldsTheLoadingScreenAndNoDevice)
+{
+    EXPECT_EQ(APP_holds.displaysuspend, nullptr);
+    EXPECT_EQ(APP_holds.displayresume, nullptr);
+    // The loading screen's file sets its holds (named here so that it is linked).
+    EXPECT_EQ(APP_holds.loadsuspend, &LOAD_suspend);
+    EXPECT_EQ(APP_holds.loadresume, &LOAD_resume);
+    const AppHolds saved = APP_holds;
+    APP_holds.loadsuspend = [] { held.push_back("load suspend"); };
+    APP_holds.loadresume = [] { held.push_back("load resume"); };
+    const auto gamebox = DISC_gameboxhook;
+    DISC_gameboxhook = nullptr; // the system box, as before the front end's boxes exist
+    held.clear();
+    HOST_msgboxscript({HOST_IDRETRY});
+    EXPECT_EQ(DISC_errorbox(HOST_DRIVE_FIXED, DISC_READFAILED), DISC_RETRY);
+    DISC_gameboxhook = gamebox;
+    APP_holds = saved;
+    EXPECT_EQ(held, (std::vector<std::string>{"load suspend", "load resume"}));
+    EXPECT_EQ(HOST_msgboxtaken().size(), 1u);
+}
+
+TEST(SoftPalettes, APaletteChangeLeavesTheTexelsInThePages)
+{
+    support::heap_start(16 << 20);
+    PAL_init();
+    RAST_targetdepth = 8;
+    SW_initpages(0);
+    uint32_t entries[256];
+    for (uint32_t i = 0; i < 256; ++i)
+        entries[i] = 0xFF000000u | i * 0x010101u;
+    PaletteDesc desc = {PAL_REDMASK, 0x0000FF00, 0x000000FF, 0xFF000000, 256, 32, entries};
+    const PaletteHandle palette = PAL_create(&desc);
+    ASSERT_GE(palette, 0);
+    Texture* t = TEX_create(4, 2, 0, nullptr);
+    ASSERT_NE(t, nullptr);
+    PixelFormat format = page_format8;
+    format.palette = palette;
+    const uint8_t indices[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_EQ(TEX_upload(t, indices, 4, &format), 1u);
+    const uint8_t* page = SW_page8(t->page);
+    const std::vector<uint8_t> before(page, page + 65536);
+    for (uint32_t i = 0; i < 256; ++i)
+        entries[i] = 0xFF000000u | (255 - i) << 16;
+    EXPECT_NE(PAL_setentries(palette, 0, 256, &desc), 0);
+    EXPECT_EQ(std::vector<uint8_t>(page, page + 65536), before);
+    SW_freepages();
+    PAL_shutdown();
+    support::heap_stop(true);
+}
+
+} // namespace
