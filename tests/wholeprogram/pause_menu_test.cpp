@@ -84,7 +84,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(set); }
 
-    MenuRun play(const std::string& input, uint32_t frames)
+    MenuRun play(const std::string& input, uint32_t frames, uint32_t seconds = RUNSECONDS)
     {
         support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
         const std::string environment =
@@ -92,13 +92,12 @@ protected:
             " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
             " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(SEED) +
             " PIGSKIN_FRAMES=" + std::to_string(frames);
-        const support::ProgramRun program =
-            support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+        const support::ProgramRun program = support::run_program(GAME_PROGRAM, environment, set / "log.txt", seconds);
         MenuRun out;
         out.code = program.code;
         std::istringstream lines(program.log);
         for (std::string line; std::getline(lines, line);)
-            for (const char* prefix : {"SCREEN ", "PLAY ", "SNAP ", "TIMEOUT ", "GAME ", "SUBS ", "DRIVE "})
+            for (const char* prefix : {"SCREEN ", "PLAY ", "SNAP ", "TIMEOUT ", "GAME ", "SUBS ", "DRIVE ", "SCORING "})
                 if (line.rfind(prefix, 0) == 0) out.lines.push_back(line);
         return out;
     }
@@ -166,26 +165,44 @@ TEST_F(PauseMenu, AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn)
 
 TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox)
 {
-    // A pause before the home side's fourth play from scrimmage; DRIVE SUMMARY
-    // is the eighth item.  DOWN moves to the second play, ESC goes back to
-    // the box (on DRIVE SUMMARY), SPACEBAR resumes.
+    // A pause before the home side's third play from scrimmage; DRIVE
+    // SUMMARY is the eighth item.  DOWN moves to the second play, ESC goes
+    // back to the box (on DRIVE SUMMARY), SPACEBAR resumes.
     constexpr uint32_t AT = 70000;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(7, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 9000, "DOWN") + press(AT + 11000, "ESCAPE") +
             press(AT + 13000, "SPACE");
     const MenuRun run = play(homeside({{2000, AT - 1000}, {AT + 15000, 220000}}, keys), 1100);
     ASSERT_EQ(run.code, 0);
-    // The game goes on into the third quarter, which opens the halftime
-    // menu once.
-    EXPECT_EQ(screensafterpause(run),
-              (std::vector<std::string>{"PAUSED - player x", "PAUSED - player !", "HALFTIMEinfo"}));
+    EXPECT_EQ(screensafterpause(run), (std::vector<std::string>{"PAUSED - player x", "PAUSED - player !"}));
     const size_t first = run.find("SCREEN PAUSED"), back = run.find("SCREEN PAUSED - player !");
     ASSERT_NE(back, std::string::npos);
-    const size_t one = run.find("DRIVE 1/3 ", first), two = run.find("DRIVE 2/3 ", first);
+    const size_t one = run.find("DRIVE 1/2 ", first), two = run.find("DRIVE 2/2 ", first);
     EXPECT_LT(one, two) << "one step a play, the first play first";
     EXPECT_LT(two, back);
     EXPECT_EQ(run.count("DRIVE "), 2u) << "DOWN moved once";
     EXPECT_NE(run.find("PLAY ", back), std::string::npos) << "play went on";
+}
+
+TEST_F(PauseMenu, TheScoringSummaryAtHalftimeListsTheSecondQuartersTouchdown)
+{
+    // The visitors score a touchdown in the second quarter.  The halftime
+    // menu, up well before these keys come, opens SCORING SUMMARY (its
+    // seventh item), which lists it.
+    constexpr uint32_t AT = 400000;
+    const std::string keys = presses(AT, 500, std::vector<std::string>(6, "DOWN")) + press(AT + 4000, "RETURN");
+    const MenuRun run = play(homeside({{2000, AT + 100000}}, keys), 2300, 900);
+    ASSERT_EQ(run.code, 0);
+    const size_t halftime = run.find("SCREEN HALFTIMEinfo");
+    ASSERT_NE(halftime, std::string::npos);
+    EXPECT_EQ(run.count("SCREEN HALFTIMEinfo"), 1u) << "the halftime menu opens once";
+    const size_t summary = run.find("SCREEN SCORINGsummary", halftime);
+    ASSERT_NE(summary, std::string::npos);
+    ASSERT_LT(summary + 1, run.lines.size());
+    const std::string& row = run.lines[summary + 1];
+    EXPECT_EQ(row.rfind("SCORING 2ND QTR | ", 0), 0u) << row;
+    EXPECT_NE(row.find(" YD REC | 0-6 | "), std::string::npos) << row;
+    EXPECT_EQ(run.count("SCORING "), run.count("SCREEN SCORINGsummary")) << "one score in the half";
 }
 
 TEST_F(PauseMenu, QuitGameYesEndsTheGameAndTheMainMenuComesBack)
