@@ -157,19 +157,22 @@ TEST_F(PauseMenu, AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn)
 
 TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox)
 {
-    // A pause before the home side's third play from scrimmage; DRIVE
-    // SUMMARY is the eighth item.  DOWN moves to the second play, ESC goes
-    // back to the box (on DRIVE SUMMARY), SPACEBAR resumes.
+    // A pause before the home side's fourth play from scrimmage; DRIVE SUMMARY
+    // is the eighth item.  DOWN moves to the second play, ESC goes back to
+    // the box (on DRIVE SUMMARY), SPACEBAR resumes.
     constexpr uint32_t AT = 70000;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(7, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 9000, "DOWN") + press(AT + 11000, "ESCAPE") +
             press(AT + 13000, "SPACE");
     const MenuRun run = play(homeside({{2000, AT - 1000}, {AT + 15000, 220000}}, keys), 1100);
     ASSERT_EQ(run.code, 0);
-    EXPECT_EQ(screensafterpause(run), (std::vector<std::string>{"PAUSED - player x", "PAUSED - player !"}));
+    // The game goes on into the third quarter, which opens the halftime
+    // menu once.
+    EXPECT_EQ(screensafterpause(run),
+              (std::vector<std::string>{"PAUSED - player x", "PAUSED - player !", "HALFTIMEinfo"}));
     const size_t first = run.find("SCREEN PAUSED"), back = run.find("SCREEN PAUSED - player !");
     ASSERT_NE(back, std::string::npos);
-    const size_t one = run.find("DRIVE 1/2 ", first), two = run.find("DRIVE 2/2 ", first);
+    const size_t one = run.find("DRIVE 1/3 ", first), two = run.find("DRIVE 2/3 ", first);
     EXPECT_LT(one, two) << "one step a play, the first play first";
     EXPECT_LT(two, back);
     EXPECT_EQ(run.count("DRIVE "), 2u) << "DOWN moved once";
