@@ -215,7 +215,10 @@ int32_t camerarun(void*, Control*, int32_t event)
         return SCREEN_HANDLED;
     }
     const int32_t code = MENU_optionlistevent(&camera.options, event);
-    const auto view = static_cast<int32_t>(camera.shape.selected - views);
+    // The view under the cursor is shown at once; the list's shape keeps only
+    // the item it opened on.
+    const MenuItem* current = camera.options.menu != nullptr ? UI_menucurrentitem(camera.options.menu) : nullptr;
+    const auto view = current != nullptr ? static_cast<int32_t>(current - views) : shownview;
     if (view != shownview && view >= 0 && view < FE_CAMERAROWS) {
         shownview = view;
         PAUSE_applyview(view);

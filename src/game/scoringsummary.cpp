@@ -9,6 +9,7 @@
 #include "game/pstat.h"
 #include "game/statsscreen.h"
 #include "game/subs.h"
+#include "platform/report.h"
 
 #include <cstdio>
 #include <cstring>
@@ -121,10 +122,26 @@ void SCORING_cell(int32_t row, int32_t column, char* out, size_t size)
 
 namespace {
 
+// "SCORING <quarter> | <play> | <scores> | <drive>" for each row shown, so
+// that a run's log tells what the summary held.
+void reportrows(int32_t rows)
+{
+    for (int32_t row = 0; row < rows; ++row) {
+        char quarter[16], play[64], home[8], away[8], drive[40];
+        SCORING_cell(row, 0, quarter, sizeof quarter);
+        SCORING_cell(row, 1, play, sizeof play);
+        SCORING_cell(row, 3, home, sizeof home);
+        SCORING_cell(row, 8, away, sizeof away);
+        SCORING_cell(row, 4, drive, sizeof drive);
+        APP_report("SCORING %s | %s | %s-%s | %s\n", quarter, play, home, away, drive);
+    }
+}
+
 void enter(void*)
 {
     const int32_t n = PSTAT_scorecount();
     STATS_tablecreate(&table, cell, n > 0 ? n : 1, SCORING_COLUMNS, 2);
+    reportrows(n);
 }
 
 int32_t run(void*, Control*, int32_t event)

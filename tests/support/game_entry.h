@@ -127,15 +127,18 @@ protected:
         };
         return runentry(frames);
     }
-    // The saved game resumed from the image (a shorter one is zero-filled).
-    int resume(uint32_t frames, const std::vector<uint8_t>& image)
+    // The saved game resumed from the image (a shorter one is zero-filled);
+    // then, when given, runs on the game thread with the image in place
+    // (the game's kind, the image's controller slots, ...).
+    int resume(uint32_t frames, const std::vector<uint8_t>& image, std::function<void(uint8_t*)> then = nullptr)
     {
         gameentrystart = GAME_resumemode;
-        gameentryprepare = [image] {
+        gameentryprepare = [image, then] {
             uint8_t* buffer = GAME_savedgamebuffer();
             std::memset(buffer, 0, SAVEDGAME_BYTES);
             std::copy_n(image.begin(), std::min<size_t>(image.size(), SAVEDGAME_BYTES), buffer);
             GAME_setup.kind = 8;
+            if (then) then(buffer);
         };
         return runentry(frames);
     }

@@ -83,7 +83,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(set); }
 
-    MenuRun play(const std::string& input, uint32_t frames)
+    MenuRun play(const std::string& input, uint32_t frames, uint32_t seconds = RUNSECONDS)
     {
         support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
         const std::string environment =
@@ -91,13 +91,12 @@ protected:
             " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
             " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(SEED) +
             " PIGSKIN_FRAMES=" + std::to_string(frames);
-        const support::ProgramRun program =
-            support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+        const support::ProgramRun program = support::run_program(GAME_PROGRAM, environment, set / "log.txt", seconds);
         MenuRun out;
         out.code = program.code;
         std::istringstream lines(program.log);
         for (std::string line; std::getline(lines, line);)
-            for (const char* prefix : {"SCREEN ", "PLAY ", "SNAP ", "TIMEOUT ", "GAME ", "SUBS ", "DRIVE "})
+            for (const char* prefix : {"SCREEN ", "PLAY ", "SNAP ", "TIMEOUT ", "GAME ", "SUBS ", "DRIVE ", "SCORING "})
                 if (line.rfind(prefix, 0) == 0) out.lines.push_back(line);
         return out;
     }
@@ -178,6 +177,37 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     EXPECT_LT(two, back);
     EXPECT_EQ(run.count("DRIVE "), 2u) << "DOWN moved once";
     EXPECT_NE(run.find("PLAY ", back), std::string::npos) << "play went on";
+}
+
+TEST_F(PauseMenu, TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores)
+{
+    // The halftime menu, up well before these keys come, opens SCORING
+    // SUMMARY (its seventh item): one SCORING line for each score of the
+    // half, none when the half ended 0-0 (the demo game's does).
+    constexpr uint32_t AT = 400000;
+    const std::string keys = presses(AT, 500, std::vector<std::string>(6, "DOWN")) + press(AT + 4000, "RETURN");
+    const MenuRun run = play(homeside({{2000, AT + 100000}}, keys), 2300, 900);
+    ASSERT_EQ(run.code, 0);
+    const size_t halftime = run.find("SCREEN HALFTIMEinfo");
+    ASSERT_NE(halftime, std::string::npos);
+    EXPECT_EQ(run.count("SCREEN HALFTIMEinfo"), 1u) << "the halftime menu opens once";
+    const size_t summary = run.find("SCREEN SCORINGsummary", halftime);
+    ASSERT_NE(summary, std::string::npos);
+    // The score of the half: the last PLAY line before the menu.
+    int home = 0, away = 0;
+    for (size_t i = 0; i < halftime; ++i)
+        if (run.lines[i].rfind("PLAY ", 0) == 0) {
+            const size_t dash = run.lines[i].rfind('-');
+            const size_t space = run.lines[i].rfind(' ', dash);
+            ASSERT_EQ(std::sscanf(run.lines[i].c_str() + space + 1, "%d-%d", &home, &away), 2) << run.lines[i];
+        }
+    const size_t rows = run.count("SCORING ");
+    if (home + away == 0) {
+        EXPECT_EQ(rows, 0u);
+    } else {
+        ASSERT_GE(rows, 1u);
+        EXPECT_EQ(run.lines[summary + 1].rfind("SCORING ", 0), 0u) << "the rows follow the screen";
+    }
 }
 
 TEST_F(PauseMenu, QuitGameYesEndsTheGameAndTheMainMenuComesBack)
