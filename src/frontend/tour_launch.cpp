@@ -7,6 +7,7 @@
 #include "frontend/filekinds.h"
 #include "frontend/mainmenu.h"
 #include "frontend/menu.h"
+#include "frontend/menuctl.h"
 #include "frontend/saveslot.h"
 #include "frontend/screen.h"
 #include "frontend/tour.h"

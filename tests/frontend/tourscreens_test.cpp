@@ -13,6 +13,7 @@
 #include "frontscreens.h"
 #include "game/setup.h"
 #include "game/state.h"
+#include "host/log.h"
 #include "input/keymap.h"
 #include "league/roster.h"
 #include "league/season.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using frontscreens::FrontScreens;
+using screentest::script;
 
 constexpr uint32_t ENTRIES = 8;
 
@@ -55,12 +57,14 @@ protected:
             TOUR_entry(i)[0] = 'A';
         TOUR_newtournament();
         TOUR_namesaccepted = TOUR_teamsaccepted = 0;
+        HOST_logcapture(true);
         SCREEN_create(screenview, screenview->layer, &frontscreens::BASE, 80, 2048, 20);
         running();
     }
     void TearDown() override
     {
         if (SCREEN_manager) SCREEN_destroy();
+        HOST_logcapture(false);
         STAT_release();
         SEAS_clearmarkers();
         std::memset(TOUR_record, 0, sizeof TOUR_record);
