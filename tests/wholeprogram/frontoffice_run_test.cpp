@@ -87,14 +87,7 @@ std::vector<Key> officewalk()
 
 std::string walkinput(const std::vector<Key>& keys)
 {
-    std::string text = "device keyboard keyboard\n";
-    uint32_t at = FIRSTKEY;
-    for (const Key& key : keys) {
-        text += std::to_string(at) + " keyboard down " + key.name + "\n";
-        text += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
-        at += key.after ? key.after : key.enters ? support::WALK_SCREENGAP : support::WALK_KEYGAP;
-    }
-    return text;
+    return support::walk_keyboard(FIRSTKEY, keys);
 }
 
 // The reader's lines by their first two words.
@@ -122,13 +115,6 @@ std::map<std::string, std::vector<long>> readwithpython(const char* script, cons
 
 class FrontOfficeRun : public GameEntry {
 protected:
-    std::vector<std::string> screens() const
-    {
-        std::vector<std::string> out;
-        for (const std::string& line : log)
-            if (line.rfind("SCREEN ", 0) == 0) out.push_back(line.substr(7, line.find('\n') - 7));
-        return out;
-    }
     // The one file of the program folder with that extension, or empty.
     std::filesystem::path savedfile(const char* extension) const
     {

@@ -107,14 +107,7 @@ std::vector<Key> setupwalk()
 
 std::string walkinput(const std::vector<Key>& keys)
 {
-    std::string text = "device keyboard keyboard\n";
-    uint32_t at = FIRSTKEY;
-    for (const Key& key : keys) {
-        text += std::to_string(at) + " keyboard down " + key.name + "\n";
-        text += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
-        at += key.after ? key.after : key.enters ? support::WALK_SCREENGAP : support::WALK_KEYGAP;
-    }
-    return text;
+    return support::walk_keyboard(FIRSTKEY, keys);
 }
 
 // The "SEAS" chunk's place in a saved file: after the 12-byte header,
@@ -159,14 +152,6 @@ protected:
         savedat = files[0];
         fs::rename(files[0], scripts / "saved.TRN0");
         return scripts / "saved.TRN0";
-    }
-
-    std::vector<std::string> screens() const
-    {
-        std::vector<std::string> out;
-        for (const std::string& line : log)
-            if (line.rfind("SCREEN ", 0) == 0) out.push_back(line.substr(7, line.find('\n') - 7));
-        return out;
     }
 
     static std::vector<std::string> expectedscreens(const std::vector<Key>& keys, std::vector<std::string> first)
