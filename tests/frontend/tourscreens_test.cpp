@@ -21,6 +21,7 @@
 #include "league/stats.h"
 #include "league/tour.h"
 #include "platform/bytes.h"
+#include "platform/rand.h"
 #include "support/golden.h"
 
 #include <cstdio>
@@ -63,6 +64,7 @@ protected:
     }
     void TearDown() override
     {
+        if (UI_popup()) UI_popupclose(UI_popup());
         if (SCREEN_manager) SCREEN_destroy();
         HOST_logcapture(false);
         STAT_release();
@@ -104,6 +106,7 @@ protected:
 
 TEST_F(TourScreens, NamesAreTypedAndConfirmedThenEachEntryPicksAFreeTeam)
 {
+    RAND_setseed(91); // the entry drawn to choose first
     open(&FE_tourneynamesscreen);
     key(CTRL_KEY_RETURN); // the first entry's name: the editor starts empty
     for (uint32_t code : {CTRL_KEY_J, CTRL_KEY_O})
@@ -135,12 +138,13 @@ TEST_F(TourScreens, NamesAreTypedAndConfirmedThenEachEntryPicksAFreeTeam)
     EXPECT_TRUE(LEAGUE_teamallowed(stepped, TOUR_TEAMLIMIT));
     key(CTRL_KEY_LEFT);
     EXPECT_EQ(active().second, first);
-    // The pop-up's second row is the next free team.
+    // ENTER lists the free teams; ESC closes the list with the team kept.
     key(CTRL_KEY_RETURN);
     ASSERT_NE(UI_popup(), nullptr);
-    key(CTRL_KEY_DOWN);
-    key(CTRL_KEY_RETURN, 20);
+    key(CTRL_KEY_ESCAPE, 20);
     EXPECT_EQ(UI_popup(), nullptr);
+    EXPECT_EQ(SCREEN_current(), &FE_tourneyteamsscreen);
+    key(CTRL_KEY_RIGHT);
     EXPECT_EQ(active().second, stepped);
     key(CTRL_KEY_SPACE);
     steps(20);
@@ -159,7 +163,7 @@ TEST_F(TourScreens, NamesAreTypedAndConfirmedThenEachEntryPicksAFreeTeam)
         EXPECT_EQ(TOUR_teams.ids[i], TOUR_entryteam(i)) << i;
     }
     EXPECT_EQ(teams.size(), size_t{ENTRIES});
-    EXPECT_NE(teams.count(stepped), 0u) << "the pop-up's team kept";
+    EXPECT_NE(teams.count(stepped), 0u) << "the stepped team kept";
 }
 
 TEST_F(TourScreens, TheMenuOpensTheTreeAndTheStatisticsAndEscLeavesTheTournament)

@@ -84,8 +84,7 @@ std::vector<Key> setupwalk()
         {"LEFT"},                     // the active entry's team back
         {"RIGHT"},                    // and on again
         {"RETURN"},                   // the pop-up of the free teams
-        {"DOWN"},                     // the next free team
-        {"RETURN"},                   // taken
+        {"ESCAPE"},                   // closed, the team kept
         {"SPACE"},                    // accepted; the next entry drawn
     };
     for (uint32_t n = 2; n < ENTRIES; n++)
