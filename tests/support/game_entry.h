@@ -183,7 +183,7 @@ protected:
     }
 
     // The "SCREEN" lines of the last run, in order.
-    std::vector<std::string> screens() const
+    std::vector<std::string> screenlines() const
     {
         std::vector<std::string> out;
         for (const std::string& line : log)

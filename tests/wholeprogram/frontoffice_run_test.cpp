@@ -156,7 +156,7 @@ TEST_F(FrontOfficeRun, RosterModeTradesIntoTheSettingsWrittenAtTheEnd)
     std::vector<std::string> expected = {"MAINmenu", "FRONToffice"};
     for (const Key& key : keys)
         if (key.enters) expected.push_back(key.enters);
-    EXPECT_EQ(screens(), expected);
+    EXPECT_EQ(screenlines(), expected);
     EXPECT_EQ(FO_rostermode, 1);
     EXPECT_TRUE(FO_itemenabled(FO_CUSTOMTEAMS));
 
@@ -180,7 +180,7 @@ TEST_F(FrontOfficeRun, ATradeASigningACreatedAndAReleasedPlayerReachTheSavedSeas
     std::vector<std::string> expected = {"MAINmenu", "WEEK !"};
     for (const Key& key : keys)
         if (key.enters) expected.push_back(key.enters);
-    EXPECT_EQ(screens(), expected);
+    EXPECT_EQ(screenlines(), expected);
 
     std::filesystem::path season = savedfile(".SEA0");
     ASSERT_FALSE(season.empty()) << "the season saved";

@@ -197,7 +197,7 @@ TEST_F(TournamentRun, AnEightEntryTournamentIsSetUpSavedLoadedAndContinued)
 {
     const std::vector<Key> keys = setupwalk();
     EXPECT_EQ(runwalk(keys, TOUR_launch), 0);
-    EXPECT_EQ(screens(), expectedscreens(keys, {"MAINmenu"}));
+    EXPECT_EQ(screenlines(), expectedscreens(keys, {"MAINmenu"}));
     EXPECT_EQ(logged("TOURNAMENT START 8"), 1u);
     const fs::path saved = takesaved();
     ASSERT_FALSE(saved.empty());
@@ -217,7 +217,8 @@ TEST_F(TournamentRun, AnEightEntryTournamentIsSetUpSavedLoadedAndContinued)
     quitkeys(again);
     EXPECT_EQ(runwalk(again, TOUR_launch, 2), 0);
     EXPECT_EQ(logged("SEAS_load TOURNAMENT ACCEPTED"), 1u);
-    EXPECT_EQ(screens(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "TOURNAMENTmenu", "MAINmenu"}));
+    EXPECT_EQ(screenlines(),
+              (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "TOURNAMENTmenu", "MAINmenu"}));
     EXPECT_EQ(std::vector<uint8_t>(TOUR_record, TOUR_record + TOUR_RECORDBYTES), first)
         << "the tournament as the file holds it";
 
@@ -283,7 +284,7 @@ TEST_F(TournamentRun, ABracketGameComingBackIsBookedAndTheTreeShows)
     HOST_clocksetvirtual(true, 1000);
     script(walkinput(keys));
     EXPECT_EQ(frontend(FRAMES), 0);
-    EXPECT_EQ(screens(), expectedscreens(keys, {"TOURNEYtree"}));
+    EXPECT_EQ(screenlines(), expectedscreens(keys, {"TOURNEYtree"}));
     EXPECT_EQ(logged("TOURNAMENT GAME 0 BOOKED 21-14"), 1u) << "booked once";
     EXPECT_EQ(TOUR_slot(0)[BRACKET_STATE], SLOT_FINAL);
     EXPECT_EQ(TOUR_winner(0), 0u);
