@@ -25,6 +25,8 @@ constexpr uint32_t KICKRETURNSLOTS[] = {1, 23};
 constexpr uint32_t PUNTRETURNSLOT = 3;
 constexpr uint8_t KICKRETURNER = 0x80;
 constexpr uint8_t PUNTRETURNER = 0x40;
+// The highest salary the payrolls near the cap are raised to.
+constexpr uint8_t TOPSALARY = 90;
 
 const char* const SYLLABLES[] = {"KOR", "VAK", "BRA", "DEN", "MOR", "TAL", "GRI", "SON",  "WIL", "HAM", "BER", "LOC",
                                  "FEN", "DAR", "RUS", "KIN", "MAL", "TOR", "VEL", "QUIN", "ROS", "PAX", "JOR", "LEN"};
@@ -86,6 +88,22 @@ void demo_tendencies(RosterTeam& team, uint32_t t)
     team.runtendency = static_cast<uint8_t>(70 + t * 23 % 50);
 }
 
+// Raises the team's salaries one at a time, player by player, until they
+// total the payroll (no draws: the rest of the league is as drawn).
+void demo_raisepayroll(RosterArchive& archive, const DemoPayroll& raise)
+{
+    const std::vector<uint16_t>& keys = archive.teams[raise.team].keys;
+    uint32_t total = 0;
+    for (uint16_t key : keys)
+        total += archive.players[key].ratings[19];
+    for (size_t n = 0; total < raise.payroll && n < keys.size() * TOPSALARY; n++) {
+        uint8_t& salary = archive.players[keys[n % keys.size()]].ratings[19];
+        if (salary >= TOPSALARY) continue;
+        salary++;
+        total++;
+    }
+}
+
 bool demo_allstars(uint32_t t)
 {
     return t == DEMO_ALLSTARS[0] || t == DEMO_ALLSTARS[1];
@@ -139,6 +157,8 @@ RosterArchive demo_league()
     }
     for (uint32_t i = drawn; i < archive.players.size(); i++)
         demo_player(archive.players[i], i);
+    for (const DemoPayroll& raise : DEMO_NEARCAP)
+        demo_raisepayroll(archive, raise);
     RAND_setseed(saved);
     return archive;
 }

@@ -206,6 +206,12 @@ constexpr uint32_t DEMO_ROSTERTEAMS = 126;
 constexpr uint32_t DEMO_TEAMS = 31;
 constexpr uint32_t DEMO_FANTASYTEAMS = 108;
 constexpr uint32_t DEMO_ALLSTARS[2] = {94, 95};
+// League teams whose salaries total a payroll near the salary cap (1,550).
+struct DemoPayroll {
+    uint32_t team;
+    uint32_t payroll;
+};
+constexpr DemoPayroll DEMO_NEARCAP[] = {{28, 1540}, {29, 1550}};
 constexpr uint32_t DEMO_ROSTERDATE = 19990801;
 struct RosterArchive;
 RosterArchive demo_league();

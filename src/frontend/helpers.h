@@ -89,6 +89,8 @@ int32_t FE_stubpass2(int32_t value);
 int32_t FE_stubpass3(int32_t value);
 int32_t FE_stubhookarg(int32_t value);
 int32_t FE_stubteam(int32_t team, int32_t count, int32_t flag);
+// How often FE_stubteam has been asked: the team pickers step on their own.
+extern uint32_t FE_stubteamcalls;
 int32_t FE_stubfalse(int32_t value);
 int32_t FE_stubtrue(int32_t a, int32_t b, int32_t c);
 int32_t FE_stubone();

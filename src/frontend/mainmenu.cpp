@@ -360,3 +360,8 @@ int32_t FE_startsavedgame()
     FE_controllerselect();
     return SCREEN_HANDLED;
 }
+
+ChoiceSet* FE_mainmodes()
+{
+    return &modeset;
+}

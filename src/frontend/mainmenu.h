@@ -17,6 +17,10 @@ extern const ScreenDescriptor FE_gameoptionsscreen;
 extern const ScreenDescriptor FE_detailscreen;
 extern const ScreenDescriptor FE_detailingamescreen;
 
+struct ChoiceSet;
+// The GAME MODE row's choices.
+ChoiceSet* FE_mainmodes();
+
 // The main menu's handlers.
 void FE_mainenter(void* work);
 int32_t FE_mainrun(void* work, Control* control, int32_t event);

@@ -3,10 +3,10 @@
 // taking the other's position); the same player picked twice takes the
 // chosen position.
 #include "frontend/controls.h"
+#include "frontend/fo_list.h"
 #include "frontend/frontoffice.h"
 #include "frontend/helpers.h"
 #include "frontend/screen.h"
-#include "frontend/statscreentable.h"
 #include "game/team.h"
 #include "league/office.h"
 #include "league/rosteredits.h"
@@ -19,13 +19,14 @@ namespace {
 constexpr const char* HELP = "~G ~I = SCROLL PLAYERS.|~H ~J = CHOOSE POSITION.|LEFT/RIGHT SHIFT = CHANGE "
                              "TEAMS.|ENTER = SELECT PLAYER.|SPACEBAR, ESC = CANCEL SELECTION OR GO TO ~9.";
 
-struct Screen {
-    StatTable table;
-    StatCard card;
-    uint8_t position;
-    int32_t picked; // the first player's slot, -1 while none
-};
-Screen screen;
+int32_t rows();
+void refresh();
+void pick(uint32_t slot);
+void teamchange(int32_t event);
+bool cancel();
+FoList screen = {{}, {}, FO_FROZEN, rows, refresh, pick, teamchange, cancel};
+uint8_t position = 0;
+int32_t picked = -1; // the first player's slot, -1 while none
 
 int32_t rows()
 {
@@ -34,19 +35,18 @@ int32_t rows()
 
 void cell(int32_t row, int32_t column, char* out, size_t size)
 {
-    bool used = OFFICE_usedslot(0, static_cast<uint32_t>(row));
-    FO_recordcell(used ? GAME_teams[0].players[row] : nullptr, column, out, size);
+    FO_sidecell(0, static_cast<uint32_t>(row), column, out, size);
 }
 
 void refresh()
 {
     char text[STATS_LINEBYTES];
     STATS_cardset(&screen.card, FE_STATSCARDHEADING, ROSTER_teamname(FO_team));
-    std::snprintf(text, sizeof text, "POSITION %s", FO_positionname(screen.position));
+    std::snprintf(text, sizeof text, "POSITION %s", FO_positionname(position));
     STATS_cardset(&screen.card, FE_STATSCARDLINE, text);
-    if (screen.picked >= 0) {
+    if (picked >= 0) {
         char name[24];
-        FO_recordcell(GAME_teams[0].players[screen.picked], 1, name, sizeof name);
+        FO_recordcell(GAME_teams[0].players[picked], 1, name, sizeof name);
         std::snprintf(text, sizeof text, "SWAP %s WITH", name);
     } else {
         text[0] = 0;
@@ -56,27 +56,21 @@ void refresh()
         STATS_cardset(&screen.card, FE_STATSCARDHEADER + c, "");
 }
 
-void rebuild()
-{
-    STATS_tablesize(&screen.table, rows(), FO_FROZEN);
-    refresh();
-}
-
 void pick(uint32_t slot)
 {
     if (!OFFICE_usedslot(0, slot)) return;
-    if (screen.picked < 0) {
+    if (picked < 0) {
         if (ROSTER_teamsize(0) < 2) {
             FO_reordernopartner();
             return;
         }
-        screen.picked = static_cast<int32_t>(slot);
+        picked = static_cast<int32_t>(slot);
         return;
     }
-    uint32_t first = static_cast<uint32_t>(screen.picked);
-    screen.picked = -1;
+    uint32_t first = static_cast<uint32_t>(picked);
+    picked = -1;
     if (first == slot) {
-        FO_reorderassign(slot, screen.position);
+        FO_reorderassign(slot, position);
         return;
     }
     ROSTER_buildkeymaps();
@@ -84,59 +78,41 @@ void pick(uint32_t slot)
     ROSTER_freekeymaps();
 }
 
+void teamchange(int32_t event)
+{
+    FO_stepteam(event);
+    picked = -1;
+}
+
+// SPACEBAR and ESC cancel a picked player first.
+bool cancel()
+{
+    if (picked < 0) return false;
+    picked = -1;
+    return true;
+}
+
 void enter(void*)
 {
-    OFFICE_loadside(0, FO_team);
-    screen.picked = -1;
-    screen.position = 0;
-    STATS_cardcreate(&screen.card);
-    STATS_tablecreate(&screen.table, cell, rows(), FO_FROZEN, FO_FROZEN);
-    refresh();
+    picked = -1;
+    position = 0;
+    FO_listopen(&screen, cell);
 }
 
 int32_t run(void*, Control*, int32_t event)
 {
-    switch (event) {
-    case UI_BUTTON5:
-    case UI_BUTTON6:
+    if (event == UI_LEFT || event == UI_RIGHT) {
         MENU_soundmove();
-        FO_stepteam(event);
-        screen.picked = -1;
-        rebuild();
-        return SCREEN_HANDLED;
-    case UI_LEFT:
-    case UI_RIGHT:
-        MENU_soundmove();
-        screen.position = static_cast<uint8_t>((screen.position + (event == UI_LEFT ? POS_COUNT - 1 : 1)) % POS_COUNT);
+        position = static_cast<uint8_t>((position + (event == UI_LEFT ? POS_COUNT - 1 : 1)) % POS_COUNT);
         refresh();
         return SCREEN_HANDLED;
-    case UI_SELECT:
-        MENU_soundselect();
-        pick(static_cast<uint32_t>(STATS_tablerow(&screen.table)));
-        rebuild();
-        return SCREEN_HANDLED;
-    case UI_ESC:
-    case UI_PAUSE:
-        MENU_soundselect();
-        if (screen.picked >= 0) {
-            screen.picked = -1;
-            refresh();
-        } else {
-            SCREEN_back();
-        }
-        return SCREEN_HANDLED;
-    default: {
-        int32_t code = MENU_scrolllistevent(&screen.table.list, event);
-        refresh();
-        return code;
     }
-    }
+    return FO_listevent(&screen, event);
 }
 
 void leave(void*)
 {
-    STATS_tablefree(&screen.table);
-    STATS_cardfree(&screen.card);
+    FO_listclose(&screen);
 }
 
 } // namespace

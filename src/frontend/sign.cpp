@@ -1,10 +1,8 @@
 // "SIGNplayer": the free agents beside the team's payroll, what it comes to
 // with the highlighted player, the cap and his salary; ENTER signs him.
-#include "frontend/controls.h"
+#include "frontend/fo_list.h"
 #include "frontend/frontoffice.h"
-#include "frontend/helpers.h"
 #include "frontend/screen.h"
-#include "frontend/statscreentable.h"
 #include "game/options.h"
 #include "league/office.h"
 #include "league/rosteredits.h"
@@ -16,11 +14,15 @@ namespace {
 constexpr const char* HELP = "~G ~I = SCROLL PLAYERS.|~H ~J = SCROLL ATTRIBUTES.|LEFT/RIGHT SHIFT = CHANGE "
                              "TEAMS.|ENTER = SIGN PLAYER.|SPACEBAR, ESC = ~9.";
 
-struct Screen {
-    StatTable table;
-    StatCard card;
-};
-Screen screen;
+int32_t rows();
+void refresh();
+void choose(uint32_t row);
+FoList screen = {{}, {}, FO_COLUMNS, rows, refresh, choose, nullptr, nullptr};
+
+int32_t rows()
+{
+    return static_cast<int32_t>(ROSTER_freeagentcount());
+}
 
 uint16_t keyat(int32_t row)
 {
@@ -56,58 +58,28 @@ void refresh()
     FO_money(salary, money, sizeof money);
     std::snprintf(text, sizeof text, "SALARY %s", record ? money : "");
     STATS_cardset(&screen.card, FE_STATSCARDLINE + 4, text);
-    int32_t first = STATS_tablefirstcolumn(&screen.table);
-    for (int32_t c = 0; c < FE_STATSCOLUMNS; c++)
-        STATS_cardset(&screen.card, FE_STATSCARDHEADER + c, FO_columntitle(c < FO_FROZEN ? c : c + first));
+    FO_listtitles(&screen);
 }
 
-void rebuild()
+void choose(uint32_t row)
 {
-    STATS_tablesize(&screen.table, static_cast<int32_t>(ROSTER_freeagentcount()), FO_COLUMNS);
-    refresh();
+    uint16_t key = keyat(static_cast<int32_t>(row));
+    if (key != ROSTER_NOKEY && FO_sign(key)) OFFICE_loadside(0, FO_team);
 }
 
 void enter(void*)
 {
-    OFFICE_loadside(0, FO_team);
-    STATS_cardcreate(&screen.card);
-    STATS_tablecreate(&screen.table, cell, static_cast<int32_t>(ROSTER_freeagentcount()), FO_COLUMNS, FO_FROZEN);
-    refresh();
+    FO_listopen(&screen, cell);
 }
 
 int32_t run(void*, Control*, int32_t event)
 {
-    switch (event) {
-    case UI_BUTTON5:
-    case UI_BUTTON6:
-        MENU_soundmove();
-        FO_stepteam(event);
-        rebuild();
-        return SCREEN_HANDLED;
-    case UI_SELECT: {
-        MENU_soundselect();
-        uint16_t key = keyat(STATS_tablerow(&screen.table));
-        if (key != ROSTER_NOKEY && FO_sign(key)) OFFICE_loadside(0, FO_team);
-        rebuild();
-        return SCREEN_HANDLED;
-    }
-    case UI_ESC:
-    case UI_PAUSE:
-        MENU_soundselect();
-        SCREEN_back();
-        return SCREEN_HANDLED;
-    default: {
-        int32_t code = MENU_scrolllistevent(&screen.table.list, event);
-        refresh();
-        return code;
-    }
-    }
+    return FO_listevent(&screen, event);
 }
 
 void leave(void*)
 {
-    STATS_tablefree(&screen.table);
-    STATS_cardfree(&screen.card);
+    FO_listclose(&screen);
 }
 
 } // namespace

@@ -38,8 +38,11 @@ int32_t FE_stubhookarg(int32_t value)
     return value;
 }
 
+uint32_t FE_stubteamcalls = 0;
+
 int32_t FE_stubteam(int32_t, int32_t, int32_t)
 {
+    FE_stubteamcalls++;
     return 0;
 }
 

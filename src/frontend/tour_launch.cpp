@@ -5,7 +5,9 @@
 #include "frontend/detail.h"
 #include "frontend/femode.h"
 #include "frontend/filekinds.h"
+#include "frontend/mainmenu.h"
 #include "frontend/menu.h"
+#include "frontend/menuctl.h"
 #include "frontend/saveslot.h"
 #include "frontend/screen.h"
 #include "frontend/tour.h"
@@ -48,8 +50,9 @@ void TOUR_start()
     TOUR_record[TOUR_STYLEAT] = GAME_state.style;
     int32_t answer = FE_detailbox("HOW MANY PLAYERS ARE", "IN THIS TOURNAMENT?", nullptr, "8", "16", 0);
     if (answer != 0 && answer != 1) {
-        // The main menu's game-mode list holds one entry: there is no
-        // eighth to cut.
+        // A game-mode list of eight entries loses its last.
+        constexpr uint8_t FULLMODES = 8;
+        if (ChoiceSet* modes = FE_mainmodes(); modes->count == FULLMODES) modes->count = FULLMODES - 1;
         UI_expireevents();
         APP_report("TOURNAMENT START CANCELLED\n");
         return;

@@ -2,12 +2,10 @@
 // chosen on side 0 and the one to take on side 1, the payrolls before and
 // after, and the trade's rules on ENTER.
 #include "frontend/controls.h"
+#include "frontend/fo_list.h"
 #include "frontend/frontoffice.h"
-#include "frontend/helpers.h"
 #include "frontend/screen.h"
-#include "frontend/statscreentable.h"
 #include "game/options.h"
-#include "game/team.h"
 #include "league/office.h"
 #include "league/rosteredits.h"
 #include "league/stats.h"
@@ -24,34 +22,33 @@ constexpr const char* HELP =
     "OR ~2.";
 constexpr uint32_t FLAGS = 0x05000200;
 
-struct Screen {
-    TradeState trade;
-    StatTable table;
-    StatCard card;
-};
-Screen screen;
+int32_t rows();
+void refresh();
+void choose(uint32_t row);
+void teamchange(int32_t event);
+bool cancel();
+FoList screen = {{}, {}, FO_COLUMNS, rows, refresh, choose, teamchange, cancel};
+TradeState trade;
 
 int32_t rows()
 {
-    return static_cast<int32_t>(ROSTER_teamsize(screen.trade.shown & 1));
+    return static_cast<int32_t>(ROSTER_teamsize(trade.shown & 1));
 }
 
 void cell(int32_t row, int32_t column, char* out, size_t size)
 {
-    int32_t side = screen.trade.shown & 1;
-    const uint8_t* record = OFFICE_usedslot(side, static_cast<uint32_t>(row)) ? GAME_teams[side].players[row] : nullptr;
-    FO_recordcell(record, column, out, size);
+    FO_sidecell(trade.shown & 1, static_cast<uint32_t>(row), column, out, size);
 }
 
 void name(int32_t side, uint32_t slot, char* out, size_t size)
 {
-    FO_recordcell(OFFICE_usedslot(side, slot) ? GAME_teams[side].players[slot] : nullptr, 1, out, size);
+    FO_sidecell(side, slot, 1, out, size);
 }
 
 // The card: the shown team, the payrolls, the salary, the cap, the names.
 void refresh()
 {
-    TradeState& t = screen.trade;
+    TradeState& t = trade;
     int32_t side = t.shown & 1;
     uint32_t row = static_cast<uint32_t>(STATS_tablerow(&screen.table));
     if (t.stage == 1) t.player[1] = static_cast<uint16_t>(row);
@@ -85,82 +82,60 @@ void refresh()
     }
     STATS_cardset(&screen.card, FE_STATSCARDLINE + 4, first);
     STATS_cardset(&screen.card, FE_STATSCARDLINE + 5, second);
-    int32_t firstcolumn = STATS_tablefirstcolumn(&screen.table);
-    for (int32_t c = 0; c < FE_STATSCOLUMNS; c++) {
-        int32_t column = c < FO_FROZEN ? c : c + firstcolumn;
-        STATS_cardset(&screen.card, FE_STATSCARDHEADER + c, FO_columntitle(column));
+    FO_listtitles(&screen);
+}
+
+// ENTER: the player to give, then the one to take and the trade's rules.
+void choose(uint32_t row)
+{
+    TradeState& t = trade;
+    if (t.stage == 0) {
+        if (!OFFICE_usedslot(0, row)) return;
+        t.player[0] = static_cast<uint16_t>(row);
+        t.shown = 1;
+        t.team[1] = t.team[0];
+        OFFICE_loadside(1, t.team[1]);
+        t.stage = 1;
+    } else {
+        t.player[1] = static_cast<uint16_t>(row);
+        ROSTER_freekeymaps();
+        TRADE_checkandexecute(&t);
+        ROSTER_buildkeymaps();
     }
 }
 
-void rebuild()
+void teamchange(int32_t event)
 {
-    STATS_tablesize(&screen.table, rows(), FO_COLUMNS);
-    refresh();
+    TRADE_changeteam(&trade, event);
+}
+
+// SPACEBAR and ESC in the second stage go back to the first.
+bool cancel()
+{
+    TradeState& t = trade;
+    if (t.stage != 1) return false;
+    t.stage = 0;
+    t.shown = 0;
+    OFFICE_loadside(0, t.team[0]);
+    return true;
 }
 
 void enter(void*)
 {
     ROSTER_buildkeymaps();
-    TradeState& t = screen.trade;
-    t = {};
-    t.team[0] = t.team[1] = FO_team;
-    OFFICE_loadside(0, FO_team);
-    STATS_cardcreate(&screen.card);
-    STATS_tablecreate(&screen.table, cell, rows(), FO_COLUMNS, FO_FROZEN);
-    refresh();
+    trade = {};
+    trade.team[0] = trade.team[1] = FO_team;
+    FO_listopen(&screen, cell);
 }
 
 int32_t run(void*, Control*, int32_t event)
 {
-    TradeState& t = screen.trade;
-    switch (event) {
-    case UI_BUTTON5:
-    case UI_BUTTON6:
-        MENU_soundmove();
-        TRADE_changeteam(&t, event);
-        rebuild();
-        return SCREEN_HANDLED;
-    case UI_SELECT:
-        MENU_soundselect();
-        if (t.stage == 0) {
-            if (!OFFICE_usedslot(0, static_cast<uint32_t>(STATS_tablerow(&screen.table)))) return SCREEN_HANDLED;
-            t.player[0] = static_cast<uint16_t>(STATS_tablerow(&screen.table));
-            t.shown = 1;
-            t.team[1] = t.team[0];
-            OFFICE_loadside(1, t.team[1]);
-            t.stage = 1;
-        } else {
-            t.player[1] = static_cast<uint16_t>(STATS_tablerow(&screen.table));
-            ROSTER_freekeymaps();
-            TRADE_checkandexecute(&t);
-            ROSTER_buildkeymaps();
-        }
-        rebuild();
-        return SCREEN_HANDLED;
-    case UI_ESC:
-    case UI_PAUSE:
-        MENU_soundselect();
-        if (t.stage == 1) {
-            t.stage = 0;
-            t.shown = 0;
-            OFFICE_loadside(0, t.team[0]);
-            rebuild();
-        } else {
-            SCREEN_back();
-        }
-        return SCREEN_HANDLED;
-    default: {
-        int32_t code = MENU_scrolllistevent(&screen.table.list, event);
-        refresh();
-        return code;
-    }
-    }
+    return FO_listevent(&screen, event);
 }
 
 void leave(void*)
 {
-    STATS_tablefree(&screen.table);
-    STATS_cardfree(&screen.card);
+    FO_listclose(&screen);
     ROSTER_freekeymaps();
 }
 

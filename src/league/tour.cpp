@@ -147,6 +147,9 @@ const char* TOUR_checkrecord(const uint8_t* r)
     if (count != TOUR_SMALL && count != TOUR_LARGE) return "ENTRY COUNT";
     uint32_t slots = slotsof(count);
     if (r[TOUR_GAMEAT] >= slots) return "CURRENT GAME";
+    // The game to play next knows both its entries.
+    const uint8_t* current = r + TOUR_BRACKETAT + TOUR_SLOTBYTES * r[TOUR_GAMEAT];
+    if (current[BRACKET_A] == BRACKET_NOENTRY || current[BRACKET_B] == BRACKET_NOENTRY) return "CURRENT GAME";
     uint32_t teams = ROSTER_teamcount();
     bool held[256] = {};
     for (uint32_t i = 0; i < TOUR_ENTRIES; i++) {
@@ -320,6 +323,12 @@ void TOUR_recordgame()
     uint8_t* slot = TOUR_slot(TOUR_currentgame());
     // A final is never played twice: a second booking changes nothing.
     if (!slot || isfinal(slot)) return;
+    // Nor is a game booked before both its entries are known.
+    uint32_t count = TOUR_entrycount();
+    if (slot[BRACKET_A] >= count || slot[BRACKET_B] >= count) {
+        APP_report("TOURNAMENT GAME %u HAS NO ENTRIES\n", TOUR_currentgame());
+        return;
+    }
     bool played = GAME_state.period != PERIOD_NORESULT;
     if (played) {
         slot[BRACKET_SCOREA] = scorebyte(GAME_teams[1].score);

@@ -157,6 +157,21 @@ TEST(DemoRoster, HoldsTheLeagueTheOtherTeamsAndTheFantasyTeams)
         EXPECT_EQ(league.teams[t].name, name);
     for (uint32_t t = devdata::DEMO_FANTASYTEAMS; t < devdata::DEMO_ROSTERTEAMS; t++)
         EXPECT_TRUE(league.teams[t].keys.empty()) << t;
+
+    // Payrolls: the teams near the cap total theirs, the others stay well under it.
+    for (uint32_t t = 0; t < 30; t++) {
+        uint32_t payroll = 0;
+        for (uint16_t key : league.teams[t].keys)
+            payroll += league.players[key].ratings[19];
+        uint32_t expected = 0;
+        for (const devdata::DemoPayroll& near : devdata::DEMO_NEARCAP)
+            if (near.team == t) expected = near.payroll;
+        if (expected) {
+            EXPECT_EQ(payroll, expected) << t;
+        } else {
+            EXPECT_LT(payroll, 1400u) << t;
+        }
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "league/rosterint.h"
 #include "league/tour.h"
 #include "platform/bytes.h"
+#include "support/golden.h"
 
 #include <cstring>
 #include <string>
@@ -84,6 +85,9 @@ TEST_F(TourTree, TheBracketShowsTheRoundAndTheCursorKeepsToIt)
     ASSERT_EQ(TOUR_treescreen(), &FE_tourneytree8screen);
     open(TOUR_treescreen());
     EXPECT_EQ(TOUR_treeselected(), 1u) << "the current game";
+    steps(20);
+    support::expectlastframe(std::filesystem::path(__FILE__).parent_path() / "golden", "tourney_tree8",
+                             screentest::WIDTH, screentest::HEIGHT);
     const struct {
         uint32_t slot, k;
         const char* text;

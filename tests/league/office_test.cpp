@@ -1,6 +1,7 @@
 // The front office's rules on a small league: trades, signings, releases,
 // created players, deletions and reorders, each refusal its box and no change.
 #include "frontend/frontoffice.h"
+#include "frontend/helpers.h"
 #include "game/injury.h"
 #include "game/options.h"
 #include "league/office.h"
@@ -285,6 +286,7 @@ TEST_F(OfficeTest, TradeDeadlinePassesAfterWeekFiveWithTheSwitchOn)
 
 TEST_F(OfficeTest, TheTeamChangeKeysStepThroughTheActiveListBothWays)
 {
+    const uint32_t asked = FE_stubteamcalls;
     for (uint16_t count : {30, 16}) {
         SEAS_leagueteams.count = count;
         for (uint16_t n = 0; n < count; n++)
@@ -302,6 +304,7 @@ TEST_F(OfficeTest, TheTeamChangeKeysStepThroughTheActiveListBothWays)
             EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << count;
         }
     }
+    EXPECT_EQ(FE_stubteamcalls, asked) << "the team hook is never asked";
 }
 
 TEST_F(OfficeTest, ReleaseRulesAndTheReleasedPlayerEndsTheFreeAgentList)

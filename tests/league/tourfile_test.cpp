@@ -142,6 +142,7 @@ TEST_F(TourFile, AHostileTournamentRecordIsRefusedWholeWithOneReport)
         {"ENTRY COUNT", [](uint8_t* r) { r[TOUR_COUNTAT] = 12; }},
         {"CURRENT GAME", [](uint8_t* r) { r[TOUR_GAMEAT] = 20; }},
         {"CURRENT GAME", [](uint8_t* r) { r[TOUR_GAMEAT] = 7; }},
+        {"CURRENT GAME", [](uint8_t* r) { r[TOUR_GAMEAT] = 4; }}, // its entries not known yet
         {"ENTRY TEAM", [&](uint8_t* r) { entry(r, 3)[TOUR_ENTRYTEAM] = 200; }},
         {"ENTRY TEAM", [&](uint8_t* r) { entry(r, 3)[TOUR_ENTRYTEAM] = entry(r, 6)[TOUR_ENTRYTEAM]; }},
         {"ENTRY NAME", [&](uint8_t* r) { std::memset(entry(r, 5), 'Z', TOUR_NAMEBYTES); }},
@@ -174,6 +175,15 @@ TEST_F(TourFile, AHostileTournamentRecordIsRefusedWholeWithOneReport)
     edge[TOUR_GAMEAT] = 3;
     ASSERT_EQ(SAVE_writechunk("SEAS", edge.data(), league), -1);
     EXPECT_EQ(SEAS_load(league), 1);
+
+    // A record changed in memory: a game whose entries are not known is not booked.
+    TOUR_record[TOUR_GAMEAT] = 4;
+    std::vector<uint8_t> before(TOUR_record, TOUR_record + TOUR_RECORDBYTES);
+    HOST_logtaken();
+    play(21, 14);
+    EXPECT_EQ(std::vector<uint8_t>(TOUR_record, TOUR_record + TOUR_RECORDBYTES), before);
+    std::vector<std::string> lines = HOST_logtaken();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "TOURNAMENT GAME 4 HAS NO ENTRIES\n"), lines.end());
 }
 
 TEST_F(TourFile, MutatedTournamentChunksAreRefusedOrSafeToPlay)

@@ -3,6 +3,7 @@
 // "ENTERED CORRECTLY?".
 #include "tourfixture.h"
 
+#include "frontend/helpers.h"
 #include "league/seasonuser.h"
 #include "platform/rand.h"
 
@@ -58,6 +59,7 @@ TEST_P(Picking, EveryLoopEndsAndEachAcceptedEntryHoldsATeamNoOtherHolds)
     ASSERT_GE(allowed.size(), c.accepted);
 
     RAND_setseed(7);
+    const uint32_t asked = FE_stubteamcalls;
     TourTeamsWork work;
     TOUR_teamsbegin(work);
     uint32_t accepted = 0;
@@ -107,6 +109,7 @@ TEST_P(Picking, EveryLoopEndsAndEachAcceptedEntryHoldsATeamNoOtherHolds)
         if (work.accepted[i]) {
             EXPECT_TRUE(held.insert(work.teams[i]).second) << "team " << work.teams[i] << " twice";
         }
+    EXPECT_EQ(FE_stubteamcalls, asked) << "the team hook is never asked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, Picking, ::testing::ValuesIn(PICKS),

@@ -185,6 +185,15 @@ protected:
         };
     }
 
+    // The "SCREEN" lines of the last run, in order.
+    std::vector<std::string> screenlines() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : log)
+            if (line.rfind("SCREEN ", 0) == 0) out.push_back(line.substr(7, line.find('\n') - 7));
+        return out;
+    }
+
     // The logged lines that contain text, since the last run began.
     size_t logged(const std::string& text) const
     {

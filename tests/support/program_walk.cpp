@@ -37,6 +37,18 @@ std::string walk_script(const std::string& devices, const WalkKey* keys, size_t 
     return text;
 }
 
+std::string walk_keyboard(uint32_t first, const std::vector<WalkKey>& keys)
+{
+    std::string text = "device keyboard keyboard\n";
+    uint32_t at = first;
+    for (const WalkKey& key : keys) {
+        text += std::to_string(at) + " keyboard down " + key.name + "\n";
+        text += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
+        at += key.after ? key.after : key.enters ? WALK_SCREENGAP : WALK_KEYGAP;
+    }
+    return text;
+}
+
 uint32_t walk_pressat(const WalkKey* keys, size_t index)
 {
     uint32_t at = WALK_FIRSTKEY;

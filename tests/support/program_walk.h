@@ -28,6 +28,10 @@ constexpr uint32_t WALK_SCREENGAP = 1300; // the old screen slides out, the new 
 std::string walk_devices(const std::string& padname, uint32_t buttons);
 // The input script of the keys after the devices' lines.
 std::string walk_script(const std::string& devices, const WalkKey* keys, size_t count);
+// A keyboard's input script of the keys, the first pressed at first
+// (milliseconds after input starts), each next one its time after the press
+// before it.
+std::string walk_keyboard(uint32_t first, const std::vector<WalkKey>& keys);
 // When key index of the walk is pressed, in milliseconds after input starts.
 uint32_t walk_pressat(const WalkKey* keys, size_t index);
 // The "SCREEN" lines the keys give, after the first "MAINmenu".

@@ -8,8 +8,11 @@ and +11, the twelve playoff seeds (conference 1's seeds 1-6, then conference
 is printed in its own form: the count and week, each team's flags, id and
 name length, each week's games, the standings and seeding list, and from the
 "ROST" chunk each team's drafted keys counted by position group (and those
-standing in another group's slots).  A checksum that does not match is
-printed as an error line and ends the reading."""
+standing in another group's slots).  A tournament's chunk (its own magic) is
+printed in its own form too: the entry count and current game, each entry's
+team and name, each bracket slot, the quarter length and style, and the
+champion (255 while the final is unplayed).  A checksum that does not match
+is printed as an error line and ends the reading."""
 import struct
 import sys
 
@@ -22,6 +25,9 @@ POSITIONS, SLOTS, REGULAR, WEEKS, SEEDS = 30, 15, 17, 22, 12
 FANTASY_MAGIC = 0xA5A5
 NAMES_AT, HUMAN_AT, ROUNDS_AT, IDS_AT, DONE_AT, STRATEGY_AT = 4, 196, 212, 213, 261, 277
 FANTASY_SCHEDULE_AT, FANTASY_STANDINGS_AT, FANTASY_SEEDS_AT = 293, 815, 1023
+TOURNAMENT_MAGIC = 0x5AA5
+ENTRIES_AT, ENTRY_BYTES, NAME_BYTES, BRACKET_AT, QUARTER_AT, STYLE_AT = 4, 12, 11, 196, 286, 288
+BRACKET_SLOTS = {8: 7, 16: 15}
 # Games by week of each team count's layout.
 LAYOUTS = {4: [2] * 6 + [1], 8: [4] * 6 + [2, 1], 16: [8] * 10 + [4, 2, 1]}
 # The position groups' slot counts in a team's row, in group order (the
@@ -40,6 +46,9 @@ def main(path):
     magic, quarter, week, kind = struct.unpack_from("<HHBB", seas, 0)
     if magic == FANTASY_MAGIC:
         fantasy(seas, dict(chunks(image)).get("ROST"))
+        return
+    if magic == TOURNAMENT_MAGIC:
+        tournament(seas)
         return
     print("season magic", magic, quarter, week, kind)
     games = [0] * POSITIONS
@@ -108,6 +117,30 @@ def fantasy(seas, rost):
             first += slots
         past = sum(1 for s in range(first, ROW_SLOTS) if keys[s] != EMPTY_KEY)
         print("drafted", t, sum(counts), elsewhere, past, *counts)
+
+
+def tournament(seas):
+    magic, game, count = struct.unpack_from("<HBB", seas, 0)
+    print("tournament magic", magic, count, game)
+    slots = BRACKET_SLOTS.get(count)
+    if slots is None:
+        print("error entry count")
+        return
+    for e in range(count):
+        entry = seas[ENTRIES_AT + ENTRY_BYTES * e:ENTRIES_AT + ENTRY_BYTES * (e + 1)]
+        name = entry[:NAME_BYTES]
+        if 0 not in name:
+            print("error entry name", e)
+            return
+        print("entry", e, entry[ENTRY_BYTES - 1], name.index(0))
+        print("name", "%d_%s" % (e, name[:name.index(0)].decode("latin-1").replace(" ", "_")))
+    for s in range(slots):
+        print("slot", s, *struct.unpack_from("<6B", seas, BRACKET_AT + 6 * s))
+    quarter, style = struct.unpack_from("<HB", seas, QUARTER_AT)
+    print("setting", 0, quarter, style)
+    final = struct.unpack_from("<6B", seas, BRACKET_AT + 6 * (slots - 1))
+    a, b, score_a, score_b, state = final[:5]
+    print("champion", 0, (a if score_b < score_a else b) if state == 8 else 255)
 
 
 if __name__ == "__main__":

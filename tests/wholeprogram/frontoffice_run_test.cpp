@@ -1,10 +1,12 @@
-// The front office in the whole program on the demo set: from the season's
+// The front office in the whole program on the demo set: roster mode from
+// the main menu, a trade kept in the settings; and from the season's
 // week menu a trade between the first two teams of the league (the second
 // found with the team-change key), a free agent signed, a player created for
 // the team and one released; the season saved through SAVE / LOAD and its
 // roster edits read back by the stand-alone reader.
 #include "devdata/demoset.h"
 #include "devdata/roster_writer.h"
+#include "frontend/frontoffice.h"
 #include "frontend/week.h"
 #include "league/roster.h"
 #include "league/stats.h"
@@ -85,14 +87,7 @@ std::vector<Key> officewalk()
 
 std::string walkinput(const std::vector<Key>& keys)
 {
-    std::string text = "device keyboard keyboard\n";
-    uint32_t at = FIRSTKEY;
-    for (const Key& key : keys) {
-        text += std::to_string(at) + " keyboard down " + key.name + "\n";
-        text += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
-        at += key.after ? key.after : key.enters ? support::WALK_SCREENGAP : support::WALK_KEYGAP;
-    }
-    return text;
+    return support::walk_keyboard(FIRSTKEY, keys);
 }
 
 // The reader's lines by their first two words.
@@ -118,27 +113,67 @@ std::map<std::string, std::vector<long>> readwithpython(const char* script, cons
     return lines;
 }
 
-class FrontOfficeRun : public GameEntry {};
+class FrontOfficeRun : public GameEntry {
+protected:
+    // The one file of the program folder whose extension begins so, or empty.
+    std::filesystem::path savedfile(const char* extension) const
+    {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(programfolder))
+            if (entry.path().extension().string().rfind(extension, 0) == 0) files.push_back(entry.path());
+        EXPECT_EQ(files.size(), 1u) << extension;
+        return files.size() == 1 ? files[0] : std::filesystem::path();
+    }
+};
+
+void rostermode()
+{
+    FO_launch(1);
+}
+
+// Roster mode, reached from the main menu: CUSTOM TEAMS offered, the first
+// players of the first two teams traded with no season (no deadline, played
+// or injury rules), and the menus left back to the main menu.  (First in the
+// file: the menu's remembered item is still TRADE PLAYER.)
+TEST_F(FrontOfficeRun, RosterModeTradesFromTheMainMenuWithNoSeason)
+{
+    std::vector<Key> keys = {
+        {"RETURN", "TRADEplayer"},     //
+        {"RETURN"},                    // the first team's first player to give
+        {"RSHIFT"},                    // the second team
+        {"RETURN", nullptr, 100, BOX}, // its first player: "TRADE ~A FOR ~B?"
+        {"UP"},                        // YES
+        {"RETURN"},                    //
+        {"ESCAPE", "FRONToffice"},     //
+        {"ESCAPE", "MAINmenu"},        // the edits written back
+        {"ESCAPE"},                    // "QUIT THE GAME?"
+        {"DOWN"},                      // YES
+        {"RETURN"},                    // the program ends
+    };
+    script(walkinput(keys));
+    EXPECT_EQ(launch(FRAMES, rostermode), 0);
+    std::vector<std::string> expected = {"MAINmenu", "FRONToffice"};
+    for (const Key& key : keys)
+        if (key.enters) expected.push_back(key.enters);
+    EXPECT_EQ(screenlines(), expected);
+    EXPECT_EQ(FO_rostermode, 1);
+    EXPECT_TRUE(FO_itemenabled(FO_CUSTOMTEAMS));
+}
 
 TEST_F(FrontOfficeRun, ATradeASigningACreatedAndAReleasedPlayerReachTheSavedSeason)
 {
     std::vector<Key> keys = officewalk();
     script(walkinput(keys));
     EXPECT_EQ(launch(FRAMES, SEAS_launch), 0);
-    std::vector<std::string> screens;
-    for (const std::string& line : log)
-        if (line.rfind("SCREEN ", 0) == 0) screens.push_back(line.substr(7, line.find('\n') - 7));
     std::vector<std::string> expected = {"MAINmenu", "WEEK !"};
     for (const Key& key : keys)
         if (key.enters) expected.push_back(key.enters);
-    EXPECT_EQ(screens, expected);
+    EXPECT_EQ(screenlines(), expected);
 
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(programfolder))
-        if (entry.path().extension() == ".SEA0") files.push_back(entry.path());
-    ASSERT_EQ(files.size(), 1u) << "the season saved";
-    auto rost = readwithpython("rosteredits.py", files[0]);
-    auto stat = readwithpython("statchunk.py", files[0]);
+    std::filesystem::path season = savedfile(".SEA0");
+    ASSERT_FALSE(season.empty()) << "the season saved";
+    auto rost = readwithpython("rosteredits.py", season);
+    auto stat = readwithpython("statchunk.py", season);
     if (rost.empty()) GTEST_SKIP() << "python3 cannot run the readers";
     EXPECT_EQ(rost.count("error no"), 0u);
     EXPECT_EQ(stat.count("error no"), 0u);

@@ -1,0 +1,74 @@
+// The list and the keys the front office's player screens share.
+#include "frontend/fo_list.h"
+
+#include "frontend/controls.h"
+#include "frontend/frontoffice.h"
+#include "frontend/helpers.h"
+#include "frontend/screen.h"
+#include "game/team.h"
+#include "league/office.h"
+
+void FO_listopen(FoList* list, StatCellRoutine cell)
+{
+    OFFICE_loadside(0, FO_team);
+    STATS_cardcreate(&list->card);
+    STATS_tablecreate(&list->table, cell, list->rows(), list->columns, FO_FROZEN);
+    list->refresh();
+}
+
+void FO_listclose(FoList* list)
+{
+    STATS_tablefree(&list->table);
+    STATS_cardfree(&list->card);
+}
+
+void FO_listrebuild(FoList* list)
+{
+    STATS_tablesize(&list->table, list->rows(), list->columns);
+    list->refresh();
+}
+
+int32_t FO_listevent(FoList* list, int32_t event)
+{
+    switch (event) {
+    case UI_BUTTON5:
+    case UI_BUTTON6:
+        MENU_soundmove();
+        if (list->teamchange)
+            list->teamchange(event);
+        else
+            FO_stepteam(event);
+        FO_listrebuild(list);
+        return SCREEN_HANDLED;
+    case UI_SELECT:
+        MENU_soundselect();
+        list->choose(static_cast<uint32_t>(STATS_tablerow(&list->table)));
+        FO_listrebuild(list);
+        return SCREEN_HANDLED;
+    case UI_ESC:
+    case UI_PAUSE:
+        MENU_soundselect();
+        if (list->cancel && list->cancel())
+            FO_listrebuild(list);
+        else
+            SCREEN_back();
+        return SCREEN_HANDLED;
+    default: {
+        int32_t code = MENU_scrolllistevent(&list->table.list, event);
+        list->refresh();
+        return code;
+    }
+    }
+}
+
+void FO_listtitles(FoList* list)
+{
+    int32_t first = STATS_tablefirstcolumn(&list->table);
+    for (int32_t c = 0; c < FE_STATSCOLUMNS; c++)
+        STATS_cardset(&list->card, FE_STATSCARDHEADER + c, FO_columntitle(c < FO_FROZEN ? c : c + first));
+}
+
+void FO_sidecell(int32_t side, uint32_t slot, int32_t column, char* out, size_t size)
+{
+    FO_recordcell(OFFICE_usedslot(side, slot) ? GAME_teams[side].players[slot] : nullptr, column, out, size);
+}

@@ -1,0 +1,294 @@
+// A tournament in the whole program on the demo set: the test-only entry
+// runs the tournament's launcher from the main menu; eight entries, one name
+// typed, the teams stepped, picked from the pop-up and accepted; the tree
+// opened; the tournament saved through SAVE / LOAD as a TOURNAMENT file, which
+// the stand-alone reader checks, a second run loads and continues, and
+// pigskin3d itself loads (and refuses a copy of it with 12 entries).  A game
+// of the bracket coming back to the front end is booked and shows the tree.
+#include "devdata/demoset.h"
+#include "frontend/filekinds.h"
+#include "frontend/saveslot.h"
+#include "frontend/tour.h"
+#include "game/records/setup.h"
+#include "game/records/state.h"
+#include "game/records/team.h"
+#include "league/pythonreader.h"
+#include "league/season.h"
+#include "league/tour.h"
+#include "platform/bytes.h"
+#include "support/frontend_walk.h"
+#include "support/game_entry.h"
+#include "support/program_walk.h"
+#include "support/save_writer.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using support::GameEntry;
+using Key = support::WalkKey;
+using V = std::vector<long>;
+
+constexpr uint32_t FRAMES = 6000;
+constexpr uint32_t FIRSTKEY = 5000; // the main menu has run the launcher and the count box is up
+constexpr uint32_t BOX = 1000;      // a box's rules and its answer
+constexpr uint32_t ENTRIES = 8;
+
+// SAVE / LOAD (the cursor is on the row above) and FILE TYPE: ALL to TOURNAMENT.
+void filekeys(std::vector<Key>& keys)
+{
+    keys.push_back({"DOWN"});               // SAVE / LOAD
+    keys.push_back({"RETURN", "GAMEinfo"}); // FILE TYPE: ALL
+    for (int n = 0; n < 3; n++)
+        keys.push_back({"LEFT"}); // EXHIBITION, REPLAY, TOURNAMENT
+}
+
+// The file's load from the command menu, its box answered.
+void loadkeys(std::vector<Key>& keys)
+{
+    for (int n = 0; n < 3; n++)
+        keys.push_back({"DOWN"});                                     // LOAD
+    keys.push_back({"RETURN"});                                       // the list of tournaments
+    keys.push_back({"RETURN", nullptr, 100, support::WALK_LOADTIME}); // the result box
+    keys.push_back({"RETURN"});                                       // OK
+    keys.push_back({"ESCAPE", "MAINmenu"});
+}
+
+void quitkeys(std::vector<Key>& keys)
+{
+    keys.push_back({"ESCAPE"}); // "QUIT THE GAME?"
+    keys.push_back({"DOWN"});   // YES
+    keys.push_back({"RETURN"}); // the program ends
+}
+
+std::vector<Key> setupwalk()
+{
+    std::vector<Key> keys = {
+        {"RETURN", "TOURNEYnames"},   // "8"
+        {"RETURN"},                   // the first entry's name edited
+        {"J"},                        //
+        {"O"},                        //
+        {"E"},                        //
+        {"RETURN"},                   // kept
+        {"SPACE", nullptr, 100, BOX}, // "ARE ALL NAMES" / "ENTERED CORRECTLY?"
+        {"UP"},                       // YES
+        {"RETURN", "TOURNEYteams"},   //
+        {"LEFT"},                     // the active entry's team back
+        {"RIGHT"},                    // and on again
+        {"RETURN"},                   // the pop-up of the free teams
+        {"ESCAPE"},                   // closed, the team kept
+        {"SPACE"},                    // accepted; the next entry drawn
+    };
+    for (uint32_t n = 2; n < ENTRIES; n++)
+        keys.push_back({"SPACE"});                // each next entry keeps the free team it starts with
+    keys.push_back({"SPACE", nullptr, 100, BOX}); // the last: "ARE ALL TEAMS" / "ENTERED CORRECTLY?"
+    keys.push_back({"UP"});                       // YES
+    keys.push_back({"RETURN", "TOURNAMENTmenu"}); //
+    keys.push_back({"RETURN", "TOURNEYtree"});    // TOURNAMENT TREE
+    keys.push_back({"ESCAPE", "TOURNAMENTmenu"}); //
+    keys.push_back({"ESCAPE", "MAINmenu"});       // the tournament's work written back
+    filekeys(keys);
+    keys.push_back({"DOWN"});                                         // SAVE NEW
+    keys.push_back({"RETURN", nullptr, 100, support::WALK_LOADTIME}); // "... SAVED CORRECTLY."
+    keys.push_back({"RETURN"});                                       // OK
+    keys.push_back({"ESCAPE", "MAINmenu"});
+    quitkeys(keys);
+    return keys;
+}
+
+std::string walkinput(const std::vector<Key>& keys)
+{
+    return support::walk_keyboard(FIRSTKEY, keys);
+}
+
+// The "SEAS" chunk's place in a saved file: after the 12-byte header,
+// chunks of tag, length (header included) and sum.
+size_t seaschunkat(const std::vector<uint8_t>& file)
+{
+    for (size_t at = 12; at + 12 <= file.size();) {
+        uint32_t size = support::get_le32_at(file, at + 4);
+        if (size < 12 || size > file.size() - at) break;
+        if (std::equal(file.begin() + at, file.begin() + at + 4, "SEAS")) return at;
+        at += size;
+    }
+    return 0;
+}
+
+class TournamentRun : public GameEntry {
+protected:
+    void TearDown() override
+    {
+        std::memset(TOUR_record, 0, sizeof TOUR_record);
+        SEAS_clearmarkers();
+        TOUR_namesaccepted = TOUR_teamsaccepted = 0;
+        GameEntry::TearDown();
+    }
+
+    int runwalk(const std::vector<Key>& keys, void (*launcher)(), int visit = 1)
+    {
+        HOST_inputreset();
+        HOST_clocksetvirtual(true, 1000);
+        script(walkinput(keys));
+        return launch(FRAMES, launcher, visit);
+    }
+
+    // The one tournament file saved, moved out of the save folder.
+    fs::path takesaved()
+    {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(set))
+            if (entry.path().extension() == ".TRN0") files.push_back(entry.path());
+        EXPECT_EQ(files.size(), 1u) << "one tournament saved";
+        if (files.size() != 1) return {};
+        savedat = files[0];
+        fs::rename(files[0], scripts / "saved.TRN0");
+        return scripts / "saved.TRN0";
+    }
+
+    static std::vector<std::string> expectedscreens(const std::vector<Key>& keys, std::vector<std::string> first)
+    {
+        for (const Key& key : keys)
+            if (key.enters) first.push_back(key.enters);
+        return first;
+    }
+
+    fs::path savedat;
+};
+
+// The saved tournament as the stand-alone reader sees it: eight entries on
+// eight different teams, the first named "JOE", the others "A"; the first
+// round pairing neighbours, nothing played, and no champion.
+void checktournamentfile(const fs::path& file)
+{
+    leaguetest::Lines lines = leaguetest::readwithpython("seasonchunk.py", file);
+    if (lines.empty()) GTEST_SKIP() << "python3 is not available";
+    for (const auto& [what, values] : lines)
+        ASSERT_NE(what.rfind("error", 0), 0u) << what;
+    EXPECT_EQ(lines["tournament magic"], (V{SEAS_MARKTOURNAMENT, ENTRIES, 0}));
+    EXPECT_EQ(lines.count("name 0_JOE"), 1u);
+    std::set<long> teams;
+    for (uint32_t e = 0; e < ENTRIES; e++) {
+        const V& entry = lines["entry " + std::to_string(e)]; // team, name length
+        ASSERT_EQ(entry.size(), 2u) << e;
+        teams.insert(entry[0]);
+        if (e > 0) EXPECT_EQ(lines.count("name " + std::to_string(e) + "_A"), 1u) << e;
+    }
+    EXPECT_EQ(teams.size(), size_t{ENTRIES}) << "no team held twice";
+    for (long s = 0; s < 7; s++) {
+        const V& slot = lines["slot " + std::to_string(s)];
+        ASSERT_EQ(slot.size(), 6u) << s;
+        EXPECT_EQ(slot[0], s < 4 ? 2 * s : 255) << s;
+        EXPECT_EQ(slot[1], s < 4 ? 2 * s + 1 : 255) << s;
+        EXPECT_EQ(slot[4], 0) << s << ": unplayed";
+    }
+    EXPECT_EQ(lines["champion 0"], V{255});
+    EXPECT_EQ(lines["setting 0"].size(), 2u);
+}
+
+TEST_F(TournamentRun, AnEightEntryTournamentIsSetUpSavedLoadedAndContinued)
+{
+    const std::vector<Key> keys = setupwalk();
+    EXPECT_EQ(runwalk(keys, TOUR_launch), 0);
+    EXPECT_EQ(screenlines(), expectedscreens(keys, {"MAINmenu"}));
+    EXPECT_EQ(logged("TOURNAMENT START 8"), 1u);
+    const fs::path saved = takesaved();
+    ASSERT_FALSE(saved.empty());
+    checktournamentfile(saved);
+    std::vector<uint8_t> first(TOUR_record, TOUR_record + TOUR_RECORDBYTES);
+
+    // The file loaded through SAVE / LOAD, continued by the entry at the
+    // main menu's second visit on TOURNAMENTmenu (both set-up flags set).
+    fs::copy_file(saved, savedat);
+    std::memset(TOUR_record, 0, sizeof TOUR_record);
+    SEAS_clearmarkers();
+    TOUR_namesaccepted = TOUR_teamsaccepted = 0;
+    std::vector<Key> again;
+    filekeys(again);
+    loadkeys(again);
+    again.push_back({"ESCAPE", "MAINmenu"}); // TOURNAMENTmenu left
+    quitkeys(again);
+    EXPECT_EQ(runwalk(again, TOUR_launch, 2), 0);
+    EXPECT_EQ(logged("SEAS_load TOURNAMENT ACCEPTED"), 1u);
+    EXPECT_EQ(screenlines(),
+              (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "TOURNAMENTmenu", "MAINmenu"}));
+    EXPECT_EQ(std::vector<uint8_t>(TOUR_record, TOUR_record + TOUR_RECORDBYTES), first)
+        << "the tournament as the file holds it";
+
+    // pigskin3d itself loads the file, and refuses a copy resealed with 12 entries.
+    std::vector<Key> load;
+    filekeys(load);
+    loadkeys(load);
+    quitkeys(load);
+    support::GameRun run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, walkinput(load), {}, 0, 300);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.log.find("SEAS_load TOURNAMENT ACCEPTED"), std::string::npos) << run.log;
+
+    std::vector<uint8_t> bad = support::read_file(savedat);
+    size_t at = seaschunkat(bad);
+    ASSERT_NE(at, 0u);
+    bad[at + support::kSaveHeaderBytes + TOUR_COUNTAT] = 12;
+    support::put_le32_at(
+        bad, at + support::kSaveChunkSumAt,
+        support::byte_sum(bad.data() + at + support::kSaveHeaderBytes,
+                          support::get_le32_at(bad, at + support::kSaveChunkLengthAt) - support::kSaveHeaderBytes));
+    support::reseal_save(bad);
+    support::write_file(savedat, bad);
+    run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, walkinput(load), {}, 0, 300);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.log.find("SEAS_load - TOURNAMENT ENTRY COUNT REFUSED"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("SEAS_load TOURNAMENT ACCEPTED"), std::string::npos);
+}
+
+// A bracket game ends and the front end comes back with game kind 5: the
+// game is booked once, the next game becomes the current one, and the tree
+// shows over TOURNAMENTmenu and the main menu.
+TEST_F(TournamentRun, ABracketGameComingBackIsBookedAndTheTreeShows)
+{
+    support::gameentryprepare = [] {
+        // Eight entries on teams 0-7, the first game just played 21-14.
+        std::memset(TOUR_record, 0, sizeof TOUR_record);
+        BYTES_putle16(TOUR_record, SEAS_MARKTOURNAMENT);
+        TOUR_record[TOUR_COUNTAT] = ENTRIES;
+        BYTES_putle16(TOUR_record + TOUR_QUARTERAT, 300);
+        for (uint32_t i = 0; i < ENTRIES; i++) {
+            TOUR_entry(i)[0] = static_cast<uint8_t>('A' + i);
+            TOUR_entry(i)[TOUR_ENTRYTEAM] = static_cast<uint8_t>(i);
+        }
+        for (uint32_t s = 0; s < TOUR_SLOTS; s++) {
+            uint8_t* slot = TOUR_slot(s);
+            slot[BRACKET_A] = s < 4 ? static_cast<uint8_t>(2 * s) : BRACKET_NOENTRY;
+            slot[BRACKET_B] = s < 4 ? static_cast<uint8_t>(2 * s + 1) : BRACKET_NOENTRY;
+            slot[BRACKET_MADE] = 1;
+        }
+        TOUR_syncteams();
+        TOUR_setstartflags();
+        FE_saveslot = FE_saveslots[FE_KIND_SEASON];
+        GAME_setup.kind = static_cast<uint16_t>(GAMEKIND_TOURNAMENT);
+        GAME_setup.teams[0] = 1; // entry b at home
+        GAME_setup.teams[1] = 0;
+        GAME_state.period = 4;
+        GAME_teams[0].score = 14;
+        GAME_teams[1].score = 21;
+    };
+    std::vector<Key> keys = {{"ESCAPE", "TOURNAMENTmenu"}, {"ESCAPE", "MAINmenu"}};
+    quitkeys(keys);
+    HOST_inputreset();
+    HOST_clocksetvirtual(true, 1000);
+    script(walkinput(keys));
+    EXPECT_EQ(frontend(FRAMES), 0);
+    EXPECT_EQ(screenlines(), expectedscreens(keys, {"TOURNEYtree"}));
+    EXPECT_EQ(logged("TOURNAMENT GAME 0 BOOKED 21-14"), 1u) << "booked once";
+    EXPECT_EQ(TOUR_slot(0)[BRACKET_STATE], SLOT_FINAL);
+    EXPECT_EQ(TOUR_winner(0), 0u);
+    EXPECT_EQ(TOUR_currentgame(), 1u) << "the next game selected";
+}
+
+} // namespace
