@@ -7,8 +7,8 @@
 #include "input/inputtest.h"
 #include "input/keymap.h"
 #include "input/pointer.h"
-#include "pending/trace.h"
 #include "scene/frame.h"
+#include "support/trace.h"
 
 #include <map>
 #include <string>

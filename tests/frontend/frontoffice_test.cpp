@@ -15,8 +15,8 @@
 #include "league/roster.h"
 #include "league/season.h"
 #include "league/stats.h"
-#include "pending/trace.h"
 #include "support/golden.h"
+#include "support/trace.h"
 
 #include <string>
 

@@ -17,7 +17,7 @@
 #include "input/pointer.h"
 #include "menutest.h"
 #include "onfield/assign.h"
-#include "pending/trace.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

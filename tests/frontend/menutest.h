@@ -4,9 +4,9 @@
 #pragma once
 
 #include "frontend/menuctl.h"
-#include "pending/trace.h"
 #include "scene/view.h"
 #include "screentest.h"
+#include "support/trace.h"
 
 #include <algorithm>
 #include <list>

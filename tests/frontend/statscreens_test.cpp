@@ -19,10 +19,10 @@
 #include "league/seasonint.h"
 #include "league/seasonrecord.h"
 #include "league/stats.h"
-#include "pending/trace.h"
 #include "platform/bytes.h"
 #include "platform/rand.h"
 #include "support/golden.h"
+#include "support/trace.h"
 
 #include <cstring>
 #include <set>

@@ -17,12 +17,12 @@
 #include "onfield/play.h"
 #include "onfield/playcall.h"
 #include "onfield/usercontrol.h"
-#include "pending/trace.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "plays/records.h"
 #include "support/coach_block.h"
 #include "support/play_runner.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

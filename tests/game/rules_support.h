@@ -13,8 +13,8 @@
 #include "onfield/actor.h"
 #include "onfield/play.h"
 #include "onfield/playlog.h"
-#include "pending/trace.h"
 #include "support/heap_fixture.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

@@ -11,12 +11,12 @@
 #include "host/ddmachine.h"
 #include "host/framesink.h"
 #include "host/registry.h"
-#include "pending/trace.h"
 #include "platform/app.h"
 #include "platform/heap.h"
 #include "render_fixture.h"
 #include "support/display_rig.h"
 #include "support/heap_fixture.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,6 @@
 #include "host/ddmachine.h"
 #include "host/framesink.h"
 #include "host/log.h"
-#include "pending/trace.h"
 #include "platform/app.h"
 #include "platform/archive.h"
 #include "platform/disc.h"
@@ -36,6 +35,7 @@
 #include "support/d3d_screen.h"
 #include "support/heap_fixture.h"
 #include "support/screen_fixtures.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

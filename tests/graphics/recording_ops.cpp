@@ -1,7 +1,7 @@
 // The recording display back end.
 #include "recording_ops.h"
 
-#include "pending/trace.h"
+#include "support/trace.h"
 
 #include <cstdio>
 #include <string>

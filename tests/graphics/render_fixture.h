@@ -6,11 +6,11 @@
 #include "graphics/render.h"
 #include "graphics/texpage.h"
 #include "host/clock.h"
-#include "pending/trace.h"
 #include "platform/heap.h"
 #include "recording_ops.h"
 #include "support/display_rig.h"
 #include "support/heap_fixture.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

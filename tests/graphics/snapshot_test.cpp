@@ -8,12 +8,12 @@
 #include "host/ddmachine.h"
 #include "host/framesink.h"
 #include "host/hostfs.h"
-#include "pending/trace.h"
 #include "platform/heap.h"
 #include "render_fixture.h"
 #include "support/display_rig.h"
 #include "support/heap_fixture.h"
 #include "support/support.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

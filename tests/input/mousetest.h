@@ -14,9 +14,9 @@
 #include "host/cursor.h"
 #include "input/inputtest.h"
 #include "input/mouse.h"
-#include "pending/trace.h"
 #include "scene/view.h"
 #include "support/program_folder.h"
+#include "support/trace.h"
 
 #include <map>
 #include <string>

@@ -12,7 +12,6 @@
 #include "host/window.h"
 #include "league/roster.h"
 #include "league/rosteredits.h"
-#include "pending/trace.h"
 #include "platform/archive.h"
 #include "platform/disc.h"
 #include "platform/fileop.h"
@@ -21,6 +20,7 @@
 #include "platform/save.h"
 #include "support/heap_fixture.h"
 #include "support/support.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

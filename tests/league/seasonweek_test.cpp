@@ -8,7 +8,7 @@
 #include "frontend/statscreens.h"
 #include "frontend/week.h"
 #include "host/window.h"
-#include "pending/trace.h"
+#include "support/trace.h"
 
 #include <functional>
 #include <set>

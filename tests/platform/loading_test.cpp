@@ -26,7 +26,6 @@
 #include "league/fantasy.h"
 #include "league/season.h"
 #include "league/stats.h"
-#include "pending/trace.h"
 #include "platform/app.h"
 #include "platform/app/gamemain.h"
 #include "platform/app/loadint.h"
@@ -45,6 +44,7 @@
 #include "support/heap_fixture.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

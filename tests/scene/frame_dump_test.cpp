@@ -11,7 +11,6 @@
 #include "host/framesink.h"
 #include "host/registry.h"
 #include "host/settings.h"
-#include "pending/trace.h"
 #include "platform/app.h"
 #include "platform/heap.h"
 #include "scene/frame.h"
@@ -20,6 +19,7 @@
 #include "support/ppm.h"
 #include "support/screen_fixtures.h"
 #include "support/support.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

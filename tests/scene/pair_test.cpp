@@ -8,12 +8,12 @@
 #include "onfield/coll.h"
 #include "onfield/figure.h"
 #include "onfield/user.h"
-#include "pending/trace.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "scene/pair.h"
 #include "support/anim_banks.h"
 #include "support/heap_fixture.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 #include "onfield/camera.h"
 #include "onfield/coll.h"
 #include "onfield/phys.h"
-#include "pending/trace.h"
 #include "scene/model.h"
 #include "scene/sceneobj.h"
 #include "scene/stadium.h"
 #include "scene/view.h"
 #include "scene/weather.h"
 #include "support/scene_rig.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

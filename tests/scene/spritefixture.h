@@ -8,9 +8,9 @@
 #include "graphics/object.h"
 #include "graphics/sprite.h"
 #include "host/log.h"
-#include "pending/trace.h"
 #include "platform/filetest.h"
 #include "scene/figure.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

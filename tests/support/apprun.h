@@ -13,7 +13,6 @@
 #include "host/settings.h"
 #include "host/window.h"
 #include "input/ctrl.h"
-#include "pending/trace.h"
 #include "platform/app.h"
 #include "platform/app/gamemain.h"
 #include "platform/app/loading.h"
@@ -24,6 +23,7 @@
 #include "platform/tick.h"
 #include "scene/frame.h"
 #include "support/program_folder.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// The record of placeholder calls (see trace.h).
-#include "pending/trace.h"
+// The call recorder (see trace.h).
+#include "support/trace.h"
 
 #include <cstdarg>
 #include <cstdio>

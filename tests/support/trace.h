@@ -1,5 +1,5 @@
-// The record of placeholder calls: each placeholder notes its call here, so a
-// test can see in what order the program used services that are not built yet.
+// The call recorder: a test's stand-ins and hooks note the calls they see
+// here, so the test can read in what order the program made them.
 #pragma once
 
 #include <functional>
