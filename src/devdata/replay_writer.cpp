@@ -24,7 +24,8 @@ class Word {
 public:
     Word& field(int32_t value, uint32_t bits)
     {
-        value_ |= (static_cast<uint32_t>(value) & ((1u << bits) - 1)) << at_;
+        const uint32_t mask = bits >= 32 ? ~0u : (1u << bits) - 1;
+        value_ |= (static_cast<uint32_t>(value) & mask) << at_;
         at_ += bits;
         return *this;
     }
