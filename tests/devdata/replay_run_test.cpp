@@ -6,6 +6,7 @@
 #include "devdata/demoset.h"
 #include "support/frontend_walk.h"
 #include "support/irsv_writer.h"
+#include "support/program_folder.h"
 #include "support/program_walk.h"
 #include "support/save_writer.h"
 #include "support/support.h"
