@@ -24,7 +24,6 @@ constexpr uint32_t HELMETCOUNT = 126;
 constexpr int32_t HELMETSOURCE = 9;
 constexpr int32_t LOGOFIRST = 10; // team t's logo is entry t + 10
 constexpr uint32_t SAVEDGAMEHEADER = 24;
-constexpr uint32_t REPLAYBYTES = 117902;
 constexpr int16_t MENUROWSTEP = 22;
 constexpr int16_t MENUTOP = 110; // of the configuration screens' menu
 
@@ -404,8 +403,8 @@ void demo_holdingfrontend(std::vector<ArchiveMember>& holding)
     std::vector<uint8_t> image = demo_savedgame();
     entry.insert(entry.end(), image.begin(), image.end());
     holding[88] = stored_member(std::move(entry));
-    // A zeroed "IRSV" for the machine test.
-    holding[87] = packed_member(std::vector<uint8_t>(REPLAYBYTES, 0));
+    // The recorded play the machine test shows.
+    holding[87] = packed_member(demo_replay());
 }
 
 std::vector<uint8_t> demo_soundpicture()

@@ -120,6 +120,7 @@ std::vector<uint8_t> demo_gameprimset()
     demo_overlayprims(prims);
     demo_playcallprims(prims);
     demo_infoboxprims(prims);
+    demo_replayprims(prims);
     demo_fieldpopupprims(prims);
     demo_pregameprims(prims);
     demo_editorprims(prims);

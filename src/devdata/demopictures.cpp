@@ -251,6 +251,15 @@ std::vector<uint8_t> demo_stpix()
     for (uint32_t k = 0; k < STPIX_ENTRIES; k++)
         inner.push_back(
             stored_member(picture_entry(demo_panel(320, 40, titles[k], rgb(20, 40, 120), rgb(0, 10, 40), 3))));
+    // Ours, behind the screen pictures: the replay viewer's HUD for a pad
+    // (40-43) and for a keyboard (44-47), and the highlight's corner (48).
+    static const char* const replay[DEMO_REPLAYPICTURES] = {"REW",    "PLAY", "FF",     "SLOW",  "1 REW",
+                                                            "2 PLAY", "3 FF", "4 SLOW", "REPLAY"};
+    for (uint32_t k = 0; k < DEMO_REPLAYPICTURES; k++) {
+        const bool corner = k + 1 == DEMO_REPLAYPICTURES;
+        inner.push_back(stored_member(picture_entry(
+            demo_panel(corner ? 96 : 64, corner ? 32 : 24, replay[k], rgb(160, 30, 30), rgb(60, 0, 0), 1))));
+    }
     return stpix_archive(inner);
 }
 

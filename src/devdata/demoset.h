@@ -128,6 +128,12 @@ constexpr uint32_t DEMO_PORTRAITS = 48;
 std::vector<uint8_t> demo_portraits();
 // The screen pictures: one sub-archive of 40 title pictures.
 std::vector<uint8_t> demo_stpix();
+// Behind "stpix.dat"'s 40 screen pictures: the replay's nine pictures (the
+// overlay table's 49-57), and the viewer's HUD panels in the in-game set.
+constexpr uint32_t DEMO_REPLAYPICTURES = 9;
+constexpr uint32_t DEMO_REPLAYPADPRIM = 528;
+constexpr uint32_t DEMO_REPLAYKEYSPRIM = 536;
+void demo_replayprims(std::map<uint32_t, PrimDesc>& prims);
 // Four mouse pointers.
 std::vector<uint8_t> demo_mouse();
 // Four fonts of the pixel font at different sizes.
@@ -306,6 +312,12 @@ void demo_holdingfrontend(std::vector<ArchiveMember>& holding);
 constexpr uint8_t DEMO_SAVEDTEAMS[2] = {19, 3};
 static_assert(DEMO_SAVEDTEAMS[0] < DEMO_TEAMS && DEMO_SAVEDTEAMS[1] < DEMO_TEAMS, "teams with art only");
 std::vector<uint8_t> demo_savedgame();
+// The recorded play of "holding.dat" entry 87 (the "IRSV" content): the saved
+// game above in progress, then 96 frames of a run by offence slot 5 from the
+// line at +20 yards.
+struct ReplayDesc;
+ReplayDesc demo_replaydesc();
+std::vector<uint8_t> demo_replay();
 std::vector<uint8_t> demo_soundpicture();
 // The playoff tree's five bracket pictures (entries FE_treepictures of
 // "pix01.dat") and its prim.

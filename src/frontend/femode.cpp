@@ -5,6 +5,7 @@
 #include "frontend/femode.h"
 
 #include "frontend/ctrlselect.h"
+#include "frontend/detail.h"
 #include "frontend/fantasy.h"
 #include "frontend/frontend.h"
 #include "frontend/helpers.h"
@@ -264,6 +265,10 @@ void runscreens()
             first = &FE_fantasyweekscreen;
         } else if (kind == KIND_SAVEANDEXIT && FE_saveandexitscreen()) {
             first = FE_saveandexitscreen();
+        } else if (kind == FE_GAMEKINDMACHINETEST) {
+            // Back from the machine test: its report shows on the detail
+            // settings, over SYSTEMoptions and the main menu.
+            first = &FE_detailscreen;
         } else if (kind == GAMEKIND_PRACTICE && PROF_hascurrent()) {
             // Back from the play editor's practice: the profile's options
             // again, the main menu under them.
@@ -294,6 +299,11 @@ void runscreens()
         DISP_hook(0);
         MENU_fillslots(static_cast<int32_t>(MENU_SHAREDSLOTS));
         if (practice) SCREEN_pushonly(&FE_mainmenuscreen);
+        if (first == &FE_detailscreen) {
+            SCREEN_pushonly(&FE_mainmenuscreen);
+            SCREEN_pushonly(&FE_systemscreen);
+            GAME_setup.kind = KIND_FRESH;
+        }
         SCREEN_run();
         if (AppState != APP_BACKTOFRONTEND) break;
         AppState = APP_RUNNING;
@@ -327,8 +337,8 @@ intptr_t teardown()
     TASK_removeall();
 
     int16_t kind = static_cast<int16_t>(GAME_setup.kind);
-    GAME_moderecord.mode = kind == KIND_MENUGAME      ? GAME_resumemode
-                           : kind == KIND_REPLAYSHOWN ? REPLAY_filemode
+    GAME_moderecord.mode = kind == KIND_MENUGAME                                        ? GAME_resumemode
+                           : kind == KIND_REPLAYSHOWN || kind == FE_GAMEKINDMACHINETEST ? REPLAY_filemode
                            : kind == GAMEKIND_PRACTICE || kind == GAMEKIND_SEASON || kind == GAMEKIND_TOURNAMENT ||
                                    kind == GAMEKIND_FANTASY
                                ? GAME_start

@@ -4,7 +4,9 @@
 // from a file.
 #include "game/replayint.h"
 
+#include "platform/archive.h"
 #include "platform/report.h"
+#include "scene/anim.h"
 
 #include <algorithm>
 #include <cstring>
@@ -267,6 +269,14 @@ bool RPB_check(ByteSpan span)
         const uint16_t id = BYTES_le16(in + RPB_PLAYERS + 2 * i);
         if (id >= 55 && id != 0xFFFF) {
             APP_report("REPLAY_load - BAD PLAYER %u AT %d\n", id, i);
+            return false;
+        }
+    }
+    // Each animation slot names a bank of the animation archive, or none.
+    for (int32_t s = 0; s < REPLAY_ANIMSLOTS; ++s) {
+        const uint16_t bank = BYTES_le16(in + RPB_ANIMSLOTS + 5 * s);
+        if (bank != ANIM_NOBANK && bank >= ANIM_DIRECTORYBYTES / ARC_ENTRYBYTES) {
+            APP_report("REPLAY_load - UNKNOWN BANK %u IN SLOT %d\n", bank, s);
             return false;
         }
     }

@@ -153,6 +153,31 @@ void REPLAY_viewercontrols(uint32_t held, uint32_t pressed, uint32_t released)
     RPV_modestep();
 }
 
+namespace {
+
+// The machine test's script: the play runs at normal speed and starts again
+// at its end, while the camera circles the ball at 20 yards, one turn every
+// 512 ticks.
+void machinescript(int32_t ticks)
+{
+    ReplayGlobals& g = REPLAY_g;
+    ReplayCamera& c = REPLAY_cam;
+    c.target = RPC_BALL;
+    c.cursorvisible = 0;
+    c.pitch = 1280;
+    c.distance = 20 * RPC_YARD;
+    c.yaw = (c.yaw + 8 * ticks) & 0xFFF;
+    const int32_t before = g.position;
+    g.position += ticks * 256;
+    REPLAY_applyframe();
+    if (g.position <= before) {
+        g.position = 0;
+        REPLAY_applyframe();
+    }
+}
+
+} // namespace
+
 void RPV_modestep()
 {
     ReplayGlobals& g = REPLAY_g;
@@ -178,7 +203,7 @@ void RPV_modestep()
         REPLAY_applyframe();
         break;
     case 6:
-        REPLAY_applyframe();
+        machinescript(ticks);
         break;
     default:
         break;

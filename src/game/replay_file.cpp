@@ -4,6 +4,7 @@
 #include "game/replay.h"
 #include "game/replayint.h"
 
+#include "frontend/detail.h"
 #include "frontend/filekinds.h"
 #include "game/fieldmode.h"
 #include "game/pregame.h"
@@ -60,7 +61,12 @@ void keepgame(uint8_t* out)
 // game torn down, which gives the frame back to the front end.
 int32_t showoutside(const std::vector<uint8_t>& file)
 {
-    if (!GAME_restoregame(file.data())) return 0;
+    // The replay's teams are taken whole; the game keeps its own kind.
+    const int16_t kind = GAME_setup.kind;
+    GAME_setup.kind = GAMEKIND_REPLAYSHOWN;
+    const bool restored = GAME_restoregame(file.data());
+    GAME_setup.kind = kind;
+    if (!restored) return 0;
     resumeFlag = 1;
     GAME_start(0);
     resumeFlag = 0;
@@ -83,12 +89,17 @@ int32_t showoutside(const std::vector<uint8_t>& file)
 
 intptr_t REPLAY_filemode(int32_t)
 {
+    // The machine test plays its recorded play in mode 6 and keeps its kind,
+    // which brings the front end back to the detail settings.
+    const bool machine = GAME_setup.kind == FE_GAMEKINDMACHINETEST;
+    REPLAY_g.machinetest = machine ? 1 : 0;
     if (REPLAY_load() == 0) {
         // The refusal was reported; the front end comes back.
         CTRL_setmode(CTRL_MODEMENU);
         AppState = APP_BACKTOFRONTEND;
     }
-    GAME_setup.kind = 0;
+    REPLAY_g.machinetest = 0;
+    GAME_setup.kind = machine ? FE_GAMEKINDMACHINETEST : 0;
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "game/replayint.h"
 
 #include "game/fieldmode.h"
+#include "game/injury.h"
 #include "game/records/state.h"
 #include "game/records/team.h"
 #include "graphics/display.h"
@@ -165,8 +166,10 @@ void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot)
     if (g.buffer == nullptr || g.available == 0 || GAME_mainview == nullptr) return;
     APP_report("REPLAY highlight %d %d %d\n", team, reason, slot);
     g.active = 1;
+    INJ_stopcamera();
     g.highlight = 1;
     REPLAY_savescene();
+    RPH_showcorner();
     const CameraRecord camera = CAM_main;
     g.position = 0;
     g.mode = 2;
@@ -206,6 +209,7 @@ void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot)
         followtarget(h);
         VIEW_renderframe();
     }
+    RPH_removecorner();
     CAM_main = camera;
     REPLAY_restorescene();
     g.mode = 0;

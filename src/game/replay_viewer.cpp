@@ -3,6 +3,7 @@
 #include "game/replay.h"
 #include "game/replayint.h"
 
+#include "frontend/detail.h"
 #include "game/officials.h"
 #include "game/records/state.h"
 #include "game/records/team.h"
@@ -13,6 +14,7 @@
 #include "onfield/records/play.h"
 #include "platform/app.h"
 #include "platform/framestate.h"
+#include "platform/report.h"
 #include "platform/task.h"
 #include "scene/frame.h"
 #include "scene/view.h"
@@ -75,6 +77,7 @@ void enterviewer()
     CAM_cutmode(&CAM_main, 0, 11, REPLAY_cam.yawbase);
     if (ONF_play.ball != nullptr) CAM_settarget(&CAM_main, ONF_play.ball);
     CAM_main.flags2 |= CAMF2_SPHERE;
+    RPV_createhud();
     REPLAY_applyframe();
 }
 
@@ -84,6 +87,7 @@ void leaveviewer()
     for (int32_t i = 0; i < 2; ++i)
         VIEW_renderframe();
     CAM_main.flags2 &= static_cast<uint8_t>(~CAMF2_SPHERE);
+    RPV_destroyhud();
     if (g.savescene != 0) REPLAY_restorescene();
     g.mode = 0;
     g.watched = 1;
@@ -122,9 +126,17 @@ void REPLAY_view()
             break;
         }
         REPLAY_viewercontrols(held, pressed, released);
+        // Button 5 hides the panel while held; the machine test never shows it.
+        RPV_showhud((held & CTRL_BUTTON5) == 0 && REPLAY_g.machinetest == 0);
         RPV_aimcamera();
         VIEW_renderframe();
         TASK_run();
+        // The machine test measures every frame and ends the viewer itself.
+        if (REPLAY_g.machinetest != 0 && FE_machinetestframe() == 0) {
+            APP_report("REPLAY machine test done: players %u shadows %u\n", USET_u8(USET_PLAYERS),
+                       USET_u8(USET_SHADOWS));
+            break;
+        }
     }
     leaveviewer();
 }

@@ -196,3 +196,18 @@ struct DisplayObject;
 struct CharacterAnimState;
 // The animation state of a recorded figure, or null when it is no character.
 CharacterAnimState* RPB_anim(DisplayObject* figure);
+
+// The viewer's HUD and the highlight's corner picture (table pictures 49-57).
+// The replay controller: the pausing controller, or the first keyboard; a
+// mouse hands over to the first keyboard.
+int32_t RPV_replaycontroller();
+// The panel for the replay controller's kind; a keyboard gets the viewer's
+// key map until RPV_destroyhud gives its own back.
+void RPV_createhud();
+void RPV_showhud(bool shown);
+void RPV_destroyhud();
+DisplayObject* RPV_hud();
+// The corner picture 32 pixels in from the bottom-right corner.
+void RPH_showcorner();
+void RPH_removecorner();
+DisplayObject* RPH_corner();

@@ -14,6 +14,7 @@
 #include "platform/bytes.h"
 #include "platform/save.h"
 #include "support/heap_fixture.h"
+#include "support/irsv_writer.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,56 @@ TEST_F(ReplayFile, AnOutsideReaderFindsTheImageAndTheRecording)
     EXPECT_EQ(lines.count("frame 30"), 0u);
 }
 
+// The fixture writer lays a recording out as the recorder does, a clamped
+// jump and the ball and carrier included, and the demo's recorded play passes
+// the checks a loaded file gets.
+TEST(ReplayFixture, TheWriterLaysARecordingOutAsTheRecorderDoes)
+{
+    support::ReplayDesc desc;
+    desc.starttick = 412;
+    desc.offence = 1;
+    desc.line = -7 << 20;
+    desc.firstdown = -17 << 20;
+    uint16_t players[REPLAY_PLAYERS];
+    for (int32_t i = 0; i < REPLAY_PLAYERS; ++i)
+        players[i] = desc.players[i] = static_cast<uint16_t>(i % 11 + 2);
+    std::vector<uint8_t> want(REPLAY_BUFFERBYTES, 0);
+    RPB_writeheader(want.data(), desc.starttick, 1, 0, desc.line, desc.firstdown, players);
+    ReplayRecorder rec{};
+    for (int32_t f = 0; f < 40; ++f) {
+        support::ReplayFrameDesc frame;
+        ReplaySample s{};
+        for (uint8_t& c : s.cursors)
+            c = REPLAY_NOACTOR;
+        for (int32_t a = 0; a < REPLAY_ACTORS; ++a) {
+            // Actor 3 jumps 50 sixteenths at frame 13, beyond a delta's reach.
+            const int32_t x = a * 40 - 500 + f * (a % 5) + (a == 3 && f >= 13 ? 50 : 0);
+            const int32_t y = 300 - a * 7 - f * 3, z = f % 4;
+            const uint16_t heading = static_cast<uint16_t>((a * 300 + f * 64) & 0xFFF);
+            frame.actors[a] = {x, y, z, heading};
+            s.actors[a] = {x, y, z, 0, 0, heading, REPLAY_NOACTOR};
+        }
+        frame.ticks = static_cast<uint8_t>(1 + f % 3);
+        s.ballvisible = 1;
+        frame.ballx = s.ballx = -f * 5;
+        frame.bally = s.bally = 100 + f;
+        frame.ballz = s.ballz = f;
+        frame.carrier = s.carrier = f < 10 ? REPLAY_NOCARRIER : static_cast<uint8_t>(1 | 4 << 2);
+        desc.frames.push_back(frame);
+        RPB_writeframe(want.data(), rec, s, frame.ticks);
+    }
+    for (int32_t slot = 0; slot < REPLAY_ANIMSLOTS; ++slot)
+        BYTES_putle16(want.data() + RPB_ANIMSLOTS + 5 * slot, 0xFFFF);
+    const std::vector<uint8_t> got = support::write_replaybuffer(desc);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i], want[i]) << "byte " << i;
+    const std::vector<uint8_t> demo = support::demo_replay();
+    ASSERT_EQ(demo.size(), REPLAY_FILEBYTES);
+    EXPECT_TRUE(GAME_checkimage({demo.data(), SAVEDGAME_BYTES}));
+    EXPECT_TRUE(RPB_check({demo.data() + SAVEDGAME_BYTES, REPLAY_BUFFERBYTES}));
+}
+
 TEST_F(ReplayFile, AReplayShownInsideAGameGivesTheRunningGameBack)
 {
     ASSERT_EQ(REPLAY_save(), 1);
@@ -175,6 +226,7 @@ TEST_F(ReplayFile, AHostileReplayIsRefusedAndNothingChanges)
         uint32_t at;
         uint16_t value;
         bool reseal;
+        bool cut = false; // the chunk's length says it ends at `at`
     };
     const uint32_t b = SAVEDGAME_BYTES;
     const Case cases[] = {
@@ -183,11 +235,14 @@ TEST_F(ReplayFile, AHostileReplayIsRefusedAndNothingChanges)
         {"player identifier 70", b + RPB_PLAYERS + 4, 70, true},
         {"mirrored 3", b + RPB_MIRRORED, 3, true},
         {"damaged checksum", b + RPB_NEXT, 3, false},
+        {"unknown bank", b + RPB_ANIMSLOTS + 5, 65, true},
+        {"truncated chunk", b + 1000, 0, false, true},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(REPLAY_save(), 1);
         BYTES_putle16(chunk() + c.at, c.value);
         if (c.reseal) SAVE_sealchunk("IRSV", FE_saveslots[FE_KIND_REPLAY]);
+        if (c.cut) SAVE_makechunk(chunk() - SAVE_CHUNKHEADER, "IRSV", SAVE_CHUNKHEADER + c.at);
         GAME_teams[1].score = 21;
         const std::vector<uint8_t> before = live();
         HOST_logcapture(true);

@@ -173,7 +173,8 @@ TEST_F(DemoSetRead, EveryEntryTheProgramReadsLoads)
         case devdata::DemoKind::titles: {
             ArchiveHandle titles = ARC_opensub(archive, read.entry);
             ASSERT_NE(titles, ARC_NONE);
-            for (int32_t n = 0; n < 40; n++)
+            // The 40 screen pictures, then the replay's nine.
+            for (int32_t n = 0; n < 40 + int32_t(devdata::DEMO_REPLAYPICTURES); n++)
                 EXPECT_TRUE(readpicture(ARC_getentry(titles, n), ARC_entrysize(titles, n))) << n;
             ARC_close(titles);
             break;

@@ -74,7 +74,7 @@ MenuItem detailitems[FE_DETAILROWS] = {
     {"FIELD", CHOICE, NOCALL | UI_ITEMSKIP, &detailsets[5], nullptr},
     {"SIDELINES", CHOICE, NOCALL, &detailsets[6], nullptr},
     {"AUDIO", CHOICE, NOCALL, &detailsets[7], nullptr},
-    {"AUTO DETECT", 0, UI_ITEMSKIP, nullptr, autodetectaction},
+    {"AUTO DETECT", 0, 0, nullptr, autodetectaction},
 };
 const char* detailtexts[FE_MENUSLOTS] = {};
 MessageLines detailstrings = {FE_MENUSLOTS, detailtexts};
@@ -142,8 +142,8 @@ void detailenter(void* work)
     detailsets[ROWAUDIO].current = rate <= 3 ? rate : 0;
     shownstadium = detailsets[ROWSTADIUM].current;
     Control* menu = MENU_createoptionlist(&DETAILLIST);
+    // This build offers the machine test.
     UI_menuenableitem(menu, &detailitems[ROWFIELD], 0);
-    UI_menuenableitem(menu, &detailitems[ROWAUTODETECT], 0);
 }
 
 // The stadium choice moved: memory guards.
