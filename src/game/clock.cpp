@@ -84,7 +84,8 @@ void armforsnap()
 void twominutewarning()
 {
     RULE_stopgameclock(CLOCKSTOP_FULL);
-    RULE_whistleplay(40, 210);
+    RULE_haltplay(40, 210);
+    GAME_play.flags &= ~PLAY_PRESNAP;
     armforsnap();
     queue(MSG_twominuteevent, 0, 0, 0, 175);
 }
@@ -340,37 +341,26 @@ int32_t RULE_calltimeout(int32_t side)
     RULE_stopaction();
     GAME_play.postplaytimer = 210;
     GAME_play.whistledelay = 40;
-    PCALL_forceclose(WHISTLE_CLOSETICKS);
+    PCALL_forceclose(50);
     PCALL_shared.clockrestart = 0;
     if (ONF_play.ballstate != BALL_ATLINE) ONF_play.ballstate = BALL_DEAD;
     ACT_recoverfatigue(FATIGUE_TIMEOUT);
     return 1;
 }
 
-namespace {
-
-// A stoppage without a play result; an open play-calling screen is taken
-// down and the whistle waits the extra ticks for it.
-void stopaction(int32_t whistleticks, int32_t postplayticks, int32_t closeticks)
+void RULE_haltplay(int32_t whistleticks, int32_t postplayticks)
 {
     RULE_stopaction();
     if (ONF_play.ballstate != BALL_ATLINE) ONF_play.ballstate = BALL_DEAD;
     GAME_play.whistledelay = static_cast<int16_t>(whistleticks);
     GAME_play.postplaytimer = static_cast<int16_t>(postplayticks);
-    PCALL_forceclose(closeticks);
-}
-
-} // namespace
-
-void RULE_haltplay(int32_t whistleticks, int32_t postplayticks)
-{
-    stopaction(whistleticks, postplayticks, HALT_CLOSETICKS);
+    PCALL_forceclose(30);
 }
 
 void RULE_whistleplay(int32_t whistleticks, int32_t postplayticks)
 {
     GAME_play.flags &= ~PLAY_PRESNAP;
-    stopaction(whistleticks, postplayticks, WHISTLE_CLOSETICKS);
+    RULE_haltplay(whistleticks, postplayticks);
 }
 
 void RULE_ballspotted()

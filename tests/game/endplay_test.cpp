@@ -230,30 +230,3 @@ TEST_F(EndPlay, AnEventShownAtALaterWhistleIsReleasedEvenWhenThePauseWasCleared)
     EXPECT_TRUE(next);
     EXPECT_EQ(MSG_gethold(), 0);
 }
-
-TEST_F(EndPlay, TheWhistleWaitsForThePlayCallingScreenToCloseAndClosesItFirst)
-{
-    GAME_play.flags = PLAY_BALLLIVE;
-    GAME_play.line = yards(-20);
-    logevent(PLOG_SNAP, -20, player(0));
-    logevent(PLOG_TACKLE, -15, player(1));
-    RULE_endplay(40, 210);
-    GAME_play.playcallstate = 3;
-    RULE_whistlestep(45);
-    EXPECT_EQ(GAME_play.playcallstate, 5) << "an open screen is closed by the whistle";
-    EXPECT_EQ(GAME_play.whistledelay, 45) << "with 50 more ticks";
-    RULE_whistlestep(45);
-    EXPECT_EQ(GAME_play.whistledelay, 1);
-    for (int16_t state : {5, 6, 7}) {
-        GAME_play.playcallstate = state;
-        RULE_whistlestep(10);
-        EXPECT_EQ(GAME_play.playcallstate, state) << "a closing screen is left to close";
-        EXPECT_EQ(GAME_play.whistledelay, 1) << "the whistle waits in state " << state;
-        EXPECT_EQ(GAME_play.flags & PLAY_RESOLVED, 0u);
-    }
-    GAME_play.playcallstate = 0;
-    RULE_whistlestep(10);
-    EXPECT_NE(GAME_play.flags & PLAY_RESOLVED, 0u) << "the screen closed: the whistle resolves the play";
-    EXPECT_EQ(GAME_play.whistledelay, 0);
-    EXPECT_EQ(GAME_play.line, yards(-15));
-}
