@@ -300,6 +300,20 @@ void modelseeds()
     figure[16] = 20;
     seed("swfigure", "onemesh", figure);
     seed("swfigure", "official", devdata::make_swfiguremodel({devdata::demo_swfiguremeshes(true).back()}));
+
+    // The demo set's first team image set with the large digits' sheet, and
+    // the officials' set with the small font's.
+    std::vector<devdata::ArchiveMember> models(208, devdata::stored_member({}));
+    devdata::demo_swfiguremembers(models);
+    const auto uniform = [](const Bytes& set, const Bytes& sheet) {
+        Bytes out(4, 0);
+        BYTES_putle32(out.data(), static_cast<uint32_t>(set.size()));
+        out.insert(out.end(), set.begin(), set.end());
+        out.insert(out.end(), sheet.begin(), sheet.end());
+        return out;
+    };
+    seed("swuniform", "team", uniform(devdata::demo_swteamset(0), models[186].data));
+    seed("swuniform", "officials", uniform(devdata::demo_swofficialset(), models[185].data));
 }
 
 void playbookseeds()

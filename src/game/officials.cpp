@@ -20,6 +20,7 @@
 #include "onfield/penaltykind.h"
 #include "onfield/phys.h"
 #include "onfield/play.h"
+#include "platform/build.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "scene/figure.h"
@@ -42,7 +43,6 @@ constexpr int32_t FLAGFALL = YARD / 512; // per tick, per tick
 // The order in which pending signal requests give way to new ones.
 constexpr int16_t PRIORITIES[4] = {5, 2, 6, 11};
 
-constexpr int32_t SIDELINESCALE = -26214;
 // The penalty flag: one further sprite of the marker set.
 constexpr uint16_t FLAGSPRITE = 272;
 
@@ -135,8 +135,9 @@ DisplayObject* spritefigure(DisplayLayer* layer, uint16_t animation, int32_t siz
 
 DisplayObject* sidelinefigure(DisplayLayer* layer, ActorRecord* actor)
 {
-    DisplayObject* figure = spritefigure(layer, OFFANIM_SIDELINESTAND, SIDELINESCALE);
+    DisplayObject* figure = spritefigure(layer, OFFANIM_SIDELINESTAND, BUILD_variant.sidelinescale);
     if (figure == nullptr) return nullptr;
+    if (BUILD_variant.sidelineflags != 0) FIG_setflags(figure, BUILD_variant.sidelineflags);
     SPR_setanimation(figure, OFFANIM_SIDELINESTAND);
     figure->user = actor;
     figure->callback = RULE_officialframe;

@@ -57,6 +57,10 @@ void writerecord(uint8_t* p, const ReplaySample& s, int32_t ticks)
     putbits(p + 12, s.ballangles[1] / 8u, 4, 9);
     putbits(p + 12, s.ballangles[2] / 8u, 13, 9);
     putbits(p + 12, 0x3FF, 22, 10);
+    if (s.paired) {
+        putbits(p + 12, s.pair[0], 22, 5);
+        putbits(p + 12, s.pair[1], 27, 5);
+    }
 }
 
 uint32_t posebits(uint32_t pose)
@@ -208,6 +212,9 @@ void RPD_frame(const uint8_t* decoded, ReplaySample& out)
     out.cursorcolour = static_cast<uint8_t>(bits(w3, 0, 4));
     out.ballangles[1] = static_cast<uint16_t>(bits(w3, 4, 9) * 8);
     out.ballangles[2] = static_cast<uint16_t>(bits(w3, 13, 9) * 8);
+    out.pair[0] = static_cast<uint8_t>(bits(w3, 22, 5));
+    out.pair[1] = static_cast<uint8_t>(bits(w3, 27, 5));
+    out.paired = out.pair[0] != REPLAY_NOPAIR;
     const uint8_t carrier = decoded[RPD_CARRIER];
     // A carrier beyond the 11 field slots reads as nobody.
     out.carrier = (carrier & 3) == REPLAY_NOCARRIER || (carrier & 3) > 1 || ((carrier >> 2) & 0xF) > 10

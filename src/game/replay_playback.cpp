@@ -11,6 +11,8 @@
 #include "onfield/ball.h"
 #include "onfield/records/actor.h"
 #include "onfield/records/play.h"
+#include "platform/build.h"
+#include "platform/report.h"
 #include "scene/anim.h"
 #include "scene/hooks.h"
 #include "scene/model.h"
@@ -57,6 +59,29 @@ void placeactor(int32_t index, const ReplayActorSample& now, const ReplayActorSa
     ANIM_setblend(anim, static_cast<uint16_t>(b * 16));
 }
 
+// The frame's pair drawn together again, every other player's figure apart.
+// Indices outside the row mean no pair (reported once for the replay shown).
+void applypair(const ReplaySample& frame)
+{
+    static uint32_t reportedstart = UINT32_MAX;
+    if (BUILD_variant.setpartner == nullptr || BUILD_variant.linkfigures == nullptr) return;
+    for (int32_t i = 0; i < REPLAY_PLAYERS; ++i)
+        if (ActorRecord* actor = recordedactor(i); actor != nullptr && actor->figure != nullptr)
+            BUILD_variant.setpartner(actor->figure, nullptr);
+    if (!frame.paired) return;
+    if (frame.pair[0] > 10 || frame.pair[1] > 10) {
+        const uint32_t start = BYTES_le32(REPLAY_g.buffer + RPB_STARTTICK);
+        if (start != reportedstart)
+            APP_report("REPLAY_applyframe - BAD PAIR %u %u\n", unsigned{frame.pair[0]}, unsigned{frame.pair[1]});
+        reportedstart = start;
+        return;
+    }
+    const ActorRecord* lead = ACT_lookup(0, frame.pair[0]);
+    const ActorRecord* partner = ACT_lookup(1, frame.pair[1]);
+    if (lead != nullptr && partner != nullptr && lead->figure != nullptr && partner->figure != nullptr)
+        BUILD_variant.linkfigures(lead->figure, partner->figure);
+}
+
 } // namespace
 
 void REPLAY_seek()
@@ -84,6 +109,7 @@ void REPLAY_applyframe()
     ReplaySample now{}, next{};
     RPD_frame(g.decoded[0], now);
     RPD_frame(g.decoded[1], next);
+    applypair(now);
     // A carried ball takes the next frame unblended; a loose one is blended.
     const bool carried = next.carrier != REPLAY_NOCARRIER;
     const int32_t bx = carried ? next.ballx : lerp(now.ballx, next.ballx, b);

@@ -13,6 +13,7 @@
 #include "onfield/markers.h"
 #include "onfield/records/actor.h"
 #include "onfield/records/play.h"
+#include "platform/build.h"
 #include "platform/framestate.h"
 #include "scene/anim.h"
 #include "scene/view.h"
@@ -44,6 +45,23 @@ uint8_t indexof(const ActorRecord* actor)
     return REPLAY_NOACTOR;
 }
 
+// The first of team 0's players, in row order, whose figure has a partner in
+// team 1's row: at most one pair a frame.
+void samplepair(ReplaySample& out)
+{
+    if (BUILD_variant.getpartner == nullptr) return;
+    for (int32_t i = 0; i < 11; ++i) {
+        const ActorRecord* actor = ACT_lookup(0, i);
+        if (actor == nullptr || actor->figure == nullptr) continue;
+        const int32_t partner = RPB_playerindex(BUILD_variant.getpartner(actor->figure));
+        if (partner < 11) continue;
+        out.paired = true;
+        out.pair[0] = static_cast<uint8_t>(i);
+        out.pair[1] = static_cast<uint8_t>(partner - 11);
+        return;
+    }
+}
+
 uint8_t lookatof(const ActorRecord* actor)
 {
     const DisplayObject* target = actor->lookat.target;
@@ -70,6 +88,16 @@ CharacterAnimState* RPB_anim(DisplayObject* figure)
     constexpr uint16_t CHARACTER = 7;
     if (figure == nullptr || figure->type != CHARACTER || figure->instance == nullptr) return nullptr;
     return ANIM_characterstate(figure);
+}
+
+int32_t RPB_playerindex(const DisplayObject* figure)
+{
+    if (figure == nullptr) return -1;
+    for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
+        const ActorRecord* actor = recordedactor(i);
+        if (actor != nullptr && actor->figure == figure) return i;
+    }
+    return -1;
 }
 
 void REPLAY_samplescene(ReplaySample& out)
@@ -108,6 +136,7 @@ void REPLAY_samplescene(ReplaySample& out)
     out.carrier = carrier != nullptr && carrier->team < 2 && carrier->slot < 11
                       ? static_cast<uint8_t>(carrier->team | carrier->slot << 2)
                       : REPLAY_NOCARRIER;
+    samplepair(out);
 }
 
 void REPLAY_init()

@@ -13,6 +13,7 @@
 #include "onfield/markers.h"
 #include "onfield/records/actor.h"
 #include "onfield/records/play.h"
+#include "platform/build.h"
 #include "scene/anim.h"
 #include "scene/model.h"
 #include "scene/view.h"
@@ -26,6 +27,7 @@ struct KeptActor {
     CharacterAnimState anim;
     bool hasanim;
     LookAtState lookat;
+    int32_t partner; // the recorded index of the figure's partner, or -1
 };
 
 struct KeptScene {
@@ -68,6 +70,9 @@ void REPLAY_savescene()
         k.z = actor->figure->z;
         k.flags = actor->figure->flags;
         k.lookat = actor->lookat;
+        k.partner = BUILD_variant.getpartner != nullptr && i < REPLAY_PLAYERS
+                        ? RPB_playerindex(BUILD_variant.getpartner(actor->figure))
+                        : -1;
         if (const CharacterAnimState* anim = RPB_anim(actor->figure)) {
             k.anim = *anim;
             k.hasanim = true;
@@ -104,6 +109,10 @@ void REPLAY_restorescene()
         actor->figure->z = k.z;
         actor->figure->flags = k.flags;
         actor->lookat = k.lookat;
+        if (BUILD_variant.setpartner != nullptr && i < REPLAY_PLAYERS) {
+            const ActorRecord* partner = k.partner >= 0 ? recordedactor(k.partner) : nullptr;
+            BUILD_variant.setpartner(actor->figure, partner != nullptr ? partner->figure : nullptr);
+        }
         if (CharacterAnimState* anim = RPB_anim(actor->figure); anim != nullptr && k.hasanim) *anim = k.anim;
     }
     if (DisplayObject* ball = ONF_play.ball; ball != nullptr && kept.ball) {

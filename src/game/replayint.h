@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct DisplayObject;
+
 constexpr int32_t REPLAY_FRAMES = 592;
 constexpr int32_t REPLAY_ACTORS = 26;  // 11 + 11 players, then 4 officials
 constexpr int32_t REPLAY_PLAYERS = 22; //
@@ -13,6 +15,7 @@ constexpr int32_t REPLAY_CURSORS = 9;  // controllers 0-7, then the carrier's
 constexpr uint8_t REPLAY_NOACTOR = 31;
 constexpr uint8_t REPLAY_LOOKBALL = 22;
 constexpr uint8_t REPLAY_NOCARRIER = 3;
+constexpr uint8_t REPLAY_NOPAIR = 31; // team 0's pair index with all five bits set
 constexpr int32_t REPLAY_ANIMSLOTS = 4;
 
 // Offsets in the buffer.
@@ -63,6 +66,11 @@ struct ReplaySample {
     uint8_t cursors[REPLAY_CURSORS]; // actor index, 31 none
     uint8_t cursorcolour;            // 4 bits
     uint8_t carrier;                 // bits 0-1 team (3 none), bits 2-5 slot
+    // Engaged players drawn together: team 0's player `pair[0]` and team 1's
+    // `pair[1]` (each 5 bits as recorded); without a pair all ten bits read
+    // set.
+    bool paired;
+    uint8_t pair[2];
 };
 
 // The recorder's running state beside the buffer.
@@ -145,6 +153,8 @@ extern ReplayGlobals REPLAY_g;
 
 // Fills a sample from the live scene (unmirrored coordinates).
 void REPLAY_samplescene(ReplaySample& out);
+// The recorded index (0-21) of the player whose figure this is, or -1.
+int32_t RPB_playerindex(const DisplayObject* figure);
 
 // The viewer's camera: what it follows, the target cursor, the orbit and the
 // distance, in unmirrored field units (1 yard = 2^20).

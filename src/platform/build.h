@@ -54,6 +54,24 @@ struct BuildVariant {
     // The end of a paired action: the figure's partner link cleared (null
     // where figures have no partners).
     void (*unpairfigure)(DisplayObject* figure);
+    // Engaged players' figures drawn together: a paired action's start links
+    // the two, and the replay reads a figure's partner and sets it (all null
+    // where figures have no partners).
+    void (*linkfigures)(DisplayObject* a, DisplayObject* b);
+    DisplayObject* (*getpartner)(DisplayObject* figure);
+    void (*setpartner)(DisplayObject* figure, DisplayObject* partner);
+    // The field decals listed at most (127 or 255; the list has room for one
+    // more), and whether a decal texture keeps the palette its texels were
+    // converted with (else it is released right after the upload).
+    uint16_t maxdecals;
+    bool decalpalettes;
+    // Whether an edge pointer's target anywhere on the 640 x 480 screen
+    // (edges included) counts as on screen before the viewport's edge test.
+    bool pointerscreen;
+    // The officials' sideline marker figures: their width and height scale
+    // delta (16.16) and the figure flags they get besides (0 for none).
+    int32_t sidelinescale;
+    uint16_t sidelineflags;
     // The holding archive's rain and snow pictures, and whether making them
     // turns the weather on from the settings (else the detail set-up does).
     uint16_t precipitation[2];

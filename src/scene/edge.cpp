@@ -10,6 +10,7 @@
 #include "graphics/packet.h"
 #include "graphics/palette.h"
 #include "graphics/texpage.h"
+#include "platform/build.h"
 #include "platform/bytes.h"
 #include "platform/heap.h"
 #include "platform/report.h"
@@ -118,6 +119,8 @@ void EDGE_setcolour(DisplayObject* pointer, uint8_t red, uint8_t green, uint8_t 
 
 uint32_t EDGE_place(int32_t x, int32_t y, const EdgeBox& box, int32_t quarter, int32_t* ax, int32_t* ay)
 {
+    // The output is left as it was for a target so counted.
+    if (BUILD_variant.pointerscreen && x >= 0 && x <= 640 && y >= 0 && y <= 480) return EDGE_INSIDE;
     const int32_t L = box.left, R = box.right, T = box.top, B = box.bottom;
     auto in = [quarter](int32_t distance, int32_t divisor) { return std::min(quarter, distance / divisor); };
     uint32_t direction;

@@ -44,6 +44,7 @@ void EDGE_setbox(DisplayObject* pointer, int16_t a, int16_t b);
 void EDGE_setcolour(DisplayObject* pointer, uint8_t red, uint8_t green, uint8_t blue);
 
 // The direction 0-8 of a point against the box (8 inside) and the arrow
-// position; quarter = the image width / 4.
+// position; quarter = the image width / 4.  Where the build counts the whole
+// 640 x 480 screen as inside, a point on it gives 8 and no position.
 uint32_t EDGE_place(int32_t x, int32_t y, const EdgeBox& box, int32_t quarter, int32_t* ax, int32_t* ay);
 void EDGE_drawcallback(void* object);

@@ -9,6 +9,7 @@
 #include "graphics/packet.h"
 #include "graphics/palette.h"
 #include "graphics/texpage.h"
+#include "platform/build.h"
 #include "platform/bytes.h"
 #include "platform/heap.h"
 #include "platform/rand.h"
@@ -78,6 +79,11 @@ void FIELD_loadmarkimage(uint32_t kind)
     image.texture = TEX_create(width, height, 0, &format);
     if (image.texture) {
         TEX_upload(image.texture, data + 10, pitch, &format);
+        // Where textures hold converted texels the palette served the upload only.
+        if (!BUILD_variant.decalpalettes && image.palette != -1) {
+            PAL_release(image.palette);
+            image.palette = -1;
+        }
         image.u = uint8_t(image.texture->x);
         image.v = uint8_t(image.texture->y);
     }
@@ -112,8 +118,9 @@ void FIELD_setfxtable(const FieldMarkRegion* table, uint32_t count)
 
 void FIELD_marksstart()
 {
-    if (!fm.marks) fm.marks = static_cast<FieldMark*>(MEM_alloc(0, 128 * sizeof(FieldMark)));
-    if (fm.marks) std::memset(static_cast<void*>(fm.marks), 0, 128 * sizeof(FieldMark));
+    const size_t bytes = (BUILD_variant.maxdecals + 1u) * sizeof(FieldMark);
+    if (!fm.marks) fm.marks = static_cast<FieldMark*>(MEM_alloc(0, bytes));
+    if (fm.marks) std::memset(static_cast<void*>(fm.marks), 0, bytes);
     fm.count = 0;
     for (uint32_t r = 0; r < fm.regions; ++r) {
         const FieldMarkRegion& region = fm.table[r];
@@ -156,7 +163,7 @@ const FieldMarkRegion* FIELD_findregion(int32_t x, int32_t y)
 
 void FIELD_addmark(int32_t x, int32_t y, uint8_t size)
 {
-    if (!fm.marks || fm.count >= FIELD_MAXMARKS) return;
+    if (!fm.marks || fm.count >= BUILD_variant.maxdecals) return;
     const int32_t fx = x >> 16, fy = y >> 16;
     const FieldMarkRegion* region = FIELD_findregion(fx, fy);
     if (!region) return;

@@ -9,7 +9,6 @@
 
 struct Texture;
 
-constexpr uint32_t FIELD_MAXMARKS = 127;
 constexpr uint32_t FIELD_MARKKINDS = 8;
 constexpr uint8_t FIELD_NOMARK = 255;
 constexpr uint32_t FIELD_MARKBUCKET = 3;

@@ -125,6 +125,12 @@ void contact(ActorRecord* actor)
     if (PAIR_hooks.addfatigue) PAIR_hooks.addfatigue(actor);
 }
 
+// The end of the pair's action: the two figures are drawn apart again.
+void unlink(DisplayObject* figure)
+{
+    if (figure && BUILD_variant.unpairfigure) BUILD_variant.unpairfigure(figure);
+}
+
 void stop(DisplayObject* figure)
 {
     if (!figure) return;
@@ -264,6 +270,7 @@ uint16_t PAIR_leadstart(ActorRecord* leader)
     leader->figure->y = int32_t(uint32_t(partner->figure->y) - uint32_t(v.y));
     setfacing(leader, (m - e->bearing) & 0xFFF);
     setfacing(partner, (m - e->bearing + e->turn) & 0xFFF);
+    if (BUILD_variant.linkfigures) BUILD_variant.linkfigures(leader->figure, partner->figure);
 
     contact(leader);
     leader->figure->scriptflags &= uint8_t(~SCRIPT_LOCK);
@@ -291,6 +298,7 @@ uint16_t PAIR_leadupdate(ActorRecord* leader)
         if (figure->scriptflags & SCRIPT_ENDED) {
             leader->flags &= uint8_t(~ACTF_SEQUENCE);
             figure->scriptflags &= uint8_t(~SCRIPT_LOCK);
+            unlink(figure);
             return 1;
         }
         leader->scratch[PAIR_STATE] = 2;
@@ -300,6 +308,7 @@ uint16_t PAIR_leadupdate(ActorRecord* leader)
         leader->scratch[PAIR_HOLD] -= VIEW_frameticks;
         if (leader->scratch[PAIR_HOLD] >= 0) return 0;
         handover(leader, partner);
+        unlink(figure);
         return 1;
     }
 }
@@ -347,7 +356,7 @@ uint16_t PAIR_followupdate(ActorRecord* follower)
 uint16_t PAIR_release(ActorRecord* player)
 {
     if (player->figure) player->figure->scriptflags &= uint8_t(~SCRIPT_LOCK);
-    if (player->figure && BUILD_variant.unpairfigure) BUILD_variant.unpairfigure(player->figure);
+    unlink(player->figure);
     player->flags &= uint8_t(~ACTF_SEQUENCE);
     return 1;
 }

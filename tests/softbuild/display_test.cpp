@@ -2,8 +2,8 @@
 // both depths and the list's bound, the mode switch the window procedure runs
 // and the span set-up it brings at 8 bits, the frame pacing in 17 ms ticks, a
 // surface lost in mid-frame, the frame buffer copied to a video-memory back
-// buffer before the flip, the ground fill, and activation reaching the sound
-// engine's pause hook.
+// buffer before the flip, the game palette shown on the 8-bit display, the
+// ground fill, and activation reaching the sound engine's pause hook.
 #include "graphics/display.h"
 #include "graphics/dispticks.h"
 #include "graphics/palette.h"
@@ -19,6 +19,8 @@
 #include "scene/view.h"
 #include "softbuild/display.h"
 #include "softbuild/field.h"
+#include "softbuild/palette.h"
+#include "softbuild/texstore.h"
 #include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +161,33 @@ TEST_F(SoftDisplayTest, AVideoMemoryBackBufferGetsTheFrameBufferBeforeTheFlip)
         HostFrame frame;
         ASSERT_TRUE(HOST_framelast(&frame));
         EXPECT_EQ(HOST_framepixel(frame, 0, 0), colour) << "the flip showed an older frame";
+    }
+}
+
+TEST_F(SoftDisplayTest, TheGamePaletteReachesTheEightBitDisplay)
+{
+    machine({{640, 480, 8}, {640, 480, 16}});
+    ASSERT_EQ(winOpenDisplay(), 1u);
+    switchto(640, 480, 8);
+    AppState = APP_RUNNING;
+    const uint8_t* table = SW_gamecolours();
+    std::vector<Rgb8> colours(256);
+    for (uint32_t i = 0; i < 256; i++)
+        colours[i] = {table[3 * i], table[3 * i + 1], table[3 * i + 2]};
+    PAL_setdisplay(0, 256, colours.data(), 1);
+    // A refused range sends nothing and leaves the display's entries.
+    const std::vector<Rgb8> white(16, Rgb8{255, 255, 255});
+    PAL_setdisplay(250, 16, white.data(), 1);
+    for (uint8_t index : {uint8_t{31}, uint8_t{120}, uint8_t{200}, uint8_t{255}}) {
+        ASSERT_EQ(SW_locksurface(), 1u);
+        RAST_target.pixels[0] = index;
+        ASSERT_EQ(winUnlock(), 1u);
+        EXPECT_EQ(SW_present(), HOST_DD_OK);
+        HostFrame frame;
+        ASSERT_TRUE(HOST_framelast(&frame));
+        const uint32_t rgb =
+            uint32_t{colours[index].red} << 16 | uint32_t{colours[index].green} << 8 | colours[index].blue;
+        EXPECT_EQ(HOST_framergb(frame, 0, 0), rgb) << int(index);
     }
 }
 

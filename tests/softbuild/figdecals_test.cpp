@@ -1,8 +1,12 @@
 // pigskinsw's field decals: texel corners in the quarter-turn order of the
 // decal's orientation, drawn only at depths 225.0 to 3840.0, and left out
-// while a replay shows a tick before the decal was made.
+// while a replay shows a tick before the decal was made; the list of 255
+// decals, and decal textures that keep no palette.
+#include "devdata/archive_writer.h"
 #include "graphics/palette.h"
+#include "platform/bytes.h"
 #include "platform/filetest.h"
+#include "platform/rand.h"
 #include "raster/fill.h"
 #include "raster/setup.h"
 #include "raster/spans.h"
@@ -125,6 +129,64 @@ TEST_F(SoftDecalDrawTest, DrawnOnlyAtUsefulDepthsAndNotBeforeTheReplaysTick)
         EXPECT_EQ(FIELD_drawdecal(mark), c.drawn) << c.name;
         EXPECT_EQ(drawn() > 0, c.drawn) << c.name;
     }
+}
+
+// An 8-bit 32 x 16 sheet (4 x 2 variants of 8 x 8) with its 256 colours.
+std::vector<uint8_t> sheet8()
+{
+    std::vector<uint8_t> out(10, 0);
+    BYTES_putle16(out.data() + 4, 32);
+    BYTES_putle16(out.data() + 6, 16);
+    BYTES_putle16(out.data() + 8, 8);
+    for (uint32_t i = 0; i < 32 * 16; ++i)
+        out.push_back(uint8_t(i % 7 + 1));
+    for (uint32_t c = 0; c < 256; ++c) {
+        out.push_back(uint8_t(c));
+        out.push_back(uint8_t(0x7C | (c & 3)));
+    }
+    return out;
+}
+
+class SoftDecalListTest : public filetest::DriveT {
+protected:
+    void SetUp() override
+    {
+        DriveT::SetUp();
+        filetest::startheaparchives("pigskinsw.exe", true, 8 << 20);
+        RAST_targetdepth = 8;
+        SW_initpages(0);
+        std::vector<devdata::ArchiveMember> members(35, devdata::stored_member({}));
+        for (int e = 27; e <= 34; ++e)
+            members[size_t(e)] = devdata::stored_member(sheet8());
+        put("holding.dat", devdata::make_archive(members).bytes);
+        FIELD_archive = ARC_open("holding.dat", 35 * devdata::ARCHIVE_ENTRYBYTES);
+        ASSERT_NE(FIELD_archive, ARC_NONE);
+        RAND_setseed(7);
+    }
+    void TearDown() override
+    {
+        FIELD_marksstop();
+        FIELD_archive = ARC_NONE;
+        SW_freepages();
+        filetest::stopheaparchives(true, true);
+        DriveT::TearDown();
+    }
+};
+
+TEST_F(SoftDecalListTest, TwoHundredAndFiftyFiveDecalsAreListedAndTheTexturesKeepNoPalette)
+{
+    const FieldMarkRegion always[1] = {{0, 0, 4000, 4000, 1, 2, {{0, 255}, {255, 255}, {0, 0}, {0, 0}}}};
+    FIELD_setfxtable(always, 1);
+    FIELD_marksstart();
+    ASSERT_NE(FIELD_images[0].texture, nullptr);
+    // The palette converted the texels during the upload and is gone.
+    EXPECT_EQ(FIELD_images[0].palette, -1);
+    for (int i = 0; i < 255; ++i)
+        FIELD_addmark(100 << 16, 0, 6);
+    EXPECT_EQ(FIELD_markcount(), 255u);
+    FIELD_addmark(100 << 16, 0, 6);
+    EXPECT_EQ(FIELD_markcount(), 255u);
+    EXPECT_NE(FIELD_mark(254), nullptr);
 }
 
 } // namespace

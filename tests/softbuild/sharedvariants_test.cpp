@@ -1,12 +1,14 @@
 // What pigskinsw's shared services do without a 3D device: the system error
-// box holds the loading screen but releases no display device, and a palette
-// change leaves the texels already in the pages as they were.
+// box holds the loading screen but releases no display device, a palette
+// change leaves the texels already in the pages as they were, and an edge
+// pointer's target anywhere on the 640 x 480 screen counts as on screen.
 #include "graphics/palette.h"
 #include "host/window.h"
 #include "platform/app.h"
 #include "platform/app/loading.h"
 #include "platform/disc.h"
 #include "raster/setup.h"
+#include "scene/edge.h"
 #include "softbuild/texstore.h"
 #include "support/heap_fixture.h"
 
@@ -67,6 +69,27 @@ TEST(SoftPalettes, APaletteChangeLeavesTheTexelsInThePages)
     SW_freepages();
     PAL_shutdown();
     support::heap_stop(true);
+}
+
+TEST(SoftEdgePointer, ATargetOnTheWholeScreenIsInsideBeforeTheBoxTest)
+{
+    // A box smaller than the screen, so that the pigskin3d test would place
+    // an arrow for each of these points.
+    const EdgeBox box = {100, 100, 540, 380};
+    const struct {
+        int32_t x, y;
+        uint32_t direction;
+        int32_t ax, ay; // the arrow; unwritten (-7) for a target on the screen
+    } cases[] = {
+        {640, 480, EDGE_INSIDE, -7, -7}, {0, 0, EDGE_INSIDE, -7, -7}, {20, 400, EDGE_INSIDE, -7, -7},
+        {641, 240, 2, 540 - 12, 240},    {-1, 240, 6, 100 + 12, 240}, {300, 481, 4, 300, 380 - 6},
+    };
+    for (const auto& c : cases) {
+        int32_t ax = -7, ay = -7;
+        EXPECT_EQ(EDGE_place(c.x, c.y, box, 12, &ax, &ay), c.direction) << c.x << "," << c.y;
+        EXPECT_EQ(ax, c.ax) << c.x << "," << c.y;
+        EXPECT_EQ(ay, c.ay) << c.x << "," << c.y;
+    }
 }
 
 } // namespace

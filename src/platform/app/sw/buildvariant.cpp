@@ -1,6 +1,7 @@
 // The build variant of pigskinsw.
 #include "platform/build.h"
 #include "softbuild/objtypes.h"
+#include "softbuild/uniform.h"
 #include "softbuild/variants.h"
 
 namespace {
@@ -28,6 +29,14 @@ constinit const BuildVariant BUILD_variant = {
     true,
     true,
     SW_unpairfigure,
+    SW_linkfigures,
+    SW_getpartner,
+    SW_setpartner,
+    255,
+    false,
+    true,
+    -34734, // the 8.8 scale 120
+    0x40,   // frames turned into game-palette indices
     {48, 49},
     false,
     METERBARS,
