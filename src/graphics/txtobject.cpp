@@ -4,6 +4,7 @@
 #include "graphics/objtypes.h"
 #include "graphics/texpage.h"
 #include "graphics/textobj.h"
+#include "platform/build.h"
 
 #include <algorithm>
 #include <array>
@@ -77,9 +78,18 @@ void TXT_settext(DisplayObject* object, const char* string, uint8_t flags)
 void TXT_setpalette(DisplayObject* object, const uint16_t colours[16])
 {
     TextObjectInstance* text = TXT_instance(object);
-    // Entry 0 is the label's background: transparent black over the plate.
     PaletteDesc* own = PAL_get(text->palette);
     if (!own || !colours) return;
+    if (BUILD_variant.textbackground) {
+        // Text drawn opaque: entry 0 is its background, as given.
+        PaletteDesc all = TXT_palettedesc;
+        all.count = 16;
+        all.entries = const_cast<uint16_t*>(colours);
+        PAL_setentries(text->palette, 0, 16, &all);
+        text->flags |= TXT_PALETTECHANGED;
+        return;
+    }
+    // Entry 0 is the label's background: transparent black over the plate.
     if (own->count > 0 && own->entries) static_cast<uint32_t*>(own->entries)[0] = 0;
     PaletteDesc rest = TXT_palettedesc;
     rest.count = 15;

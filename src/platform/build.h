@@ -72,6 +72,9 @@ struct BuildVariant {
     // delta (16.16) and the figure flags they get besides (0 for none).
     int32_t sidelinescale;
     uint16_t sidelineflags;
+    // Whether a text object's palette keeps its first colour, the background
+    // of text drawn opaque (else entry 0 is transparent black).
+    bool textbackground;
     // The holding archive's rain and snow pictures, and whether making them
     // turns the weather on from the settings (else the detail set-up does).
     uint16_t precipitation[2];

@@ -1,14 +1,20 @@
 // What pigskinsw's shared services do without a 3D device: the system error
 // box holds the loading screen but releases no display device, a palette
-// change leaves the texels already in the pages as they were, and an edge
-// pointer's target anywhere on the 640 x 480 screen counts as on screen.
+// change leaves the texels already in the pages as they were, a text
+// object's palette keeps its first colour (the background of opaque text),
+// and an edge pointer's target anywhere on the 640 x 480 screen counts as on
+// screen.
+#include "graphics/object.h"
+#include "graphics/objtypes.h"
 #include "graphics/palette.h"
+#include "graphics/textobj.h"
 #include "host/window.h"
 #include "platform/app.h"
 #include "platform/app/loading.h"
 #include "platform/disc.h"
 #include "raster/setup.h"
 #include "scene/edge.h"
+#include "softbuild/otable.h"
 #include "softbuild/texstore.h"
 #include "support/heap_fixture.h"
 
@@ -67,6 +73,31 @@ TEST(SoftPalettes, APaletteChangeLeavesTheTexelsInThePages)
     EXPECT_NE(PAL_setentries(palette, 0, 256, &desc), 0);
     EXPECT_EQ(std::vector<uint8_t>(page, page + 65536), before);
     SW_freepages();
+    PAL_shutdown();
+    support::heap_stop(true);
+}
+
+TEST(SoftPalettes, ATextPaletteKeepsItsFirstColourAsTheBackground)
+{
+    support::heap_start(16 << 20);
+    PAL_init();
+    SW_initdepthlist();
+    OBJ_settypetable(&OBJ_gametypetable);
+    DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
+    DisplayObject* text = OBJ_create(layer, TXT_TYPE, nullptr);
+    ASSERT_NE(text, nullptr);
+    uint16_t colours[16];
+    for (uint16_t i = 0; i < 16; ++i)
+        colours[i] = static_cast<uint16_t>(0x7FFF - i);
+    colours[0] = colours[5] = 0x001F; // red, as the first and a later colour
+    TXT_setpalette(text, colours);
+    const auto* own = static_cast<TextObjectInstance*>(text->instance);
+    EXPECT_TRUE(own->flags & TXT_PALETTECHANGED);
+    const auto* entries = static_cast<const uint32_t*>(PAL_get(own->palette)->entries);
+    EXPECT_NE(entries[0], 0u);
+    EXPECT_EQ(entries[0], entries[5]);
+    EXPECT_EQ(entries[1], 0xFFF0F8F8u);
+    OBJ_shutdown();
     PAL_shutdown();
     support::heap_stop(true);
 }

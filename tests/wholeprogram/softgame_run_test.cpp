@@ -6,13 +6,17 @@
 // program's model archive: each is refused with one of the reports listed
 // here, and nothing else is reported by the scene's create operations; the
 // sky, the weather and the player figures' models load without a report.
+// The game's 8-bit frames show the game palette's colours, not black.
 #include "devdata/demoset.h"
+#include "support/ppm.h"
 #include "support/program_folder.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -25,6 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 300; // real time
 constexpr uint32_t FRAMES = 600;
+constexpr uint32_t DUMPEVERY = 100; // the last two dumps are in the game
 
 std::string spacetwice()
 {
@@ -56,7 +61,9 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameRefusingOnlyTheOtherProgram
                                     support::shell_quoted(set / devdata::DEMO_SWFOLDER) +
                                     " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
                                     " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
-                                    " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(FRAMES);
+                                    " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(FRAMES) +
+                                    " PIGSKIN_DUMP=" + support::shell_quoted(set / "frames") +
+                                    " PIGSKIN_DUMP_EVERY=" + std::to_string(DUMPEVERY);
     const support::ProgramRun run =
         support::run_program(SOFT_PROGRAM, environment, set / devdata::DEMO_SWFOLDER / "log.txt", RUNSECONDS);
     EXPECT_EQ(run.code, 0) << run.log;
@@ -81,6 +88,19 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameRefusingOnlyTheOtherProgram
     for (const std::string& report : seen)
         EXPECT_TRUE(listed.count(report)) << report;
     EXPECT_EQ(run.log.find("ERROR"), std::string::npos) << run.log;
+
+    // The in-game frames: many colours, and black at most where the field's
+    // surroundings are.
+    for (uint32_t frame : {FRAMES - DUMPEVERY, FRAMES}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
+        support::PpmImage image;
+        ASSERT_TRUE(support::ppm_read(set / "frames" / name, support::PpmKind::binary, &image)) << name;
+        const std::set<uint32_t> colours(image.rgb.begin(), image.rgb.end());
+        const auto black = std::count(image.rgb.begin(), image.rgb.end(), 0u);
+        EXPECT_GE(colours.size(), 16u) << name;
+        EXPECT_LT(black * 2, static_cast<std::ptrdiff_t>(image.rgb.size())) << name;
+    }
     fs::remove_all(set);
 }
 

@@ -37,6 +37,7 @@ constinit const BuildVariant BUILD_variant = {
     true,
     -34734, // the 8.8 scale 120
     0x40,   // frames turned into game-palette indices
+    true,
     {48, 49},
     false,
     METERBARS,
