@@ -55,6 +55,7 @@ protected:
         ACT_freeall();
         COLL_destroypool();
         OBJ_shutdown();
+        SW_freedepthlist();
         banks.reset();
         support::heap_stop(true);
     }

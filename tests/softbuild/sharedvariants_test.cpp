@@ -98,6 +98,7 @@ TEST(SoftPalettes, ATextPaletteKeepsItsFirstColourAsTheBackground)
     EXPECT_EQ(entries[0], entries[5]);
     EXPECT_EQ(entries[1], 0xFFF0F8F8u);
     OBJ_shutdown();
+    SW_freedepthlist();
     PAL_shutdown();
     support::heap_stop(true);
 }
