@@ -110,6 +110,12 @@ uint32_t FIG_passthrough(uint32_t value);
 // The figure's heading, the 12-bit angle its move scripts turn.
 int32_t FIG_getheading(const DisplayObject* object);
 void FIG_setheading(DisplayObject* object, int32_t angle);
+// The 8.8 scale a width or height scale delta (16.16, added to 1.0) gives:
+// -0.4 gives 153, -0.53 gives 120.
+constexpr uint16_t FIG_scalefromdelta(int32_t delta)
+{
+    return static_cast<uint16_t>(256 + (delta >> 8));
+}
 void FIG_setwidthscale(DisplayObject* object, int32_t delta);
 void FIG_setheightscale(DisplayObject* object, int32_t delta);
 void FIG_setcolour(DisplayObject* object, uint8_t c0, uint8_t c1, uint8_t c2);

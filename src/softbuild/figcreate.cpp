@@ -210,12 +210,12 @@ void FIG_restartanimation(DisplayObject* object)
 
 void FIG_setwidthscale(DisplayObject* object, int32_t delta)
 {
-    FIG_soft(object)->widthscale = static_cast<uint16_t>(256 + (delta >> 8));
+    FIG_soft(object)->widthscale = FIG_scalefromdelta(delta);
 }
 
 void FIG_setheightscale(DisplayObject* object, int32_t delta)
 {
-    FIG_soft(object)->heightscale = static_cast<uint16_t>(256 + (delta >> 8));
+    FIG_soft(object)->heightscale = FIG_scalefromdelta(delta);
 }
 
 void FIG_setcolour(DisplayObject* object, uint8_t c0, uint8_t c1, uint8_t c2)

@@ -11,9 +11,12 @@
 #include "host/window.h"
 #include "platform/app.h"
 #include "platform/app/loading.h"
+#include "platform/build.h"
 #include "platform/disc.h"
 #include "raster/setup.h"
 #include "scene/edge.h"
+#include "scene/figure.h"
+#include "softbuild/figure.h"
 #include "softbuild/otable.h"
 #include "softbuild/texstore.h"
 #include "support/heap_fixture.h"
@@ -122,6 +125,13 @@ TEST(SoftEdgePointer, ATargetOnTheWholeScreenIsInsideBeforeTheBoxTest)
         EXPECT_EQ(ax, c.ax) << c.x << "," << c.y;
         EXPECT_EQ(ay, c.ay) << c.x << "," << c.y;
     }
+}
+
+TEST(SoftOfficials, TheSidelineMarkersAreScaledTo120AndConvertedToGamePaletteIndices)
+{
+    EXPECT_EQ(FIG_scalefromdelta(BUILD_variant.sidelinescale), 120);
+    EXPECT_EQ(FIG_scalefromdelta(-26214), 153); // the other program's markers
+    EXPECT_EQ(BUILD_variant.sidelineflags, SWFIG_CONVERT);
 }
 
 } // namespace

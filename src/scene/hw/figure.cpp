@@ -284,12 +284,12 @@ uint32_t FIG_passthrough(uint32_t value)
 
 void FIG_setwidthscale(DisplayObject* object, int32_t delta)
 {
-    FIG_instance(object)->widthscale = static_cast<uint16_t>(256 + (delta >> 8));
+    FIG_instance(object)->widthscale = FIG_scalefromdelta(delta);
 }
 
 void FIG_setheightscale(DisplayObject* object, int32_t delta)
 {
-    FIG_instance(object)->heightscale = static_cast<uint16_t>(256 + (delta >> 8));
+    FIG_instance(object)->heightscale = FIG_scalefromdelta(delta);
 }
 
 void FIG_setcolour(DisplayObject* object, uint8_t c0, uint8_t c1, uint8_t c2)
