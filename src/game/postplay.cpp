@@ -7,7 +7,6 @@
 #include "game/clock.h"
 #include "game/eventqueue.h"
 #include "game/fieldtext.h"
-#include "game/injury.h"
 #include "game/lineup.h"
 #include "game/penalty.h"
 #include "game/playbyplay.h"
@@ -38,12 +37,11 @@ void removepanels()
     MSG_hidepbp();
 }
 
-// After the next play is set: the injured player's camera goes, and a
-// player's stat card to come gets his portrait read meanwhile.
+// After the next play is set: a player's stat card to come gets his portrait
+// read meanwhile.
 void nextplayset()
 {
     if (GAME_play.down == -1) return;
-    INJ_stopcamera();
     const InfoFeature& f = MSG_feature;
     if (f.kind == INFO_STATCARD && (f.team == 0 || f.team == 1) && f.slot >= 0 &&
         f.slot < static_cast<int16_t>(TEAM_ROSTER))

@@ -35,6 +35,11 @@ constexpr uint32_t LOADTIME = support::WALK_LOADTIME;
 constexpr uint32_t GAMETIME = 14000;
 // The viewer's ESC, in the replay game's own time.
 constexpr uint32_t VIEWERESC = 3000;
+// The run ends cleanly after this many presented frames, a few seconds after
+// the last MAINmenu (at about 2,750: the menus present every frame, the
+// seeded games one in 20). After the machine test the main menu's ESC opens
+// no quit box, so the run does not end through it.
+constexpr uint32_t FRAMES = 3000;
 
 const Key WALK[] = {
     {"DOWN"},                              // SAVE / LOAD
@@ -63,9 +68,6 @@ const Key WALK[] = {
     {"RETURN"},                                 // OK
     {"ESCAPE", "SYSTEMoptions"},
     {"ESCAPE", "MAINmenu"},
-    {"ESCAPE"}, // "QUIT THE GAME?"
-    {"DOWN"},   // YES
-    {"RETURN"}, // the program ends
 };
 
 size_t count(const std::string& log, const std::string& what)
@@ -87,7 +89,8 @@ TEST(ReplayRun, AReplayFileAndTheMachineTestPlayThroughTheViewer)
     std::string script = support::walk_script(support::frontend_walkdevices(), WALK, std::size(WALK));
     script += "game " + std::to_string(VIEWERESC) + " keyboard down ESCAPE\n";
     script += "game " + std::to_string(VIEWERESC + 100) + " keyboard up ESCAPE\n";
-    support::GameRun run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, script, {}, 0, RUNSECONDS);
+    support::GameRun run =
+        support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, script, {}, FRAMES, RUNSECONDS);
     EXPECT_EQ(run.code, 0) << run.log;
     EXPECT_EQ(run.screens, support::walk_screens(WALK, std::size(WALK))) << run.log;
     // The file's game, then the machine test's, each shown and torn down.
