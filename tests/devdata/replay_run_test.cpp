@@ -35,11 +35,9 @@ constexpr uint32_t LOADTIME = support::WALK_LOADTIME;
 constexpr uint32_t GAMETIME = 14000;
 // The viewer's ESC, in the replay game's own time.
 constexpr uint32_t VIEWERESC = 3000;
-// The run ends cleanly after this many presented frames, a few seconds after
-// the last MAINmenu (at about 2,750: the menus present every frame, the
-// seeded games one in 20). After the machine test the main menu's ESC opens
-// no quit box, so the run does not end through it.
-constexpr uint32_t FRAMES = 3000;
+// A bound on the presented frames: the quit comes at about 2,950 (the menus
+// present every frame, the seeded games one in 20).
+constexpr uint32_t FRAMES = 3400;
 
 const Key WALK[] = {
     {"DOWN"},                              // SAVE / LOAD
@@ -66,8 +64,12 @@ const Key WALK[] = {
     {"UP"},                                     // OK
     {"RETURN", "DETAILsetting", 100, GAMETIME}, // the test plays, the detail screen and its box again
     {"RETURN"},                                 // OK
+    {"ESCAPE"},                                 // the detail screen takes one more after its box
     {"ESCAPE", "SYSTEMoptions"},
     {"ESCAPE", "MAINmenu"},
+    {"ESCAPE"}, // "QUIT THE GAME?"
+    {"DOWN"},   // YES
+    {"RETURN"}, // the program ends
 };
 
 size_t count(const std::string& log, const std::string& what)
