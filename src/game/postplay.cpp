@@ -7,10 +7,13 @@
 #include "game/clock.h"
 #include "game/eventqueue.h"
 #include "game/fieldtext.h"
+#include "game/lineup.h"
 #include "game/penalty.h"
 #include "game/playbyplay.h"
+#include "game/pstat.h"
 #include "game/rules.h"
 #include "game/state.h"
+#include "game/team.h"
 #include "platform/framestate.h"
 
 namespace {
@@ -32,6 +35,17 @@ void removepanels()
     MSG_hidescoreboardunlesslate();
     MSG_hidebanner();
     MSG_hidepbp();
+}
+
+// After the next play is set: a player's stat card to come gets his portrait
+// read meanwhile.
+void nextplayset()
+{
+    if (GAME_play.down == -1) return;
+    const InfoFeature& f = MSG_feature;
+    if (f.kind == INFO_STATCARD && (f.team == 0 || f.team == 1) && f.slot >= 0 &&
+        f.slot < static_cast<int16_t>(TEAM_ROSTER))
+        MSG_loadportrait(LINEUP_playerid(f.team, f.slot));
 }
 
 } // namespace
@@ -56,6 +70,7 @@ void GAME_postplay()
     if (MSG_gethold() == 0 && MSG_eventspending() == 0) {
         if (RULE_clock.startmode == PLAYCLOCK_WHENIDLE || RULE_readyforsnap() != 0) RULE_startplayclock();
         GAME_nextplay();
+        nextplayset();
         return;
     }
     if (MSG_gethold() == 0) MSG_pumpevent();
@@ -93,6 +108,8 @@ void MSG_recapevent(FieldEvent* event)
 
 void MSG_gameoverevent(FieldEvent* event)
 {
+    // The game's leaders: their record panels come before the game's end.
+    PSTAT_gamerecords();
     FieldEvent end = {MSG_setgameover, {0, 0, 0}, SETGAMEOVER_TICKS};
     MSG_queueevent(&end);
     hold(event);

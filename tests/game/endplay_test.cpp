@@ -3,8 +3,13 @@
 // to the next play.
 #include "rules_support.h"
 
+#include "game/fieldmode.h"
+#include "game/pstat.h"
 #include "graphics/object.h"
+#include "host/log.h"
+#include "league/roster.h"
 #include "onfield/carry.h"
+#include "platform/archive.h"
 #include "platform/framestate.h"
 
 using namespace rules_test;
@@ -229,4 +234,39 @@ TEST_F(EndPlay, AnEventShownAtALaterWhistleIsReleasedEvenWhenThePauseWasCleared)
     }
     EXPECT_TRUE(next);
     EXPECT_EQ(MSG_gethold(), 0);
+}
+
+// Once the next play is set, a player's stat card to come has his portrait
+// read (here the game has no portrait archive, which the read reports); a
+// kick-off, another box or a slot outside the roster reads none.
+TEST_F(EndPlay, TheNextPlayReadsTheFeaturedPlayersPortrait)
+{
+    const ArchiveHandle portraits = GAME_field.portraits;
+    GAME_field.portraits = ARC_NONE;
+    GAME_teams[1].players[3][PLAYER_PORTRAIT] = 0x01;
+    GAME_teams[1].players[3][PLAYER_PORTRAIT + 1] = 0x02;
+    struct Case {
+        const char* what;
+        int16_t down, kind, slot;
+        bool read;
+    } const cases[] = {
+        {"a stat card", 2, INFO_STATCARD, 3, true},
+        {"the down and distance", 2, INFO_DOWNDISTANCE, 3, false},
+        {"a slot past the roster", 2, INFO_STATCARD, 55, false},
+        {"a kick-off", -1, INFO_STATCARD, 3, false},
+    };
+    for (const Case& c : cases) {
+        GAME_play.down = c.down;
+        GAME_play.postplaytimer = 1;
+        MSG_feature = {c.kind, 0, 1, c.slot, 9, 0, 0};
+        VIEW_frameticks = 1;
+        HOST_logcapture(true);
+        GAME_postplay();
+        const std::vector<std::string> log = HOST_logtaken();
+        HOST_logcapture(false);
+        EXPECT_TRUE(nextplayed()) << c.what;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "MSG_loadportrait - NO PORTRAIT 258\n"), c.read ? 1 : 0) << c.what;
+    }
+    MSG_freeportrait();
+    GAME_field.portraits = portraits;
 }

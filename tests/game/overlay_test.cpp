@@ -1,10 +1,14 @@
 // The overlays of a game over the demo set's in-game prims: the scoreboard
 // and box texts, banners and their timeout, the hang-time counter, the nine
 // slots, and the portrait reads.
+#include "frontend/saveslot.h"
 #include "game/pstat.h"
+#include "game/setup.h"
 #include "league/roster.h"
+#include "league/seasonrecord.h"
 #include "overlay_fixture.h"
 #include "platform/rand.h"
+#include "platform/save.h"
 
 #include <cstring>
 
@@ -450,6 +454,79 @@ TEST_F(OverlayTest, TheInfoBoxChoosesItsCard)
     EXPECT_EQ(infoprim(), MSG_DOWNDISTANCEPRIM);
     for (InGameTeam& team : GAME_teams)
         team = InGameTeam{};
+}
+
+// Late in the second and third periods of a season game, each play's set-up
+// shows one of the week's running games in turn (in the third only those
+// within 3 points), then the down and distance comes back for the rest of
+// the period. The games are those of a "SEAS" chunk, copied by the season's
+// game set-up.
+TEST_F(OverlayTest, LateInAHalfTheInfoBoxCyclesTheLeaguesRunningGames)
+{
+    const int16_t kept = FE_saveslot;
+    FE_saveslot = SAVE_createimage(&SAVE_seasonlayout);
+    ASSERT_GE(FE_saveslot, 0);
+    uint8_t* chunk = SAVE_chunkdata("SEAS", FE_saveslot);
+    ASSERT_NE(chunk, nullptr);
+    constexpr uint8_t WEEK = 3;
+    chunk[SEAS_WEEKAT] = WEEK;
+    // {home, visitors, home score, visitors score, state}: the scores of
+    // the running games are made during the game, after the copy.
+    const uint8_t games[][5] = {
+        {1, 2, 14, 3, 3}, // the second period, 11 points apart
+        {3, 4, 7, 7, 4},  // the third, level
+        {5, 6, 21, 20, SLOT_COMPLETE},
+        {SLOT_NOTEAM, SLOT_NOTEAM, 0, 0, 0},
+        {7, 8, 0, 0, SLOT_DUE}, // not started
+        {9, 10, 10, 13, 5},     // the fourth, within 3
+    };
+    for (uint32_t g = 0; g < SEAS_WEEKSLOTS; ++g) {
+        uint8_t* slot = chunk + SEAS_SCHEDULEAT + SEAS_WEEKBYTES * WEEK + SEAS_SLOTBYTES * g;
+        slot[SLOT_HOME] = g < std::size(games) ? games[g][0] : SLOT_NOTEAM;
+        slot[SLOT_VISITORS] = g < std::size(games) ? games[g][1] : SLOT_NOTEAM;
+        slot[SLOT_STATE] = g < std::size(games) ? games[g][4] : 0;
+    }
+    ASSERT_EQ(SAVE_sealchunk("SEAS", FE_saveslot), -1);
+    GAME_setup.kind = GAMEKIND_SEASON;
+    SEAS_gamesetup();
+    uint8_t* copy = SEAS_weekgames();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(SEAS_gameweek(), WEEK);
+    for (uint32_t g = 0; g < std::size(games); ++g) {
+        copy[SEAS_SLOTBYTES * g + SLOT_HOMESCORE] = games[g][2];
+        copy[SEAS_SLOTBYTES * g + SLOT_VISITORSCORE] = games[g][3];
+        copy[SEAS_SLOTBYTES * g + SLOT_STATE] = games[g][4];
+    }
+
+    GAME_state.kind = GAMEKIND_SEASON;
+    GAME_state.playclock = 25;
+    GAME_play.offence = 0;
+    // The prims the set-ups show, in turn, at each period and time left.
+    struct Step {
+        int16_t period, timeleft;
+        std::vector<int32_t> prims;
+    } const steps[] = {
+        {1, 100, {MSG_DOWNDISTANCEPRIM}},
+        {2, 121, {MSG_DOWNDISTANCEPRIM}},
+        {2, 120, {88, 88, 88, MSG_DOWNDISTANCEPRIM, MSG_DOWNDISTANCEPRIM}},
+        {3, 60, {88, 88, MSG_DOWNDISTANCEPRIM, MSG_DOWNDISTANCEPRIM}},
+    };
+    for (const Step& step : steps) {
+        GAME_state.period = step.period;
+        GAME_state.timeleft = step.timeleft;
+        for (size_t k = 0; k < step.prims.size(); ++k) {
+            SCOPED_TRACE("period " + std::to_string(step.period) + " at " + std::to_string(step.timeleft) +
+                         ", set-up " + std::to_string(k));
+            MSG_feature = {INFO_DOWNDISTANCE, 0, 0, 0, 0, 0, 0};
+            MSG_infobox();
+            EXPECT_EQ(infoprim(), step.prims[k]);
+            EXPECT_EQ(MSG_feature.kind, step.prims[k] == 88 ? INFO_OTHERGAME : INFO_DOWNDISTANCE);
+        }
+    }
+    SEAS_gameteardown();
+    GAME_setup.kind = 0;
+    SAVE_freeimage(FE_saveslot);
+    FE_saveslot = kept;
 }
 
 } // namespace

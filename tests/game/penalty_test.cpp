@@ -2,6 +2,7 @@
 // rule's own level, the enforcement of spots and downs with its choices, the
 // late-half clock rule, and what the decision panel says each choice leads to.
 #include "game/penaltypanel.h"
+#include "input/ctrl.h"
 #include "onfield/penaltykind.h"
 #include "onfield/playcall.h"
 #include "platform/framestate.h"
@@ -383,6 +384,56 @@ TEST_F(PenaltyTest, ComputerDecidesAfterTheCountdownPassesMinus120)
     EXPECT_EQ(MSG_gethold(), 0);
     EXPECT_EQ(PEN_pendingrecord()->pending, 0);
     EXPECT_EQ(GAME_play.line, yards(15)) << "accepted: 15 yards from the line";
+    drain();
+}
+
+// A human chooses with newly pressed buttons only: DOWN held over many frames
+// selects DECLINE once, UP goes back, and button 2 declines; the panel stays
+// open for any time until then.
+TEST_F(PenaltyTest, AHumanDeclinesWithNewlyPressedButtons)
+{
+    constexpr int32_t SLOT = 1;
+    CAI_offencecontroller = 0x40 | SLOT; // the defence fouled: the offence decides
+    CAI_defencecontroller = 0;
+    line(0, 2);
+    flag(2, 1, 0);
+    result(4);
+    ASSERT_EQ(PEN_enforce(), 1);
+    CTRL_slots[SLOT].state = 0;
+    MSG_penaltypanel(0, PEN_enforcement.nextdown, PEN_enforcement.nexty, RULE_result.nextdown, RULE_result.nexty);
+    ASSERT_TRUE(MSG_penaltypanelstate.open);
+    ASSERT_TRUE(MSG_penaltypanelstate.human);
+    VIEW_frameticks = 1;
+    // {buttons held, frames, selection after them}
+    struct Step {
+        ControllerButtons held;
+        int32_t frames;
+        int32_t selection;
+    } const steps[] = {
+        {0, 400, MSG_PENALTYACCEPT},         // no time-out
+        {CTRL_DOWN, 30, MSG_PENALTYDECLINE}, // held: once
+        {CTRL_DOWN | CTRL_UP, 2, MSG_PENALTYACCEPT},
+        {0, 2, MSG_PENALTYACCEPT},
+        {CTRL_DOWN, 2, MSG_PENALTYDECLINE},
+    };
+    for (const Step& step : steps) {
+        CTRL_slots[SLOT].state = step.held;
+        for (int32_t f = 0; f < step.frames; ++f)
+            MSG_penaltypanelstep();
+        EXPECT_EQ(MSG_penaltypanelstate.selection, step.selection);
+        EXPECT_FALSE(MSG_penaltypanelstate.chosen);
+        EXPECT_TRUE(MSG_penaltypanelstate.open);
+    }
+    CTRL_slots[SLOT].state = CTRL_DOWN | CTRL_BUTTON2;
+    MSG_penaltypanelstep();
+    EXPECT_TRUE(MSG_penaltypanelstate.chosen);
+    EXPECT_EQ(MSG_penaltypanelstate.decision, 1);
+    for (int32_t f = 0; f < 30 && MSG_penaltypanelstate.open; ++f)
+        MSG_penaltypanelstep();
+    EXPECT_FALSE(MSG_penaltypanelstate.open);
+    EXPECT_EQ(PEN_pendingrecord()->pending, 0);
+    EXPECT_EQ(GAME_play.line, yards(4)) << "declined: the play stands";
+    CTRL_slots[SLOT].state = 0;
     drain();
 }
 

@@ -8,6 +8,7 @@
 #include "frontend/saveslot.h"
 #include "game/eventqueue.h"
 #include "game/playbyplay.h"
+#include "game/postplay.h"
 #include "game/pstat.h"
 #include "league/record.h"
 #include "platform/save.h"
@@ -90,6 +91,22 @@ TEST_F(GameRecords, TheLeadersFillTheLeaderRecordsAndTheRatingNeeds15Attempts)
     PSTAT_gamerecords();
     EXPECT_GT(RECORD_value(13), rating) << "a perfect passer at 15 attempts";
     EXPECT_EQ(RECORD_key(13), GAME_teams[0].keys[0]);
+}
+
+// The game's end checks the leaders first: their panels are queued before
+// the step that ends the game, so they are shown.
+TEST_F(GameRecords, TheGameOverEventQueuesTheLeadersPanelsBeforeTheEnd)
+{
+    const uint16_t tackles = RECORD_value(12);
+    give(1, 2, {{0, 1}, {19, tackles + 2}});
+    FieldEvent over = {MSG_gameoverevent, {0, 0, 0}, 15};
+    MSG_gameoverevent(&over);
+    std::vector<void (*)(FieldEvent*)> handlers;
+    for (FieldEvent e; MSG_popevent(&e), e.handler != nullptr;)
+        handlers.push_back(e.handler);
+    EXPECT_EQ(handlers, (std::vector<void (*)(FieldEvent*)>{MSG_leaderevent, MSG_setgameover}));
+    EXPECT_EQ(RECORD_value(12), tackles + 2);
+    MSG_sethold(0);
 }
 
 } // namespace
