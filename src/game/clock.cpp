@@ -84,8 +84,7 @@ void armforsnap()
 void twominutewarning()
 {
     RULE_stopgameclock(CLOCKSTOP_FULL);
-    RULE_haltplay(40, 210);
-    GAME_play.flags &= ~PLAY_PRESNAP;
+    RULE_whistleplay(40, 210);
     armforsnap();
     queue(MSG_twominuteevent, 0, 0, 0, 175);
 }
@@ -341,26 +340,37 @@ int32_t RULE_calltimeout(int32_t side)
     RULE_stopaction();
     GAME_play.postplaytimer = 210;
     GAME_play.whistledelay = 40;
-    PCALL_forceclose(50);
+    PCALL_forceclose(WHISTLE_CLOSETICKS);
     PCALL_shared.clockrestart = 0;
     if (ONF_play.ballstate != BALL_ATLINE) ONF_play.ballstate = BALL_DEAD;
     ACT_recoverfatigue(FATIGUE_TIMEOUT);
     return 1;
 }
 
-void RULE_haltplay(int32_t whistleticks, int32_t postplayticks)
+namespace {
+
+// A stoppage without a play result; an open play-calling screen is taken
+// down and the whistle waits the extra ticks for it.
+void stopaction(int32_t whistleticks, int32_t postplayticks, int32_t closeticks)
 {
     RULE_stopaction();
     if (ONF_play.ballstate != BALL_ATLINE) ONF_play.ballstate = BALL_DEAD;
     GAME_play.whistledelay = static_cast<int16_t>(whistleticks);
     GAME_play.postplaytimer = static_cast<int16_t>(postplayticks);
-    PCALL_forceclose(30);
+    PCALL_forceclose(closeticks);
+}
+
+} // namespace
+
+void RULE_haltplay(int32_t whistleticks, int32_t postplayticks)
+{
+    stopaction(whistleticks, postplayticks, HALT_CLOSETICKS);
 }
 
 void RULE_whistleplay(int32_t whistleticks, int32_t postplayticks)
 {
     GAME_play.flags &= ~PLAY_PRESNAP;
-    RULE_haltplay(whistleticks, postplayticks);
+    stopaction(whistleticks, postplayticks, WHISTLE_CLOSETICKS);
 }
 
 void RULE_ballspotted()

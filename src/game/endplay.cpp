@@ -17,6 +17,7 @@
 #include "onfield/play.h"
 #include "onfield/playlog.h"
 #include "platform/rand.h"
+#include "plays/playcalling.h"
 #include "sound/crowd.h"
 #include "sound/fx.h"
 
@@ -218,6 +219,13 @@ void RULE_whistlestep(int32_t ticks)
     if (GAME_play.whistledelay == 0) return;
     GAME_play.whistledelay = static_cast<int16_t>(GAME_play.whistledelay - ticks);
     if (GAME_play.whistledelay >= 1) return;
+    // The whistle waits for the play-calling screen: one still open is taken
+    // down first, with the stoppage's extra ticks.
+    if (GAME_play.playcallstate != 0) {
+        PCALL_forceclose(WHISTLE_CLOSETICKS);
+        if (GAME_play.whistledelay < 1) GAME_play.whistledelay = 1;
+        return;
+    }
     int32_t sound = RULE_clock.periodhandled != 0 ? SOUND_PERIODWHISTLE : SOUND_WHISTLE;
     SND_playfx(sound, WHISTLE_VOLUME * SND_getfxvolume() + WHISTLE_LOUDNESS, static_cast<int32_t>(RAND_range(PANS)));
     bool running = (GAME_play.flags & PLAY_GAMECLOCK) != 0;

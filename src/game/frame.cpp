@@ -69,6 +69,18 @@ bool menuup()
     return GAME_play.playcallstate != 0;
 }
 
+// A penalty flagged between the calls and their application (a false start
+// before the plays are applied) holds the countdown at its last frame until
+// the penalty is settled and its pause is over: then the called plays are
+// applied, unless the next play has been set up meanwhile.
+bool penaltyhold = false;
+
+bool applyheld()
+{
+    if (PEN_pending() != 0) penaltyhold = true;
+    return penaltyhold && (PEN_pending() != 0 || GAME_play.postplaytimer != 0 || GAME_play.whistledelay != 0);
+}
+
 // Any button of the mask down on any controller.
 bool buttondown(uint32_t mask)
 {
@@ -171,9 +183,13 @@ intptr_t GAME_frame(int32_t)
     CROWD_update();
     GAME_postplay();
     // Step 10: the apply countdown.
+    if (play.applycountdown > 1) penaltyhold = false;
     if (play.applycountdown != 0 && !menuup()) {
         --play.applycountdown;
-        if (play.applycountdown == 0 && PEN_pending() == 0) {
+        if (play.applycountdown == 0 && applyheld()) {
+            play.applycountdown = 1;
+        } else if (play.applycountdown == 0) {
+            penaltyhold = false;
             GAME_applyplays();
             if (GAME_state.kind != GAMEKIND_PRACTICE) MSG_infobox();
         }

@@ -8,6 +8,7 @@
 #include "game/eventqueue.h"
 #include "game/fieldmode.h"
 #include "game/fieldtext.h"
+#include "game/injury.h"
 #include "game/lineup.h"
 #include "game/modes.h"
 #include "game/officials.h"
@@ -37,6 +38,7 @@
 #include "platform/task.h"
 #include "plays/playbook.h"
 #include "plays/records.h"
+#include "scene/sceneobj.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ constexpr ControllerButtons FIELDPRESSMASK = 0x90000;
 constexpr int32_t KICKDEFAULT = 2; // a book's default kick formation
 constexpr uint8_t OFFICIALASSIGN = 61;
 constexpr uint8_t MARKERASSIGN = 67;
+constexpr uint32_t FIELDSIDEFOCUS = 4; // the focus camera's mode on the field-side object
 
 // The drive whose recap has been queued, so that a later free kick (the
 // second half's) does not show it again.
@@ -203,6 +206,7 @@ void GAME_playstart(Task* task)
         play.line = -play.line;
         // The ball waits on the tee at the kicking line.
         BALL_placeatspot();
+        GAME_focusfieldside();
     }
     aimcamera();
     RULE_armplayclock(40, PLAYCLOCK_WHENIDLE);
@@ -229,9 +233,17 @@ void GAME_resumetask(Task* task)
     GAME_play.sideplaystate[0] = GAME_play.sideplaystate[1] = 2;
     GAME_nextplay();
     settleall(SETTLESTEPS);
+    SCENE_stopfocuscam();
 }
 
 void GAME_forgetrecap()
 {
     recapstart = recapside = -1;
+}
+
+void GAME_focusfieldside()
+{
+    SCENE_stopfocuscam();
+    INJ_stopcamera();
+    if (GAME_field.fieldside != nullptr) SCENE_startfocuscam(GAME_field.fieldside, FIELDSIDEFOCUS);
 }

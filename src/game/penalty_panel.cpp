@@ -267,5 +267,7 @@ void MSG_penaltychoiceevent(FieldEvent* event)
 {
     const PenaltyEnforcement& e = PEN_enforcement;
     MSG_penaltypanel(GAME_play.offence, e.nextdown, e.nexty, RULE_result.nextdown, event->args[2]);
-    event->ticks = 1;
+    // No display time: the panel's hold keeps the queue (and the next play)
+    // waiting until the choice is made.
+    event->ticks = 0;
 }

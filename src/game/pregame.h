@@ -64,3 +64,7 @@ extern uint32_t GAME_walkonspots[2][2][11];
 extern const uint32_t GAME_kickoffspots[2][11];
 // Forgets the recap already queued (a new game).
 void GAME_forgetrecap();
+// The field-side close-up while the teams line up for a kick-off: the focus
+// camera (and the injured player's) stopped, then the focus camera started
+// again on the field-side object.
+void GAME_focusfieldside();

@@ -9,6 +9,7 @@
 #include "game/fieldtext.h"
 #include "game/lineup.h"
 #include "game/playbyplay.h"
+#include "game/pregame.h"
 #include "game/pstat.h"
 #include "game/sequence.h"
 #include "game/state.h"
@@ -112,6 +113,7 @@ void lineupforkick()
         if (actor->controller != 0) USER_releasecontrol(actor);
     CAM_setcue(0);
     MSG_sethold(0);
+    if (GAME_state.kind != GAMEKIND_PRACTICE && play.down == -1) GAME_focusfieldside();
 }
 
 } // namespace

@@ -449,6 +449,8 @@ intptr_t GAME_start(int32_t)
     FRAME_resetmonitor();
     HALFTIME_reset();
     if (!resume) GAME_announcepregame();
+    // A resumed game opens on the field-side object until its first task.
+    if (resume) GAME_focusfieldside();
     // Practice: penalties, fatigue and injuries off.
     if (!resume && GAME_state.kind == GAMEKIND_PRACTICE) GAME_practicesetup();
     return 0;

@@ -228,6 +228,10 @@ uint16_t toballupdate(ActorRecord* actor)
     OfficialsState& o = RULE_officials;
     DisplayObject* ball = ONF_play.ball;
     if (ball == nullptr) return finish(actor);
+    // A ball put in play before he reached it (the kick-off's tee) is the
+    // players': he goes back to his zone instead of taking it off them.
+    if (actor->queue[0].opcode == OFF_TOBALL && s(actor, 0) == 0 && (GAME_play.flags & PLAY_BALLLIVE) != 0)
+        return finish(actor);
     switch (s(actor, 0)) {
     case 0:
         if (!walkto(actor, ball->x, ball->y, s(actor, 1))) return 0;

@@ -25,9 +25,11 @@
 #include "platform/heap.h"
 #include "platform/rand.h"
 #include "platform/report.h"
+#include "platform/tick.h"
 #include "plays/diagram.h"
 #include "plays/records.h"
 #include "scene/frame.h"
+#include "scene/sceneobj.h"
 #include "sound/fx.h"
 
 #include <cstring>
@@ -303,7 +305,10 @@ void PCALL_open()
     if (PopupMenu* popup = UI_popup(); popup != nullptr) UI_popupclose(popup);
     CTRL_restoreonebutton();
     USER_receiverbuttons();
-    // Step 3 (the focus camera of step 2 is the pause scene's, not built here).
+    // Step 2: the play-calling camera option's close-up while the plays are called.
+    if (FE_usersettings.bytes[USET_FOCUSSTOP] != 0 && !PCALL_kick() && GAME_field.fieldside != nullptr)
+        SCENE_startfocuscam(GAME_field.fieldside, (TICK_count() & 1) == 0 ? 1 : 0);
+    // Step 3.
     GAME_state.crowdsoundword = 0;
     MSG_hidelayer();
     VIEW_cleartransient();
@@ -418,6 +423,10 @@ void PCALL_finish()
         GAME_state.practiceflag |= 1;
         GAME_state.playclock = 25;
     }
+    // The close-up ends with the calls at a period's start (but a kick's) and
+    // whenever the play-calling camera option made it.
+    const bool periodstart = GAME_state.period <= 4 && GAME_state.timeleft == GAME_state.quarterlength;
+    if ((periodstart && !PCALL_kick()) || FE_usersettings.bytes[USET_FOCUSSTOP] != 0) SCENE_stopfocuscam();
 }
 
 void PCALL_pause()

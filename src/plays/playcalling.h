@@ -15,6 +15,10 @@ void PCALL_frame();
 // A stoppage closes a screen that is opening, sliding in, choosing or paused
 // (states 1-4) and lengthens the whistle delay by extra game ticks.
 void PCALL_forceclose(int32_t extra);
+// The extra ticks: a whistle's (also the whistle path's and a timeout's), and
+// a halt's.
+constexpr int32_t WHISTLE_CLOSETICKS = 50;
+constexpr int32_t HALT_CLOSETICKS = 30;
 
 // The screen's shared values.
 constexpr uint16_t PCALL_FLIPPED = 0x2000;

@@ -341,14 +341,14 @@ TEST_F(Clock, EveryStoppageClosesAnOpenPlayCallingScreen)
              GAME_state.timeleft = 120;
              RULE_clockstep(1);
          },
-         40, 70},
+         40, 90},
         {"the end of the period",
          [] {
              GAME_state.timeleft = 0;
              RULE_clockstep(1);
          },
-         40, 70},
-        {"a whistle", [] { RULE_whistleplay(40, 210); }, 40, 70},
+         40, 90},
+        {"a whistle", [] { RULE_whistleplay(40, 210); }, 40, 90},
         {"a halt", [] { RULE_haltplay(40, 210); }, 40, 70},
         {"a timeout", [] { RULE_calltimeout(0); }, 40, 90},
     };

@@ -1,6 +1,7 @@
 // The end of a play: it ends once, the tackle's and the live-ball check's
 // log events, and the whistle, the post-play pause and the queued events up
 // to the next play.
+#include "game/penaltypanel.h"
 #include "rules_support.h"
 
 #include "game/fieldmode.h"
@@ -216,6 +217,41 @@ TEST_F(EndPlay, APenaltyBeforeTheSnapEndsInOneMoreWhistleNotALoop)
     EXPECT_EQ(GAME_play.down, 1);
 }
 
+// A penalty the other side may decline opens the decision panel, which holds
+// the queue: the next play is set up only after the choice.
+TEST_F(EndPlay, TheNextPlayWaitsForThePenaltyDecision)
+{
+    GAME_play.flags = PLAY_BALLLIVE;
+    GAME_play.line = yards(-20);
+    GAME_play.firstdown = yards(-10);
+    GAME_play.down = 2;
+    logevent(PLOG_SNAP, -20, player(0));
+    logevent(PLOG_TACKLE, -12, player(1));
+    PendingPenalty& holding = *PEN_pendingrecord();
+    holding = {};
+    holding.kind = 6;
+    holding.team = 0;
+    holding.offence = 0;
+    holding.spoty = holding.bally = yards(-18);
+    holding.pending = 1;
+    RULE_endplay(40, 210);
+    VIEW_frameticks = 10;
+    int32_t opened = -1, closed = -1, nextat = -1;
+    for (int32_t frame = 1; frame <= 600 && nextat < 0; ++frame) {
+        RULE_playovercheck();
+        GAME_postplay();
+        MSG_penaltypanelstep();
+        if (MSG_penaltypanelstate.open && opened < 0) opened = frame;
+        if (!MSG_penaltypanelstate.open && opened > 0 && closed < 0) closed = frame;
+        if (nextplayed()) nextat = frame;
+        if (MSG_penaltypanelstate.open) EXPECT_NE(MSG_gethold(), 0) << "frame " << frame;
+    }
+    ASSERT_GT(opened, 0) << "the panel opens";
+    ASSERT_GT(closed, opened) << "the computer chooses";
+    EXPECT_GT(nextat, closed) << "the next play after the choice";
+    EXPECT_EQ(PEN_pending(), 0);
+}
+
 TEST_F(EndPlay, AnEventShownAtALaterWhistleIsReleasedEvenWhenThePauseWasCleared)
 {
     // The end of a period whistles while the next play is being set up, whose
@@ -269,4 +305,31 @@ TEST_F(EndPlay, TheNextPlayReadsTheFeaturedPlayersPortrait)
     }
     MSG_freeportrait();
     GAME_field.portraits = portraits;
+}
+
+TEST_F(EndPlay, TheWhistleWaitsForThePlayCallingScreenToCloseAndClosesItFirst)
+{
+    GAME_play.flags = PLAY_BALLLIVE;
+    GAME_play.line = yards(-20);
+    logevent(PLOG_SNAP, -20, player(0));
+    logevent(PLOG_TACKLE, -15, player(1));
+    RULE_endplay(40, 210);
+    GAME_play.playcallstate = 3;
+    RULE_whistlestep(45);
+    EXPECT_EQ(GAME_play.playcallstate, 5) << "an open screen is closed by the whistle";
+    EXPECT_EQ(GAME_play.whistledelay, 45) << "with 50 more ticks";
+    RULE_whistlestep(45);
+    EXPECT_EQ(GAME_play.whistledelay, 1);
+    for (int16_t state : {5, 6, 7}) {
+        GAME_play.playcallstate = state;
+        RULE_whistlestep(10);
+        EXPECT_EQ(GAME_play.playcallstate, state) << "a closing screen is left to close";
+        EXPECT_EQ(GAME_play.whistledelay, 1) << "the whistle waits in state " << state;
+        EXPECT_EQ(GAME_play.flags & PLAY_RESOLVED, 0u);
+    }
+    GAME_play.playcallstate = 0;
+    RULE_whistlestep(10);
+    EXPECT_NE(GAME_play.flags & PLAY_RESOLVED, 0u) << "the screen closed: the whistle resolves the play";
+    EXPECT_EQ(GAME_play.whistledelay, 0);
+    EXPECT_EQ(GAME_play.line, yards(-15));
 }

@@ -185,6 +185,27 @@ TEST_F(Officials, TheOfficialCarriesTheBallToTheLineAndSetsItDown)
     EXPECT_EQ(RULE_officialbusy(), 0);
 }
 
+// The kick-off's ball waits on the tee while an official still walks to it:
+// once it is kicked he goes back to his zone and never takes the live ball.
+TEST_F(Officials, AnOfficialOnHisWayLeavesABallPutInPlayToThePlayers)
+{
+    standall();
+    ballat(10, 5);
+    RULE_sendofficialtoball();
+    ActorRecord* sent = nullptr;
+    for (int32_t i = 0; i < OFFICIALS; ++i)
+        if (official(i)->queue[0].opcode == OFF_TOBALL) sent = official(i);
+    ASSERT_NE(sent, nullptr);
+    rig.frame(1);
+    ONF_play.ballstate = BALL_LOOSE;
+    GAME_play.flags |= PLAY_BALLLIVE;
+    rig.frame(1);
+    EXPECT_EQ(sent->queue[0].opcode, OFF_STAND) << "back to his zone";
+    EXPECT_EQ(until([] { return RULE_officials.holder != nullptr || ONF_play.ballstate != BALL_LOOSE; }, 600), -1)
+        << "nobody takes the ball off the players";
+    EXPECT_EQ(RULE_officialbusy(), 0);
+}
+
 TEST_F(Officials, SettingTheBallDownStartsTheClocksAndCuesTheCamera)
 {
     struct Case {

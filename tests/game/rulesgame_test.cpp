@@ -71,7 +71,9 @@ TEST_F(RulesGame, SyntheticPlaysRunToTheFinalWhistleKeepingTheInvariants)
     VIEW_frameticks = 10;
     int32_t plays = 0, periods = 0, frames = 0;
     while (GAME_state.period < 8 && plays < 400 && frames < 200000) {
-        // The snap.
+        // The calls are made (the play-calling screen is down: the whistle
+        // waits for it), then the snap.
+        GAME_play.playcallstate = 0;
         Situation before = now();
         PLOG_clear(0);
         GAME_play.flags &= ~(PLAY_RESOLVED | PLAY_TIMEOUT0 | PLAY_TIMEOUT1 | PLAY_SECONDHALFKICK);

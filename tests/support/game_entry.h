@@ -129,10 +129,12 @@ protected:
     }
     // The saved game resumed from the image (a shorter one is zero-filled);
     // then, when given, runs on the game thread with the image in place
-    // (the game's kind, the image's controller slots, ...).
-    int resume(uint32_t frames, const std::vector<uint8_t>& image, std::function<void(uint8_t*)> then = nullptr)
+    // (the game's kind, the image's controller slots, ...).  A start routine
+    // given is installed instead of the resume mode (one that runs it).
+    int resume(uint32_t frames, const std::vector<uint8_t>& image, std::function<void(uint8_t*)> then = nullptr,
+               ModeRoutine start = GAME_resumemode)
     {
-        gameentrystart = GAME_resumemode;
+        gameentrystart = start;
         gameentryprepare = [image, then] {
             uint8_t* buffer = GAME_savedgamebuffer();
             std::memset(buffer, 0, SAVEDGAME_BYTES);

@@ -9,7 +9,8 @@
 // stopped in the play-by-play) and the next call waits for the keyboard
 // when the run is cut short; a second run gives the same frames.  In ARCADE
 // the sides open on their play pages: the keyboard on the kicking side
-// kicks off and, at the first down, picks its defence with one key.
+// kicks off and, at the first down, picks its defence with one key; on the
+// receiving side it returns the kick-off and gets its first down's call.
 #include "devdata/demoset.h"
 #include "support/program_folder.h"
 #include "support/support.h"
@@ -140,6 +141,25 @@ TEST_F(PlayCallPick, InArcadeTheSidesOpenOnTheirPlayPages)
     ASSERT_GE(arcade.plays.size(), 2u);
     ASSERT_GE(arcade.pbp.size(), 2u);
     EXPECT_NE(arcade.pbp[1].find(" PASS "), std::string::npos) << "the computer's pass: " << arcade.pbp[1];
+}
+
+// With the keyboard on the receiving side the kick-off is kicked while an
+// official still walks to the tee: the ball is the players' (the return is
+// run to its tackle) and the first down's call opens.
+TEST_F(PlayCallPick, InArcadeTheReceivingSideReturnsTheKickoff)
+{
+    std::string keys = menukeys(true, "LEFT");
+    for (uint32_t ms = 2000; ms <= 26000; ms += 1000)
+        keys += gamekey(ms, "D");
+    const PickRun arcade = pickgame(set, keys, set / "receiving");
+    ASSERT_EQ(arcade.code, 0);
+    ASSERT_GE(arcade.calls.size(), 2u) << "the call after the kick-off";
+    EXPECT_EQ(arcade.calls[0], "PLAYCALL offence 15 KICK RETURN defence 6 KICK OFF");
+    ASSERT_GE(arcade.plays.size(), 1u);
+    EXPECT_NE(arcade.plays[0].find(" 1&10 "), std::string::npos)
+        << "a first down after the return: " << arcade.plays[0];
+    ASSERT_GE(arcade.pbp.size(), 1u);
+    EXPECT_NE(arcade.pbp[0].find("KICKOFF RETURNED"), std::string::npos) << arcade.pbp[0];
 }
 
 } // namespace

@@ -1,0 +1,175 @@
+// The kick-off set-up inside a running game on the demo set (the resumed
+// demo game through the test-only game entry, looked at by a task between
+// its frames): the resume task leaves every player standing on his spot
+// before the first call; the free-kick set-up puts the line at the
+// kicking team's 20 (negated by the opening kick-off), the snap time at 25
+// and the post-play timer at 1, calling each book's kick play, or reports a
+// book without one and keeps no call; the opening kick-off exchanges the
+// sides when side 0 kicks and turns the field when the toss's end word is 1.
+#include "game/modes.h"
+#include "game/playstate.h"
+#include "game/pregame.h"
+#include "game/savedgame.h"
+#include "game/sequence.h"
+#include "game/state.h"
+#include "game/team.h"
+#include "onfield/actor.h"
+#include "platform/bytes.h"
+#include "platform/mode.h"
+#include "platform/task.h"
+#include "plays/playbook.h"
+#include "plays/records.h"
+#include "support/game_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using support::GameEntry;
+
+constexpr uint32_t FRAMES = 40;
+constexpr int32_t YARD = 0x100000;
+
+std::vector<uint8_t> demoimage()
+{
+    std::vector<uint8_t> image = devdata::demo_savedgame();
+    image[0] = 1;
+    return image;
+}
+
+// What the test looks at, once, on the game thread: the first frame's tasks
+// after the resume task has set the first call up (the play-calling screen
+// is opening).
+std::function<void()> look;
+bool looked = false;
+
+void looktask(Task* task)
+{
+    if (GAME_play.playcallstate == 0) return;
+    TASK_remove(task);
+    looked = true;
+    if (look) look();
+}
+
+intptr_t resumeandlook(int32_t slots)
+{
+    const intptr_t result = GAME_resumemode(slots);
+    if (GAME_moderecord.mode == GAME_frame) TASK_add(looktask, 1, 0);
+    return result;
+}
+
+class KickoffEntry : public GameEntry {
+protected:
+    void TearDown() override
+    {
+        look = nullptr;
+        GameEntry::TearDown();
+    }
+    // The demo game resumed for a few frames, the look taken once.
+    void resumeandtake(std::function<void()> taken)
+    {
+        look = std::move(taken);
+        looked = false;
+        EXPECT_EQ(resume(FRAMES, demoimage(), nullptr, resumeandlook), 0);
+        EXPECT_TRUE(looked) << "the first call never opened";
+    }
+};
+
+TEST_F(KickoffEntry, TheResumeTaskLeavesEveryPlayerStandingOnHisSpot)
+{
+    int32_t offence = -1, defence = -1, actors = 0;
+    resumeandtake([&] {
+        offence = GAME_playersnotset();
+        defence = GAME_defencenotset();
+        for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next)
+            ++actors;
+    });
+    EXPECT_EQ(actors, 22) << "every player looked at";
+    EXPECT_EQ(offence, 0) << "the offence is set";
+    EXPECT_EQ(defence, 0) << "the defence is set";
+}
+
+TEST_F(KickoffEntry, TheFreeKickSetUpCallsTheKickPlaysFromTheKickingTwenty)
+{
+    PlayState seen = {};
+    int32_t kickplays[2] = {-2, -2};
+    resumeandtake([&] {
+        GAME_play.postplaytimer = 0;
+        GAME_freekicksetup();
+        seen = GAME_play;
+        for (int32_t book = 0; book < 2; ++book)
+            kickplays[book] = PLAY_findplay(book, PLAY_getdefaultplay(book, 2));
+    });
+    EXPECT_EQ(seen.down, -1);
+    EXPECT_EQ(seen.line, -20 * YARD);
+    EXPECT_EQ(seen.ballspotx, 0);
+    EXPECT_EQ(seen.snaptime, 25);
+    EXPECT_EQ(seen.postplaytimer, 1) << "the next frame's post-play step sets the kick up";
+    EXPECT_EQ(seen.sideplaystate[0], 2);
+    EXPECT_EQ(seen.sideplaystate[1], 2);
+    EXPECT_EQ(seen.offenceplay, kickplays[0]) << "the receiving book's kick return";
+    EXPECT_EQ(seen.defenceplay, kickplays[1]) << "the kicking book's kick-off";
+    EXPECT_GE(seen.offenceplay, 0);
+    EXPECT_GE(seen.defenceplay, 0);
+}
+
+TEST_F(KickoffEntry, ABookWithoutAKickPlayIsReportedAndCallsNothing)
+{
+    int16_t called[2] = {0, 0};
+    resumeandtake([&] {
+        // The offence's book now uses the kick formation for no play: every
+        // play's formation is moved one past it.
+        const int32_t kick = PLAY_getdefaultplay(0, 2);
+        ByteSpan book = PLAY_getbook(0);
+        uint8_t* image = const_cast<uint8_t*>(book.data);
+        ASSERT_NE(image, nullptr);
+        const uint32_t list = BYTES_le32(book, PLAYBOOK_PLAYS);
+        const uint32_t count = BYTES_le32(book, list);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t record = BYTES_le32(book, list + 4 + 8 * i) + PLAYREC_WORD;
+            if ((BYTES_le16(book, record) & 0x1FFF) == static_cast<uint32_t>(kick)) ++image[record];
+        }
+        GAME_freekicksetup();
+        called[0] = GAME_play.offenceplay;
+        called[1] = GAME_play.defenceplay;
+    });
+    EXPECT_EQ(called[0], -1) << "no call for the offence";
+    EXPECT_GE(called[1], 0) << "the defence's book has its kick-off";
+    EXPECT_EQ(logged("GAME_freekicksetup - BOOK "), 1u);
+    EXPECT_EQ(logged("HAS NO PLAY FOR FORMATION"), 1u);
+}
+
+TEST_F(KickoffEntry, TheOpeningKickOffFollowsTheTossWords)
+{
+    struct Case {
+        int16_t kicker, end;
+        bool exchanged, turned;
+    };
+    const Case cases[] = {{1, 0, false, false}, {0, 0, true, false}, {1, 1, false, true}, {0, 1, true, true}};
+    for (const Case& c : cases) {
+        const std::string at = "kick word " + std::to_string(c.kicker) + " end word " + std::to_string(c.end);
+        int32_t before[2] = {}, after[2] = {}, sides[2] = {}, line = 0;
+        resumeandtake([&] {
+            GAME_play.offence = 0;
+            GAME_play.defence = 1;
+            GAME_state.tosskicker = c.kicker;
+            GAME_state.tossend = c.end;
+            const DisplayObject* figure = ACT_listhead->figure;
+            before[0] = figure->x, before[1] = figure->y;
+            GAME_playstart(nullptr);
+            after[0] = figure->x, after[1] = figure->y;
+            sides[0] = GAME_play.offence, sides[1] = GAME_play.defence;
+            line = GAME_play.line;
+        });
+        EXPECT_EQ(sides[0], c.exchanged ? 1 : 0) << at;
+        EXPECT_EQ(sides[1], c.exchanged ? 0 : 1) << at;
+        EXPECT_EQ(line, 20 * YARD) << at << ": the free kick's line, negated";
+        EXPECT_EQ(after[0], c.turned ? -before[0] : before[0]) << at;
+        EXPECT_EQ(after[1], c.turned ? -before[1] : before[1]) << at;
+        EXPECT_EQ(logged("KICKOFF kicker " + std::to_string(sides[1])), 1u) << at;
+    }
+}
+
+} // namespace
