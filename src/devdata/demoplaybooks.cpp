@@ -35,11 +35,8 @@ enum : uint8_t {
     PR = 24
 };
 
-// The offence's field slots in every formation of the demo books.  In the
-// scrimmage formations the pairs a flipped play exchanges stand as each
-// other's mirror images (the wide receivers 7 and 9, the end 6 and the flex
-// 10) and the back 8 stands behind the ball, so a flip moves nobody far.
-constexpr uint32_t SNAPPER = 2, PASSER = 5, END = 6, WIDE = 7, BACK = 8, FLANKER = 9, FLEX = 10;
+// The offence's field slots in every formation of the demo books.
+constexpr uint32_t SNAPPER = 2, PASSER = 5, BACK = 6, WIDE = 7, FLANKER = 8, END = 9, FLEX = 10;
 
 using Command = std::vector<uint8_t>;
 using Orders = std::vector<std::pair<uint32_t, std::vector<Command>>>;
@@ -380,22 +377,6 @@ std::vector<BookPlay> defencespecials(uint16_t kickoff, uint16_t puntreturn, uin
             play("FIELD GOAL BLOCK", FULL | SPECIAL | fieldgoalblock, blockorders)};
 }
 
-// A scrimmage formation's second spot set, the one a flipped play lines up
-// in, is its mirror image: the flip exchanges the scripts of slots 6 and 10
-// and of 7 and 9, so each of those stands where its partner's mirror is and
-// the back where his own is.  The line of five, placed evenly about the ball
-// and blocking alike, is its own mirror and keeps its places.
-FormationLayout withmirror(FormationLayout f)
-{
-    f.haslineup = true;
-    for (uint32_t slot = 0; slot < 11; ++slot) {
-        const uint32_t partner = slot == 6 ? 10 : slot == 10 ? 6 : slot == 7 ? 9 : slot == 9 ? 7 : slot;
-        const SpotOffset from = f.spots[partner];
-        f.lineup[slot] = slot < 5 ? f.spots[slot] : SpotOffset{static_cast<int16_t>(-from.x), from.y};
-    }
-    return f;
-}
-
 BookFormation formation(const FormationLayout& layout, const std::string& prefix, const std::string& label)
 {
     BookFormation f;
@@ -419,7 +400,7 @@ PlaybookDesc demo_playbookdesc(bool defence, int32_t number, bool arcade)
         static const char* const LABELS[3] = {"I FORM", "SPLIT", "SHOTGUN"};
         for (uint32_t f = 0; f < 3; ++f)
             book.formations.push_back(
-                formation(withmirror(offencelayout((f + flavour) % 3)), arcade ? "ARCADE" : "PRO", LABELS[f]));
+                formation(offencelayout((f + flavour) % 3), arcade ? "ARCADE" : "PRO", LABELS[f]));
         scrimmage = 3;
         book.formations.push_back(formation(kickreturnlayout(), "SPECIAL", "KICK RETURN"));
         book.formations.push_back(formation(puntlayout(), "SPECIAL", "PUNT"));

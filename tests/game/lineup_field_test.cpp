@@ -150,7 +150,7 @@ TEST_F(LineupField, AFlippedPlaysHandOffsPassesAndFakesFollowTheScriptsTheyNamed
         {{54, 1, 7}, 54, 1, 9},  {{4, 10, 0, 0}, 54, 1, 6}, {{11, 8, 0}, 11, 0, 8},
     };
     for (const Case& c : cases) {
-        config.plays[0].slots[5] = {c.command};
+        config.plays[0].slots[5] = {{1, 9}, c.command}; // a pause first: the queue's front starts at once
         rig.reset();
         rig = std::make_unique<support::PlayRig>();
         rig->setup(config);
@@ -162,7 +162,7 @@ TEST_F(LineupField, AFlippedPlaysHandOffsPassesAndFakesFollowTheScriptsTheyNamed
         GAME_play.offenceplay = 0x2000;
         GAME_play.passtarget = -1;
         LINEUP_loadassignments(0, GAME_teams[0].currentplay);
-        const AssignmentEntry& queued = actor(0, 5)->queue[0];
+        const AssignmentEntry& queued = actor(0, 5)->queue[1];
         EXPECT_EQ(queued.opcode, c.opcode) << int(c.command[0]);
         EXPECT_EQ(queued.args[c.argument], c.target) << int(c.command[0]) << " " << int(c.command[1]);
         // A hand-off and a play fake record their target.
