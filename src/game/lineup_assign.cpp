@@ -16,7 +16,7 @@
 namespace {
 
 constexpr uint32_t SLOTS = 11;
-constexpr uint8_t OP_PAUSE = 1, OP_ANIM = 4, OP_HANDOFF = 11, OP_THROW = 14, OP_QBSPECIAL = 42, OP_FAKE = 54;
+constexpr uint8_t OP_PAUSE = 1, OP_ANIM = 4, OP_HANDOFF = 11, OP_QBSPECIAL = 42, OP_FAKE = 54;
 constexpr uint8_t LASTCOMMAND = 0x80;
 constexpr uint8_t WR = 3;
 constexpr uint16_t PLAYWORD_MIRROR = 0x2000;
@@ -29,59 +29,6 @@ bool mirrored(int32_t side)
     if (side != GAME_play.offence || GAME_play.offenceplay < 0) return false;
     if ((GAME_play.offenceplay & PLAYWORD_MIRROR) == 0) return false;
     return PLAY_formationunflagged(0, GAME_teams[side].currentformation) != 0;
-}
-
-// The slots of the formation's first and second WR (variants 0 and 1), -1
-// when absent.
-void widepair(int32_t side, int32_t& first, int32_t& second)
-{
-    const int32_t formation = GAME_teams[side].currentformation;
-    first = second = -1;
-    for (int32_t slot = 0; slot < static_cast<int32_t>(SLOTS); ++slot) {
-        if (LINEUP_slotposition(side, 0, formation, slot) != WR) continue;
-        const int32_t variant = LINEUP_slotvariant(side, 0, formation, slot);
-        if (variant == 0 && first < 0) first = slot;
-        if (variant == 1 && second < 0) second = slot;
-    }
-}
-
-// Where each slot's script ends up once a flipped offence's queues are
-// exchanged (`LINEUP_receiverswap`): the two WRs, then 6 with 10 and 7 with 9.
-void mirrorslots(int32_t side, uint8_t* to)
-{
-    int32_t first = -1, second = -1;
-    widepair(side, first, second);
-    for (int32_t slot = 0; slot < static_cast<int32_t>(SLOTS); ++slot) {
-        int32_t s = slot;
-        if (first >= 0 && second >= 0) s = s == first ? second : s == second ? first : s;
-        s = s == 6 ? 10 : s == 10 ? 6 : s == 7 ? 9 : s == 9 ? 7 : s;
-        to[slot] = static_cast<uint8_t>(s);
-    }
-}
-
-// A command that names a teammate (a hand-off, a pitch, a pass or a fake)
-// names the player who runs that teammate's mirrored script, so a flipped
-// play gives the ball to the same part of the play.
-void followmirror(AssignmentEntry& command, const uint8_t* to)
-{
-    auto follow = [to](uint8_t& arg) {
-        const uint8_t slot = arg & 0x7F;
-        if (slot < SLOTS) arg = static_cast<uint8_t>((arg & 0x80) | to[slot]);
-    };
-    switch (command.opcode) {
-    case OP_ANIM:
-    case OP_HANDOFF:
-        follow(command.args[0]);
-        break;
-    case OP_THROW:
-        if (command.args[0] < SLOTS) follow(command.args[0]);
-        break;
-    case OP_FAKE:
-        follow(command.args[1]);
-        break;
-    default:
-        break;
-    }
 }
 
 void swap(int32_t side, int32_t a, int32_t b)
@@ -184,15 +131,10 @@ void LINEUP_loadassignments(int32_t side, ByteSpan play)
             ASGN_clear(actor);
     }
     bool flip = mirrored(side);
-    uint8_t to[SLOTS] = {};
-    if (flip) mirrorslots(side, to);
     decode(play, [&](int32_t slot, AssignmentEntry command) {
         ActorRecord* actor = ACT_lookup(side, slot);
         if (actor == nullptr || keep[slot]) return;
-        if (flip) {
-            ASGN_flipoffensecommand(&command);
-            followmirror(command, to);
-        }
+        if (flip) ASGN_flipoffensecommand(&command);
         if (command.opcode == OP_HANDOFF) {
             GAME_play.flags |= TARGETBITS;
             GAME_play.passtarget = command.args[0];
@@ -210,8 +152,14 @@ void LINEUP_loadassignments(int32_t side, ByteSpan play)
 void LINEUP_receiverswap(int32_t side)
 {
     if (!mirrored(side)) return;
+    int32_t formation = GAME_teams[side].currentformation;
     int32_t first = -1, second = -1;
-    widepair(side, first, second);
+    for (int32_t slot = 0; slot < static_cast<int32_t>(SLOTS); ++slot) {
+        if (LINEUP_slotposition(side, 0, formation, slot) != WR) continue;
+        int32_t variant = LINEUP_slotvariant(side, 0, formation, slot);
+        if (variant == 0 && first < 0) first = slot;
+        if (variant == 1 && second < 0) second = slot;
+    }
     if (first >= 0 && second >= 0) {
         swap(side, first, second);
         if (ASGN_motion.slot == first)

@@ -136,40 +136,6 @@ TEST_F(LineupField, AFlippedPlaySwapsTheReceiversAndTheDefencesPairs)
     }
 }
 
-// A flipped play exchanges queues (the WR pair, 6 with 10, 7 with 9), so a
-// command of the quarterback's that names a teammate names the player who
-// now runs that teammate's script; other arguments are kept.
-TEST_F(LineupField, AFlippedPlaysHandOffsPassesAndFakesFollowTheScriptsTheyNamed)
-{
-    struct Case {
-        std::vector<uint8_t> command;
-        uint8_t opcode, argument, target; // the queued opcode, its target argument, the target
-    };
-    const Case cases[] = {
-        {{11, 6, 0}, 11, 0, 10}, {{11, 3, 0}, 11, 0, 4},    {{14, 9}, 14, 0, 7},    {{14, 255}, 14, 0, 255},
-        {{54, 1, 7}, 54, 1, 9},  {{4, 10, 0, 0}, 54, 1, 6}, {{11, 8, 0}, 11, 0, 8},
-    };
-    for (const Case& c : cases) {
-        config.plays[0].slots[5] = {{1, 9}, c.command}; // a pause first: the queue's front starts at once
-        rig.reset();
-        rig = std::make_unique<support::PlayRig>();
-        rig->setup(config);
-        GAME_play.down = 1;
-        LINEUP_clearcharts(0);
-        for (int32_t slot = 0; slot < 11; ++slot)
-            GAME_teams[0].offencecharts[0][slot] = static_cast<uint8_t>(slot == 3 ? 3 : slot == 4 ? 0x23 : 5);
-        GAME_teams[0].currentformation = 0;
-        GAME_play.offenceplay = 0x2000;
-        GAME_play.passtarget = -1;
-        LINEUP_loadassignments(0, GAME_teams[0].currentplay);
-        const AssignmentEntry& queued = actor(0, 5)->queue[1];
-        EXPECT_EQ(queued.opcode, c.opcode) << int(c.command[0]);
-        EXPECT_EQ(queued.args[c.argument], c.target) << int(c.command[0]) << " " << int(c.command[1]);
-        // A hand-off and a play fake record their target.
-        if (c.command[0] == 11 || c.command[0] == 4) EXPECT_EQ(GAME_play.passtarget, c.target) << int(c.command[0]);
-    }
-}
-
 TEST_F(LineupField, TheLineUpWalksToTheFormationsSpotsAndTakesTheStance)
 {
     GAME_play.ballspotx = 3 * 0x100000;
