@@ -293,6 +293,16 @@ constexpr int16_t FE_AUDAVAILABLEY = 329;
 constexpr int16_t FE_AUDBOXWIDTH = 128;
 constexpr int16_t FE_AUDBOXHEIGHT = 78;
 constexpr int16_t FE_AUDNAMEY = 140;
+// Chosen: the play editor's slot screen, its six places' pictures (picture
+// entry 8 of the in-game picture archive, the play diagram's) in two rows
+// of three.  Across they are scaled by FE_SLOTPICTUREXSCALE (16.16): 0.95 in
+// pigskin3d, 1.0 in pigskinsw (frontend/hw, frontend/sw slotscale.cpp).
+constexpr int32_t FE_PIC_SLOTPLACE = 8;
+constexpr int16_t FE_SLOTPLACEX = 182;
+constexpr int16_t FE_SLOTPLACESTEP = 138;
+constexpr int16_t FE_SLOTPLACEY = 230;
+constexpr int16_t FE_SLOTROWSTEP = 100;
+extern const int32_t FE_SLOTPICTUREXSCALE;
 // The audible set-up's pictures in "pix01.dat": backgrounds (the front end's
 // animations) and titles.
 constexpr int32_t FE_PIC_AUDOFFENCE = 64;

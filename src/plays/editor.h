@@ -187,4 +187,6 @@ ScreenDescriptor* EDIT_menuscreen();
 // "PLAYeditor menu" is offered, by the edited play, the saved plays and the
 // play-calling screen.
 int32_t EDIT_menuitemenabled(int32_t item);
+// Runs item n's action, as ENTER on it does.
+void EDIT_menuchoose(int32_t item);
 void EDIT_openslotscreen(int32_t mode, int32_t offence);

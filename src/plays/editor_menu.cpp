@@ -310,6 +310,11 @@ int32_t EDIT_menuitemenabled(int32_t item)
     }
 }
 
+void EDIT_menuchoose(int32_t item)
+{
+    if (item >= 0 && item < ITEMS && items[item].action != nullptr) items[item].action(&items[item]);
+}
+
 ScreenDescriptor* EDIT_menuscreen()
 {
     return &editormenu;

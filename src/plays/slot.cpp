@@ -6,7 +6,9 @@
 #include "frontend/menu.h"
 #include "game/state.h"
 #include "game/team.h"
+#include "plays/diagram.h"
 #include "plays/editor.h"
+#include "plays/playbook.h"
 #include "plays/profile.h"
 
 #include <algorithm>
@@ -18,6 +20,7 @@ namespace {
 constexpr char ALPHABET[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.";
 constexpr int32_t ROWLIMIT = 8;
 constexpr uint8_t RESUMED = 0x80, LOADED = 0x21;
+constexpr uint8_t SLOT_PASSBIT = 0x20; // byte 1 of a saved play
 
 int32_t lasttop(const SlotGrid* grid)
 {
@@ -92,6 +95,36 @@ void SLOT_label(const SlotGrid* grid, int32_t place, char* out, uint32_t size)
         std::snprintf(out, size, "%d. AVAILABLE", index + 1);
     else
         std::snprintf(out, size, "NOT AVAILABLE");
+}
+
+const uint8_t* SLOT_placeplay(const SlotGrid* grid, int32_t place)
+{
+    if (place < 0 || place >= SLOT_PLACES) return nullptr;
+    const int32_t index = grid->top * SLOT_COLUMNS + place;
+    if (index < 0 || index > grid->last || index >= static_cast<int32_t>(PROF_SAVEDPLAYS)) return nullptr;
+    if (grid->mode == SLOT_SAVE && index == grid->cursor)
+        return EDIT_practicestate != nullptr ? EDIT_practicestate->slot : nullptr;
+    const int32_t slot = grid->list[index];
+    return slot >= 0 && PROF_playempty(grid->side, slot) == 0 ? PROF_getplay(grid->side, slot) : nullptr;
+}
+
+void SLOT_paintplay(const uint8_t* play, int32_t side, uint8_t* painting)
+{
+    std::memset(painting, 0, SLOT_DIAGRAMBYTES);
+    if (play == nullptr) return;
+    uint8_t summary[PLAYSUMMARY_BYTES] = {};
+    EDIT_buildsummary(play, summary);
+    if ((play[1] & SLOT_PASSBIT) != 0) {
+        static uint8_t record[EDIT_RECORDBYTES];
+        std::memset(record, 0, sizeof record);
+        EDIT_buildplayrecord(play, record, side == 0 ? 1 : 0);
+        EDIT_matchreceivers(play, record);
+        EDIT_buildreceivertable(record, summary);
+    }
+    const int32_t book = side == 0 ? 0 : 1;
+    const int32_t formation = (play[0] | play[1] << 8) & 0x1FFF;
+    PLAY_drawdiagram(SLOT_DIAGRAMWIDTH, SLOT_DIAGRAMHEIGHT, painting, PLAY_formationdiagram(book, formation),
+                     {summary, sizeof summary}, book);
 }
 
 void SLOT_startname(char* name)

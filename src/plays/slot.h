@@ -39,5 +39,14 @@ void SLOT_endname(char* name);
 bool SLOT_save(const SlotGrid* grid);
 // Loads the play under the cursor into the editor and the team records.
 void SLOT_load(const SlotGrid* grid);
+// The play visible place 0-5 shows as a diagram: in save mode the edited
+// play at the cursor, else a used slot's 38 bytes; null for none.
+const uint8_t* SLOT_placeplay(const SlotGrid* grid, int32_t place);
+// A saved play's diagram painted into a SLOT_DIAGRAMBYTES 4-bit buffer (its
+// summary built, and for a pass play its receivers matched) on the layout
+// of its formation in the side's book.
+constexpr int32_t SLOT_DIAGRAMWIDTH = 128, SLOT_DIAGRAMHEIGHT = 80;
+constexpr uint32_t SLOT_DIAGRAMBYTES = SLOT_DIAGRAMWIDTH * SLOT_DIAGRAMHEIGHT / 2;
+void SLOT_paintplay(const uint8_t* play, int32_t side, uint8_t* painting);
 // The slot screen of a mode for a side (offence 1).
 ScreenDescriptor* SLOT_screen(int32_t mode, int32_t offence);

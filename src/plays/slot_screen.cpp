@@ -10,6 +10,9 @@
 #include "frontend/screen.h"
 #include "frontend/textentry.h"
 #include "frontend/toolkit.h"
+#include "graphics/object.h"
+#include "graphics/picture.h"
+#include "platform/archive.h"
 #include "plays/editor.h"
 #include "plays/slot.h"
 
@@ -55,8 +58,61 @@ struct SlotScreen {
     MenuSpec shape;
     OptionList options;
     int32_t offence = 1;
+    DisplayObject* pictures[SLOT_PLACES] = {};
+    uint8_t painting[SLOT_DIAGRAMBYTES];
 };
 SlotScreen screen;
+
+constexpr int16_t PICTUREDEPTH = 19;
+
+DisplayLayer* layer()
+{
+    return SCREEN_manager != nullptr ? SCREEN_manager->screenlayer : nullptr;
+}
+
+// The six places' pictures: the diagram picture of the in-game archive,
+// scaled across as the program has it.
+void createpictures()
+{
+    DisplayLayer* into = layer();
+    if (into == nullptr || ARC_entrysize(PIC_getarchive(), FE_PIC_SLOTPLACE) == 0) return;
+    for (int32_t k = 0; k < SLOT_PLACES; ++k) {
+        PictureCreate c;
+        c.picture = FE_PIC_SLOTPLACE;
+        c.depth = PICTUREDEPTH;
+        c.x = static_cast<int16_t>(FE_SLOTPLACEX + FE_SLOTPLACESTEP * (k % SLOT_COLUMNS));
+        c.y = static_cast<int16_t>(FE_SLOTPLACEY + FE_SLOTROWSTEP * (k / SLOT_COLUMNS));
+        c.options = PIC_OPTSCALED;
+        c.xscale = FE_SLOTPICTUREXSCALE;
+        screen.pictures[k] = OBJ_create(into, PIC_TYPE, &c);
+    }
+}
+
+void freepictures()
+{
+    DisplayLayer* into = layer();
+    for (DisplayObject*& picture : screen.pictures) {
+        if (picture != nullptr && into != nullptr) OBJ_destroy(into, picture);
+        picture = nullptr;
+    }
+}
+
+// Each place shows its play's diagram, or nothing.
+void drawpictures()
+{
+    for (int32_t k = 0; k < SLOT_PLACES; ++k) {
+        DisplayObject* picture = screen.pictures[k];
+        if (picture == nullptr) continue;
+        const uint8_t* play = SLOT_placeplay(&screen.grid, k);
+        if (play == nullptr) {
+            PIC_hide(picture);
+            continue;
+        }
+        SLOT_paintplay(play, screen.grid.side, screen.painting);
+        PIC_uploadimage(screen.painting, picture, 0);
+        PIC_show(picture);
+    }
+}
 
 void back()
 {
@@ -123,6 +179,7 @@ void labels()
         SLOT_label(&screen.grid, k, screen.labels[k], sizeof screen.labels[k]);
         if (screen.options.menu != nullptr) UI_menuredrawitem(screen.options.menu, &screen.rows[options + k]);
     }
+    drawpictures();
 }
 
 void enter(void*)
@@ -143,6 +200,7 @@ void enter(void*)
     for (const char*& text : screen.texts)
         text = nullptr;
     screen.options.menu = nullptr;
+    createpictures();
     labels();
     screen.strings = {FE_MENUSLOTS, screen.texts};
     const uint8_t count = static_cast<uint8_t>(options + SLOT_PLACES);
@@ -193,6 +251,7 @@ void leave(void*)
     if (screen.entry != nullptr && UI_present(screen.entry)) UI_removecontrol(screen.entry);
     screen.entry = nullptr;
     MENU_freeoptionlist(&screen.options);
+    freepictures();
 }
 
 ScreenDescriptor descriptor = {enter, run, leave, SAVEHELP, "SAVEplay", nullptr, SCREEN_DEFAULTBACKDROP,

@@ -8,6 +8,7 @@
 #include "plays/editor.h"
 #include "plays/practice.h"
 #include "plays/profile.h"
+#include "plays/slot.h"
 #include "support/profiles.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,50 @@ TEST_F(EditorMenu, TheItemsOfferedFollowThePlayAndTheSavedPlays)
         GAME_state.practiceeditor = c.session;
         for (int32_t item = CREATE; item <= EXIT; ++item)
             EXPECT_EQ(EDIT_menuitemenabled(item), c.offered[item] ? 1 : 0) << c.what << ", item " << item;
+    }
+    PROF_resetstore();
+}
+
+// EDIT OLD PLAY asks "EDIT:" only when both sides have saved plays; with
+// one side's plays it opens that side's slot screen at once.
+TEST_F(EditorMenu, EditOldPlayAsksForTheSideOnlyWhenBothSidesHavePlays)
+{
+    support::make_profiles({"ALICE"});
+    PROF_select(0);
+    ScreenDescriptor* slots = SLOT_screen(SLOT_SAVE, 1);
+    struct Case {
+        const char* what;
+        bool offence, defence;
+        int answer; // the host box's button (OK OFFENSE, CANCEL DEFENSE), 0 none
+        size_t boxes;
+        const char* title; // null: no slot screen
+    } cases[] = {
+        {"offence only", true, false, 0, 0, "EDIToffense play"},
+        {"defence only", false, true, 0, 0, "EDITdefense play"},
+        {"both, OFFENSE", true, true, HOST_IDOK, 1, "EDIToffense play"},
+        {"both, DEFENSE", true, true, HOST_IDCANCEL, 1, "EDITdefense play"},
+        {"both, closed", true, true, HOST_IDABORT, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PROF_resetplays();
+        uint8_t bytes[EDIT_SLOTBYTES] = {};
+        std::strcpy(reinterpret_cast<char*>(bytes + EDIT_NAMEAT), "SLANT");
+        if (c.offence) PROF_storeplay(0, 3, bytes);
+        if (c.defence) PROF_storeplay(1, 7, bytes);
+        SLOT_screen(SLOT_SAVE, 1);
+        play.saved = 1;
+        GAME_state.practiceeditor = 2;
+        if (c.answer != 0)
+            HOST_msgboxscript({c.answer});
+        else
+            HOST_msgboxscript({});
+        HOST_msgboxtaken();
+        EDIT_menuchoose(2);
+        EXPECT_EQ(HOST_msgboxtaken().size(), c.boxes);
+        EXPECT_STREQ(slots->title, c.title != nullptr ? c.title : "SAVEplay");
+        EXPECT_EQ(play.saved, c.title != nullptr ? 0 : 1);
+        EXPECT_EQ(GAME_state.practiceeditor, c.title != nullptr ? 1 : 2);
     }
     PROF_resetstore();
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -109,6 +110,39 @@ TEST_F(SlotScreen, TheEditGridListsOnlyTheUsedSlots)
     SLOT_open(&save, SLOT_SAVE, 1);
     EXPECT_EQ(labels(save), (std::vector<std::string>{"1. NEW PLAY", "2. AVAILABLE", "3. BLITZ", "4. AVAILABLE",
                                                       "5. AVAILABLE", "6. AVAILABLE"}));
+}
+
+// The places' diagrams: in save mode the edited play at the cursor and the
+// used slots' plays; in edit mode the used slots in list order; none past
+// the list.
+TEST_F(SlotScreen, EachPlaceDrawsThePlayItsLabelNames)
+{
+    store(1, 2, "BLITZ");
+    store(1, 6, "ZONE");
+    SlotGrid save;
+    SLOT_open(&save, SLOT_SAVE, 1);
+    const uint8_t* saved[2] = {PROF_getplay(1, 2), PROF_getplay(1, 6)};
+    const uint8_t* shown[SLOT_PLACES] = {play.slot, nullptr, saved[0], nullptr, nullptr, nullptr};
+    for (int32_t k = 0; k < SLOT_PLACES; ++k)
+        EXPECT_EQ(SLOT_placeplay(&save, k), shown[k]) << "save, place " << k;
+    SLOT_move(&save, UI_DOWN);
+    SLOT_move(&save, UI_DOWN);
+    EXPECT_EQ(save.top, 1);
+    EXPECT_EQ(SLOT_placeplay(&save, 3), play.slot) << "the cursor's place, slot 7, shows the edited play";
+    EXPECT_EQ(SLOT_placeplay(&save, 0), nullptr);
+
+    SlotGrid edit;
+    SLOT_open(&edit, SLOT_EDIT, 1);
+    const uint8_t* listed[SLOT_PLACES] = {saved[0], saved[1], nullptr, nullptr, nullptr, nullptr};
+    for (int32_t k = 0; k < SLOT_PLACES; ++k)
+        EXPECT_EQ(SLOT_placeplay(&edit, k), listed[k]) << "edit, place " << k;
+    EXPECT_EQ(SLOT_placeplay(&edit, SLOT_PLACES), nullptr);
+
+    // A place without a play is painted blank.
+    uint8_t painting[SLOT_DIAGRAMBYTES];
+    std::memset(painting, 0x55, sizeof painting);
+    SLOT_paintplay(nullptr, 1, painting);
+    EXPECT_EQ(std::count(painting, painting + sizeof painting, 0), static_cast<long>(sizeof painting));
 }
 
 TEST_F(SlotScreen, TheNameTakesNineLettersOfItsAlphabet)
