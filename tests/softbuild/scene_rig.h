@@ -109,6 +109,9 @@ public:
     SoftSceneRig(const SoftSceneRig&) = delete;
     SoftSceneRig& operator=(const SoftSceneRig&) = delete;
 
+    // A file of the scene's folder, which is the current one.
+    void put(const char* name, const std::vector<uint8_t>& bytes) const { support::write_file(dir / name, bytes); }
+
     // Builds the scene; false when a step failed.
     bool build(const SoftSceneConditions& c)
     {
@@ -253,6 +256,7 @@ public:
     DisplayLayer* layer = nullptr;
     DisplayObject* ball = nullptr;
     double setupms = 0.0, drawms = 0.0;
+    ArchiveHandle holding = ARC_NONE, igt = ARC_NONE, models = ARC_NONE;
     const char* failed = nullptr; // the step build stopped at
 
 private:
@@ -304,7 +308,6 @@ private:
     std::filesystem::path dir;
     SoftSceneConditions conditions;
     DisplaySettings saveddisplay{};
-    ArchiveHandle holding = ARC_NONE, igt = ARC_NONE, models = ARC_NONE;
     bool built = false;
 };
 
