@@ -4,5 +4,5 @@
 constinit const BuildVariant BUILD_variant = {
     0x4CCCC, // 4.8
     76.8f,   2,       true,    nullptr, false, "portrait.dat", false,    nullptr, true,    0,
-    0,       7 << 16, nullptr, false,   false, nullptr,        {41, 55}, true,    nullptr,
+    0,       7 << 16, nullptr, false,   false, nullptr,        {41, 55}, true,    nullptr, nullptr,
 };

@@ -1,6 +1,7 @@
 // The build variant of pigskinsw.
 #include "platform/build.h"
 #include "softbuild/objtypes.h"
+#include "softbuild/uniform.h"
 #include "softbuild/variants.h"
 
 namespace {
@@ -31,4 +32,5 @@ constinit const BuildVariant BUILD_variant = {
     {48, 49},
     false,
     METERBARS,
+    SW_unlinkfigures,
 };
