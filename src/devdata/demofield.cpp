@@ -6,6 +6,7 @@
 #include "devdata/putle.h"
 #include "devdata/tileset_writer.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -33,37 +34,21 @@ std::vector<uint8_t> picture8(uint16_t width, uint16_t height, const std::vector
     return out;
 }
 
-// An end zone of one cell row of two cells: the word in block letters on the
-// ground colour between two border stripes, drawn into a 256 x 64 image and
-// cut into two 128 x 64 tiles (tile images first, then the map and the
-// palette).
-void blockletters(std::vector<ArchiveMember>& members, int32_t first, const std::string& word, uint16_t ground,
-                  uint16_t border)
+// An end zone of one cell row of two cells: the picture cut into two
+// 128 x 64 tiles (tile images first, then the map and the palette).
+void blockletters(std::vector<ArchiveMember>& members, int32_t first, uint32_t team)
 {
-    constexpr int32_t WIDTH = 256, HEIGHT = 64, SCALE = 4;
-    std::vector<uint8_t> image(size_t(WIDTH) * HEIGHT, 1);
-    for (int32_t x = 0; x < WIDTH; ++x)
-        for (int32_t y : {0, 1, 2, HEIGHT - 3, HEIGHT - 2, HEIGHT - 1})
-            image[size_t(y) * WIDTH + size_t(x)] = 3;
-    const int32_t width = (int32_t(word.size()) * PIXELFONT_ADVANCE - 1) * SCALE;
-    const int32_t left = (WIDTH - width) / 2, top = (HEIGHT - PIXELFONT_HEIGHT * SCALE) / 2;
-    for (size_t i = 0; i < word.size(); ++i) {
-        const uint8_t* glyph = pixelfont_rows(word[i]);
-        for (int32_t r = 0; r < PIXELFONT_HEIGHT * SCALE; ++r)
-            for (int32_t c = 0; c < PIXELFONT_WIDTH * SCALE; ++c) {
-                const int32_t x = left + int32_t(i) * PIXELFONT_ADVANCE * SCALE + c, y = top + r;
-                if ((glyph[r / SCALE] >> (4 - c / SCALE)) & 1 && x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT)
-                    image[size_t(y) * WIDTH + size_t(x)] = 2;
-            }
-    }
+    const std::vector<uint8_t> image = demo_endzonepicture(team);
     std::vector<uint8_t> pixels;
     for (int32_t tile = 0; tile < 2; ++tile)
-        for (int32_t y = 0; y < HEIGHT; ++y)
-            for (int32_t x = 0; x < WIDTH / 2; ++x)
-                pixels.push_back(image[size_t(y) * WIDTH + size_t(tile * WIDTH / 2 + x)]);
-    members[size_t(first)] = stored_member(make_tileimages8(2, WIDTH / 2, HEIGHT, pixels));
+        for (int32_t y = 0; y < DEMO_ENDZONEHEIGHT; ++y)
+            for (int32_t x = 0; x < DEMO_ENDZONEWIDTH / 2; ++x)
+                pixels.push_back(image[size_t(y) * DEMO_ENDZONEWIDTH + size_t(tile * DEMO_ENDZONEWIDTH / 2 + x)]);
+    const std::array<uint32_t, 3> ground = demo_endzonecolour(team);
+    members[size_t(first)] = stored_member(make_tileimages8(2, DEMO_ENDZONEWIDTH / 2, DEMO_ENDZONEHEIGHT, pixels));
     members[size_t(first) + 1] = stored_member(make_tilemap(2, 1, {0, 1}));
-    members[size_t(first) + 2] = stored_member(make_tilepalette({0, ground, 0xFFFF, border}));
+    members[size_t(first) + 2] =
+        stored_member(make_tilepalette({0, rgb15(ground[0], ground[1], ground[2]), 0xFFFF, rgb15(20, 20, 20)}));
 }
 
 // The midfield emblem, one cell: a ring and a star-like cross on a clear
@@ -125,12 +110,37 @@ std::vector<uint8_t> precipitation(bool snow)
 
 } // namespace
 
+std::array<uint32_t, 3> demo_endzonecolour(uint32_t team)
+{
+    return {40 + (team * 53) % 180, 30 + (team * 97) % 160, 50 + (team * 31) % 170};
+}
+
+std::vector<uint8_t> demo_endzonepicture(uint32_t team)
+{
+    constexpr int32_t WIDTH = DEMO_ENDZONEWIDTH, HEIGHT = DEMO_ENDZONEHEIGHT, SCALE = 4;
+    const std::string word = "TEAM " + std::to_string(team + 1);
+    std::vector<uint8_t> image(size_t(WIDTH) * HEIGHT, 1);
+    for (int32_t x = 0; x < WIDTH; ++x)
+        for (int32_t y : {0, 1, 2, HEIGHT - 3, HEIGHT - 2, HEIGHT - 1})
+            image[size_t(y) * WIDTH + size_t(x)] = 3;
+    const int32_t width = (int32_t(word.size()) * PIXELFONT_ADVANCE - 1) * SCALE;
+    const int32_t left = (WIDTH - width) / 2, top = (HEIGHT - PIXELFONT_HEIGHT * SCALE) / 2;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const uint8_t* glyph = pixelfont_rows(word[i]);
+        for (int32_t r = 0; r < PIXELFONT_HEIGHT * SCALE; ++r)
+            for (int32_t c = 0; c < PIXELFONT_WIDTH * SCALE; ++c) {
+                const int32_t x = left + int32_t(i) * PIXELFONT_ADVANCE * SCALE + c, y = top + r;
+                if ((glyph[r / SCALE] >> (4 - c / SCALE)) & 1 && x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT)
+                    image[size_t(y) * WIDTH + size_t(x)] = 2;
+            }
+    }
+    return image;
+}
+
 void demo_fieldmembers(std::vector<ArchiveMember>& igt)
 {
-    for (uint32_t t = 0; t < DEMO_TEAMS; ++t) {
-        const uint16_t colour = rgb15(40 + (t * 53) % 180, 30 + (t * 97) % 160, 50 + (t * 31) % 170);
-        blockletters(igt, int32_t(DEMO_ENDZONE + 3 * t), "TEAM " + std::to_string(t + 1), colour, rgb15(20, 20, 20));
-    }
+    for (uint32_t t = 0; t < DEMO_TEAMS; ++t)
+        blockletters(igt, int32_t(DEMO_ENDZONE + 3 * t), t);
     emblem(igt, DEMO_MIDFIELD);
 }
 

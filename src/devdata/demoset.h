@@ -11,6 +11,7 @@
 #include "devdata/prim_writer.h"
 #include "devdata/sprite_writer.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -266,6 +267,12 @@ constexpr int32_t DEMO_RAIN = 41;
 constexpr int32_t DEMO_SNOW = 55;
 constexpr int32_t DEMO_POINTER = 12;
 void demo_fieldmembers(std::vector<ArchiveMember>& igt);
+// Team t's end-zone picture, 256 x 64 indices: 1 the ground in the team's
+// colour (red, green, blue), 2 the letters of "TEAM t+1" (white), 3 the
+// border stripes (near black).  Both programs' end zones cut it into tiles.
+constexpr int32_t DEMO_ENDZONEWIDTH = 256, DEMO_ENDZONEHEIGHT = 64;
+std::vector<uint8_t> demo_endzonepicture(uint32_t team);
+std::array<uint32_t, 3> demo_endzonecolour(uint32_t team);
 void demo_holdingfield(std::vector<ArchiveMember>& holding);
 
 // pigskinsw's field art (8-bit game-palette texels): in "holding.dat" the
@@ -296,6 +303,10 @@ constexpr char DEMO_SWFOLDER[] = "sw";
 constexpr int32_t DEMO_SWBALLFINE = 16;
 constexpr uint32_t DEMO_SWSTANDS[3] = {283, 285, 94};
 std::vector<uint8_t> demo_swmodels();
+// A model of the other program's form as this program's "1FMP" file, its
+// vertices fine times finer.
+struct ModelShape;
+std::vector<uint8_t> demo_swmodel(const ModelShape& model, float fine);
 std::vector<uint8_t> demo_pointerimage();
 // The front end's part: the menu screens' prims, "helmets.dat" (entry 0 the
 // 126-helmet sub-archive, 9 the helmet source, 10 + t team t's logo),

@@ -8,7 +8,9 @@
 #include "devdata/tileset_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace devdata {
@@ -19,11 +21,6 @@ namespace {
 constexpr uint8_t WHITE = 30, LINEWHITE = 31;
 constexpr uint8_t SKYBLUE = 96, DARKGREY = 23;
 constexpr uint8_t TURF[4] = {102, 109, 120, 123};
-
-uint8_t cube(uint32_t r, uint32_t g, uint32_t b)
-{
-    return demo_swcolour(r, g, b);
-}
 
 // This program's picture entry: 4 bytes, width, height, then the texels.
 std::vector<uint8_t> image8(uint16_t width, uint16_t height, const std::vector<uint8_t>& texels)
@@ -87,7 +84,8 @@ std::vector<uint8_t> sky(uint8_t base, uint8_t cloud, uint32_t seed)
     return image8(64, 64, texels);
 }
 
-// 64 x 32: eight 16 x 16 cells, four across: rain splashes or snowflakes.
+// 64 x 32: eight 16 x 16 cells, four across: rain splashes, or snowflakes
+// that fill their cells (a far flake samples a cell's corners).
 std::vector<uint8_t> precipitation(bool snow)
 {
     std::vector<uint8_t> texels(64 * 32, 0);
@@ -95,24 +93,59 @@ std::vector<uint8_t> precipitation(bool snow)
         for (int32_t y = 0; y < 16; ++y)
             for (int32_t x = 0; x < 16; ++x) {
                 const double d = std::hypot(x - 7.5, y - 7.5);
-                const bool on = snow ? d < 3.0 + cell % 3 * 0.5 : std::abs(d - (1.0 + cell)) < 0.8;
-                if (on)
-                    texels[size_t((cell / 4) * 16 + y) * 64 + size_t((cell % 4) * 16 + x)] = snow ? WHITE : LINEWHITE;
+                uint8_t& texel = texels[size_t((cell / 4) * 16 + y) * 64 + size_t((cell % 4) * 16 + x)];
+                if (snow)
+                    texel = d < 3.0 + cell % 3 * 0.5 ? WHITE : LINEWHITE;
+                else if (std::abs(d - (1.0 + cell)) < 0.8)
+                    texel = LINEWHITE;
             }
     return image8(64, 32, texels);
 }
 
-// An end zone of two 128 x 64 tiles: the team's colour between two border
-// stripes, on a map of 2 x 1.
-void endzone(std::vector<ArchiveMember>& igt, int32_t first, uint8_t colour)
+// The colour of the table's rule nearest to an end zone's ground: among the
+// dark greys and both colour cubes.
+uint8_t groundcolour(const std::array<uint32_t, 3>& rgb)
 {
+    uint8_t best = 0;
+    int64_t bestdistance = INT64_MAX;
+    const auto consider = [&](int32_t index, int32_t r, int32_t g, int32_t b) {
+        const int64_t dr = r - int32_t(rgb[0]), dg = g - int32_t(rgb[1]), db = b - int32_t(rgb[2]);
+        const int64_t distance = dr * dr + dg * dg + db * db;
+        if (distance < bestdistance) bestdistance = distance, best = uint8_t(index);
+    };
+    for (int32_t k = 0; k < 7; ++k)
+        consider(DARKGREY + k, 16 + 12 * k, 16 + 12 * k, 18 + 12 * k);
+    for (int32_t i = 0; i < 64; ++i)
+        consider(32 + i, (i >> 4) * 85, ((i >> 2) & 3) * 85, (i & 3) * 85);
+    for (int32_t i = 0; i < 96; ++i)
+        consider(131 + i, (i / 16) * 51, ((i / 4) % 4) * 85, (i % 4) * 85);
+    return best;
+}
+
+// An end zone on a map of 15 x 3 cells (256 x 256 in the grid, the other
+// program's two 1920 x 768 cells): the other program's picture in game
+// colours (ground, letters, border) cut into 45 tiles of 16 x 16 texels,
+// map row 0 its bottom strip, each tile's rows bottom up: this program's
+// grids run their rows toward the field's middle and take a tile's last row
+// at a cell's first vertex row.
+void endzone(std::vector<ArchiveMember>& igt, int32_t first, uint32_t team, const std::array<uint8_t, 4>& colours)
+{
+    constexpr int32_t COLUMNS = 15, ROWS = 3, TILE = 16;
+    const std::vector<uint8_t> image = demo_endzonepicture(team);
     std::vector<uint8_t> texels;
-    for (int32_t tile = 0; tile < 2; ++tile)
-        for (int32_t y = 0; y < 64; ++y)
-            for (int32_t x = 0; x < 128; ++x)
-                texels.push_back(y < 3 || y >= 61 ? DARKGREY : colour);
-    igt[static_cast<size_t>(first)] = stored_member(make_tileimages8(2, 128, 64, texels));
-    igt[static_cast<size_t>(first) + 1] = stored_member(make_tilemap(2, 1, {0, 1}));
+    std::vector<uint16_t> cells;
+    for (int32_t row = 0; row < ROWS; ++row)
+        for (int32_t column = 0; column < COLUMNS; ++column) {
+            cells.push_back(static_cast<uint16_t>(row * COLUMNS + column));
+            for (int32_t v = TILE - 1; v >= 0; --v)
+                for (int32_t u = 0; u < TILE; ++u) {
+                    const int32_t x = (column * TILE + u) * DEMO_ENDZONEWIDTH / (COLUMNS * TILE);
+                    const int32_t y = ((ROWS - 1 - row) * TILE + v) * DEMO_ENDZONEHEIGHT / (ROWS * TILE);
+                    texels.push_back(colours[image[size_t(y) * DEMO_ENDZONEWIDTH + size_t(x)] & 3]);
+                }
+        }
+    igt[static_cast<size_t>(first)] = stored_member(make_tileimages8(COLUMNS * ROWS, TILE, TILE, texels));
+    igt[static_cast<size_t>(first) + 1] = stored_member(make_tilemap(COLUMNS, ROWS, cells));
 }
 
 } // namespace
@@ -148,9 +181,9 @@ void demo_holdingswfield(std::vector<ArchiveMember>& holding)
 void demo_swfieldmembers(std::vector<ArchiveMember>& igt)
 {
     for (uint32_t t = 0; t < DEMO_TEAMS; ++t) {
-        const uint8_t colour = cube(40 + (t * 53) % 180, 30 + (t * 97) % 160, 50 + (t * 31) % 170);
-        endzone(igt, static_cast<int32_t>(DEMO_SWENDZONES + 3 * t), colour);
-        endzone(igt, static_cast<int32_t>(DEMO_SWENDZONESNOW + 3 * t), WHITE);
+        const uint8_t colour = groundcolour(demo_endzonecolour(t));
+        endzone(igt, static_cast<int32_t>(DEMO_SWENDZONES + 3 * t), t, {colour, colour, WHITE, DARKGREY});
+        endzone(igt, static_cast<int32_t>(DEMO_SWENDZONESNOW + 3 * t), t, {WHITE, WHITE, colour, DARKGREY});
     }
 }
 

@@ -83,6 +83,11 @@ SoftModelShape softmodel(const ModelShape& model, float fine)
 
 } // namespace
 
+std::vector<uint8_t> demo_swmodel(const ModelShape& model, float fine)
+{
+    return soft_model_bytes(softmodel(model, fine));
+}
+
 std::vector<uint8_t> demo_swmodels()
 {
     std::vector<ArchiveMember> members(3528 / ARCHIVE_ENTRYBYTES, stored_member({}));
@@ -91,14 +96,14 @@ std::vector<uint8_t> demo_swmodels()
     members[DEMO_POINTER] = stored_member(demo_pointerimage());
     demo_charmembers(members);
     demo_swfiguremembers(members);
-    const std::vector<uint8_t> ball = soft_model_bytes(softmodel(demo_ballmodel(), float(DEMO_SWBALLFINE)));
+    const std::vector<uint8_t> ball = demo_swmodel(demo_ballmodel(), float(DEMO_SWBALLFINE));
     members[0] = stored_member(ball);
     members[1] = stored_member(ball);
     for (const auto& [entry, model] : demo_stadiummodels()) {
         uint32_t at = entry;
         for (uint32_t k = 0; k < 3; ++k)
             if (entry == DEMO_STADIUMMODEL + 2 * k) at = DEMO_SWSTANDS[k];
-        members[at] = stored_member(soft_model_bytes(softmodel(model, 1.0f)));
+        members[at] = stored_member(demo_swmodel(model, 1.0f));
     }
     return make_archive(members).bytes;
 }

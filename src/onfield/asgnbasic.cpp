@@ -5,6 +5,7 @@
 
 #include "game/penalty.h"
 #include "game/state.h"
+#include "onfield/actor.h"
 #include "onfield/asgnhelpers.h"
 #include "onfield/assign.h"
 #include "onfield/ball.h"
@@ -14,6 +15,7 @@
 #include "onfield/move.h"
 #include "onfield/play.h"
 #include "onfield/user.h"
+#include "platform/build.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "sound/crowd.h"
@@ -166,6 +168,18 @@ uint16_t hurt(ActorRecord* actor)
         USER_rumble(actor, 127, 6);
     }
     return 0;
+}
+
+// Where figures pair (pigskinsw), the lying player's queue entry may hold
+// his partner's player index in the other team (0xFF for none): the two
+// figures are unpaired and the index cleared.
+void unpairlying(ActorRecord* actor)
+{
+    uint8_t& partner = actor->queue[0].args[2];
+    if (!BUILD_variant.unlinkfigures || partner == 0xFF) return;
+    const ActorRecord* other = ACT_lookup(actor->team ^ 1, partner);
+    if (actor->figure && other && other->figure) BUILD_variant.unlinkfigures(actor->figure, other->figure);
+    partner = 0xFF;
 }
 
 } // namespace
@@ -453,13 +467,19 @@ uint16_t ASGN_liestart(ActorRecord* actor)
 
 uint16_t ASGN_lieupdate(ActorRecord* actor)
 {
-    if (INJ_isinjured(actor) != 0) return hurt(actor);
+    if (INJ_isinjured(actor) != 0) {
+        const bool evaluating = actor->currentanim != 27 && s(actor, 1) != 1;
+        const uint16_t done = hurt(actor);
+        if (evaluating) unpairlying(actor);
+        return done;
+    }
     s(actor, 0) -= VIEW_frameticks;
     if (s(actor, 0) >= 0) return 0;
     DisplayObject* figure = actor->figure;
     BODY_clear(figure, BODY_ANIMLOCK);
     ACT_startanim(actor, BODY_has(figure, BODY_MARKER2) ? 14 : 15, nullptr);
     COLL_setshape(figure, &COLL_PLAYERSHAPE);
+    unpairlying(actor);
     BODY_set(figure, BODY_ANIMLOCK | BODY_COLLIDES);
     BODY_clear(figure, BODY_DOWN);
     actor->flags2 &= ~ACTF2_ENDEDPLAY;

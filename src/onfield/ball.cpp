@@ -241,6 +241,7 @@ void BALL_give(ActorRecord* actor)
     if (b != nullptr) COLL_resort(b);
     offericons(actor);
     restartcarry(actor);
+    if (BUILD_variant.hidereleasedball && b != nullptr) OBJ_hide(b);
 }
 
 void BALL_release(ActorRecord* actor)

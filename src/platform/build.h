@@ -82,6 +82,10 @@ struct BuildVariant {
     // The colour (red, green, blue) the kick meter writes over every colour
     // of its aim and power bars when it finds them; null: the prim's own.
     const uint8_t* meterbarcolour;
+    // Unpairs two figures of a paired action when a lying player's
+    // assignment finds a partner recorded in its queue entry (null where
+    // figures have no partners).
+    void (*unlinkfigures)(DisplayObject* a, DisplayObject* b);
 };
 
 extern const BuildVariant BUILD_variant;

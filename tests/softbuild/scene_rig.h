@@ -54,6 +54,7 @@ struct SoftSceneConditions {
     uint32_t teams[2] = {1, 2};
     uint32_t seed = 1999;
     uint8_t ground = 104; // the clear colour under everything
+    uint16_t focal = 0;   // the main view's; 0 for three quarters of the width
 };
 
 class SoftSceneRig {
@@ -108,8 +109,36 @@ public:
     SoftSceneRig(const SoftSceneRig&) = delete;
     SoftSceneRig& operator=(const SoftSceneRig&) = delete;
 
+    // A file of the scene's folder, which is the current one.
+    void put(const char* name, const std::vector<uint8_t>& bytes) const { support::write_file(dir / name, bytes); }
+
     // Builds the scene; false when a step failed.
     bool build(const SoftSceneConditions& c)
+    {
+        if (!begin(c)) return false;
+        kickoffcamera();
+
+        const int32_t grass = devdata::DEMO_SWGRASS + 3 * int32_t(c.grass);
+        if (!surface(FIELD_TURF, holding, grass, 512, 480, 0, 0)) return fail("grass");
+        for (int32_t end = 0; end < 2; ++end)
+            if (!endzone(end)) return fail("end zone");
+        if (!surface(FIELD_MARKINGS, holding, 0, 512, 480, 0, 0)) return fail("markings");
+        // Stands round the field, the goalposts on the end lines, the ball
+        // teed up on the kicking side's 35.
+        if (!model(devdata::DEMO_SWSTANDS[0], 8, 0, 0, 0)) return fail("stands");
+        if (!model(3, 8, 0, 60 * YARD, 0)) return fail("goalposts");
+        DisplayObject* far = model(3, 8, 0, -60 * YARD, 0);
+        if (!far) return fail("goalposts");
+        MODEL_setangles(far, 0, 0, 2048);
+        ball = model(0, 7, 0, -15 * YARD, YARD / 8, devdata::DEMO_SWBALLFINE);
+        if (!ball) return fail("ball");
+        return weather(c.precipitation != WX_SKY);
+    }
+
+    // The archives, the seed and wind, the type table, the main viewport
+    // (focal length from the conditions) and its display layer; the scene's
+    // objects come after.
+    bool begin(const SoftSceneConditions& c)
     {
         conditions = c;
         RAND_setseed(c.seed);
@@ -127,36 +156,34 @@ public:
         if (!view) return fail("view");
         VIEW_setposition(view, 0, 0);
         VIEW_setsize(view, width, height);
-        view->focal = uint16_t(width * 3 / 4);
-        kickoffcamera();
+        view->focal = c.focal ? c.focal : uint16_t(width * 3 / 4);
+        view->depthlevel = VIEW_depthlevel(view->focal);
         VIEW_setcallback(view, CAM_frame, &CAM_main);
         layer = OBJ_createlayer(0, 0, nullptr);
         if (!layer) return fail("layer");
         VIEW_setdisplaylayer(view, layer);
+        return true;
+    }
 
-        const int32_t grass = devdata::DEMO_SWGRASS + 3 * int32_t(c.grass);
-        if (!surface(FIELD_TURF, holding, grass, 512, 480, 0, 0)) return fail("grass");
-        for (int32_t end = 0; end < 2; ++end) {
-            const int32_t first = devdata::DEMO_SWENDZONES + 3 * int32_t(c.teams[end]);
-            const uint16_t flags = end ? uint16_t(FIELD_MIRRORX | FIELD_MIRRORY) : uint16_t(0);
-            if (!surface(FIELD_TURF, igt, first, 2048, 768, flags, end ? -ENDZONE : ENDZONE)) return fail("end zone");
-        }
-        if (!surface(FIELD_MARKINGS, holding, 0, 512, 480, 0, 0)) return fail("markings");
-        // Stands round the field, the goalposts on the end lines, the ball
-        // teed up on the kicking side's 35.
-        if (!model(devdata::DEMO_SWSTANDS[0], 8, 0, 0, 0)) return fail("stands");
-        if (!model(3, 8, 0, 60 * YARD, 0)) return fail("goalposts");
-        DisplayObject* far = model(3, 8, 0, -60 * YARD, 0);
-        if (!far) return fail("goalposts");
-        MODEL_setangles(far, 0, 0, 2048);
-        ball = model(0, 7, 0, -15 * YARD, YARD / 8, devdata::DEMO_SWBALLFINE);
-        if (!ball) return fail("ball");
-        const WeatherCreate sky = {holding, c.sky, WX_SKY, 0};
+    // An end zone of the conditions' teams (0 the far one, 1 the near one,
+    // turned half a turn) as the game lays them out, cells of 256 x 256;
+    // mirror flags given turn it further.
+    DisplayObject* endzone(int32_t end, uint16_t mirror = 0)
+    {
+        const int32_t first = devdata::DEMO_SWENDZONES + 3 * int32_t(conditions.teams[end]);
+        const uint16_t flags = uint16_t((end ? FIELD_MIRRORX | FIELD_MIRRORY : 0) ^ mirror);
+        return surface(FIELD_TURF, igt, first, 256, 256, flags, end ? -ENDZONE : ENDZONE);
+    }
+
+    // The conditions' sky and, when asked, their rain or snow.
+    bool weather(bool falling)
+    {
+        const WeatherCreate sky = {holding, conditions.sky, WX_SKY, 0};
         if (!OBJ_create(layer, WX_TYPE, &sky)) return fail("sky");
-        if (c.precipitation != WX_SKY) {
+        if (falling) {
             const uint16_t entry =
-                c.precipitation == WX_SNOW ? uint16_t(devdata::DEMO_SWSNOW) : uint16_t(devdata::DEMO_SWRAIN);
-            const WeatherCreate fall = {holding, entry, c.precipitation, 0};
+                conditions.precipitation == WX_SNOW ? uint16_t(devdata::DEMO_SWSNOW) : uint16_t(devdata::DEMO_SWRAIN);
+            const WeatherCreate fall = {holding, entry, conditions.precipitation, 0};
             if (!OBJ_create(layer, WX_TYPE, &fall)) return fail("weather");
             WX_enable(1);
         }
@@ -229,6 +256,7 @@ public:
     DisplayLayer* layer = nullptr;
     DisplayObject* ball = nullptr;
     double setupms = 0.0, drawms = 0.0;
+    ArchiveHandle holding = ARC_NONE, igt = ARC_NONE, models = ARC_NONE;
     const char* failed = nullptr; // the step build stopped at
 
 private:
@@ -280,7 +308,6 @@ private:
     std::filesystem::path dir;
     SoftSceneConditions conditions;
     DisplaySettings saveddisplay{};
-    ArchiveHandle holding = ARC_NONE, igt = ARC_NONE, models = ARC_NONE;
     bool built = false;
 };
 

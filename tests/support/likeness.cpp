@@ -31,7 +31,8 @@ bool masked(const std::vector<LikenessMask>& masks, uint32_t cx, uint32_t cy)
 
 } // namespace
 
-Likeness likeness(const PpmImage& a, const PpmImage& b, const std::vector<LikenessMask>& masks)
+Likeness likeness(const PpmImage& a, const PpmImage& b, const std::vector<LikenessMask>& masks,
+                  const LikenessBounds& bounds)
 {
     Likeness out;
     if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size() ||
@@ -48,7 +49,7 @@ Likeness likeness(const PpmImage& a, const PpmImage& b, const std::vector<Likene
             for (int k = 0; k < 3; ++k) {
                 const int32_t d = std::abs(ca[k] - cb[k]);
                 difference += static_cast<uint64_t>(d);
-                agrees = agrees && d <= LIKENESS_CHANNEL;
+                agrees = agrees && d <= bounds.channel;
             }
             agree += agrees;
             ++out.cells;
@@ -56,7 +57,7 @@ Likeness likeness(const PpmImage& a, const PpmImage& b, const std::vector<Likene
     if (!out.cells) return out;
     out.agreeing = double(agree) / out.cells;
     out.meandiff = double(difference) / (3.0 * out.cells);
-    out.alike = out.agreeing >= LIKENESS_AGREEING && out.meandiff <= LIKENESS_MEANDIFF;
+    out.alike = out.agreeing >= bounds.agreeing && out.meandiff <= bounds.meandiff;
     return out;
 }
 

@@ -1,7 +1,8 @@
 // Whether two frames show the same screen: both are reduced by 4 x 4 box
 // averages, a cell agrees when each channel of the two averages is within
 // 24, and the frames are alike when at least 98 % of the cells agree and the
-// mean channel difference is at most 6.  Masked rectangles are left out.
+// mean channel difference is at most 6 (other bounds may be given).  Masked
+// rectangles are left out.
 #pragma once
 
 #include "support/ppm.h"
@@ -31,9 +32,17 @@ struct Likeness {
     bool alike = false;    // both figures within their bounds
 };
 
+// The bounds a comparison holds two frames to.
+struct LikenessBounds {
+    int32_t channel = LIKENESS_CHANNEL;
+    double agreeing = LIKENESS_AGREEING;
+    double meandiff = LIKENESS_MEANDIFF;
+};
+
 // Frames of different sizes are not alike (no cells).  A cell touching a
 // mask is left out.
-Likeness likeness(const PpmImage& a, const PpmImage& b, const std::vector<LikenessMask>& masks = {});
+Likeness likeness(const PpmImage& a, const PpmImage& b, const std::vector<LikenessMask>& masks = {},
+                  const LikenessBounds& bounds = {});
 std::string describe(const Likeness& l);
 
 } // namespace support

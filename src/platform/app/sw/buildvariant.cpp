@@ -41,4 +41,5 @@ constinit const BuildVariant BUILD_variant = {
     {48, 49},
     false,
     METERBARS,
+    SW_unlinkfigures,
 };
