@@ -332,6 +332,9 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_CUSTOMSEASON / 4] = menuprim(FE_CUSTOMROWS, 2, 140, 160, false);
     prims[FE_PRIM_FRONTOFFICE / 4] = menuprim(FE_FRONTOFFICEROWS, 2, 140, 140, false);
     prims[FE_PRIM_FRONTOFFICEBAR / 4] = demo_cursorbarprim(1, -1);
+    PrimStream arrows;
+    arrows.subprim(CONTROL_ARROWPRIM, FE_FOARROWPREVIOUS, 190, 88).subprim(CONTROL_ARROWPRIM, FE_FOARROWNEXT, 440, 88);
+    prims[FE_PRIM_FOARROWS / 4] = bare_prim(arrows);
     prims[FE_PRIM_GAMELIST / 4] = seasonlistprim(FE_GAMELISTROWS, FE_GAMELISTCOLUMNS, 58, FE_GAMELISTTITLESLOT, 2);
     prims[FE_PRIM_TEAMSCHEDULE / 4] =
         seasonlistprim(FE_TEAMSCHEDULEROWS, FE_TEAMSCHEDULECOLUMNS, 58, FE_TEAMSCHEDULEHEADSLOT, 7);

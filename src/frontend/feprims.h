@@ -208,6 +208,12 @@ constexpr uint8_t FE_CUSTOMROWS = 6;
 constexpr uint16_t FE_PRIM_FRONTOFFICE = 1800;
 constexpr uint16_t FE_PRIM_FRONTOFFICEBAR = 1804;
 constexpr uint8_t FE_FRONTOFFICEROWS = 7;
+// Chosen: the front office list screens' team-change arrows beside the
+// card's heading, on sub-prims 6 (the previous team) and 7 (the next), the
+// screens' click items.
+constexpr uint16_t FE_PRIM_FOARROWS = 3500;
+constexpr int32_t FE_FOARROWPREVIOUS = 6;
+constexpr int32_t FE_FOARROWNEXT = 7;
 // The in-game menus (ours, not given by the prim set's own table): the pause,
 // post-game and halftime boxes and the game settings with their cursor bars.
 constexpr uint16_t FE_PRIM_PAUSEBOX = 1752;

@@ -5,13 +5,45 @@
 #include "frontend/frontoffice.h"
 #include "frontend/helpers.h"
 #include "frontend/screen.h"
+#include "frontend/toolkit.h"
 #include "game/team.h"
+#include "graphics/prm.h"
 #include "league/office.h"
+
+namespace {
+
+// A click on an arrow: the sub-prim's reference is the item.
+int32_t arrowpress(int32_t reference, int32_t, intptr_t)
+{
+    TRADE_arrowclick(reference);
+    return 2;
+}
+
+DisplayObject* createarrows()
+{
+    DisplayObject* arrows = MENU_createprim(nullptr, FE_PRIM_FOARROWS, MENU_TEXTDEPTH);
+    if (!arrows) return nullptr;
+    PrmInstance* instance = PRM_instance(arrows);
+    for (int32_t reference : {FE_FOARROWPREVIOUS, FE_FOARROWNEXT}) {
+        SubPrim* sub = prmFindSubPrim(instance, reference);
+        if (!sub) continue;
+        PrimOverride record;
+        prmClearOverride(&record);
+        record.press = arrowpress;
+        record.flags = PRM_ITEMENABLED;
+        for (uint32_t item = 0; item < sub->itemcount; item++)
+            prmSetOverride(sub, static_cast<int32_t>(item), &record);
+    }
+    return arrows;
+}
+
+} // namespace
 
 void FO_listopen(FoList* list, StatCellRoutine cell)
 {
     OFFICE_loadside(0, FO_team);
     STATS_cardcreate(&list->card);
+    list->arrows = createarrows();
     STATS_tablecreate(&list->table, cell, list->rows(), list->columns, FO_FROZEN);
     list->refresh();
 }
@@ -20,6 +52,8 @@ void FO_listclose(FoList* list)
 {
     STATS_tablefree(&list->table);
     STATS_cardfree(&list->card);
+    MENU_freeprim(list->arrows);
+    list->arrows = nullptr;
 }
 
 void FO_listrebuild(FoList* list)

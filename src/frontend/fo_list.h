@@ -18,10 +18,11 @@ struct FoList {
     void (*choose)(uint32_t row);      // ENTER on a row
     void (*teamchange)(int32_t event); // LEFT/RIGHT SHIFT; null: FO_stepteam
     bool (*cancel)();                  // SPACEBAR, ESC: true when a selection was cancelled; null: none
+    DisplayObject* arrows = nullptr;   // the team-change arrows the pointer clicks
 };
 
-// FO_team's players loaded into side 0, the card and the table made, the
-// card filled.
+// FO_team's players loaded into side 0, the card, the team-change arrows
+// (their clicks go to TRADE_arrowclick) and the table made, the card filled.
 void FO_listopen(FoList* list, StatCellRoutine cell);
 void FO_listclose(FoList* list);
 // The rows counted again and the card refilled.

@@ -114,10 +114,11 @@ void FO_launch(int32_t rostermode)
     FO_rostermode = rostermode ? 1 : 0;
     if (FO_rostermode) {
         // Outside a league the edits of the current save and the roster file's teams are worked on.
-        if (!ROSTER_editsloaded()) ROSTER_useedits(1, FE_saveslot);
         if (SEAS_leagueteams.count == 0)
             for (uint16_t t = 0; t < LEAGUE_TEAMS && t < ROSTER_teamcount(); t++)
                 SEAS_leagueteams.ids[SEAS_leagueteams.count++] = t;
+        if (!ROSTER_editsloaded()) ROSTER_useedits(1, FE_saveslot);
+        OFFICE_fillemptyrows();
     }
     SCREEN_push(&FO_menuscreen);
 }

@@ -5,9 +5,13 @@
 #include "game/injury.h"
 #include "game/options.h"
 #include "game/team.h"
+#include "league/rosteredits.h"
+#include "league/rostereditsint.h"
 #include "league/season.h"
 #include "league/stats.h"
+#include "platform/bytes.h"
 
+#include <bitset>
 #include <cstring>
 
 const PositionMinimum ROSTER_positionminimums[POS_COUNT] = {
@@ -46,6 +50,38 @@ bool validside(int32_t side)
 }
 
 } // namespace
+
+int32_t OFFICE_fillemptyrows()
+{
+    const uint8_t* edits = ROSTER_editsdata();
+    const LeagueTeamList& list = SEAS_leagueteams;
+    if (!edits || !ROSTER_editsloaded()) return 0;
+    for (uint32_t at = 0; at < list.count * ROSTER_SLOTS && at < EDITS_SLOTS; at++)
+        if (ROSTER_editkey(edits, at) != ROSTER_NOKEY) return 0;
+    // A key the file lists for two teams stays with the first.
+    std::bitset<0x10000> seen;
+    InGameTeam& side = GAME_teams[0];
+    for (uint32_t row = 0; row < list.count && row < EDITS_ROWS; row++) {
+        const uint8_t* record = ROSTER_teamrecord(list.ids[row]);
+        uint32_t used = 0;
+        for (uint32_t slot = 0; record && slot < ROSTER_SLOTS; slot++) {
+            uint16_t key = static_cast<uint16_t>(BYTES_le16(record + TEAM_KEYS + 2 * slot));
+            if (key == ROSTER_NOKEY || seen[key]) continue;
+            seen[key] = true;
+            side.keys[used++] = key;
+        }
+        for (uint32_t slot = used; slot < ROSTER_SLOTS; slot++)
+            side.keys[slot] = ROSTER_NOKEY;
+        std::memset(side.info, 0, sizeof side.info);
+        side.info[0] = static_cast<uint8_t>(list.ids[row]);
+        PlayerRecord records[ROSTER_SLOTS];
+        ROSTER_loadteamplayers(0, side.keys, records);
+        for (uint32_t slot = 0; slot < ROSTER_SLOTS; slot++)
+            std::memcpy(side.players[slot], records[slot].bytes, ROSTER_PLAYERBYTES);
+        ROSTER_storeteam(0);
+    }
+    return 1;
+}
 
 bool OFFICE_usedslot(int32_t side, uint32_t slot)
 {

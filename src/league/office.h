@@ -28,6 +28,11 @@ int32_t OFFICE_salary(int32_t side, uint32_t slot);
 // Loads a roster-file team into a game team record: team data, 55 keys (with
 // the roster edits laid over them) and the player records.
 void OFFICE_loadside(int32_t side, uint32_t team);
+// Roster mode outside a league: edits made before any league list was set
+// (a fresh save's) hold no team's row; when every row of the league list is
+// empty, each team's row is laid out from the roster file (through side 0),
+// so that the front office edits the file's rosters.  1 when rows were laid.
+int32_t OFFICE_fillemptyrows();
 // Whether a side's roster slot is below 55 and holds a key.
 bool OFFICE_usedslot(int32_t side, uint32_t slot);
 // The position code of a side's slot, POS_COUNT when it is not a code.

@@ -65,6 +65,18 @@ protected:
         return "<no card>";
     }
 
+    // A pointer press on the arrow of that reference (its sub-prim), or -1.
+    static int32_t click(int32_t reference)
+    {
+        for (DisplayObject* o = SCREEN_manager ? SCREEN_manager->screenlayer->first : nullptr; o; o = o->next) {
+            if (o->type != PRM_TYPE) continue;
+            SubPrim* sub = prmFindSubPrim(PRM_instance(o), reference);
+            if (sub && sub->itemcount > 0 && sub->overrides && sub->overrides[0].press)
+                return sub->overrides[0].press(reference, 1, sub->overrides[0].value);
+        }
+        return -1;
+    }
+
     int16_t saveslot = -1;
 };
 
@@ -100,6 +112,40 @@ TEST_F(FrontOffice, TheTradeScreenShowsBothStagesAndStepsThePartner)
     key(CTRL_KEY_ESCAPE, 40);
     running();
     EXPECT_EQ(SCREEN_current(), &frontscreens::BASE);
+}
+
+// The arrows beside the card's heading step the shown team of every list
+// screen as LEFT and RIGHT SHIFT do, wrapping; items 8 and 9 send the same
+// keys, other items nothing.
+TEST_F(FrontOffice, TheArrowClicksStepTheShownTeamOfEveryListScreen)
+{
+    const ScreenDescriptor* const screens[] = {&FO_tradescreen, &FO_signscreen, &FO_releasescreen, &FO_reorderscreen};
+    const LeagueTeamList& league = SEAS_leagueteams;
+    ASSERT_GT(league.count, 2u);
+    // The arrows are the controls' alternate prims, which the front-end
+    // fixture leaves out.
+    ASSERT_NE(prmLoadAltPrims(archive, PRM_ALTENTRY), nullptr);
+    for (const ScreenDescriptor* shown : screens) {
+        SCOPED_TRACE(shown->title);
+        FO_team = league.ids[0];
+        SCREEN_create(screenview, screenview->layer, &frontscreens::BASE, 80, 2048, 20);
+        running();
+        SCREEN_push(shown);
+        running();
+        ASSERT_EQ(SCREEN_current(), shown);
+        steps(2);
+        EXPECT_EQ(click(FE_FOARROWNEXT), 2);
+        EXPECT_EQ(card(FE_STATSCARDHEADING), ROSTER_teamname(league.ids[1]));
+        click(FE_FOARROWPREVIOUS);
+        click(FE_FOARROWPREVIOUS);
+        EXPECT_EQ(card(FE_STATSCARDHEADING), ROSTER_teamname(league.ids[league.count - 1])) << "wrapped";
+        TRADE_arrowclick(9);
+        EXPECT_EQ(card(FE_STATSCARDHEADING), ROSTER_teamname(league.ids[0]));
+        TRADE_arrowclick(8);
+        TRADE_arrowclick(5);
+        EXPECT_EQ(card(FE_STATSCARDHEADING), ROSTER_teamname(league.ids[league.count - 1])) << "item 5 sends nothing";
+        SCREEN_destroy();
+    }
 }
 
 } // namespace

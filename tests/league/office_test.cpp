@@ -5,6 +5,7 @@
 #include "game/injury.h"
 #include "game/options.h"
 #include "league/office.h"
+#include "league/rostereditsint.h"
 #include "league/season.h"
 #include "platform/rand.h"
 #include "statfixture.h"
@@ -258,6 +259,38 @@ TEST_F(OfficeTest, RosterModeSkipsPlayedAndInjuryRulesAndWritesTheEditsBackOnLea
     ROSTER_useedits(1, FE_saveslot);
     FO_rostermode = 0;
     EXPECT_FALSE(FO_itemenabled(FO_CUSTOMTEAMS));
+}
+
+// A fresh save's edits hold no team's row: roster mode lays the file's
+// rosters into them (keys and positions), so that its screens show the
+// teams' players and a trade goes through; rows already laid are kept.
+TEST_F(OfficeTest, RosterModeOnAFreshSavesEmptyRowsLaysOutTheFilesRosters)
+{
+    std::vector<uint8_t> cleared(ROSTER_EDITBYTES);
+    ROSTER_clearedits(cleared.data());
+    ROSTER_useedits(0, FE_saveslot);
+    SAVE_writechunk(EDITS_TAG, cleared.data(), FE_saveslot);
+    STAT_setleaguemode(STATMODE_GAME);
+    FO_launch(1);
+    ASSERT_TRUE(ROSTER_editsloaded());
+    const devdata::RosterArchive file = office_league().archive;
+    for (uint32_t row = 0; row < SEAS_leagueteams.count; row++) {
+        const std::vector<uint16_t>& keys = file.teams[SEAS_leagueteams.ids[row]].keys;
+        for (uint32_t slot = 0; slot < ROSTER_SLOTS; slot++) {
+            uint16_t key = slot < keys.size() ? keys[slot] : ROSTER_NOKEY;
+            ASSERT_EQ(rowkey(row, slot), key) << row << " " << slot;
+            uint8_t position = ROSTER_editsdata()[EDITS_POSITIONS + row * ROSTER_SLOTS + slot];
+            EXPECT_EQ(position, key == ROSTER_NOKEY ? PLAYER_NOPOSITION : file.players[key].position) << row;
+        }
+    }
+    TradeState t = trade(WR0, WR0 + 1, 0, 1);
+    HOST_msgboxscript({HOST_IDYES});
+    EXPECT_EQ(TRADE_checkandexecute(&t), 1);
+    EXPECT_NE(boxes().find("TRADE"), std::string::npos);
+    std::vector<uint8_t> traded = rost();
+    EXPECT_EQ(OFFICE_fillemptyrows(), 0);
+    EXPECT_EQ(rost(), traded) << "rows already laid are kept";
+    FO_leave();
 }
 
 TEST_F(OfficeTest, TradeDeadlinePassesAfterWeekFiveWithTheSwitchOn)

@@ -6,6 +6,7 @@
 // roster edits read back by the stand-alone reader.
 #include "devdata/demoset.h"
 #include "devdata/roster_writer.h"
+#include "frontend/filekinds.h"
 #include "frontend/frontoffice.h"
 #include "frontend/week.h"
 #include "league/roster.h"
@@ -158,6 +159,20 @@ TEST_F(FrontOfficeRun, RosterModeTradesFromTheMainMenuWithNoSeason)
     EXPECT_EQ(screenlines(), expected);
     EXPECT_EQ(FO_rostermode, 1);
     EXPECT_TRUE(FO_itemenabled(FO_CUSTOMTEAMS));
+
+    // The edits reach the settings file the program's end writes: the two
+    // first players on each other's rows, with their positions.
+    std::filesystem::path settings = set / "save" / FE_SETTINGSNAME;
+    ASSERT_TRUE(std::filesystem::exists(settings)) << "the settings file written at the end";
+    auto rost = readwithpython("rosteredits.py", settings);
+    if (rost.empty()) GTEST_SKIP() << "python3 cannot run the reader";
+    EXPECT_EQ(rost.count("error no"), 0u);
+    devdata::RosterArchive league = devdata::demo_league();
+    ASSERT_EQ(rost["row 0"].size(), ROSTER_SLOTS);
+    ASSERT_EQ(rost["row 1"].size(), ROSTER_SLOTS);
+    EXPECT_EQ(rost["row 0"][0], league.teams[1].keys[0]);
+    EXPECT_EQ(rost["row 1"][0], league.teams[0].keys[0]);
+    EXPECT_EQ(rost["positions 1"][0], league.players[league.teams[0].keys[0]].position & PLAYER_POSITIONMASK);
 }
 
 TEST_F(FrontOfficeRun, ATradeASigningACreatedAndAReleasedPlayerReachTheSavedSeason)
