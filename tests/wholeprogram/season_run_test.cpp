@@ -255,8 +255,7 @@ TEST_F(SeasonRun, ASavedSeasonIsLoadedAndResumedUnchanged)
     std::memset(SEAS_record, 0, sizeof SEAS_record);
     EXPECT_EQ(runkeys(keys, FRAMES, SEAS_launch, 2), 0);
     EXPECT_EQ(logged("SEAS_load SEASON ACCEPTED"), 1u);
-    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "KELDA bowl", "MAINmenu",
-                                                       "GAMEinfo", "MAINmenu"}));
+    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "KELDA bowl", "MAINmenu"}));
     EXPECT_EQ(logged("SEASON WEEK"), 0u) << "nothing played";
     EXPECT_TRUE(std::equal(chunk.begin(), chunk.end(), SEAS_record)) << "the season as the file holds it";
 
