@@ -11,9 +11,8 @@
 
 namespace support {
 
-constexpr uint32_t WALK_HELPHOLD = 600;  // help shows while F1 is held
-constexpr uint32_t WALK_MATCHUP = 4000;  // the demo game's start, its matchup and the menu again
-constexpr uint32_t WALK_LOADTIME = 1000; // a file read and its result box
+constexpr uint32_t WALK_HELPHOLD = 600; // help shows while F1 is held
+constexpr uint32_t WALK_MATCHUP = 4000; // the demo game's start, its matchup and the menu again
 
 // The machine of the walk: a keyboard, a mouse and a gamepad of a model the
 // configuration knows by its product name (in any letter case).

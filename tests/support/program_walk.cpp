@@ -42,11 +42,54 @@ std::string walk_keyboard(uint32_t first, const std::vector<WalkKey>& keys)
     std::string text = "device keyboard keyboard\n";
     uint32_t at = first;
     for (const WalkKey& key : keys) {
-        text += std::to_string(at) + " keyboard down " + key.name + "\n";
-        text += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
+        if (key.name[0] != 0) {
+            text += std::to_string(at) + " keyboard down " + key.name + "\n";
+            text += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
+        }
         at += key.after ? key.after : key.enters ? WALK_SCREENGAP : WALK_KEYGAP;
     }
     return text;
+}
+
+void walk_quit(std::vector<WalkKey>& keys)
+{
+    keys.push_back({"ESCAPE"}); // "QUIT THE GAME?"
+    keys.push_back({"DOWN"});   // YES
+    keys.push_back({"RETURN"}); // the program ends
+}
+
+void walk_filetype(std::vector<WalkKey>& keys, int lefts)
+{
+    keys.push_back({"DOWN"});               // SAVE / LOAD
+    keys.push_back({"RETURN", "GAMEinfo"}); // FILE TYPE: ALL
+    for (int n = 0; n < lefts; n++)
+        keys.push_back({"LEFT"});
+}
+
+namespace {
+
+// The file's box answered and GAMEinfo left.
+void walk_fileresult(std::vector<WalkKey>& keys)
+{
+    keys.push_back({"RETURN", nullptr, 100, WALK_LOADTIME}); // "... SAVED / LOADED CORRECTLY."
+    keys.push_back({"RETURN"});                              // OK
+    keys.push_back({"ESCAPE", "MAINmenu"});
+}
+
+} // namespace
+
+void walk_savenew(std::vector<WalkKey>& keys)
+{
+    keys.push_back({"DOWN"}); // SAVE NEW
+    walk_fileresult(keys);
+}
+
+void walk_loadfile(std::vector<WalkKey>& keys)
+{
+    for (int n = 0; n < 3; n++)
+        keys.push_back({"DOWN"}); // LOAD
+    keys.push_back({"RETURN"});   // the list of files
+    walk_fileresult(keys);
 }
 
 uint32_t walk_pressat(const WalkKey* keys, size_t index)
@@ -63,6 +106,13 @@ std::vector<std::string> walk_screens(const WalkKey* keys, size_t count)
     for (size_t i = 0; i < count; i++)
         if (keys[i].enters) screens.push_back(keys[i].enters);
     return screens;
+}
+
+std::vector<std::string> walk_screens(const std::vector<WalkKey>& keys, std::vector<std::string> first)
+{
+    for (const WalkKey& key : keys)
+        if (key.enters) first.push_back(key.enters);
+    return first;
 }
 
 GameRun run_game(const std::string& program, const std::filesystem::path& set, const std::filesystem::path& disc,

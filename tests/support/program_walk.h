@@ -22,6 +22,26 @@ struct WalkKey {
 constexpr uint32_t WALK_FIRSTKEY = 2500;  // input starts during the loading screen; the menu has settled
 constexpr uint32_t WALK_KEYGAP = 300;     // a move or a change on the same screen
 constexpr uint32_t WALK_SCREENGAP = 1300; // the old screen slides out, the new one in
+constexpr uint32_t WALK_LOADTIME = 1000;  // a file read and its result box
+
+// A walk's wait: no key is pressed, its time passes.
+constexpr char WALK_WAIT[] = "";
+
+// The main menu's keys, appended to a walk.
+// ESC and "QUIT THE GAME?" answered YES: the program ends.
+void walk_quit(std::vector<WalkKey>& keys);
+// From the row above SAVE / LOAD: GAMEinfo, its FILE TYPE stepped from ALL
+// by that many LEFT presses.
+constexpr int WALK_TOURNAMENTFILES = 3; // EXHIBITION, REPLAY, TOURNAMENT
+constexpr int WALK_FANTASYFILES = 4;    // ... FANTASY DRAFT
+constexpr int WALK_SEASONFILES = 6;     // ... SEASON
+void walk_filetype(std::vector<WalkKey>& keys, int lefts);
+// GAMEinfo's SAVE NEW (the row below FILE TYPE), its box answered, back to
+// MAINmenu.
+void walk_savenew(std::vector<WalkKey>& keys);
+// GAMEinfo's LOAD (three rows below FILE TYPE) of the one file listed, its
+// box answered, back to MAINmenu.
+void walk_loadfile(std::vector<WalkKey>& keys);
 
 // The machine's devices: a keyboard, a mouse and a gamepad of that product
 // name with that many buttons.
@@ -30,12 +50,14 @@ std::string walk_devices(const std::string& padname, uint32_t buttons);
 std::string walk_script(const std::string& devices, const WalkKey* keys, size_t count);
 // A keyboard's input script of the keys, the first pressed at first
 // (milliseconds after input starts), each next one its time after the press
-// before it.
+// before it; a WALK_WAIT presses nothing.
 std::string walk_keyboard(uint32_t first, const std::vector<WalkKey>& keys);
 // When key index of the walk is pressed, in milliseconds after input starts.
 uint32_t walk_pressat(const WalkKey* keys, size_t index);
 // The "SCREEN" lines the keys give, after the first "MAINmenu".
 std::vector<std::string> walk_screens(const WalkKey* keys, size_t count);
+// The "SCREEN" lines the keys give after those of first.
+std::vector<std::string> walk_screens(const std::vector<WalkKey>& keys, std::vector<std::string> first);
 
 struct GameRun {
     int code = -1;

@@ -3,6 +3,8 @@
 
 #include "support/support.h"
 
+#include <algorithm>
+
 namespace support {
 
 uint32_t byte_sum(const uint8_t* data, size_t count)
@@ -27,6 +29,29 @@ uint32_t get_le32_at(const std::vector<uint8_t>& bytes, size_t at)
 void reseal_save(std::vector<uint8_t>& bytes)
 {
     put_le32_at(bytes, kSaveSumAt, byte_sum(bytes.data() + kSaveHeaderBytes, bytes.size() - kSaveHeaderBytes));
+}
+
+std::vector<size_t> save_chunkplaces(const std::vector<uint8_t>& bytes)
+{
+    std::vector<size_t> places;
+    for (size_t at = kSaveHeaderBytes; at + kSaveHeaderBytes <= bytes.size();) {
+        uint32_t size = get_le32_at(bytes, at + kSaveChunkLengthAt);
+        if (size < kSaveHeaderBytes || size > bytes.size() - at) break;
+        places.push_back(at);
+        at += size;
+    }
+    return places;
+}
+
+std::vector<uint8_t> save_chunkdata(const std::vector<uint8_t>& bytes, const std::string& tag)
+{
+    for (size_t at : save_chunkplaces(bytes))
+        if (std::equal(tag.begin(), tag.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)) && tag.size() == 4) {
+            auto first = bytes.begin() + static_cast<std::ptrdiff_t>(at + kSaveHeaderBytes);
+            return std::vector<uint8_t>(first,
+                                        first + (get_le32_at(bytes, at + kSaveChunkLengthAt) - kSaveHeaderBytes));
+        }
+    return {};
 }
 
 SaveImage make_save(const std::vector<SaveChunk>& chunks, const std::string& magic)

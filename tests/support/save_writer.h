@@ -39,4 +39,9 @@ uint32_t get_le32_at(const std::vector<uint8_t>& bytes, size_t at);
 // Recomputes the whole-image sum after a test changed the bytes.
 void reseal_save(std::vector<uint8_t>& bytes);
 
+// A saved image read back: where each chunk's header starts, in order (a
+// length that does not fit ends the list), and the chunk of a tag's data.
+std::vector<size_t> save_chunkplaces(const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> save_chunkdata(const std::vector<uint8_t>& bytes, const std::string& tag);
+
 } // namespace support

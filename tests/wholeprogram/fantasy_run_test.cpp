@@ -10,10 +10,8 @@
 #include "league/fantasy.h"
 #include "league/pythonreader.h"
 #include "league/season.h"
-#include "support/frontend_walk.h"
-#include "support/game_entry.h"
-#include "support/program_walk.h"
-#include "support/support.h"
+#include "support/league_run.h"
+#include "support/save_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -27,42 +25,23 @@
 namespace {
 
 namespace fs = std::filesystem;
-using support::GameEntry;
 using Key = support::WalkKey;
 using V = std::vector<long>;
 
 constexpr uint32_t FRAMES = 14000;
-constexpr uint32_t FIRSTKEY = 5000;   // the main menu has run the launcher and the count box is up
 constexpr uint32_t DRAFTTIME = 20000; // the nicknames and 192 picks, one a frame
 constexpr uint32_t WEEKTIME = 1500;   // a simulated week of one or two games
 constexpr uint32_t WEEKS = 7;
 
-// SAVE / LOAD (the cursor is on the row above), FILE TYPE: ALL to FANTASY
-// DRAFT, and the command below it.
-void filekeys(std::vector<Key>& keys)
-{
-    keys.push_back({"DOWN"});               // SAVE / LOAD
-    keys.push_back({"RETURN", "GAMEinfo"}); // FILE TYPE: ALL
-    for (int n = 0; n < 4; n++)
-        keys.push_back({"LEFT"}); // REPLAY ... FANTASY DRAFT
-}
-
-void quitkeys(std::vector<Key>& keys)
-{
-    keys.push_back({"ESCAPE"}); // "QUIT THE GAME?"
-    keys.push_back({"DOWN"});   // YES
-    keys.push_back({"RETURN"}); // the program ends
-}
-
 std::vector<Key> draftwalk()
 {
     std::vector<Key> keys = {
-        {"RETURN", "FANTASYname entry"},             // "4"
-        {"RIGHT"},                                   // team 1 to CPU
-        {"SPACE", "FANTASYteam select"},             // the nicknames, by the computer
-        {"F13", "FANTASYdraft"},                     // (no key: the board by itself)
-        {"F13", "FANTASYmain menu", 100, DRAFTTIME}, // the draft's end
-        {"SPACE", "PLAYweek"},                       // PLAY WEEK
+        {"RETURN", "FANTASYname entry"},                          // "4"
+        {"RIGHT"},                                                // team 1 to CPU
+        {"SPACE", "FANTASYteam select"},                          // the nicknames, by the computer
+        {support::WALK_WAIT, "FANTASYdraft"},                     // the board by itself
+        {support::WALK_WAIT, "FANTASYmain menu", 100, DRAFTTIME}, // the draft's end
+        {"SPACE", "PLAYweek"},                                    // PLAY WEEK
     };
     for (uint32_t week = 0; week < WEEKS; week++) {
         if (week > 0) keys.push_back({"RIGHT"});            // the new current week
@@ -78,28 +57,20 @@ std::vector<Key> draftwalk()
     keys.push_back({"RETURN", "TEAMstandings"});
     keys.push_back({"ESCAPE", "FANTASYmain menu"});
     keys.push_back({"ESCAPE", "MAINmenu"}); // the league's work written back
-    filekeys(keys);
-    keys.push_back({"DOWN"});                                         // SAVE NEW
-    keys.push_back({"RETURN", nullptr, 100, support::WALK_LOADTIME}); // "... SAVED CORRECTLY."
-    keys.push_back({"RETURN"});                                       // OK
-    keys.push_back({"ESCAPE", "MAINmenu"});
-    quitkeys(keys);
+    support::walk_filetype(keys, support::WALK_FANTASYFILES);
+    support::walk_savenew(keys);
+    support::walk_quit(keys);
     return keys;
 }
 
-std::string walkinput(const std::vector<Key>& keys)
+// SAVE / LOAD (the cursor is on the row above), the fantasy kind, LOAD, the
+// one file, its box answered.
+std::vector<Key> loadkeys()
 {
-    std::string text = "device keyboard keyboard\n";
-    uint32_t at = FIRSTKEY;
-    for (const Key& key : keys) {
-        // F13 marks a wait in the list: no key is pressed.
-        if (std::strcmp(key.name, "F13") != 0) {
-            text += std::to_string(at) + " keyboard down " + key.name + "\n";
-            text += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
-        }
-        at += key.after ? key.after : key.enters ? support::WALK_SCREENGAP : support::WALK_KEYGAP;
-    }
-    return text;
+    std::vector<Key> keys;
+    support::walk_filetype(keys, support::WALK_FANTASYFILES);
+    support::walk_loadfile(keys);
+    return keys;
 }
 
 // The saved league as a reader of its own sees it: four computer teams with
@@ -187,74 +158,26 @@ void checkleaguefile(const fs::path& file)
         }
 }
 
-class FantasyRun : public GameEntry {
+class FantasyRun : public support::LeagueRun {
 protected:
     std::vector<uint8_t> runwalk(const std::vector<Key>& keys, void (*launcher)(), int visit = 1)
     {
         std::memset(SEAS_record, 0, sizeof SEAS_record);
         std::memset(DRAFT_record, 0, sizeof DRAFT_record);
-        HOST_inputreset();
-        HOST_clocksetvirtual(true, 1000);
-        script(walkinput(keys));
-        EXPECT_EQ(launch(FRAMES, launcher, visit), 0);
-        return takesaved();
-    }
-
-    std::vector<uint8_t> takesaved()
-    {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::recursive_directory_iterator(set))
-            if (entry.path().extension() == ".DFT0") files.push_back(entry.path());
-        EXPECT_EQ(files.size(), 1u) << "one fantasy draft saved";
-        if (files.size() != 1) return {};
-        std::vector<uint8_t> bytes = support::read_file(files[0]);
-        savedat = files[0];
-        fs::rename(files[0], scripts / "saved.DFT0");
-        return bytes;
-    }
-
-    // The "SEAS" chunk of a saved file: after the 12-byte header, chunks of
-    // tag, length (header included) and sum.
-    static std::vector<uint8_t> seaschunk(const std::vector<uint8_t>& file)
-    {
-        std::vector<uint8_t> chunk;
-        for (size_t at = 12; at + 12 <= file.size();) {
-            uint32_t size = file[at + 4] | file[at + 5] << 8 | file[at + 6] << 16 | uint32_t(file[at + 7]) << 24;
-            if (size < 12 || size > file.size() - at) break;
-            if (std::equal(file.begin() + at, file.begin() + at + 4, "SEAS"))
-                chunk.assign(file.begin() + at + 12, file.begin() + at + size);
-            at += size;
-        }
-        return chunk;
-    }
-
-    fs::path savedat;
-
-    std::vector<std::string> screens() const
-    {
-        std::vector<std::string> out;
-        for (const std::string& line : log)
-            if (line.rfind("SCREEN ", 0) == 0) out.push_back(line.substr(7, line.find('\n') - 7));
-        return out;
-    }
-
-    static std::vector<std::string> expectedscreens(const std::vector<Key>& keys, std::vector<std::string> first)
-    {
-        for (const Key& key : keys)
-            if (key.enters) first.push_back(key.enters);
-        return first;
+        EXPECT_EQ(runkeys(keys, FRAMES, launcher, visit), 0);
+        return takesaved(".DFT0");
     }
 };
 
 TEST_F(FantasyRun, AComputerDraftedLeagueIsPlayedToItsFinalAndSaved)
 {
     const std::vector<Key> keys = draftwalk();
-    std::vector<uint8_t> saved = runwalk(keys, DRAFT_launch);
-    EXPECT_EQ(screens(), expectedscreens(keys, {"MAINmenu"}));
+    std::vector<uint8_t> first = runwalk(keys, DRAFT_launch);
+    EXPECT_EQ(screenlines(), support::walk_screens(keys, {"MAINmenu"}));
     EXPECT_EQ(logged("DRAFT FINISHED 192 PICKS"), 1u);
     EXPECT_EQ(logged("FANTASY GAME "), 13u) << "12 group games and the final";
-    ASSERT_FALSE(saved.empty());
-    std::vector<uint8_t> chunk = seaschunk(saved);
+    ASSERT_FALSE(first.empty());
+    std::vector<uint8_t> chunk = support::save_chunkdata(first, "SEAS");
     ASSERT_EQ(chunk.size(), size_t{SEAS_RECORDBYTES_ALL});
     EXPECT_EQ(chunk[0] | chunk[1] << 8, SEAS_MARKFANTASY);
     EXPECT_EQ(DRAFT_checkrecord(chunk.data()), nullptr);
@@ -269,46 +192,27 @@ TEST_F(FantasyRun, AComputerDraftedLeagueIsPlayedToItsFinalAndSaved)
         losses += s[1];
     }
     EXPECT_EQ(wins, losses);
-    checkleaguefile(scripts / "saved.DFT0");
+    checkleaguefile(saved(".DFT0"));
 
     // The file loaded through SAVE / LOAD, the league resumed by the entry
     // at the main menu's second visit, left, and saved again the same.
-    const fs::path file = savedat;
-    fs::copy_file(scripts / "saved.DFT0", file);
-    std::vector<Key> again;
-    filekeys(again);
-    again.push_back({"DOWN"});
-    again.push_back({"DOWN"});
-    again.push_back({"DOWN"});                                         // LOAD
-    again.push_back({"RETURN"});                                       // the list of drafts
-    again.push_back({"RETURN", nullptr, 100, support::WALK_LOADTIME}); // "... LOADED CORRECTLY."
-    again.push_back({"RETURN"});                                       // OK
-    again.push_back({"ESCAPE", "MAINmenu"});
+    putback(".DFT0");
+    std::vector<Key> again = loadkeys();
     again.push_back({"ESCAPE", "FANTASYmain menu"}); // resumed: ESC leaves it
-    quitkeys(again);
+    support::walk_quit(again);
     std::memset(DRAFT_record, 0, sizeof DRAFT_record);
-    HOST_inputreset();
-    HOST_clocksetvirtual(true, 1000);
-    script(walkinput(again));
-    EXPECT_EQ(launch(FRAMES, DRAFT_launch, 2), 0);
+    EXPECT_EQ(runkeys(again, FRAMES, DRAFT_launch, 2), 0);
     EXPECT_EQ(logged("SEAS_load FANTASY ACCEPTED"), 1u);
-    EXPECT_EQ(screens(),
+    EXPECT_EQ(screenlines(),
               (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "FANTASYmain menu", "MAINmenu"}));
     EXPECT_TRUE(std::equal(chunk.begin(), chunk.begin() + DRAFT_RECORDBYTES, DRAFT_record))
         << "the league as the file holds it";
 
     // pigskin3d itself.
-    std::vector<Key> load;
-    filekeys(load);
-    load.push_back({"DOWN"});
-    load.push_back({"DOWN"});
-    load.push_back({"DOWN"});
-    load.push_back({"RETURN"});
-    load.push_back({"RETURN", nullptr, 100, support::WALK_LOADTIME});
-    load.push_back({"RETURN"});
-    load.push_back({"ESCAPE", "MAINmenu"});
-    quitkeys(load);
-    support::GameRun run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, walkinput(load), {}, 0, 300);
+    std::vector<Key> load = loadkeys();
+    support::walk_quit(load);
+    support::GameRun run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC,
+                                             support::walk_keyboard(support::LEAGUE_FIRSTKEY, load), {}, 0, 300);
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.log.find("SEAS_load FANTASY ACCEPTED"), std::string::npos);
 }

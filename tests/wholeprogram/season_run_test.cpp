@@ -1,18 +1,17 @@
 // A season in the whole program on the demo set: the test-only entry starts
-// it from the main menu, the week menu opens the standings, the game list
-// simulates the regular season through week 16 and each playoff week and the
-// all-star game in turn, the season's end declines the restart, the week menu
-// shows the most valuable player and closes the season's work, and the season
-// is saved through SAVE / LOAD.  The saved file is read by a reader of its own
-// and written again byte for byte by a second run.
+// it from the main menu, the week menu opens the standings and the players'
+// statistics, the game list simulates the regular season through week 16 and
+// each playoff week and the all-star game in turn, the season's end declines
+// the restart, the week menu shows the most valuable player and closes the
+// season's work, and the season is saved through SAVE / LOAD.  The saved file is read by a reader of its own
+// and written again byte for byte by a second run; a third loads it and
+// resumes the season unchanged.
 #include "frontend/week.h"
 #include "league/pythonreader.h"
 #include "league/season.h"
 #include "league/seasonint.h"
-#include "support/frontend_walk.h"
-#include "support/game_entry.h"
-#include "support/program_walk.h"
-#include "support/support.h"
+#include "support/league_run.h"
+#include "support/save_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -24,35 +23,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using support::GameEntry;
 using Key = support::WalkKey;
 using V = std::vector<long>;
 
 constexpr uint32_t FRAMES = 14000;
-constexpr uint32_t FIRSTKEY = 5000;       // the main menu has run the launcher and the week menu settled
 constexpr uint32_t SIMULATION = 3000;     // a playoff round
 constexpr uint32_t REGULARSEASON = 12000; // weeks 0-16
-
-// SAVE / LOAD (the cursor is on the row above), the season kind, a new
-// file, its box answered, back.
-void savekeys(std::vector<Key>& keys)
-{
-    keys.push_back({"DOWN"});               // SAVE / LOAD
-    keys.push_back({"RETURN", "GAMEinfo"}); // FILE TYPE: ALL
-    for (int n = 0; n < 6; n++)
-        keys.push_back({"LEFT"});                                     // REPLAY ... SEASON
-    keys.push_back({"DOWN"});                                         // SAVE NEW
-    keys.push_back({"RETURN", nullptr, 100, support::WALK_LOADTIME}); // "SEASON" / "SAVED CORRECTLY."
-    keys.push_back({"RETURN"});                                       // OK
-    keys.push_back({"ESCAPE", "MAINmenu"});
-}
-
-void quitkeys(std::vector<Key>& keys)
-{
-    keys.push_back({"ESCAPE"}); // "QUIT THE GAME?"
-    keys.push_back({"DOWN"});   // YES
-    keys.push_back({"RETURN"}); // the program ends
-}
+// A screen whose league-wide ranking is built while it slides in: a key
+// pressed before it is ready is not seen.
+constexpr uint32_t RANKED = 2500;
 
 std::vector<Key> seasonwalk()
 {
@@ -61,6 +40,9 @@ std::vector<Key> seasonwalk()
         {"DOWN"},
         {"DOWN"},                                // TEAM STANDINGS
         {"RETURN", "TEAMstandings"},             //
+        {"ESCAPE", "WEEK !"},                    // the cursor kept
+        {"DOWN"},                                // STATISTICS: INDIVIDUAL STATS
+        {"RETURN", "PLAYERstats", 100, RANKED},  //
         {"ESCAPE", "WEEK !"},                    // the cursor kept
         {"SPACE", "PLAYweek"},                   // the week menu's SPACEBAR
         {"LEFT"},                                // week 0 wraps to week 16
@@ -76,29 +58,17 @@ std::vector<Key> seasonwalk()
     }
     keys.push_back({"SPACE", nullptr, 100, 1000}); // "RESTART THE SEASON" / "WITH NEW SCHEDULES?"
     keys.push_back({"RETURN", "KELDA bowl"});      // NO, and back to the week menu
-    keys.push_back({"DOWN"});                      // STATISTICS
     keys.push_back({"DOWN"});                      // PLAYER AWARDS
     keys.push_back({"RETURN", "LEAGUEmvp"});       // from week 20 the most valuable player
     keys.push_back({"ESCAPE", "KELDA bowl"});
     for (int n = 0; n < 5; n++)
         keys.push_back({"UP"});             // back to TEAM SELECT, where the next run's menu starts
     keys.push_back({"ESCAPE", "MAINmenu"}); // the season's work closed
-    savekeys(keys);
+    support::walk_filetype(keys, support::WALK_SEASONFILES);
+    support::walk_savenew(keys);
     keys.push_back({"UP"}); // GAME STYLE, where the next run's main menu starts
-    quitkeys(keys);
+    support::walk_quit(keys);
     return keys;
-}
-
-std::string walkinput(const std::vector<Key>& keys)
-{
-    std::string text = "device keyboard keyboard\n";
-    uint32_t at = FIRSTKEY;
-    for (const Key& key : keys) {
-        text += std::to_string(at) + " keyboard down " + key.name + "\n";
-        text += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
-        at += key.after ? key.after : key.enters ? support::WALK_SCREENGAP : support::WALK_KEYGAP;
-    }
-    return text;
 }
 
 // What the game thread saw: each league position's conference and division
@@ -118,7 +88,7 @@ void launchandlearn()
     }
 }
 
-class SeasonRun : public GameEntry {
+class SeasonRun : public support::LeagueRun {
 protected:
     // The walk's run from a season record as a fresh program has it; the
     // bytes of the one season file the save folder then holds, taken out of it.
@@ -126,42 +96,8 @@ protected:
     {
         std::memset(SEAS_record, 0, sizeof SEAS_record);
         seen = {};
-        // The input script and the clock from their start again.
-        HOST_inputreset();
-        HOST_clocksetvirtual(true, 1000);
-        script(walkinput(keys));
-        EXPECT_EQ(launch(FRAMES, launcher, visit), 0);
-        return takesaved();
-    }
-
-    std::vector<uint8_t> takesaved()
-    {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::recursive_directory_iterator(set))
-            if (entry.path().extension() == ".SEA0") files.push_back(entry.path());
-        EXPECT_EQ(files.size(), 1u) << "one season saved";
-        if (files.size() != 1) return {};
-        std::vector<uint8_t> bytes = support::read_file(files[0]);
-        savedat = files[0];
-        fs::rename(files[0], scripts / "saved.SEA0");
-        return bytes;
-    }
-
-    fs::path savedat; // where the last saved file was written
-
-    std::vector<std::string> screens() const
-    {
-        std::vector<std::string> out;
-        for (const std::string& line : log)
-            if (line.rfind("SCREEN ", 0) == 0) out.push_back(line.substr(7, line.find('\n') - 7));
-        return out;
-    }
-
-    static std::vector<std::string> expectedscreens(const std::vector<Key>& keys, std::vector<std::string> first)
-    {
-        for (const Key& key : keys)
-            if (key.enters) first.push_back(key.enters);
-        return first;
+        EXPECT_EQ(runkeys(keys, FRAMES, launcher, visit), 0);
+        return takesaved(".SEA0");
     }
 };
 
@@ -273,8 +209,8 @@ void checkseasonfile(const fs::path& file)
 TEST_F(SeasonRun, AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame)
 {
     const std::vector<Key> keys = seasonwalk();
-    std::vector<uint8_t> saved = runwalk(keys, launchandlearn);
-    EXPECT_EQ(screens(), expectedscreens(keys, {"MAINmenu", "WEEK !"}));
+    std::vector<uint8_t> first = runwalk(keys, launchandlearn);
+    EXPECT_EQ(screenlines(), support::walk_screens(keys, {"MAINmenu", "WEEK !"}));
     for (int week = 0; week <= 21; week++)
         EXPECT_EQ(logged("SEASON WEEK " + std::to_string(week) + " "), 1u) << week;
     EXPECT_EQ(logged("SEASON CHAMPION"), 1u);
@@ -282,28 +218,22 @@ TEST_F(SeasonRun, AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame)
     uint8_t champion = bowl[SLOT_HOMESCORE] > bowl[SLOT_VISITORSCORE] ? bowl[SLOT_HOME] : bowl[SLOT_VISITORS];
     EXPECT_EQ(logged("SEASON CHAMPION " + std::to_string(SEAS_rosterteam(champion)) + " "), 1u)
         << "the champion won week 20";
-    ASSERT_FALSE(saved.empty());
-    checkseasonfile(scripts / "saved.SEA0");
+    ASSERT_FALSE(first.empty());
+    checkseasonfile(saved(".SEA0"));
 
     // The same walk again, from a season record as a fresh program has it.
     std::vector<uint8_t> again = runwalk(keys, launchandlearn);
-    EXPECT_EQ(screens(), expectedscreens(keys, {"MAINmenu", "WEEK !"}));
-    EXPECT_TRUE(again == saved) << "a second run writes the same file";
+    EXPECT_EQ(screenlines(), support::walk_screens(keys, {"MAINmenu", "WEEK !"}));
+    EXPECT_TRUE(again == first) << "a second run writes the same file";
 }
 
-// SAVE / LOAD, the season kind, LOAD, the one file, its box answered.
+// SAVE / LOAD (the cursor is on the row above), the season kind, LOAD, the
+// one file, its box answered.
 std::vector<Key> loadkeys()
 {
-    std::vector<Key> keys = {{"DOWN"}, {"RETURN", "GAMEinfo"}};
-    for (int n = 0; n < 6; n++)
-        keys.push_back({"LEFT"}); // REPLAY ... SEASON
-    keys.push_back({"DOWN"});
-    keys.push_back({"DOWN"});
-    keys.push_back({"DOWN"});                                         // LOAD
-    keys.push_back({"RETURN"});                                       // the list of season files
-    keys.push_back({"RETURN", nullptr, 100, support::WALK_LOADTIME}); // "SEASON" / "LOADED CORRECTLY."
-    keys.push_back({"RETURN"});                                       // OK
-    keys.push_back({"ESCAPE", "MAINmenu"});
+    std::vector<Key> keys;
+    support::walk_filetype(keys, support::WALK_SEASONFILES);
+    support::walk_loadfile(keys);
     return keys;
 }
 
@@ -315,37 +245,25 @@ TEST_F(SeasonRun, ASavedSeasonIsLoadedAndResumedUnchanged)
 {
     const std::vector<uint8_t> first = runwalk(seasonwalk(), launchandlearn);
     ASSERT_FALSE(first.empty());
-    // The "SEAS" chunk: after the 12-byte header, chunks of tag, length
-    // (header included) and sum.
-    std::vector<uint8_t> chunk;
-    for (size_t at = 12; at + 12 <= first.size();) {
-        uint32_t size = first[at + 4] | first[at + 5] << 8 | first[at + 6] << 16 | uint32_t(first[at + 7]) << 24;
-        if (size < 12 || size > first.size() - at) break;
-        if (std::equal(first.begin() + at, first.begin() + at + 4, "SEAS"))
-            chunk.assign(first.begin() + at + 12, first.begin() + at + size);
-        at += size;
-    }
+    const std::vector<uint8_t> chunk = support::save_chunkdata(first, "SEAS");
     ASSERT_EQ(chunk.size(), size_t{SEAS_RECORDBYTES_ALL});
-    const fs::path file = savedat;
-    fs::copy_file(scripts / "saved.SEA0", file);
+    putback(".SEA0");
 
     std::vector<Key> keys = loadkeys();
     keys.push_back({"ESCAPE", "MAINmenu"}); // out of the resumed week menu
-    quitkeys(keys);
+    support::walk_quit(keys);
     std::memset(SEAS_record, 0, sizeof SEAS_record);
-    HOST_inputreset();
-    HOST_clocksetvirtual(true, 1000);
-    script(walkinput(keys));
-    EXPECT_EQ(launch(FRAMES, SEAS_launch, 2), 0);
+    EXPECT_EQ(runkeys(keys, FRAMES, SEAS_launch, 2), 0);
     EXPECT_EQ(logged("SEAS_load SEASON ACCEPTED"), 1u);
-    EXPECT_EQ(screens(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "KELDA bowl", "MAINmenu"}));
+    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "KELDA bowl", "MAINmenu"}));
     EXPECT_EQ(logged("SEASON WEEK"), 0u) << "nothing played";
     EXPECT_TRUE(std::equal(chunk.begin(), chunk.end(), SEAS_record)) << "the season as the file holds it";
 
     // pigskin3d itself.
     keys = loadkeys();
-    quitkeys(keys);
-    support::GameRun run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, walkinput(keys), {}, 0, 300);
+    support::walk_quit(keys);
+    support::GameRun run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC,
+                                             support::walk_keyboard(support::LEAGUE_FIRSTKEY, keys), {}, 0, 300);
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.log.find("SEAS_load SEASON ACCEPTED"), std::string::npos);
 }

@@ -16,11 +16,8 @@
 #include "league/season.h"
 #include "league/tour.h"
 #include "platform/bytes.h"
-#include "support/frontend_walk.h"
-#include "support/game_entry.h"
-#include "support/program_walk.h"
+#include "support/league_run.h"
 #include "support/save_writer.h"
-#include "support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -33,40 +30,21 @@
 namespace {
 
 namespace fs = std::filesystem;
-using support::GameEntry;
 using Key = support::WalkKey;
 using V = std::vector<long>;
 
 constexpr uint32_t FRAMES = 6000;
-constexpr uint32_t FIRSTKEY = 5000; // the main menu has run the launcher and the count box is up
-constexpr uint32_t BOX = 1000;      // a box's rules and its answer
+constexpr uint32_t BOX = 1000; // a box's rules and its answer
 constexpr uint32_t ENTRIES = 8;
 
-// SAVE / LOAD (the cursor is on the row above) and FILE TYPE: ALL to TOURNAMENT.
-void filekeys(std::vector<Key>& keys)
+// SAVE / LOAD (the cursor is on the row above), the tournament kind, LOAD,
+// the one file, its box answered.
+std::vector<Key> loadkeys()
 {
-    keys.push_back({"DOWN"});               // SAVE / LOAD
-    keys.push_back({"RETURN", "GAMEinfo"}); // FILE TYPE: ALL
-    for (int n = 0; n < 3; n++)
-        keys.push_back({"LEFT"}); // EXHIBITION, REPLAY, TOURNAMENT
-}
-
-// The file's load from the command menu, its box answered.
-void loadkeys(std::vector<Key>& keys)
-{
-    for (int n = 0; n < 3; n++)
-        keys.push_back({"DOWN"});                                     // LOAD
-    keys.push_back({"RETURN"});                                       // the list of tournaments
-    keys.push_back({"RETURN", nullptr, 100, support::WALK_LOADTIME}); // the result box
-    keys.push_back({"RETURN"});                                       // OK
-    keys.push_back({"ESCAPE", "MAINmenu"});
-}
-
-void quitkeys(std::vector<Key>& keys)
-{
-    keys.push_back({"ESCAPE"}); // "QUIT THE GAME?"
-    keys.push_back({"DOWN"});   // YES
-    keys.push_back({"RETURN"}); // the program ends
+    std::vector<Key> keys;
+    support::walk_filetype(keys, support::WALK_TOURNAMENTFILES);
+    support::walk_loadfile(keys);
+    return keys;
 }
 
 std::vector<Key> setupwalk()
@@ -95,72 +73,31 @@ std::vector<Key> setupwalk()
     keys.push_back({"RETURN", "TOURNEYtree"});    // TOURNAMENT TREE
     keys.push_back({"ESCAPE", "TOURNAMENTmenu"}); //
     keys.push_back({"ESCAPE", "MAINmenu"});       // the tournament's work written back
-    filekeys(keys);
-    keys.push_back({"DOWN"});                                         // SAVE NEW
-    keys.push_back({"RETURN", nullptr, 100, support::WALK_LOADTIME}); // "... SAVED CORRECTLY."
-    keys.push_back({"RETURN"});                                       // OK
-    keys.push_back({"ESCAPE", "MAINmenu"});
-    quitkeys(keys);
+    support::walk_filetype(keys, support::WALK_TOURNAMENTFILES);
+    support::walk_savenew(keys);
+    support::walk_quit(keys);
     return keys;
 }
 
-std::string walkinput(const std::vector<Key>& keys)
-{
-    return support::walk_keyboard(FIRSTKEY, keys);
-}
-
-// The "SEAS" chunk's place in a saved file: after the 12-byte header,
-// chunks of tag, length (header included) and sum.
+// The "SEAS" chunk's place in a saved file, 0 without one.
 size_t seaschunkat(const std::vector<uint8_t>& file)
 {
-    for (size_t at = 12; at + 12 <= file.size();) {
-        uint32_t size = support::get_le32_at(file, at + 4);
-        if (size < 12 || size > file.size() - at) break;
-        if (std::equal(file.begin() + at, file.begin() + at + 4, "SEAS")) return at;
-        at += size;
-    }
+    for (size_t at : support::save_chunkplaces(file))
+        if (std::equal(file.begin() + static_cast<std::ptrdiff_t>(at),
+                       file.begin() + static_cast<std::ptrdiff_t>(at + 4), "SEAS"))
+            return at;
     return 0;
 }
 
-class TournamentRun : public GameEntry {
+class TournamentRun : public support::LeagueRun {
 protected:
     void TearDown() override
     {
         std::memset(TOUR_record, 0, sizeof TOUR_record);
         SEAS_clearmarkers();
         TOUR_namesaccepted = TOUR_teamsaccepted = 0;
-        GameEntry::TearDown();
+        LeagueRun::TearDown();
     }
-
-    int runwalk(const std::vector<Key>& keys, void (*launcher)(), int visit = 1)
-    {
-        HOST_inputreset();
-        HOST_clocksetvirtual(true, 1000);
-        script(walkinput(keys));
-        return launch(FRAMES, launcher, visit);
-    }
-
-    // The one tournament file saved, moved out of the save folder.
-    fs::path takesaved()
-    {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::recursive_directory_iterator(set))
-            if (entry.path().extension() == ".TRN0") files.push_back(entry.path());
-        EXPECT_EQ(files.size(), 1u) << "one tournament saved";
-        if (files.size() != 1) return {};
-        savedat = files[0];
-        fs::rename(files[0], scripts / "saved.TRN0");
-        return scripts / "saved.TRN0";
-    }
-
-    static std::vector<std::string> expectedscreens(const std::vector<Key>& keys, std::vector<std::string> first)
-    {
-        for (const Key& key : keys)
-            if (key.enters) first.push_back(key.enters);
-        return first;
-    }
-
-    fs::path savedat;
 };
 
 // The saved tournament as the stand-alone reader sees it: eight entries on
@@ -196,26 +133,23 @@ void checktournamentfile(const fs::path& file)
 TEST_F(TournamentRun, AnEightEntryTournamentIsSetUpSavedLoadedAndContinued)
 {
     const std::vector<Key> keys = setupwalk();
-    EXPECT_EQ(runwalk(keys, TOUR_launch), 0);
-    EXPECT_EQ(screenlines(), expectedscreens(keys, {"MAINmenu"}));
+    EXPECT_EQ(runkeys(keys, FRAMES, TOUR_launch), 0);
+    EXPECT_EQ(screenlines(), support::walk_screens(keys, {"MAINmenu"}));
     EXPECT_EQ(logged("TOURNAMENT START 8"), 1u);
-    const fs::path saved = takesaved();
-    ASSERT_FALSE(saved.empty());
-    checktournamentfile(saved);
+    ASSERT_FALSE(takesaved(".TRN0").empty());
+    checktournamentfile(saved(".TRN0"));
     std::vector<uint8_t> first(TOUR_record, TOUR_record + TOUR_RECORDBYTES);
 
     // The file loaded through SAVE / LOAD, continued by the entry at the
     // main menu's second visit on TOURNAMENTmenu (both set-up flags set).
-    fs::copy_file(saved, savedat);
+    putback(".TRN0");
     std::memset(TOUR_record, 0, sizeof TOUR_record);
     SEAS_clearmarkers();
     TOUR_namesaccepted = TOUR_teamsaccepted = 0;
-    std::vector<Key> again;
-    filekeys(again);
-    loadkeys(again);
+    std::vector<Key> again = loadkeys();
     again.push_back({"ESCAPE", "MAINmenu"}); // TOURNAMENTmenu left
-    quitkeys(again);
-    EXPECT_EQ(runwalk(again, TOUR_launch, 2), 0);
+    support::walk_quit(again);
+    EXPECT_EQ(runkeys(again, FRAMES, TOUR_launch, 2), 0);
     EXPECT_EQ(logged("SEAS_load TOURNAMENT ACCEPTED"), 1u);
     EXPECT_EQ(screenlines(),
               (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "TOURNAMENTmenu", "MAINmenu"}));
@@ -223,11 +157,10 @@ TEST_F(TournamentRun, AnEightEntryTournamentIsSetUpSavedLoadedAndContinued)
         << "the tournament as the file holds it";
 
     // pigskin3d itself loads the file, and refuses a copy resealed with 12 entries.
-    std::vector<Key> load;
-    filekeys(load);
-    loadkeys(load);
-    quitkeys(load);
-    support::GameRun run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, walkinput(load), {}, 0, 300);
+    std::vector<Key> load = loadkeys();
+    support::walk_quit(load);
+    const std::string input = support::walk_keyboard(support::LEAGUE_FIRSTKEY, load);
+    support::GameRun run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, input, {}, 0, 300);
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.log.find("SEAS_load TOURNAMENT ACCEPTED"), std::string::npos) << run.log;
 
@@ -241,7 +174,7 @@ TEST_F(TournamentRun, AnEightEntryTournamentIsSetUpSavedLoadedAndContinued)
                           support::get_le32_at(bad, at + support::kSaveChunkLengthAt) - support::kSaveHeaderBytes));
     support::reseal_save(bad);
     support::write_file(savedat, bad);
-    run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, walkinput(load), {}, 0, 300);
+    run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, input, {}, 0, 300);
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.log.find("SEAS_load - TOURNAMENT ENTRY COUNT REFUSED"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("SEAS_load TOURNAMENT ACCEPTED"), std::string::npos);
@@ -279,12 +212,10 @@ TEST_F(TournamentRun, ABracketGameComingBackIsBookedAndTheTreeShows)
         GAME_teams[1].score = 21;
     };
     std::vector<Key> keys = {{"ESCAPE", "TOURNAMENTmenu"}, {"ESCAPE", "MAINmenu"}};
-    quitkeys(keys);
-    HOST_inputreset();
-    HOST_clocksetvirtual(true, 1000);
-    script(walkinput(keys));
+    support::walk_quit(keys);
+    startkeys(keys);
     EXPECT_EQ(frontend(FRAMES), 0);
-    EXPECT_EQ(screenlines(), expectedscreens(keys, {"TOURNEYtree"}));
+    EXPECT_EQ(screenlines(), support::walk_screens(keys, {"TOURNEYtree"}));
     EXPECT_EQ(logged("TOURNAMENT GAME 0 BOOKED 21-14"), 1u) << "booked once";
     EXPECT_EQ(TOUR_slot(0)[BRACKET_STATE], SLOT_FINAL);
     EXPECT_EQ(TOUR_winner(0), 0u);
