@@ -141,6 +141,8 @@ void MSG_init(DisplayLayer* parent)
 void MSG_shutdown()
 {
     OverlayState& o = MSG_overlay;
+    // A penalty panel still up gives its pointer context back.
+    MSG_penaltyclose();
     MSG_removeholder(MSGHOLD_PENALTYHEADER);
     MSG_removeholder(MSGHOLD_PENALTYCHOICE);
     MSG_endhangtime();

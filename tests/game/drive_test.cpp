@@ -1,7 +1,8 @@
 // The drive summary: each play's arrow and camera values, the panel's
 // fields for a drive that ends in a punt and for penalties only, the play
 // descriptions (a single yard, a sack, a missed kick, a penalty), the choice
-// kept on the first and last play, and the showing undone by its free.
+// kept on the first and last play, and the showing undone by its free (the
+// mirrored view and the field's camera with it).
 #include "game/drive.h"
 #include "game/officials.h"
 #include "game/pstat.h"
@@ -11,9 +12,11 @@
 #include "league/roster.h"
 #include "onfield/ball.h"
 #include "onfield/records/actor.h"
+#include "onfield/records/camera.h"
 #include "onfield/records/play.h"
 #include "platform/filetest.h"
 #include "platform/heap.h"
+#include "scene/view.h"
 
 #include <gtest/gtest.h>
 
@@ -191,11 +194,22 @@ TEST_F(Drive, FreeGivesBackTheHeapAndTheField)
     ball.x = 11, ball.y = 22, ball.z = 33;
     DisplayObject* kept = ONF_play.ball;
     ONF_play.ball = &ball;
+    // The field seen end for end, and a camera on a mode of its own.
+    Viewport view = {};
+    VIEW_setflipped(&view);
+    Viewport* mainview = GAME_mainview;
+    GAME_mainview = &view;
+    const CameraRecord camera = CAM_main;
+    CAM_main.mode = 3;
+    CAM_main.x = 1234, CAM_main.y = -5678;
+    CAM_main.followed = nullptr;
     const uint32_t largest = MEM_largest(0);
 
     DriveSummary* d = DRIVE_build();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(ball.flags & OBJ_VISIBLE, 0) << "the field's objects are hidden";
+    EXPECT_EQ(VIEW_isflipped(&view), 0u) << "the arrows are laid out on the unmirrored field";
+    EXPECT_EQ(CAM_main.followed, &ball) << "the camera flies over the drive";
     EXPECT_EQ(d->playcount, 3);
     DRIVE_select(d, 2);
     EXPECT_EQ(ball.y, d->geometry[2].cameramark) << "the camera's node on the play";
@@ -209,6 +223,11 @@ TEST_F(Drive, FreeGivesBackTheHeapAndTheField)
     EXPECT_EQ(MEM_largest(0), largest);
     EXPECT_EQ(ball.flags & OBJ_VISIBLE, OBJ_VISIBLE);
     EXPECT_EQ(std::vector<int32_t>({ball.x, ball.y, ball.z}), std::vector<int32_t>({11, 22, 33}));
+    EXPECT_EQ(VIEW_isflipped(&view), 1u) << "the mirrored view comes back";
+    EXPECT_EQ(std::vector<int32_t>({CAM_main.mode, CAM_main.x, CAM_main.y}), std::vector<int32_t>({3, 1234, -5678}));
+    EXPECT_EQ(CAM_main.followed, nullptr) << "the camera is the one the field had";
+    CAM_main = camera;
+    GAME_mainview = mainview;
     ONF_play.ball = kept;
     std::memcpy(ACT_slots, actors, sizeof actors);
     BALL_state.shadow = shadow;

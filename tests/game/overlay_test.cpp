@@ -2,8 +2,10 @@
 // and box texts, banners and their timeout, the hang-time counter, the nine
 // slots, and the portrait reads.
 #include "frontend/saveslot.h"
+#include "game/penaltypanel.h"
 #include "game/pstat.h"
 #include "game/setup.h"
+#include "input/pointer.h"
 #include "league/roster.h"
 #include "league/seasonrecord.h"
 #include "overlay_fixture.h"
@@ -284,6 +286,21 @@ TEST_F(OverlayTest, ShutdownGivesHeapZeroBack)
         OBJ_destroy(OBJ_rootlayer, OBJ_rootlayer->first);
     EXPECT_EQ(used(), before);
     EXPECT_EQ(MEM_check(), nullptr);
+    MSG_init(layer); // for the teardown
+}
+
+// A game torn down while its penalty panel waits for a decision: the
+// panel's pointer context is popped with it, so the teardown's own pops find
+// theirs on top.
+TEST_F(OverlayTest, APenaltyPanelUpAtShutdownGivesItsPointerContextBack)
+{
+    const int32_t mode = MOUSE_contextmode();
+    MSG_penaltypanel(0, 1, 0, 2, 0);
+    ASSERT_TRUE(MSG_penaltypanelstate.open);
+    EXPECT_EQ(MOUSE_contextmode(), 9);
+    MSG_shutdown();
+    EXPECT_FALSE(MSG_penaltypanelstate.open);
+    EXPECT_EQ(MOUSE_contextmode(), mode);
     MSG_init(layer); // for the teardown
 }
 
