@@ -73,6 +73,12 @@ Texture* UNI_imagetexture(Texture* texture, const uint8_t* image, uint32_t size)
     const int32_t width = int16_t(BYTES_le16(span, 4)), height = int16_t(BYTES_le16(span, 6));
     if (width <= 0 || height <= 0 || !BYTES_fits(span, SWUNI_IMAGEHEADER, size_t(width) * size_t(height)))
         return texture;
+    // A texture of another size is remade: the upload reads the texture's
+    // rows from the image, which must hold them all.
+    if (texture && (texture->width != width || texture->height != height)) {
+        TEX_free(texture);
+        texture = nullptr;
+    }
     if (!texture) texture = TEX_create(uint32_t(width), uint32_t(height), 0, &page_format8);
     if (texture) TEX_upload(texture, image + SWUNI_IMAGEHEADER, width, &page_format8);
     return texture;

@@ -5,6 +5,7 @@
 #include "devdata/archive_writer.h"
 #include "graphics/object.h"
 #include "graphics/palette.h"
+#include "platform/bytes.h"
 #include "platform/filetest.h"
 #include "raster/setup.h"
 #include "softbuild/texstore.h"
@@ -275,6 +276,30 @@ TEST_F(SoftUniformTest, AMissingTeamSetLeavesTheTexturesAsTheyWere)
     EXPECT_EQ(UNI_soft.kinds[1].images[18], nullptr);
     dress(1, 4, "X");
     EXPECT_EQ(texel(figure.numbertexture, 0, 0), 0);
+}
+
+// A side's new image of another size remakes its texture: the upload reads
+// the texture's rows from the image, so a smaller image over a larger
+// texture would be read past its end (found by fuzz_swuniform).
+TEST_F(SoftUniformTest, AnImageOfAnotherSizeRemakesItsTexture)
+{
+    auto image = [](int16_t width, int16_t height, uint8_t value) {
+        std::vector<uint8_t> bytes(SWUNI_IMAGEHEADER + size_t(width) * size_t(height), value);
+        BYTES_putle16(bytes.data() + 4, uint16_t(width));
+        BYTES_putle16(bytes.data() + 6, uint16_t(height));
+        return bytes;
+    };
+    const std::vector<uint8_t> large = image(16, 16, 5), same = image(16, 16, 6), small = image(4, 2, 7);
+    Texture* texture = UNI_imagetexture(nullptr, large.data(), uint32_t(large.size()));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(UNI_imagetexture(texture, same.data(), uint32_t(same.size())), texture) << "same size: in place";
+    EXPECT_EQ(texel(texture, 15, 15), 6);
+    texture = UNI_imagetexture(texture, small.data(), uint32_t(small.size()));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width, 4);
+    EXPECT_EQ(texture->height, 2);
+    EXPECT_EQ(texel(texture, 3, 1), 7);
+    TEX_free(texture);
 }
 
 } // namespace
