@@ -9,6 +9,7 @@
 #include "frontend/screen.h"
 #include "frontend/statscreentable.h"
 #include "frontend/textentry.h"
+#include "frontend/toolkit.h"
 #include "game/team.h"
 #include "league/office.h"
 #include "league/rosteredits.h"
@@ -19,8 +20,9 @@
 
 namespace {
 
-constexpr const char* HELP = "~G ~I = MOVE CURSOR.|~H ~J = CHANGE VALUE.|ENTER ON NAME = ADD A LETTER.|SPACEBAR = "
-                             "RATINGS.|ESC = ~9.";
+constexpr const char* HELP =
+    "~G ~I = MOVE CURSOR.|~H ~J = CHANGE VALUE.|ENTER ON NAME = EDIT NAME.|WHILE "
+    "EDITING:|   ESC = CANCEL EDITING.|   ENTER = ACCEPT CHANGES.|SPACEBAR = RATINGS.|ESC = ~9.";
 constexpr const char* RATINGSHELP = "~G ~I = MOVE CURSOR.|~H ~J = CHANGE RATING.|SPACEBAR = SAVE PLAYER.|ESC = "
                                     "PREVIOUS PAGE.";
 enum : int32_t { TEAM, NAME, POSITION, JERSEY, HAND, OPTION, HEIGHT, WEIGHT, ROWS };
@@ -28,12 +30,15 @@ constexpr const char* LABELS[ROWS] = {"TEAM", "NAME", "POSITION", "NUMBER", "HAN
 constexpr const char* RATINGNAMES[] = {"",    "",    "STR", "AGI", "SPD", "ACC", "AWR", "CTH", "CAR", "THP",
                                        "THA", "KPW", "KAC", "BTK", "TAK", "IMP", "PBK", "RBK", "INJ"};
 constexpr uint8_t OPTIONS = 2; // both option rows take 1 or 2
+constexpr char NONAME[] = "A"; // a new player's name, which the editor starts without
 
 struct Screen {
     CreateWork work;
     StatCard card;
     int32_t row;
-    bool resuming; // page 1 comes back from page 2 with its work kept
+    bool resuming;  // page 1 comes back from page 2 with its work kept
+    Control* entry; // the name's editor while it runs
+    TextEntry desc;
 };
 Screen screen;
 
@@ -87,16 +92,6 @@ void change(int32_t step)
     case TEAM:
         stepteam(step);
         break;
-    case NAME: {
-        size_t length = std::strlen(w.name);
-        if (length == 0) break;
-        const char* alphabet = UI_TEXTALPHABET;
-        const char* at = std::strchr(alphabet, w.name[length - 1]);
-        int32_t count = static_cast<int32_t>(std::strlen(alphabet));
-        int32_t index = at ? static_cast<int32_t>(at - alphabet) : 0;
-        w.name[length - 1] = alphabet[wrap(index + step, 0, count - 1)];
-        break;
-    }
     case POSITION:
         w.position = static_cast<uint8_t>(wrap(w.position + step, 0, POS_COUNT - 1));
         resetjersey();
@@ -167,8 +162,34 @@ void showpage1()
     }
 }
 
+// The name typed over its line of the card; ENTER keeps it, ESC restores it.
+void editname()
+{
+    CreateWork& w = screen.work;
+    if (screen.entry || !screen.card.prim) return;
+    if (std::strcmp(w.name, NONAME) == 0) std::snprintf(w.name, sizeof w.name, " ");
+    screen.desc = {};
+    screen.desc.prim = screen.card.prim;
+    screen.desc.flags = UI_TEXTOWNSLOT;
+    screen.entry = MENU_createtextentry(&screen.desc, FE_STATSCARDLINE + NAME, w.name, PLAYER_NAMEBYTES);
+}
+
+void endname()
+{
+    if (screen.entry && UI_present(screen.entry)) UI_removecontrol(screen.entry);
+    screen.entry = nullptr;
+    CreateWork& w = screen.work;
+    // A name left blank is the new player's again.
+    size_t length = std::strlen(w.name);
+    while (length > 0 && w.name[length - 1] == ' ')
+        w.name[--length] = 0;
+    if (length == 0) std::snprintf(w.name, sizeof w.name, "%s", NONAME);
+    showpage1();
+}
+
 void enter(void*)
 {
+    screen.entry = nullptr;
     STATS_cardcreate(&screen.card);
     if (screen.resuming) {
         screen.resuming = false;
@@ -185,8 +206,12 @@ void enter(void*)
     showpage1();
 }
 
-int32_t run(void*, Control*, int32_t event)
+int32_t run(void*, Control* focus, int32_t event)
 {
+    if (screen.entry) {
+        if (focus == screen.entry && (event == UI_SELECT || event == UI_ESC)) endname();
+        return SCREEN_HANDLED;
+    }
     switch (event) {
     case UI_UP:
     case UI_DOWN:
@@ -202,9 +227,7 @@ int32_t run(void*, Control*, int32_t event)
         return SCREEN_HANDLED;
     case UI_SELECT:
         if (screen.row == NAME) {
-            size_t length = std::strlen(screen.work.name);
-            if (length < PLAYER_NAMEBYTES) std::snprintf(screen.work.name + length, 2, "A");
-            showpage1();
+            editname();
             return SCREEN_HANDLED;
         }
         if (screen.row != WEIGHT) return SCREEN_HANDLED;
@@ -226,6 +249,8 @@ int32_t run(void*, Control*, int32_t event)
 
 void leave(void*)
 {
+    if (screen.entry && UI_present(screen.entry)) UI_removecontrol(screen.entry);
+    screen.entry = nullptr;
     STATS_cardfree(&screen.card);
 }
 
