@@ -334,6 +334,8 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_FRONTOFFICEBAR / 4] = demo_cursorbarprim(1, -1);
     PrimStream arrows;
     arrows.subprim(CONTROL_ARROWPRIM, FE_FOARROWPREVIOUS, 190, 88).subprim(CONTROL_ARROWPRIM, FE_FOARROWNEXT, 440, 88);
+    arrows.picture(40, 100, static_cast<uint8_t>(FE_FOPORTRAITENTRY));
+    arrows.picture(140, 100, static_cast<uint8_t>(FE_FOICONENTRY));
     prims[FE_PRIM_FOARROWS / 4] = bare_prim(arrows);
     prims[FE_PRIM_GAMELIST / 4] = seasonlistprim(FE_GAMELISTROWS, FE_GAMELISTCOLUMNS, 58, FE_GAMELISTTITLESLOT, 2);
     prims[FE_PRIM_TEAMSCHEDULE / 4] =

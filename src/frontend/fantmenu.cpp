@@ -133,8 +133,8 @@ void FE_fantasymenuaction(int32_t item, int32_t choice)
         break;
     case FANTMENU_REORDER:
     case FANTMENU_TRADE:
-        // The front office's screens start on the league's first team.
-        FO_team = static_cast<uint16_t>(DRAFT_teamid(0));
+        // The front office's screens start on the league's team of the
+        // front office (a user's team on entering, then the last one left).
         SCREEN_push(item == FANTMENU_TRADE ? &FO_tradescreen : &FO_reorderscreen);
         break;
     default:

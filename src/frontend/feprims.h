@@ -214,6 +214,11 @@ constexpr uint8_t FE_FRONTOFFICEROWS = 7;
 constexpr uint16_t FE_PRIM_FOARROWS = 3500;
 constexpr int32_t FE_FOARROWPREVIOUS = 6;
 constexpr int32_t FE_FOARROWNEXT = 7;
+// The same prim shows, left of the card, the shown team's icon and the
+// cursor player's portrait: the screen's picture entries FE_FOICONENTRY and
+// FE_FOPORTRAITENTRY (the first portrait slot's).
+constexpr uint32_t FE_FOPORTRAITENTRY = 34;
+constexpr uint32_t FE_FOICONENTRY = 36;
 // The in-game menus (ours, not given by the prim set's own table): the pause,
 // post-game and halftime boxes and the game settings with their cursor bars.
 constexpr uint16_t FE_PRIM_PAUSEBOX = 1752;

@@ -7,8 +7,11 @@
 #include "frontend/screen.h"
 #include "frontend/toolkit.h"
 #include "game/team.h"
+#include "graphics/portrait.h"
 #include "graphics/prm.h"
 #include "league/office.h"
+
+static_assert(FE_FOPORTRAITENTRY == PIC_PORTRAITOBJECTSLOT, "the card's portrait is the first portrait slot's");
 
 namespace {
 
@@ -43,6 +46,7 @@ void FO_listopen(FoList* list, StatCellRoutine cell)
 {
     OFFICE_loadside(0, FO_team);
     STATS_cardcreate(&list->card);
+    PIC_openportraits(1);
     list->arrows = createarrows();
     STATS_tablecreate(&list->table, cell, list->rows(), list->columns, FO_FROZEN);
     list->refresh();
@@ -54,6 +58,23 @@ void FO_listclose(FoList* list)
     STATS_cardfree(&list->card);
     MENU_freeprim(list->arrows);
     list->arrows = nullptr;
+    PIC_closeportraits();
+    // The icon is the front end's helmet: the screen manager must not free
+    // it with its own objects.
+    if (PrmPictureTable* slots = SCREEN_objects(); slots && FE_FOICONENTRY < slots->count)
+        slots->pictures[FE_FOICONENTRY] = nullptr;
+}
+
+void FO_listpictures(uint16_t team, const uint8_t* record)
+{
+    MENU_setteamicon(team, FE_FOICONENTRY);
+    int32_t id = record ? record[PLAYER_PORTRAIT] << 8 | record[PLAYER_PORTRAIT + 1] : -1;
+    PIC_loadportraitslot(id, 0);
+}
+
+const uint8_t* FO_siderecord(int32_t side, uint32_t slot)
+{
+    return OFFICE_usedslot(side, slot) ? GAME_teams[side].players[slot] : nullptr;
 }
 
 void FO_listrebuild(FoList* list)
@@ -104,5 +125,5 @@ void FO_listtitles(FoList* list)
 
 void FO_sidecell(int32_t side, uint32_t slot, int32_t column, char* out, size_t size)
 {
-    FO_recordcell(OFFICE_usedslot(side, slot) ? GAME_teams[side].players[slot] : nullptr, column, out, size);
+    FO_recordcell(FO_siderecord(side, slot), column, out, size);
 }

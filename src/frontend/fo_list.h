@@ -30,6 +30,13 @@ void FO_listrebuild(FoList* list);
 // The keys: the team change, ENTER, SPACEBAR and ESC (back to the menu
 // unless a selection was cancelled), and the list's own scrolling.
 int32_t FO_listevent(FoList* list, int32_t event);
+// The team's icon and the portrait of the player of that record (its bytes
+// 44-45, high byte first; null or an id with no entry shows none) beside
+// the card.
+void FO_listpictures(uint16_t team, const uint8_t* record);
+// The record of the player in that slot of the side's team, null for an
+// empty slot.
+const uint8_t* FO_siderecord(int32_t side, uint32_t slot);
 // The column titles over the card, following the table's scrolled columns.
 void FO_listtitles(FoList* list);
 // A column of the player in that slot of the side's team (empty for an

@@ -37,6 +37,7 @@ void refresh()
     STATS_cardset(&screen.card, FE_STATSCARDLINE, text);
     std::snprintf(text, sizeof text, "PLAYERS %d", rows());
     STATS_cardset(&screen.card, FE_STATSCARDLINE + 1, text);
+    FO_listpictures(FO_team, FO_siderecord(0, static_cast<uint32_t>(STATS_tablerow(&screen.table))));
     FO_listtitles(&screen);
 }
 

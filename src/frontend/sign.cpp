@@ -58,6 +58,7 @@ void refresh()
     FO_money(salary, money, sizeof money);
     std::snprintf(text, sizeof text, "SALARY %s", record ? money : "");
     STATS_cardset(&screen.card, FE_STATSCARDLINE + 4, text);
+    FO_listpictures(FO_team, record);
     FO_listtitles(&screen);
 }
 

@@ -82,6 +82,7 @@ void refresh()
     }
     STATS_cardset(&screen.card, FE_STATSCARDLINE + 4, first);
     STATS_cardset(&screen.card, FE_STATSCARDLINE + 5, second);
+    FO_listpictures(t.team[side], FO_siderecord(side, row));
     FO_listtitles(&screen);
 }
 
@@ -135,6 +136,9 @@ int32_t run(void*, Control*, int32_t event)
 
 void leave(void*)
 {
+    // The fantasy league's front office keeps the team side 0 was left on
+    // for its next visit.
+    if (STAT_leaguemode() == STATMODE_FANTASY) FO_team = trade.team[0];
     FO_listclose(&screen);
     ROSTER_freekeymaps();
 }

@@ -57,6 +57,7 @@ protected:
         saveslot = FE_saveslot;
         FE_saveslot = FE_saveslots[FE_KIND_SEASON];
         put("rostdata.dat", devdata::make_roster(devdata::demo_league()));
+        put("portrait.dat", devdata::demo_portraits()); // the front office's cards
         ASSERT_EQ(ROSTER_open(), 1);
         GAME_state.quarterlength = 300;
         GAME_state.style = 1;
