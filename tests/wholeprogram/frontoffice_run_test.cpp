@@ -55,6 +55,12 @@ std::vector<Key> officewalk()
         {"DOWN"},                      // REORDER ROSTER
         {"DOWN"},                      // CREATE PLAYER
         {"RETURN", "CREATEplayer"},    // for the first team
+        {"DOWN"},                      // NAME
+        {"RETURN"},                    // typed
+        {"Z"},                         //
+        {"E"},                         //
+        {"D"},                         //
+        {"RETURN"},                    // kept
         {"SPACE", "CREATEplayer"},     // the ratings
         {"SPACE", nullptr, 100, BOX},  // "CREATE ~A AT AN ANNUAL SALARY OF ~B?"
         {"RETURN", "FRONToffice"},     // SAVE AND EXIT
@@ -211,7 +217,8 @@ TEST_F(FrontOfficeRun, ATradeASigningACreatedAndAReleasedPlayerReachTheSavedSeas
     before.push_back(league.teams[1].keys[0]);
     EXPECT_NE(std::find(onteam.begin(), onteam.end(), signedkey), onteam.end());
     EXPECT_NE(std::find(onteam.begin(), onteam.end(), long{ROSTER_CREATEDKEY}), onteam.end());
-    EXPECT_EQ(rost.count("created 0"), 1u);
+    ASSERT_EQ(rost["created 0"].size(), 4u);
+    EXPECT_EQ(rost["created 0"][3], 3) << "the typed name's length";
     bool listed = false;
     for (const auto& [words, values] : rost)
         if (words.rfind("free ", 0) == 0) {
