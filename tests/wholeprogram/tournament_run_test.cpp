@@ -4,8 +4,10 @@
 // opened; the tournament saved through SAVE / LOAD as a TOURNAMENT file, which
 // the stand-alone reader checks, a second run loads and continues, and
 // pigskin3d itself loads (and refuses a copy of it with 12 entries).  A game
-// of the bracket coming back to the front end is booked and shows the tree.
+// of the bracket coming back to the front end is booked and shows the tree,
+// and the first one is played on the field by the computer to its end.
 #include "devdata/demoset.h"
+#include "devdata/savedgame_writer.h"
 #include "frontend/filekinds.h"
 #include "frontend/saveslot.h"
 #include "frontend/tour.h"
@@ -21,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -36,6 +40,7 @@ using V = std::vector<long>;
 constexpr uint32_t FRAMES = 6000;
 constexpr uint32_t BOX = 1000; // a box's rules and its answer
 constexpr uint32_t ENTRIES = 8;
+constexpr uint32_t GAMEFRAMES = 600; // a game's last seconds, then the tree
 
 // SAVE / LOAD (the cursor is on the row above), the tournament kind, LOAD,
 // the one file, its box answered.
@@ -180,31 +185,39 @@ TEST_F(TournamentRun, AnEightEntryTournamentIsSetUpSavedLoadedAndContinued)
     EXPECT_EQ(run.log.find("SEAS_load TOURNAMENT ACCEPTED"), std::string::npos);
 }
 
+// Eight entries with both set-up flags, the first two on the teams given
+// (entry a the visitors, entry b at home), the others on teams of their own;
+// the first round pairs neighbours and is current.
+void eightentries(uint8_t visitors, uint8_t home)
+{
+    std::memset(TOUR_record, 0, sizeof TOUR_record);
+    BYTES_putle16(TOUR_record, SEAS_MARKTOURNAMENT);
+    TOUR_record[TOUR_COUNTAT] = ENTRIES;
+    BYTES_putle16(TOUR_record + TOUR_QUARTERAT, 300);
+    for (uint32_t i = 0; i < ENTRIES; i++) {
+        TOUR_entry(i)[0] = static_cast<uint8_t>('A' + i);
+        TOUR_entry(i)[TOUR_ENTRYTEAM] = static_cast<uint8_t>(i == 0 ? visitors : i == 1 ? home : 20 + i);
+    }
+    for (uint32_t s = 0; s < TOUR_SLOTS; s++) {
+        uint8_t* slot = TOUR_slot(s);
+        slot[BRACKET_A] = s < 4 ? static_cast<uint8_t>(2 * s) : BRACKET_NOENTRY;
+        slot[BRACKET_B] = s < 4 ? static_cast<uint8_t>(2 * s + 1) : BRACKET_NOENTRY;
+        slot[BRACKET_MADE] = 1;
+    }
+    TOUR_syncteams();
+    TOUR_setstartflags();
+    FE_saveslot = FE_saveslots[FE_KIND_SEASON];
+    GAME_setup.kind = static_cast<uint16_t>(GAMEKIND_TOURNAMENT);
+}
+
 // A bracket game ends and the front end comes back with game kind 5: the
 // game is booked once, the next game becomes the current one, and the tree
 // shows over TOURNAMENTmenu and the main menu.
 TEST_F(TournamentRun, ABracketGameComingBackIsBookedAndTheTreeShows)
 {
     support::gameentryprepare = [] {
-        // Eight entries on teams 0-7, the first game just played 21-14.
-        std::memset(TOUR_record, 0, sizeof TOUR_record);
-        BYTES_putle16(TOUR_record, SEAS_MARKTOURNAMENT);
-        TOUR_record[TOUR_COUNTAT] = ENTRIES;
-        BYTES_putle16(TOUR_record + TOUR_QUARTERAT, 300);
-        for (uint32_t i = 0; i < ENTRIES; i++) {
-            TOUR_entry(i)[0] = static_cast<uint8_t>('A' + i);
-            TOUR_entry(i)[TOUR_ENTRYTEAM] = static_cast<uint8_t>(i);
-        }
-        for (uint32_t s = 0; s < TOUR_SLOTS; s++) {
-            uint8_t* slot = TOUR_slot(s);
-            slot[BRACKET_A] = s < 4 ? static_cast<uint8_t>(2 * s) : BRACKET_NOENTRY;
-            slot[BRACKET_B] = s < 4 ? static_cast<uint8_t>(2 * s + 1) : BRACKET_NOENTRY;
-            slot[BRACKET_MADE] = 1;
-        }
-        TOUR_syncteams();
-        TOUR_setstartflags();
-        FE_saveslot = FE_saveslots[FE_KIND_SEASON];
-        GAME_setup.kind = static_cast<uint16_t>(GAMEKIND_TOURNAMENT);
+        // The first game just played 21-14.
+        eightentries(0, 1);
         GAME_setup.teams[0] = 1; // entry b at home
         GAME_setup.teams[1] = 0;
         GAME_state.period = 4;
@@ -220,6 +233,63 @@ TEST_F(TournamentRun, ABracketGameComingBackIsBookedAndTheTreeShows)
     EXPECT_EQ(TOUR_slot(0)[BRACKET_STATE], SLOT_FINAL);
     EXPECT_EQ(TOUR_winner(0), 0u);
     EXPECT_EQ(TOUR_currentgame(), 1u) << "the next game selected";
+}
+
+// The demo set's saved game in its last seconds: the fourth quarter, the
+// kick-off to come, the visitors ahead 10-7.
+std::vector<uint8_t> lastseconds()
+{
+    constexpr uint32_t PERIOD = 23023, TIMELEFT = 23027, TEAMS = 1, SCORE = 11338;
+    std::vector<uint8_t> image = devdata::demo_savedgame();
+    image[0] = 1;
+    BYTES_putle16(&image[PERIOD], 4);
+    BYTES_putle16(&image[TIMELEFT], 8);
+    BYTES_putle16(&image[TEAMS + SCORE], 7);
+    BYTES_putle16(&image[TEAMS + devdata::kSavedTeamBytes + SCORE], 10);
+    return image;
+}
+
+// The first bracket game on the field, played by the computer on both sides
+// from its last seconds (the saved game's two teams are its entries): the
+// game of kind 5 ends, the front end books its score, and the tree comes
+// back with that score and the next game selected.  The run ends by its
+// frame count on the tree.
+TEST_F(TournamentRun, TheFirstBracketGameIsPlayedOnTheFieldAndComesBackToTheTree)
+{
+    seedgames();
+    EXPECT_EQ(resume(GAMEFRAMES, lastseconds(),
+                     [](uint8_t*) {
+                         eightentries(devdata::DEMO_SAVEDTEAMS[1], devdata::DEMO_SAVEDTEAMS[0]);
+                         // No controller plays: the computer has both sides.
+                         std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
+                     }),
+              0);
+    EXPECT_EQ(logged("GAME START 5 resume 1"), 1u);
+    auto end =
+        std::find_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("GAME END ", 0) == 0; });
+    ASSERT_NE(end, log.end()) << "the game ended";
+    int period = 0, home = 0, visitors = 0;
+    ASSERT_EQ(std::sscanf(end->c_str(), "GAME END %d %d-%d", &period, &home, &visitors), 3) << *end;
+    EXPECT_EQ(period, 8) << "the clock ran out";
+    EXPECT_GE(visitors, 10);
+    EXPECT_GE(home, 7);
+
+    // Booked once, entry a the visitors: their score first.
+    const std::string booked = "TOURNAMENT GAME 0 BOOKED " + std::to_string(visitors) + "-" + std::to_string(home);
+    EXPECT_EQ(logged(booked), 1u);
+    EXPECT_EQ(TOUR_slot(0)[BRACKET_STATE], SLOT_FINAL);
+    EXPECT_EQ(TOUR_winner(0), visitors > home ? 0u : 1u);
+    EXPECT_EQ(TOUR_currentgame(), 1u);
+
+    // The tree is the front end's first screen after the game; it shows the
+    // score and has the next game selected.
+    std::vector<std::string> after;
+    for (auto line = end; line != log.end(); ++line)
+        if (line->rfind("SCREEN ", 0) == 0) after.push_back(line->substr(7, line->find('\n') - 7));
+    EXPECT_EQ(after, std::vector<std::string>{"TOURNEYtree"});
+    EXPECT_EQ(std::string(TOUR_treetext(0, 2)), std::to_string(visitors));
+    EXPECT_EQ(std::string(TOUR_treetext(0, 3)), std::to_string(home));
+    EXPECT_EQ(TOUR_treeselected(), 1u);
 }
 
 } // namespace
