@@ -86,6 +86,17 @@ protected:
         return -1;
     }
 
+    // The screen pushed over a screen of nothing and settled.
+    void open(const ScreenDescriptor* shown)
+    {
+        SCREEN_create(screenview, screenview->layer, &frontscreens::BASE, 80, 2048, 20);
+        running();
+        SCREEN_push(shown);
+        running();
+        ASSERT_EQ(SCREEN_current(), shown);
+        steps(2);
+    }
+
     int16_t saveslot = -1;
 };
 
@@ -93,12 +104,7 @@ TEST_F(FrontOffice, TheTradeScreenShowsBothStagesAndStepsThePartner)
 {
     GAME_options.salarycap = 1;
     FO_team = SEAS_leagueteams.ids[0];
-    SCREEN_create(screenview, screenview->layer, &frontscreens::BASE, 80, 2048, 20);
-    running();
-    SCREEN_push(&FO_tradescreen);
-    running();
-    ASSERT_EQ(SCREEN_current(), &FO_tradescreen);
-    steps(2);
+    ASSERT_NO_FATAL_FAILURE(open(&FO_tradescreen));
     EXPECT_EQ(card(FE_STATSCARDHEADING), ROSTER_teamname(FO_team));
     char cap[32];
     FE_moneytext(1550, cap);
@@ -137,12 +143,7 @@ TEST_F(FrontOffice, TheArrowClicksStepTheShownTeamOfEveryListScreen)
     for (const ScreenDescriptor* shown : screens) {
         SCOPED_TRACE(shown->title);
         FO_team = league.ids[0];
-        SCREEN_create(screenview, screenview->layer, &frontscreens::BASE, 80, 2048, 20);
-        running();
-        SCREEN_push(shown);
-        running();
-        ASSERT_EQ(SCREEN_current(), shown);
-        steps(2);
+        ASSERT_NO_FATAL_FAILURE(open(shown));
         EXPECT_EQ(click(FE_FOARROWNEXT), 2);
         EXPECT_EQ(card(FE_STATSCARDHEADING), ROSTER_teamname(league.ids[1]));
         click(FE_FOARROWPREVIOUS);
@@ -176,11 +177,7 @@ TEST_F(FrontOffice, TheFantasyLeaguesTradeScreenKeepsTheTeamItWasLeftOn)
         SEAS_leagueteams.count = 4;
         std::copy(ids, ids + 4, SEAS_leagueteams.ids);
         FO_team = 7;
-        SCREEN_create(screenview, screenview->layer, &frontscreens::BASE, 80, 2048, 20);
-        running();
-        SCREEN_push(&FO_tradescreen);
-        running();
-        steps(2);
+        ASSERT_NO_FATAL_FAILURE(open(&FO_tradescreen));
         EXPECT_EQ(card(FE_STATSCARDHEADING), ROSTER_teamname(7));
         if (c.payroll) EXPECT_EQ(card(FE_STATSCARDLINE), c.payroll);
         key(CTRL_KEY_RSHIFT);
@@ -201,12 +198,7 @@ TEST_F(FrontOffice, TheFantasyLeaguesTradeScreenKeepsTheTeamItWasLeftOn)
 TEST_F(FrontOffice, ACreatedPlayersNameIsTypedOnItsLine)
 {
     FO_team = SEAS_leagueteams.ids[0];
-    SCREEN_create(screenview, screenview->layer, &frontscreens::BASE, 80, 2048, 20);
-    running();
-    SCREEN_push(&FO_createscreen);
-    running();
-    ASSERT_EQ(SCREEN_current(), &FO_createscreen);
-    steps(2);
+    ASSERT_NO_FATAL_FAILURE(open(&FO_createscreen));
     EXPECT_EQ(card(FE_STATSCARDLINE + 1), "NAME A");
     key(CTRL_KEY_DOWN);
     EXPECT_EQ(card(FE_STATSCARDLINE + 1), "> NAME A");
@@ -250,11 +242,7 @@ TEST_F(FrontOffice, TheReorderScreenSwapsAPlayerOfThePositionWithTheBestRatedOth
     const uint16_t qbkey = team.keys[qb];
     const uint16_t bestkey = team.keys[best];
 
-    SCREEN_create(screenview, screenview->layer, &frontscreens::BASE, 80, 2048, 20);
-    running();
-    SCREEN_push(&FO_reorderscreen);
-    running();
-    steps(2);
+    ASSERT_NO_FATAL_FAILURE(open(&FO_reorderscreen));
     EXPECT_EQ(card(FE_STATSCARDLINE), "POSITION QB");
     key(CTRL_KEY_RETURN);
     char name[24];
@@ -283,11 +271,7 @@ TEST_F(FrontOffice, TheCardShowsTheCursorPlayersPortraitAndTheTeamsIcon)
     const int32_t first = portrait(0), second = portrait(1);
     ASSERT_NE(first, second) << "the fixture's first two players have portraits of their own";
 
-    SCREEN_create(screenview, screenview->layer, &frontscreens::BASE, 80, 2048, 20);
-    running();
-    SCREEN_push(&FO_releasescreen);
-    running();
-    steps(2);
+    ASSERT_NO_FATAL_FAILURE(open(&FO_releasescreen));
     ASSERT_EQ(PIC_portraits.count, 1u);
     EXPECT_EQ(PIC_portraits.slots[0].wanted, first);
     key(CTRL_KEY_DOWN);
