@@ -12,11 +12,13 @@
 #include "frontend/toolkit.h"
 #include "game/team.h"
 #include "league/office.h"
+#include "league/rating.h"
 #include "league/rosteredits.h"
 #include "league/stats.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -29,8 +31,10 @@ enum : int32_t { TEAM, NAME, POSITION, JERSEY, HAND, OPTION, HEIGHT, WEIGHT, ROW
 constexpr const char* LABELS[ROWS] = {"TEAM", "NAME", "POSITION", "NUMBER", "HAND", "OPTION", "HEIGHT", "WEIGHT"};
 constexpr const char* RATINGNAMES[] = {"",    "",    "STR", "AGI", "SPD", "ACC", "AWR", "CTH", "CAR", "THP",
                                        "THA", "KPW", "KAC", "BTK", "TAK", "IMP", "PBK", "RBK", "INJ"};
-constexpr uint8_t OPTIONS = 2; // both option rows take 1 or 2
-constexpr char NONAME[] = "A"; // a new player's name, which the editor starts without
+constexpr uint32_t FIRSTRATING = 2;    // STR, the first of RATINGNAMES' ratings
+constexpr uint32_t OVERALLINDEX = 255; // the overall rating's index
+constexpr uint8_t OPTIONS = 2;         // both option rows take 1 or 2
+constexpr char NONAME[] = "A";         // a new player's name, which the editor starts without
 
 struct Screen {
     CreateWork work;
@@ -272,6 +276,30 @@ void showpage2()
     FO_money(CREATE_salary(&w), money, sizeof money);
     std::snprintf(text, sizeof text, "SALARY %s", money);
     STATS_cardset(&screen.card, FE_STATSCARDLINE + CREATE_KEYS, text);
+    // The player's overall rating as he stands, redrawn with every change.
+    PlayerRecord record;
+    CREATE_buildrecord(&w, &record);
+    std::snprintf(text, sizeof text, "OVERALL %u", ROSTER_overallrating(record.bytes, 0, OVERALLINDEX));
+    STATS_cardset(&screen.card, FE_STATSCARDLINE + CREATE_KEYS + 1, text);
+    // The ratings that are not his keys: in the column titles, then the
+    // card's last line.
+    char rest[STATS_LINEBYTES] = "";
+    int32_t shown = 0;
+    for (uint32_t index = FIRSTRATING; index < std::size(RATINGNAMES); index++) {
+        bool key = false;
+        for (uint32_t k = 0; k < w.keys; k++)
+            key = key || w.keyindex[k] == index;
+        if (key) continue;
+        std::snprintf(text, sizeof text, "%s %u", RATINGNAMES[index], w.ratings[index]);
+        if (shown < FE_STATSCOLUMNS) {
+            STATS_cardset(&screen.card, FE_STATSCARDHEADER + shown, text);
+        } else {
+            size_t at = std::strlen(rest);
+            std::snprintf(rest + at, sizeof rest - at, "%s%s", at ? " " : "", text);
+        }
+        shown++;
+    }
+    STATS_cardset(&screen.card, FE_STATSCARDLINE + FE_STATSCARDLINES - 1, rest);
 }
 
 void enterratings(void*)

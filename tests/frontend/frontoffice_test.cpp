@@ -291,4 +291,26 @@ TEST_F(FrontOffice, TheCardShowsTheCursorPlayersPortraitAndTheTeamsIcon)
     SCREEN_destroy();
 }
 
+// The ratings page shows the overall rating and every rating that is not a
+// key rating of the position (a quarterback's twelve): nine in the column
+// titles, the rest on the card's last line.
+TEST_F(FrontOffice, TheRatingsPageListsTheOtherRatingsAndTheOverall)
+{
+    FO_team = SEAS_leagueteams.ids[0];
+    ASSERT_NO_FATAL_FAILURE(open(&FO_createscreen));
+    key(CTRL_KEY_SPACE, 40);
+    ASSERT_EQ(SCREEN_current(), &FO_ratingsscreen);
+    EXPECT_EQ(card(FE_STATSCARDLINE + CREATE_KEYS + 1).rfind("OVERALL ", 0), 0u);
+    std::string others;
+    for (int32_t c = 0; c < FE_STATSCOLUMNS; c++)
+        others += card(FE_STATSCARDHEADER + c) + " ";
+    others += card(FE_STATSCARDLINE + FE_STATSCARDLINES - 1) + " ";
+    EXPECT_EQ(others.rfind("STR ", 0), 0u) << others;
+    for (const char* name : {"ACC ", "CTH ", "CAR ", "KPW ", "KAC ", "BTK ", "TAK ", "IMP ", "PBK ", "RBK ", "INJ "})
+        EXPECT_NE(others.find(name), std::string::npos) << name << " in " << others;
+    for (const char* key : {"AGI ", "SPD ", "AWR ", "THP ", "THA "})
+        EXPECT_EQ(others.find(key), std::string::npos) << key << " is a key rating";
+    SCREEN_destroy();
+}
+
 } // namespace
