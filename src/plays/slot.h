@@ -62,5 +62,7 @@ const uint8_t* SLOT_placeplay(const SlotGrid* grid, int32_t place);
 constexpr int32_t SLOT_DIAGRAMWIDTH = 128, SLOT_DIAGRAMHEIGHT = 80;
 constexpr uint32_t SLOT_DIAGRAMBYTES = SLOT_DIAGRAMWIDTH * SLOT_DIAGRAMHEIGHT / 2;
 void SLOT_paintplay(const uint8_t* play, int32_t side, uint8_t* painting);
+// The places of the open slot screen that show a diagram, a bit each.
+uint32_t SLOT_shownplaces();
 // The slot screen of a mode for a side (offence 1).
 ScreenDescriptor* SLOT_screen(int32_t mode, int32_t offence);

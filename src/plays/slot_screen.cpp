@@ -13,6 +13,7 @@
 #include "frontend/scrollbar.h"
 #include "frontend/textentry.h"
 #include "frontend/toolkit.h"
+#include "game/pauseint.h"
 #include "graphics/object.h"
 #include "graphics/picture.h"
 #include "graphics/prm.h"
@@ -80,12 +81,30 @@ DisplayLayer* layer()
     return SCREEN_manager != nullptr ? SCREEN_manager->screenlayer : nullptr;
 }
 
+// The in-game picture archive: while the pause's scene is up the menu's
+// pictures are selected instead.
+ArchiveHandle ingamearchive()
+{
+    return PAUSE_current.archiveopen != 0 ? PAUSE_current.archive : PIC_getarchive();
+}
+
+// True when the archive's diagram entry is a 4-bit picture the painting
+// fills (its upload reads no more than the painting's bytes).
+bool diagramentry(ArchiveHandle archive)
+{
+    PictureEntry read;
+    return PIC_readentry(ARC_getentry(archive, FE_PIC_SLOTPLACE), ARC_entrysize(archive, FE_PIC_SLOTPLACE), &read) &&
+           read.bits == 4 && uint64_t{read.pitch} * read.height <= SLOT_DIAGRAMBYTES;
+}
+
 // The six places' pictures: the diagram picture of the in-game archive,
 // scaled across as the program has it.
 void createpictures()
 {
     DisplayLayer* into = layer();
-    if (into == nullptr || ARC_entrysize(PIC_getarchive(), FE_PIC_SLOTPLACE) == 0) return;
+    const ArchiveHandle selected = PIC_getarchive(), archive = ingamearchive();
+    if (into == nullptr || !diagramentry(archive)) return;
+    PIC_setarchive(archive);
     for (int32_t k = 0; k < SLOT_PLACES; ++k) {
         PictureCreate c;
         c.picture = FE_PIC_SLOTPLACE;
@@ -96,6 +115,7 @@ void createpictures()
         c.xscale = FE_SLOTPICTUREXSCALE;
         screen.pictures[k] = OBJ_create(into, PIC_TYPE, &c);
     }
+    PIC_setarchive(selected);
 }
 
 void freepictures()
@@ -401,6 +421,14 @@ ScreenDescriptor* SLOT_screen(int32_t mode, int32_t offence)
     descriptor.title = mode == SLOT_SAVE ? "SAVEplay" : offence != 0 ? "EDIToffense play" : "EDITdefense play";
     descriptor.help = mode == SLOT_SAVE ? SAVEHELP : EDITHELP;
     return &descriptor;
+}
+
+uint32_t SLOT_shownplaces()
+{
+    uint32_t shown = 0;
+    for (int32_t k = 0; k < SLOT_PLACES; ++k)
+        if (screen.pictures[k] != nullptr && PIC_instance(screen.pictures[k])->shown != 0) shown |= 1u << k;
+    return shown;
 }
 
 void EDIT_openslotscreen(int32_t mode, int32_t offence)

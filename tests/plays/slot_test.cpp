@@ -133,10 +133,14 @@ TEST_F(SlotScreen, ThePointerPicksAPlaceAndScrollsTheView)
         {SETTOP, 9, false, 22, 6}, {PICK, 6, false, 22, 6},  {PICK, -1, false, 22, 6},
     };
     const Case eight[] = {
-        {PICK, 5, true, 5, 0},  {SCROLL, 1, false, 5, 1}, // place 5 of row 1 is list index 8, past the list: the cursor
-                                                          // stays
-        {PICK, 5, false, 5, 1},                           // index 8
-        {PICK, 4, true, 7, 1},  {SETTOP, 0, false, 4, 0}, {SETTOP, 1, false, 7, 1}, {SCROLL, -1, false, 4, 0},
+        {PICK, 5, true, 5, 0},
+        {SCROLL, 1, false, 5, 1}, // place 5 of row 1 is list index 8, past the list: the cursor
+                                  // stays
+        {PICK, 5, false, 5, 1},   // index 8
+        {PICK, 4, true, 7, 1},
+        {SETTOP, 0, false, 4, 0},
+        {SETTOP, 1, false, 7, 1},
+        {SCROLL, -1, false, 4, 0},
     };
     auto run = [](SlotGrid& grid, const Case* cases, size_t count, const char* name) {
         for (size_t i = 0; i < count; ++i) {
