@@ -45,10 +45,10 @@ int16_t column(int32_t c)
     return static_cast<int16_t>(FE_AUDROWX + FE_AUDROWSTEP * c);
 }
 
-PrimDesc box(const PrimColour& colour, int16_t width = FE_AUDBOXWIDTH, int16_t height = FE_AUDBOXHEIGHT)
+PrimDesc box(const PrimColour& colour)
 {
     PrimStream stream;
-    stream.rect(7, {colour, DARK}, 0, 0, width, height);
+    stream.rect(7, {colour, DARK}, 0, 0, FE_AUDBOXWIDTH, FE_AUDBOXHEIGHT);
     return bare_prim(stream);
 }
 
@@ -140,9 +140,17 @@ void demo_slotprims(std::map<uint32_t, PrimDesc>& prims)
         places.push_back({static_cast<uint16_t>(1 + k), x, y, FE_SLOTPLACEWIDTH, FE_SLOTPLACEHEIGHT});
     }
     prims[FE_PRIM_SLOTGRID / 4] = areas(grid, places);
+    // The marquee: a frame of four edges, the place's diagram seen inside.
     const PrimColour marquee[3] = {WHITE, RED, PURPLE};
-    for (int32_t c = 0; c < 3; c++)
-        prims[FE_PRIM_SLOTMARQUEE[c] / 4] = box(marquee[c], FE_SLOTPLACEWIDTH, FE_SLOTPLACEHEIGHT);
+    const int16_t w = FE_SLOTPLACEWIDTH, h = FE_SLOTPLACEHEIGHT, edge = 3;
+    for (int32_t c = 0; c < 3; c++) {
+        PrimStream frame;
+        frame.rect(5, {marquee[c]}, -edge, -edge, static_cast<int16_t>(w + edge), 0)
+            .rect(5, {marquee[c]}, -edge, h, static_cast<int16_t>(w + edge), static_cast<int16_t>(h + edge))
+            .rect(5, {marquee[c]}, -edge, 0, 0, h)
+            .rect(5, {marquee[c]}, w, 0, static_cast<int16_t>(w + edge), h);
+        prims[FE_PRIM_SLOTMARQUEE[c] / 4] = bare_prim(frame);
+    }
 }
 
 } // namespace devdata
