@@ -298,6 +298,21 @@ void pressitems(SubPrim* head, PrimItemRoutine press, PrimItemRoutine secondpres
     }
 }
 
+// The grid's bar, its creation record the type the bar's maker takes.
+template <typename Desc>
+ScrollBar* createbar(ScrollBar* (*make)(const Desc*))
+{
+    Desc bar;
+    bar.prim = screen.board;
+    bar.track = FE_SLOTBARTRACK;
+    bar.thumb = FE_SLOTBARTHUMB;
+    bar.value = &screen.top;
+    bar.maximum = static_cast<int16_t>(SLOT_lasttop(&screen.grid));
+    bar.flags = UI_BARVERTICAL | UI_BARJUMP;
+    bar.routine = barmoved;
+    return make(&bar);
+}
+
 void createboard()
 {
     screen.none = {};
@@ -311,16 +326,8 @@ void createboard()
     pressitems(&instance->head, placepress, placedoublepress);
     for (int32_t arrow : {FE_SLOTARROWUP, FE_SLOTARROWDOWN})
         pressitems(prmFindSubPrim(instance, arrow), arrowpress, nullptr);
-    ScrollBarSpec bar;
-    bar.prim = screen.board;
-    bar.track = FE_SLOTBARTRACK;
-    bar.thumb = FE_SLOTBARTHUMB;
-    bar.value = &screen.top;
-    bar.maximum = static_cast<int16_t>(SLOT_lasttop(&screen.grid));
-    bar.flags = UI_BARVERTICAL | UI_BARJUMP;
-    bar.routine = barmoved;
-    screen.bar = UI_scrollbarcreate(&bar);
-    UI_scrollbarsetrange(screen.bar, 0, bar.maximum);
+    screen.bar = createbar(UI_scrollbarcreate);
+    UI_scrollbarsetrange(screen.bar, 0, static_cast<int16_t>(SLOT_lasttop(&screen.grid)));
 }
 
 void freeboard()
