@@ -1,5 +1,6 @@
-// The demo set's prims of the audible set-up and the custom playbook editor:
-// panels with their text slots and mouse items at the screens' places.
+// The demo set's prims of the audible set-up, the custom playbook editor and
+// the play editor's slot screen: panels with their text slots and mouse
+// items at the screens' places.
 #include "devdata/demoset.h"
 #include "frontend/feprims.h"
 
@@ -12,6 +13,7 @@ const PrimColour DARK = {8, 12, 40};
 const PrimColour WHITE = {255, 255, 255};
 const PrimColour YELLOW = {255, 220, 64};
 const PrimColour RED = {220, 40, 40};
+const PrimColour PURPLE = {170, 60, 200};
 
 void setitem(PrimItem& item, int32_t x, int32_t y, int32_t w, int32_t h)
 {
@@ -117,6 +119,38 @@ void demo_audibleprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_PBEDROWS / 4] = areas(rows, rowareas);
     prims[FE_PRIM_PBEDCURSOR / 4] = box(WHITE);
     prims[FE_PRIM_PBEDCURSORRED / 4] = box(RED);
+}
+
+void demo_slotprims(std::map<uint32_t, PrimDesc>& prims)
+{
+    // A board under each place, the arrows above and below the bar.
+    PrimStream grid;
+    std::vector<Area> places;
+    const int16_t top = FE_SLOTPLACEY,
+                  bottom = static_cast<int16_t>(FE_SLOTPLACEY + FE_SLOTROWSTEP + FE_SLOTPLACEHEIGHT);
+    grid.subprim(CONTROL_ARROWPRIM, FE_SLOTARROWUP, FE_SLOTBARX, top)
+        .subprim(CONTROL_ARROWPRIM, FE_SLOTARROWDOWN, FE_SLOTBARX, static_cast<int16_t>(bottom - CONTROL_ARROWSIZE))
+        .subprim(CONTROL_ARROWPRIM, FE_SLOTBARTHUMB, FE_SLOTBARX, static_cast<int16_t>(top + 14))
+        .subprim(DEMO_ALTVTRACK, FE_SLOTBARTRACK, FE_SLOTBARX, static_cast<int16_t>(top + 14));
+    for (int16_t k = 0; k < 6; k++) {
+        const int16_t x = static_cast<int16_t>(FE_SLOTPLACEX + FE_SLOTPLACESTEP * (k % 3));
+        const int16_t y = static_cast<int16_t>(FE_SLOTPLACEY + FE_SLOTROWSTEP * (k / 3));
+        grid.rect(5, {DARK}, x, y, static_cast<int16_t>(x + FE_SLOTPLACEWIDTH),
+                  static_cast<int16_t>(y + FE_SLOTPLACEHEIGHT));
+        places.push_back({static_cast<uint16_t>(1 + k), x, y, FE_SLOTPLACEWIDTH, FE_SLOTPLACEHEIGHT});
+    }
+    prims[FE_PRIM_SLOTGRID / 4] = areas(grid, places);
+    // The marquee: a frame of four edges, the place's diagram seen inside.
+    const PrimColour marquee[3] = {WHITE, RED, PURPLE};
+    const int16_t w = FE_SLOTPLACEWIDTH, h = FE_SLOTPLACEHEIGHT, edge = 3;
+    for (int32_t c = 0; c < 3; c++) {
+        PrimStream frame;
+        frame.rect(5, {marquee[c]}, -edge, -edge, static_cast<int16_t>(w + edge), 0)
+            .rect(5, {marquee[c]}, -edge, h, static_cast<int16_t>(w + edge), static_cast<int16_t>(h + edge))
+            .rect(5, {marquee[c]}, -edge, 0, 0, h)
+            .rect(5, {marquee[c]}, w, 0, static_cast<int16_t>(w + edge), h);
+        prims[FE_PRIM_SLOTMARQUEE[c] / 4] = bare_prim(frame);
+    }
 }
 
 } // namespace devdata

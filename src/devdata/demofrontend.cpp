@@ -327,6 +327,7 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     demo_treeprim(prims);
     demo_tourprims(prims);
     demo_audibleprims(prims);
+    demo_slotprims(prims);
     prims[FE_PRIM_TOURMENU / 4] = menuprim(FE_TOURMENUROWS, 2, 140, 160, false);
     prims[FE_PRIM_WEEKMENU / 4] = menuprim(FE_WEEKROWS, 2, 140, 140, false);
     prims[FE_PRIM_CUSTOMSEASON / 4] = menuprim(FE_CUSTOMROWS, 2, 140, 160, false);

@@ -2,6 +2,7 @@
 // text-entry panel (box, entry line, texts), the one-button box with short
 // lines, a slider, and the alternate prims their sub-prims draw.
 #include "devdata/demoset.h"
+#include "frontend/feprims.h"
 
 namespace devdata {
 
@@ -107,6 +108,9 @@ void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream track;
     track.rect(5, {{90, 90, 110}}, 0, 3, DEMO_TRACKLENGTH, 7);
     prims[altindex(DEMO_ALTTRACK)] = itemprim(track, DEMO_TRACKLENGTH, CONTROL_ARROWSIZE);
+    PrimStream vertical;
+    vertical.rect(5, {{90, 90, 110}}, 3, 0, 7, FE_SLOTBARLENGTH);
+    prims[altindex(DEMO_ALTVTRACK)] = itemprim(vertical, CONTROL_ARROWSIZE, FE_SLOTBARLENGTH);
 }
 
 } // namespace devdata

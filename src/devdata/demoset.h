@@ -202,6 +202,7 @@ constexpr uint8_t DEMO_ALTPOPUPMARK = 6;
 constexpr uint8_t DEMO_ALTENTRYAREA = 7;
 constexpr uint8_t DEMO_ALTTRACK = 8;
 constexpr uint8_t DEMO_ALTPOPUPBOTTOM = 9;
+constexpr uint8_t DEMO_ALTVTRACK = 10; // a vertical track, FE_SLOTBARLENGTH long
 void demo_popupprims(std::map<uint32_t, PrimDesc>& prims);
 void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims);
 // The roster archive: DEMO_ROSTERTEAMS team records.  Teams 0-29 are the
@@ -315,6 +316,8 @@ std::vector<uint8_t> demo_pointerimage();
 void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims);
 // The audible set-up's and the custom playbook editor's prims.
 void demo_audibleprims(std::map<uint32_t, PrimDesc>& prims);
+// The play editor's slot grid and its marquee boxes.
+void demo_slotprims(std::map<uint32_t, PrimDesc>& prims);
 std::vector<uint8_t> demo_helmets();
 void demo_holdingfrontend(std::vector<ArchiveMember>& holding);
 // The default saved game of "holding.dat" entry 88 (behind a 24-byte header):

@@ -314,6 +314,18 @@ constexpr int16_t FE_SLOTPLACESTEP = 138;
 constexpr int16_t FE_SLOTPLACEY = 230;
 constexpr int16_t FE_SLOTROWSTEP = 100;
 extern const int32_t FE_SLOTPICTUREXSCALE;
+// Chosen: the slot grid's prim (items 1-6 over the six places; the up and
+// down arrows as sub-prims FE_SLOTARROWUP and FE_SLOTARROWDOWN; the scroll
+// bar's track and thumb as FE_SLOTBARTRACK and FE_SLOTBARTHUMB, right of
+// the places) and its marquee box in white, red and purple, placed by
+// offset on the cursor's place.
+constexpr uint16_t FE_PRIM_SLOTGRID = 3752;
+constexpr uint16_t FE_PRIM_SLOTMARQUEE[3] = {3756, 3760, 3764};
+constexpr int16_t FE_SLOTARROWUP = 0, FE_SLOTARROWDOWN = 1;
+constexpr int16_t FE_SLOTBARTRACK = 30, FE_SLOTBARTHUMB = 31;
+constexpr int16_t FE_SLOTBARX = 596;
+constexpr int16_t FE_SLOTBARLENGTH = 150;
+constexpr int16_t FE_SLOTPLACEWIDTH = 128, FE_SLOTPLACEHEIGHT = 80;
 // The audible set-up's pictures in "pix01.dat": backgrounds (the front end's
 // animations) and titles.
 constexpr int32_t FE_PIC_AUDOFFENCE = 64;

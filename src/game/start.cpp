@@ -451,7 +451,11 @@ intptr_t GAME_start(int32_t)
     if (!resume) GAME_announcepregame();
     // A resumed game opens on the field-side object until its first task.
     if (resume) GAME_focusfieldside();
-    // Practice: penalties, fatigue and injuries off.
-    if (!resume && GAME_state.kind == GAMEKIND_PRACTICE) GAME_practicesetup();
+    // Practice: penalties, fatigue and injuries off; a play to create opens
+    // the game on the play-editor menu.
+    if (!resume && GAME_state.kind == GAMEKIND_PRACTICE) {
+        GAME_practicesetup();
+        if (GAME_state.practiceeditor == 1) EDIT_gotomenu();
+    }
     return 0;
 }

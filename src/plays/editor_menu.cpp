@@ -39,15 +39,16 @@ void respot(MenuItem*);
 void cameraview(MenuItem*);
 void exiteditor(MenuItem*);
 
+// The cursor passes over the items disabled on entry.
 MenuItem items[] = {
-    {"CREATE NEW PLAY", 0, 0, nullptr, createnew},
-    {"RESUME EDITING", 0, 0, nullptr, resumeediting},
-    {"EDIT OLD PLAY", 0, 0, nullptr, editold},
-    {"SAVE CURRENT PLAY", 0, 0, nullptr, savecurrent},
-    {"PRACTICE CURRENT PLAY", 0, 0, nullptr, practisecurrent},
-    {"RE-SPOT BALL", 0, 0, nullptr, respot},
-    {"CAMERA VIEW", 0, 0, nullptr, cameraview},
-    {"EXIT PLAY EDITOR", 0, 0, nullptr, exiteditor},
+    {"CREATE NEW PLAY", 0, UI_ITEMSKIP, nullptr, createnew},
+    {"RESUME EDITING", 0, UI_ITEMSKIP, nullptr, resumeediting},
+    {"EDIT OLD PLAY", 0, UI_ITEMSKIP, nullptr, editold},
+    {"SAVE CURRENT PLAY", 0, UI_ITEMSKIP, nullptr, savecurrent},
+    {"PRACTICE CURRENT PLAY", 0, UI_ITEMSKIP, nullptr, practisecurrent},
+    {"RE-SPOT BALL", 0, UI_ITEMSKIP, nullptr, respot},
+    {"CAMERA VIEW", 0, UI_ITEMSKIP, nullptr, cameraview},
+    {"EXIT PLAY EDITOR", 0, UI_ITEMSKIP, nullptr, exiteditor},
 };
 constexpr uint8_t ITEMS = 8;
 enum { CREATE, RESUME, EDITOLD, SAVE, PRACTISE, RESPOTITEM, CAMERA, EXIT };

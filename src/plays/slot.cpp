@@ -27,6 +27,11 @@ int32_t lasttop(const SlotGrid* grid)
     return std::max(0, grid->last / SLOT_COLUMNS - 1);
 }
 
+bool withinlist(const SlotGrid* grid, int32_t index)
+{
+    return index >= 0 && index <= grid->last && index < static_cast<int32_t>(PROF_SAVEDPLAYS);
+}
+
 const char* nameof(const uint8_t* play)
 {
     return reinterpret_cast<const char*>(play + EDIT_NAMEAT);
@@ -82,6 +87,43 @@ void SLOT_move(SlotGrid* grid, int32_t event)
         grid->top = row;
 }
 
+bool SLOT_pick(SlotGrid* grid, int32_t place)
+{
+    const int32_t index = grid->top * SLOT_COLUMNS + place;
+    if (place < 0 || place >= SLOT_PLACES || !withinlist(grid, index)) return false;
+    grid->cursor = index;
+    return true;
+}
+
+void SLOT_scroll(SlotGrid* grid, int32_t rows)
+{
+    const int32_t top = std::clamp(grid->top + rows, 0, lasttop(grid));
+    const int32_t place = grid->cursor - grid->top * SLOT_COLUMNS;
+    grid->top = top;
+    if (place >= 0 && place < SLOT_PLACES && withinlist(grid, top * SLOT_COLUMNS + place))
+        grid->cursor = top * SLOT_COLUMNS + place;
+}
+
+void SLOT_settop(SlotGrid* grid, int32_t top)
+{
+    top = std::clamp(top, 0, lasttop(grid));
+    const int32_t cursor = grid->cursor + (top - grid->top) * SLOT_COLUMNS;
+    grid->cursor = std::clamp(cursor, 0, std::max(grid->last, 0));
+    grid->top = top;
+}
+
+int32_t SLOT_lasttop(const SlotGrid* grid)
+{
+    return lasttop(grid);
+}
+
+int32_t SLOT_marquee(const SlotGrid* grid, bool gridfocus)
+{
+    if (!gridfocus) return SLOT_WHITE;
+    const int32_t slot = withinlist(grid, grid->cursor) ? grid->list[grid->cursor] : -1;
+    return slot >= 0 && PROF_playempty(grid->side, slot) == 0 ? SLOT_PURPLE : SLOT_RED;
+}
+
 void SLOT_label(const SlotGrid* grid, int32_t place, char* out, uint32_t size)
 {
     const int32_t index = grid->top * SLOT_COLUMNS + place;
@@ -101,7 +143,7 @@ const uint8_t* SLOT_placeplay(const SlotGrid* grid, int32_t place)
 {
     if (place < 0 || place >= SLOT_PLACES) return nullptr;
     const int32_t index = grid->top * SLOT_COLUMNS + place;
-    if (index < 0 || index > grid->last || index >= static_cast<int32_t>(PROF_SAVEDPLAYS)) return nullptr;
+    if (!withinlist(grid, index)) return nullptr;
     if (grid->mode == SLOT_SAVE && index == grid->cursor)
         return EDIT_practicestate != nullptr ? EDIT_practicestate->slot : nullptr;
     const int32_t slot = grid->list[index];

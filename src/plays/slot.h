@@ -26,6 +26,20 @@ void SLOT_open(SlotGrid* grid, int32_t mode, int32_t side);
 // A cursor key (UI_UP, UI_DOWN, UI_LEFT, UI_RIGHT): the cursor moved and the
 // view following it.
 void SLOT_move(SlotGrid* grid, int32_t event);
+// The pointer: a click on visible place 0-5 within the list moves the
+// cursor there (true); the grid's arrows scroll the view a row up (-1) or
+// down (1), the cursor keeping its visible place when that place is within
+// the list; the scroll bar sets the top row, the cursor moving as many
+// rows, not past the last list index.
+bool SLOT_pick(SlotGrid* grid, int32_t place);
+void SLOT_scroll(SlotGrid* grid, int32_t rows);
+void SLOT_settop(SlotGrid* grid, int32_t top);
+// The last top row of the view.
+int32_t SLOT_lasttop(const SlotGrid* grid);
+// The marquee's colour: white while the options have the focus; on the
+// grid red over a place without a play, purple over one with a play.
+constexpr int32_t SLOT_WHITE = 0, SLOT_RED = 1, SLOT_PURPLE = 2;
+int32_t SLOT_marquee(const SlotGrid* grid, bool gridfocus);
 // The label of visible place 0-5.
 void SLOT_label(const SlotGrid* grid, int32_t place, char* out, uint32_t size);
 // The name entry: a default name becomes a blank as it starts; a letter is
@@ -48,5 +62,7 @@ const uint8_t* SLOT_placeplay(const SlotGrid* grid, int32_t place);
 constexpr int32_t SLOT_DIAGRAMWIDTH = 128, SLOT_DIAGRAMHEIGHT = 80;
 constexpr uint32_t SLOT_DIAGRAMBYTES = SLOT_DIAGRAMWIDTH * SLOT_DIAGRAMHEIGHT / 2;
 void SLOT_paintplay(const uint8_t* play, int32_t side, uint8_t* painting);
+// The places of the open slot screen that show a diagram, a bit each.
+uint32_t SLOT_shownplaces();
 // The slot screen of a mode for a side (offence 1).
 ScreenDescriptor* SLOT_screen(int32_t mode, int32_t offence);

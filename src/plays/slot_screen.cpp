@@ -1,17 +1,22 @@
 // The slot screen as the screen manager runs it: the options ("NAME OF
 // PLAY", "SAVE PLAY" or "EDIT SELECTED PLAY", "CANCEL") over the six places
 // of the grid, TAB moving the focus between them, the cursor keys moving the
-// grid's cursor, SPACEBAR saving or loading and ESC going back.
+// grid's cursor, SPACEBAR saving or loading and ESC going back; the marquee
+// on the cursor's place; the pointer's clicks on the places, the grid's
+// arrows and its scroll bar.
 #include "frontend/controls.h"
 #include "frontend/feprims.h"
 #include "frontend/helpers.h"
 #include "frontend/menu.h"
 #include "frontend/menuctl.h"
 #include "frontend/screen.h"
+#include "frontend/scrollbar.h"
 #include "frontend/textentry.h"
 #include "frontend/toolkit.h"
+#include "game/pauseint.h"
 #include "graphics/object.h"
 #include "graphics/picture.h"
+#include "graphics/prm.h"
 #include "platform/archive.h"
 #include "plays/editor.h"
 #include "plays/slot.h"
@@ -60,14 +65,36 @@ struct SlotScreen {
     int32_t offence = 1;
     DisplayObject* pictures[SLOT_PLACES] = {};
     uint8_t painting[SLOT_DIAGRAMBYTES];
+    DisplayObject* board = nullptr;  // the places' boards and mouse items, the arrows and the bar
+    DisplayObject* marquees[3] = {}; // white, red, purple
+    ScrollBar* bar = nullptr;
+    int16_t top = 0; // the bar's value
+    MessageLines none = {};
 };
 SlotScreen screen;
 
 constexpr int16_t PICTUREDEPTH = 19;
+constexpr int16_t GRIDDEPTH = 20, MARQUEEDEPTH = 16;
 
 DisplayLayer* layer()
 {
     return SCREEN_manager != nullptr ? SCREEN_manager->screenlayer : nullptr;
+}
+
+// The in-game picture archive: while the pause's scene is up the menu's
+// pictures are selected instead.
+ArchiveHandle ingamearchive()
+{
+    return PAUSE_current.archiveopen != 0 ? PAUSE_current.archive : PIC_getarchive();
+}
+
+// True when the archive's diagram entry is a 4-bit picture the painting
+// fills (its upload reads no more than the painting's bytes).
+bool diagramentry(ArchiveHandle archive)
+{
+    PictureEntry read;
+    return PIC_readentry(ARC_getentry(archive, FE_PIC_SLOTPLACE), ARC_entrysize(archive, FE_PIC_SLOTPLACE), &read) &&
+           read.bits == 4 && uint64_t{read.pitch} * read.height <= SLOT_DIAGRAMBYTES;
 }
 
 // The six places' pictures: the diagram picture of the in-game archive,
@@ -75,7 +102,9 @@ DisplayLayer* layer()
 void createpictures()
 {
     DisplayLayer* into = layer();
-    if (into == nullptr || ARC_entrysize(PIC_getarchive(), FE_PIC_SLOTPLACE) == 0) return;
+    const ArchiveHandle selected = PIC_getarchive(), archive = ingamearchive();
+    if (into == nullptr || !diagramentry(archive)) return;
+    PIC_setarchive(archive);
     for (int32_t k = 0; k < SLOT_PLACES; ++k) {
         PictureCreate c;
         c.picture = FE_PIC_SLOTPLACE;
@@ -86,6 +115,7 @@ void createpictures()
         c.xscale = FE_SLOTPICTUREXSCALE;
         screen.pictures[k] = OBJ_create(into, PIC_TYPE, &c);
     }
+    PIC_setarchive(selected);
 }
 
 void freepictures()
@@ -172,6 +202,25 @@ void cancel(MenuItem*)
     back();
 }
 
+// The marquee of the focus's colour on the cursor's place, or none when
+// the cursor's place is out of view.
+void marquee()
+{
+    const int32_t shown = SLOT_marquee(&screen.grid, screen.gridfocus);
+    const int32_t place = screen.grid.cursor - screen.grid.top * SLOT_COLUMNS;
+    for (int32_t c = 0; c < 3; ++c) {
+        DisplayObject* box = screen.marquees[c];
+        if (box == nullptr) continue;
+        if (c != shown || place < 0 || place >= SLOT_PLACES) {
+            OBJ_hide(box);
+            continue;
+        }
+        prmSetScreenOffset(box, static_cast<int16_t>(FE_SLOTPLACEX + FE_SLOTPLACESTEP * (place % SLOT_COLUMNS)),
+                           static_cast<int16_t>(FE_SLOTPLACEY + FE_SLOTROWSTEP * (place / SLOT_COLUMNS)));
+        OBJ_show(box);
+    }
+}
+
 void labels()
 {
     const int32_t options = screen.grid.mode == SLOT_SAVE ? 3 : 2;
@@ -180,6 +229,117 @@ void labels()
         if (screen.options.menu != nullptr) UI_menuredrawitem(screen.options.menu, &screen.rows[options + k]);
     }
     drawpictures();
+    screen.top = static_cast<int16_t>(screen.grid.top);
+    UI_scrollbarupdate(screen.bar);
+    marquee();
+}
+
+// The grid takes the keys from the option list, which has them back when
+// the focus returns to it.
+void setfocus(bool grid)
+{
+    screen.gridfocus = grid;
+    if (screen.options.menu != nullptr) UI_setfocus(grid ? nullptr : screen.options.menu);
+    marquee();
+}
+
+// ---- the pointer --------------------------------------------------------------------------
+
+// A place within the list takes the cursor and the focus, closing an open
+// name entry.
+bool pointat(int32_t key)
+{
+    if (!SLOT_pick(&screen.grid, key - 1)) return false;
+    if (screen.entry != nullptr) endname();
+    setfocus(true);
+    MENU_soundmove();
+    labels();
+    return true;
+}
+
+int32_t placepress(int32_t, int32_t key, intptr_t)
+{
+    return pointat(key) ? 2 : 1;
+}
+
+// A double click saves into the place in save mode; in edit mode a play is
+// loaded only by SPACEBAR or EDIT SELECTED PLAY.
+int32_t placedoublepress(int32_t, int32_t key, intptr_t)
+{
+    if (!pointat(key)) return 1;
+    if (screen.grid.mode == SLOT_SAVE) saveplay(nullptr);
+    return 2;
+}
+
+int32_t arrowpress(int32_t reference, int32_t, intptr_t)
+{
+    SLOT_scroll(&screen.grid, reference == FE_SLOTARROWUP ? -1 : 1);
+    labels();
+    return 2;
+}
+
+void barmoved(ScrollBar*, intptr_t)
+{
+    if (screen.top == screen.grid.top) return;
+    SLOT_settop(&screen.grid, screen.top);
+    labels();
+}
+
+void pressitems(SubPrim* head, PrimItemRoutine press, PrimItemRoutine secondpress)
+{
+    if (head == nullptr) return;
+    for (uint32_t i = 0; i < head->itemcount; ++i) {
+        PrimOverride record;
+        prmClearOverride(&record);
+        record.press = press;
+        record.secondpress = secondpress;
+        record.flags = PRM_ITEMENABLED;
+        prmSetOverride(head, static_cast<int32_t>(i), &record);
+    }
+}
+
+// The grid's bar, its creation record the type the bar's maker takes.
+template <typename Desc>
+ScrollBar* createbar(ScrollBar* (*make)(const Desc*))
+{
+    Desc bar;
+    bar.prim = screen.board;
+    bar.track = FE_SLOTBARTRACK;
+    bar.thumb = FE_SLOTBARTHUMB;
+    bar.value = &screen.top;
+    bar.maximum = static_cast<int16_t>(SLOT_lasttop(&screen.grid));
+    bar.flags = UI_BARVERTICAL | UI_BARJUMP;
+    bar.routine = barmoved;
+    return make(&bar);
+}
+
+void createboard()
+{
+    screen.none = {};
+    screen.board = MENU_createprim(&screen.none, FE_PRIM_SLOTGRID, GRIDDEPTH);
+    for (int32_t c = 0; c < 3; ++c) {
+        screen.marquees[c] = MENU_createprim(&screen.none, FE_PRIM_SLOTMARQUEE[c], MARQUEEDEPTH);
+        if (screen.marquees[c] != nullptr) OBJ_hide(screen.marquees[c]);
+    }
+    if (screen.board == nullptr) return;
+    PrmInstance* instance = PRM_instance(screen.board);
+    pressitems(&instance->head, placepress, placedoublepress);
+    for (int32_t arrow : {FE_SLOTARROWUP, FE_SLOTARROWDOWN})
+        pressitems(prmFindSubPrim(instance, arrow), arrowpress, nullptr);
+    screen.bar = createbar(UI_scrollbarcreate);
+    UI_scrollbarsetrange(screen.bar, 0, static_cast<int16_t>(SLOT_lasttop(&screen.grid)));
+}
+
+void freeboard()
+{
+    UI_scrollbardestroy(screen.bar);
+    screen.bar = nullptr;
+    for (DisplayObject*& object : screen.marquees) {
+        if (object != nullptr) MENU_freeprim(object);
+        object = nullptr;
+    }
+    if (screen.board != nullptr) MENU_freeprim(screen.board);
+    screen.board = nullptr;
 }
 
 void enter(void*)
@@ -201,6 +361,7 @@ void enter(void*)
         text = nullptr;
     screen.options.menu = nullptr;
     createpictures();
+    createboard();
     labels();
     screen.strings = {FE_MENUSLOTS, screen.texts};
     const uint8_t count = static_cast<uint8_t>(options + SLOT_PLACES);
@@ -222,7 +383,7 @@ int32_t run(void*, Control* focus, int32_t event)
         return SCREEN_HANDLED;
     }
     if (event == UI_NEXTCONTROL) {
-        screen.gridfocus = !screen.gridfocus;
+        setfocus(!screen.gridfocus);
         return SCREEN_HANDLED;
     }
     if (screen.gridfocus && (event == UI_UP || event == UI_DOWN || event == UI_LEFT || event == UI_RIGHT)) {
@@ -251,6 +412,7 @@ void leave(void*)
     if (screen.entry != nullptr && UI_present(screen.entry)) UI_removecontrol(screen.entry);
     screen.entry = nullptr;
     MENU_freeoptionlist(&screen.options);
+    freeboard();
     freepictures();
 }
 
@@ -266,6 +428,14 @@ ScreenDescriptor* SLOT_screen(int32_t mode, int32_t offence)
     descriptor.title = mode == SLOT_SAVE ? "SAVEplay" : offence != 0 ? "EDIToffense play" : "EDITdefense play";
     descriptor.help = mode == SLOT_SAVE ? SAVEHELP : EDITHELP;
     return &descriptor;
+}
+
+uint32_t SLOT_shownplaces()
+{
+    uint32_t shown = 0;
+    for (int32_t k = 0; k < SLOT_PLACES; ++k)
+        if (screen.pictures[k] != nullptr && PIC_instance(screen.pictures[k])->shown != 0) shown |= 1u << k;
+    return shown;
 }
 
 void EDIT_openslotscreen(int32_t mode, int32_t offence)

@@ -2,19 +2,28 @@
 // screen of nothing, with the keyboard: a flipped play assigned to the
 // middle button and shown mirrored, the legends, the books read again on
 // leaving; and a custom set built, stored through the exit prompt's UPDATE.
+// The play editor's slot screen with the pointer: places clicked, the grid's
+// arrows and bar, the marquee's colour and place.
+#include "frontend/feprims.h"
 #include "frontscreens.h"
 #include "game/state.h"
 #include "game/team.h"
+#include "graphics/display.h"
+#include "graphics/object.h"
+#include "graphics/prm.h"
 #include "input/keymap.h"
 #include "plays/audibles.h"
 #include "plays/editor.h"
 #include "plays/pbeditor.h"
 #include "plays/playbook.h"
 #include "plays/profile.h"
+#include "plays/slot.h"
 #include "support/books.h"
 #include "support/profiles.h"
 
+#include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -150,6 +159,118 @@ TEST_F(PlayScreens, ACustomSetStoredThroughUpdate)
     EXPECT_EQ(PROF_customentries()[4], 1);
     EXPECT_EQ(PROF_customentries()[5], 3) << "P3";
     EXPECT_EQ(GAME_teams[0].profileflags & 1, 1) << "the next wait applies the profile";
+}
+
+// The slot screen's objects by their prims.
+DisplayObject* primobject(uint16_t prim)
+{
+    for (DisplayObject* o = SCREEN_manager ? SCREEN_manager->screenlayer->first : nullptr; o; o = o->next)
+        if (o->type == PRM_TYPE && PRM_instance(o)->head.prim == prim) return o;
+    return nullptr;
+}
+
+// The marquee shown (0 white, 1 red, 2 purple) and its visible place, or -1.
+std::pair<int32_t, int32_t> marquee()
+{
+    for (int32_t c = 0; c < 3; c++) {
+        DisplayObject* box = primobject(FE_PRIM_SLOTMARQUEE[c]);
+        if (box == nullptr || (box->flags & OBJ_VISIBLE) == 0) continue;
+        const PrmInstance* instance = PRM_instance(box);
+        const int32_t column = (instance->screenx - FE_SLOTPLACEX) / FE_SLOTPLACESTEP;
+        const int32_t row = (instance->screeny - FE_SLOTPLACEY) / FE_SLOTROWSTEP;
+        return {c, 3 * row + column};
+    }
+    return {-1, -1};
+}
+
+int32_t click(SubPrim* sub, int32_t item, bool second = false)
+{
+    const PrimOverride& record = sub->overrides[item];
+    const PrimItemRoutine routine = second ? record.secondpress : record.press;
+    return routine ? routine(sub->reference, sub->reference == 255 ? item + 1 : 1, record.value) : -1;
+}
+
+TEST_F(PlayScreens, TheSlotGridFollowsThePointerAndShowsItsMarquee)
+{
+    // The arrows and the bar are the controls' alternate prims.
+    ASSERT_NE(prmLoadAltPrims(archive, PRM_ALTENTRY), nullptr);
+    EditedPlay play = {};
+    std::strcpy(reinterpret_cast<char*>(play.slot + EDIT_NAMEAT), "SLANT");
+    EDIT_practicestate = &play;
+    for (int32_t slot = 0; slot < 7; slot++) {
+        uint8_t bytes[EDIT_SLOTBYTES] = {};
+        std::strcpy(reinterpret_cast<char*>(bytes + EDIT_NAMEAT), "P");
+        PROF_storeplay(0, slot, bytes);
+    }
+    EDIT_openslotscreen(SLOT_SAVE, 1);
+    steps(4);
+    running();
+    ASSERT_STREQ(title(), "SAVEplay");
+    DisplayObject* board = primobject(FE_PRIM_SLOTGRID);
+    ASSERT_NE(board, nullptr);
+    PrmInstance* grid = PRM_instance(board);
+    ASSERT_EQ(grid->head.itemcount, 6u);
+    // Slot 8, the first empty one, on row 2: the view's top row is 1.
+    EXPECT_EQ(marquee(), std::make_pair(SLOT_WHITE, 4)) << "the options have the focus";
+    key(CTRL_KEY_TAB);
+    EXPECT_EQ(marquee(), std::make_pair(SLOT_RED, 4)) << "an empty slot";
+    // A click on place 1 (slot 5) takes it; the grid keeps the focus.
+    key(CTRL_KEY_TAB);
+    EXPECT_EQ(click(&grid->head, 1), 2);
+    EXPECT_EQ(marquee(), std::make_pair(SLOT_PURPLE, 1));
+    // The up arrow: the cursor keeps its place, now slot 2.
+    SubPrim* up = prmFindSubPrim(grid, FE_SLOTARROWUP);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(click(up, 0), 2);
+    EXPECT_EQ(marquee(), std::make_pair(SLOT_PURPLE, 1));
+    // A double click on place 5, slot 6, saves over it once asked: UP from
+    // CANCEL to YES.
+    uint32_t at = script.frame + 8;
+    press(CTRL_KEY_UP, at, at + 2);
+    press(CTRL_KEY_RETURN, at + 6, at + 8);
+    click(&grid->head, 5);
+    EXPECT_EQ(click(&grid->head, 5, true), 2);
+    EXPECT_GT(script.frame, at) << "the box ran";
+    EXPECT_STREQ(reinterpret_cast<const char*>(PROF_getplay(0, 5) + EDIT_NAMEAT), "SLANT");
+    EXPECT_EQ(play.saved, 1);
+    running();
+    EXPECT_STREQ(title(), "BASEscreen") << "saved, back";
+    EDIT_practicestate = nullptr;
+}
+
+// The bar: a click at the track's end makes the last top row the view's,
+// the cursor moving as many rows; the keys move the thumb back.
+TEST_F(PlayScreens, TheSlotGridsBarSetsTheTopRow)
+{
+    ASSERT_NE(prmLoadAltPrims(archive, PRM_ALTENTRY), nullptr);
+    EditedPlay play = {};
+    EDIT_practicestate = &play;
+    EDIT_openslotscreen(SLOT_SAVE, 1);
+    steps(4);
+    running();
+    ASSERT_STREQ(title(), "SAVEplay");
+    PrmInstance* grid = PRM_instance(primobject(FE_PRIM_SLOTGRID));
+    SubPrim* track = prmFindSubPrim(grid, FE_SLOTBARTRACK);
+    SubPrim* thumb = prmFindSubPrim(grid, FE_SLOTBARTHUMB);
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_TRUE(track->overrides && track->overrides[0].press);
+    const int16_t start = thumb->y;
+    key(CTRL_KEY_TAB);
+    PointerContext* context = MOUSE_context();
+    ASSERT_NE(context, nullptr);
+    const int16_t away = context->y;
+    context->y = static_cast<int16_t>((DISP_height() - 480) / 2 + grid->object->y + track->y + FE_SLOTBARLENGTH);
+    EXPECT_EQ(click(track, 0), 2);
+    context->y = away;
+    EXPECT_EQ(thumb->y, start + FE_SLOTBARLENGTH) << "the last top row";
+    EXPECT_EQ(marquee(), std::make_pair(SLOT_RED, 0)) << "slot 19, six rows down";
+    key(CTRL_KEY_DOWN);
+    EXPECT_EQ(marquee(), std::make_pair(SLOT_RED, 3)) << "slot 22, the last row";
+    key(CTRL_KEY_DOWN);
+    EXPECT_EQ(marquee(), std::make_pair(SLOT_RED, 0)) << "back to row 0";
+    EXPECT_EQ(thumb->y, start);
+    EDIT_practicestate = nullptr;
 }
 
 } // namespace

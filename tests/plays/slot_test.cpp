@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,78 @@ TEST_F(SlotScreen, TheEditGridListsOnlyTheUsedSlots)
     SLOT_open(&save, SLOT_SAVE, 1);
     EXPECT_EQ(labels(save), (std::vector<std::string>{"1. NEW PLAY", "2. AVAILABLE", "3. BLITZ", "4. AVAILABLE",
                                                       "5. AVAILABLE", "6. AVAILABLE"}));
+}
+
+// The pointer's moves on a full save grid and on an edit grid of eight
+// plays (list indexes 0-7, rows 0-2): a row of steps, each from the state
+// the last one left.
+TEST_F(SlotScreen, ThePointerPicksAPlaceAndScrollsTheView)
+{
+    enum Step { PICK, SCROLL, SETTOP };
+    struct Case {
+        Step step;
+        int32_t value;
+        bool picked; // PICK's answer
+        int32_t cursor, top;
+    };
+    const Case full[] = {
+        {PICK, 4, true, 4, 0},     {SCROLL, 1, false, 7, 1}, {SCROLL, -1, false, 4, 0},
+        {SCROLL, -1, false, 4, 0}, // not above row 0
+        {SETTOP, 6, false, 22, 6}, // the cursor moves as many rows
+        {SCROLL, 1, false, 22, 6}, // not below the last top row
+        {SETTOP, 9, false, 22, 6}, {PICK, 6, false, 22, 6},  {PICK, -1, false, 22, 6},
+    };
+    const Case eight[] = {
+        {PICK, 5, true, 5, 0},
+        {SCROLL, 1, false, 5, 1}, // place 5 of row 1 is list index 8, past the list: the cursor
+                                  // stays
+        {PICK, 5, false, 5, 1},   // index 8
+        {PICK, 4, true, 7, 1},
+        {SETTOP, 0, false, 4, 0},
+        {SETTOP, 1, false, 7, 1},
+        {SCROLL, -1, false, 4, 0},
+    };
+    auto run = [](SlotGrid& grid, const Case* cases, size_t count, const char* name) {
+        for (size_t i = 0; i < count; ++i) {
+            const Case& c = cases[i];
+            bool picked = false;
+            if (c.step == PICK) picked = SLOT_pick(&grid, c.value);
+            if (c.step == SCROLL) SLOT_scroll(&grid, c.value);
+            if (c.step == SETTOP) SLOT_settop(&grid, c.value);
+            EXPECT_EQ(picked, c.picked) << name << " step " << i;
+            EXPECT_EQ(grid.cursor, c.cursor) << name << " step " << i;
+            EXPECT_EQ(grid.top, c.top) << name << " step " << i;
+        }
+    };
+    for (int32_t slot = 0; slot < 24; ++slot)
+        store(0, slot, "P");
+    SlotGrid save;
+    SLOT_open(&save, SLOT_SAVE, 0);
+    EXPECT_EQ(SLOT_lasttop(&save), 6);
+    run(save, full, std::size(full), "full");
+
+    PROF_resetplays();
+    for (int32_t slot = 0; slot < 8; ++slot)
+        store(1, 2 * slot, "D");
+    SlotGrid edit;
+    SLOT_open(&edit, SLOT_EDIT, 1);
+    EXPECT_EQ(SLOT_lasttop(&edit), 1);
+    run(edit, eight, std::size(eight), "eight");
+}
+
+TEST_F(SlotScreen, TheMarqueeIsWhiteOnTheOptionsAndOnTheGridRedOrPurple)
+{
+    store(0, 1, "USED");
+    SlotGrid grid;
+    SLOT_open(&grid, SLOT_SAVE, 0);
+    EXPECT_EQ(SLOT_marquee(&grid, false), SLOT_WHITE);
+    EXPECT_EQ(SLOT_marquee(&grid, true), SLOT_RED) << "slot 1 is empty";
+    grid.cursor = 1;
+    EXPECT_EQ(SLOT_marquee(&grid, true), SLOT_PURPLE);
+    EXPECT_EQ(SLOT_marquee(&grid, false), SLOT_WHITE);
+    SlotGrid none;
+    SLOT_open(&none, SLOT_EDIT, 1);
+    EXPECT_EQ(SLOT_marquee(&none, true), SLOT_RED) << "an edit grid without plays";
 }
 
 // The places' diagrams: in save mode the edited play at the cursor and the

@@ -1,17 +1,13 @@
 // A profile made, saved and used for the play editor's practice through the
 // whole program on the demo set: EDITprofile pushed over the main menu,
 // "ALICE" saved to her own file, then CREATE PLAY's practice game, which
-// comes back to her profile options when it ends.  And a program started
+// opens on the play-editor menu and, left through EXIT PLAY EDITOR, comes
+// back to her profile options.  And a program started
 // with her file in the save folder: it loads her with the file's bytes and
 // leaves the file as it was; pigskin3d itself offers her on CONTROLLERselect.
 #include "devdata/demoset.h"
 #include "frontend/profilescreens.h"
-#include "game/state.h"
-#include "host/thread.h"
-#include "platform/app.h"
-#include "platform/task.h"
 #include "plays/profile.h"
-#include "scene/hooks.h"
 #include "support/frontend_walk.h"
 #include "support/game_entry.h"
 #include "support/ppm.h"
@@ -34,7 +30,7 @@ namespace {
 using support::GameEntry;
 using support::WalkKey;
 
-constexpr uint32_t FRAMES = 2000;
+constexpr uint32_t FRAMES = 2800;
 
 const WalkKey KEYS[] = {
     // EDITprofile: the name, "ALICE", team 3, SPACEBAR accepts.
@@ -65,41 +61,28 @@ const WalkKey KEYS[] = {
     {"DOWN"},
     {"RETURN"},
     {"RETURN", "PROFILEoptions", 100, support::WALK_SCREENGAP},
-    // CREATE PLAY.
+    // CREATE PLAY: the practice opens on the play-editor menu; ESC, YES
+    // (UP from NO) ends it.
     {"DOWN"},
-    {"RETURN"},
+    {"RETURN", "PLAYeditor menu", 100, 5000},
+    {"ESCAPE"},
+    {"UP"},
+    {"RETURN", "PROFILEoptions", 100, 5000},
 };
-
-void endpractice(Task* task)
-{
-    TASK_remove(task);
-    GAME_state.period = 7;
-}
 
 TEST_F(GameEntry, AProfileIsSavedAndItsPracticeComesBackToItsOptions)
 {
     script(support::walk_script("device keyboard keyboard\n", KEYS, std::size(KEYS)));
     PROF_resetstore();
-    // Until the play editor ends its practice, the game is ended at its first
-    // frame: the start makes its ball after clearing the task list, and a task
-    // queued then ends the game once the start is done.
-    static void (*makeball)(DisplayLayer*, const ModelCreate*);
-    makeball = SCENE_hooks.createball;
-    SCENE_hooks.createball = [](DisplayLayer* parent, const ModelCreate* record) {
-        makeball(parent, record);
-        if (HOST_currentthreadid() != APP_gamethreadid() || GAME_state.kind != GAMEKIND_PRACTICE) return;
-        TASK_add(endpractice, 10, 1);
-    };
     EXPECT_EQ(screen(FRAMES, &FE_editprofilescreen), 0);
-    SCENE_hooks.createball = makeball;
     std::vector<std::string> screens;
     for (const std::string& line : log)
         if (line.rfind("SCREEN ", 0) == 0) screens.push_back(line.substr(7, line.find('\n') - 7));
-    const std::vector<std::string> expected = {"MAINmenu",        "EDITprofile",    "PROFILEoptions",
-                                               "PLAYBOOKprofile", "PROFILEoptions", "PROFILEoptions"};
+    const std::vector<std::string> expected = {"MAINmenu",       "EDITprofile",     "PROFILEoptions", "PLAYBOOKprofile",
+                                               "PROFILEoptions", "PLAYeditor menu", "PROFILEoptions"};
     EXPECT_EQ(screens, expected);
     EXPECT_EQ(logged("GAME START 11"), 1u) << "the practice game";
-    EXPECT_EQ(logged("GAME END"), 1u);
+    EXPECT_EQ(logged("GAME END 7"), 1u);
     bool written = false;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(set))
         written = written || entry.path().filename() == "ALICE.PRO0";
