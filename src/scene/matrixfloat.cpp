@@ -1,5 +1,6 @@
 // The built-in float routines of the math hook tables, working on the float form of a stack's top matrix.
 #include "scene/matrix.h"
+#include "scene/matrixint.h"
 
 #include <cmath>
 
@@ -129,3 +130,11 @@ void MTX_flmatrotz(float angle)
 {
     MTX_rotaterowsfloat(MTX_lighttop(), 0, 1, angle, false);
 }
+
+constexpr MathHookTable MTX_builtinhooks = {MTX_fvecmul,   MTX_fvecmulzonly, MTX_fvecmultrans,
+                                            MTX_fvectrans, MTX_fmatscale,    MTX_fmatrotx,
+                                            MTX_fmatroty,  MTX_fmatrotz,     MTX_amdcpuid};
+constexpr LightMathHookTable MTX_builtinlighthooks = {MTX_flmatrotx, MTX_flmatroty, MTX_flmatrotz};
+
+MathHookTable MTX_hooks = MTX_builtinhooks;
+LightMathHookTable MTX_lighthooks = MTX_builtinlighthooks;
