@@ -138,3 +138,15 @@ constexpr LightMathHookTable MTX_builtinlighthooks = {MTX_flmatrotx, MTX_flmatro
 
 MathHookTable MTX_hooks = MTX_builtinhooks;
 LightMathHookTable MTX_lighthooks = MTX_builtinlighthooks;
+
+void MTX_takecommonroutines(HostModule* library, MathInitRoutine* init)
+{
+    MTX_takeroutine(library, &MTX_hooks.FVecMul, "FVecMul");
+    MTX_takeroutine(library, &MTX_hooks.FVecMulTrans, "FVecMulTrans");
+    MTX_takeroutine(library, &MTX_hooks.FVecTrans, "FVecTrans");
+    MTX_takeroutine(library, &MTX_hooks.FMatScale, "FMatScale");
+    MTX_takeroutine(library, &MTX_hooks.FMatRotX, "FMatRotX");
+    MTX_takeroutine(library, &MTX_hooks.FMatRotY, "FMatRotY");
+    MTX_takeroutine(library, &MTX_hooks.FMatRotZ, "FMatRotZ");
+    MTX_takeroutine(library, init, "InitDll");
+}

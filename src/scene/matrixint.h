@@ -19,3 +19,7 @@ void MTX_takeroutine(HostModule* library, Routine* slot, const char* name)
 {
     if (void* address = HOST_getprocaddress(library, name)) *slot = reinterpret_cast<Routine>(address);
 }
+
+// The routines both programs take from the library: the products (but the
+// z-only one), the scale, the three turns and the start routine.
+void MTX_takecommonroutines(HostModule* library, MathInitRoutine* init);

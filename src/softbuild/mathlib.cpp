@@ -26,14 +26,7 @@ void MTX_setuplibrary(Matrix* base, int32_t* index)
             const auto answer = check ? reinterpret_cast<int32_t (*)()>(check)() : 0;
             if (answer != 0) {
                 MTX_hooks.AMDCPUID = reinterpret_cast<int32_t (*)()>(check);
-                MTX_takeroutine(MTX_library, &MTX_hooks.FVecMul, "FVecMul");
-                MTX_takeroutine(MTX_library, &MTX_hooks.FVecMulTrans, "FVecMulTrans");
-                MTX_takeroutine(MTX_library, &MTX_hooks.FVecTrans, "FVecTrans");
-                MTX_takeroutine(MTX_library, &MTX_hooks.FMatScale, "FMatScale");
-                MTX_takeroutine(MTX_library, &MTX_hooks.FMatRotX, "FMatRotX");
-                MTX_takeroutine(MTX_library, &MTX_hooks.FMatRotY, "FMatRotY");
-                MTX_takeroutine(MTX_library, &MTX_hooks.FMatRotZ, "FMatRotZ");
-                MTX_takeroutine(MTX_library, &MTX_initdll, "InitDll");
+                MTX_takecommonroutines(MTX_library, &MTX_initdll);
             } else {
                 HOST_freelibrary(MTX_library);
                 MTX_library = nullptr;

@@ -34,15 +34,8 @@ void MTX_setuplibrary(Matrix* base, int32_t* index)
 {
     if (!MTX_triedstack) {
         if (MTX_openlibrary()) {
-            MTX_takeroutine(MTX_library, &MTX_hooks.FVecMul, "FVecMul");
+            MTX_takecommonroutines(MTX_library, &MTX_initdll);
             MTX_takeroutine(MTX_library, &MTX_hooks.FVecMulZonly, "FVecMulZonly");
-            MTX_takeroutine(MTX_library, &MTX_hooks.FVecMulTrans, "FVecMulTrans");
-            MTX_takeroutine(MTX_library, &MTX_hooks.FVecTrans, "FVecTrans");
-            MTX_takeroutine(MTX_library, &MTX_hooks.FMatScale, "FMatScale");
-            MTX_takeroutine(MTX_library, &MTX_hooks.FMatRotX, "FMatRotX");
-            MTX_takeroutine(MTX_library, &MTX_hooks.FMatRotY, "FMatRotY");
-            MTX_takeroutine(MTX_library, &MTX_hooks.FMatRotZ, "FMatRotZ");
-            MTX_takeroutine(MTX_library, &MTX_initdll, "InitDll");
         }
         MTX_triedstack = true;
     }
