@@ -75,13 +75,18 @@ std::vector<uint8_t> demo_animation(uint32_t variant)
 }
 
 // A small picture: a panel with a word.
-PictureData demo_panel(int32_t w, int32_t h, const std::string& word, uint16_t top, uint16_t bottom, int32_t scale)
+Canvas demo_panelcanvas(int32_t w, int32_t h, const std::string& word, uint16_t top, uint16_t bottom, int32_t scale)
 {
     Canvas canvas(w, h);
     canvas.gradient(0, 0, w, h, top, bottom);
     canvas.frame(0, 0, w, h, WHITE);
     canvas.centred(w / 2, (h - 7 * scale) / 2, word, scale, WHITE, BLACK);
-    return canvas.palettised();
+    return canvas;
+}
+
+PictureData demo_panel(int32_t w, int32_t h, const std::string& word, uint16_t top, uint16_t bottom, int32_t scale)
+{
+    return demo_panelcanvas(w, h, word, top, bottom, scale).palettised();
 }
 
 // A gamepad seen from above: its outline, the direction pad on the left and
@@ -195,7 +200,8 @@ std::vector<uint8_t> demo_loaddata()
     demo_field(front, 60, 60, 520, 260);
     front.centred(320, 160, "KORVAK FOOTBALL", 4, GOLD, BLACK);
     Canvas matchup(640, 480);
-    matchup.gradient(0, 0, 640, 480, rgb(40, 0, 60), rgb(0, 0, 0));
+    // One colour of the game colour cube, which pigskinsw's tiles keep.
+    matchup.fill(0, 0, 640, 480, rgb(85, 0, 85));
     matchup.centred(320, 200, "VS", 10, WHITE, BLACK);
     for (int32_t k = 0; k < 8; k++) {
         entries[8 + uint32_t(k)] = picture_entry(front.cut(160 * (k % 4), 240 * (k / 4), 160, 240));
@@ -208,12 +214,17 @@ std::vector<uint8_t> demo_loaddata()
             picture_entry(loaddata_gameindexed(front.cut(160 * (k % 4), 240 * (k / 4), 160, 240)));
     }
     entries[LOADDATA_FONT] = loaddata_font();
-    entries[24] = picture_entry(demo_panel(52, 12, "WAIT", rgb(200, 0, 0), rgb(120, 0, 0), 1));
-    entries[25] = picture_entry(demo_panel(52, 12, "WAIT", rgb(0, 160, 0), rgb(0, 90, 0), 1));
-    entries[26] = picture_entry(demo_panel(96, 24, "WAIT", rgb(200, 0, 0), rgb(120, 0, 0), 2));
-    entries[27] = picture_entry(demo_panel(96, 24, "WAIT", rgb(0, 160, 0), rgb(0, 90, 0), 2));
-    entries[28] = picture_entry(demo_panel(246, 11, "LOADING", BLACK, BLACK, 1));
-    entries[29] = picture_entry(demo_panel(192, 24, "LOADING", BLACK, BLACK, 2));
+    // The bar and blink pictures at 16 bits, which both programs' loading
+    // screens read alike (pigskinsw takes 8-bit pixels as game colours).
+    auto panel = [](int32_t w, int32_t h, const std::string& word, uint16_t top, uint16_t bottom, int32_t scale) {
+        return picture_entry(demo_panelcanvas(w, h, word, top, bottom, scale).picture());
+    };
+    entries[24] = panel(52, 12, "WAIT", rgb(200, 0, 0), rgb(120, 0, 0), 1);
+    entries[25] = panel(52, 12, "WAIT", rgb(0, 160, 0), rgb(0, 90, 0), 1);
+    entries[26] = panel(96, 24, "WAIT", rgb(200, 0, 0), rgb(120, 0, 0), 2);
+    entries[27] = panel(96, 24, "WAIT", rgb(0, 160, 0), rgb(0, 90, 0), 2);
+    entries[28] = panel(246, 11, "LOADING", BLACK, BLACK, 1);
+    entries[29] = panel(192, 24, "LOADING", BLACK, BLACK, 2);
     return make_loaddata(entries);
 }
 

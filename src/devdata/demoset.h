@@ -45,7 +45,7 @@ enum class DemoKind {
     ffproject,     // a force-feedback effect project
     loadimage,     // a loading-screen image
     loadfont,      // pigskinsw's built-in font: 64 glyphs in two rows of 32, 8 bits
-    loadindexed,   // pigskinsw's 8-bit loading-screen image in game-colour indices, no palette
+    loadindexed,   // pigskinsw's 8-bit loading-screen image in game-colour indices (and their palette)
     roster,        // a whole roster archive (entries 0-2)
     titles,        // a sub-archive of screen pictures
     spriteset,     // a sprite set of the sprite archive

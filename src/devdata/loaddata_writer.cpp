@@ -69,6 +69,15 @@ PictureData loaddata_gameindexed(const PictureData& picture)
         const uint32_t r = level(colour >> 10 & 31), g = level(colour >> 5 & 31), b = level(colour & 31);
         out.pixels.push_back(uint8_t(32 + 16 * r + 4 * g + b));
     }
+    // The cube's colours as the palette (black elsewhere), for the matchup's
+    // picture objects, which convert their pixels through it.
+    out.palette.assign(256, 0x8000);
+    for (uint32_t r = 0; r < 4; r++)
+        for (uint32_t g = 0; g < 4; g++)
+            for (uint32_t b = 0; b < 4; b++) {
+                auto five = [](uint32_t level) { return (level * 85 * 31 + 127) / 255; };
+                out.palette[32 + 16 * r + 4 * g + b] = uint16_t(0x8000 | five(r) << 10 | five(g) << 5 | five(b));
+            }
     return out;
 }
 

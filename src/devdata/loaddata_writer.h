@@ -33,7 +33,8 @@ std::vector<uint8_t> loaddata_font();
 // An 8-bit entry of a picture's colours as game-colour indices: each pixel
 // the game colour cube's entry (32 + 16 r + 4 g + b, levels 0, 85, 170, 255)
 // nearest it; a 16-bit picture's pixels are read as 1-5-5-5, an 8-bit one's
-// through its palette.  No palette follows the rows.
+// through its palette.  The cube's colours follow the rows as its palette
+// (the loading screen reads the rows alone).
 PictureData loaddata_gameindexed(const PictureData& picture);
 
 // The archive of the given entries (numbers below 46; the rest empty).

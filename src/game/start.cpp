@@ -137,19 +137,20 @@ void drawwind()
 }
 
 // Step 21: the players scattered around two points of the stadium model
-// (in practice in two rows on either side of the field).
+// (in practice, or in every game where the build says so, in two rows on
+// either side of the field).
 void scatterplayers()
 {
-    const bool practice = GAME_state.kind == GAMEKIND_PRACTICE;
+    const bool lines = GAME_state.kind == GAMEKIND_PRACTICE || BUILD_variant.startlines;
     for (int32_t side = 0; side < 2; ++side) {
         int32_t point[3] = {0, (side == 0 ? -1 : 1) * 40 * YARD, 0}, vector[3] = {};
-        if (!practice && SCENE_objects.stadium != nullptr)
+        if (!lines && SCENE_objects.stadium != nullptr)
             MODEL_getpoint(SCENE_objects.stadium, point, vector, static_cast<uint8_t>(2 + side));
         for (int32_t slot = 0; slot < 11; ++slot) {
             ActorRecord* actor = ACT_lookup(side, slot);
             if (actor == nullptr || actor->figure == nullptr) continue;
             DisplayObject* figure = actor->figure;
-            if (practice) {
+            if (lines) {
                 figure->x = (side == 0 ? -25 : 25) * YARD;
                 figure->y = (side == 0 ? 3 : -3) * slot * YARD;
                 continue;
@@ -436,8 +437,12 @@ intptr_t GAME_start(int32_t)
 
     // Steps 30-32.
     if (GAME_state.kind == GAMEKIND_PRACTICE) USER_sethandsoff(0);
-    field.topview = VIEW_create(20, 5);
-    if (field.topview != nullptr) {
+    if (!BUILD_variant.gametopview) {
+        // What goes above the field (the toss, the menus) goes in the overlay
+        // layer itself, beside the overlays' group that their hiding takes
+        // out, and goes with that layer.
+        field.toplayer = field.overlaylayer;
+    } else if ((field.topview = VIEW_create(20, 5)) != nullptr) {
         field.toplayer = OBJ_createlayer(0, 0, nullptr);
         RENDER_setlayer(field.topview->table, 0, 0, 1);
         VIEW_setposition(field.topview, 0, 0);

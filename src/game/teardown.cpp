@@ -94,8 +94,11 @@ void game_teardown()
     TOSS_reset();
     // Step 4: the top view and the overlay's objects.
     VIEW_syncdraw();
-    if (field.topview != nullptr) VIEW_destroy(field.topview);
-    if (field.toplayer != nullptr) OBJ_destroylayer(field.toplayer);
+    // Without a top view the top layer is the overlay layer.
+    if (field.topview != nullptr) {
+        VIEW_destroy(field.topview);
+        if (field.toplayer != nullptr) OBJ_destroylayer(field.toplayer);
+    }
     field.topview = nullptr;
     field.toplayer = nullptr;
     // The demo label and the "FINAL" box go with their layers below.

@@ -86,6 +86,12 @@ struct BuildVariant {
     // assignment finds a partner recorded in its queue entry (null where
     // figures have no partners).
     void (*unlinkfigures)(DisplayObject* a, DisplayObject* b);
+    // The game's players first stand in two lines in every game (else only
+    // in practice, a game scattering them about two points of the stadium).
+    bool startlines;
+    // Whether the game makes a third view over the whole display for what
+    // goes above the field (else that goes in the overlay layer).
+    bool gametopview;
 };
 
 extern const BuildVariant BUILD_variant;

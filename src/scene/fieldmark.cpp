@@ -198,3 +198,44 @@ const FieldMark* FIELD_mark(uint32_t index)
 {
     return fm.marks && index < fm.count ? &fm.marks[index] : nullptr;
 }
+
+void FIELD_decaluv(const FieldMark& mark, const FieldMarkImage& image, int16_t out[4][2])
+{
+    const int16_t u0 = int16_t(mark.u + 1), u1 = int16_t(mark.u + image.width / 4 - 1);
+    const int16_t v0 = int16_t(mark.v + 1), v1 = int16_t(mark.v + image.height / 2 - 1);
+    const int16_t corners[4][4][2] = {
+        {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}},
+        {{u1, v0}, {u0, v0}, {u0, v1}, {u1, v1}},
+        {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}},
+        {{u1, v1}, {u0, v1}, {u0, v0}, {u1, v0}},
+    };
+    for (int n = 0; n < 4; n++) {
+        out[n][0] = corners[mark.orientation & 3][n][0];
+        out[n][1] = corners[mark.orientation & 3][n][1];
+    }
+}
+
+bool FIELD_markquad(const FieldMark& mark, FixPoint screen[4], int16_t uv[4][2])
+{
+    // The sum of the four corners' depths, 16.16.
+    constexpr int64_t NEAREST = int64_t{900} << 16, FARTHEST = int64_t{15360} << 16;
+    const SceneHooks& replay = SCENE_hooks;
+    if (replay.replayviewing && replay.replayviewing() && replay.replaytick &&
+        int64_t{mark.tick} > int64_t{replay.replaytick()})
+        return false;
+    if (mark.kind >= FIELD_MARKKINDS) return false;
+    const FieldMarkImage& image = FIELD_images[mark.kind];
+    if (!image.texture) return false;
+    const int32_t world = BUILD_variant.worldunits;
+    const int32_t cx = int32_t(int64_t{mark.x} * world), cy = int32_t(int64_t{mark.y} * world);
+    const int32_t s = int32_t{mark.size} << 16;
+    const FixPoint corners[4] = {
+        {cx - s, cy - s, 0, 0}, {cx + s, cy - s, 0, 0}, {cx + s, cy + s, 0, 0}, {cx - s, cy + s, 0, 0}};
+    PROJ_projectpoints(corners, screen, 4);
+    int64_t sum = 0;
+    for (int n = 0; n < 4; n++)
+        sum += screen[n].z;
+    if (sum < NEAREST || sum > FARTHEST) return false;
+    FIELD_decaluv(mark, image, uv);
+    return true;
+}

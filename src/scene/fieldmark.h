@@ -63,5 +63,14 @@ void FIELD_addmark(int32_t x, int32_t y, uint8_t size);
 const FieldMarkRegion* FIELD_findregion(int32_t x, int32_t y);
 uint32_t FIELD_markcount();
 const FieldMark* FIELD_mark(uint32_t index);
+// The texel corners of a mark: one cell of its image's 4 x 2 grid, inset by
+// a texel, in the quarter-turn order of its orientation.
+void FIELD_decaluv(const FieldMark& mark, const FieldMarkImage& image, int16_t out[4][2]);
+// A mark's ground square projected through the current view (screen) and its
+// texel corners (uv), for either program's draw: false when it is not drawn
+// (a replay shows an earlier tick, its kind has no image, or the corners'
+// depth sum lies outside [900.0, 15360.0]).
+struct FixPoint;
+bool FIELD_markquad(const FieldMark& mark, FixPoint screen[4], int16_t uv[4][2]);
 // The host's draw callback.
 void FIELD_drawmarks(void* object);

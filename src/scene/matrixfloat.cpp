@@ -1,5 +1,6 @@
 // The built-in float routines of the math hook tables, working on the float form of a stack's top matrix.
 #include "scene/matrix.h"
+#include "scene/matrixint.h"
 
 #include <cmath>
 
@@ -128,4 +129,24 @@ void MTX_flmatroty(float angle)
 void MTX_flmatrotz(float angle)
 {
     MTX_rotaterowsfloat(MTX_lighttop(), 0, 1, angle, false);
+}
+
+constexpr MathHookTable MTX_builtinhooks = {MTX_fvecmul,   MTX_fvecmulzonly, MTX_fvecmultrans,
+                                            MTX_fvectrans, MTX_fmatscale,    MTX_fmatrotx,
+                                            MTX_fmatroty,  MTX_fmatrotz,     MTX_amdcpuid};
+constexpr LightMathHookTable MTX_builtinlighthooks = {MTX_flmatrotx, MTX_flmatroty, MTX_flmatrotz};
+
+MathHookTable MTX_hooks = MTX_builtinhooks;
+LightMathHookTable MTX_lighthooks = MTX_builtinlighthooks;
+
+void MTX_takecommonroutines(HostModule* library, MathInitRoutine* init)
+{
+    MTX_takeroutine(library, &MTX_hooks.FVecMul, "FVecMul");
+    MTX_takeroutine(library, &MTX_hooks.FVecMulTrans, "FVecMulTrans");
+    MTX_takeroutine(library, &MTX_hooks.FVecTrans, "FVecTrans");
+    MTX_takeroutine(library, &MTX_hooks.FMatScale, "FMatScale");
+    MTX_takeroutine(library, &MTX_hooks.FMatRotX, "FMatRotX");
+    MTX_takeroutine(library, &MTX_hooks.FMatRotY, "FMatRotY");
+    MTX_takeroutine(library, &MTX_hooks.FMatRotZ, "FMatRotZ");
+    MTX_takeroutine(library, init, "InitDll");
 }

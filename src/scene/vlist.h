@@ -62,6 +62,9 @@ struct TwoEndpointInstance {
 };
 
 void TWOEND_drawcallback(void* object);
+// An endpoint's field position in whole world units at the program's scale,
+// as an unflipped view shows it (each program's own rounding).
+void TWOEND_worldpoint(const DisplayObject* end, int32_t out[2]);
 
 // The 16 target points from a to b (whole world units), i / 15 of the way
 // each, truncated toward zero; z 0.

@@ -83,10 +83,6 @@ int32_t FIG_depthfactor(int32_t depth);
 // ---- field decals --------------------------------------------------------------------
 
 struct FieldMark;
-struct FieldMarkImage;
-// The texel corners of a decal: one cell of its image's 4 x 2 grid, inset by
-// a texel, in the quarter-turn order of its orientation.
-void FIELD_decaluv(const FieldMark& mark, const FieldMarkImage& image, int16_t out[4][2]);
 // One decal as two textured triangles; false when it is not drawn (a
 // replay shows an earlier tick, no image, or not at a drawing depth).
 bool FIELD_drawdecal(const FieldMark& mark);

@@ -1,16 +1,10 @@
 // pigskinsw's math hook table and the optional math library "PELMATH": seven
 // routine slots (no z-only product), the processor check and the start
 // routine; the light stack and its hooks are never set up in this program.
-#include "host/module.h"
 #include "scene/matrix.h"
 #include "scene/matrixint.h"
 
 namespace {
-
-constexpr MathHookTable MTX_builtinhooks = {MTX_fvecmul,   MTX_fvecmulzonly, MTX_fvecmultrans,
-                                            MTX_fvectrans, MTX_fmatscale,    MTX_fmatrotx,
-                                            MTX_fmatroty,  MTX_fmatrotz,     MTX_amdcpuid};
-constexpr LightMathHookTable MTX_builtinlighthooks = {MTX_flmatrotx, MTX_flmatroty, MTX_flmatrotz};
 
 // Looked for once per run; kept only when its processor check answers
 // non-zero.
@@ -18,16 +12,7 @@ HostModule* MTX_library = nullptr;
 MathInitRoutine MTX_initdll = nullptr;
 bool MTX_tried = false;
 
-template <typename Routine>
-void MTX_takeroutine(Routine* slot, const char* name)
-{
-    if (void* address = HOST_getprocaddress(MTX_library, name)) *slot = reinterpret_cast<Routine>(address);
-}
-
 } // namespace
-
-MathHookTable MTX_hooks = MTX_builtinhooks;
-LightMathHookTable MTX_lighthooks = MTX_builtinlighthooks;
 
 void MTX_setuplibrary(Matrix* base, int32_t* index)
 {
@@ -41,14 +26,7 @@ void MTX_setuplibrary(Matrix* base, int32_t* index)
             const auto answer = check ? reinterpret_cast<int32_t (*)()>(check)() : 0;
             if (answer != 0) {
                 MTX_hooks.AMDCPUID = reinterpret_cast<int32_t (*)()>(check);
-                MTX_takeroutine(&MTX_hooks.FVecMul, "FVecMul");
-                MTX_takeroutine(&MTX_hooks.FVecMulTrans, "FVecMulTrans");
-                MTX_takeroutine(&MTX_hooks.FVecTrans, "FVecTrans");
-                MTX_takeroutine(&MTX_hooks.FMatScale, "FMatScale");
-                MTX_takeroutine(&MTX_hooks.FMatRotX, "FMatRotX");
-                MTX_takeroutine(&MTX_hooks.FMatRotY, "FMatRotY");
-                MTX_takeroutine(&MTX_hooks.FMatRotZ, "FMatRotZ");
-                MTX_takeroutine(&MTX_initdll, "InitDll");
+                MTX_takecommonroutines(MTX_library, &MTX_initdll);
             } else {
                 HOST_freelibrary(MTX_library);
                 MTX_library = nullptr;

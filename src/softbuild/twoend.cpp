@@ -4,8 +4,6 @@
 #include "graphics/objtypes.h"
 #include "graphics/ordertable.h"
 #include "platform/build.h"
-#include "platform/heap.h"
-#include "platform/report.h"
 #include "scene/proj.h"
 #include "scene/view.h"
 #include "scene/vlist.h"
@@ -50,38 +48,9 @@ void TWOEND_end(const DisplayObject* end, bool flipped, int32_t d, int32_t out[2
 
 } // namespace
 
-void TWOEND_create(DisplayObject* object, const void* parameters)
+void TWOEND_worldpoint(const DisplayObject* end, int32_t out[2])
 {
-    VLIST_resetobject(object);
-    TwoEndpointInstance* instance = TWOEND_instance(object);
-    *instance = {};
-    const auto* record = static_cast<const TwoEndpointRecord*>(parameters);
-    if (!record || !record->first || !record->second) {
-        APP_report("TWOEND_create - NO ENDPOINTS\n");
-        return;
-    }
-    instance->first = record->first;
-    instance->second = record->second;
-    auto* block = static_cast<uint8_t*>(MEM_alloc(0, TWOEND_BLOCKBYTES));
-    if (!block) {
-        APP_report("TWOEND_create - OUT OF MEMORY\n");
-        return;
-    }
-    instance->drawn = reinterpret_cast<ShortPoint*>(block);
-    instance->target = reinterpret_cast<ShortPoint*>(block + TWOEND_BLOCKBYTES / 2);
-    // A first set of drawn points, which the first draw replaces.
-    int32_t a[2], b[2];
-    TWOEND_end(record->first, false, 0, a);
-    TWOEND_end(record->second, false, 0, b);
-    TWOEND_targets(a, b, instance->drawn);
-    TWOEND_targets(a, b, instance->target);
-}
-
-void TWOEND_destroy(DisplayObject* object)
-{
-    TwoEndpointInstance* instance = TWOEND_instance(object);
-    MEM_free(0, instance->drawn);
-    *instance = {};
+    TWOEND_end(end, false, 0, out);
 }
 
 void TWOEND_draw(DisplayObject* object, OrderingTable* table)

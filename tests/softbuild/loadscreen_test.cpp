@@ -7,11 +7,13 @@
 #include "graphics/win2d.h"
 #include "host/ddmachine.h"
 #include "host/framesink.h"
+#include "host/thread.h"
 #include "platform/app.h"
 #include "platform/app/loadint.h"
 #include "platform/app/sw/swload.h"
 #include "platform/app/sw/swmain.h"
 #include "platform/filetest.h"
+#include "platform/heapint.h"
 #include "raster/setup.h"
 #include "raster/spans.h"
 #include "scene/view.h"
@@ -22,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -164,6 +168,40 @@ TEST_F(SoftLoadScreenTest, AStopWithoutAThreadChangesNothing)
     EXPECT_EQ(LOAD_screen.caption, bar);
     EXPECT_EQ(LOAD_status().progress, before.progress);
     EXPECT_EQ(LOAD_status().draws, before.draws);
+}
+
+// The pause handshake against this program's thread: two suspends and one
+// resume leave it drawing, and however the suspends fall between its draws
+// it is held at its gate with the heap's lock free.
+TEST_F(SoftLoadScreenTest, TheThreadIsHeldOnlyAtItsGateAndOneResumeLetsItGoOn)
+{
+    gamedisplay(640, 480);
+    LOAD_start();
+    HostThread* thread = LOAD_screen.thread;
+    ASSERT_NE(thread, nullptr);
+    LOAD_suspend();
+    LOAD_suspend();
+    EXPECT_TRUE(HOST_threadatgate(thread));
+    LOAD_resume();
+    EXPECT_FALSE(LOAD_status().suspended);
+    for (int round = 0; round < 200; round++) {
+        // A new progress value keeps the thread drawing while the suspends come.
+        LOAD_screen.progress = static_cast<uint16_t>(round % 2 ? 30 : 40);
+        if (round % 3 == 0) std::this_thread::yield();
+        LOAD_suspendthread(0);
+        ASSERT_TRUE(HOST_threadatgate(thread)) << round;
+        ASSERT_TRUE(MEM_lock().try_lock()) << round;
+        MEM_lock().unlock();
+        LOAD_suspendthread(1);
+    }
+    const uint32_t before = LOAD_status().draws;
+    LOAD_screen.progress = 50;
+    LOAD_step();
+    for (int wait = 0; wait < 2000 && LOAD_status().draws == before; wait++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(LOAD_status().draws, before) << "it goes on drawing";
+    LOAD_stop();
+    EXPECT_FALSE(LOAD_status().running);
 }
 
 } // namespace

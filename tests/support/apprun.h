@@ -198,6 +198,9 @@ private:
 // pigskin3d's run.
 class AppRunTest : public AppRunBase {
 protected:
+    // The program's folder in the demo set: the set's own.
+    static constexpr const char* HOMEFOLDER = "";
+
     void stopdisplay() override
     {
         DISP_refusestart = false;

@@ -76,7 +76,9 @@ inline void gameentrypush(Task*)
     SCREEN_push(screen);
 }
 
-class GameEntry : public ScriptedRun {
+// Run is the program's own run, as for ScriptedRunOn.
+template <class Run>
+class GameEntryOn : public ScriptedRunOn<Run> {
 protected:
     void SetUp() override
     {
@@ -84,8 +86,10 @@ protected:
         set = make_temp_dir("gameentry");
         std::string error;
         ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+        // The program's own folder of the set (Run::HOMEFOLDER, "" the set).
+        const std::filesystem::path home = *Run::HOMEFOLDER != '\0' ? set / Run::HOMEFOLDER : set;
         HostSettings settings = original;
-        settings.home = set.string();
+        settings.home = home.string();
         settings.disc = (set / devdata::DEMO_DISC).string();
         settings.disc_label = devdata::DEMO_DISC;
         HOST_setsettings(settings);
@@ -96,10 +100,10 @@ protected:
         const char* const kept[] = {"holding.dat", "pix01.dat", "mouse1.dat"};
         std::vector<std::vector<uint8_t>> bytes;
         for (const char* name : kept)
-            bytes.push_back(read_file(set / name));
-        ScriptedRun::SetUp();
+            bytes.push_back(read_file(home / name));
+        ScriptedRunOn<Run>::SetUp();
         for (size_t i = 0; i < bytes.size(); ++i)
-            write_file(set / kept[i], bytes[i]);
+            write_file(home / kept[i], bytes[i]);
         GAME_frontend = gameentrymode;
         HOST_logcapture(true);
     }
@@ -110,7 +114,7 @@ protected:
         gameentryprepare = nullptr;
         gameentryscreen = nullptr;
         gameentrylauncher = nullptr;
-        ScriptedRun::TearDown();
+        ScriptedRunOn<Run>::TearDown();
         SCENE_secondtexture = nullptr;
         GAME_frontend = FE_mode;
         HOST_setsettings(original);
@@ -118,10 +122,11 @@ protected:
         std::filesystem::remove_all(set);
     }
 
-    // A new game from the set-up that fill writes.
-    int startgame(uint32_t frames, std::function<void(GameSetup&)> fill)
+    // A new game from the set-up that fill writes; a start routine given is
+    // installed instead of GAME_start (one that runs it).
+    int startgame(uint32_t frames, std::function<void(GameSetup&)> fill, ModeRoutine start = GAME_start)
     {
-        gameentrystart = GAME_start;
+        gameentrystart = start;
         gameentryprepare = [fill] {
             if (fill) fill(GAME_setup);
         };
@@ -181,7 +186,7 @@ protected:
     // script's `game` lines are timed by the game's own clock.
     void seedgames(uint32_t seed = 1)
     {
-        adjust = [seed](HostSettings& settings) {
+        this->adjust = [seed](HostSettings& settings) {
             settings.has_seed = true;
             settings.seed = seed;
         };
@@ -218,10 +223,12 @@ private:
         // heap, which each run makes anew.
         SCENE_secondtexture = nullptr;
         GAME_frontend = gameentrymode;
-        int code = run(frames, observer);
+        int code = this->run(frames, observer);
         log = HOST_logtaken();
         return code;
     }
 };
+
+using GameEntry = GameEntryOn<AppRunTest>;
 
 } // namespace support

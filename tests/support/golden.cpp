@@ -53,6 +53,16 @@ void expectlastframe(const std::filesystem::path& folder, const std::string& nam
     expectgolden(folder, name, rgb, width, height);
 }
 
+void expectgoldensampled(const std::filesystem::path& folder, const std::string& name, const std::vector<uint32_t>& rgb,
+                         uint32_t width, uint32_t height)
+{
+    std::vector<uint32_t> points;
+    for (uint32_t y = 0; y < height; y += 4)
+        for (uint32_t x = 0; x < width; x += 4)
+            points.push_back(rgb[size_t(y) * width + x]);
+    expectgolden(folder, name, points, width / 4, height / 4);
+}
+
 void expectgoldentext(const std::filesystem::path& folder, const std::string& name, const std::string& text)
 {
     auto path = folder / (name + ".txt");

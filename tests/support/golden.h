@@ -20,6 +20,11 @@ void expectgolden(const std::filesystem::path& folder, const std::string& name, 
 // compared as expectgolden compares an image.
 void expectlastframe(const std::filesystem::path& folder, const std::string& name, uint32_t width, uint32_t height);
 
+// Every fourth point of every fourth row of the image compared as
+// expectgolden compares an image (whole frames kept small).
+void expectgoldensampled(const std::filesystem::path& folder, const std::string& name, const std::vector<uint32_t>& rgb,
+                         uint32_t width, uint32_t height);
+
 // Compares the text with folder/name.txt line by line (a failure names the
 // first differing line), or writes it there under PIGSKIN_UPDATE_GOLDEN=1.
 void expectgoldentext(const std::filesystem::path& folder, const std::string& name, const std::string& text);

@@ -14,17 +14,20 @@
 #include <filesystem>
 #include <string>
 
-class ScriptedRun : public AppRunTest {
+// Run is the program's own run (AppRunTest for pigskin3d, a fixture of
+// pigskinsw's tests for it).
+template <class Run>
+class ScriptedRunOn : public Run {
 protected:
     void SetUp() override
     {
-        AppRunTest::SetUp();
+        Run::SetUp();
         HOST_inputreset();
         scripts = support::make_temp_dir("headless");
     }
     void TearDown() override
     {
-        AppRunTest::TearDown();
+        Run::TearDown();
         unsetenv("PIGSKIN_INPUT");
         HOST_inputreset();
         std::filesystem::remove_all(scripts);
@@ -48,3 +51,5 @@ protected:
 
     std::filesystem::path scripts;
 };
+
+using ScriptedRun = ScriptedRunOn<AppRunTest>;

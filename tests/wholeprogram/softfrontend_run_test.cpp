@@ -102,16 +102,11 @@ void dropthetitlepanel(const fs::path& set)
     support::write_file(set / "holding.dat", holding);
 }
 
-// Every fourth point of every fourth row, as the front-end tests keep their
-// golden frames.
+// Kept as the front-end tests keep their golden frames.
 void expectgoldenframe(const support::PpmImage& image, const std::string& golden)
 {
-    std::vector<uint32_t> points;
-    for (uint32_t y = 0; y < image.height; y += 4)
-        for (uint32_t x = 0; x < image.width; x += 4)
-            points.push_back(image.rgb[size_t(y) * image.width + x]);
-    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "soft_" + golden, points, image.width / 4,
-                          image.height / 4);
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_" + golden, image.rgb, image.width,
+                                 image.height);
 }
 
 TEST(SoftFrontEndRun, TheWalksFirstScreensLookAsInPigskin3d)

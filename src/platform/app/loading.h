@@ -57,7 +57,8 @@ void LOAD_suspendthread(int32_t flag);
 void LOAD_suspend();
 void LOAD_resume();
 // Tests: called with "LOAD_suspend" or "LOAD_resume" as each step begins, so
-// the pause handshake's order can be followed.
+// the pause handshake's order can be followed (pigskinsw's "LOAD_start" too,
+// so that its place after a display switch can be seen).
 extern void (*LOAD_stephook)(const char* step);
 // Draws the matchup screen into every display buffer when the in-game layout
 // applies; the value, or 0 for practice.

@@ -1,14 +1,8 @@
 // pigskin3d's math hook tables and the optional math library "PELMATH" that may replace their routines.
-#include "host/module.h"
 #include "scene/matrix.h"
 #include "scene/matrixint.h"
 
 namespace {
-
-constexpr MathHookTable MTX_builtinhooks = {MTX_fvecmul,   MTX_fvecmulzonly, MTX_fvecmultrans,
-                                            MTX_fvectrans, MTX_fmatscale,    MTX_fmatrotx,
-                                            MTX_fmatroty,  MTX_fmatrotz,     MTX_amdcpuid};
-constexpr LightMathHookTable MTX_builtinlighthooks = {MTX_flmatrotx, MTX_flmatroty, MTX_flmatrotz};
 
 // Loaded once per run; kept only when its processor check answers non-zero.
 HostModule* MTX_library = nullptr;
@@ -16,12 +10,6 @@ MathInitRoutine MTX_initdll = nullptr;
 MathInitRoutine MTX_initldll = nullptr;
 bool MTX_triedstack = false;
 bool MTX_triedlightstack = false;
-
-template <typename Routine>
-void MTX_takeroutine(Routine* slot, const char* name)
-{
-    if (void* address = HOST_getprocaddress(MTX_library, name)) *slot = reinterpret_cast<Routine>(address);
-}
 
 // Loads the library when needed and asks its processor check.  True when the library is held.
 bool MTX_openlibrary()
@@ -42,22 +30,12 @@ bool MTX_openlibrary()
 
 } // namespace
 
-MathHookTable MTX_hooks = MTX_builtinhooks;
-LightMathHookTable MTX_lighthooks = MTX_builtinlighthooks;
-
 void MTX_setuplibrary(Matrix* base, int32_t* index)
 {
     if (!MTX_triedstack) {
         if (MTX_openlibrary()) {
-            MTX_takeroutine(&MTX_hooks.FVecMul, "FVecMul");
-            MTX_takeroutine(&MTX_hooks.FVecMulZonly, "FVecMulZonly");
-            MTX_takeroutine(&MTX_hooks.FVecMulTrans, "FVecMulTrans");
-            MTX_takeroutine(&MTX_hooks.FVecTrans, "FVecTrans");
-            MTX_takeroutine(&MTX_hooks.FMatScale, "FMatScale");
-            MTX_takeroutine(&MTX_hooks.FMatRotX, "FMatRotX");
-            MTX_takeroutine(&MTX_hooks.FMatRotY, "FMatRotY");
-            MTX_takeroutine(&MTX_hooks.FMatRotZ, "FMatRotZ");
-            MTX_takeroutine(&MTX_initdll, "InitDll");
+            MTX_takecommonroutines(MTX_library, &MTX_initdll);
+            MTX_takeroutine(MTX_library, &MTX_hooks.FVecMulZonly, "FVecMulZonly");
         }
         MTX_triedstack = true;
     }
@@ -69,10 +47,10 @@ void MTX_setuplightlibrary(Matrix* base, int32_t* index)
 {
     if (!MTX_triedlightstack) {
         if (MTX_openlibrary()) {
-            MTX_takeroutine(&MTX_lighthooks.FLMatRotX, "FLMatRotX");
-            MTX_takeroutine(&MTX_lighthooks.FLMatRotY, "FLMatRotY");
-            MTX_takeroutine(&MTX_lighthooks.FLMatRotZ, "FLMatRotZ");
-            MTX_takeroutine(&MTX_initldll, "InitLDll");
+            MTX_takeroutine(MTX_library, &MTX_lighthooks.FLMatRotX, "FLMatRotX");
+            MTX_takeroutine(MTX_library, &MTX_lighthooks.FLMatRotY, "FLMatRotY");
+            MTX_takeroutine(MTX_library, &MTX_lighthooks.FLMatRotZ, "FLMatRotZ");
+            MTX_takeroutine(MTX_library, &MTX_initldll, "InitLDll");
         }
         MTX_triedlightstack = true;
     }

@@ -1,11 +1,9 @@
-// pigskin3d's two-endpoint objects (display type 10): the create at 4.8
+// pigskin3d's two-endpoint objects (display type 10): the endpoints at 4.8
 // world units a field unit, and the draw as grey translucent line packets
 // sorted by depth.
 #include "graphics/framepool.h"
 #include "graphics/hw/ordertable.h"
 #include "graphics/objtypes.h"
-#include "platform/heap.h"
-#include "platform/report.h"
 #include "scene/view.h"
 #include "scene/vlist.h"
 
@@ -46,37 +44,9 @@ int32_t TWOEND_sideways(const DisplayObject* first)
 
 } // namespace
 
-void TWOEND_create(DisplayObject* object, const void* parameters)
+void TWOEND_worldpoint(const DisplayObject* end, int32_t out[2])
 {
-    VLIST_resetobject(object);
-    TwoEndpointInstance* instance = TWOEND_instance(object);
-    *instance = {};
-    const auto* record = static_cast<const TwoEndpointRecord*>(parameters);
-    if (!record || !record->first || !record->second) {
-        APP_report("TWOEND_create - NO ENDPOINTS\n");
-        return;
-    }
-    instance->first = record->first;
-    instance->second = record->second;
-    auto* block = static_cast<uint8_t*>(MEM_alloc(0, TWOEND_BLOCKBYTES));
-    if (!block) {
-        APP_report("TWOEND_create - OUT OF MEMORY\n");
-        return;
-    }
-    instance->drawn = reinterpret_cast<ShortPoint*>(block);
-    instance->target = reinterpret_cast<ShortPoint*>(block + TWOEND_BLOCKBYTES / 2);
-    int32_t a[2], b[2];
-    TWOEND_end(record->first, false, a);
-    TWOEND_end(record->second, false, b);
-    TWOEND_targets(a, b, instance->drawn);
-    TWOEND_targets(a, b, instance->target);
-}
-
-void TWOEND_destroy(DisplayObject* object)
-{
-    TwoEndpointInstance* instance = TWOEND_instance(object);
-    MEM_free(0, instance->drawn);
-    *instance = {};
+    TWOEND_end(end, false, out);
 }
 
 void TWOEND_draw(DisplayObject* object, OrderingTable* table)

@@ -42,4 +42,6 @@ constinit const BuildVariant BUILD_variant = {
     false,
     METERBARS,
     SW_unlinkfigures,
+    true,
+    false,
 };

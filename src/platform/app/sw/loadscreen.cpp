@@ -79,6 +79,7 @@ void LOAD_freetiles()
 
 void LOAD_start()
 {
+    if (LOAD_stephook) LOAD_stephook("LOAD_start");
     LoadScreen& s = LOAD_screen;
     if (s.thread) {
         APP_report("LOAD_start - LOADING THREAD RUNS ALREADY\n");

@@ -1,0 +1,113 @@
+// pigskinsw's game set-up and teardown in the whole program (the test-only
+// game entry on this program's folder of the demo set): the loading screen
+// starts after the game's display-object table, the players first stand in
+// two lines, there is no third view (what goes above the field goes in the
+// overlay layer), and the attract demo stopped by a button goes straight
+// back to the front end, whose loading screen starts after its own table at
+// 640 x 480 x 16.
+#include "game/fieldmode.h"
+#include "game/records/state.h"
+#include "game/start.h"
+#include "graphics/object.h"
+#include "graphics/win2d.h"
+#include "onfield/actor.h"
+#include "onfield/records/actor.h"
+#include "raster/setup.h"
+#include "softentry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t YARD = 0x100000;
+constexpr uint32_t DEMOFRAMES = 400;
+
+// What the set-up left, taken on the game thread right after it.
+struct Taken {
+    bool started = false;
+    bool topview = true;
+    bool toplayer = false;
+    bool toplayeroverlay = false; // the top layer is the overlay layer
+    std::vector<std::string> misplaced;
+};
+Taken taken;
+
+intptr_t startandlook(int32_t slots)
+{
+    const intptr_t result = GAME_start(slots);
+    taken.started = true;
+    const FieldMode& field = GAME_field;
+    taken.topview = field.topview != nullptr;
+    taken.toplayer = field.toplayer != nullptr;
+    taken.toplayeroverlay = field.toplayer == field.overlaylayer;
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t slot = 0; slot < 11; ++slot) {
+            const ActorRecord* actor = ACT_lookup(side, slot);
+            if (actor == nullptr || actor->figure == nullptr) continue;
+            const int32_t x = (side == 0 ? -25 : 25) * YARD, y = (side == 0 ? 3 : -3) * slot * YARD;
+            if (actor->figure->x != x || actor->figure->y != y) {
+                char line[96];
+                std::snprintf(line, sizeof line, "side %d player %d at (%d, %d)", side, slot, actor->figure->x,
+                              actor->figure->y);
+                taken.misplaced.push_back(line);
+            }
+        }
+    return result;
+}
+
+// The display and table each loading screen started on.
+struct LoadingStart {
+    bool gametable, fronttable;
+    uint32_t width, height, depth;
+};
+std::vector<LoadingStart> starts;
+
+void noteloadingstart(const std::string& entry)
+{
+    if (entry != "LOAD_start") return;
+    starts.push_back({OBJ_typetable == &OBJ_gametypetable, OBJ_typetable == &OBJ_fetypetable, WIN_mode.width,
+                      WIN_mode.height, RAST_targetdepth});
+}
+
+TEST_F(SoftGameEntry, TheAttractDemoStartsWithoutAThirdViewAndGoesStraightBackToTheFrontEnd)
+{
+    taken = {};
+    starts.clear();
+    observer = noteloadingstart;
+    // RETURN, S and SPACE down together once the demo runs.
+    script("device keyboard keyboard\n"
+           "3000 keyboard down RETURN\n3000 keyboard down S\n3000 keyboard down SPACE\n"
+           "3200 keyboard up RETURN\n3200 keyboard up S\n3200 keyboard up SPACE\n");
+    EXPECT_EQ(startgame(
+                  DEMOFRAMES,
+                  [](GameSetup& setup) {
+                      setup.kind = 4;
+                      setup.teams[0] = 19;
+                      setup.teams[1] = 3;
+                  },
+                  startandlook),
+              0);
+    observer = nullptr;
+    EXPECT_EQ(logged("GAME START 4 resume 0"), 1u);
+    EXPECT_EQ(logged("GAME END 7 "), 1u) << "the button stops the demo";
+    EXPECT_EQ(logged("SCREEN MAINmenu"), 1u) << "the front end returns";
+
+    ASSERT_TRUE(taken.started);
+    EXPECT_FALSE(taken.topview);
+    EXPECT_TRUE(taken.toplayer);
+    EXPECT_TRUE(taken.toplayeroverlay);
+    EXPECT_TRUE(taken.misplaced.empty()) << ::testing::PrintToString(taken.misplaced);
+
+    ASSERT_EQ(starts.size(), 2u) << "the game's loading screen, then the front end's";
+    EXPECT_TRUE(starts[0].gametable) << "the game's table first";
+    EXPECT_TRUE(starts[1].fronttable) << "the front end's table first";
+    EXPECT_EQ(starts[1].width, 640u);
+    EXPECT_EQ(starts[1].height, 480u);
+    EXPECT_EQ(starts[1].depth, 16u);
+}
+
+} // namespace
