@@ -1,10 +1,12 @@
 // The demo set's fonts and mouse pointers: the pixel font at four sizes in
-// "fonts01.dat", and four pointers in "mouse1.dat".
+// "fonts01.dat" (the second, the screen titles' font, with large digits), and
+// four pointers in "mouse1.dat".
 #include "devdata/archive_writer.h"
 #include "devdata/canvas.h"
 #include "devdata/demoset.h"
 #include "devdata/font_writer.h"
 #include "devdata/pixelfont.h"
+#include "frontend/week.h"
 
 namespace devdata {
 
@@ -25,15 +27,19 @@ const Mark MARKS[] = {
     {'c', {0x0E, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x0E}},  {'d', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
 };
 
-const uint8_t* demo_rows(char c)
+const uint8_t* demo_rows(char c, bool titledigits)
 {
+    for (int32_t d = 0; titledigits && d < 10; d++)
+        if (FE_TITLEDIGITS[d] == c) return pixelfont_rows(static_cast<char>('0' + d));
     for (const Mark& mark : MARKS)
         if (mark.c == c) return mark.rows;
     return pixelfont_rows(c);
 }
 
-// The pixel font with every font pixel scale x scale, glyph pixels in value 15.
-std::vector<uint8_t> demo_font(int32_t scale, uint16_t colour)
+// The pixel font with every font pixel scale x scale, glyph pixels in value
+// 15; the screen titles' font has its large digits in place of the marks
+// and signs at their codes.
+std::vector<uint8_t> demo_font(int32_t scale, uint16_t colour, bool titledigits = false)
 {
     FontSpec font;
     font.lineheight = uint16_t((PIXELFONT_HEIGHT + 1) * scale);
@@ -49,7 +55,7 @@ std::vector<uint8_t> demo_font(int32_t scale, uint16_t colour)
         for (int32_t v = 1; v < 16; v++)
             font.colours[16 * set + v] = blend(rgb(0, 0, 0), sets[set], v, 15);
     for (int32_t c = 33; c <= 126; c++) {
-        const uint8_t* rows = demo_rows(char(c));
+        const uint8_t* rows = demo_rows(char(c), titledigits);
         std::vector<std::string> lines;
         for (int32_t row = 0; row < PIXELFONT_HEIGHT * scale; row++) {
             std::string line;
@@ -80,7 +86,7 @@ Canvas demo_pointer(uint16_t body, uint16_t edge)
 std::vector<uint8_t> demo_fonts()
 {
     return make_archive(
-               {stored_member(demo_font(1, rgb(255, 255, 255))), stored_member(demo_font(2, rgb(255, 255, 255))),
+               {stored_member(demo_font(1, rgb(255, 255, 255))), stored_member(demo_font(2, rgb(255, 255, 255), true)),
                 stored_member(demo_font(3, rgb(255, 220, 64))), stored_member(demo_font(1, rgb(255, 220, 64)))})
         .bytes;
 }

@@ -10,6 +10,7 @@
 #include "frontend/ctrlselect.h"
 #include "frontend/feprims.h"
 #include "frontend/files.h"
+#include "frontend/week.h"
 #include "platform/loadscreen.h"
 
 #include <string>
@@ -23,6 +24,10 @@ constexpr uint32_t HELMETENTRIES = 4812 / ARCHIVE_ENTRYBYTES;
 constexpr uint32_t HELMETCOUNT = 126;
 constexpr int32_t HELMETSOURCE = 9;
 constexpr int32_t LOGOFIRST = 10; // team t's logo is entry t + 10
+// The league teams' front-end pictures (FE_teamimageindex: team t's is
+// entry t + 268).
+constexpr int32_t TEAMPICTUREFIRST = 268;
+constexpr uint32_t TEAMPICTURES = 30;
 constexpr uint32_t SAVEDGAMEHEADER = 24;
 constexpr int16_t MENUROWSTEP = 22;
 constexpr int16_t MENUTOP = 110; // of the configuration screens' menu
@@ -258,7 +263,11 @@ PrimDesc matchupprim()
 
 // A season screen's list: columns x rows from slot 1 with its arrows, and
 // the texts of the given slots in a row above it.
-PrimDesc seasonlistprim(uint8_t rows, uint8_t columns, int16_t columnstep, uint8_t firstextra, uint8_t extras)
+// A season screen's list: its rows, the extra texts above it and the
+// helmet at the top right; the team picture of object slot picture beside
+// the list when given.
+PrimDesc seasonlistprim(uint8_t rows, uint8_t columns, int16_t columnstep, uint8_t firstextra, uint8_t extras,
+                        int32_t picture = -1)
 {
     ControlLayout layout;
     layout.firstslot = 1;
@@ -276,6 +285,7 @@ PrimDesc seasonlistprim(uint8_t rows, uint8_t columns, int16_t columnstep, uint8
         stream.slottext(false, 1, static_cast<int16_t>(30 + 80 * n), 140, static_cast<uint8_t>(firstextra + n));
     stream.raw(std::vector<uint8_t>(list.begin() + 4, list.end() - 1));
     stream.picture(560, 80, pictureindex(0));
+    if (picture >= 0) stream.picture(440, 170, pictureindex(static_cast<uint32_t>(picture)));
     return bare_prim(stream);
 }
 
@@ -341,7 +351,7 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_GAMELIST / 4] = seasonlistprim(FE_GAMELISTROWS, FE_GAMELISTCOLUMNS, 58, FE_GAMELISTTITLESLOT, 2);
     prims[FE_PRIM_TEAMSCHEDULE / 4] =
         seasonlistprim(FE_TEAMSCHEDULEROWS, FE_TEAMSCHEDULECOLUMNS, 58, FE_TEAMSCHEDULEHEADSLOT, 7);
-    prims[FE_PRIM_TEAMSELECT / 4] = seasonlistprim(FE_TEAMSELECTROWS, 2, 40, 0, 0);
+    prims[FE_PRIM_TEAMSELECT / 4] = seasonlistprim(FE_TEAMSELECTROWS, 2, 40, 0, 0, FE_TEAMSELECTPICTURESLOT);
     prims[FE_PRIM_SELECT / 4] = selectprim(false);
     prims[FE_PRIM_SELECTONE / 4] = selectprim(true);
     for (uint8_t n = 0; n < FE_SELECTTOKENS; n++) {
@@ -380,6 +390,9 @@ std::vector<uint8_t> demo_helmets()
     for (uint32_t team = 0; team < DEMO_TEAMS; team++)
         members[LOGOFIRST + team] =
             stored_member(smallpicture(64, 48, "T" + std::to_string(team), rgb(20 + 7 * team, 60, 140)));
+    for (uint32_t team = 0; team < TEAMPICTURES; team++)
+        members[TEAMPICTUREFIRST + team] =
+            stored_member(smallpicture(96, 64, "TEAM " + std::to_string(team), rgb(140, 40 + 6 * team, 30)));
     return make_archive(members).bytes;
 }
 

@@ -43,9 +43,10 @@ void demo_menuprims(std::map<uint32_t, PrimDesc>& prims)
     help.rect(5, {{0, 24, 0}}, 70, 64, 570, 396).rect(0, {{120, 200, 120}}, 66, 60, 574, 400);
     prims[8 / 4] = bare_prim(help);
 
-    // The screen title, top left.
+    // The screen title, top left, in text style 2: the large font, which
+    // draws the week menu's large digits.
     PrimStream title;
-    title.slottext(false, 1, 24, 16, 1).rect(5, {{0, 0, 0}}, 16, 10, 400, 44);
+    title.slottext(false, 2, 24, 16, 1).rect(5, {{0, 0, 0}}, 16, 10, 400, 44);
     prims[128 / 4] = bare_prim(title);
 
     // Boxes by button count, short and long lines (1 button has one box).

@@ -175,6 +175,7 @@ std::vector<DemoEntry> demo_readentries()
     range("holding.dat", DEMO_MARKERPALETTES, DEMO_MARKERPALETTES, DemoKind::palettes);
     range("helmets.dat", 9, 9, DemoKind::picture);
     range("helmets.dat", 10, 10 + int32_t(DEMO_TEAMS) - 1, DemoKind::picture);
+    range("helmets.dat", 268, 297, DemoKind::picture); // the league teams' pictures, on TEAMselect
     range("fonts01.dat", 0, 3, DemoKind::font);
     range("mouse1.dat", 0, 3, DemoKind::picture);
     range("loaddata.dat", 8, 29, DemoKind::loadimage);

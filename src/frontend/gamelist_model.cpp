@@ -86,7 +86,9 @@ void busy(MessageBoxSpec* box)
         FE_frame();
 }
 
-void simulate()
+} // namespace
+
+void FE_gamelistplayweek()
 {
     uint32_t week = SEAS_week();
     uint8_t* allstar = week == SEAS_LASTWEEK ? SEAS_weekslot(SEAS_LASTWEEK, 0) : nullptr;
@@ -109,6 +111,8 @@ void simulate()
     if (SEAS_week() >= SEAS_PLAYOFFWEEK) glist.last = SEAS_week();
     FE_weekrefreshtitle();
 }
+
+namespace {
 
 bool anyunplayed(uint32_t week)
 {
@@ -263,7 +267,7 @@ void FE_gamelistsimulate()
 {
     MessageBoxSpec box;
     busy(&box);
-    simulate();
+    FE_gamelistplayweek();
     MENU_busyclose();
 }
 
@@ -289,7 +293,7 @@ int32_t FE_gamelistkey(int32_t, int32_t esc)
                 uint8_t* slot = SEAS_weekslot(week, s);
                 if (slot && stateof(slot) == 0) slot[SLOT_USER] = 0;
             }
-            simulate();
+            FE_gamelistplayweek();
             TASK_run();
             // The season's end keeps its last week: nothing more to play.
             if (SEAS_week() == week) break;

@@ -1,8 +1,11 @@
 // "TEAMselect": the season's 30 league positions by name, a mark on every
-// team a user plays; ENTER marks or clears the highlighted team and leaving
-// marks the week's user games again.
+// team a user plays, the highlighted team's helmet and picture; ENTER marks
+// or clears the highlighted team and leaving marks the week's user games
+// again.
 #include "frontend/controls.h"
+#include "frontend/femode.h"
 #include "frontend/feprims.h"
+#include "frontend/frontend.h"
 #include "frontend/helpers.h"
 #include "frontend/screen.h"
 #include "frontend/toolkit.h"
@@ -27,6 +30,7 @@ struct Select {
     char cells[CELLS][TEXTBYTES] = {};
     MessageLines strings = {CELLS + 1, texts};
     ScrollList list = {};
+    PictureHolder* picture = nullptr; // the highlighted team's, from the helmets' archive
 };
 Select select;
 
@@ -58,6 +62,18 @@ int32_t cursorrow()
     return state ? state->firstrow + state->cursorrow : 0;
 }
 
+// The highlighted team's picture follows the cursor once its entry is read;
+// a team without a picture in the archive shows none.
+void showpicture()
+{
+    int32_t row = cursorrow();
+    int32_t entry = row >= 0 && row < static_cast<int32_t>(SEAS_POSITIONS)
+                        ? FE_teamimageindex(static_cast<int32_t>(SEAS_rosterteam(static_cast<uint32_t>(row))), 0)
+                        : -1;
+    if (entry >= 0 && ARC_entrysize(FE_viewports.helmets, entry) == 0) entry = -1;
+    MENU_pictureset(select.picture, entry);
+}
+
 void enter(void*)
 {
     select.list = {};
@@ -81,10 +97,13 @@ void enter(void*)
     layout.headerslot = UI_NOHEADER;
     Control* list = MENU_createscrolllist(&layout, &select.list);
     if (list) UI_setfocus(list);
+    if (FE_viewports.helmets != ARC_NONE)
+        select.picture = MENU_picturecreate(FE_viewports.helmets, -1, FE_TEAMSELECTPICTURESLOT);
 }
 
 int32_t run(void*, Control*, int32_t event)
 {
+    showpicture();
     switch (event) {
     case UI_SELECT:
         if (FE_teamselecttoggle(static_cast<uint32_t>(cursorrow()))) {
@@ -107,6 +126,8 @@ void leave(void*)
     FE_teamselectleave();
     MENU_freescrolllist(&select.list);
     select.list = {};
+    MENU_picturefree(select.picture);
+    select.picture = nullptr;
 }
 
 } // namespace

@@ -22,8 +22,6 @@ namespace {
 constexpr const char* HELP = "~G ~I = MOVE CURSOR.|ENTER = SELECT OPTION.|SPACEBAR = PLAY WEEK.|ESC = ~9.| |~2 OR "
                              "~3.@~4|   ~5|   ~8 PLAY WEEK.|   ~7 ~9.| |~1 OR ~3.@~G ~I = MOVE CURSOR.|BUT2 = SELECT "
                              "OPTION.|START = PLAY WEEK.|BUT3 = ~9.| |~1 OR ~2.";
-// The title font draws its large digits 0-9 at these codes.
-constexpr char DIGITS[10] = {0x29, 0x21, 0x40, 0x23, 0x24, 0x25, 0x5E, 0x26, 0x2A, 0x28};
 constexpr const char* ROUNDS[5] = {"WILDCARD playoffs", "DIVISION playoffs", "CONF. playoffs", "VEXAL bowl",
                                    "KELDA bowl"};
 constexpr uint32_t TITLECHARS = 24;
@@ -138,10 +136,10 @@ void FE_weektitletext(uint32_t week, char* out, size_t size)
     uint32_t n = week + 1;
     char digits[3] = {};
     if (n >= 10) {
-        digits[0] = DIGITS[n / 10 % 10];
-        digits[1] = DIGITS[n % 10];
+        digits[0] = FE_TITLEDIGITS[n / 10 % 10];
+        digits[1] = FE_TITLEDIGITS[n % 10];
     } else {
-        digits[0] = DIGITS[n];
+        digits[0] = FE_TITLEDIGITS[n];
     }
     std::snprintf(out, size, "WEEK %s", digits);
 }

@@ -8,6 +8,12 @@
 
 struct ScreenDescriptor;
 
+// The screen titles' font draws its large digits 0-9 at these codes; the
+// week menu's title writes the week's number with them.
+constexpr char FE_TITLEDIGITS[10] = {0x29, 0x21, 0x40, 0x23, 0x24, 0x25, 0x5E, 0x26, 0x2A, 0x28};
+// Chosen: TEAMselect shows the highlighted team's picture in this object slot.
+constexpr uint32_t FE_TEAMSELECTPICTURESLOT = 40;
+
 // The week menu's title is rewritten from the season's week at each entry.
 extern ScreenDescriptor FE_weekscreen;
 extern const ScreenDescriptor FE_gamelistscreen;
@@ -84,8 +90,11 @@ enum : int32_t {
     GLIST_DECLINED,  // a box answered NO
 };
 int32_t FE_gamelistkey(int32_t row, int32_t esc);
-// Simulates the current week as the list does.
+// Simulates the current week as the list does, its busy box drawn.
 void FE_gamelistsimulate();
+// The current week simulated at once, without frames: the all-star game's
+// teams, the week's games, their results and the next week.
+void FE_gamelistplayweek();
 // A row's playbook choice of one side (0 away, 1 home).
 void FE_gamelistsetbook(int32_t row, int32_t side, int16_t book);
 int16_t FE_gamelistbook(int32_t row, int32_t side);

@@ -3,6 +3,7 @@
 // the two programs, as a user runs it.
 #include "devdata/archive_writer.h"
 #include "devdata/demoset.h"
+#include "frontend/week.h"
 #include "support/program_folder.h"
 #include "support/support.h"
 
@@ -110,6 +111,36 @@ bool frameshows(const Frame& frame, const devdata::Canvas& canvas)
             matching += same;
         }
     return matching * 100 >= points * 95;
+}
+
+// One glyph of a font entry of "fonts01.dat": its pixels, column by column
+// of the sheet's 4-bit rows (offsets as the font loader reads them).
+std::vector<uint8_t> glyph(const std::vector<uint8_t>& archive, uint32_t entry, char code)
+{
+    const uint32_t at = le32(archive, 12 * entry);
+    auto word = [&](uint32_t offset) {
+        return uint32_t(archive[at + offset]) | uint32_t(archive[at + offset + 1]) << 8;
+    };
+    const uint32_t count = word(2), height = word(6), cell = word(8);
+    const uint32_t sheet = at + 224 + le32(archive, at + 212);
+    const uint32_t column = uint32_t(code - 33) * cell, pitch = count * cell / 2;
+    std::vector<uint8_t> pixels;
+    for (uint32_t row = 0; row < height; row++)
+        for (uint32_t x = column; x < column + cell; x++)
+            pixels.push_back(archive[sheet + row * pitch + x / 2] >> (x % 2 ? 4 : 0) & 0x0F);
+    return pixels;
+}
+
+// The screen titles' font (entry 1) draws its large digits at the week
+// title's codes; the help texts' font (entry 3) keeps its marks there.
+TEST(DemoSet, TheTitleFontDrawsItsLargeDigitsAtTheWeekTitlesCodes)
+{
+    const std::vector<uint8_t> fonts = devdata::demo_fonts();
+    for (char digit = '0'; digit <= '9'; digit++) {
+        const char code = FE_TITLEDIGITS[digit - '0'];
+        EXPECT_EQ(glyph(fonts, 1, code), glyph(fonts, 1, digit)) << digit;
+        EXPECT_NE(glyph(fonts, 3, code), glyph(fonts, 3, digit)) << digit;
+    }
 }
 
 TEST(DemoSet, TheGameRunsOnIt)

@@ -5,9 +5,11 @@
 // computer let finish, the league menu's SPACEBAR); and, held against their
 // golden images, the season's week menu titled "WEEK !" in its first week
 // and "KELDA bowl" in its last, and the game list of the season's final
-// (week 20) once it is played.
+// (week 20) once it is played; TEAMselect with the highlighted team's
+// picture.
 #include "devdata/roster_writer.h"
 #include "frontend/fantasy.h"
+#include "frontend/femode.h"
 #include "frontend/feprims.h"
 #include "frontend/frontoffice.h"
 #include "frontend/menuctl.h"
@@ -26,7 +28,9 @@
 #include "league/season.h"
 #include "league/seasonint.h"
 #include "league/stats.h"
+#include "platform/archive.h"
 #include "platform/bytes.h"
+#include "platform/mode.h"
 #include "platform/rand.h"
 #include "support/golden.h"
 #include "support/trace.h"
@@ -228,6 +232,58 @@ TEST_F(WeekScreens, TheSeasonsFirstAndLastWeekMenusAndTheFinalsList)
     EXPECT_EQ(FE_gamelistweek(), uint32_t{SEAS_FINALWEEK});
     EXPECT_EQ(FE_gamelistrows(), 1);
     golden("season_final_list");
+}
+
+// TEAMselect shows the highlighted team's picture from the helmets' archive
+// (the front end's numbers): each of the league's teams' own picture as the
+// cursor steps down (its entry read), and none for a roster team without
+// one.
+TEST_F(WeekScreens, TeamSelectShowsTheHighlightedTeamsPicture)
+{
+    put("helmets.dat", devdata::demo_helmets());
+    ArchiveHandle helmets = ARC_open("helmets.dat", 4812);
+    ASSERT_NE(helmets, ARC_NONE);
+    struct Restore {
+        ArchiveHandle archive = FE_viewports.helmets;
+        ModeRoutine mode = GAME_moderecord.mode;
+        ArchiveHandle opened;
+        ~Restore()
+        {
+            FE_viewports.helmets = archive;
+            GAME_moderecord.mode = mode;
+            ARC_close(opened);
+        }
+    } restore{.opened = helmets};
+    FE_viewports.helmets = helmets;
+    GAME_moderecord.mode = FE_mode;
+    SEAS_newseason();
+    const uint32_t far = 40; // a roster team with no front-end picture
+    SEAS_record[SEAS_TEAMLISTAT + 29] = far;
+
+    base();
+    SCREEN_push(&FE_teamselectscreen);
+    ASSERT_TRUE(until(&FE_teamselectscreen, 40));
+    auto shown = [] {
+        ARC_waitreads(0);
+        steps(2);
+        return SCREEN_objects()->pictures[FE_TEAMSELECTPICTURESLOT + 1];
+    };
+    const int32_t first = FE_teamimageindex(0, 0);
+    for (uint32_t row = 0; row < SEAS_POSITIONS; row++) {
+        if (row > 0) key(CTRL_KEY_DOWN);
+        DisplayObject* picture = shown();
+        if (row == 29) {
+            EXPECT_EQ(picture, nullptr) << "roster team " << far;
+            continue;
+        }
+        EXPECT_NE(picture, nullptr) << row;
+        EXPECT_NE(ARC_entrystate(helmets, first + static_cast<int32_t>(row)) & ARC_INMEMORY, 0) << row;
+        if (row == 0) golden("team_select");
+    }
+    key(CTRL_KEY_ESCAPE);
+    ASSERT_TRUE(until(&frontscreens::BASE, 40));
+    EXPECT_EQ(SCREEN_objects()->pictures[FE_TEAMSELECTPICTURESLOT + 1], nullptr) << "freed on leaving";
+    SCREEN_destroy();
 }
 
 } // namespace

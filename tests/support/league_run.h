@@ -4,10 +4,15 @@
 // the walk saved, taken out of the save folder.
 #pragma once
 
+#include "frontend/filekinds.h"
 #include "host/clock.h"
 #include "host/inputmachine.h"
+#include "platform/report.h"
+#include "platform/save.h"
+#include "platform/task.h"
 #include "support/game_entry.h"
 #include "support/program_walk.h"
+#include "support/save_writer.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +26,32 @@ namespace support {
 // The main menu has run the launcher and the mode's first screen has settled.
 constexpr uint32_t LEAGUE_FIRSTKEY = 5000;
 
+// A launcher run with a save after it: once the main menu runs again after
+// the launcher's screens, the league is saved as a new file of the kind, as
+// GAMEinfo's SAVE NEW saves it (without its boxes); the result is reported.
+inline void (*leagueresavelauncher)() = nullptr;
+inline int32_t leagueresavekind = 0;
+inline int leagueresaveafter = 0; // the main menu's visit the launcher ran at
+
+inline void leagueresavetask(Task*)
+{
+    if (gameentrymainvisits <= leagueresaveafter || !SCREEN_manager) return;
+    if (SCREEN_current() != &FE_mainmenuscreen || SCREEN_manager->state != SCREEN_RUNNING) return;
+    TASK_removebyroutine(leagueresavetask);
+    DeviceSession session = {};
+    SAVE_opendevice(&session, 0);
+    APP_report("LEAGUE SAVED AGAIN %d\n", static_cast<int>(FE_savefile(&session, leagueresavekind, nullptr, -1)));
+    FE_closedevice(&session);
+}
+
+inline void leaguelaunchandresave()
+{
+    leagueresaveafter = gameentrymainvisits;
+    leagueresavelauncher();
+    TASK_removebyroutine(leagueresavetask);
+    TASK_add(leagueresavetask, 1, 0);
+}
+
 class LeagueRun : public GameEntry {
 protected:
     // The keys from the start of the input script and of the virtual clock;
@@ -29,6 +60,14 @@ protected:
     {
         startkeys(keys);
         return launch(frames, launcher, visit);
+    }
+    // The same, the league saved again once the main menu is back from the
+    // launcher's screens (as a kind of FE_KIND_*).
+    int runkeysandresave(const std::vector<WalkKey>& keys, uint32_t frames, void (*launcher)(), int visit, int32_t kind)
+    {
+        leagueresavelauncher = launcher;
+        leagueresavekind = kind;
+        return runkeys(keys, frames, leaguelaunchandresave, visit);
     }
     // The same keys' script for a run the test starts itself.
     void startkeys(const std::vector<WalkKey>& keys)
@@ -55,6 +94,32 @@ protected:
     std::filesystem::path saved(const std::string& extension) const { return scripts / ("saved" + extension); }
     // Puts the file taken back where it was saved, for a run that loads it.
     void putback(const std::string& extension) const { std::filesystem::copy_file(saved(extension), savedat); }
+    // The one file of a kind (".SEA", ".DFT") saved beside the one put back,
+    // numbered 1: its bytes, none unless there is exactly one.
+    std::vector<uint8_t> newfile(const std::string& kind) const
+    {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(set))
+            if (entry.path().extension().string().rfind(kind, 0) == 0 && entry.path() != savedat)
+                files.push_back(entry.path());
+        EXPECT_EQ(files.size(), 1u) << "one " << kind << " file saved again";
+        if (files.size() != 1) return {};
+        EXPECT_EQ(files[0].extension(), kind + "1");
+        return read_file(files[0]);
+    }
+    // The chunks of a file saved again are those of the first, each byte for
+    // byte.
+    static void expectsamechunks(const std::vector<uint8_t>& first, const std::vector<uint8_t>& again)
+    {
+        const std::vector<size_t> places = save_chunkplaces(first);
+        EXPECT_FALSE(places.empty());
+        EXPECT_EQ(save_chunkplaces(again).size(), places.size());
+        for (size_t at : places) {
+            const std::string tag(first.begin() + static_cast<std::ptrdiff_t>(at),
+                                  first.begin() + static_cast<std::ptrdiff_t>(at + 4));
+            EXPECT_EQ(save_chunkdata(again, tag), save_chunkdata(first, tag)) << tag;
+        }
+    }
 
     std::filesystem::path savedat; // where the last file taken was saved
 };

@@ -58,10 +58,10 @@ void walk_quit(std::vector<WalkKey>& keys)
     keys.push_back({"RETURN"}); // the program ends
 }
 
-void walk_filetype(std::vector<WalkKey>& keys, int lefts)
+void walk_filetype(std::vector<WalkKey>& keys, int lefts, uint32_t settle)
 {
-    keys.push_back({"DOWN"});               // SAVE / LOAD
-    keys.push_back({"RETURN", "GAMEinfo"}); // FILE TYPE: ALL
+    keys.push_back({"DOWN"});                            // SAVE / LOAD
+    keys.push_back({"RETURN", "GAMEinfo", 100, settle}); // FILE TYPE: ALL
     for (int n = 0; n < lefts; n++)
         keys.push_back({"LEFT"});
 }

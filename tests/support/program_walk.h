@@ -31,11 +31,13 @@ constexpr char WALK_WAIT[] = "";
 // ESC and "QUIT THE GAME?" answered YES: the program ends.
 void walk_quit(std::vector<WalkKey>& keys);
 // From the row above SAVE / LOAD: GAMEinfo, its FILE TYPE stepped from ALL
-// by that many LEFT presses.
-constexpr int WALK_TOURNAMENTFILES = 3; // EXHIBITION, REPLAY, TOURNAMENT
-constexpr int WALK_FANTASYFILES = 4;    // ... FANTASY DRAFT
-constexpr int WALK_SEASONFILES = 6;     // ... SEASON
-void walk_filetype(std::vector<WalkKey>& keys, int lefts);
+// by that many LEFT presses; settle, when given, is the time GAMEinfo is
+// given to come in (it reads every file it lists first).
+constexpr int WALK_TOURNAMENTFILES = 3;  // EXHIBITION, REPLAY, TOURNAMENT
+constexpr int WALK_FANTASYFILES = 4;     // ... FANTASY DRAFT
+constexpr int WALK_SEASONFILES = 6;      // ... SEASON
+constexpr uint32_t WALK_LISTTIME = 3000; // GAMEinfo with a league file to list
+void walk_filetype(std::vector<WalkKey>& keys, int lefts, uint32_t settle = 0);
 // GAMEinfo's SAVE NEW (the row below FILE TYPE), its box answered, back to
 // MAINmenu.
 void walk_savenew(std::vector<WalkKey>& keys);

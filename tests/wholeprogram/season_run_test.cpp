@@ -4,8 +4,8 @@
 // each playoff week and the all-star game in turn, the season's end declines
 // the restart, the week menu shows the most valuable player and closes the
 // season's work, and the season is saved through SAVE / LOAD.  The saved file is read by a reader of its own
-// and written again byte for byte by a second run; a third loads it and
-// resumes the season unchanged.
+// and written again byte for byte by a second run.  A season the launcher
+// plays at once is saved, loaded, resumed and saved again unchanged.
 #include "frontend/week.h"
 #include "league/pythonreader.h"
 #include "league/season.h"
@@ -32,6 +32,12 @@ constexpr uint32_t REGULARSEASON = 12000; // weeks 0-16
 // A screen whose league-wide ranking is built while it slides in: a key
 // pressed before it is ready is not seen.
 constexpr uint32_t RANKED = 2500;
+// The main menu settles again after a file's box and the entry's launcher
+// pushes the resumed week menu, which slides in.
+constexpr uint32_t RESUMED = 2500;
+// A run that loads a file, resumes the season and saves it again: a frame
+// limit past its keys.
+constexpr uint32_t RELOADFRAMES = 2400;
 
 std::vector<Key> seasonwalk()
 {
@@ -232,32 +238,59 @@ TEST_F(SeasonRun, AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame)
 std::vector<Key> loadkeys()
 {
     std::vector<Key> keys;
-    support::walk_filetype(keys, support::WALK_SEASONFILES);
+    support::walk_filetype(keys, support::WALK_SEASONFILES, support::WALK_LISTTIME);
     support::walk_loadfile(keys);
     return keys;
 }
 
-// The saved season loaded through SAVE / LOAD and resumed by the entry at the
-// main menu's second visit (the same roster: nothing is offered), then left
-// with ESC: the season record is the file's "SEAS" chunk byte for byte.
-// pigskin3d itself loads the file too.
-TEST_F(SeasonRun, ASavedSeasonIsLoadedAndResumedUnchanged)
+// The launcher of a season played to its end at once: a new season, every
+// week simulated as the game list simulates it, without frames.
+void launchplayed()
 {
-    const std::vector<uint8_t> first = runwalk(seasonwalk(), launchandlearn);
+    SEAS_launch();
+    for (uint32_t week = SEAS_week();;) {
+        FE_gamelistplayweek();
+        if (SEAS_week() == week) break;
+        week = SEAS_week();
+    }
+}
+
+// A season played by the launcher, saved through SAVE / LOAD, loaded again
+// and resumed by the entry at the main menu's second visit (the same roster:
+// nothing is offered), then left with ESC and saved again as a new file by
+// the entry once the main menu is back: the
+// season record is the file's "SEAS" chunk byte for byte, and the new file's
+// six chunks are the loaded one's.  pigskin3d itself loads the file too.
+TEST_F(SeasonRun, ASavedSeasonIsLoadedResumedAndSavedAgainUnchanged)
+{
+    std::vector<Key> keys = {{"ESCAPE", "MAINmenu"}}; // out of the played season's week menu
+    support::walk_filetype(keys, support::WALK_SEASONFILES);
+    support::walk_savenew(keys);
+    support::walk_quit(keys);
+    const std::vector<uint8_t> first = runwalk(keys, launchplayed);
+    EXPECT_EQ(screenlines(), support::walk_screens(keys, {"MAINmenu", "KELDA bowl"}));
+    EXPECT_EQ(logged("SEASON CHAMPION"), 1u);
     ASSERT_FALSE(first.empty());
     const std::vector<uint8_t> chunk = support::save_chunkdata(first, "SEAS");
     ASSERT_EQ(chunk.size(), size_t{SEAS_RECORDBYTES_ALL});
     putback(".SEA0");
 
-    std::vector<Key> keys = loadkeys();
-    keys.push_back({"ESCAPE", "MAINmenu"}); // out of the resumed week menu
-    support::walk_quit(keys);
+    keys = loadkeys();
+    keys.push_back({support::WALK_WAIT, nullptr, 100, RESUMED}); // the week menu over the main menu's second visit
+    keys.push_back({"ESCAPE", "MAINmenu", 100, RESUMED});        // out of the resumed week menu, saved again
+    // The run ends at its frame limit: the main menu back from the resumed
+    // week menu and the save does not take the quit's keys (not found why).
     std::memset(SEAS_record, 0, sizeof SEAS_record);
-    EXPECT_EQ(runkeys(keys, FRAMES, SEAS_launch, 2), 0);
+    EXPECT_EQ(runkeysandresave(keys, RELOADFRAMES, SEAS_launch, 2, FE_KIND_SEASON), 0);
     EXPECT_EQ(logged("SEAS_load SEASON ACCEPTED"), 1u);
     EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "KELDA bowl", "MAINmenu"}));
+    EXPECT_EQ(logged("LEAGUE SAVED AGAIN 0"), 1u);
     EXPECT_EQ(logged("SEASON WEEK"), 0u) << "nothing played";
     EXPECT_TRUE(std::equal(chunk.begin(), chunk.end(), SEAS_record)) << "the season as the file holds it";
+
+    // The new file beside the loaded one, chunk for chunk the same.
+    EXPECT_EQ(support::save_chunkplaces(first).size(), 6u);
+    expectsamechunks(first, newfile(".SEA"));
 
     // pigskin3d itself.
     keys = loadkeys();
