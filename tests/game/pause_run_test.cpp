@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,15 +48,15 @@ std::string press(uint32_t ms, const std::string& key)
            " keyboard up " + key + "\n";
 }
 
-// The demo image in the fourth quarter with seconds left, the home side 7-3
-// up and played by the keyboard (its controller slot written in once the
-// game thread knows it).
-std::vector<uint8_t> lastseconds(int16_t seconds)
+// The demo image in the fourth quarter (or the period given) with seconds
+// left, the home side 7-3 up and played by the keyboard (its controller slot
+// written in once the game thread knows it).
+std::vector<uint8_t> lastseconds(int16_t seconds, uint16_t period = 4)
 {
     constexpr uint32_t PERIOD = 23023, TIMELEFT = 23027, TEAMS = 1, TEAMBYTES = 11490, SCORE = 11338;
     std::vector<uint8_t> image = devdata::demo_savedgame();
     image[0] = 1;
-    BYTES_putle16(&image[PERIOD], 4);
+    BYTES_putle16(&image[PERIOD], period);
     BYTES_putle16(&image[TIMELEFT], static_cast<uint16_t>(seconds));
     BYTES_putle16(&image[TEAMS + SCORE], 7);
     BYTES_putle16(&image[TEAMS + TEAMBYTES + SCORE], 3);
@@ -120,6 +121,35 @@ TEST_F(GameEntry, TheLastSecondsEndInTheFinalBoxAndThePostGameMenu)
               (std::vector<std::string>{"POSTGAMEanalysis", "GAMEstats", "POSTGAMEanalysis", "STATS",
                                         "POSTGAMEanalysis", "MAINmenu"}));
     EXPECT_EQ(PAUSE_state.menuup, 0);
+}
+
+TEST_F(GameEntry, TheTwoMinuteWarningComesOnceAtTheFirstDeadBallUnderTwoMinutes)
+{
+    // The second quarter at 2:10: the keyboard calls its plays with its
+    // select key; the play that runs the clock under 2:00 ends in the
+    // warning's banner, once, before the half ends.
+    seedgames();
+    std::string keys = "device keyboard keyboard\n";
+    for (uint32_t ms = 2000; ms <= 150000; ms += 1000)
+        keys += press(ms, "D");
+    script(keys);
+    // The demo image's quarters last a minute: an image at 2:10 is refused
+    // unless its quarters are longer.
+    constexpr uint32_t QUARTERLENGTH = 23031;
+    std::vector<uint8_t> image = lastseconds(130, 2);
+    BYTES_putle16(&image[QUARTERLENGTH], 300);
+    EXPECT_EQ(resume(900, image, keyboardhome), 0);
+    std::vector<std::string> banners;
+    std::string plays;
+    for (const std::string& line : log) {
+        if (line.rfind("BANNER ", 0) == 0) banners.push_back(line.substr(7, line.find('\n') - 7));
+        if (line.rfind("PLAY ", 0) == 0 || line.rfind("GAME ", 0) == 0) plays += line;
+    }
+    const auto warning = std::find(banners.begin(), banners.end(), "TWO MINUTE WARNING");
+    ASSERT_NE(warning, banners.end()) << "the clock ran under two minutes:\n" << plays;
+    EXPECT_EQ(std::count(banners.begin(), banners.end(), "TWO MINUTE WARNING"), 1);
+    const auto half = std::find(banners.begin(), banners.end(), "HALFTIME");
+    if (half != banners.end()) EXPECT_LT(warning, half);
 }
 
 TEST_F(GameEntry, TheSettingsChangeTheViewAndEscKeepsThePenaltyLevels)
