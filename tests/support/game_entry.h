@@ -118,10 +118,11 @@ protected:
         std::filesystem::remove_all(set);
     }
 
-    // A new game from the set-up that fill writes.
-    int startgame(uint32_t frames, std::function<void(GameSetup&)> fill)
+    // A new game from the set-up that fill writes; a start routine given is
+    // installed instead of GAME_start (one that runs it).
+    int startgame(uint32_t frames, std::function<void(GameSetup&)> fill, ModeRoutine start = GAME_start)
     {
-        gameentrystart = GAME_start;
+        gameentrystart = start;
         gameentryprepare = [fill] {
             if (fill) fill(GAME_setup);
         };
