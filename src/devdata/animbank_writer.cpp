@@ -264,7 +264,13 @@ std::vector<std::pair<uint32_t, std::vector<uint8_t>>> demo_animbanks()
     for (uint16_t key : {38, 41, 42, 43})
         plays.clips.push_back({key, {{release, {0, 0, 0, 0}}}});
     const AnimBankSpec pairs = demo_bank(0, {pairclip(61, 0), pairclip(62, 0)});
-    const AnimBankSpec officials = demo_bank(1, {{0, {{0, {0, 0, 0, 0}}}}, {1, {{2, {0, 0, 0, 0}}}}});
+    // The officials' bank: besides its first two clips, the steps aside,
+    // signals, pick-ups, walks, stands and throws the officials play (1-5, 7,
+    // 8, 10, 12) and the signals 29-31 and 34-43, each a standing pose held
+    // once.
+    auto officials = demo_bank(1, {{0, {{0, {0, 0, 0, 0}}}}, {1, {{2, {0, 0, 0, 0}}}}});
+    for (uint16_t key : {2, 3, 4, 5, 7, 8, 10, 12, 29, 30, 31, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43})
+        officials.clips.push_back({key, {{3, {0, 0, 0, 0}}}});
     // The idle groups: each an idle animation (key 59) that holds a standing
     // pose once and ends.
     const std::vector<uint8_t> idle = make_animbank(demo_bank(0, {{59, {{3, {0, 0, 0, 0}}}}}));

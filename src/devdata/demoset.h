@@ -345,8 +345,11 @@ void demo_tourprims(std::map<uint32_t, PrimDesc>& prims);
 // high-detail twin 81 entries on (points 6, 7 and 8: the benches and the
 // sideline reference), goalposts 3 (standard) and 4 (H), pylon 5, the
 // sideline marker 6, grass at DEMO_GRASS + 2k with its markings on the next
-// entry, and props DEMO_PROPS (a bench) and DEMO_PROPS + 1 (a drinks table).
+// entry, props DEMO_PROPS (a bench) and DEMO_PROPS + 1 (a drinks table), the
+// first-down line DEMO_LINEMODEL and the injury cart DEMO_CARTMODEL (our
+// numbers).
 constexpr uint32_t DEMO_STADIUMMODEL = 90;
+constexpr uint32_t DEMO_LINEMODEL = 46, DEMO_CARTMODEL = 47;
 constexpr uint32_t DEMO_GRASS = 208;
 constexpr uint32_t DEMO_PROPS = 292;
 void demo_stadiummembers(std::vector<ArchiveMember>& models);

@@ -161,6 +161,15 @@ Indexed cross()
     return image;
 }
 
+// The penalty flag on the ground: a cloth with a knot at its corner.
+Indexed flag()
+{
+    Indexed image(16, 16);
+    image.fill(3, 5, 10, 6, LIGHT);
+    image.fill(2, 4, 3, 3, DARK);
+    return image;
+}
+
 } // namespace
 
 SpriteSetData demo_sidelineset()
@@ -188,12 +197,14 @@ SpriteSetData demo_markerset()
     constexpr uint16_t DEMO_SHADOWGROUP = 140;
     SpriteSetData set;
     // Frames: 0 big ring, 1 small ring, 2 arrow, 3 the ball's shadow, 4 the
-    // landing cross; animations 0-4 show them the same way from every side.
+    // landing cross, 5 the penalty flag; animations 0-4 show the first five
+    // the same way from every side, animation 141 the flag.
     set.frames.push_back(frame_of(ring(7), true, true, -8, -8));
     set.frames.push_back(frame_of(ring(5), true, false, -8, -8));
     set.frames.push_back(frame_of(arrow(), true, true, -8, -8));
     set.frames.push_back(frame_of(shadow(), true, true, -16, -8));
     set.frames.push_back(frame_of(cross(), true, false, -8, -8));
+    set.frames.push_back(frame_of(flag(), true, false, -8, -8));
     for (uint16_t animation = 0; animation < 5; animation++)
         for (int32_t direction = 0; direction < 8; direction++)
             set.framewords.push_back(animation);
@@ -202,6 +213,9 @@ SpriteSetData demo_markerset()
     for (uint16_t animation = 5; animation <= DEMO_SHADOWGROUP; animation++)
         for (int32_t direction = 0; direction < 8; direction++)
             set.framewords.push_back(3);
+    constexpr uint16_t FLAGGROUP = DEMO_SHADOWGROUP + 1;
+    for (int32_t direction = 0; direction < 8; direction++)
+        set.framewords.push_back(5);
     // Sequences 0-15 (animations 256-271): the pulsing ring, the arrow, the
     // shadow and the cross, then the same at other paces.
     for (uint32_t n = 0; n < 16; n++) {
@@ -223,6 +237,8 @@ SpriteSetData demo_markerset()
         }
         set.sequences.push_back({(n % 4) << 16 | (0x100 + n), words});
     }
+    // Sequence 16 (animation 272): the penalty flag.
+    set.sequences.push_back({0x110, {8, FLAGGROUP, 0x8100}});
     return set;
 }
 

@@ -234,6 +234,27 @@ ModelShape marker()
     return b.model;
 }
 
+// The first-down line (a flat yellow band across the field from the side
+// line it stands at) and the injury cart (a white cart with a red cross, at
+// its scale of about 11.5).
+ModelShape firstdownline()
+{
+    Builder b{{}, unitsayard(8.0f)};
+    b.flat({250, 220, 40}, 0.0f, -0.15f, 50.6f, 0.15f, 0.02f);
+    return b.model;
+}
+
+ModelShape injurycart()
+{
+    Builder b{{}, unitsayard(754974.0f / 65536.0f)};
+    b.box({240, 240, 240}, -1.0f, -0.6f, 0.3f, 1.0f, 0.6f, 1.0f);
+    b.box({200, 30, 30}, -0.3f, -0.1f, 1.0f, 0.3f, 0.1f, 1.05f);
+    for (float x : {-0.7f, 0.7f})
+        for (float y : {-0.6f, 0.5f})
+            b.box({30, 30, 30}, x - 0.15f, y, 0.0f, x + 0.15f, y + 0.1f, 0.3f);
+    return b.model;
+}
+
 // Props of a side line at scale 64: 292 a team bench, 293 a drinks table.
 ModelShape prop(bool bench)
 {
@@ -266,6 +287,8 @@ void demo_stadiummembers(std::vector<ArchiveMember>& models)
     models[4] = stored_member(make_model(goalpost(true)));
     models[5] = stored_member(make_model(pylon()));
     models[6] = stored_member(make_model(marker()));
+    models[DEMO_LINEMODEL] = stored_member(make_model(firstdownline()));
+    models[DEMO_CARTMODEL] = stored_member(make_model(injurycart()));
     models[DEMO_PROPS] = stored_member(make_model(prop(true)));
     models[DEMO_PROPS + 1] = stored_member(make_model(prop(false)));
 }
@@ -279,6 +302,8 @@ std::vector<std::pair<uint32_t, ModelShape>> demo_stadiummodels()
     models.emplace_back(4, goalpost(true));
     models.emplace_back(5, pylon());
     models.emplace_back(6, marker());
+    models.emplace_back(DEMO_LINEMODEL, firstdownline());
+    models.emplace_back(DEMO_CARTMODEL, injurycart());
     models.emplace_back(DEMO_PROPS, prop(true));
     models.emplace_back(DEMO_PROPS + 1, prop(false));
     return models;

@@ -385,6 +385,11 @@ void INTRO_step5(Task* task)
     GAME_kickoffstart();
 }
 
+DisplayObject* INTRO_titlebox()
+{
+    return intro.title;
+}
+
 void INTRO_release()
 {
     for (uint32_t n = intro.next; n < PATHS; ++n)

@@ -207,6 +207,7 @@ void RULE_setupofficials(DisplayLayer* layer)
         o.flag->callback = RULE_flagframe;
         BODY_gravity(o.flag) = FIGURE_GRAVITY;
     }
+    RULE_createline();
     RULE_placemarkers();
     for (int32_t i = OFFICIALS; i < OFFICIALFIGURES; ++i) {
         DisplayObject* figure = o.records[i]->figure;
@@ -224,6 +225,7 @@ void RULE_setupofficials(DisplayLayer* layer)
 void RULE_freeofficials()
 {
     RULE_cartreset();
+    RULE_removemodels();
     RULE_officials = {};
     std::memset(storage, 0, sizeof storage);
 }

@@ -31,6 +31,13 @@ constexpr int32_t OFFANIM_STEPASIDE = 1, OFFANIM_SHORT = 2, OFFANIM_PICKUP = 3, 
 constexpr int32_t OFFANIM_FIRSTDOWN = 5, OFFANIM_WALK = 7, OFFANIM_ANNOUNCE = 8, OFFANIM_STAND = 10;
 constexpr int32_t OFFANIM_THROWFLAG = 12, OFFANIM_SIDELINESTAND = 519, OFFANIM_SIDELINEWALK = 520;
 
+// The first-down line and the injury cart are models of "model01.dat" at
+// these entries (our numbers), the cart at its stated scale; the line model
+// stands in one ordering layer by the near half of the field, another beyond.
+constexpr uint32_t OFFICIALS_LINEMODEL = 46, OFFICIALS_CARTMODEL = 47;
+constexpr int32_t OFFICIALS_CARTSCALE = 754974;
+constexpr uint32_t OFFICIALS_LINENEAR = 9, OFFICIALS_LINEFAR = 11;
+
 // The four sideline marks {x, y} (12.20 yards): the front chain pole, the
 // far-side marker, the down box, the rear chain pole.
 struct SidelineMarks {
@@ -94,6 +101,10 @@ void RULE_crowdafterplay();
 // ---- marks and measurement ----------------------------------------------------------
 
 void RULE_placemarkers();
+// The first-down line model on the scene layer (none without the layer or the
+// model archive); RULE_freeofficials removes it and the cart's.
+void RULE_createline();
+void RULE_removemodels();
 void RULE_markersettle();
 // The measurement's end: the ball back, the marks, the result announced.
 void RULE_endmeasure();

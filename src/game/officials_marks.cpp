@@ -3,8 +3,10 @@
 #include "game/officials.h"
 
 #include "game/clock.h"
+#include "game/records/setup.h"
 #include "game/rules.h"
 #include "game/state.h"
+#include "graphics/object.h"
 #include "input/ctrl.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
@@ -13,6 +15,8 @@
 #include "onfield/phys.h"
 #include "onfield/play.h"
 #include "platform/framestate.h"
+#include "scene/model.h"
+#include "scene/stadium.h"
 #include "scene/view.h"
 
 InjuryCart RULE_cart = {};
@@ -24,6 +28,24 @@ constexpr int32_t SKIPFIRST = 300, SKIPLAST = 2000;
 constexpr uint32_t SKIPIGNORED = 0x3FFCu; // state bits 2-13
 constexpr int32_t CARTWAIT = 121;
 constexpr int32_t CARTSPEED = YARD / 8; // per tick
+constexpr int32_t LINESCALE = 8 << 16;  // the stadium's
+
+DisplayObject* createmodel(uint32_t entry, int32_t scale)
+{
+    const ArchiveHandle models = GAME_conditions.modelarchive;
+    if (SCENE_layer == nullptr || models == ARC_NONE) return nullptr;
+    const ModelCreate record = {0, 0, nullptr, entry, models};
+    DisplayObject* model = OBJ_create(SCENE_layer, MODEL_TYPE, &record);
+    if (model == nullptr) return nullptr;
+    MODEL_setscale(model, scale, scale, scale);
+    return model;
+}
+
+void removemodel(DisplayObject*& model)
+{
+    if (model != nullptr && SCENE_layer != nullptr) OBJ_destroy(SCENE_layer, model);
+    model = nullptr;
+}
 
 bool flipped()
 {
@@ -54,7 +76,20 @@ void RULE_placemarkers()
     if (DisplayObject* model = RULE_officials.line) {
         model->x = m.linex;
         model->y = m.liney;
+        MODEL_setlayer(model, m.farhalf != 0 ? OFFICIALS_LINEFAR : OFFICIALS_LINENEAR);
     }
+}
+
+void RULE_removemodels()
+{
+    removemodel(RULE_cart.node);
+    removemodel(RULE_officials.line);
+}
+
+void RULE_createline()
+{
+    RULE_officials.line = createmodel(OFFICIALS_LINEMODEL, LINESCALE);
+    if (RULE_officials.line != nullptr) OBJ_show(RULE_officials.line);
 }
 
 void RULE_markersettle()
@@ -114,7 +149,16 @@ int32_t RULE_injurycart(int32_t mode, ActorRecord* injured)
         return 1;
     }
     InjuryCart& c = RULE_cart;
+    DisplayObject* node = c.node;
     c = {};
+    // The cart's node drives it: made once, hidden until it is shown at the
+    // side line and again when the cart has left.
+    if (node == nullptr) node = createmodel(OFFICIALS_CARTMODEL, OFFICIALS_CARTSCALE);
+    if (node != nullptr) {
+        OBJ_hide(node);
+        node->callback = RULE_cartframe;
+    }
+    c.node = node;
     c.player = injured;
     c.state = 0;
     if (injured != nullptr && injured->figure != nullptr) {
@@ -197,6 +241,8 @@ void RULE_cartframe(DisplayObject*)
         break;
     case 7:
         if (c.released == 0) break;
+        // Hidden, not removed: this runs in the node's own callback, inside
+        // the layer's walk; the node goes with the officials at the teardown.
         if (c.node != nullptr) OBJ_hide(c.node);
         c.state = 8;
         break;

@@ -52,7 +52,9 @@ void nextplayset()
 
 void GAME_postplay()
 {
-    if (GAME_play.postplaytimer == 0) return;
+    // The pause waits while the play-calling screen is up (a penalty's
+    // whistle cycle closing an open screen).
+    if (GAME_play.postplaytimer == 0 || GAME_play.playcallstate != 0) return;
     int32_t ticks = VIEW_frameticks;
     GAME_play.postplaytimer = static_cast<int16_t>(GAME_play.postplaytimer - ticks);
     if (GAME_play.postplaytimer > 0) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct DisplayObject;
 struct Task;
 
 // ---- titles and weather (weather.cpp) -------------------------------------------------------
@@ -46,6 +47,8 @@ void INTRO_step4(Task* task);
 void INTRO_step5(Task* task);
 // Releases the intro path entries still held and frees the title boxes.
 void INTRO_release();
+// The title box while the pre-game holds it (shown in step 4), else null.
+DisplayObject* INTRO_titlebox();
 
 // ---- the kick-off set-up (kickoffsetup.cpp) ---------------------------------------------------
 

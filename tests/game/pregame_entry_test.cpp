@@ -3,16 +3,28 @@
 // words, the opening kick-off by the side the toss named and the first play;
 // the skip button cuts every step short, puts everybody on his kick-off spot
 // and leaves the toss to run; after the kick-off the game plays on from
-// scrimmage.
+// scrimmage; seeded, it shows its title box and toss panel as their goldens
+// do and plays on as pinned in freshgame_pinned.txt (a run cut short after
+// its first plays; re-pinned only by a commit that says why), keeping the
+// rules' invariants.
 #include "game/cointoss.h"
+#include "game/modes.h"
+#include "game/pregame.h"
 #include "game/state.h"
+#include "graphics/object.h"
+#include "graphics/prm.h"
+#include "host/framesink.h"
 #include "platform/rand.h"
+#include "platform/task.h"
 #include "support/game_entry.h"
+#include "support/golden.h"
+#include "support/play_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -112,6 +124,105 @@ TEST_F(GameEntry, AFreshGamePlaysOnFromScrimmageAfterTheKickoff)
         ASSERT_EQ(std::sscanf(plays[n].c_str(), "PLAY %u ", &number), 1) << plays[n];
         EXPECT_EQ(number, n + 1) << plays[n];
     }
+}
+
+// A box's rectangle in a presented 640 x 480 frame.
+struct Box {
+    int16_t x, y, width, height;
+};
+constexpr Box TITLEBOX = {170, 150, 300, 150};
+constexpr Box TOSSSTRIP = {20, 20, 600, 40};
+constexpr Box TOSSSET = {40, 300, 188, 130}; // both option sets, at their offset
+
+// The boxes as shown, each from the first frame presented once it stands:
+// the title box, and the toss panel with its option sets as the winner
+// chooses.  Looked for between the frames by a task of the game thread.
+struct Shown {
+    uint32_t upat = 0; // the last frame presented when it stood, 0 not yet
+    std::vector<uint32_t> pixels;
+};
+Shown titleshown, tossshown;
+std::vector<uint32_t> tosssets; // taken with the toss's strip
+
+void take(const HostFrame& frame, const Box& box, int16_t dx, std::vector<uint32_t>& out)
+{
+    for (int32_t y = box.y; y < box.y + box.height; ++y)
+        for (int32_t x = box.x + dx; x < box.x + dx + box.width; ++x)
+            out.push_back(HOST_framergb(frame, static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
+}
+
+// Once the box stands, the next frame presented shows it.
+void watch(Shown& shown, bool standing, const std::function<void(const HostFrame&)>& taker)
+{
+    if (!shown.pixels.empty()) return;
+    HostFrame frame;
+    const bool presented = HOST_framelast(&frame) && frame.width == 640 && frame.height == 480;
+    if (!standing || !presented) {
+        shown.upat = 0;
+        return;
+    }
+    if (shown.upat == 0) {
+        shown.upat = frame.number;
+    } else if (frame.number > shown.upat) {
+        taker(frame);
+    }
+}
+
+bool visible(const DisplayObject* object)
+{
+    return object != nullptr && (object->flags & OBJ_VISIBLE) != 0;
+}
+
+void watchtask(Task*)
+{
+    watch(titleshown, visible(INTRO_titlebox()),
+          [](const HostFrame& frame) { take(frame, TITLEBOX, 0, titleshown.pixels); });
+    const TossPanel* panel = TOSS_panel;
+    const bool choosing = panel != nullptr && panel->offset == 0 && visible(panel->seta) && visible(panel->setb);
+    watch(tossshown, choosing, [panel](const HostFrame& frame) {
+        int16_t dx = 0, dy = 0;
+        prmGetScreenOffset(panel->seta, &dx, &dy);
+        take(frame, TOSSSTRIP, 0, tossshown.pixels);
+        take(frame, TOSSSET, dx, tosssets);
+    });
+}
+
+intptr_t startandwatch(int32_t slots)
+{
+    const intptr_t result = GAME_start(slots);
+    TASK_add(watchtask, 1, 0);
+    return result;
+}
+
+// The same game seeded: the title box and the toss panel as their goldens
+// show them, then its plays up to the pinned frame, as pinned.
+TEST_F(GameEntry, ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned)
+{
+    const support::Pinned pinned =
+        support::readpinned(std::filesystem::path(__FILE__).parent_path() / "freshgame_pinned.txt");
+    ASSERT_GT(pinned.frames, 0u) << "tests/game/freshgame_pinned.txt";
+    seedgames();
+    titleshown = tossshown = {};
+    tosssets.clear();
+    EXPECT_EQ(startgame(pinned.frames, newgame, startandwatch), 0);
+    const std::filesystem::path goldens = std::filesystem::path(__FILE__).parent_path() / "golden";
+    ASSERT_FALSE(titleshown.pixels.empty()) << "no frame showed the title box";
+    support::expectgolden(goldens, "pregame_titlebox", titleshown.pixels, TITLEBOX.width, TITLEBOX.height);
+    ASSERT_FALSE(tossshown.pixels.empty()) << "no frame showed the toss's choice";
+    support::expectgolden(goldens, "pregame_tossstrip", tossshown.pixels, TOSSSTRIP.width, TOSSSTRIP.height);
+    support::expectgolden(goldens, "pregame_tosssets", tosssets, TOSSSET.width, TOSSSET.height);
+    std::vector<support::PlayLine> plays;
+    for (const std::string& line : lines(log, {"PLAY "})) {
+        support::PlayLine play;
+        if (support::parseplay(line, &play)) plays.push_back(play);
+    }
+    const std::vector<std::string> flow = lines(log, {"GAME START", "TOSS", "GAME END"});
+    ASSERT_EQ(flow.size(), 3u) << ::testing::PrintToString(flow);
+    EXPECT_EQ(flow[0], "GAME START 8 resume 0 seed 1");
+    EXPECT_EQ(flow[1].rfind("TOSS call ", 0), 0u);
+    EXPECT_EQ(flow[2], support::pinnedend(pinned));
+    EXPECT_EQ(plays.size(), pinned.plays);
+    support::expectinvariants(plays, "fresh game");
 }
 
 } // namespace

@@ -437,7 +437,7 @@ TEST_F(SoftModelTest, TheDemoSetsModelsAreTaken)
         OBJ_destroy(layer, object);
         ++models;
     }
-    EXPECT_EQ(models, 11u);
+    EXPECT_EQ(models, 13u); // with the first-down line and the injury cart
     EXPECT_TRUE(HOST_logtaken().empty());
     ARC_close(demo);
 }

@@ -11,6 +11,7 @@
 // Other seeds: PIGSKIN_DEMOGAME_SEEDS="2 3 4" ctest -R DemoGame plays a whole
 // game with each and checks the invariants of its PLAY lines too.
 #include "devdata/demoset.h"
+#include "support/play_lines.h"
 #include "support/program_folder.h"
 #include "support/support.h"
 
@@ -28,8 +29,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using support::expectinvariants;
+using support::parseplay;
+using support::PlayLine;
+using support::readpinned;
 
 constexpr uint32_t RUNSECONDS = 170; // real time
+const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
 constexpr uint32_t SEED = 1;
 constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned count
 constexpr uint32_t DUMPEVERY = 50;    // the sampled frames
@@ -45,48 +51,6 @@ std::string spacetwice()
         text += std::to_string(at + 100) + " keyboard up SPACE\n";
     }
     return text;
-}
-
-struct Pinned {
-    uint32_t frames = 0;
-    uint32_t plays = 0;
-    std::string score, digest;
-};
-
-Pinned readpinned()
-{
-    Pinned pinned;
-    std::ifstream in(fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt");
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string key;
-        words >> key;
-        if (key == "frames") words >> pinned.frames;
-        if (key == "plays") words >> pinned.plays;
-        if (key == "score") words >> pinned.score;
-        if (key == "digest") words >> pinned.digest;
-    }
-    return pinned;
-}
-
-// One "PLAY <n> Q<p> <m:ss> <down>&<togo> <ball on> <offence> <result> <s0>-<s1> <digest8>" line.
-struct PlayLine {
-    int n = 0, period = 0, clock = 0, down = 0, togo = 0, offence = 0, result = 0, scores[2] = {0, 0};
-    std::string spot, digest;
-};
-
-bool parseplay(const std::string& line, PlayLine* out)
-{
-    int minutes = 0, seconds = 0;
-    char spot[16] = {}, digest[16] = {};
-    if (std::sscanf(line.c_str(), "PLAY %d Q%d %d:%d %d&%d %15s %d %d %d-%d %15s", &out->n, &out->period, &minutes,
-                    &seconds, &out->down, &out->togo, spot, &out->offence, &out->result, &out->scores[0],
-                    &out->scores[1], digest) != 12)
-        return false;
-    out->clock = minutes * 60 + seconds;
-    out->spot = spot;
-    out->digest = digest;
-    return true;
 }
 
 struct Game {
@@ -139,38 +103,6 @@ std::vector<std::string> folded(const Game& game)
     for (const std::string& line : game.lines)
         if (out.empty() || line != "PLAY" || out.back() != "PLAY") out.push_back(line);
     return out;
-}
-
-// The rules' invariants over consecutive PLAY lines (each gives the situation
-// after its play).
-void expectinvariants(const std::vector<PlayLine>& plays, const std::string& what)
-{
-    for (size_t i = 1; i < plays.size(); ++i) {
-        const PlayLine& a = plays[i - 1];
-        const PlayLine& b = plays[i];
-        const std::string at = what + " play " + std::to_string(b.n);
-        for (int side = 0; side < 2; ++side) {
-            const int added = b.scores[side] - a.scores[side];
-            EXPECT_TRUE(added == 0 || added == 1 || added == 2 || added == 3 || added == 6) << at << " adds " << added;
-        }
-        if (b.period == a.period) {
-            EXPECT_LE(b.clock, a.clock) << at << ": the clock rose";
-        }
-        if (b.period != a.period) continue; // the second half's kick-off is played between the lines
-        const bool scored = b.scores[0] != a.scores[0] || b.scores[1] != a.scores[1];
-        if (b.result == 6 || b.result == -6) {
-            EXPECT_EQ(b.down, 0) << at << ": a touchdown leads to the try";
-        } else if (a.down == 0 || (scored && b.result != 0)) {
-            EXPECT_EQ(b.down, -1) << at << ": a try or a kick score leads to the kick-off";
-        } else if (b.down != 1 && b.down != -1) {
-            EXPECT_EQ(b.down, a.down + 1) << at << ": short of the line to gain";
-            EXPECT_EQ(b.offence, a.offence) << at << ": the offence keeps the ball";
-        }
-        if (b.offence != a.offence) {
-            EXPECT_TRUE(scored || b.down == 1 || b.down == 0 || b.down == -1)
-                << at << ": the ball changed hands without a score, turnover, kick or downs";
-        }
-    }
 }
 
 // The game's totals agree with one another and with the PLAY lines: team
@@ -254,7 +186,7 @@ protected:
 
 TEST_F(DemoGame, PlaysToTheFinalWhistle)
 {
-    const Pinned pinned = readpinned();
+    const support::Pinned pinned = readpinned(PINNEDFILE);
     ASSERT_GT(pinned.frames, 0u) << "tests/game/demogame_pinned.txt";
     Game game = play(set, SEED, pinned.frames + MARGIN, true);
     ASSERT_EQ(game.code, 0);
@@ -263,8 +195,7 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
         game.end,          "SCREEN MAINmenu"};
     EXPECT_EQ(folded(game), expected);
     EXPECT_EQ(game.end.rfind("GAME END 8 ", 0), 0u) << game.end;
-    EXPECT_EQ(game.end,
-              "GAME END 8 " + pinned.score + " plays " + std::to_string(pinned.plays) + " digest " + pinned.digest);
+    EXPECT_EQ(game.end, support::pinnedend(pinned));
     EXPECT_EQ(game.plays.size(), pinned.plays);
     expectinvariants(game.plays, "seed 1");
     expecttotals(game, "seed 1");
@@ -289,7 +220,7 @@ TEST_F(DemoGame, OtherSeedsKeepTheInvariants)
 {
     const char* seeds = std::getenv("PIGSKIN_DEMOGAME_SEEDS");
     if (seeds == nullptr || *seeds == 0) GTEST_SKIP() << "PIGSKIN_DEMOGAME_SEEDS names none";
-    const Pinned pinned = readpinned();
+    const support::Pinned pinned = readpinned(PINNEDFILE);
     std::istringstream list(seeds);
     for (uint32_t seed = 0; list >> seed;) {
         Game game = play(set, seed, 2 * pinned.frames, false);
