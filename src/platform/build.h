@@ -86,6 +86,11 @@ struct BuildVariant {
     // assignment finds a partner recorded in its queue entry (null where
     // figures have no partners).
     void (*unlinkfigures)(DisplayObject* a, DisplayObject* b);
+    // The game start's last scene step, which applies the detail options
+    // (players, shadows, weather, field) the scene set-up left alone; null
+    // where the set-up applies them itself and the start hides the sideline
+    // figures instead.
+    void (*applydetail)();
 };
 
 extern const BuildVariant BUILD_variant;

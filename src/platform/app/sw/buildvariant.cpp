@@ -1,5 +1,6 @@
 // The build variant of pigskinsw.
 #include "platform/build.h"
+#include "scene/stadium.h"
 #include "softbuild/objtypes.h"
 #include "softbuild/uniform.h"
 #include "softbuild/variants.h"
@@ -42,4 +43,5 @@ constinit const BuildVariant BUILD_variant = {
     false,
     METERBARS,
     SW_unlinkfigures,
+    SCENE_applydetail,
 };
