@@ -99,6 +99,7 @@ constexpr int32_t DEMO_LABELFONT = 69;
 constexpr int32_t DEMO_LABELFONTDATA = 70;
 constexpr int32_t DEMO_LABELPALETTE = 73;
 constexpr int32_t DEMO_MARKERPALETTES = 83;
+constexpr int32_t DEMO_SWCURSORS = 89; // pigskinsw's cursor palettes, the same ten
 std::vector<uint8_t> demo_labelfont(bool fonta);
 std::vector<uint8_t> demo_labelpalette();
 std::vector<uint8_t> demo_markerpalettes();

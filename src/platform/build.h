@@ -91,6 +91,11 @@ struct BuildVariant {
     // where the set-up applies them itself and the start hides the sideline
     // figures instead.
     void (*applydetail)();
+    // The "holding.dat" entry of the cursors' palettes, and whether every
+    // colour slot has cursor figures of its own palette, never recoloured
+    // (a carrier cursor per slot among them), rather than one set tinted.
+    int32_t cursorentry;
+    bool slotcursors;
 };
 
 extern const BuildVariant BUILD_variant;

@@ -1,4 +1,5 @@
 // The build variant of pigskinsw.
+#include "onfield/markers.h"
 #include "platform/build.h"
 #include "scene/stadium.h"
 #include "softbuild/objtypes.h"
@@ -44,4 +45,6 @@ constinit const BuildVariant BUILD_variant = {
     METERBARS,
     SW_unlinkfigures,
     SCENE_applydetail,
+    USER_SWCURSORENTRY,
+    true,
 };
