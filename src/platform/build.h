@@ -96,6 +96,13 @@ struct BuildVariant {
     // (a carrier cursor per slot among them), rather than one set tinted.
     int32_t cursorentry;
     bool slotcursors;
+    // The injury cart: its model's scale on each axis (16.16: 11.52 or 9.6),
+    // whether each step turns its palette's two 16-colour runs by one place,
+    // and the shot cue both cameras take when the cart is taken down for the
+    // pause menu.
+    int32_t cartscale;
+    bool cartpalette;
+    uint8_t cartremovecue;
 };
 
 extern const BuildVariant BUILD_variant;

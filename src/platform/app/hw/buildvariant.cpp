@@ -36,4 +36,7 @@ constinit const BuildVariant BUILD_variant = {
     nullptr,
     USER_MARKERPALETTEENTRY,
     false,
+    0xB851E, // 11.52
+    true,
+    2,
 };

@@ -47,4 +47,7 @@ constinit const BuildVariant BUILD_variant = {
     SCENE_applydetail,
     USER_SWCURSORENTRY,
     true,
+    0x99999, // 9.6
+    false,
+    7,
 };
