@@ -41,6 +41,10 @@ protected:
     }
     ~SoftCursors() override
     {
+        // Nothing of this field is left for the next test.
+        ONF_play.carrier = nullptr;
+        std::memset(ACT_controlled, 0, sizeof ACT_controlled);
+        std::memset(GAME_state.activecontrollers, USER_NONE, sizeof GAME_state.activecontrollers);
         USER_freemarkers();
         FIG_freepalettes();
         if (holding != ARC_NONE) ARC_close(holding);
