@@ -98,6 +98,7 @@ void demo_holdinglabels(std::vector<ArchiveMember>& holding)
     holding[DEMO_LABELFONTDATA] = stored_member(demo_labelfont(false));
     holding[DEMO_LABELPALETTE] = stored_member(demo_labelpalette());
     holding[DEMO_MARKERPALETTES] = stored_member(demo_markerpalettes());
+    holding[DEMO_SWCURSORS] = stored_member(demo_markerpalettes());
 }
 
 } // namespace devdata

@@ -173,6 +173,7 @@ std::vector<DemoEntry> demo_readentries()
     range("holding.dat", DEMO_LABELFONT, DEMO_LABELFONTDATA, DemoKind::glyphset);
     range("holding.dat", DEMO_LABELPALETTE, DEMO_LABELPALETTE, DemoKind::palettes);
     range("holding.dat", DEMO_MARKERPALETTES, DEMO_MARKERPALETTES, DemoKind::palettes);
+    range("holding.dat", DEMO_SWCURSORS, DEMO_SWCURSORS, DemoKind::palettes);
     range("helmets.dat", 9, 9, DemoKind::picture);
     range("helmets.dat", 10, 10 + int32_t(DEMO_TEAMS) - 1, DemoKind::picture);
     range("helmets.dat", 268, 297, DemoKind::picture); // the league teams' pictures, on TEAMselect

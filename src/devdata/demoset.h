@@ -99,6 +99,7 @@ constexpr int32_t DEMO_LABELFONT = 69;
 constexpr int32_t DEMO_LABELFONTDATA = 70;
 constexpr int32_t DEMO_LABELPALETTE = 73;
 constexpr int32_t DEMO_MARKERPALETTES = 83;
+constexpr int32_t DEMO_SWCURSORS = 89; // pigskinsw's cursor palettes, the same ten
 std::vector<uint8_t> demo_labelfont(bool fonta);
 std::vector<uint8_t> demo_labelpalette();
 std::vector<uint8_t> demo_markerpalettes();
@@ -277,7 +278,8 @@ std::array<uint32_t, 3> demo_endzonecolour(uint32_t team);
 void demo_holdingfield(std::vector<ArchiveMember>& holding);
 
 // pigskinsw's field art (8-bit game-palette texels): in "holding.dat" the
-// grass tile images and maps at 0-1, 3-4, 6-7, 9-10 and 12-13, the
+// grass tile images and maps at 0-1 (turf), 3-4 (grass), 6-7 (grass in
+// rain), 9-10 (grass in snow) and 12-13 (turf in snow), the
 // yard-number digits at 64, skies at 42-46, rain at 48 and snow at 49; in
 // "igt.dat" each team's end-zone tile images and map at 3274 + 3 x team and
 // 3661 + 3 x team.

@@ -158,11 +158,12 @@ uint8_t demo_swcolour(uint32_t red, uint32_t green, uint32_t blue)
 
 void demo_holdingswfield(std::vector<ArchiveMember>& holding)
 {
-    // Grass, grass in snow, grass in rain, turf and turf in snow.
-    const uint8_t sets[5][2] = {{TURF[1], TURF[1] + 4},
-                                {WHITE, LINEWHITE},
+    // Turf, grass, grass in rain, grass in snow and turf in snow, each in
+    // the ramp of the flat colour the game fills the field with around it.
+    const uint8_t sets[5][2] = {{TURF[2], TURF[2] + 2},
+                                {TURF[1], TURF[1] + 4},
                                 {TURF[0], TURF[0] + 3},
-                                {TURF[2], TURF[2] + 2},
+                                {WHITE, LINEWHITE},
                                 {LINEWHITE, TURF[3] + 6}};
     for (int32_t k = 0; k < 5; ++k)
         grass(holding, DEMO_SWGRASS + 3 * k, sets[k][0], sets[k][1]);

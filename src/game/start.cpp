@@ -422,7 +422,10 @@ intptr_t GAME_start(int32_t)
     field.elapsed = 0;
     field.variationmark = 0;
     MEM_flushdeferred();
-    if (FE_usersettings.bytes[USET_SIDELINES] == 0) SCENE_hidesidelines();
+    if (BUILD_variant.applydetail)
+        BUILD_variant.applydetail();
+    else if (FE_usersettings.bytes[USET_SIDELINES] == 0)
+        SCENE_hidesidelines();
 
     // Step 29: the mode and its first task.
     if (GAME_setup.viewer == 1) {

@@ -14,6 +14,7 @@
 #include "onfield/camera.h"
 #include "onfield/play.h"
 #include "onfield/usercontrol.h"
+#include "platform/build.h"
 #include "platform/bytes.h"
 #include "scene/edge.h"
 #include "scene/figure.h"
@@ -60,11 +61,6 @@ void halfsize(DisplayObject* object, uint8_t alpha)
     FIG_setalpha(object, alpha);
 }
 
-void colour(DisplayObject* object, const uint8_t c[3])
-{
-    if (object != nullptr) FIG_setcolour(object, c[0], c[1], c[2]);
-}
-
 int32_t cursorindex(const DisplayObject* cursor)
 {
     for (uint32_t i = 0; i < USER_CURSORS; ++i)
@@ -82,10 +78,11 @@ void loadpalettes(ArchiveHandle holding)
 {
     std::memset(USER_markers.palettes, 0, sizeof USER_markers.palettes);
     if (holding == ARC_NONE) return;
-    const uint8_t* bytes = ARC_getentry(holding, USER_MARKERPALETTEENTRY);
-    const uint32_t size = ARC_entrysize(holding, USER_MARKERPALETTEENTRY);
+    const int32_t entry = BUILD_variant.cursorentry;
+    const uint8_t* bytes = ARC_getentry(holding, entry);
+    const uint32_t size = ARC_entrysize(holding, entry);
     if (bytes == nullptr || size < USER_MARKERPALETTES * USER_PALETTEBYTES) {
-        if (bytes != nullptr) ARC_release(holding, USER_MARKERPALETTEENTRY);
+        if (bytes != nullptr) ARC_release(holding, entry);
         return;
     }
     for (uint32_t p = 0; p < USER_MARKERPALETTES; ++p) {
@@ -94,7 +91,7 @@ void loadpalettes(ArchiveHandle holding)
             colours[c] = BYTES_le16(bytes + p * USER_PALETTEBYTES + 2 * c);
         USER_markers.palettes[p] = static_cast<uint8_t>(FIG_addpalette(16, colours));
     }
-    ARC_release(holding, USER_MARKERPALETTEENTRY);
+    ARC_release(holding, entry);
 }
 
 } // namespace
@@ -108,12 +105,24 @@ void USER_createmarkers(DisplayLayer* layer)
     for (uint32_t i = 0; i < USER_CURSORS; ++i) {
         const bool carrier = i == USER_CARRIERCURSOR;
         const uint16_t shape = carrier ? USER_ANIMCARRIER : USER_ANIMMARKER;
+        m.cursorshape[i] = shape;
+        m.cursorids[i] = USER_NOLABEL;
+        m.controllers[i] = USER_NOLABEL;
+        std::memcpy(m.colours[i], USER_CURSORCOLOURS[i], 3);
+        // Per colour slot, a carrier cursor of the slot's palette; the
+        // default slot's is the carrier cursor to begin with.
+        if (BUILD_variant.slotcursors) {
+            m.slotcarriers[i] = makefigure(layer, SPR_FLAT, USER_ANIMCARRIER, m.palettes[1 + i], 256);
+            halfsize(m.slotcarriers[i], 128);
+            if (m.slotcarriers[i] != nullptr) m.slotcarriers[i]->callback = USER_cursorframe;
+            if (carrier) {
+                m.cursors[i] = m.slotcarriers[i];
+                continue;
+            }
+        }
         m.cursors[i] = makefigure(layer, SPR_FLAT, shape, m.palettes[1 + i], 256);
         halfsize(m.cursors[i], carrier ? 170 : 150);
         if (m.cursors[i] != nullptr) m.cursors[i]->callback = USER_cursorframe;
-        m.cursorshape[i] = shape;
-        m.cursorids[i] = USER_NOLABEL;
-        std::memcpy(m.colours[i], USER_CURSORCOLOURS[i], 3);
     }
     for (uint32_t i = 0; i < USER_POINTERS; ++i) {
         DisplayObject* pointer = OBJ_create(layer, EDGE_TYPE, nullptr);
@@ -171,48 +180,14 @@ int32_t USER_hideindicators(int32_t value)
 
 // ---- colours and shapes ------------------------------------------------------------
 
-void USER_cursorcolours()
+uint16_t USER_cursorshape(int32_t cursor, int32_t controller)
 {
-    UserMarkers& m = USER_markers;
-    for (uint32_t i = 0; USER_listslot(i) != USER_NONE; ++i) {
-        const uint8_t* c = USER_CURSORCOLOURS[i];
-        std::memcpy(m.colours[i], c, 3);
-        colour(m.cursors[i], c);
-        if (m.pointers[i] != nullptr) EDGE_setcolour(m.pointers[i], c[0], c[1], c[2]);
-        if (static_cast<int32_t>(USER_listslot(i)) != MOUSE_getcontrollerslot()) continue;
-        for (DisplayObject* arrow : m.arrows) {
-            if (arrow == nullptr) continue;
-            FIG_setpalette(arrow, m.palettes[1]);
-            colour(arrow, c);
-        }
-    }
-}
-
-void USER_cursorcolour(int32_t index)
-{
-    UserMarkers& m = USER_markers;
-    if (index < 0 || index > static_cast<int32_t>(USER_CARRIERCURSOR)) index = USER_CARRIERCURSOR;
-    const uint8_t* c =
-        index == static_cast<int32_t>(USER_CARRIERCURSOR) ? USER_CURSORCOLOURS[USER_CARRIERCURSOR] : m.colours[index];
-    std::memcpy(m.colours[USER_CARRIERCURSOR], c, 3);
-    colour(m.cursors[USER_CARRIERCURSOR], c);
-    m.carriercolour = static_cast<uint8_t>(index);
-}
-
-void USER_setplayercursor(int32_t cursor, int32_t controller)
-{
-    if (cursor < 0 || cursor >= static_cast<int32_t>(USER_CURSORS)) return;
-    DisplayObject* object = USER_markers.cursors[cursor];
-    if (object == nullptr) return;
     const uint8_t slot = controller >= 0 ? USER_listslot(static_cast<uint32_t>(controller)) : USER_NONE;
     bool steering = false;
     if (slot != USER_NONE && slot < CTRL_slotcount && CTRL_getkind(slot) == CTRL_KINDMOUSE)
         steering = (CTRL_getbuttons(slot) & CTRL_MOUSESTICK) != 0 && (GAME_play.flags & PLAY_KICKMETER) == 0;
-    uint16_t shape = cursor == static_cast<int32_t>(USER_CARRIERCURSOR) ? USER_ANIMCARRIER : USER_ANIMMARKER;
-    if (steering) shape = USER_ANIMARROW;
-    if (USER_markers.cursorshape[cursor] == shape) return;
-    USER_markers.cursorshape[cursor] = shape;
-    SPR_setanimation(object, shape);
+    if (steering) return USER_ANIMARROW;
+    return cursor == static_cast<int32_t>(USER_CARRIERCURSOR) ? USER_ANIMCARRIER : USER_ANIMMARKER;
 }
 
 // ---- per frame -----------------------------------------------------------------

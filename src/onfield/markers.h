@@ -24,8 +24,10 @@ constexpr int32_t USER_LABELFONTENTRY = 69;
 constexpr int32_t USER_LABELFONTDATAENTRY = 70;
 constexpr int32_t USER_LABELPALETTEENTRY = 73; // 16 colours, 15-bit
 // Ten palettes of 16 colours (15-bit), 32 bytes each: the icons' and the
-// landing marker's, then one for each cursor.
+// landing marker's, then one for each cursor (pigskin3d's entry; pigskinsw
+// reads its own, BUILD_variant.cursorentry).
 constexpr int32_t USER_MARKERPALETTEENTRY = 83;
+constexpr int32_t USER_SWCURSORENTRY = 89;
 constexpr uint32_t USER_PALETTEBYTES = 32;
 constexpr uint32_t USER_MARKERPALETTES = 10;
 
@@ -57,9 +59,13 @@ struct UserMarkers {
     uint16_t cursorshape[USER_CURSORS];        // current animation
     uint16_t landingshape;
     uint8_t colours[USER_CURSORS][3];      // each cursor's colour bytes
-    uint8_t palettes[USER_MARKERPALETTES]; // figure palette slots of entry 83
-    uint8_t carrierid;                     // the carrier's id, USER_NOLABEL none
-    uint8_t carriercolour;                 // cursor whose colour the carrier cursor shows (8 default)
+    uint8_t palettes[USER_MARKERPALETTES]; // figure palette slots of the cursor entry
+    // pigskinsw: each colour slot's carrier cursor (the carrier cursor above
+    // is one of them) and the controller each slot serves (USER_NOLABEL none).
+    DisplayObject* slotcarriers[USER_CURSORS];
+    uint8_t controllers[USER_CURSORS];
+    uint8_t carrierid;     // the carrier's id, USER_NOLABEL none
+    uint8_t carriercolour; // cursor whose colour the carrier cursor shows (8 default)
     uint8_t namelabelsmade;
     int16_t indicators; // 1 on
     int16_t labelmode;
@@ -92,9 +98,15 @@ bool USER_labeltext(int32_t id, int32_t mode, char* out, uint32_t size);
 void USER_showreceivericons();
 int32_t USER_removereceivericons(int32_t value);
 void USER_receiverbuttons();
+// Each program's own (onfield/hw, onfield/sw): the cursors of the active
+// controllers by list position; the carrier cursor in the colour of cursor
+// index (8 the default); a cursor's shape for a controller index (-1 none).
 void USER_cursorcolours();
 void USER_cursorcolour(int32_t index);
 void USER_setplayercursor(int32_t cursor, int32_t controller);
+// The shape a cursor takes: the arrow for a mouse steering outside the kick
+// meter, else the plain marker (the carrier's for cursor 8).
+uint16_t USER_cursorshape(int32_t cursor, int32_t controller);
 
 // The per-frame routines of the objects.
 void USER_cursorframe(DisplayObject* cursor);

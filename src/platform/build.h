@@ -92,6 +92,23 @@ struct BuildVariant {
     // Whether the game makes a third view over the whole display for what
     // goes above the field (else that goes in the overlay layer).
     bool gametopview;
+    // The game start's last scene step, which applies the detail options
+    // (players, shadows, weather, field) the scene set-up left alone; null
+    // where the set-up applies them itself and the start hides the sideline
+    // figures instead.
+    void (*applydetail)();
+    // The "holding.dat" entry of the cursors' palettes, and whether every
+    // colour slot has cursor figures of its own palette, never recoloured
+    // (a carrier cursor per slot among them), rather than one set tinted.
+    int32_t cursorentry;
+    bool slotcursors;
+    // The injury cart: its model's scale on each axis (16.16: 11.52 or 9.6),
+    // whether each step turns its palette's two 16-colour runs by one place,
+    // and the shot cue both cameras take when the cart is taken down for the
+    // pause menu.
+    int32_t cartscale;
+    bool cartpalette;
+    uint8_t cartremovecue;
 };
 
 extern const BuildVariant BUILD_variant;

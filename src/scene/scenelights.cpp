@@ -28,6 +28,8 @@ void SCENE_setlighting()
     SCENE_objects.figuregroup = group;
     SCENE_figurelayer = group ? GROUP_layer(group) : nullptr;
     if (SCENE_figurelayer) OBJ_setlayercallbacks(SCENE_figurelayer, FIG_lighttick, nullptr);
+    // Where the game start applies the detail options later, not here.
+    if (BUILD_variant.applydetail) return;
     UNI_setshadows(SCENE_option(USET_SHADOWS));
     UNI_setdetail(SCENE_option(USET_PLAYERS));
 }

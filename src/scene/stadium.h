@@ -88,6 +88,9 @@ struct SceneObjects {
     DisplayObject* midfield;
     DisplayObject* figuregroup;
     uint32_t surface; // SURFACE_*
+    // pigskinsw: the flat colour of the field (a game-palette index) by
+    // stadium and weather, which the ground fill shows where no turf is drawn.
+    uint8_t fieldcolour;
 };
 extern SceneObjects SCENE_objects;
 // The layer the set-up creates into (the game's scene layer), set by the
@@ -109,6 +112,10 @@ struct SkyChoice {
 };
 SkyChoice SCENE_skychoice();
 
+// The surface kind of the stadium row and the weather (SURFACE_*), kept in
+// the scene objects; sets the ground's traction, the field-effect table and
+// the field effects' archive (the in-game one) with it.
+uint32_t SCENE_choosesurface();
 void SCENE_buildstadium(ArchiveHandle models);
 void SCENE_fadebyheading(DisplayObject* grass);
 void SCENE_setsky();
@@ -118,6 +125,11 @@ void SCENE_loadsecondtexture();
 void SCENE_setlighting();
 void SCENE_createball(ArchiveHandle models);
 ArchiveHandle SCENE_openportraits();
+// pigskinsw's game start, once the scene stands: with field detail off the
+// grass and the field-effect set hidden (a snow field's flat colour shown
+// as 123); the shadow, players and weather options; the ground fill moved
+// from the root view to the main view in the field's flat colour.
+void SCENE_applydetail();
 // The set-up's figure group (the name the software build's callers use).
 inline void SCENE_createfiguregroup()
 {

@@ -50,7 +50,7 @@ namespace swtest {
 struct SoftSceneConditions {
     uint8_t precipitation = WX_RAIN; // WX_RAIN, WX_SNOW, or WX_SKY for none
     uint16_t sky = devdata::DEMO_SWSKIES + 1;
-    uint16_t grass = 0; // the grass set, 0-4
+    uint16_t grass = 1; // the grass set, 0-4 (1 plain grass)
     uint32_t teams[2] = {1, 2};
     uint32_t seed = 1999;
     uint8_t ground = 104; // the clear colour under everything

@@ -1,12 +1,10 @@
 // pigskinsw on the demo data set (its own program folder, the shared disc
 // folder) goes 600 frames into the seeded demo game (SPACEBAR on the main
-// menu and on the controller selection) and exits cleanly.  Until its own
-// scene set-up replaces the shared one, some field surfaces and models that
-// set-up asks for are in the other program's layouts or not in this
-// program's model archive: each is refused with one of the reports listed
-// here, and nothing else is reported by the scene's create operations; the
-// sky, the weather and the player figures' models load without a report.
-// The game's 8-bit frames show the game palette's colours, not black.
+// menu and on the controller selection) and exits cleanly.  Its own scene
+// set-up makes every field surface and model in this program's layouts:
+// nothing is reported by the scene's create operations.  The game's 8-bit
+// frames show the game palette's colours, not black, and the field's flat
+// green (the demo settings leave field detail off) below the horizon.
 #include "devdata/demoset.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
@@ -51,7 +49,7 @@ std::string kind(const std::string& line)
     return text;
 }
 
-TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameRefusingOnlyTheOtherProgramsRecords)
+TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
 {
     const fs::path set = support::make_temp_dir("softgame");
     ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
@@ -69,38 +67,33 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameRefusingOnlyTheOtherProgram
     EXPECT_EQ(run.code, 0) << run.log;
     EXPECT_NE(run.log.find("GAME START"), std::string::npos) << run.log;
 
-    const std::set<std::string> listed = {
-        // The shared set-up's end zones, midfield and the host of the marks,
-        // read as this program's records, name no kind it has.
-        "FIELD_create - BAD KIND",
-        // Its fade lines name one entry as map and tiles.
-        "FIELD_create - BAD TILE MAP",
-        // The other program's grass models and a stadium id it does not map
-        // yet, which this program's model archive does not hold.
-        "MODEL_load - NO ENTRY",
-    };
     std::set<std::string> seen;
     std::istringstream lines(run.log);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("FIELD_", 0) == 0 || line.rfind("MODEL_", 0) == 0 || line.rfind("WX_", 0) == 0 ||
             line.rfind("UNI_", 0) == 0)
             seen.insert(kind(line));
-    for (const std::string& report : seen)
-        EXPECT_TRUE(listed.count(report)) << report;
+    EXPECT_TRUE(seen.empty()) << (seen.empty() ? "" : *seen.begin());
     EXPECT_EQ(run.log.find("ERROR"), std::string::npos) << run.log;
 
-    // The in-game frames: many colours, and black at most where the field's
+    // The in-game frames: many colours between them (a frame of the flat
+    // field and the stands has a dozen), and black at most where the field's
     // surroundings are.
+    std::set<uint32_t> colours;
     for (uint32_t frame : {FRAMES - DUMPEVERY, FRAMES}) {
         char name[32];
         std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
         support::PpmImage image;
         ASSERT_TRUE(support::ppm_read(set / "frames" / name, support::PpmKind::binary, &image)) << name;
-        const std::set<uint32_t> colours(image.rgb.begin(), image.rgb.end());
+        colours.insert(image.rgb.begin(), image.rgb.end());
         const auto black = std::count(image.rgb.begin(), image.rgb.end(), 0u);
-        EXPECT_GE(colours.size(), 16u) << name;
         EXPECT_LT(black * 2, static_cast<std::ptrdiff_t>(image.rgb.size())) << name;
+        // The lower half is mostly the field's flat green (game colour 109).
+        const auto lower = image.rgb.begin() + static_cast<std::ptrdiff_t>(image.rgb.size() / 2);
+        const auto field = std::count(lower, image.rgb.end(), 0x1E5018u);
+        EXPECT_GT(field * 5, (image.rgb.end() - lower) * 2) << name;
     }
+    EXPECT_GE(colours.size(), 16u);
     fs::remove_all(set);
 }
 

@@ -1,9 +1,44 @@
 // The build variant of pigskin3d.
+#include "onfield/markers.h"
 #include "platform/build.h"
 
 constinit const BuildVariant BUILD_variant = {
     0x4CCCC, // 4.8
-    76.8f,   2,       true,  nullptr,  false,   "portrait.dat", false,   nullptr, true, 0,    0,
-    7 << 16, nullptr, false, false,    nullptr, nullptr,        nullptr, nullptr, 127,  true, false,
-    -26214,  0,       false, {41, 55}, true,    nullptr,        nullptr, false,   true,
+    76.8f,
+    2,
+    true,
+    nullptr,
+    false,
+    "portrait.dat",
+    false,
+    nullptr,
+    true,
+    0,
+    0,
+    7 << 16,
+    nullptr,
+    false,
+    false,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    127,
+    true,
+    false,
+    -26214,
+    0,
+    false,
+    {41, 55},
+    true,
+    nullptr,
+    nullptr,
+    false,
+    true,
+    nullptr,
+    USER_MARKERPALETTEENTRY,
+    false,
+    0xB851E, // 11.52
+    true,
+    2,
 };

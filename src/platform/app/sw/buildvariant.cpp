@@ -1,5 +1,7 @@
 // The build variant of pigskinsw.
+#include "onfield/markers.h"
 #include "platform/build.h"
+#include "scene/stadium.h"
 #include "softbuild/objtypes.h"
 #include "softbuild/uniform.h"
 #include "softbuild/variants.h"
@@ -44,4 +46,10 @@ constinit const BuildVariant BUILD_variant = {
     SW_unlinkfigures,
     true,
     false,
+    SCENE_applydetail,
+    USER_SWCURSORENTRY,
+    true,
+    0x99999, // 9.6
+    false,
+    7,
 };
