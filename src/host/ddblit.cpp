@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,23 @@ void fill(HostDDSurface& s, const HostRect& r, uint32_t value)
     DDRAW_touch(&s);
 }
 
+// The bytes a rectangle's rows span, first to last.
+std::pair<uintptr_t, uintptr_t> span(const HostDDSurface& s, const HostRect& r, uint32_t bytes)
+{
+    const uint8_t* first = s.pixels + static_cast<ptrdiff_t>(r.top) * s.pitch + static_cast<ptrdiff_t>(r.left) * bytes;
+    const uint8_t* last = first + static_cast<ptrdiff_t>(r.bottom - r.top - 1) * s.pitch +
+                          static_cast<ptrdiff_t>(r.right - r.left) * bytes;
+    return {reinterpret_cast<uintptr_t>(first), reinterpret_cast<uintptr_t>(last)};
+}
+
+bool overlaps(const HostDDSurface& dst, const HostRect& dr, const HostDDSurface& src, const HostRect& sr,
+              uint32_t bytes)
+{
+    auto [dfirst, dlast] = span(dst, dr, bytes);
+    auto [sfirst, slast] = span(src, sr, bytes);
+    return dfirst < slast && sfirst < dlast;
+}
+
 void copy(HostDDSurface& dst, const HostRect& dr, const HostDDSurface& src, const HostRect& sr, bool keyed)
 {
     uint32_t bytes = DDRAW_bytesperpixel(dst.format);
@@ -54,22 +73,36 @@ void copy(HostDDSurface& dst, const HostRect& dr, const HostDDSurface& src, cons
     int32_t sh = sr.bottom - sr.top;
     int32_t dw = dr.right - dr.left;
     int32_t dh = dr.bottom - dr.top;
-    // The source rectangle is taken first, so that a copy within one surface
-    // reads what was there before.
-    std::vector<uint8_t> source(static_cast<size_t>(sw) * sh * bytes);
-    for (int32_t y = 0; y < sh; ++y)
-        std::memcpy(&source[static_cast<size_t>(y) * sw * bytes],
-                    src.pixels + static_cast<ptrdiff_t>(sr.top + y) * src.pitch +
-                        static_cast<ptrdiff_t>(sr.left) * bytes,
-                    static_cast<size_t>(sw) * bytes);
+    const uint8_t* from =
+        src.pixels + static_cast<ptrdiff_t>(sr.top) * src.pitch + static_cast<ptrdiff_t>(sr.left) * bytes;
+    ptrdiff_t frompitch = src.pitch;
+    // A copy whose source and destination share memory (one surface, or
+    // surfaces over the same client memory) takes the source rectangle first,
+    // so that it reads what was there before; otherwise the pixels are read
+    // where they are.
+    std::vector<uint8_t> source;
+    if (overlaps(dst, dr, src, sr, bytes)) {
+        source.resize(static_cast<size_t>(sw) * sh * bytes);
+        for (int32_t y = 0; y < sh; ++y)
+            std::memcpy(&source[static_cast<size_t>(y) * sw * bytes], from + y * frompitch,
+                        static_cast<size_t>(sw) * bytes);
+        from = source.data();
+        frompitch = static_cast<ptrdiff_t>(sw) * bytes;
+    }
     for (int32_t y = 0; y < dh; ++y) {
         int32_t sy = static_cast<int32_t>(static_cast<int64_t>(y) * sh / dh);
-        uint8_t* row = dst.pixels + static_cast<ptrdiff_t>(dr.top + y) * dst.pitch;
+        const uint8_t* in = from + sy * frompitch;
+        uint8_t* row =
+            dst.pixels + static_cast<ptrdiff_t>(dr.top + y) * dst.pitch + static_cast<ptrdiff_t>(dr.left) * bytes;
+        if (!keyed && dw == sw) {
+            std::memcpy(row, in, static_cast<size_t>(dw) * bytes);
+            continue;
+        }
         for (int32_t x = 0; x < dw; ++x) {
             int32_t sx = static_cast<int32_t>(static_cast<int64_t>(x) * sw / dw);
-            uint32_t value = readpixel(&source[(static_cast<size_t>(sy) * sw + sx) * bytes], bytes);
+            uint32_t value = readpixel(in + static_cast<ptrdiff_t>(sx) * bytes, bytes);
             if (keyed && value >= src.key.low && value <= src.key.high) continue;
-            writepixel(row + static_cast<ptrdiff_t>(dr.left + x) * bytes, bytes, value);
+            writepixel(row + static_cast<ptrdiff_t>(x) * bytes, bytes, value);
         }
     }
     DDRAW_touch(&dst);

@@ -28,8 +28,17 @@ void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& b
 
 std::vector<uint8_t> read_file(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one go: byte by byte through a stream iterator, the tests' many
+    // frame dumps and archives took seconds under the sanitizers.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size <= 0) // a file that tells no size (a pipe, /proc): read to its end
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 } // namespace support
