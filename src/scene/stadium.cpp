@@ -170,4 +170,5 @@ void SCENE_forget()
     SCENE_layer = nullptr;
     SCENE_figurelayer = nullptr;
     MODEL_twotexturemodel = nullptr;
+    SCENE_forgetground();
 }

@@ -137,3 +137,6 @@ inline void SCENE_createfiguregroup()
 }
 // Forgets the objects of a torn-down scene layer (their layer destroyed them).
 void SCENE_forget();
+// The program's own part of that: pigskinsw's surfaces forget the view whose
+// ground fill they turn on (the game's, destroyed with it).
+void SCENE_forgetground();

@@ -207,6 +207,10 @@ PlayRig::~PlayRig()
     OBJ_shutdown();
     PAL_shutdown();
     VIEW_shutdown();
+    // The sides' plays point into the books: forgotten with them, so a game
+    // started in the same process reads no freed play.
+    for (InGameTeam& team : GAME_teams)
+        team.currentplay = {};
     banks.reset(); // the playbooks and their archive go with the drive
     if (heap) heap_stop(true);
 }

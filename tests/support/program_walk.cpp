@@ -8,6 +8,16 @@
 
 namespace support {
 
+std::string walk_spacetwice()
+{
+    std::string text = "device keyboard keyboard\ndevice mouse mouse\n";
+    for (uint32_t at : {2500u, 5000u}) {
+        text += std::to_string(at) + " keyboard down SPACE\n";
+        text += std::to_string(at + 100) + " keyboard up SPACE\n";
+    }
+    return text;
+}
+
 std::string walk_devices(const std::string& padname, uint32_t buttons)
 {
     return "device keyboard keyboard\ndevice mouse mouse\ndevice pad1 gamepad buttons " + std::to_string(buttons) +

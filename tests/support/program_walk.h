@@ -54,6 +54,10 @@ std::string walk_script(const std::string& devices, const WalkKey* keys, size_t 
 // (milliseconds after input starts), each next one its time after the press
 // before it; a WALK_WAIT presses nothing.
 std::string walk_keyboard(uint32_t first, const std::vector<WalkKey>& keys);
+// A keyboard and a mouse, and SPACE pressed 2.5 s and 5 s after input starts:
+// the main menu has settled, then the controller selection has, and the
+// demo game starts.
+std::string walk_spacetwice();
 // When key index of the walk is pressed, in milliseconds after input starts.
 uint32_t walk_pressat(const WalkKey* keys, size_t index);
 // The "SCREEN" lines the keys give, after the first "MAINmenu".

@@ -13,6 +13,7 @@
 #include "devdata/demoset.h"
 #include "support/play_lines.h"
 #include "support/program_folder.h"
+#include "support/program_walk.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -41,18 +42,6 @@ constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned coun
 constexpr uint32_t DUMPEVERY = 50;    // the sampled frames
 constexpr uint32_t SHORTFRAMES = 420; // a run cut short after a few plays
 
-// Key presses at ms after the input starts: the main menu has settled, then
-// the controller selection has.
-std::string spacetwice()
-{
-    std::string text = "device keyboard keyboard\ndevice mouse mouse\n";
-    for (uint32_t at : {2500u, 5000u}) {
-        text += std::to_string(at) + " keyboard down SPACE\n";
-        text += std::to_string(at + 100) + " keyboard up SPACE\n";
-    }
-    return text;
-}
-
 struct Game {
     int code = -1;
     std::vector<std::string> lines; // the lines this test reads, in order
@@ -65,7 +54,7 @@ struct Game {
 Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
 {
     support::write_file(set / "input.txt", [] {
-        std::string s = spacetwice();
+        std::string s = support::walk_spacetwice();
         return std::vector<uint8_t>(s.begin(), s.end());
     }());
     Game game;

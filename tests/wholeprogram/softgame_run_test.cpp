@@ -8,6 +8,7 @@
 #include "devdata/demoset.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
+#include "support/program_walk.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,6 @@ constexpr uint32_t RUNSECONDS = 300; // real time
 constexpr uint32_t FRAMES = 600;
 constexpr uint32_t DUMPEVERY = 100; // the last two dumps are in the game
 
-std::string spacetwice()
-{
-    std::string text = "device keyboard keyboard\ndevice mouse mouse\n";
-    for (uint32_t at : {2500u, 5000u}) {
-        text += std::to_string(at) + " keyboard down SPACE\n";
-        text += std::to_string(at + 100) + " keyboard up SPACE\n";
-    }
-    return text;
-}
-
 // A report without the entry number it names.
 std::string kind(const std::string& line)
 {
@@ -53,7 +44,7 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
 {
     const fs::path set = support::make_temp_dir("softgame");
     ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
-    const std::string input = spacetwice();
+    const std::string input = support::walk_spacetwice();
     support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
     const std::string environment = "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" +
                                     support::shell_quoted(set / devdata::DEMO_SWFOLDER) +
@@ -80,6 +71,7 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
     // field and the stands has a dozen), and black at most where the field's
     // surroundings are.
     std::set<uint32_t> colours;
+    int fieldframes = 0;
     for (uint32_t frame : {FRAMES - DUMPEVERY, FRAMES}) {
         char name[32];
         std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
@@ -88,11 +80,13 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
         colours.insert(image.rgb.begin(), image.rgb.end());
         const auto black = std::count(image.rgb.begin(), image.rgb.end(), 0u);
         EXPECT_LT(black * 2, static_cast<std::ptrdiff_t>(image.rgb.size())) << name;
-        // The lower half is mostly the field's flat green (game colour 109).
+        // The lower half is mostly the field's flat green (game colour 109),
+        // unless the play-calling screen has come over it.
         const auto lower = image.rgb.begin() + static_cast<std::ptrdiff_t>(image.rgb.size() / 2);
         const auto field = std::count(lower, image.rgb.end(), 0x1E5018u);
-        EXPECT_GT(field * 5, (image.rgb.end() - lower) * 2) << name;
+        if (field * 5 > (image.rgb.end() - lower) * 2) ++fieldframes;
     }
+    EXPECT_GE(fieldframes, 1) << "neither in-game frame shows the field";
     EXPECT_GE(colours.size(), 16u);
     fs::remove_all(set);
 }

@@ -35,16 +35,6 @@ constexpr uint32_t FRONTLOADINGFRAME = 9;            // after the eight splash f
 constexpr uint64_t BYTES640 = 15 + 640u * 480u * 3u; // a dumped 640 x 480 frame
 constexpr uint64_t BYTES800 = 15 + 800u * 600u * 3u;
 
-std::string spacetwice()
-{
-    std::string text = "device keyboard keyboard\ndevice mouse mouse\n";
-    for (uint32_t at : {2500u, 5000u}) {
-        text += std::to_string(at) + " keyboard down SPACE\n";
-        text += std::to_string(at + 100) + " keyboard up SPACE\n";
-    }
-    return text;
-}
-
 fs::path framepath(const fs::path& dump, uint32_t frame)
 {
     char name[32];
@@ -116,7 +106,7 @@ ProgramFrames runat800(const std::string& program, const fs::path& home, const f
     EXPECT_EQ(first.code, 0) << first.log;
     ask800x600(home);
     out.dump = home / "frames";
-    out.run = support::run_game(program, home, disc, spacetwice(), out.dump, FRAMES, RUNSECONDS);
+    out.run = support::run_game(program, home, disc, support::walk_spacetwice(), out.dump, FRAMES, RUNSECONDS);
     return out;
 }
 

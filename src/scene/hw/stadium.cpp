@@ -211,3 +211,8 @@ void SCENE_loadsecondtexture()
     if (data) ARC_release(archive, ENTRY);
     if (opened) ARC_close(archive);
 }
+
+void SCENE_forgetground()
+{
+    // pigskin3d's surfaces keep no view.
+}

@@ -147,3 +147,8 @@ void SCENE_applydetail()
     main->green = VIEW_root.green;
     main->blue = VIEW_root.blue;
 }
+
+void SCENE_forgetground()
+{
+    FIELD_groundview = nullptr;
+}
