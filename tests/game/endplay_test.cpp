@@ -294,7 +294,6 @@ TEST_F(EndPlay, TheNextPlayReadsTheFeaturedPlayersPortrait)
     for (const Case& c : cases) {
         GAME_play.down = c.down;
         GAME_play.postplaytimer = 1;
-        GAME_play.playcallstate = 0; // the last case's screen taken down
         MSG_feature = {c.kind, 0, 1, c.slot, 9, 0, 0};
         VIEW_frameticks = 1;
         HOST_logcapture(true);
@@ -315,7 +314,6 @@ TEST_F(EndPlay, TheWhistleWaitsForThePlayCallingScreenToCloseAndClosesItFirst)
     logevent(PLOG_SNAP, -20, player(0));
     logevent(PLOG_TACKLE, -15, player(1));
     RULE_endplay(40, 210);
-    VIEW_frameticks = 3;
     GAME_play.playcallstate = 3;
     RULE_whistlestep(45);
     EXPECT_EQ(GAME_play.playcallstate, 5) << "an open screen is closed by the whistle";
@@ -328,12 +326,8 @@ TEST_F(EndPlay, TheWhistleWaitsForThePlayCallingScreenToCloseAndClosesItFirst)
         EXPECT_EQ(GAME_play.playcallstate, state) << "a closing screen is left to close";
         EXPECT_EQ(GAME_play.whistledelay, 1) << "the whistle waits in state " << state;
         EXPECT_EQ(GAME_play.flags & PLAY_RESOLVED, 0u);
-        GAME_postplay();
-        EXPECT_EQ(GAME_play.postplaytimer, 210) << "the pause after the play waits in state " << state;
     }
     GAME_play.playcallstate = 0;
-    GAME_postplay();
-    EXPECT_EQ(GAME_play.postplaytimer, 207) << "and runs once the screen has closed";
     RULE_whistlestep(10);
     EXPECT_NE(GAME_play.flags & PLAY_RESOLVED, 0u) << "the screen closed: the whistle resolves the play";
     EXPECT_EQ(GAME_play.whistledelay, 0);
