@@ -67,18 +67,17 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
     EXPECT_TRUE(seen.empty()) << (seen.empty() ? "" : *seen.begin());
     EXPECT_EQ(run.log.find("ERROR"), std::string::npos) << run.log;
 
-    // The in-game frames: many colours between them (a frame of the flat
-    // field and the stands has a dozen), and black at most where the field's
+    // The in-game frames: many colours, and black at most where the field's
     // surroundings are.
-    std::set<uint32_t> colours;
     int fieldframes = 0;
     for (uint32_t frame : {FRAMES - DUMPEVERY, FRAMES}) {
         char name[32];
         std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
         support::PpmImage image;
         ASSERT_TRUE(support::ppm_read(set / "frames" / name, support::PpmKind::binary, &image)) << name;
-        colours.insert(image.rgb.begin(), image.rgb.end());
+        const std::set<uint32_t> colours(image.rgb.begin(), image.rgb.end());
         const auto black = std::count(image.rgb.begin(), image.rgb.end(), 0u);
+        EXPECT_GE(colours.size(), 16u) << name;
         EXPECT_LT(black * 2, static_cast<std::ptrdiff_t>(image.rgb.size())) << name;
         // The lower half is mostly the field's flat green (game colour 109),
         // unless the play-calling screen has come over it.
@@ -87,7 +86,6 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
         if (field * 5 > (image.rgb.end() - lower) * 2) ++fieldframes;
     }
     EXPECT_GE(fieldframes, 1) << "neither in-game frame shows the field";
-    EXPECT_GE(colours.size(), 16u);
     fs::remove_all(set);
 }
 
