@@ -292,6 +292,9 @@ void modelseeds()
     seed("swweather", "sky", holding[devdata::DEMO_SWSKIES].data);
     seed("swweather", "rain", holding[devdata::DEMO_SWRAIN].data);
     seed("swweather", "snow", holding[devdata::DEMO_SWSNOW].data);
+    // The demo set's up and right arrows.
+    seed("swpointer", "up", devdata::demo_swpointerimage(0));
+    seed("swpointer", "right", devdata::demo_swpointerimage(2));
 
     // A player figure model's header with one mesh and nothing past it, and
     // the demo set's official with its coarsest mesh only.

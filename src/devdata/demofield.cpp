@@ -165,24 +165,48 @@ void demo_holdingfield(std::vector<ArchiveMember>& holding)
     holding[DEMO_SNOW] = stored_member(precipitation(true));
 }
 
+namespace {
+
+// Whether the pixel (x, y) of a 32 x 32 cell is on the arrow pointing at
+// the angle.
+bool onarrow(double angle, int32_t x, int32_t y)
+{
+    // Into the arrow's own frame: along points to its tip.
+    const double dx = x - 15.5, dy = y - 15.5;
+    const double along = dx * std::cos(angle) + dy * std::sin(angle);
+    const double across = -dx * std::sin(angle) + dy * std::cos(angle);
+    const bool head = along > 2 && along < 14 && std::abs(across) < (14 - along);
+    const bool shaft = along > -12 && along <= 2 && std::abs(across) < 4;
+    return head || shaft;
+}
+
+constexpr double ARROWANGLES[5] = {-M_PI / 2, -M_PI / 4, 0.0, M_PI / 4, M_PI / 2};
+
+} // namespace
+
 std::vector<uint8_t> demo_pointerimage()
 {
     // 64 x 96: five 32 x 32 arrow cells pointing up, up-right, right, down-right and down.
     std::vector<uint8_t> pixels(64 * 96, 0);
-    const double angles[5] = {-M_PI / 2, -M_PI / 4, 0.0, M_PI / 4, M_PI / 2};
     const int32_t at[5][2] = {{0, 0}, {32, 0}, {0, 32}, {32, 32}, {0, 64}};
     for (int32_t cell = 0; cell < 5; ++cell)
         for (int32_t y = 0; y < 32; ++y)
-            for (int32_t x = 0; x < 32; ++x) {
-                // Into the arrow's own frame: along points to its tip.
-                const double dx = x - 15.5, dy = y - 15.5;
-                const double along = dx * std::cos(angles[cell]) + dy * std::sin(angles[cell]);
-                const double across = -dx * std::sin(angles[cell]) + dy * std::cos(angles[cell]);
-                const bool head = along > 2 && along < 14 && std::abs(across) < (14 - along);
-                const bool shaft = along > -12 && along <= 2 && std::abs(across) < 4;
-                if (head || shaft) pixels[size_t(at[cell][1] + y) * 64 + size_t(at[cell][0] + x)] = 1;
-            }
+            for (int32_t x = 0; x < 32; ++x)
+                if (onarrow(ARROWANGLES[cell], x, y))
+                    pixels[size_t(at[cell][1] + y) * 64 + size_t(at[cell][0] + x)] = 1;
     return picture8(64, 96, pixels, {0, 0xFFFF});
+}
+
+std::vector<uint8_t> demo_swpointerimage(uint32_t direction)
+{
+    std::vector<uint8_t> out(4, 0);
+    put_le16(out, 32);
+    put_le16(out, 32);
+    put_le16(out, 8);
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 32; ++x)
+            out.push_back(onarrow(ARROWANGLES[direction % 5], x, y) ? 15 : 0);
+    return out;
 }
 
 } // namespace devdata

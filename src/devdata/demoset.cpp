@@ -265,6 +265,8 @@ std::vector<DemoEntry> demo_swreadentries()
         entries.push_back({"holding.dat", entry, DemoKind::swpicture});
     entries.push_back({"holding.dat", DEMO_SWRAIN, DemoKind::swpicture});
     entries.push_back({"holding.dat", DEMO_SWSNOW, DemoKind::swpicture});
+    for (uint32_t k = 0; k < DEMO_SWPOINTERIMAGES; ++k)
+        entries.push_back({"model01.dat", DEMO_SWPOINTER + int32_t(k), DemoKind::swpointer});
     for (int32_t first : {DEMO_SWENDZONES, DEMO_SWENDZONESNOW})
         for (int32_t t = 0; t < int32_t(DEMO_TEAMS); ++t)
             entries.push_back({"igt.dat", first + 3 * t, DemoKind::swtileset});

@@ -72,6 +72,7 @@ enum class DemoKind {
     swmodel,   // a "1FMP" model file
     swtileset, // a field surface's tile images, then its tile map on the next entry (8-bit texels)
     swpicture, // a yard-number, sky, rain or snow picture: 4 bytes, width, height, 8-bit texels
+    swpointer, // an edge-pointer arrow: 4 bytes, width, height, depth word 8, texels
 };
 
 struct DemoEntry {
@@ -311,6 +312,13 @@ std::vector<uint8_t> demo_swmodels();
 struct ModelShape;
 std::vector<uint8_t> demo_swmodel(const ModelShape& model, float fine);
 std::vector<uint8_t> demo_pointerimage();
+// pigskinsw's edge-pointer set in its "model01.dat": five 32 x 32 arrows
+// (up, up-right, right, down-right, down) at DEMO_SWPOINTER + 0..4, each a
+// 10-byte header then 8-bit texels, 0 the background and 15 the arrow, for
+// the cursors' 16-colour palettes.
+constexpr int32_t DEMO_SWPOINTER = 13;
+constexpr uint32_t DEMO_SWPOINTERIMAGES = 5;
+std::vector<uint8_t> demo_swpointerimage(uint32_t direction);
 // The front end's part: the menu screens' prims, "helmets.dat" (entry 0 the
 // 126-helmet sub-archive, 9 the helmet source, 10 + t team t's logo),
 // "ig.dat", the default saved game (88) and recorded play (87) of

@@ -94,6 +94,8 @@ std::vector<uint8_t> demo_swmodels()
     // The other program's figure entries stay beside this program's own
     // figure models and glyph sheets (205, 207, 184-186).
     members[DEMO_POINTER] = stored_member(demo_pointerimage());
+    for (uint32_t k = 0; k < DEMO_SWPOINTERIMAGES; ++k)
+        members[DEMO_SWPOINTER + k] = stored_member(demo_swpointerimage(k));
     demo_charmembers(members);
     demo_swfiguremembers(members);
     const std::vector<uint8_t> ball = demo_swmodel(demo_ballmodel(), float(DEMO_SWBALLFINE));

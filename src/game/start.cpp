@@ -64,6 +64,7 @@
 #include "plays/practice.h"
 #include "plays/profile.h"
 #include "scene/anim.h"
+#include "scene/edge.h"
 #include "scene/figure.h"
 #include "scene/model.h"
 #include "scene/sceneobj.h"
@@ -346,6 +347,9 @@ intptr_t GAME_start(int32_t)
     ANIM_chainpools(8, 12);
     if (SCENE_figurelayer != nullptr) ACT_createall(22, SCENE_figurelayer);
     RULE_setupofficials(SCENE_figurelayer);
+    // The pointers' image set before the pointers, which size their own
+    // images by it in pigskinsw.
+    EDGE_loadimage(field.models, BUILD_variant.pointerentry);
     if (ARC_findbyname("holding.dat") != ARC_NONE) {
         USER_createmarkers(field.scenelayer);
         USER_createlabels();

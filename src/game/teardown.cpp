@@ -43,6 +43,7 @@
 #include "plays/playbook.h"
 #include "plays/playcalling.h"
 #include "scene/anim.h"
+#include "scene/edge.h"
 #include "scene/figure.h"
 #include "scene/frame.h"
 #include "scene/sceneobj.h"
@@ -137,6 +138,7 @@ void game_teardown()
     PIC_closearchive();
     ANIM_freechainpools();
     UNI_freeuniforms();
+    EDGE_freeimage();
     // Step 6.
     CTRL_setmode(CTRL_MODEMENU);
     closearchive(field.portraits);

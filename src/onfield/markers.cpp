@@ -130,6 +130,8 @@ void USER_createmarkers(DisplayLayer* layer)
         if (pointer == nullptr) continue;
         OBJ_hide(pointer);
         EDGE_setbox(pointer, static_cast<int16_t>(136 - 3 * i), static_cast<int16_t>(96 - 2 * i));
+        // White, in the default slot's palette until a controller takes it.
+        EDGE_setcolour(pointer, EDGE_NOIMAGE, {255, 255, 255, FIG_palette(m.palettes[1 + USER_CARRIERCURSOR])});
         pointer->callback = USER_pointerframe;
     }
     m.arrows[0] = makefigure(layer, SPR_FLAT, USER_ANIMARROW, m.palettes[1], 256);

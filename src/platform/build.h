@@ -109,6 +109,11 @@ struct BuildVariant {
     int32_t cartscale;
     bool cartpalette;
     uint8_t cartremovecue;
+    // The model archive's entry of the edge pointers' image set (12 or 13),
+    // and whether a pointer's free box is moved out by half the display's
+    // excess over 640 x 480 when it is set, besides when it is drawn.
+    int32_t pointerentry;
+    bool pointercentred;
 };
 
 extern const BuildVariant BUILD_variant;

@@ -10,6 +10,7 @@
 #include "softbuild/figure.h"
 #include "softbuild/objtypes.h"
 #include "softbuild/otable.h"
+#include "softbuild/pointer.h"
 #include "softbuild/prmdraw.h"
 #include "softbuild/texstore.h"
 #include "softbuild/text.h"
@@ -24,9 +25,6 @@ constexpr uint32_t RESERVED18_BYTES = 200;
 
 } // namespace
 
-// Rows whose software draws are not built yet draw nothing: 4.
-// Their create, destroy and update are the shared ones, on the shared
-// instance records.
 DisplayObjectTypeTable OBJ_fetypetable = {
     440,
     36,
@@ -35,7 +33,7 @@ DisplayObjectTypeTable OBJ_fetypetable = {
         {32, PRM_instancebytes, PRM_create, PRM_destroy, OBJ_noupdate, prmDrawObject},
         {2, PRM_stringinstancebytes, PRM_stringcreate, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
         {2, sizeof(DisplayLayer), GROUP_create, GROUP_destroy, GROUP_update, GROUP_draw},
-        {1, EDGE_instancebytes, EDGE_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
+        {1, SW_pointerbytes, EDGE_create, EDGE_destroy, OBJ_noupdate, EDGE_draw},
         {1, TXT_instancebytes, TXT_create, TXT_destroy, OBJ_noupdate, TXT_draw},
         {1, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_draw},
         {1, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, UNI_draw},
@@ -61,7 +59,7 @@ DisplayObjectTypeTable OBJ_gametypetable = {
         {40, PRM_instancebytes, PRM_create, PRM_destroy, OBJ_noupdate, prmDrawObject},
         {3, PRM_stringinstancebytes, PRM_stringcreate, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
         {4, sizeof(DisplayLayer), GROUP_create, GROUP_destroy, GROUP_update, GROUP_draw},
-        {8, EDGE_instancebytes, EDGE_create, OBJ_nodestroy, OBJ_noupdate, OBJ_nodraw},
+        {8, SW_pointerbytes, EDGE_create, EDGE_destroy, OBJ_noupdate, EDGE_draw},
         {35, TXT_instancebytes, TXT_create, TXT_destroy, OBJ_noupdate, TXT_draw},
         {85, FIG_instancebytes, FIG_create, FIG_destroy, FIG_update, FIG_draw},
         {32, UNI_instancebytes, UNI_create, UNI_destroy, UNI_update, UNI_draw},

@@ -40,6 +40,7 @@
 #include "platform/save.h"
 #include "scene/frame.h"
 #include "scene/view.h"
+#include "support/blinktiming.h"
 #include "support/display_rig.h"
 #include "support/heap_fixture.h"
 #include "support/ppm.h"
@@ -226,20 +227,7 @@ TEST_P(BlinkTiming, TheCaptionSwitchesFirstAfterItsStartThenEvery46Units)
     ASSERT_TRUE(LOAD_status().running);
     ASSERT_EQ(LOAD_status().ingame, c.ingame);
 
-    std::vector<uint32_t> switches;
-    uint8_t blink = LOAD_status().blink;
-    for (uint32_t unit = 1; unit <= c.first + 2 * 46 + 2; unit++) {
-        HOST_clockadvance(LOAD_UNITMS);
-        const uint32_t now = HOST_tickcount();
-        ASSERT_TRUE(waitfor([now] {
-            LoadStatus status = LOAD_status();
-            return status.lasttick == now && status.blinkcounter <= LOAD_BLINKUNITS;
-        })) << unit;
-        if (LOAD_status().blink != blink) {
-            blink = LOAD_status().blink;
-            switches.push_back(unit);
-        }
-    }
+    const std::vector<uint32_t> switches = support::blinkswitches(c.first + 2 * 46 + 2);
     EXPECT_EQ(switches, (std::vector<uint32_t>{c.first, c.first + 46, c.first + 92}));
     LOAD_stop();
 }

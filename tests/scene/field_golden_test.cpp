@@ -22,6 +22,7 @@
 #include "scene/fieldmap.h"
 #include "scene/fieldmark.h"
 #include "scene/frame.h"
+#include "scene/hw/edgeimage.h"
 #include "scene/vlist.h"
 #include "scene/weather.h"
 #include "support/d3d_screen.h"
@@ -147,7 +148,7 @@ TEST_P(FieldGolden, TheFieldMatchesItsGoldenImage)
     target->x = 600 << 16;
     SCENE_setpointertarget(pointer, target);
     EDGE_setbox(pointer, 40, 30);
-    EDGE_setcolour(pointer, 255, 220, 40);
+    EDGE_setcolour(pointer, EDGE_NOIMAGE, {255, 220, 40, -1});
 
     // Every frame counts the most game ticks, whatever the file threads' waits
     // do to the virtual clock, so that the rain falls the same on every run.

@@ -5,6 +5,7 @@
 #include "platform/rand.h"
 #include "scene/edge.h"
 #include "scene/fieldmark.h"
+#include "scene/hw/edgeimage.h"
 
 namespace {
 

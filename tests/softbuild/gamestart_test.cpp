@@ -1,18 +1,21 @@
 // pigskinsw's game set-up and teardown in the whole program (the test-only
 // game entry on this program's folder of the demo set): the loading screen
 // starts after the game's display-object table, the players first stand in
-// two lines, there is no third view (what goes above the field goes in the
-// overlay layer), and the attract demo stopped by a button goes straight
-// back to the front end, whose loading screen starts after its own table at
-// 640 x 480 x 16.
+// two lines, the pointers' image set comes from model entry 13 (each pointer
+// with a texture of its own) and goes with the game, there is no third view
+// (what goes above the field goes in the overlay layer), and the attract demo
+// stopped by a button goes straight back to the front end, whose loading
+// screen starts after its own table at 640 x 480 x 16.
 #include "game/fieldmode.h"
 #include "game/records/state.h"
 #include "game/start.h"
 #include "graphics/object.h"
 #include "graphics/win2d.h"
 #include "onfield/actor.h"
+#include "onfield/markers.h"
 #include "onfield/records/actor.h"
 #include "raster/setup.h"
+#include "softbuild/pointer.h"
 #include "softentry.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +36,8 @@ struct Taken {
     bool toplayer = false;
     bool toplayeroverlay = false; // the top layer is the overlay layer
     std::vector<std::string> misplaced;
+    uint32_t pointerimages = 0;   // of the pointers' set
+    uint32_t pointertextures = 0; // pointers with their own texture
 };
 Taken taken;
 
@@ -44,6 +49,11 @@ intptr_t startandlook(int32_t slots)
     taken.topview = field.topview != nullptr;
     taken.toplayer = field.toplayer != nullptr;
     taken.toplayeroverlay = field.toplayer == field.overlaylayer;
+    if (SW_pointerset != nullptr)
+        for (const uint8_t* image : SW_pointerset->images)
+            taken.pointerimages += image != nullptr;
+    for (DisplayObject* pointer : USER_markers.pointers)
+        taken.pointertextures += pointer != nullptr && SW_pointer(pointer)->texture != nullptr;
     for (int32_t side = 0; side < 2; ++side)
         for (int32_t slot = 0; slot < 11; ++slot) {
             const ActorRecord* actor = ACT_lookup(side, slot);
@@ -101,6 +111,9 @@ TEST_F(SoftGameEntry, TheAttractDemoStartsWithoutAThirdViewAndGoesStraightBackTo
     EXPECT_TRUE(taken.toplayer);
     EXPECT_TRUE(taken.toplayeroverlay);
     EXPECT_TRUE(taken.misplaced.empty()) << ::testing::PrintToString(taken.misplaced);
+    EXPECT_EQ(taken.pointerimages, SW_POINTERIMAGES) << "the pointers' set from model entry 13";
+    EXPECT_EQ(taken.pointertextures, USER_POINTERS);
+    EXPECT_EQ(SW_pointerset, nullptr) << "freed with the game";
 
     ASSERT_EQ(starts.size(), 2u) << "the game's loading screen, then the front end's";
     EXPECT_TRUE(starts[0].gametable) << "the game's table first";

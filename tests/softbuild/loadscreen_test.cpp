@@ -2,6 +2,9 @@
 // layouts centred in the display, the bar's fill at 0 and 100, the 8-bit
 // front end's tiles, and a stop without a thread.
 #include "devdata/loaddata_writer.h"
+#include "frontend/frontend.h"
+#include "game/setup.h"
+#include "game/start.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/win2d.h"
@@ -14,12 +17,14 @@
 #include "platform/app/sw/swmain.h"
 #include "platform/filetest.h"
 #include "platform/heapint.h"
+#include "platform/mode.h"
 #include "raster/setup.h"
 #include "raster/spans.h"
 #include "scene/view.h"
 #include "softbuild/display.h"
 #include "softbuild/palette.h"
 #include "softbuild/texstore.h"
+#include "support/blinktiming.h"
 #include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +173,31 @@ TEST_F(SoftLoadScreenTest, AStopWithoutAThreadChangesNothing)
     EXPECT_EQ(LOAD_screen.caption, bar);
     EXPECT_EQ(LOAD_status().progress, before.progress);
     EXPECT_EQ(LOAD_status().draws, before.draws);
+}
+
+// The blink under the virtual clock, frames in fixed steps (a draw does not
+// move the clock): the first switch after 136 units in game and 91 on the
+// front end's screen, then every 46.
+TEST_F(SoftLoadScreenTest, TheBlinkSwitchesFirstAfterItsLayoutsStartThenEvery46Units)
+{
+    gamedisplay(640, 480);
+    const ModeRecord savedmodes = GAME_moderecord;
+    const GameSetup savedsetup = GAME_setup;
+    DISP_settings.fixedmode = 1;
+    for (const bool ingame : {false, true}) {
+        GAME_moderecord.mode = ingame ? GAME_start : FE_mode;
+        GAME_setup.kind = 1;
+        LOAD_start();
+        ASSERT_TRUE(LOAD_status().running);
+        ASSERT_EQ(LOAD_status().ingame, ingame);
+        const uint32_t first = ingame ? 136 : 91;
+        EXPECT_EQ(support::blinkswitches(first + 2 * 46 + 2), (std::vector<uint32_t>{first, first + 46, first + 92}))
+            << (ingame ? "in game" : "front end");
+        LOAD_stop();
+    }
+    DISP_settings.fixedmode = 0;
+    GAME_setup = savedsetup;
+    GAME_moderecord = savedmodes;
 }
 
 // The pause handshake against this program's thread: two suspends and one

@@ -1,4 +1,4 @@
-// pigskinsw's type tables: the rows whose software draws are not built yet
+// pigskinsw's type tables: only the rows without a draw in this program
 // draw nothing, the game table's switch changes only the portrait archive,
 // and the loaded settings are checked against this display's modes.
 #include "frontend/settingsdisplay.h"
@@ -9,6 +9,7 @@
 #include "platform/bytes.h"
 #include "softbuild/figure.h"
 #include "softbuild/objtypes.h"
+#include "softbuild/pointer.h"
 #include "softbuild/prmdraw.h"
 #include "softbuild/uniform.h"
 
@@ -20,11 +21,10 @@
 
 namespace {
 
-TEST(SoftTypeTables, RowsNotBuiltYetDrawNothing)
+TEST(SoftTypeTables, OnlyTheRowsWithoutADrawDrawNothing)
 {
-    // 4 is not built yet; 2, 15, 16 and 18 draw nothing in any build of this
-    // program.
-    const std::set<int> nodraw = {2, 4, 15, 18};
+    // 2, 15, 16 and 18 draw nothing in any build of this program.
+    const std::set<int> nodraw = {2, 15, 18};
     for (const DisplayObjectTypeTable* table : {&OBJ_fetypetable, &OBJ_gametypetable}) {
         for (int row = 0; row < 19; row++) {
             if (row == 16) {
@@ -43,6 +43,8 @@ TEST(SoftTypeTables, RowsNotBuiltYetDrawNothing)
         EXPECT_EQ(table->types[11].draw, FIG_drawground);
         EXPECT_EQ(table->types[7].draw, UNI_draw);
         EXPECT_EQ(table->types[7].instancesize, sizeof(SoftUniformCharacter));
+        EXPECT_EQ(table->types[4].instancesize, sizeof(SoftEdgePointer));
+        EXPECT_EQ(table->types[4].destroy, EDGE_destroy);
     }
     EXPECT_EQ(OBJ_fetypetable.layers, 36u);
     EXPECT_EQ(OBJ_gametypetable.layers, 40u);

@@ -1,8 +1,8 @@
 // pigskinsw on the demo data set (its own program folder, the shared disc
 // folder) goes 600 frames into the seeded demo game (SPACEBAR on the main
 // menu and on the controller selection) and exits cleanly.  Its own scene
-// set-up makes every field surface and model in this program's layouts:
-// nothing is reported by the scene's create operations.  The game's 8-bit
+// set-up makes every field surface, model and pointer image in this
+// program's layouts: nothing is reported by the scene's create operations.  The game's 8-bit
 // frames show the game palette's colours, not black, and the field's flat
 // green (the demo settings leave field detail off) below the horizon.
 #include "devdata/demoset.h"
@@ -62,7 +62,7 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
     std::istringstream lines(run.log);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("FIELD_", 0) == 0 || line.rfind("MODEL_", 0) == 0 || line.rfind("WX_", 0) == 0 ||
-            line.rfind("UNI_", 0) == 0)
+            line.rfind("UNI_", 0) == 0 || line.rfind("FX_", 0) == 0)
             seen.insert(kind(line));
     EXPECT_TRUE(seen.empty()) << (seen.empty() ? "" : *seen.begin());
     EXPECT_EQ(run.log.find("ERROR"), std::string::npos) << run.log;

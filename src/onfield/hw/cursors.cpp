@@ -26,7 +26,7 @@ void USER_cursorcolours()
         const uint8_t* c = USER_CURSORCOLOURS[i];
         std::memcpy(m.colours[i], c, 3);
         colour(m.cursors[i], c);
-        if (m.pointers[i] != nullptr) EDGE_setcolour(m.pointers[i], c[0], c[1], c[2]);
+        if (m.pointers[i] != nullptr) EDGE_setcolour(m.pointers[i], EDGE_NOIMAGE, {c[0], c[1], c[2], -1});
         if (static_cast<int32_t>(USER_listslot(i)) != MOUSE_getcontrollerslot()) continue;
         for (DisplayObject* arrow : m.arrows) {
             if (arrow == nullptr) continue;

@@ -1,14 +1,30 @@
 // pigskinsw's controller cursors: figures made once per colour slot in the
 // slot's palette and never recoloured.  The k-th active controller takes
-// colour slot k; the carrier cursor is the chosen slot's own carrier figure,
+// colour slot k, its cursors and its edge pointer, whose arrows take the
+// slot's palette; the carrier cursor is the chosen slot's own carrier figure,
 // shown alone; a new shape restarts the figure and the icon it comes from.
 #include "graphics/object.h"
 #include "graphics/sprite.h"
 #include "onfield/markers.h"
 #include "onfield/usercontrol.h"
+#include "scene/edge.h"
 #include "scene/figure.h"
 
 #include <cstring>
+
+namespace {
+
+// A pointer's arrows take the palette of its colour slot's cursors, the
+// default slot's while no controller has the slot.
+void pointercolour(uint32_t pointer, uint32_t slot)
+{
+    const UserMarkers& m = USER_markers;
+    if (m.pointers[pointer] == nullptr) return;
+    const uint8_t* c = USER_CURSORCOLOURS[slot];
+    EDGE_setcolour(m.pointers[pointer], EDGE_NOIMAGE, {c[0], c[1], c[2], FIG_palette(m.palettes[1 + slot])});
+}
+
+} // namespace
 
 void USER_cursorcolours()
 {
@@ -16,11 +32,13 @@ void USER_cursorcolours()
     for (uint32_t i = 0; i < USER_CARRIERCURSOR; ++i) {
         m.controllers[i] = USER_NOLABEL;
         OBJ_hide(m.cursors[i]);
+        pointercolour(i, USER_CARRIERCURSOR);
     }
     for (uint32_t i = 0; i < USER_CARRIERCURSOR && USER_listslot(i) != USER_NONE; ++i) {
         m.controllers[i] = USER_listslot(i);
         std::memcpy(m.colours[i], USER_CURSORCOLOURS[i], 3);
         OBJ_show(m.cursors[i]);
+        pointercolour(i, i);
     }
 }
 

@@ -17,5 +17,6 @@ constinit const BuildVariant BUILD_variant = {
     true,    nullptr,  USER_MARKERPALETTEENTRY,
     false,
     0xB851E, // 11.52
-    true,    2,
+    true,    2,        12,
+    false,
 };

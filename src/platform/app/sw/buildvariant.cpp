@@ -52,4 +52,6 @@ constinit const BuildVariant BUILD_variant = {
     0x99999, // 9.6
     false,
     7,
+    13,
+    true,
 };
