@@ -1,7 +1,8 @@
 // pigskinsw's controller cursors: a carrier cursor of its own palette per
 // colour slot, the active controllers taking colour slots 0, 1, 2... in
-// controller order whatever their slot numbers, the carrier cursor chosen by
-// showing one slot's figure, and no figure ever recoloured.
+// controller order whatever their slot numbers, each slot's edge pointer in
+// the slot's palette, the carrier cursor chosen by showing one slot's figure,
+// and no figure ever recoloured.
 #include "game/state.h"
 #include "graphics/object.h"
 #include "onfield/actor.h"
@@ -11,6 +12,7 @@
 #include "platform/archive.h"
 #include "scene/figure.h"
 #include "softbuild/figure.h"
+#include "softbuild/pointer.h"
 #include "support/play_runner.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +96,26 @@ TEST_F(SoftCursors, ActiveControllersTakeColourSlotsInControllerOrder)
         EXPECT_EQ(shown(m.cursors[i]), active) << i;
         EXPECT_EQ(FIG_soft(m.cursors[i])->palette, palettes[i]) << "not recoloured " << i;
     }
+}
+
+TEST_F(SoftCursors, EachPointerTakesItsColourSlotsPaletteAndTheDefaultSlotsWhileNobodyHasIt)
+{
+    UserMarkers& m = USER_markers;
+    const PaletteHandle fallback = FIG_palette(m.palettes[1 + USER_CARRIERCURSOR]);
+    ASSERT_NE(fallback, -1);
+    for (DisplayObject* pointer : m.pointers) {
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_EQ(SW_pointer(pointer)->palette, fallback);
+    }
+    const uint8_t slots[3] = {5, 2, 7};
+    std::memcpy(GAME_state.activecontrollers, slots, sizeof slots);
+    USER_cursorcolours();
+    for (uint32_t i = 0; i < USER_POINTERS; ++i)
+        EXPECT_EQ(SW_pointer(m.pointers[i])->palette, i < 3 ? FIG_palette(m.palettes[1 + i]) : fallback) << i;
+    // A controller gone gives its pointer the default slot's palette again.
+    GAME_state.activecontrollers[2] = USER_NONE;
+    USER_cursorcolours();
+    EXPECT_EQ(SW_pointer(m.pointers[2])->palette, fallback);
 }
 
 TEST_F(SoftCursors, TheCarrierCursorIsTheChosenSlotsFigureShownAlone)
