@@ -33,17 +33,12 @@ uint16_t imageheight(const uint8_t* image)
     return BYTES_le16(image + 6);
 }
 
-// Puts image k of the set into the pointer's texture through its palette;
-// an image of another size than the set's is not taken.
+// Puts image k of the set into the pointer's texture through its palette.
 void upload(SoftEdgePointer* p, uint32_t k)
 {
     const SoftPointerSet* set = SW_pointerset;
     if (!set || !p->texture || k >= SW_POINTERIMAGES || !set->images[k]) return;
     const uint8_t* image = set->images[k];
-    if (imagewidth(image) != set->width || imageheight(image) != set->height) {
-        APP_report("FX_drawpointer - IMAGE SIZE\n");
-        return;
-    }
     PixelFormat format = page_format8;
     if (p->palette != -1) {
         format = {};
@@ -95,6 +90,14 @@ void EDGE_loadimage(ArchiveHandle archive, int32_t entry)
             set->width = imagewidth(set->images[k]);
             set->height = imageheight(set->images[k]);
         }
+    }
+    // The pointers' textures are the last image's size, and every image is
+    // uploaded at its width: one of another size is not kept.
+    for (uint8_t*& image : set->images) {
+        if (!image || (imagewidth(image) == set->width && imageheight(image) == set->height)) continue;
+        APP_report("FX_loadimage - IMAGE SIZE %dx%d\n", imagewidth(image), imageheight(image));
+        MEM_free(0, image);
+        image = nullptr;
     }
     SW_pointerset = set;
 }

@@ -138,21 +138,22 @@ TEST_F(SoftPointerTest, TheSetKeepsFiveRawImagesRefusesBadOnesAndTakesTheLastOne
 {
     std::vector<uint8_t> shorttexels = image(32, 32, 1, 2);
     shorttexels.resize(shorttexels.size() - 1);
-    loadset({image(32, 32, 1, 2), {}, shorttexels, image(32, 32, 1, 2, 16), image(24, 16, 3, 4)});
+    // Of another size than the last, missing, short of its texels, 16-bit.
+    loadset({image(24, 16, 5, 6), {}, shorttexels, image(32, 32, 1, 2, 16), image(32, 32, 3, 4)});
     const SoftPointerSet& set = *SW_pointerset;
-    const bool kept[SW_POINTERIMAGES] = {true, false, false, false, true};
+    const bool kept[SW_POINTERIMAGES] = {false, false, false, false, true};
     for (uint32_t k = 0; k < SW_POINTERIMAGES; ++k)
         EXPECT_EQ(set.images[k] != nullptr, kept[k]) << k;
-    EXPECT_EQ(set.images[4][SW_POINTERHEADER + 24 + 23], 4) << "a copy of the entry";
-    EXPECT_EQ(set.width, 24);
-    EXPECT_EQ(set.height, 16);
-    EXPECT_EQ(HOST_logtaken().size(), 3u);
+    EXPECT_EQ(set.images[4][SW_POINTERHEADER + 32 + 23], 4) << "a copy of the entry";
+    EXPECT_EQ(set.width, 32);
+    EXPECT_EQ(set.height, 32);
+    EXPECT_EQ(HOST_logtaken().size(), 4u);
     // A pointer's own texture is the set's size.
     pointer.instance = &instance;
     EDGE_create(&pointer, nullptr);
     ASSERT_NE(instance.texture, nullptr);
-    EXPECT_EQ(instance.texture->width, 24);
-    EXPECT_EQ(instance.texture->height, 16);
+    EXPECT_EQ(instance.texture->width, 32);
+    EXPECT_EQ(instance.texture->height, 32);
     EXPECT_EQ(instance.image, EDGE_NOIMAGE);
     EXPECT_EQ(instance.palette, -1);
     EDGE_destroy(&pointer);
