@@ -98,3 +98,14 @@ uint32_t EDGE_locate(DisplayObject* pointer, int32_t quarter)
     p->y = int16_t(ay);
     return direction;
 }
+
+EdgeCorners EDGE_corners(uint32_t direction, int32_t x, int32_t y, int32_t w, int32_t h, int32_t u0, int32_t v0)
+{
+    const int32_t u1 = u0 + w - 1, v1 = v0 + h - 1;
+    const bool mirrored = direction >= 5;
+    const int32_t left = x - w / 2, top = y - h / 2;
+    return {{left, left + w, left + w, left},
+            {top, top, top + h, top + h},
+            {mirrored ? u1 : u0, mirrored ? u0 : u1, mirrored ? u0 : u1, mirrored ? u1 : u0},
+            {v0, v0, v1, v1}};
+}

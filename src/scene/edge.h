@@ -54,6 +54,14 @@ void EDGE_setcolour(DisplayObject* pointer, int32_t image, const EdgeColour& col
 // position; quarter = the image width / 4.  Where the build counts the whole
 // 640 x 480 screen as inside, a point on it gives 8 and no position.
 uint32_t EDGE_place(int32_t x, int32_t y, const EdgeBox& box, int32_t quarter, int32_t* ax, int32_t* ay);
+// The four corners of an arrow of w x h pixels centred on (x, y), clockwise
+// from the top left, and their texels from (u0, v0) to (u0 + w - 1,
+// v0 + h - 1), mirrored left to right for directions 5, 6 and 7.
+struct EdgeCorners {
+    int32_t x[4], y[4], u[4], v[4];
+};
+EdgeCorners EDGE_corners(uint32_t direction, int32_t x, int32_t y, int32_t w, int32_t h, int32_t u0, int32_t v0);
+
 // The arrow of a pointer this frame in the current view: its direction and
 // position, kept in the pointer; EDGE_INSIDE when nothing is to be drawn (no
 // target, the tracked figure drawn last frame, the target inside the box).

@@ -154,16 +154,10 @@ void FX_drawpointer(void* object)
     if (p->image != IMAGES[direction]) upload(p, IMAGES[direction]);
     if (p->image != IMAGES[direction]) return;
     const Texture* t = p->texture;
-    const int32_t w = set->width, h = set->height;
-    const uint8_t u0 = uint8_t(t->x), v0 = uint8_t(t->y), u1 = uint8_t(u0 + w - 1), v1 = uint8_t(v0 + h - 1);
-    const bool mirrored = direction >= 5;
-    const uint8_t us[4] = {mirrored ? u1 : u0, mirrored ? u0 : u1, mirrored ? u0 : u1, mirrored ? u1 : u0};
-    const uint8_t vs[4] = {v0, v0, v1, v1};
-    const int32_t left = p->edge.x - w / 2, top = p->edge.y - h / 2;
-    const int32_t xs[4] = {left, left + w, left + w, left}, ys[4] = {top, top, top + h, top + h};
+    const EdgeCorners c = EDGE_corners(direction, p->edge.x, p->edge.y, set->width, set->height, t->x, t->y);
     SoftSetupVertex v[4];
     for (int n = 0; n < 4; n++)
-        v[n] = {int16_t(xs[n]), int16_t(ys[n]), us[n], vs[n], 0};
+        v[n] = {int16_t(c.x[n]), int16_t(c.y[n]), uint8_t(c.u[n]), uint8_t(c.v[n]), 0};
     RAST_mode = RAST_MODECOPY;
     RAST_flags = FLAGS;
     RAST_triangle(&v[0], &v[1], &v[2], t->page);

@@ -112,19 +112,14 @@ void EDGE_drawcallback(void* object)
     static constexpr uint8_t cells[8] = {0, 1, 2, 3, 4, 3, 2, 1};
     static constexpr int32_t cellpos[5][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}};
     const uint32_t cell = cells[direction];
-    const int16_t u0 = int16_t(cellpos[cell][0] * cw + t->x), v0 = int16_t(cellpos[cell][1] * ch + (t->y & 0xFF));
-    const int16_t u1 = int16_t(u0 + cw - 1), v1 = int16_t(v0 + ch - 1);
-    const bool mirrored = direction >= 5;
-    const int16_t us[4] = {mirrored ? u1 : u0, mirrored ? u0 : u1, mirrored ? u0 : u1, mirrored ? u1 : u0};
-    const int16_t vs[4] = {v0, v0, v1, v1};
-    const int32_t left = p->x - cw / 2, top = p->y - ch / 2;
-    const int32_t xs[4] = {left, left + cw, left + cw, left}, ys[4] = {top, top, top + ch, top + ch};
+    const EdgeCorners c = EDGE_corners(direction, p->x, p->y, cw, ch, cellpos[cell][0] * cw + t->x,
+                                       cellpos[cell][1] * ch + (t->y & 0xFF));
     auto* quad = reinterpret_cast<PacketTexGouraudQuad*>(RENDER_allocpacket(v->table, PACKET_TEXGOURAUDQUAD));
     if (!quad) return;
     quad->head.flags0 = PACKET_PRODUCED;
     quad->page = t->page;
     for (int n = 0; n < 4; ++n) {
-        quad->points[n] = {xs[n] * 65536, ys[n] * 65536, us[n], vs[n], 256 << 16};
+        quad->points[n] = {c.x[n] * 65536, c.y[n] * 65536, int16_t(c.u[n]), int16_t(c.v[n]), 256 << 16};
         quad->colours[n] = {p->red, p->green, p->blue, 170};
     }
     if (RENDER_depthkey) {
