@@ -32,11 +32,16 @@ namespace {
 // the same attributes, as a routine inlines only into one that has them.
 // The sanitizer builds define RASTER_LIGHTINLINE (see CMakeLists.txt): forced
 // inlining there costs minutes of compiling for no use.
-#define WIDE_UNCHECKED __attribute__((no_sanitize("address", "undefined", "coverage")))
+#if defined(__clang__)
+#define WIDE_NOCHECKS no_sanitize("address", "undefined", "coverage")
+#else
+#define WIDE_NOCHECKS no_sanitize("address", "undefined") // g++ takes no "coverage" here
+#endif
+#define WIDE_UNCHECKED __attribute__((WIDE_NOCHECKS))
 #if defined(RASTER_LIGHTINLINE)
 #define WIDE_INLINE WIDE_UNCHECKED inline
 #else
-#define WIDE_INLINE __attribute__((always_inline, no_sanitize("address", "undefined", "coverage"))) inline
+#define WIDE_INLINE __attribute__((always_inline, WIDE_NOCHECKS)) inline
 #endif
 
 template <int N>
