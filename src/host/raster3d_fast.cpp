@@ -6,6 +6,15 @@
 #include "host/cpu.h"
 #include "host/raster3d_internal.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+void RASTER_outofreach(int32_t y, int32_t x0, int32_t x1)
+{
+    std::fprintf(stderr, "rasterizer: a span of row %d, pixels %d to %d, reaches past its target\n", y, x0, x1);
+    std::abort();
+}
+
 WideRoutines RASTER_wideroutines(const RasterContext& c, int filter, int addressing, bool ztest, int blendkind)
 {
     bool f565 = c.red.mask == 0xF800 && c.green.mask == 0x07E0 && c.blue.mask == 0x001F && c.alpha.mask == 0;

@@ -94,6 +94,9 @@ RasterRowsFn RASTER_rowsroutine(const RasterContext& c, int filter, int addressi
 // The routines for the cases the wide routines serve (bit for bit the
 // results of the general ones), or nulls.
 WideRoutines RASTER_wideroutines(const RasterContext& c, int filter, int addressing, bool ztest, int blend);
+// Ends the program with a message: a wide routine was handed a span that
+// reaches past its target's rows (a fault in the set-up above them).
+[[noreturn]] void RASTER_outofreach(int32_t y, int32_t x0, int32_t x1);
 // The wide routines by lane count, for a case RASTER_wideroutines has
 // checked, ztest one of RASTER_Z*; the eight-lane ones are null where the
 // build has no AVX2 code.

@@ -25,12 +25,23 @@
 
 namespace {
 
+// The routines here run without the sanitizers' checks (their loads and
+// stores are most of a sanitizer build's drawing time, a check on every
+// pixel): widerows checks each row's reach once, before its pixels, and
+// every texel index is clamped or masked into its texture.  They all carry
+// the same attributes, as a routine inlines only into one that has them.
 // The sanitizer builds define RASTER_LIGHTINLINE (see CMakeLists.txt): forced
 // inlining there costs minutes of compiling for no use.
-#if defined(RASTER_LIGHTINLINE)
-#define WIDE_INLINE inline
+#if defined(__clang__)
+#define WIDE_NOCHECKS no_sanitize("address", "undefined", "coverage")
 #else
-#define WIDE_INLINE [[gnu::always_inline]] inline
+#define WIDE_NOCHECKS no_sanitize("address", "undefined") // g++ takes no "coverage" here
+#endif
+#define WIDE_UNCHECKED __attribute__((WIDE_NOCHECKS))
+#if defined(RASTER_LIGHTINLINE)
+#define WIDE_INLINE WIDE_UNCHECKED inline
+#else
+#define WIDE_INLINE __attribute__((always_inline, WIDE_NOCHECKS)) inline
 #endif
 
 template <int N>
@@ -548,6 +559,16 @@ WIDE_INLINE typename Lanes<N>::s16 widezpass(const WideConstants<N>& k, typename
         return (k.zless & (depth < stored)) | (k.zequal & (depth == stored)) | (k.zgreater & (depth > stored));
 }
 
+// A source channel over the destination's by the source alpha (inv is 255
+// less it), rounded.
+template <int N>
+WIDE_INLINE typename Lanes<N>::u32 wideover(typename Lanes<N>::u32 source, typename Lanes<N>::u32 dest,
+                                            typename Lanes<N>::u32 alpha, typename Lanes<N>::u32 inv)
+{
+    typename Lanes<N>::u32 sum = source * alpha + dest * inv + 128;
+    return (sum + (sum >> 8)) >> 8;
+}
+
 // One group of N pixels from x on: the pixel and depth writes, the mask of
 // lanes that pass and the outputs in 16-bit lanes, the colour maths in
 // 32-bit lanes.
@@ -621,13 +642,9 @@ WIDE_INLINE void widegroup(const RasterContext& c, const WideConstants<N>& k, Wi
     if constexpr (BLEND == 1) {
         const u32 dest = __builtin_convertvector(old, u32);
         const u32 inv = 255 - outa;
-        auto over = [&](u32 source, u32 d) {
-            u32 sum = source * outa + d * inv + 128;
-            return (sum + (sum >> 8)) >> 8;
-        };
-        outr = over(outr, widen565<N>(dest >> 11, 5));
-        outg = over(outg, widen565<N>((dest >> 5) & 63, 6));
-        outb = over(outb, widen565<N>(dest & 31, 5));
+        outr = wideover<N>(outr, widen565<N>(dest >> 11, 5), outa, inv);
+        outg = wideover<N>(outg, widen565<N>((dest >> 5) & 63, 6), outa, inv);
+        outb = wideover<N>(outb, widen565<N>(dest & 31, 5), outa, inv);
     }
     const u16 pixel = widenarrow<N>((outr & k.top5) << 8 | (outg & k.top6) << 3 | outb >> 3);
     widestore16<N, REACH>(pixels, alive ? pixel : old, count);
@@ -655,12 +672,29 @@ WIDE_INLINE void widerow(const RasterContext& c, const WideConstants<N>& k, cons
         widegroup<N, FILTER, ADDR, ZTEST, BLEND, WIDE_PARTIAL>(c, k, at, step, row, zrow, x, x1 - x);
 }
 
+// Whether a row's groups stay in the target's memory: its pixels lie in a
+// row of the target, and a group reads and writes no further than the
+// row's pitch (k.wholeto).  The texture's indices are clamped or masked to
+// its size, which must not be empty.
+template <int FILTER, int ZTEST>
+bool widereach(const RasterContext& c, const RasterRow& span)
+{
+    const HostRasterTarget& target = *c.target;
+    if (span.x0 >= span.x1) return true;
+    if (target.pixels == nullptr || span.y < 0 || static_cast<uint32_t>(span.y) >= target.height) return false;
+    if (span.x0 < 0 || span.x1 > target.pitch / 2) return false;
+    if (ZTEST != RASTER_ZNONE && (target.zbuffer == nullptr || span.x1 > target.zpitch / 2)) return false;
+    return FILTER == RASTER_TEXNONE || (c.texels0 != nullptr && c.width0 > 0 && c.height0 > 0);
+}
+
 template <int N, int FILTER, int ADDR, int ZTEST, int BLEND>
-void widerows(const RasterContext& c, const RasterRow* rows, int count, const RasterAttrs& step)
+WIDE_UNCHECKED void widerows(const RasterContext& c, const RasterRow* rows, int count, const RasterAttrs& step)
 {
     const WideConstants<N> k(c, step, ZTEST != RASTER_ZNONE);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        if (!widereach<FILTER, ZTEST>(c, rows[i])) RASTER_outofreach(rows[i].y, rows[i].x0, rows[i].x1);
         widerow<N, FILTER, ADDR, ZTEST, BLEND>(c, k, rows[i], step);
+    }
 }
 
 template <int N, int FILTER, int ADDR, int ZTEST, int BLEND>

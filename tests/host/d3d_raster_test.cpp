@@ -5,6 +5,7 @@
 #include "d3d_test.h"
 #include "host/cpu.h"
 #include "host/raster3d.h"
+#include "host/raster3d_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -686,6 +687,54 @@ TEST(RasterPathsTest, WideAndGeneralRoutinesDrawTheSame)
 } // namespace
 
 namespace {
+
+// The wide routines check each span's reach once, before its pixels: a span
+// to the last pixel of the last row draws it, the four- and the eight-lane
+// routines alike; one a pixel past the target's row, above or below its rows,
+// or with a depth test past the depth rows ends the program.
+TEST(RasterPathsTest, WideRoutinesDrawToTheirTargetsEdgeAndNoFurther)
+{
+    struct Reach {
+        int32_t y, x0, x1;
+        bool ztest;
+        bool inside;
+    };
+    const Reach reaches[] = {
+        {3, 0, 12, false, true}, {3, 0, 8, true, true},    {0, 11, 12, false, true}, {3, 0, 13, false, false},
+        {4, 0, 4, false, false}, {-1, 0, 4, false, false}, {2, -1, 4, false, false}, {1, 0, 12, true, false},
+    };
+    for (const Reach& r : reaches) {
+        for (int lanes : {4, 8}) {
+            SCOPED_TRACE(testing::Message() << "row " << r.y << " " << r.x0 << ".." << r.x1 << ", lanes " << lanes);
+            const int z = r.ztest ? RASTER_ZLESSEQUAL : RASTER_ZNONE;
+            const WideRoutines wide = lanes == 4 ? RASTER_wideroutines4(RASTER_TEXNONE, RASTER_ADDRCLAMP, z, 0)
+                                                 : RASTER_wideroutines8(RASTER_TEXNONE, RASTER_ADDRCLAMP, z, 0);
+            if (!wide.rows) continue; // no eight-lane code in this build
+            // 12 pixels a row and 4 rows; the depth rows are 8 depths wide.
+            std::vector<uint16_t> pixels(12 * 4, 0x1234), depths(8 * 4, 0xFFFF);
+            HostRasterTarget target;
+            target.pixels = reinterpret_cast<uint8_t*>(pixels.data());
+            target.pitch = 24;
+            target.width = 12;
+            target.height = 4;
+            target.zbuffer = reinterpret_cast<uint8_t*>(depths.data());
+            target.zpitch = 16;
+            RasterContext c{};
+            c.target = &target;
+            c.zfunc = HOST_D3DCMP_LESSEQUAL;
+            RasterAttrs at{}, step{};
+            at.r = at.g = at.b = 255u << 16; // white
+            const RasterRow row{r.y, r.x0, r.x1, at};
+            if (!r.inside) {
+                EXPECT_DEATH(wide.rows(c, &row, 1, step), "reaches past its target");
+                continue;
+            }
+            wide.rows(c, &row, 1, step);
+            for (int32_t x = 0; x < 12; ++x)
+                EXPECT_EQ(pixels[static_cast<size_t>(r.y) * 12 + x], x >= r.x0 && x < r.x1 ? 0xFFFF : 0x1234) << x;
+        }
+    }
+}
 
 // Slivers, huge and tiny values, and values that are not numbers draw
 // something or nothing, but safely (the sanitizers watch).
