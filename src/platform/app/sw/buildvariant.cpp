@@ -50,6 +50,6 @@ constinit const BuildVariant BUILD_variant = {
     USER_SWCURSORENTRY,
     true,
     0x99999, // 9.6
-    false,
+    nullptr,
     7,
 };
