@@ -6,13 +6,15 @@
 // pinned in tests/wholeprogram/softdemogame_pinned.txt, this program's
 // replay regression (re-pinned only by a commit that says why); every PLAY
 // line keeps the rules' invariants; the game's sampled frames are 800 x 600
-// and show the field; the main menu comes back at 640 x 480.
+// and show the field, one of them as this program's own sampled golden; the
+// main menu comes back at 640 x 480.
 //
 // The digest differs from pigskin3d's on the same seed because the two
 // programs draw random numbers differently in the scene: the players' first
 // positions (two lines in every game here), the weather particles, the
 // two-endpoint line and the players' breath.  The game logic draws the same.
 #include "devdata/demoset.h"
+#include "support/golden.h"
 #include "support/play_lines.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
@@ -34,8 +36,9 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 500; // real time
 constexpr uint32_t SETTINGSFRAMES = 30;
-constexpr uint32_t MARGIN = 240;   // presented frames beyond the pinned count
-constexpr uint32_t DUMPEVERY = 50; // the sampled frames
+constexpr uint32_t MARGIN = 240;                  // presented frames beyond the pinned count
+constexpr uint32_t DUMPEVERY = 50;                // the sampled frames
+constexpr char GOLDENFRAME[] = "frame000550.ppm"; // second quarter: the field, an end zone, the posts
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "wholeprogram" / "softdemogame_pinned.txt";
 
 // The size of a sampled frame and the share of its pixels that are grass
@@ -124,6 +127,10 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
     }
     EXPECT_GE(large, 8u) << "the game's sampled frames are 800 x 600; " << set;
     EXPECT_GT(field, 0.6) << "no sampled frame shows the field";
+    support::PpmImage golden;
+    ASSERT_TRUE(support::ppm_read(dump / GOLDENFRAME, support::PpmKind::binary, &golden));
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_demogame550", golden.rgb,
+                                 golden.width, golden.height);
     const Shown last = look(frames.back());
     EXPECT_EQ(last.width, 640u) << frames.back();
     EXPECT_EQ(last.height, 480u) << frames.back();
