@@ -2,7 +2,7 @@
 // 800 x 600: the demo data set under the virtual clock with seed 1, SPACEBAR
 // on the main menu and on the controller selection, the saved game of the
 // set played from its kick-off to the final whistle with the computer on
-// both sides, and the main menu again.  Its plays, score and digest are
+// both sides, the main menu again, and the program quit from it.  Its plays, score and digest are
 // pinned in tests/wholeprogram/softdemogame_pinned.txt, this program's
 // replay regression (re-pinned only by a commit that says why); every PLAY
 // line keeps the rules' invariants; the game's sampled frames are 800 x 600
@@ -36,8 +36,9 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 500; // real time
 constexpr uint32_t SETTINGSFRAMES = 30;
-constexpr uint32_t MARGIN = 240;                  // presented frames beyond the pinned count
-constexpr uint32_t DUMPEVERY = 50;                // the sampled frames
+constexpr uint32_t MARGIN = 240;   // presented frames beyond the pinned count
+constexpr uint32_t QUITAT = 9000;  // script milliseconds: the second SPACE's, and the menu's return after it
+constexpr uint32_t DUMPEVERY = 50; // the sampled frames
 constexpr char GOLDENFRAME[] = "frame000550.ppm"; // second quarter: the field, an end zone, the posts
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "wholeprogram" / "softdemogame_pinned.txt";
 
@@ -81,7 +82,13 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
         " PIGSKIN_DISC=" + support::shell_quoted(disc) + " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
         " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(pinned.frames + MARGIN) +
         " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_EVERY=" + std::to_string(DUMPEVERY);
-    const std::string script = support::walk_spacetwice();
+    // M1's two SPACE presses, then, once the game is over and the main menu
+    // is back (the demo game takes none of the script's time), the quit box
+    // answered YES.
+    std::vector<support::WalkKey> quit;
+    support::walk_quit(quit);
+    const std::string quitkeys = support::walk_keyboard(QUITAT, quit);
+    const std::string script = support::walk_spacetwice() + quitkeys.substr(quitkeys.find('\n') + 1);
     support::write_file(set / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
     const support::ProgramRun run = support::run_program(SOFT_PROGRAM, environment, home / "log.txt", RUNSECONDS);
     ASSERT_EQ(run.code, 0) << run.log;
@@ -116,6 +123,8 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
         frames.push_back(entry.path());
     std::sort(frames.begin(), frames.end());
     ASSERT_FALSE(frames.empty());
+    EXPECT_LT(frames.size(), (pinned.frames + MARGIN) / DUMPEVERY)
+        << "the program ended by its frame count, not by the quit";
     uint32_t large = 0;
     double field = 0;
     for (const fs::path& file : frames) {
