@@ -36,10 +36,10 @@ public:
     // 26 figures in the rig's layer; false when a step failed.
     bool build(const SoftSceneConditions& c)
     {
-        static const FixedSlotSpec FIXED[4] = {{15000, 0x09}, {15000, 0x08}, {15000, 0x08}, {4000, 0x36}};
-        ANIM_openbank(ANIM_DYNAMICSLOTS, 4, FIXED, "sprites.dat", ANIM_DIRECTORYBYTES, nullptr);
+        ANIM_setup();
         opened = true;
-        const uint32_t playerbank = ANIM_loadresident(5), officialbank = ANIM_loadresident(15);
+        const uint32_t playerbank = slotof(5), officialbank = slotof(15);
+        if (playerbank == ANIM_slotcount || officialbank == ANIM_slotcount) return false;
         const uint16_t teams[SWUNI_KINDS] = {uint16_t(c.teams[0]), uint16_t(c.teams[1]), 0, 0};
         const uint16_t flags[SWUNI_KINDS] = {0, 1, 0, 0};
         UNI_loaduniforms(rig.models, teams, flags);
@@ -97,6 +97,14 @@ private:
     static constexpr int32_t YARD = 1 << 20;
     static constexpr const char* NAMES[11] = {"ABEL",   "BROOKS", "CRANE", "DUVAL",  "EADS",       "FINCH",
                                               "GARCIA", "HALE",   "IVES",  "JORDAN", "KOWALCZYK-L"};
+
+    // The slot the game's bank set-up put a resident bank in.
+    static uint32_t slotof(uint32_t bank)
+    {
+        for (uint32_t s = 0; s < ANIM_slotcount; ++s)
+            if (ANIM_slots[s].bank == bank) return s;
+        return ANIM_slotcount;
+    }
 
     // The figures are drawn from the depth-sorted list, between the buckets:
     // the ground goes below them, as the game's stadium set-up hangs it (the
