@@ -1,10 +1,13 @@
-// pigskinsw's ground and props at 640 x 480 x 8 from the kick-off camera in
-// rain on one core: grass, markings, end zones, stands, goalposts, ball, sky
-// and rain (the players come with their figures), 600 frames drawn into
-// memory without the display.  Prints the mean and 99th-percentile frame
-// time, split into the set-up (camera, the objects' draws, the depth sort)
-// and the drawing of the buckets (projection and filling), beside the 16.7 ms
-// of a 60 Hz frame.
+// pigskinsw's scene at 640 x 480 x 8 from the kick-off camera in rain on one
+// core, 600 frames drawn into memory without the display: first the ground
+// and props (grass, markings, end zones, stands, goalposts, ball, sky and
+// rain), then the same with the 22 players and 4 officials as skinned
+// figures through the figure cache, with their shadows.  Prints the mean and
+// 99th-percentile frame time, split into the set-up (camera, the objects'
+// draws, the depth sort) and the drawing of the buckets (projection,
+// filling, the figures' cache images), beside the 16.7 ms of a 60 Hz frame.
+#include "scene/frame.h"
+#include "softbuild/scene_players.h"
 #include "softbuild/scene_rig.h"
 
 #include <benchmark/benchmark.h>
@@ -32,19 +35,23 @@ double mean(const std::vector<double>& values)
     return values.empty() ? 0.0 : sum / double(values.size());
 }
 
-void softscene(benchmark::State& state)
+void run(benchmark::State& state, bool players, const char* what)
 {
     swtest::SoftSceneRig rig(640, 480);
-    if (!rig.build(swtest::SoftSceneConditions{})) {
+    swtest::SoftScenePlayers figures(rig);
+    const swtest::SoftSceneConditions conditions;
+    if (!rig.build(conditions) || (players && !figures.build(conditions))) {
         state.SkipWithError("the scene could not be built");
         return;
     }
+    if (players) figures.linecamera();
     std::vector<double> totals, setups, draws;
     for (auto _ : state) {
         totals.clear();
         setups.clear();
         draws.clear();
         for (int frame = 0; frame < kFrames; ++frame) {
+            VIEW_frameparity ^= 1; // the figures' frame start, as the frame render flips it
             rig.frame();
             setups.push_back(rig.setupms);
             draws.push_back(rig.drawms);
@@ -55,13 +62,25 @@ void softscene(benchmark::State& state)
     state.counters["p99_ms"] = percentile(totals, 0.99);
     state.counters["setup_ms"] = mean(setups);
     state.counters["draw_ms"] = mean(draws);
-    std::printf("softscene, 640 x 480 x 8, kick-off camera, rain, ground and props: %d frames\n", kFrames);
+    std::printf("softscene, 640 x 480 x 8, %s camera, rain, %s: %d frames\n", players ? "kick-off line" : "kick-off",
+                what, kFrames);
     std::printf("  frame       mean %6.2f ms   p99 %6.2f ms   (60 Hz: 16.67 ms)\n", mean(totals),
                 percentile(totals, 0.99));
     std::printf("  set-up      mean %6.2f ms   p99 %6.2f ms\n", mean(setups), percentile(setups, 0.99));
     std::printf("  drawing     mean %6.2f ms   p99 %6.2f ms\n", mean(draws), percentile(draws, 0.99));
 }
 
+void softscene(benchmark::State& state)
+{
+    run(state, false, "ground and props");
+}
+
+void softscene_players(benchmark::State& state)
+{
+    run(state, true, "ground, props, 22 players and 4 officials with shadows");
+}
+
 BENCHMARK(softscene)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(softscene_players)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

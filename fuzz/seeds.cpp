@@ -317,6 +317,13 @@ void modelseeds()
     };
     seed("swuniform", "team", uniform(devdata::demo_swteamset(0), models[186].data));
     seed("swuniform", "officials", uniform(devdata::demo_swofficialset(), models[185].data));
+
+    // The demo set's first two mark sheets.
+    std::vector<devdata::ArchiveMember> marks(size_t(std::max(devdata::DEMO_RAIN, devdata::DEMO_SNOW)) + 1,
+                                              devdata::stored_member({}));
+    devdata::demo_holdingfield(marks);
+    seed("swdecal", "mud", marks[size_t(devdata::DEMO_MARKIMAGES)].data);
+    seed("swdecal", "grass", marks[size_t(devdata::DEMO_MARKIMAGES) + 1].data);
 }
 
 void playbookseeds()

@@ -308,9 +308,15 @@ constexpr int32_t DEMO_SWBALLFINE = 16;
 constexpr uint32_t DEMO_SWSTANDS[3] = {283, 285, 94};
 std::vector<uint8_t> demo_swmodels();
 // A model of the other program's form as this program's "1FMP" file, its
-// vertices fine times finer.
+// vertices fine times finer and its points pointscale times further out:
+// this program reads a point at a quarter of its model units whatever the
+// model's scale, the other program at the model's scale, so a model drawn at
+// scale s (16.16 over 65,536) needs its points written s times out.
 struct ModelShape;
-std::vector<uint8_t> demo_swmodel(const ModelShape& model, float fine);
+std::vector<uint8_t> demo_swmodel(const ModelShape& model, float fine, float pointscale = 1.0f);
+// The scale pigskinsw's scene draws the demo stadium models at (8 times its
+// default model scale), over 65,536.
+constexpr float DEMO_SWSTADIUMSCALE = 8.0f * 0xD555 / 65536.0f;
 std::vector<uint8_t> demo_pointerimage();
 // pigskinsw's edge-pointer set in its "model01.dat": five 32 x 32 arrows
 // (up, up-right, right, down-right, down) at DEMO_SWPOINTER + 0..4, each a

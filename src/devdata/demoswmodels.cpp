@@ -46,7 +46,7 @@ SoftModelTextureShape softtexture(const ModelShape& model, const ModelTextureSha
     return out;
 }
 
-SoftModelShape softmodel(const ModelShape& model, float fine)
+SoftModelShape softmodel(const ModelShape& model, float fine, float pointscale)
 {
     SoftModelShape out;
     for (const ModelVec& v : model.vertices)
@@ -75,17 +75,19 @@ SoftModelShape softmodel(const ModelShape& model, float fine)
         }
     }
     out.meshes.push_back(mesh);
+    const float outward = fine * pointscale;
     for (const ModelPointSpec& p : model.points)
-        out.points.push_back({{unit(p.position[0], fine), unit(p.position[1], fine), unit(p.position[2], fine)},
-                              {unit(p.vector[0], fine), unit(p.vector[1], fine), unit(p.vector[2], fine)}});
+        out.points.push_back(
+            {{unit(p.position[0], outward), unit(p.position[1], outward), unit(p.position[2], outward)},
+             {unit(p.vector[0], outward), unit(p.vector[1], outward), unit(p.vector[2], outward)}});
     return out;
 }
 
 } // namespace
 
-std::vector<uint8_t> demo_swmodel(const ModelShape& model, float fine)
+std::vector<uint8_t> demo_swmodel(const ModelShape& model, float fine, float pointscale)
 {
-    return soft_model_bytes(softmodel(model, fine));
+    return soft_model_bytes(softmodel(model, fine, pointscale));
 }
 
 std::vector<uint8_t> demo_swmodels()
@@ -105,7 +107,7 @@ std::vector<uint8_t> demo_swmodels()
         uint32_t at = entry;
         for (uint32_t k = 0; k < 3; ++k)
             if (entry == DEMO_STADIUMMODEL + 2 * k) at = DEMO_SWSTANDS[k];
-        members[at] = stored_member(demo_swmodel(model, 1.0f));
+        members[at] = stored_member(demo_swmodel(model, 1.0f, DEMO_SWSTADIUMSCALE));
     }
     return make_archive(members).bytes;
 }

@@ -65,8 +65,8 @@ void storerecord(std::vector<uint8_t>& out, uint32_t frame, const ReplayFrameDes
         .field(f.ticks, 4)
         .store(out, at + 4);
     Word().field(f.ballx, 11).field(f.ballz, 10).field(0, 9).field(f.ballvisible ? 1 : 0, 1).store(out, at + 8);
-    // Colour 0, both ball angles 0, then ten bits always set.
-    Word().field(0, 22).field(0x3FF, 10).store(out, at + 12);
+    // Colour 0, both ball angles 0, then the pair (all ten bits set for none).
+    Word().field(0, 22).field(f.pair[0], 5).field(f.pair[1], 5).store(out, at + 12);
     out.at(CARRIERS + frame) = f.carrier;
 }
 

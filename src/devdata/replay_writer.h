@@ -28,6 +28,9 @@ struct ReplayFrameDesc {
     int32_t ballx = 0, bally = 0, ballz = 0; // sixteenths of a yard
     bool ballvisible = true;
     uint8_t carrier = 3; // bits 0-1 the team (3 nobody), bits 2-5 the slot
+    // Engaged players: team 0's row place, then team 1's (5 bits each; both
+    // 31, all ten bits set, for none).
+    uint8_t pair[2] = {31, 31};
 };
 
 struct ReplayDesc {

@@ -32,10 +32,10 @@ constexpr int32_t OFFANIM_FIRSTDOWN = 5, OFFANIM_WALK = 7, OFFANIM_ANNOUNCE = 8,
 constexpr int32_t OFFANIM_THROWFLAG = 12, OFFANIM_SIDELINESTAND = 519, OFFANIM_SIDELINEWALK = 520;
 
 // The first-down line and the injury cart are models of "model01.dat" at
-// these entries (our numbers), the cart at its stated scale; the line model
-// stands in one ordering layer by the near half of the field, another beyond.
+// these entries (our numbers), the cart at its program's scale; the line
+// model stands in one ordering layer by the near half of the field, another
+// beyond.
 constexpr uint32_t OFFICIALS_LINEMODEL = 46, OFFICIALS_CARTMODEL = 47;
-constexpr int32_t OFFICIALS_CARTSCALE = 754974;
 constexpr uint32_t OFFICIALS_LINENEAR = 9, OFFICIALS_LINEFAR = 11;
 
 // The four sideline marks {x, y} (12.20 yards): the front chain pole, the

@@ -14,6 +14,7 @@
 #include "onfield/figure.h"
 #include "onfield/phys.h"
 #include "onfield/play.h"
+#include "platform/build.h"
 #include "platform/framestate.h"
 #include "scene/model.h"
 #include "scene/stadium.h"
@@ -153,7 +154,7 @@ int32_t RULE_injurycart(int32_t mode, ActorRecord* injured)
     c = {};
     // The cart's node drives it: made once, hidden until it is shown at the
     // side line and again when the cart has left.
-    if (node == nullptr) node = createmodel(OFFICIALS_CARTMODEL, OFFICIALS_CARTSCALE);
+    if (node == nullptr) node = createmodel(OFFICIALS_CARTMODEL, BUILD_variant.cartscale);
     if (node != nullptr) {
         OBJ_hide(node);
         node->callback = RULE_cartframe;
@@ -183,6 +184,7 @@ void RULE_cartreset()
 void RULE_cartframe(DisplayObject*)
 {
     InjuryCart& c = RULE_cart;
+    if (c.node != nullptr && BUILD_variant.cartpalette != nullptr) BUILD_variant.cartpalette(c.node);
     const int32_t ticks = VIEW_frameticks;
     ActorRecord* player = c.player;
     if (c.state != 8 && (player == nullptr || player->figure == nullptr)) {
@@ -271,10 +273,14 @@ namespace {
 InjuryCart savedcart = {};
 } // namespace
 
+// The cart taken down for the pause menu: kept where it is, hidden, and
+// both cameras given this program's shot cue when one was out.
 void RULE_savecart()
 {
     savedcart = RULE_cart;
-    if (RULE_cart.node != nullptr) OBJ_hide(RULE_cart.node);
+    if (RULE_cart.node == nullptr) return;
+    OBJ_hide(RULE_cart.node);
+    if (RULE_cart.state < 8) CAM_setcue(BUILD_variant.cartremovecue);
 }
 
 void RULE_restorecart()

@@ -103,11 +103,11 @@ struct BuildVariant {
     int32_t cursorentry;
     bool slotcursors;
     // The injury cart: its model's scale on each axis (16.16: 11.52 or 9.6),
-    // whether each step turns its palette's two 16-colour runs by one place,
-    // and the shot cue both cameras take when the cart is taken down for the
-    // pause menu.
+    // what each of its steps does to its model's palette first (turns its
+    // two 16-colour runs by one place; null: nothing), and the shot cue both
+    // cameras take when the cart is taken down for the pause menu.
     int32_t cartscale;
-    bool cartpalette;
+    void (*cartpalette)(DisplayObject* cart);
     uint8_t cartremovecue;
     // The model archive's entry of the edge pointers' image set (12 or 13),
     // and whether a pointer's free box is moved out by half the display's

@@ -25,6 +25,7 @@ constexpr uint8_t SWMODEL_PLACEDTEXTURES = 0x20;
 // Instance flags.
 constexpr uint8_t SWMODEL_PLACED = 0x01;
 constexpr uint8_t SWMODEL_COPY = 0x02;
+constexpr uint8_t SWMODEL_CARRIED = 0x10; // riding on a figure (UNI_attachmodel)
 constexpr uint8_t SWMODEL_NEAR = 0x20;
 
 // The model file's header offsets, in their order at byte 8.
@@ -60,10 +61,11 @@ struct SoftModelInstance {
     SoftModelFile* file; // null: refused, draws nothing
     int16_t depthkey;
     uint32_t bucket; // 0: the depth-sorted list
-    uint8_t flags;   // SWMODEL_PLACED, SWMODEL_COPY, SWMODEL_NEAR
+    uint8_t flags;   // SWMODEL_PLACED, SWMODEL_COPY, SWMODEL_CARRIED, SWMODEL_NEAR
     int16_t angles[3];
-    int32_t position[3]; // 16.16 world units
-    int32_t scale[3];    // 16.16
+    int16_t carriedangle; // 12-bit: the carrying figure's heading turned half a turn
+    int32_t position[3];  // 16.16 world units
+    int32_t scale[3];     // 16.16
     SortedDrawCallback* record;
 };
 
@@ -86,6 +88,12 @@ void MODEL_getpoints(DisplayObject* object, int32_t a[3], int32_t b[3], uint32_t
 void MODEL_drawnow(DisplayObject* object);
 // The 16.16 depth of the placed model's origin; 0 when not placed.
 int32_t MODEL_updatedepth(DisplayObject* object);
+
+// A model carried by a figure: its angles and world position (16.16) as
+// given, its carried angle from the figure's heading, and the carried flag;
+// detaching clears the flag only.
+void UNI_attachmodel(DisplayObject* figure, DisplayObject* model, const int16_t angles[3], const int32_t position[3]);
+void UNI_detachmodel(DisplayObject* model);
 
 void MODEL_sorteddraw(void* object);
 void MODEL_drawmeshes(const SoftModelInstance* instance, const SoftModelFile* file);

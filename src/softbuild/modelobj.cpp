@@ -6,6 +6,7 @@
 #include "graphics/ordertable.h"
 #include "platform/build.h"
 #include "platform/bytes.h"
+#include "scene/anim.h"
 #include "scene/model.h"
 #include "scene/view.h"
 #include "softbuild/model.h"
@@ -114,6 +115,21 @@ void MODEL_setdirty(DisplayObject* object)
     SoftModelInstance* m = MODEL_soft(object);
     m->flags |= SWMODEL_PLACED;
     if (!m->record) m->record = SW_adddepthcallback(MODEL_sorteddraw, object, 0);
+}
+
+void UNI_attachmodel(DisplayObject* figure, DisplayObject* model, const int16_t angles[3], const int32_t position[3])
+{
+    SoftModelInstance* m = MODEL_soft(model);
+    std::memcpy(m->angles, angles, sizeof m->angles);
+    std::memcpy(m->position, position, sizeof m->position);
+    const int32_t heading = ANIM_getheading(ANIM_characterstate(figure));
+    m->carriedangle = static_cast<int16_t>((4096 - heading + 2048) & 0xFFF);
+    m->flags |= SWMODEL_CARRIED;
+}
+
+void UNI_detachmodel(DisplayObject* model)
+{
+    MODEL_soft(model)->flags &= static_cast<uint8_t>(~SWMODEL_CARRIED);
 }
 
 void MODEL_setangles(DisplayObject* object, int16_t x, int16_t y, int16_t z)

@@ -219,6 +219,27 @@ TEST_F(ReplayFile, AReplayShownInsideAGameGivesTheRunningGameBack)
     EXPECT_EQ(GAME_setup.kind, 1) << "the game keeps its kind";
 }
 
+// A replay file pigskinsw writes, with a pair in its frames, loads here as
+// any other: the pair bits are read by nobody in this program.
+TEST_F(ReplayFile, AFileWithPairBitsLoadsAsAnyOther)
+{
+    ASSERT_EQ(REPLAY_save(), 1);
+    support::ReplayDesc desc = support::demo_replaydesc();
+    for (support::ReplayFrameDesc& frame : desc.frames) {
+        frame.pair[0] = 3;
+        frame.pair[1] = 7;
+    }
+    const std::vector<uint8_t> file = support::write_replayfile(devdata::demo_savedgame(), desc);
+    ASSERT_EQ(file.size(), size_t{REPLAY_FILEBYTES});
+    EXPECT_EQ(BYTES_le32(file.data() + SAVEDGAME_BYTES + RPB_FRAMES + 12) >> 22, 3u | 7u << 5);
+    std::memcpy(chunk(), file.data(), file.size());
+    SAVE_sealchunk("IRSV", FE_saveslots[FE_KIND_REPLAY]);
+    HOST_logcapture(true);
+    EXPECT_EQ(REPLAY_load(), 1);
+    EXPECT_EQ(reports(), 0u);
+    HOST_logcapture(false);
+}
+
 TEST_F(ReplayFile, AHostileReplayIsRefusedAndNothingChanges)
 {
     struct Case {

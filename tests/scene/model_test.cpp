@@ -3,6 +3,7 @@
 // opacity, facing and winding, flipped views, angles and the two-texture pass.
 #include "graphics/objtypes.h"
 #include "modelfixture.h"
+#include "platform/build.h"
 #include "platform/bytes.h"
 #include "scene/modelint.h"
 
@@ -427,6 +428,27 @@ TEST_F(ModelFixture, PointsComeOutInWorldUnitsAndPalettesCycle)
     EXPECT_EQ(entries[5], before[0]);
     MODEL_cyclepalette(object, 5, 255);
     EXPECT_EQ(entries[255], before[0]);
+}
+
+// The injury cart's step turns its palette's first two 16-colour runs by one
+// place each and leaves the rest.
+TEST_F(ModelFixture, TheCartsStepTurnsBothSixteenColourRuns)
+{
+    openmodels({devdata::make_model(triangle(A, B, C, textured()))});
+    DisplayObject* cart = createmodel(0);
+    ASSERT_NE(BUILD_variant.cartpalette, nullptr);
+    const PaletteDesc* palette = PAL_get(instance(cart)->palettes[0]);
+    ASSERT_NE(palette, nullptr);
+    const auto* entries = static_cast<const uint32_t*>(palette->entries);
+    const std::vector<uint32_t> before(entries, entries + 33);
+    ASSERT_NE(before[0], before[1]);
+    BUILD_variant.cartpalette(cart);
+    for (uint32_t i = 0; i < 33; i++) {
+        const uint32_t from = i == 15 ? 0 : i == 31 ? 16 : i == 32 ? 32 : i + 1;
+        EXPECT_EQ(entries[i], before[from]) << i;
+    }
+    EXPECT_EQ(BUILD_variant.cartscale, 0xB851E);
+    EXPECT_EQ(BUILD_variant.cartremovecue, 2);
 }
 
 TEST_F(ModelFixture, AnAttachedModelTurnsWithTheCharacter)

@@ -2,10 +2,13 @@
 // figures when it starts and unlinks them when it ends; the replay records
 // one pair a frame in its flag word, puts it back when the frame is shown
 // (an index outside the row is no pair, reported once), and a kept scene
-// gives every figure its partner back.
+// gives every figure its partner back; replay files of either program show
+// their own pairs only.
 #include "game/replay.h"
 #include "game/replayint.h"
 
+#include "devdata/demoset.h"
+#include "devdata/replay_writer.h"
 #include "graphics/object.h"
 #include "graphics/objtypes.h"
 #include "host/log.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -200,6 +204,38 @@ TEST_F(SoftFigurePairs, AKeptSceneGivesThePartnersBack)
     for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
         const int32_t want = i == 2 ? 17 : i == 17 ? 2 : i == 10 ? 11 : i == 11 ? 10 : -1;
         EXPECT_EQ(partnerof(i), want) << i;
+    }
+}
+
+// Replay files written by either program: the other program's, with all ten
+// bits of every frame set, shows every figure apart; one with a pair in its
+// frames shows that pair.
+TEST_F(SoftFigurePairs, ReplayFilesOfEitherProgramShowTheirOwnPairsOnly)
+{
+    REPLAY_init();
+    const struct {
+        const char* name;
+        uint8_t pair[2];
+        int32_t a, b; // the recorded indices shown linked; -1 for none
+    } cases[] = {{"pigskin3d's file", {31, 31}, -1, -1}, {"a file with pair bits", {6, 2}, 6, 11 + 2}};
+    for (const auto& c : cases) {
+        devdata::ReplayDesc desc = devdata::demo_replaydesc();
+        for (devdata::ReplayFrameDesc& frame : desc.frames)
+            std::copy(c.pair, c.pair + 2, frame.pair);
+        const std::vector<uint8_t> buffer = devdata::write_replaybuffer(desc);
+        ASSERT_EQ(buffer.size(), size_t{REPLAY_BUFFERBYTES});
+        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
+        for (int32_t i = 0; i < REPLAY_PLAYERS; ++i)
+            SW_linkfigures(figure(i), figure((i + 5) % REPLAY_PLAYERS));
+        HOST_logcapture(true);
+        REPLAY_g.position = 0;
+        REPLAY_applyframe();
+        EXPECT_TRUE(HOST_logtaken().empty()) << c.name;
+        HOST_logcapture(false);
+        for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
+            const int32_t want = i == c.a ? c.b : i == c.b ? c.a : -1;
+            EXPECT_EQ(partnerof(i), want) << c.name << " player " << i;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "devdata/softmodel_writer.h"
 #include "graphics/texpage.h"
 #include "platform/bytes.h"
+#include "scene/anim.h"
 #include "scene/model.h"
 #include "softbuild/fill.h"
 #include "softbuild/model.h"
@@ -410,6 +411,37 @@ TEST_F(SoftModelTest, CopiesShareTheFileAndGetARecordOnceTheirTemplateIsPlaced)
     OBJ_destroy(layer, unplaced);
     OBJ_destroy(layer, placed);
     EXPECT_TRUE(HOST_logtaken().empty());
+}
+
+// A carried model takes the angles and position as given and a carried
+// angle half a turn from the figure's heading; detaching clears the flag
+// and leaves the rest.
+TEST_F(SoftModelTest, ACarriedModelTakesItsFiguresHeadingTurnedHalfATurn)
+{
+    DisplayObject* ball = create(TRIANGLES);
+    CharacterHead head{};
+    DisplayObject figure{};
+    figure.type = ANIM_CHARACTERTYPE;
+    figure.instance = &head;
+    const int16_t angles[3] = {-5, 1024, 4000};
+    const int32_t at[3] = {ONE, -2 * ONE, 300 * ONE};
+    const struct {
+        uint16_t heading;
+        int16_t carried;
+    } cases[] = {{0, 2048}, {1024, 1024}, {2048, 0}, {3000, 3144}, {4095, 2049}};
+    for (const auto& c : cases) {
+        head.anim.heading = c.heading;
+        UNI_attachmodel(&figure, ball, angles, at);
+        const SoftModelInstance* m = MODEL_soft(ball);
+        EXPECT_EQ(m->carriedangle, c.carried) << c.heading;
+        EXPECT_EQ(m->flags & SWMODEL_CARRIED, SWMODEL_CARRIED);
+        EXPECT_EQ(std::vector<int16_t>(m->angles, m->angles + 3), std::vector<int16_t>(angles, angles + 3));
+        EXPECT_EQ(std::vector<int32_t>(m->position, m->position + 3), std::vector<int32_t>(at, at + 3));
+    }
+    UNI_detachmodel(ball);
+    EXPECT_EQ(MODEL_soft(ball)->flags & SWMODEL_CARRIED, 0);
+    EXPECT_EQ(MODEL_soft(ball)->carriedangle, 2049);
+    OBJ_destroy(layer, ball);
 }
 
 // The demo set's models of this program load without a report, and the

@@ -1,13 +1,15 @@
 // pigskinsw's own stadium set-up on the rig's archives: the grass tiles and
 // flat field colour by turf and weather, the stands at their mapped entry,
 // the markings and the field-effect set, the end zones' entries, buckets and
-// places; and the detail options applied after it.
+// places; the sideline props beside the field, not on it; and the detail
+// options applied after it.
 #include "devdata/archive_writer.h"
 #include "devdata/tileset_writer.h"
 #include "frontend/records/usersettings.h"
 #include "game/records/state.h"
 #include "game/records/team.h"
 #include "graphics/picture.h"
+#include "scene/sceneobj.h"
 #include "scene/stadium.h"
 #include "scene/stadiummodel.h"
 #include "softbuild/scene_rig.h"
@@ -184,6 +186,21 @@ TEST_F(SoftStadiumBuild, DetailOffHidesTheGrassAndEffectsAndTurnsASnowFieldsColo
         SCENE_layer = rig.layer;
     }
     WX_enable(0);
+}
+
+// The props (benches and drinks tables) stand outside the side lines, from
+// the stands' reference point.
+TEST_F(SoftStadiumBuild, TheSidelinePropsStandBesideTheField)
+{
+    constexpr int32_t SIDELINE = 427 << 16; // 26.7 yards, in field units
+    build(0, 0, 1);
+    SCENE_buildgoalposts(rig.models);
+    std::vector<int32_t> outside;
+    for (DisplayObject* prop : SCENE_sideline.props)
+        if (prop) outside.push_back(prop->x > SIDELINE || prop->x < -SIDELINE);
+    for (DisplayObject* prop : SCENE_sideline.moreprops)
+        if (prop) outside.push_back(prop->x > SIDELINE || prop->x < -SIDELINE);
+    EXPECT_EQ(outside, std::vector<int32_t>(10, 1));
 }
 
 } // namespace

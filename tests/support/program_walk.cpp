@@ -1,7 +1,10 @@
 // Scripted walks through the running program's screens.
 #include "support/program_walk.h"
 
+#include "frontend/usersettings.h"
+#include "platform/bytes.h"
 #include "support/program_folder.h"
+#include "support/save_writer.h"
 #include "support/support.h"
 
 #include <sstream>
@@ -145,6 +148,25 @@ GameRun run_game(const std::string& program, const std::filesystem::path& set, c
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("SCREEN ", 0) == 0) run.screens.push_back(line.substr(7));
     return run;
+}
+
+bool ask_screensize(const std::filesystem::path& home, uint16_t width, uint16_t height)
+{
+    const std::filesystem::path file = home / "save" / "KRVK99 SETTINGS";
+    std::vector<uint8_t> bytes = read_file(file);
+    for (size_t at : save_chunkplaces(bytes)) {
+        if (std::string(bytes.begin() + long(at), bytes.begin() + long(at + 4)) != "USET") continue;
+        uint8_t* data = bytes.data() + at + kSaveHeaderBytes;
+        BYTES_putle16(data + USET_SCREENWIDTH, width);
+        BYTES_putle16(data + USET_SCREENHEIGHT, height);
+        BYTES_putle16(data + USET_SCREENSIZE, width);
+        const uint32_t length = get_le32_at(bytes, at + kSaveChunkLengthAt);
+        put_le32_at(bytes, at + kSaveChunkSumAt, byte_sum(data, length - kSaveHeaderBytes));
+        reseal_save(bytes);
+        write_file(file, bytes);
+        return true;
+    }
+    return false;
 }
 
 } // namespace support

@@ -76,5 +76,9 @@ struct GameRun {
 // time is ended (exit code 124).
 GameRun run_game(const std::string& program, const std::filesystem::path& set, const std::filesystem::path& disc,
                  const std::string& script, const std::filesystem::path& dump, uint32_t frames, uint32_t seconds);
+// Makes the settings file a first run wrote in the program folder home ask
+// for a screen of width x height (and name width the largest width found);
+// false when it holds no user settings.
+bool ask_screensize(const std::filesystem::path& home, uint16_t width, uint16_t height);
 
 } // namespace support

@@ -7,14 +7,11 @@
 // same screens: the matchup (drawn at 640 x 480 before its switch) and the
 // loading screens look alike; pigskinsw's own frames are its goldens.
 #include "devdata/demoset.h"
-#include "frontend/usersettings.h"
-#include "platform/bytes.h"
 #include "support/golden.h"
 #include "support/likeness.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
 #include "support/program_walk.h"
-#include "support/save_writer.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -40,28 +37,6 @@ fs::path framepath(const fs::path& dump, uint32_t frame)
     char name[32];
     std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
     return dump / name;
-}
-
-// The settings file a first short run wrote, made to ask for 800 x 600 (and
-// to name 800 the largest width found).
-void ask800x600(const fs::path& home)
-{
-    const fs::path file = home / "save" / "KRVK99 SETTINGS";
-    std::vector<uint8_t> bytes = support::read_file(file);
-    for (size_t at : support::save_chunkplaces(bytes)) {
-        if (std::string(bytes.begin() + long(at), bytes.begin() + long(at + 4)) != "USET") continue;
-        uint8_t* data = bytes.data() + at + support::kSaveHeaderBytes;
-        BYTES_putle16(data + USET_SCREENWIDTH, 800);
-        BYTES_putle16(data + USET_SCREENHEIGHT, 600);
-        BYTES_putle16(data + USET_SCREENSIZE, 800);
-        const uint32_t length = support::get_le32_at(bytes, at + support::kSaveChunkLengthAt);
-        support::put_le32_at(bytes, at + support::kSaveChunkSumAt,
-                             support::byte_sum(data, length - support::kSaveHeaderBytes));
-        support::reseal_save(bytes);
-        support::write_file(file, bytes);
-        return;
-    }
-    ADD_FAILURE() << "no user settings in " << file;
 }
 
 // The frames of one size, in order.
@@ -104,7 +79,7 @@ ProgramFrames runat800(const std::string& program, const fs::path& home, const f
     ProgramFrames out;
     const support::GameRun first = support::run_game(program, home, disc, "", "", SETTINGSFRAMES, RUNSECONDS);
     EXPECT_EQ(first.code, 0) << first.log;
-    ask800x600(home);
+    EXPECT_TRUE(support::ask_screensize(home, 800, 600)) << "no user settings in " << home;
     out.dump = home / "frames";
     out.run = support::run_game(program, home, disc, support::walk_spacetwice(), out.dump, FRAMES, RUNSECONDS);
     return out;

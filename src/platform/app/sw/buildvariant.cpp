@@ -50,7 +50,7 @@ constinit const BuildVariant BUILD_variant = {
     USER_SWCURSORENTRY,
     true,
     0x99999, // 9.6
-    false,
+    nullptr,
     7,
     13,
     true,

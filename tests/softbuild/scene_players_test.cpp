@@ -1,0 +1,79 @@
+// pigskinsw's kick-off scene with its 22 players and 4 officials on the demo
+// set, from behind the kicking side: built and drawn with no report, the
+// figures in the view drawn, the same every run and equal to this program's
+// own golden image; the middle player left out or turned a quarter changes
+// the frame.
+#include "host/log.h"
+#include "scene/frame.h"
+#include "scene/uniform.h"
+#include "softbuild/scene_players.h"
+#include "softbuild/scene_rig.h"
+#include "support/golden.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t W = 320, H = 240;
+constexpr int FRAMES = 4;
+
+std::vector<uint32_t> packed(const std::vector<uint8_t>& rgb)
+{
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        out.push_back(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
+    return out;
+}
+
+enum class Change { none, leftout, turned };
+
+struct Drawn {
+    std::vector<uint32_t> rgb;
+    std::vector<std::string> reports;
+    uint32_t onscreen = 0;
+};
+
+Drawn run(Change change)
+{
+    HOST_logcapture(true);
+    Drawn out;
+    {
+        swtest::SoftSceneRig rig(W, H);
+        swtest::SoftScenePlayers players(rig);
+        const swtest::SoftSceneConditions conditions;
+        EXPECT_TRUE(rig.build(conditions)) << rig.failed;
+        EXPECT_TRUE(players.build(conditions));
+        EXPECT_EQ(players.figures.size(), 26u);
+        players.linecamera();
+        if (change == Change::leftout && !players.figures.empty()) OBJ_hide(players.figures[5]);
+        if (change == Change::turned && !players.figures.empty())
+            ANIM_setheading(ANIM_characterstate(players.figures[5]), 1024);
+        for (int f = 0; f < FRAMES; ++f) {
+            VIEW_frameparity ^= 1;
+            rig.frame();
+        }
+        for (DisplayObject* figure : players.figures)
+            out.onscreen += UNI_wasdrawn(figure);
+        out.rgb = packed(rig.rgb());
+    }
+    out.reports = HOST_logtaken();
+    HOST_logcapture(false);
+    return out;
+}
+
+TEST(SoftScenePlayers, TheKickOffLineUpIsDrawnQuietlyTheSameEveryRunAndAsItsGolden)
+{
+    const Drawn first = run(Change::none);
+    EXPECT_TRUE(first.reports.empty()) << (first.reports.empty() ? "" : first.reports.front());
+    EXPECT_EQ(first.onscreen, 18u); // the kicking side's four widest and four more are outside the view
+    EXPECT_EQ(run(Change::none).rgb, first.rgb);
+    support::expectgoldensampled(std::filesystem::path(__FILE__).parent_path() / "golden", "sw_players", first.rgb, W,
+                                 H);
+    EXPECT_NE(run(Change::leftout).rgb, first.rgb) << "a player left out";
+    EXPECT_NE(run(Change::turned).rgb, first.rgb) << "a player turned a quarter";
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// The demo game in pigskinsw as a user starts it, with a settings file of
+// 800 x 600: the demo data set under the virtual clock with seed 1, SPACEBAR
+// on the main menu and on the controller selection, the saved game of the
+// set played from its kick-off to the final whistle with the computer on
+// both sides, the main menu again, and the program quit from it.  Its plays, score and digest are
+// pinned in tests/wholeprogram/softdemogame_pinned.txt, this program's
+// replay regression (re-pinned only by a commit that says why); every PLAY
+// line keeps the rules' invariants; the game's sampled frames are 800 x 600
+// and show the field, one of them as this program's own sampled golden; the
+// main menu comes back at 640 x 480.
+//
+// The digest differs from pigskin3d's on the same seed because the two
+// programs draw random numbers differently in the scene: the players' first
+// positions (two lines in every game here), the weather particles, the
+// two-endpoint line and the players' breath.  The game logic draws the same.
+#include "devdata/demoset.h"
+#include "support/golden.h"
+#include "support/play_lines.h"
+#include "support/ppm.h"
+#include "support/program_folder.h"
+#include "support/program_walk.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t RUNSECONDS = 500; // real time
+constexpr uint32_t SETTINGSFRAMES = 30;
+constexpr uint32_t MARGIN = 240;   // presented frames beyond the pinned count
+constexpr uint32_t QUITAT = 9000;  // script milliseconds: the second SPACE's, and the menu's return after it
+constexpr uint32_t DUMPEVERY = 50; // the sampled frames
+constexpr char GOLDENFRAME[] = "frame000550.ppm"; // second quarter: the field, an end zone, the posts
+const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "wholeprogram" / "softdemogame_pinned.txt";
+
+// The size of a sampled frame and the share of its pixels that are grass
+// green.
+struct Shown {
+    uint32_t width = 0, height = 0;
+    double grass = 0;
+};
+
+Shown look(const fs::path& file)
+{
+    support::PpmImage image;
+    Shown shown;
+    if (!support::ppm_read(file, support::PpmKind::binary, &image)) return shown;
+    shown.width = image.width;
+    shown.height = image.height;
+    uint32_t grass = 0;
+    for (uint32_t rgb : image.rgb) {
+        const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+        if (g > r + 20 && g > b + 20) ++grass;
+    }
+    shown.grass = image.rgb.empty() ? 0 : double(grass) / double(image.rgb.size());
+    return shown;
+}
+
+TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
+{
+    const support::Pinned pinned = support::readpinned(PINNEDFILE);
+    ASSERT_GT(pinned.frames, 0u) << PINNEDFILE;
+    const fs::path set = support::make_temp_dir("softdemogame");
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    const fs::path home = set / devdata::DEMO_SWFOLDER, disc = set / devdata::DEMO_DISC;
+    const support::GameRun first = support::run_game(SOFT_PROGRAM, home, disc, "", "", SETTINGSFRAMES, RUNSECONDS);
+    ASSERT_EQ(first.code, 0) << first.log;
+    ASSERT_TRUE(support::ask_screensize(home, 800, 600));
+
+    const fs::path dump = set / "frames";
+    const std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(home) +
+        " PIGSKIN_DISC=" + support::shell_quoted(disc) + " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
+        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(pinned.frames + MARGIN) +
+        " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_EVERY=" + std::to_string(DUMPEVERY);
+    // M1's two SPACE presses, then, once the game is over and the main menu
+    // is back (the demo game takes none of the script's time), the quit box
+    // answered YES.
+    std::vector<support::WalkKey> quit;
+    support::walk_quit(quit);
+    const std::string quitkeys = support::walk_keyboard(QUITAT, quit);
+    const std::string script = support::walk_spacetwice() + quitkeys.substr(quitkeys.find('\n') + 1);
+    support::write_file(set / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    const support::ProgramRun run = support::run_program(SOFT_PROGRAM, environment, home / "log.txt", RUNSECONDS);
+    ASSERT_EQ(run.code, 0) << run.log;
+
+    std::vector<std::string> folded;
+    std::vector<support::PlayLine> plays;
+    std::string end;
+    std::istringstream lines(run.log);
+    for (std::string line; std::getline(lines, line);) {
+        support::PlayLine p;
+        std::string kept;
+        if (support::parseplay(line, &p)) {
+            plays.push_back(p);
+            kept = "PLAY";
+        } else if (line.rfind("SCREEN ", 0) == 0 || line.rfind("GAME ", 0) == 0) {
+            kept = line;
+        }
+        if (line.rfind("GAME END", 0) == 0) end = line;
+        if (!kept.empty() && (folded.empty() || kept != "PLAY" || folded.back() != "PLAY")) folded.push_back(kept);
+    }
+    const std::vector<std::string> expected = {
+        "SCREEN MAINmenu", "SCREEN CONTROLLERselect", "GAME START 8 resume 1 seed 1", "PLAY", end, "SCREEN MAINmenu"};
+    EXPECT_EQ(folded, expected);
+    EXPECT_EQ(end, support::pinnedend(pinned));
+    EXPECT_EQ(plays.size(), pinned.plays);
+    support::expectinvariants(plays, "pigskinsw seed 1");
+
+    // The game's frames are 800 x 600 and one of them is mostly the field;
+    // the last one is the main menu again at 640 x 480.
+    std::vector<fs::path> frames;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dump))
+        frames.push_back(entry.path());
+    std::sort(frames.begin(), frames.end());
+    ASSERT_FALSE(frames.empty());
+    EXPECT_LT(frames.size(), (pinned.frames + MARGIN) / DUMPEVERY)
+        << "the program ended by its frame count, not by the quit";
+    uint32_t large = 0;
+    double field = 0;
+    for (const fs::path& file : frames) {
+        const Shown shown = look(file);
+        if (shown.width != 800) continue;
+        EXPECT_EQ(shown.height, 600u) << file;
+        ++large;
+        field = std::max(field, shown.grass);
+    }
+    EXPECT_GE(large, 8u) << "the game's sampled frames are 800 x 600; " << set;
+    EXPECT_GT(field, 0.6) << "no sampled frame shows the field";
+    support::PpmImage golden;
+    ASSERT_TRUE(support::ppm_read(dump / GOLDENFRAME, support::PpmKind::binary, &golden));
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_demogame550", golden.rgb,
+                                 golden.width, golden.height);
+    const Shown last = look(frames.back());
+    EXPECT_EQ(last.width, 640u) << frames.back();
+    EXPECT_EQ(last.height, 480u) << frames.back();
+    if (!::testing::Test::HasFailure()) fs::remove_all(set);
+}
+
+} // namespace
