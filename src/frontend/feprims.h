@@ -219,6 +219,9 @@ constexpr int32_t FE_FOARROWNEXT = 7;
 // FE_FOPORTRAITENTRY (the first portrait slot's).
 constexpr uint32_t FE_FOPORTRAITENTRY = 34;
 constexpr uint32_t FE_FOICONENTRY = 36;
+// Chosen: PLAYERstats shows the same two pictures beside its card (the
+// cursor player's portrait and his team's icon).
+constexpr uint16_t FE_PRIM_STATSPICTURES = 4152;
 // The in-game menus (ours, not given by the prim set's own table): the pause,
 // post-game and halftime boxes and the game settings with their cursor bars.
 constexpr uint16_t FE_PRIM_PAUSEBOX = 1752;
