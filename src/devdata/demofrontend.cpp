@@ -348,6 +348,10 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     arrows.picture(40, 100, static_cast<uint8_t>(FE_FOPORTRAITENTRY));
     arrows.picture(140, 100, static_cast<uint8_t>(FE_FOICONENTRY));
     prims[FE_PRIM_FOARROWS / 4] = bare_prim(arrows);
+    PrimStream playerpictures;
+    playerpictures.picture(40, 100, static_cast<uint8_t>(FE_FOPORTRAITENTRY));
+    playerpictures.picture(140, 100, static_cast<uint8_t>(FE_FOICONENTRY));
+    prims[FE_PRIM_STATSPICTURES / 4] = bare_prim(playerpictures);
     prims[FE_PRIM_GAMELIST / 4] = seasonlistprim(FE_GAMELISTROWS, FE_GAMELISTCOLUMNS, 58, FE_GAMELISTTITLESLOT, 2);
     prims[FE_PRIM_TEAMSCHEDULE / 4] =
         seasonlistprim(FE_TEAMSCHEDULEROWS, FE_TEAMSCHEDULECOLUMNS, 58, FE_TEAMSCHEDULEHEADSLOT, 7);

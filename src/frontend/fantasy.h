@@ -33,6 +33,8 @@ enum : int32_t {
     FANTMENU_ITEMS,
     FANTMENU_SHOWN = FANTMENU_VIEWROSTER,
 };
+// Whether the draft board shows its round summary.
+bool FE_draftsummaryshown();
 // An item's action (choice: the STATISTICS item's shown choice).
 void FE_fantasymenuaction(int32_t item, int32_t choice);
 // A new draft's record: the count, names "PLAYER n", team 1 a user's.

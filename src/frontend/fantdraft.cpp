@@ -342,3 +342,8 @@ const ScreenDescriptor FE_fantasydraftscreen = {
 const ScreenDescriptor FE_viewrosterscreen = {
     rosterenter, rosterrun, rosterleave,    ROSTERHELP, "VIEWroster", nullptr, SCREEN_DEFAULTBACKDROP,
     0xFF,        0,         SCREEN_ESCSTAYS};
+
+bool FE_draftsummaryshown()
+{
+    return board.mode == Mode::SUMMARY;
+}

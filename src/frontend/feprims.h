@@ -219,6 +219,9 @@ constexpr int32_t FE_FOARROWNEXT = 7;
 // FE_FOPORTRAITENTRY (the first portrait slot's).
 constexpr uint32_t FE_FOPORTRAITENTRY = 34;
 constexpr uint32_t FE_FOICONENTRY = 36;
+// Chosen: PLAYERstats shows the same two pictures beside its card (the
+// cursor player's portrait and his team's icon).
+constexpr uint16_t FE_PRIM_STATSPICTURES = 4152;
 // The in-game menus (ours, not given by the prim set's own table): the pause,
 // post-game and halftime boxes and the game settings with their cursor bars.
 constexpr uint16_t FE_PRIM_PAUSEBOX = 1752;
@@ -269,19 +272,22 @@ constexpr int16_t FE_tourviewleft(int32_t screenwidth)
 }
 constexpr int16_t FE_TOURVIEWTOP16 = 90;
 constexpr int16_t FE_TOURVIEWHEIGHT16 = 380;
-// A bracket slot's place in the view: its column's x and its y.
+// A bracket slot's place on the 640 x 480 screen, inside the view (whose
+// left edge is 123 there): its column's x and its y.
+constexpr int16_t FE_TOURPLACELEFT = FE_tourviewleft(640);
 constexpr int16_t FE_TOURCOLUMN8[7] = {0, 0, 4, 4, 1, 3, 2};
 constexpr int16_t FE_TOURROW8[7] = {60, 260, 60, 260, 160, 160, 320};
 constexpr int16_t FE_TOURCOLUMN16[15] = {0, 0, 0, 0, 6, 6, 6, 6, 1, 1, 5, 5, 2, 4, 3};
 constexpr int16_t FE_TOURROW16[15] = {0, 90, 180, 270, 0, 90, 180, 270, 45, 225, 45, 225, 135, 135, 290};
 constexpr int16_t FE_tourplacex(int32_t count, uint32_t slot)
 {
-    return count == 16 ? static_cast<int16_t>(slot < 15 ? 70 * FE_TOURCOLUMN16[slot] : 0)
-                       : static_cast<int16_t>(slot < 7 ? 100 * FE_TOURCOLUMN8[slot] : 0);
+    return static_cast<int16_t>(FE_TOURPLACELEFT + (count == 16 ? (slot < 15 ? 70 * FE_TOURCOLUMN16[slot] : 0)
+                                                                : (slot < 7 ? 100 * FE_TOURCOLUMN8[slot] : 0)));
 }
 constexpr int16_t FE_tourplacey(int32_t count, uint32_t slot)
 {
-    return count == 16 ? (slot < 15 ? FE_TOURROW16[slot] : 0) : (slot < 7 ? FE_TOURROW8[slot] : 0);
+    return count == 16 ? static_cast<int16_t>(FE_TOURVIEWTOP16 + (slot < 15 ? FE_TOURROW16[slot] : 0))
+                       : (slot < 7 ? FE_TOURROW8[slot] : 0);
 }
 // Chosen: the audible set-up ("SETaudibles").  The name panel (slot 1 the
 // name line; item 1 acts as ENTER, item 2 as the back step); the button row

@@ -56,6 +56,8 @@ void TRADE_payrolls(TradeState* trade);
 // change teams with their season records and the trade starts again from
 // side 0.  1 when traded.
 int32_t TRADE_checkandexecute(TradeState* trade);
+// The trade screen's own state, as it stands.
+const TradeState& TRADE_current();
 // The arrow items: 6 and 8 send the previous-team key (4), 7 and 9 the next (5).
 void TRADE_arrowclick(int32_t item);
 // Steps the trade screen's shown side to the previous (4) or next (5) team

@@ -1,6 +1,7 @@
 // The week's game table of the game list and the fantasy week screen.
 #include "frontend/gametable.h"
 #include "frontend/controls.h"
+#include "graphics/prm.h"
 
 namespace {
 
@@ -65,6 +66,11 @@ void FE_gametableopen(GameTable* table, ListDrawRoutine cell, int32_t rows)
 void FE_gametablerows(GameTable* table, int32_t rows)
 {
     MENU_setlistrows(&table->list, atleastone(rows), COLUMNS);
+    // The title and heading may have changed with the rows: drawn again.
+    if (DisplayObject* text = table->list.text) {
+        prmReleaseSlot(text, FE_GAMELISTTITLESLOT);
+        prmReleaseSlot(text, FE_GAMELISTHEADSLOT);
+    }
 }
 
 int32_t FE_gametablecursor(GameTable* table)

@@ -32,7 +32,8 @@ constexpr int32_t FE_gametablecolumn(int32_t index)
 // Empties the table and opens its list (at least one row) with the focus,
 // every column drawn by cell; the title and heading are the caller's to fill.
 void FE_gametableopen(GameTable* table, ListDrawRoutine cell, int32_t rows);
-// The list's row count again (at least one), redrawing every cell.
+// The list's row count again (at least one), redrawing every cell, the title
+// and the heading.
 void FE_gametablerows(GameTable* table, int32_t rows);
 // The row under the cursor.
 int32_t FE_gametablecursor(GameTable* table);

@@ -50,9 +50,11 @@ void STATS_celltext(const StatScreenState* s, int32_t row, int32_t column, char*
 // A column's two-line label joined ("QB RTG").
 void STATS_columnname(const StatScreenState* s, int32_t column, char* out, size_t size);
 
-// The card of a row's player; blank texts and portrait 0 for an empty list.
+// The card of a row's player; blank texts, no portrait and no team for an
+// empty list.
 struct StatPlayerCard {
-    uint16_t portrait;
+    int32_t portrait; // the portrait entry, -1 without a player
+    int32_t teamid;   // the player's roster team, -1 none
     char name[STATS_TEXTBYTES];
     char jersey[STATS_TEXTBYTES];
     char height[STATS_TEXTBYTES];

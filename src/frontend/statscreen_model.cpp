@@ -191,9 +191,10 @@ void STATS_columnname(const StatScreenState* s, int32_t column, char* out, size_
 void STATS_playercard(const StatScreenState* s, int32_t row, StatPlayerCard* card)
 {
     *card = StatPlayerCard{};
+    card->portrait = card->teamid = -1;
     const uint8_t* record = recordof(s, row);
     if (record == nullptr) return;
-    card->portrait = static_cast<uint16_t>(record[PLAYER_PORTRAIT] << 8 | record[PLAYER_PORTRAIT + 1]);
+    card->portrait = record[PLAYER_PORTRAIT] << 8 | record[PLAYER_PORTRAIT + 1];
     copyname(record, card->name, sizeof card->name);
     std::snprintf(card->jersey, sizeof card->jersey, "%u", record[PLAYER_JERSEY]);
     char height[16];
@@ -202,9 +203,11 @@ void STATS_playercard(const StatScreenState* s, int32_t row, StatPlayerCard* car
     uint8_t code = record[PLAYER_POSITION] & PLAYER_POSITIONMASK;
     std::snprintf(card->position, sizeof card->position, "%s", code < POS_COUNT ? POSITIONNAMES[code] : "");
     if (s->oneteam) {
+        card->teamid = GAME_teams[ONETEAMSIDE].info[0];
         std::snprintf(card->team, sizeof card->team, "%s", ROSTER_teamname(GAME_teams[ONETEAMSIDE].info[0]));
         return;
     }
     uint8_t team = ROSTER_teamofplayer(static_cast<uint16_t>(s->list->items[row]));
+    card->teamid = team == KEYMAP_NOTEAM ? -1 : team;
     std::snprintf(card->team, sizeof card->team, "%s", team == KEYMAP_NOTEAM ? STATS_NOTEAM : ROSTER_teamname(team));
 }

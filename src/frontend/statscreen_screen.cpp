@@ -6,6 +6,8 @@
 #include "frontend/statscreen.h"
 #include "frontend/statscreens.h"
 #include "frontend/statscreentable.h"
+#include "graphics/portrait.h"
+#include "graphics/prm.h"
 
 #include <cstdio>
 
@@ -36,6 +38,7 @@ struct PlayerStats {
     OptionList options;
     StatTable table;
     StatCard card;
+    DisplayObject* pictures; // the player's portrait and his team's icon
     int32_t shownrow;
     int32_t showncolumn;
 };
@@ -69,6 +72,14 @@ void headers()
     ps.showncolumn = first;
 }
 
+// The icon is the front end's helmet: the screen manager must not free it
+// with its own objects.
+void clearicon()
+{
+    if (PrmPictureTable* slots = SCREEN_objects(); slots && FE_FOICONENTRY < slots->count)
+        slots->pictures[FE_FOICONENTRY] = nullptr;
+}
+
 void playercard()
 {
     int32_t row = STATS_tablerow(&ps.table);
@@ -84,6 +95,9 @@ void playercard()
     STATS_cardset(&ps.card, FE_STATSCARDLINE + 3, line);
     STATS_cardset(&ps.card, FE_STATSCARDLINE + 4, card.position);
     STATS_cardset(&ps.card, FE_STATSCARDLINE + 5, card.team);
+    MENU_setteamicon(card.teamid, FE_FOICONENTRY);
+    if (card.teamid < 0) clearicon();
+    PIC_loadportraitslot(card.portrait, 0);
     ps.shownrow = row;
 }
 
@@ -145,6 +159,8 @@ void enter(void*)
                             MENU_SLIDENONE};
     MENU_createoptionlist(&shape);
     STATS_cardcreate(&ps.card);
+    PIC_openportraits(1);
+    ps.pictures = MENU_createprim(nullptr, FE_PRIM_STATSPICTURES, MENU_TEXTDEPTH);
     STATS_tablecreate(&ps.table, cell, STATS_rows(&ps.model), STATS_listcolumns(&ps.model), 1);
     heading();
     STATS_cardset(&ps.card, FE_STATSCARDHEADER, "NAME");
@@ -177,6 +193,10 @@ void leave(void*)
 {
     STATS_tablefree(&ps.table);
     STATS_cardfree(&ps.card);
+    MENU_freeprim(ps.pictures);
+    ps.pictures = nullptr;
+    PIC_closeportraits();
+    clearicon();
     MENU_freeoptionlist(&ps.options);
     STATS_close(&ps.model);
 }

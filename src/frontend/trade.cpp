@@ -155,3 +155,8 @@ void TRADE_arrowclick(int32_t item)
     if (event < 0 || !manager || !manager->current || !manager->current->run) return;
     manager->current->run(manager->work, nullptr, event);
 }
+
+const TradeState& TRADE_current()
+{
+    return trade;
+}

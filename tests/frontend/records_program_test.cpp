@@ -1,13 +1,15 @@
 // ALL - TIMErecords in the whole program on the demo set: the main menu's
 // ALL - TIME RECORDS action opens it over MAINmenu (the row itself stays
 // disabled, so the test's task calls the action), it shows the built-in
-// records, and ESC returns to MAINmenu.
+// records (its frame against a golden image), and ESC returns to MAINmenu.
 #include "frontend/controls.h"
 #include "frontend/mainmenu.h"
 #include "frontend/recordsview.h"
 #include "frontend/screen.h"
+#include "host/framesink.h"
 #include "platform/task.h"
 #include "support/game_entry.h"
+#include "support/golden.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@ struct Walk {
     int stage = 0;
     uint32_t shown = 0;
     std::vector<std::string> cells; // the value column of the front end's rows
+    HostFrame frame;                // the last frame shown when they were read
 };
 Walk walk;
 
@@ -42,6 +45,7 @@ void recordswalk(Task*)
             VIEW_recordcell(row, 1, false, text, sizeof text);
             walk.cells.push_back(text);
         }
+        HOST_framelast(&walk.frame);
         // ESC as the screen machine hands it to the screen.
         FE_recordsscreen.run(SCREEN_workarea(), nullptr, UI_ESC);
         walk.stage = 2;
@@ -64,6 +68,15 @@ TEST_F(GameEntry, TheMainMenusRecordsActionOpensAllTimeRecordsAndEscReturns)
         EXPECT_EQ(yards, row <= 8) << row << ": " << walk.cells[row];
         EXPECT_NE(walk.cells[row], "") << row;
     }
+    // Every fourth point of every fourth row (keeps the golden file small).
+    ASSERT_EQ(walk.frame.width, 640u);
+    ASSERT_EQ(walk.frame.height, 480u);
+    std::vector<uint32_t> points;
+    for (uint32_t y = 0; y < walk.frame.height; y += 4)
+        for (uint32_t x = 0; x < walk.frame.width; x += 4)
+            points.push_back(HOST_framergb(walk.frame, x, y));
+    support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "alltime_records_program", points,
+                          walk.frame.width / 4, walk.frame.height / 4);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // after three simulated weeks: their tables as the list cells show them,
 // the choices that rebuild them, goldens of PLAYERstats, TEAMstandings and
 // SCOUTINGreport, and the way back.
+#include "devdata/demoset.h"
 #include "devdata/roster_writer.h"
 #include "frontend/feprims.h"
 #include "frontend/recordsview.h"
@@ -11,6 +12,7 @@
 #include "frontscreens.h"
 #include "game/setup.h"
 #include "game/state.h"
+#include "graphics/portrait.h"
 #include "graphics/prm.h"
 #include "input/keymap.h"
 #include "league/quicksim.h"
@@ -42,6 +44,7 @@ protected:
         saveslot = FE_saveslot;
         FE_saveslot = FE_saveslots[FE_KIND_SETTINGS];
         put("rostdata.dat", devdata::make_roster(devdata::demo_league()));
+        put("portrait.dat", devdata::demo_portraits());
         ASSERT_EQ(ROSTER_open(), 1);
         GAME_state.quarterlength = 300;
         GAME_state.style = 1;
@@ -143,8 +146,17 @@ TEST_F(StatScreens, PlayerStatsRankTheLeagueAndFollowTheChoices)
     EXPECT_NE(cell(0, 0), "");
     EXPECT_NE(cell(0, 0), "NO PLAYERS WITH THIS STAT.");
     EXPECT_NE(cell(0, 1), "") << "every column is formatted text";
+    // The card's player: his portrait asked for, his team's icon beside it.
+    ASSERT_EQ(PIC_portraits.count, 1u);
+    EXPECT_GE(PIC_portraits.slots[0].wanted, 0);
     golden("player_stats");
+    PrmPictureTable* objects = SCREEN_objects();
+    ASSERT_NE(objects, nullptr);
+    EXPECT_NE(objects->pictures[FE_FOPORTRAITENTRY], nullptr) << "the portrait read and shown";
     back();
+    EXPECT_EQ(PIC_portraits.count, 0u) << "taken down with the screen";
+    EXPECT_EQ(objects->pictures[FE_FOPORTRAITENTRY], nullptr);
+    EXPECT_EQ(objects->pictures[FE_FOICONENTRY], nullptr);
 }
 
 TEST_F(StatScreens, PlayerStatsBeforeAnyGameShowTheEmptyList)

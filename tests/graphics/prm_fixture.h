@@ -79,6 +79,7 @@ protected:
         screen = OBJ_createlayer(0, 0, nullptr);
         table = support::viewtable_open(&view, 1024, 4);
         ASSERT_NE(table, nullptr);
+        savedkerning = FONT_kerning;
         FONT_kerning = 0;
         fontbytes = devdata::make_font(blockfont());
         font = FONT_loadbytes(-1, fontbytes.data(), static_cast<uint32_t>(fontbytes.size()));
@@ -101,6 +102,7 @@ protected:
         FONT_free(font);
         support::viewtable_close(table);
         DISP_settings = saveddisplay;
+        FONT_kerning = savedkerning;
         filetest::stopheaparchives(true, true);
         DriveT::TearDown();
     }
@@ -169,6 +171,7 @@ protected:
     std::vector<uint8_t> fontbytes;
     int32_t font = -1;
     DisplaySettings saveddisplay = {};
+    int32_t savedkerning = 1; // the program's own kerning, put back at the end
 };
 
 // The same world drawn for real: a 256 x 192 display through the Direct3D back

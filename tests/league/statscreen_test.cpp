@@ -85,7 +85,8 @@ TEST_F(StatTest, PlayerStatisticsListRankAndDescribeThePlayers)
     EXPECT_EQ(cell(s, 0, 0), STATS_EMPTYTEXT);
     EXPECT_EQ(cell(s, 0, 1), "");
     STATS_playercard(&s, 0, &card);
-    EXPECT_EQ(card.portrait, 0);
+    EXPECT_EQ(card.portrait, -1) << "no portrait";
+    EXPECT_EQ(card.teamid, -1);
     EXPECT_STREQ(card.name, "");
     EXPECT_STREQ(card.team, "");
 

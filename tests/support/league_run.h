@@ -26,32 +26,6 @@ namespace support {
 // The main menu has run the launcher and the mode's first screen has settled.
 constexpr uint32_t LEAGUE_FIRSTKEY = 5000;
 
-// A launcher run with a save after it: once the main menu runs again after
-// the launcher's screens, the league is saved as a new file of the kind, as
-// GAMEinfo's SAVE NEW saves it (without its boxes); the result is reported.
-inline void (*leagueresavelauncher)() = nullptr;
-inline int32_t leagueresavekind = 0;
-inline int leagueresaveafter = 0; // the main menu's visit the launcher ran at
-
-inline void leagueresavetask(Task*)
-{
-    if (gameentrymainvisits <= leagueresaveafter || !SCREEN_manager) return;
-    if (SCREEN_current() != &FE_mainmenuscreen || SCREEN_manager->state != SCREEN_RUNNING) return;
-    TASK_removebyroutine(leagueresavetask);
-    DeviceSession session = {};
-    SAVE_opendevice(&session, 0);
-    APP_report("LEAGUE SAVED AGAIN %d\n", static_cast<int>(FE_savefile(&session, leagueresavekind, nullptr, -1)));
-    FE_closedevice(&session);
-}
-
-inline void leaguelaunchandresave()
-{
-    leagueresaveafter = gameentrymainvisits;
-    leagueresavelauncher();
-    TASK_removebyroutine(leagueresavetask);
-    TASK_add(leagueresavetask, 1, 0);
-}
-
 class LeagueRun : public GameEntry {
 protected:
     // The keys from the start of the input script and of the virtual clock;
@@ -60,14 +34,6 @@ protected:
     {
         startkeys(keys);
         return launch(frames, launcher, visit);
-    }
-    // The same, the league saved again once the main menu is back from the
-    // launcher's screens (as a kind of FE_KIND_*).
-    int runkeysandresave(const std::vector<WalkKey>& keys, uint32_t frames, void (*launcher)(), int visit, int32_t kind)
-    {
-        leagueresavelauncher = launcher;
-        leagueresavekind = kind;
-        return runkeys(keys, frames, leaguelaunchandresave, visit);
     }
     // The same keys' script for a run the test starts itself.
     void startkeys(const std::vector<WalkKey>& keys)

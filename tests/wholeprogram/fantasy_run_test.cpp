@@ -1,17 +1,21 @@
 // A fantasy league in the whole program on the demo set: the test-only entry
 // runs the draft's launcher from the main menu; four teams, all the
 // computer's, draft by themselves; the league's week screen simulates every
-// week up to the final, the reset is declined, the standings open, and the
-// league is saved through SAVE / LOAD as a FANTASY DRAFT file, which a
-// reader of its own checks, a second run loads and saves again the same,
-// and pigskin3d itself loads too.
+// week up to the final (the final's week screen against a golden frame), the
+// reset is declined, the standings open, and the league is saved through
+// SAVE / LOAD as a FANTASY DRAFT file, which a reader of its own checks, a
+// second run loads and saves again the same, and pigskin3d itself loads
+// too.  A draft with a user's team ends its first round on the round
+// summary (against a golden frame).
 #include "frontend/fantasy.h"
 #include "league/draft.h"
 #include "league/fantasy.h"
 #include "league/pythonreader.h"
 #include "league/season.h"
+#include "platform/rand.h"
 #include "support/league_run.h"
 #include "support/save_writer.h"
+#include "support/screen_shots.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +162,17 @@ void checkleaguefile(const fs::path& file)
         }
 }
 
+// The week screen's frame once the final is played, kept for its golden
+// image.
+std::vector<support::ScreenShot> shots;
+
+void launchandwatch()
+{
+    shots = {{"PLAYweek", 20, [] { return FE_fantweekshown() == WEEKS - 1 && FANT_leagueover(); }}};
+    support::screenshotswatch(&shots);
+    DRAFT_launch();
+}
+
 class FantasyRun : public support::LeagueRun {
 protected:
     std::vector<uint8_t> runwalk(const std::vector<Key>& keys, void (*launcher)(), int visit = 1)
@@ -172,8 +187,10 @@ protected:
 TEST_F(FantasyRun, AComputerDraftedLeagueIsPlayedToItsFinalAndSaved)
 {
     const std::vector<Key> keys = draftwalk();
-    std::vector<uint8_t> first = runwalk(keys, DRAFT_launch);
+    std::vector<uint8_t> first = runwalk(keys, launchandwatch);
+    support::screenshots = nullptr;
     EXPECT_EQ(screenlines(), support::walk_screens(keys, {"MAINmenu"}));
+    support::expectshot(fs::path(__FILE__).parent_path() / "golden", shots[0], "fantasy_final_week");
     EXPECT_EQ(logged("DRAFT FINISHED 192 PICKS"), 1u);
     EXPECT_EQ(logged("FANTASY GAME "), 13u) << "12 group games and the final";
     ASSERT_FALSE(first.empty());
@@ -195,20 +212,20 @@ TEST_F(FantasyRun, AComputerDraftedLeagueIsPlayedToItsFinalAndSaved)
     checkleaguefile(saved(".DFT0"));
 
     // The file loaded through SAVE / LOAD, the league resumed by the entry
-    // at the main menu's second visit, left, and saved again the same by the
-    // entry once the main menu is back.
+    // at the main menu's second visit, left, and saved again through SAVE /
+    // LOAD as a new file; then the program quits.
     putback(".DFT0");
     std::vector<Key> again = loadkeys();
-    again.push_back({support::WALK_WAIT, nullptr, 100, 2500});  // the league's menu over the main menu's second visit
-    again.push_back({"ESCAPE", "FANTASYmain menu", 100, 2500}); // resumed: ESC leaves it, saved again
-    // The run ends at its frame limit: the main menu back from the league's
-    // menu and the save does not take the quit's keys (not found why).
+    again.push_back({support::WALK_WAIT, nullptr, 100, 2500}); // the league's menu over the main menu's second visit
+    again.push_back({"ESCAPE", "MAINmenu", 100, 2500});        // resumed: ESC leaves it
+    support::walk_filetype(again, support::WALK_FANTASYFILES, support::WALK_LISTTIME);
+    support::walk_savenew(again);
+    support::walk_quit(again);
     std::memset(DRAFT_record, 0, sizeof DRAFT_record);
-    EXPECT_EQ(runkeysandresave(again, 2400, DRAFT_launch, 2, FE_KIND_DRAFT), 0); // past its keys
+    EXPECT_EQ(runkeys(again, FRAMES, DRAFT_launch, 2), 0);
     EXPECT_EQ(logged("SEAS_load FANTASY ACCEPTED"), 1u);
-    EXPECT_EQ(screenlines(),
-              (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "FANTASYmain menu", "MAINmenu"}));
-    EXPECT_EQ(logged("LEAGUE SAVED AGAIN 0"), 1u);
+    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "FANTASYmain menu",
+                                                       "MAINmenu", "GAMEinfo", "MAINmenu"}));
     EXPECT_TRUE(std::equal(chunk.begin(), chunk.begin() + DRAFT_RECORDBYTES, DRAFT_record))
         << "the league as the file holds it";
     expectsamechunks(first, newfile(".DFT"));
@@ -220,6 +237,45 @@ TEST_F(FantasyRun, AComputerDraftedLeagueIsPlayedToItsFinalAndSaved)
                                              support::walk_keyboard(support::LEAGUE_FIRSTKEY, load), {}, 0, 300);
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.log.find("SEAS_load FANTASY ACCEPTED"), std::string::npos);
+}
+
+// The draft with the first team a user's: its nickname accepted, its
+// first pick made from the board, and the round summary shown once the
+// computer's teams have picked the rest of the round (the frame kept for its
+// golden image); then the computer finishes the draft and the program quits
+// from the main menu.
+std::vector<support::ScreenShot> summary;
+
+void launchhumandraft()
+{
+    summary = {{"FANTASYdraft", 20, FE_draftsummaryshown}};
+    support::screenshotswatch(&summary);
+    RAND_setseed(1);
+    DRAFT_launch();
+}
+
+TEST_F(FantasyRun, AUsersFirstRoundEndsOnTheRoundSummary)
+{
+    std::vector<Key> keys = {
+        {"RETURN", "FANTASYname entry"},                // "4"
+        {"SPACE", "FANTASYteam select"},                //
+        {"SPACE", "FANTASYdraft", 100, 3000},           // team 1's nickname; the computer's by themselves
+        {"RETURN", nullptr, 100, 2000},                 // team 1's first pick: the summary ends the round
+        {"SPACE"},                                      // the board again
+        {"SPACE", nullptr, 100, 1000},                  // "DO YOU WANT TO LET" / "THE CPU FINISH?"
+        {"UP"},                                         // YES
+        {"RETURN", "FANTASYmain menu", 100, DRAFTTIME}, // the draft's end
+        {"ESCAPE", "MAINmenu"},                         //
+    };
+    support::walk_quit(keys);
+    std::memset(SEAS_record, 0, sizeof SEAS_record);
+    std::memset(DRAFT_record, 0, sizeof DRAFT_record);
+    EXPECT_EQ(runkeys(keys, FRAMES, launchhumandraft), 0);
+    support::screenshots = nullptr;
+    EXPECT_EQ(screenlines(), support::walk_screens(keys, {"MAINmenu"}));
+    EXPECT_EQ(logged("FANTASYdraft PICK "), 1u) << "the user's one pick";
+    EXPECT_EQ(logged("DRAFT FINISHED 192 PICKS"), 1u);
+    support::expectshot(fs::path(__FILE__).parent_path() / "golden", summary[0], "fantasy_round_summary");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "support/frontend_walk.h"
 #include "support/game_entry.h"
 #include "support/program_walk.h"
+#include "support/screen_shots.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -181,11 +182,27 @@ TEST_F(FrontOfficeRun, RosterModeTradesFromTheMainMenuWithNoSeason)
     EXPECT_EQ(rost["positions 1"][0], league.players[league.teams[0].keys[0]].position & PLAYER_POSITIONMASK);
 }
 
+// TRADEplayer's frame in its second stage: the first team's player to give
+// chosen, the second team shown for the player to take.
+std::vector<support::ScreenShot> shots;
+
+void launchandwatch()
+{
+    shots = {{"TRADEplayer", 10, [] {
+                  const TradeState& trade = TRADE_current();
+                  return trade.stage == 1 && trade.team[1] != trade.team[0];
+              }}};
+    support::screenshotswatch(&shots);
+    SEAS_launch();
+}
+
 TEST_F(FrontOfficeRun, ATradeASigningACreatedAndAReleasedPlayerReachTheSavedSeason)
 {
     std::vector<Key> keys = officewalk();
     script(walkinput(keys));
-    EXPECT_EQ(launch(FRAMES, SEAS_launch), 0);
+    EXPECT_EQ(launch(FRAMES, launchandwatch), 0);
+    support::screenshots = nullptr;
+    support::expectshot(std::filesystem::path(__FILE__).parent_path() / "golden", shots[0], "trade_player");
     std::vector<std::string> expected = {"MAINmenu", "WEEK !"};
     for (const Key& key : keys)
         if (key.enters) expected.push_back(key.enters);

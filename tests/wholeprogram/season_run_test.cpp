@@ -3,15 +3,18 @@
 // statistics, the game list simulates the regular season through week 16 and
 // each playoff week and the all-star game in turn, the season's end declines
 // the restart, the week menu shows the most valuable player and closes the
-// season's work, and the season is saved through SAVE / LOAD.  The saved file is read by a reader of its own
-// and written again byte for byte by a second run.  A season the launcher
-// plays at once is saved, loaded, resumed and saved again unchanged.
+// season's work, and the season is saved through SAVE / LOAD (the first and
+// the all-star week's menus and the week-20 list against golden frames).
+// The saved file is read by a reader of its own and written again byte for
+// byte by a second run.  A season the launcher plays at once is saved,
+// loaded, resumed and saved again unchanged.
 #include "frontend/week.h"
 #include "league/pythonreader.h"
 #include "league/season.h"
 #include "league/seasonint.h"
 #include "support/league_run.h"
 #include "support/save_writer.h"
+#include "support/screen_shots.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +38,9 @@ constexpr uint32_t RANKED = 2500;
 // The main menu settles again after a file's box and the entry's launcher
 // pushes the resumed week menu, which slides in.
 constexpr uint32_t RESUMED = 2500;
-// A run that loads a file, resumes the season and saves it again: a frame
-// limit past its keys.
-constexpr uint32_t RELOADFRAMES = 2400;
+// A run that loads a file, resumes the season, saves it again and quits: a
+// frame limit past its keys.
+constexpr uint32_t RELOADFRAMES = 4000;
 
 std::vector<Key> seasonwalk()
 {
@@ -92,6 +95,19 @@ void launchandlearn()
         seen.conference[p] = SEAS_conferenceof(p);
         seen.division[p] = SEAS_divisionof(p);
     }
+}
+
+// The frames kept for their golden images: the week menu of week 1 and of
+// the all-star game, and the game list of week 20 once it is played.
+std::vector<support::ScreenShot> shots;
+
+void launchlearnandwatch()
+{
+    shots = {{"WEEK !", 30},
+             {"KELDA bowl", 30},
+             {"PLAYweek", 20, [] { return FE_gamelistweek() == SEAS_FINALWEEK && SEAS_week() > SEAS_FINALWEEK; }}};
+    support::screenshotswatch(&shots);
+    launchandlearn();
 }
 
 class SeasonRun : public support::LeagueRun {
@@ -215,8 +231,13 @@ void checkseasonfile(const fs::path& file)
 TEST_F(SeasonRun, AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame)
 {
     const std::vector<Key> keys = seasonwalk();
-    std::vector<uint8_t> first = runwalk(keys, launchandlearn);
+    std::vector<uint8_t> first = runwalk(keys, launchlearnandwatch);
+    support::screenshots = nullptr;
     EXPECT_EQ(screenlines(), support::walk_screens(keys, {"MAINmenu", "WEEK !"}));
+    const fs::path goldens = fs::path(__FILE__).parent_path() / "golden";
+    support::expectshot(goldens, shots[0], "season_week_one");
+    support::expectshot(goldens, shots[1], "season_kelda_bowl");
+    support::expectshot(goldens, shots[2], "season_final_list");
     for (int week = 0; week <= 21; week++)
         EXPECT_EQ(logged("SEASON WEEK " + std::to_string(week) + " "), 1u) << week;
     EXPECT_EQ(logged("SEASON CHAMPION"), 1u);
@@ -257,10 +278,10 @@ void launchplayed()
 
 // A season played by the launcher, saved through SAVE / LOAD, loaded again
 // and resumed by the entry at the main menu's second visit (the same roster:
-// nothing is offered), then left with ESC and saved again as a new file by
-// the entry once the main menu is back: the
-// season record is the file's "SEAS" chunk byte for byte, and the new file's
-// six chunks are the loaded one's.  pigskin3d itself loads the file too.
+// nothing is offered), then left with ESC and saved again through SAVE / LOAD
+// as a new file before the program quits: the season record is the file's
+// "SEAS" chunk byte for byte, and the new file's six chunks are the loaded
+// one's.  pigskin3d itself loads the file too.
 TEST_F(SeasonRun, ASavedSeasonIsLoadedResumedAndSavedAgainUnchanged)
 {
     std::vector<Key> keys = {{"ESCAPE", "MAINmenu"}}; // out of the played season's week menu
@@ -277,14 +298,15 @@ TEST_F(SeasonRun, ASavedSeasonIsLoadedResumedAndSavedAgainUnchanged)
 
     keys = loadkeys();
     keys.push_back({support::WALK_WAIT, nullptr, 100, RESUMED}); // the week menu over the main menu's second visit
-    keys.push_back({"ESCAPE", "MAINmenu", 100, RESUMED});        // out of the resumed week menu, saved again
-    // The run ends at its frame limit: the main menu back from the resumed
-    // week menu and the save does not take the quit's keys (not found why).
+    keys.push_back({"ESCAPE", "MAINmenu", 100, RESUMED});        // out of the resumed week menu
+    support::walk_filetype(keys, support::WALK_SEASONFILES, support::WALK_LISTTIME);
+    support::walk_savenew(keys);
+    support::walk_quit(keys);
     std::memset(SEAS_record, 0, sizeof SEAS_record);
-    EXPECT_EQ(runkeysandresave(keys, RELOADFRAMES, SEAS_launch, 2, FE_KIND_SEASON), 0);
+    EXPECT_EQ(runkeys(keys, RELOADFRAMES, SEAS_launch, 2), 0);
     EXPECT_EQ(logged("SEAS_load SEASON ACCEPTED"), 1u);
-    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "KELDA bowl", "MAINmenu"}));
-    EXPECT_EQ(logged("LEAGUE SAVED AGAIN 0"), 1u);
+    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "KELDA bowl", "MAINmenu",
+                                                       "GAMEinfo", "MAINmenu"}));
     EXPECT_EQ(logged("SEASON WEEK"), 0u) << "nothing played";
     EXPECT_TRUE(std::equal(chunk.begin(), chunk.end(), SEAS_record)) << "the season as the file holds it";
 

@@ -1,9 +1,11 @@
 // A tournament in the whole program on the demo set: the test-only entry
 // runs the tournament's launcher from the main menu; eight entries, one name
 // typed, the teams stepped, picked from the pop-up and accepted; the tree
-// opened; the tournament saved through SAVE / LOAD as a TOURNAMENT file, which
-// the stand-alone reader checks, a second run loads and continues, and
-// pigskin3d itself loads (and refuses a copy of it with 12 entries).  A game
+// opened (TOURNEYteams and TOURNEYtree against golden frames); the
+// tournament saved through SAVE / LOAD as a TOURNAMENT file, which the
+// stand-alone reader checks, a second run loads, continues and saves again
+// the same, and pigskin3d itself loads (and refuses a copy of it with 12
+// entries).  A game
 // of the bracket coming back to the front end is booked and shows the tree,
 // and the first one is played on the field by the computer to its end.
 #include "devdata/demoset.h"
@@ -18,8 +20,10 @@
 #include "league/season.h"
 #include "league/tour.h"
 #include "platform/bytes.h"
+#include "platform/rand.h"
 #include "support/league_run.h"
 #include "support/save_writer.h"
+#include "support/screen_shots.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,10 @@ using V = std::vector<long>;
 constexpr uint32_t FRAMES = 6000;
 constexpr uint32_t BOX = 1000; // a box's rules and its answer
 constexpr uint32_t ENTRIES = 8;
+constexpr uint32_t TREE = 3000; // the tree slides in, settles and is kept
+// The main menu settles again after a file's box and the entry's launcher
+// pushes TOURNAMENTmenu, which slides in.
+constexpr uint32_t RESUMED = 2500;
 constexpr uint32_t GAMEFRAMES = 600; // a game's last seconds, then the tree
 
 // SAVE / LOAD (the cursor is on the row above), the tournament kind, LOAD,
@@ -71,13 +79,13 @@ std::vector<Key> setupwalk()
         {"SPACE"},                    // accepted; the next entry drawn
     };
     for (uint32_t n = 2; n < ENTRIES; n++)
-        keys.push_back({"SPACE"});                // each next entry keeps the free team it starts with
-    keys.push_back({"SPACE", nullptr, 100, BOX}); // the last: "ARE ALL TEAMS" / "ENTERED CORRECTLY?"
-    keys.push_back({"UP"});                       // YES
-    keys.push_back({"RETURN", "TOURNAMENTmenu"}); //
-    keys.push_back({"RETURN", "TOURNEYtree"});    // TOURNAMENT TREE
-    keys.push_back({"ESCAPE", "TOURNAMENTmenu"}); //
-    keys.push_back({"ESCAPE", "MAINmenu"});       // the tournament's work written back
+        keys.push_back({"SPACE"});                        // each next entry keeps the free team it starts with
+    keys.push_back({"SPACE", nullptr, 100, BOX});         // the last: "ARE ALL TEAMS" / "ENTERED CORRECTLY?"
+    keys.push_back({"UP"});                               // YES
+    keys.push_back({"RETURN", "TOURNAMENTmenu"});         //
+    keys.push_back({"RETURN", "TOURNEYtree", 100, TREE}); // TOURNAMENT TREE, shown a while
+    keys.push_back({"ESCAPE", "TOURNAMENTmenu"});         //
+    keys.push_back({"ESCAPE", "MAINmenu"});               // the tournament's work written back
     support::walk_filetype(keys, support::WALK_TOURNAMENTFILES);
     support::walk_savenew(keys);
     support::walk_quit(keys);
@@ -94,10 +102,25 @@ size_t seaschunkat(const std::vector<uint8_t>& file)
     return 0;
 }
 
+// The frames of the set-up walk kept for their golden images: TOURNEYteams
+// settled with its first entry drawn, and the 8-entry TOURNEYtree.
+std::vector<support::ScreenShot> shots;
+
+// The launcher of the set-up walk: the entries are drawn from a known seed,
+// and the shots are watched for.
+void launchandwatch()
+{
+    shots = {{"TOURNEYteams", 30}, {"TOURNEYtree", 40}};
+    support::screenshotswatch(&shots);
+    RAND_setseed(1);
+    TOUR_launch();
+}
+
 class TournamentRun : public support::LeagueRun {
 protected:
     void TearDown() override
     {
+        support::screenshots = nullptr;
         std::memset(TOUR_record, 0, sizeof TOUR_record);
         SEAS_clearmarkers();
         TOUR_namesaccepted = TOUR_teamsaccepted = 0;
@@ -138,28 +161,36 @@ void checktournamentfile(const fs::path& file)
 TEST_F(TournamentRun, AnEightEntryTournamentIsSetUpSavedLoadedAndContinued)
 {
     const std::vector<Key> keys = setupwalk();
-    EXPECT_EQ(runkeys(keys, FRAMES, TOUR_launch), 0);
+    EXPECT_EQ(runkeys(keys, FRAMES, launchandwatch), 0);
     EXPECT_EQ(screenlines(), support::walk_screens(keys, {"MAINmenu"}));
+    const fs::path goldens = fs::path(__FILE__).parent_path() / "golden";
+    support::expectshot(goldens, shots[0], "tourney_teams");
+    support::expectshot(goldens, shots[1], "tourney_tree8");
     EXPECT_EQ(logged("TOURNAMENT START 8"), 1u);
     ASSERT_FALSE(takesaved(".TRN0").empty());
     checktournamentfile(saved(".TRN0"));
     std::vector<uint8_t> first(TOUR_record, TOUR_record + TOUR_RECORDBYTES);
 
     // The file loaded through SAVE / LOAD, continued by the entry at the
-    // main menu's second visit on TOURNAMENTmenu (both set-up flags set).
+    // main menu's second visit on TOURNAMENTmenu (both set-up flags set),
+    // left, and saved again through SAVE / LOAD as a new file.
     putback(".TRN0");
     std::memset(TOUR_record, 0, sizeof TOUR_record);
     SEAS_clearmarkers();
     TOUR_namesaccepted = TOUR_teamsaccepted = 0;
     std::vector<Key> again = loadkeys();
-    again.push_back({"ESCAPE", "MAINmenu"}); // TOURNAMENTmenu left
+    again.push_back({support::WALK_WAIT, nullptr, 100, RESUMED}); // TOURNAMENTmenu over the main menu's second visit
+    again.push_back({"ESCAPE", "MAINmenu"});                      // TOURNAMENTmenu left
+    support::walk_filetype(again, support::WALK_TOURNAMENTFILES);
+    support::walk_savenew(again);
     support::walk_quit(again);
     EXPECT_EQ(runkeys(again, FRAMES, TOUR_launch, 2), 0);
     EXPECT_EQ(logged("SEAS_load TOURNAMENT ACCEPTED"), 1u);
-    EXPECT_EQ(screenlines(),
-              (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "TOURNAMENTmenu", "MAINmenu"}));
+    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu", "TOURNAMENTmenu", "MAINmenu",
+                                                       "GAMEinfo", "MAINmenu"}));
     EXPECT_EQ(std::vector<uint8_t>(TOUR_record, TOUR_record + TOUR_RECORDBYTES), first)
         << "the tournament as the file holds it";
+    expectsamechunks(support::read_file(saved(".TRN0")), newfile(".TRN"));
 
     // pigskin3d itself loads the file, and refuses a copy resealed with 12 entries.
     std::vector<Key> load = loadkeys();
