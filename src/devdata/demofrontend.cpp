@@ -366,6 +366,7 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     // and edge prims drawing nothing of their own, and the QUIT button shown
     // as nothing.
     prims[FE_PRIM_PAUSEBOX / 4] = menuprim(FE_PAUSEROWS, 1, 140, 110, false);
+    prims[FE_PRIM_SLOTOPTIONS / 4] = menuprim(FE_PAUSEROWS, 1, FE_SLOTOPTIONSX, 110, false);
     prims[FE_PRIM_HALFTIMEBOX / 4] = menuprim(FE_HALFTIMEROWS, 1, 140, 130, false);
     prims[FE_PRIM_GAMESETTINGS / 4] = menuprim(FE_GAMESETTINGSROWS, 2, 140, 100, false);
     prims[FE_PRIM_CAMERASETTINGS / 4] = menuprim(FE_CAMERAROWS, 1, 140, 130, false);
@@ -379,7 +380,7 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
           FE_PRIM_EDITPROFILEBAR,   FE_PRIM_PROFILEOPTIONSBAR, FE_PRIM_PLAYBOOKPROFILEBAR, FE_PRIM_PROFILELISTBAR,
           FE_PRIM_STATSTABLEBAR,    FE_PRIM_STATSMENUBAR,      FE_PRIM_WEEKMENUBAR,        FE_PRIM_GAMELISTBAR,
           FE_PRIM_TEAMSCHEDULEBAR,  FE_PRIM_TEAMSELECTBAR,     FE_PRIM_CUSTOMSEASONBAR,    FE_PRIM_PAUSEBOXBAR,
-          FE_PRIM_HALFTIMEBOXBAR,   FE_PRIM_GAMESETTINGSBAR,   FE_PRIM_CAMERASETTINGSBAR})
+          FE_PRIM_HALFTIMEBOXBAR,   FE_PRIM_GAMESETTINGSBAR,   FE_PRIM_CAMERASETTINGSBAR,  FE_PRIM_SLOTOPTIONSBAR})
         prims[bar / 4] = demo_cursorbarprim(1, -1);
 }
 

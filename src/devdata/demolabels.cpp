@@ -7,6 +7,9 @@
 #include "devdata/pixelfont.h"
 #include "devdata/putle.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace devdata {
 
 namespace {
@@ -64,14 +67,20 @@ std::vector<uint8_t> demo_labelpalette()
     const uint16_t colours[16] = {0, bgr15(255, 255, 255), bgr15(255, 255, 0), bgr15(0, 0, 0)};
     std::vector<uint8_t> out;
     putpalette(out, colours);
-    // The play-calling diagrams' colours, as pictures keep theirs (1-5-5-5,
-    // red high): the offence's at byte 32, the defence's at 64; 0 clear (the
-    // layout draws the board), then the painter's colours.
+    // The play-calling diagrams' colours: the offence's at byte 32, the
+    // defence's at 64 (the layout draws the board under colour 0).
     for (const uint16_t players : {rgb(255, 255, 255), rgb(200, 220, 255)}) {
-        const uint16_t diagram[16] = {0, players, rgb(255, 220, 0), rgb(255, 120, 40), rgb(60, 220, 60), rgb(0, 0, 0)};
+        uint16_t diagram[16] = {};
+        const std::vector<uint16_t> colours = demo_diagramcolours(players);
+        std::copy(colours.begin(), colours.end(), diagram);
         putpalette(out, diagram);
     }
     return out;
+}
+
+std::vector<uint16_t> demo_diagramcolours(uint16_t players)
+{
+    return {0, players, rgb(255, 220, 0), rgb(255, 120, 40), rgb(60, 220, 60), rgb(0, 0, 0)};
 }
 
 std::vector<uint8_t> demo_markerpalettes()

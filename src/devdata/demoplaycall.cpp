@@ -213,12 +213,13 @@ namespace devdata {
 
 void demo_playcallpictures(std::vector<ArchiveMember>& ig)
 {
-    // 8: the diagram picture, its pixels painted over and its colours set
-    // by the screen; 64, 65: the flip indicator; 67: the arrow, pointing
+    // 8: the diagram picture, its pixels painted over; the play-calling
+    // screen sets its colours, the play editor's slots keep these (the
+    // offence's); 64, 65: the flip indicator; 67: the arrow, pointing
     // right; 69, 70: the defence's and the offence's position marks, a dot
     // in the top rows over the label's two lines (colour 1 is the labels').
-    ig[DEMO_PCALLDIAGRAM] =
-        stored_member(picture_entry(sixteen(128, 80, {0, rgb(255, 255, 255)}, [](int32_t, int32_t) { return 0; })));
+    ig[DEMO_PCALLDIAGRAM] = stored_member(
+        picture_entry(sixteen(128, 80, demo_diagramcolours(rgb(255, 255, 255)), [](int32_t, int32_t) { return 0; })));
     ig[DEMO_PCALLUNFLIPPED] = stored_member(picture_entry(wordpanel(48, 16, "FLIP", rgb(30, 90, 30))));
     ig[DEMO_PCALLFLIPPED] = stored_member(picture_entry(wordpanel(48, 16, "PILF", rgb(150, 120, 20))));
     ig[DEMO_PCALLARROW] = stored_member(picture_entry(sixteen(32, 16, {0, rgb(255, 220, 0)}, [](int32_t x, int32_t y) {

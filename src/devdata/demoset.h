@@ -103,6 +103,9 @@ constexpr int32_t DEMO_MARKERPALETTES = 83;
 constexpr int32_t DEMO_SWCURSORS = 89; // pigskinsw's cursor palettes, the same ten
 std::vector<uint8_t> demo_labelfont(bool fonta);
 std::vector<uint8_t> demo_labelpalette();
+// The play diagrams' 16 colours (1-5-5-5, red high) with the players' marks
+// in that colour: 0 clear, then the diagram painter's colours.
+std::vector<uint16_t> demo_diagramcolours(uint16_t players);
 std::vector<uint8_t> demo_markerpalettes();
 void demo_holdinglabels(std::vector<ArchiveMember>& holding);
 

@@ -332,6 +332,11 @@ constexpr int16_t FE_SLOTBARTRACK = 30, FE_SLOTBARTHUMB = 31;
 constexpr int16_t FE_SLOTBARX = 596;
 constexpr int16_t FE_SLOTBARLENGTH = 150;
 constexpr int16_t FE_SLOTPLACEWIDTH = 128, FE_SLOTPLACEHEIGHT = 80;
+// Chosen: the slot screen's option list and its cursor bar, left of the
+// places (the pause box would cover their first column).
+constexpr uint16_t FE_PRIM_SLOTOPTIONS = 4100;
+constexpr uint16_t FE_PRIM_SLOTOPTIONSBAR = 4104;
+constexpr int16_t FE_SLOTOPTIONSX = 16;
 // The audible set-up's pictures in "pix01.dat": backgrounds (the front end's
 // animations) and titles.
 constexpr int32_t FE_PIC_AUDOFFENCE = 64;

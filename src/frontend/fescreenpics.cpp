@@ -111,7 +111,9 @@ void startslide(DisplayObject* object, TaskRoutine routine)
 void FE_loadscreenpictures()
 {
     MOUSE_init();
-    MOUSE_pushcontext(0, 0);
+    // The screens' pointer: it moves and is clamped to the screen (the
+    // tear-down pops this mode).
+    MOUSE_pushcontext(0, MOUSE_MODESCREEN);
     for (uint32_t slot = 0; slot < FE_SCREENPICTURES; slot++) {
         PictureCreate create;
         create.depth = slot >= LATEFIRST ? LATEDEPTH : PICTUREDEPTH;
@@ -138,7 +140,7 @@ void FE_freescreenpictures()
         if (picture) OBJ_destroyunlinked(picture);
         picture = nullptr;
     }
-    MOUSE_popcontext(1);
+    MOUSE_popcontext(MOUSE_MODESCREEN);
     MOUSE_shutdown();
 }
 

@@ -370,6 +370,9 @@ void enter(void*)
         count,         screen.rows, &screen.rows[0]};
     OptionListSpec shape = {&screen.options,     &screen.shape,           &screen.strings, FE_PRIM_PAUSEBOX,
                             FE_PRIM_PAUSEBOXBAR, {FE_PRIM_MENUPOPUP, -1}, MENU_SLIDENONE};
+    // The pause box's rows in a box of their own, left of the places.
+    shape.textprim = FE_PRIM_SLOTOPTIONS;
+    shape.cursorbarprim = FE_PRIM_SLOTOPTIONSBAR;
     MENU_createoptionlist(&shape);
     for (int32_t k = 0; k < SLOT_PLACES; ++k)
         UI_menuenableitem(screen.options.menu, &screen.rows[options + k], 0);

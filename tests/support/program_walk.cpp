@@ -43,8 +43,10 @@ std::string walk_script(const std::string& devices, const WalkKey* keys, size_t 
     uint32_t at = WALK_FIRSTKEY;
     for (size_t i = 0; i < count; i++) {
         const WalkKey& key = keys[i];
-        text += std::to_string(at) + " keyboard down " + key.name + "\n";
-        text += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
+        if (key.name[0] != 0) {
+            text += std::to_string(at) + " keyboard down " + key.name + "\n";
+            text += std::to_string(at + key.hold) + " keyboard up " + key.name + "\n";
+        }
         at += keyspan(key);
     }
     return text;

@@ -48,7 +48,8 @@ void walk_loadfile(std::vector<WalkKey>& keys);
 // The machine's devices: a keyboard, a mouse and a gamepad of that product
 // name with that many buttons.
 std::string walk_devices(const std::string& padname, uint32_t buttons);
-// The input script of the keys after the devices' lines.
+// The input script of the keys after the devices' lines; a WALK_WAIT
+// presses nothing.
 std::string walk_script(const std::string& devices, const WalkKey* keys, size_t count);
 // A keyboard's input script of the keys, the first pressed at first
 // (milliseconds after input starts), each next one its time after the press

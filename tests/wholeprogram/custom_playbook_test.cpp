@@ -1,10 +1,11 @@
 // A profile's custom playbook and audibles made through the whole program on
-// the demo set, with the keyboard: a new profile, CUSTOM PLAYBOOKS with a
-// formation, a set and two plays stored through UPDATE, SET AUDIBLES ->
+// the demo set, with the keyboard and the mouse: a new profile, CUSTOM
+// PLAYBOOKS with a formation, a set and three plays (two dragged with the
+// mouse, one placed with the keys) stored through UPDATE, SET AUDIBLES ->
 // OFFENSE with a play on button 1, and the profile saved to its file.  Then
 // pigskin3d on a fresh demo set with that file in its save folder: the
 // keyboard's token takes her on the home side, and the first down's
-// play-calling screen offers her formation's set with her two plays only
+// play-calling screen offers her formation's set with her three plays only
 // (its PLAYCALL line and a dumped frame of its page).
 #include "devdata/demoset.h"
 #include "frontend/profilescreens.h"
@@ -35,6 +36,12 @@ constexpr uint32_t FRAMES = 2600;
 constexpr uint32_t GAMEFRAMES = 450; // pigskin3d's run, to the first down's call
 constexpr uint32_t RUNSECONDS = 300; // real time
 constexpr uint32_t PAGEFRAME = 432;  // the first down's screen on her set's page
+constexpr uint32_t DRAGTIME = 1000;  // a drag of the mouse and its settling
+
+// PLAYBOOKeditor's places (138 pixels apart, 128 by 78): the stock plays'
+// row and the custom row below it.
+constexpr int32_t PLACELEFT = 182, PLACESTEP = 138, STOCKTOP = 220, CUSTOMTOP = 340;
+constexpr int32_t PLACEMIDX = 64, PLACEMIDY = 39;
 
 const WalkKey KEYS[] = {
     // EDITprofile: the name "ALICE", SPACEBAR accepts.
@@ -46,13 +53,14 @@ const WalkKey KEYS[] = {
     {"E"},
     {"RETURN"},
     {"SPACE", "PROFILEoptions", 100, support::WALK_SCREENGAP},
-    // CUSTOM PLAYBOOKS: the first family's set, its first play into the
-    // open place, then its second.
+    // CUSTOM PLAYBOOKS: the first family's set; the mouse drags its first
+    // play into the open place, then its second into the next; the keys
+    // place its third.
     {"RETURN", "PLAYBOOKeditor", 100, support::WALK_SCREENGAP},
     {"RETURN"},
     {"RETURN"},
-    {"RETURN"},
-    {"RETURN"},
+    {support::WALK_WAIT, nullptr, 0, DRAGTIME},
+    {support::WALK_WAIT, nullptr, 0, DRAGTIME},
     {"RIGHT"},
     {"RETURN"},
     {"RIGHT"},
@@ -86,9 +94,32 @@ const WalkKey KEYS[] = {
     {"RETURN"},
 };
 
+// The mouse's lines of a drag from (x0, y0) to (x1, y1), starting at
+// milliseconds after input starts.  A mouse at rest moves slowly at first,
+// so a small move wakes it; the pointer moves half the mouse's motion and
+// stops at the screen's edges, so a long move up and left then puts it in
+// the top left corner whatever it pointed at before.
+std::string drag(uint32_t at, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    auto line = [](uint32_t ms, const std::string& action) { return std::to_string(ms) + " mouse " + action + "\n"; };
+    auto move = [](int32_t dx, int32_t dy) { return "move " + std::to_string(dx) + " " + std::to_string(dy); };
+    return line(at, move(1, 1)) + line(at + 100, move(-4000, -4000)) + line(at + 200, move(2 * x0, 2 * y0)) +
+           line(at + 300, "down 1") + line(at + 500, move(x1 - x0, y1 - y0)) + line(at + 700, move(x1 - x0, y1 - y0)) +
+           line(at + 900, "up 1");
+}
+
 TEST_F(GameEntry, ACustomPlaybookAndAudiblesAreStoredInTheProfile)
 {
-    script(support::walk_script("device keyboard keyboard\n", KEYS, std::size(KEYS)));
+    std::string walk = support::walk_script("device keyboard keyboard\ndevice mouse mouse\n", KEYS, std::size(KEYS));
+    // The drags in the keys' two waits.
+    const size_t first =
+        size_t(std::find_if(std::begin(KEYS), std::end(KEYS), [](const WalkKey& key) { return key.name[0] == 0; }) -
+               std::begin(KEYS));
+    for (int32_t k = 0; k < 2; ++k) {
+        const int32_t x = PLACELEFT + PLACESTEP * k + PLACEMIDX;
+        walk += drag(support::walk_pressat(KEYS, first + size_t(k)), x, STOCKTOP + PLACEMIDY, x, CUSTOMTOP + PLACEMIDY);
+    }
+    script(walk);
     PROF_resetstore();
     EXPECT_EQ(screen(FRAMES, &FE_editprofilescreen), 0);
     std::vector<std::string> screens;
@@ -104,7 +135,13 @@ TEST_F(GameEntry, ACustomPlaybookAndAudiblesAreStoredInTheProfile)
     EXPECT_EQ(alice.bytes[PROF_CUSTOMFLAGAT], 1);
     EXPECT_EQ(alice.bytes[PROF_CUSTOMCOUNTAT], 3) << "the formations, the family's sets, the set's plays";
     EXPECT_EQ(alice.bytes[PROF_CUSTOMBASEAT], 2);
-    EXPECT_EQ(alice.bytes[PROF_NODESAT + 4], 2) << "two plays";
+    // The set's plays: two dragged by the mouse, the third placed by the
+    // keys, each a different stock play.
+    ASSERT_EQ(alice.bytes[PROF_NODESAT + 4], 3) << "three plays";
+    const uint32_t at = PROF_ENTRIESAT + 2u * alice.bytes[PROF_NODESAT + 5];
+    const uint8_t plays[3] = {alice.bytes[at + 1], alice.bytes[at + 3], alice.bytes[at + 5]};
+    EXPECT_TRUE(plays[0] != plays[1] && plays[1] != plays[2] && plays[0] != plays[2])
+        << int(plays[0]) << " " << int(plays[1]) << " " << int(plays[2]);
     // Button 1's play and formation, offence's column of slot 3.
     int play = -1, formation = -1;
     for (const std::string& line : log)
