@@ -363,15 +363,23 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
         prims[(FE_PRIM_SELECTPAD + 8u * n) / 4] = tokenprim(true, n);
     }
     // The in-game menus: the boxes left of the paused field, the scene's frame
-    // and edge prims drawing nothing of their own, and the QUIT button shown
-    // as nothing.
+    // and edge prims drawing nothing of their own.
     prims[FE_PRIM_PAUSEBOX / 4] = menuprim(FE_PAUSEROWS, 1, 140, 110, false);
     prims[FE_PRIM_SLOTOPTIONS / 4] = menuprim(FE_PAUSEROWS, 1, FE_SLOTOPTIONSX, 110, false);
     prims[FE_PRIM_HALFTIMEBOX / 4] = menuprim(FE_HALFTIMEROWS, 1, 140, 130, false);
     prims[FE_PRIM_GAMESETTINGS / 4] = menuprim(FE_GAMESETTINGSROWS, 2, 140, 100, false);
     prims[FE_PRIM_CAMERASETTINGS / 4] = menuprim(FE_CAMERAROWS, 1, 140, 130, false);
-    for (uint16_t empty : {FE_PRIM_PAUSEFRAME, FE_PRIM_PAUSEEDGE, FE_PRIM_PAUSEWIDE, FE_PRIM_QUIT})
+    for (uint16_t empty : {FE_PRIM_PAUSEFRAME, FE_PRIM_PAUSEEDGE, FE_PRIM_PAUSEWIDE})
         prims[empty / 4] = bare_prim(PrimStream());
+    // The QUIT button: nothing until the pointer is on one of its hot spots
+    // (sub-prims 21-23), whose highlight (24-26) then shows.
+    PrimStream quit;
+    for (uint8_t spot = 0; spot < 3; spot++) {
+        const auto x = static_cast<int16_t>(DEMO_QUITLEFT + DEMO_QUITSPOTWIDTH * spot);
+        quit.subprim(DEMO_ALTQUITSPOT, static_cast<uint8_t>(21 + spot), x, DEMO_QUITTOP)
+            .subprim(DEMO_ALTQUITLIGHT, static_cast<uint8_t>(24 + spot), x, DEMO_QUITTOP);
+    }
+    prims[FE_PRIM_QUIT / 4] = bare_prim(quit);
     // GAMEoptions' popups look like the others.
     if (prims.count(DEMO_POPUPFRAME / 4)) prims[FE_PRIM_POPUPFRAME / 4] = prims[DEMO_POPUPFRAME / 4];
     for (uint16_t bar :

@@ -62,14 +62,15 @@ void demo_overlayprims(std::map<uint32_t, PrimDesc>& prims)
         .slottext(false, 1, 320, 332, 1, PRIMTEXT_CENTRE);
     prims[DEMO_PENALTYHEADERPRIM / 4] = bare_prim(header);
     // 208: ACCEPT and its outcome (3, 4) and DECLINE and its outcome (5, 6),
-    // with the selection marker at the ACCEPT line's y.
+    // with the selection marker (sub-prim 1) at the ACCEPT line's y.
     PrimStream choice;
-    choice.rect(0, {{30, 30, 90}}, 160, 364, 480, 412)
-        .rect(0, {{240, 220, 40}}, 164, 373, 172, 381)
+    // A shape drawn later lies under the earlier ones: the box comes last.
+    choice.subprim(DEMO_ALTPENALTYMARK, DEMO_PENALTYMARKER, DEMO_PENALTYMARKERX, 373)
         .slottext(false, 1, 180, 370, 3)
         .slottext(false, 1, 280, 370, 4)
         .slottext(false, 1, 180, 390, 5)
-        .slottext(false, 1, 280, 390, 6);
+        .slottext(false, 1, 280, 390, 6)
+        .rect(0, {{30, 30, 90}}, 160, 364, 480, 412);
     prims[DEMO_PENALTYCHOICEPRIM / 4] = bare_prim(choice);
 }
 

@@ -159,6 +159,13 @@ void demo_controlaltprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream arrow;
     arrow.rect(5, {{220, 220, 120}}, 0, 0, CONTROL_ARROWSIZE, CONTROL_ARROWSIZE);
     prims[altindex(CONTROL_ARROWPRIM)] = areaprim(arrow, CONTROL_ARROWSIZE, CONTROL_ARROWSIZE);
+    prims[altindex(DEMO_ALTQUITSPOT)] = areaprim(PrimStream(), DEMO_QUITSPOTWIDTH, DEMO_QUITHEIGHT);
+    PrimStream light;
+    light.rect(5, {{240, 60, 200}}, 0, 0, DEMO_QUITSPOTWIDTH, DEMO_QUITHEIGHT);
+    prims[altindex(DEMO_ALTQUITLIGHT)] = bare_prim(light);
+    PrimStream mark;
+    mark.rect(0, {{DEMO_PENALTYMARKRED, DEMO_PENALTYMARKGREEN, DEMO_PENALTYMARKBLUE}}, 0, 0, 8, 8);
+    prims[altindex(DEMO_ALTPENALTYMARK)] = bare_prim(mark);
     demo_popupaltprims(prims);
 }
 

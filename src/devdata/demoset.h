@@ -208,6 +208,16 @@ constexpr uint8_t DEMO_ALTENTRYAREA = 7;
 constexpr uint8_t DEMO_ALTTRACK = 8;
 constexpr uint8_t DEMO_ALTPOPUPBOTTOM = 9;
 constexpr uint8_t DEMO_ALTVTRACK = 10; // a vertical track, FE_SLOTBARLENGTH long
+// The QUIT button (prim 2320): three hot spots side by side in the screen's
+// bottom right corner (ESC, the pause check, SPACEBAR; alternate prim 48,
+// drawing nothing) and over each a highlight (alternate prim 49), shown only
+// while the pointer is on its spot.  Our numbers.
+constexpr uint8_t DEMO_ALTQUITSPOT = 48;
+constexpr uint8_t DEMO_ALTQUITLIGHT = 49;
+constexpr int16_t DEMO_QUITLEFT = 478;
+constexpr int16_t DEMO_QUITTOP = 430;
+constexpr int16_t DEMO_QUITSPOTWIDTH = 54;
+constexpr int16_t DEMO_QUITHEIGHT = 50;
 void demo_popupprims(std::map<uint32_t, PrimDesc>& prims);
 void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims);
 // The roster archive: DEMO_ROSTERTEAMS team records.  Teams 0-29 are the
@@ -427,6 +437,12 @@ constexpr uint32_t DEMO_HANGTIMEPRIM = 448;
 // The penalty decision panel: its header and its two choices with the marker.
 constexpr uint32_t DEMO_PENALTYHEADERPRIM = 200;
 constexpr uint32_t DEMO_PENALTYCHOICEPRIM = 208;
+// Prim 208's selection marker: an 8-pixel square (alternate prim 50, ours),
+// sub-prim 1 at x 164, moved to the selection's y (373 or 393).
+constexpr uint8_t DEMO_ALTPENALTYMARK = 50;
+constexpr uint8_t DEMO_PENALTYMARKER = 1;
+constexpr int16_t DEMO_PENALTYMARKERX = 164;
+constexpr uint8_t DEMO_PENALTYMARKRED = 240, DEMO_PENALTYMARKGREEN = 220, DEMO_PENALTYMARKBLUE = 40;
 constexpr uint8_t DEMO_SCOREBOARDRED = 200, DEMO_SCOREBOARDGREEN = 30, DEMO_SCOREBOARDBLUE = 160;
 constexpr int32_t DEMO_PANELPICTURE = 159;
 void demo_overlayprims(std::map<uint32_t, PrimDesc>& prims);

@@ -26,6 +26,8 @@ constexpr int32_t YARD = 1 << 20;
 constexpr int32_t KIND_DELAYOFGAME = 10;
 constexpr int32_t KIND_OFFSIDES = 11;
 constexpr int32_t KIND_ENCROACHMENT = 12;
+// The assignment that walks a player to his formation spot.
+constexpr uint8_t WALKTOSPOT = 3;
 constexpr int32_t KIND_GROUNDING = 9;
 // Kinds 1, 2 and 3 carry 15, 14 and 13 with them.
 constexpr int32_t TWINS[][2] = {{1, 15}, {2, 14}, {3, 13}};
@@ -181,7 +183,9 @@ void PEN_checkoffside()
 
 // Moving: a player under a human's control who has taken his set stance has
 // a speed on the ground again while his side is set (the computer's players
-// keep still once set; their walk-up settling is no foul).
+// keep still once set; their walk-up settling is no foul).  A player still
+// walking to the called formation's spot has not set, whatever pose the walk
+// shows between its steps.
 void PEN_checkencroach(ActorRecord* actor)
 {
     const uint32_t flags = GAME_play.flags;
@@ -192,6 +196,7 @@ void PEN_checkencroach(ActorRecord* actor)
     if (GAME_play.sideplaystate[actor->team] != 1 || (actor->flags & ACTF_OFFENCE) == 0) return;
     DisplayObject* figure = actor->figure;
     if ((figure->flags & OBJ_VISIBLE) == 0 || actor->controller < 0x40 || ACT_isset(actor) == 0) return;
+    if (actor->queue[0].opcode == WALKTOSPOT) return;
     if (BODY_vx(figure) == 0 && BODY_vy(figure) == 0) return;
     if (PEN_call(KIND_ENCROACHMENT, actor, GAME_play.line, GAME_play.line) != 0) RULE_whistleplay(40, 210);
 }

@@ -189,7 +189,16 @@ void MSG_penaltypanel(int32_t yardline, int32_t accepteddown, int32_t acceptedsp
 void MSG_penaltyhighlight()
 {
     PenaltyPanel& p = MSG_penaltypanelstate;
-    if (DisplayObject* choice = MSG_overlayobject(p.choice)) prmReleaseSlot(choice, 1);
+    if (DisplayObject* choice = MSG_overlayobject(p.choice)) {
+        prmReleaseSlot(choice, 1);
+        // The marker keeps its x and goes to the selection's line.
+        PrmInstance* instance = PRM_instance(choice);
+        if (prmFindSubPrim(instance, MSG_PENALTYMARKER) != nullptr) {
+            const uint32_t x = static_cast<uint32_t>(prmGetSubPrimPosition(instance, MSG_PENALTYMARKER)) & 0xFFFF;
+            prmSetSubPrimPosition(instance, MSG_PENALTYMARKER,
+                                  static_cast<int32_t>(static_cast<uint32_t>(p.selection) << 16 | x));
+        }
+    }
     p.shown = p.selection;
 }
 

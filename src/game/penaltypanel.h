@@ -13,6 +13,9 @@ constexpr int32_t MSG_PENALTYCHOICEPRIM = 208;
 // The selection: also the marker's y.
 constexpr int32_t MSG_PENALTYACCEPT = 373;
 constexpr int32_t MSG_PENALTYDECLINE = 393;
+// The marker: the choice prim's sub-prim of this reference, moved to the
+// selection's y.
+constexpr int32_t MSG_PENALTYMARKER = 1;
 
 struct PenaltyPanel {
     bool open;

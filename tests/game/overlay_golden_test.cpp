@@ -1,12 +1,14 @@
 // The overlays as a player sees them: the scoreboard late in the second
 // quarter, the down-and-distance box and the two-minute warning's banner,
 // drawn on the headless Direct3D screen over the demo set's prims and fonts.
+#include "game/penaltypanel.h"
 #include "graphics/font.h"
 #include "overlay_fixture.h"
 #include "scene/frame.h"
 #include "support/d3d_screen.h"
 #include "support/golden.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -80,6 +82,32 @@ TEST_F(OverlayGolden, TheScoreboardTheBoxAndTheTwoMinuteWarning)
     rgb.resize(640u * GOLDENROWS);
     support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "overlays_twominutes", rgb, 640,
                           GOLDENROWS);
+}
+
+// The penalty panel's selection marker: on the ACCEPT line (y 373) when the
+// panel opens, on the DECLINE line (y 393) once DECLINE is selected.
+TEST_F(OverlayGolden, ThePenaltyPanelsMarkerFollowsTheSelection)
+{
+    auto markerat = [this](int32_t y) {
+        VIEW_renderframe();
+        const std::vector<uint32_t> rgb = screen.lastframe();
+        const uint32_t at = rgb.at(size_t(y + 4) * 640 + devdata::DEMO_PENALTYMARKERX + 4);
+        auto near = [](uint32_t got, uint8_t want) { return std::abs(int(got & 255) - int(want)) < 12; };
+        return near(at >> 16, devdata::DEMO_PENALTYMARKRED) && near(at >> 8, devdata::DEMO_PENALTYMARKGREEN) &&
+               near(at, devdata::DEMO_PENALTYMARKBLUE);
+    };
+    MSG_penaltypanel(0, 1, 0, 2, 0);
+    ASSERT_TRUE(MSG_penaltypanelstate.open);
+    EXPECT_TRUE(markerat(MSG_PENALTYACCEPT));
+    EXPECT_FALSE(markerat(MSG_PENALTYDECLINE));
+    MSG_penaltychoice(2);
+    MSG_penaltypanelstep();
+    EXPECT_EQ(MSG_penaltypanelstate.shown, MSG_PENALTYDECLINE);
+    EXPECT_TRUE(markerat(MSG_PENALTYDECLINE));
+    EXPECT_FALSE(markerat(MSG_PENALTYACCEPT));
+    MSG_penaltychoice(1);
+    MSG_penaltypanelstep();
+    EXPECT_TRUE(markerat(MSG_PENALTYACCEPT));
 }
 
 } // namespace

@@ -1,12 +1,23 @@
 // The pause run in the whole program on the demo set: a pause key pressed
 // during a game opens "PAUSED - player" over the frozen field, SPACEBAR
 // resumes (the key still down may pause again), and play goes on with everything the run took down put back.
+#include "devdata/demoset.h"
+#include "frontend/helpers.h"
+#include "frontend/mainmenu.h"
+#include "frontend/screen.h"
 #include "frontend/usersettings.h"
 #include "game/fieldtext.h"
 #include "game/pause.h"
+#include "game/quit.h"
 #include "game/state.h"
+#include "graphics/prm.h"
+#include "host/framesink.h"
 #include "input/ctrl.h"
+#include "input/mouse.h"
+#include "input/mouseint.h"
+#include "input/pointer.h"
 #include "platform/bytes.h"
+#include "platform/task.h"
 #include "support/game_entry.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +202,114 @@ TEST_F(GameEntry, TheSettingsChangeTheViewAndEscKeepsThePenaltyLevels)
     EXPECT_EQ(USET_u8(USET_CAMERAVIEW), 1) << "the view the cursor moved to was kept";
     for (uint32_t kind = 0; kind < USET_PENALTYKINDS; ++kind)
         EXPECT_EQ(USET_u8(USET_PENALTIES + kind), levels[kind]) << "kind " << kind;
+}
+
+namespace quitbutton {
+
+// The QUIT button's lit highlights as the game thread saw them, one entry
+// for each change to another (24-26; several at once would be 99).
+std::vector<int32_t> lights;
+// The test's pointer: put on each hot spot in turn until its light is seen
+// (woken as a moved mouse wakes it), then clicked on the pause spot.
+int32_t phase = 0;
+bool busy = false;
+// The frames presented while the last click's routine ran.
+uint32_t clickframes = 0;
+int32_t settled = 0;
+
+int32_t lit()
+{
+    PrmInstance* instance = PRM_instance(FE_quitbutton->object);
+    int32_t on = 0;
+    for (int32_t light : {QUIT_LIGHTESC, QUIT_LIGHTPAUSE, QUIT_LIGHTSPACE}) {
+        const SubPrim* sub = prmFindSubPrim(instance, light);
+        if (sub != nullptr && (sub->flags & PRM_VISIBLE) != 0) on = on == 0 ? light : 99;
+    }
+    return on;
+}
+
+void pointat(int32_t spot)
+{
+    PointerContext* context = MOUSE_state.top;
+    context->x = static_cast<int16_t>(devdata::DEMO_QUITLEFT + devdata::DEMO_QUITSPOTWIDTH * spot + 10);
+    context->y = static_cast<int16_t>(devdata::DEMO_QUITTOP + 10);
+    context->flags |= MOUSE_SHOWN | MOUSE_READ;
+}
+
+// A click on the spot under the pointer: its press routine, as the pointer's
+// dispatch calls it.
+void click()
+{
+    for (const HotSpot* spot = MOUSE_state.spots; spot != nullptr; spot = spot->next)
+        if (spot->record != nullptr && spot->record->press != nullptr) {
+            spot->record->press(spot->reference, static_cast<int32_t>(spot->key), spot->record->value);
+            return;
+        }
+}
+
+void watch(Task*)
+{
+    if (busy || FE_quitbutton == nullptr || FE_quitbutton->object == nullptr || MOUSE_state.top == nullptr) return;
+    const int32_t on = lit();
+    if (on != 0 && (lights.empty() || lights.back() != on)) lights.push_back(on);
+    const bool mainmenu = SCREEN_current() == &FE_mainmenuscreen;
+    struct Step {
+        int32_t spot, light; // the spot pointed at and the light awaited
+        bool press;          // then a click, and the next step waits for the
+        bool leaves;         // main menu to be left (or to come back)
+    };
+    constexpr Step STEPS[] = {{2, QUIT_LIGHTSPACE, false, false},
+                              {1, QUIT_LIGHTPAUSE, false, false},
+                              {0, QUIT_LIGHTESC, false, false},
+                              {2, QUIT_LIGHTSPACE, false, false},
+                              {1, QUIT_LIGHTPAUSE, true, false}};
+    constexpr int32_t STEPCOUNT = sizeof STEPS / sizeof STEPS[0];
+    if (phase >= 2 * STEPCOUNT) return;
+    const Step& step = STEPS[phase / 2];
+    if (phase % 2 == 1) {
+        // Waiting for the click's screen change.
+        if (mainmenu != step.leaves) ++phase;
+        return;
+    }
+    pointat(step.spot);
+    // A screen takes a click once it has settled.
+    settled = SCREEN_manager != nullptr && SCREEN_manager->state == SCREEN_RUNNING ? settled + 1 : 0;
+    if (on != step.light || (step.press && settled < 30)) return;
+    phase += step.press ? 1 : 2;
+    if (!step.press) return;
+    busy = true; // the quit question runs its own frames, and the tasks
+    const uint32_t frames = HOST_framecount();
+    click();
+    clickframes = HOST_framecount() - frames;
+    busy = false;
+}
+
+} // namespace quitbutton
+
+TEST_F(GameEntry, TheQuitButtonsHotSpotsLightOneAtATimeAndTheMiddleOneAsksToQuit)
+{
+    // The demo button's spots lie side by side in the bottom right corner:
+    // ESC, the pause check, SPACEBAR.  Each lights its own highlight alone,
+    // and a click on the pause spot asks the quit question, whose box holds
+    // the program until the run's end.
+    script("device keyboard keyboard\ndevice mouse mouse\n");
+    quitbutton::lights.clear();
+    quitbutton::phase = 0;
+    quitbutton::busy = false;
+    quitbutton::clickframes = 0;
+    quitbutton::settled = 0;
+    support::gameentryprepare = [] {
+        TASK_removebyroutine(quitbutton::watch);
+        TASK_add(quitbutton::watch, 1, 0);
+    };
+    EXPECT_EQ(frontend(1200), 0);
+    EXPECT_EQ(quitbutton::phase, 9) << "every spot lit and the pause spot clicked";
+    EXPECT_GT(quitbutton::clickframes, 600u) << "the quit question's box ran until the run's end";
+    ASSERT_GE(quitbutton::lights.size(), 4u);
+    EXPECT_EQ(std::vector<int32_t>(quitbutton::lights.begin(), quitbutton::lights.begin() + 4),
+              (std::vector<int32_t>{QUIT_LIGHTSPACE, QUIT_LIGHTPAUSE, QUIT_LIGHTESC, QUIT_LIGHTSPACE}));
+    EXPECT_EQ(std::count(quitbutton::lights.begin(), quitbutton::lights.end(), 99), 0) << "one light at a time";
+    EXPECT_EQ(screenlines(), std::vector<std::string>{"MAINmenu"});
 }
 
 } // namespace

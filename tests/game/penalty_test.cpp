@@ -2,9 +2,12 @@
 // rule's own level, the enforcement of spots and downs with its choices, the
 // late-half clock rule, and what the decision panel says each choice leads to.
 #include "game/penaltypanel.h"
+#include "graphics/object.h"
 #include "input/ctrl.h"
+#include "onfield/assign.h"
 #include "onfield/penaltykind.h"
 #include "onfield/playcall.h"
+#include "onfield/records/figure.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "rules_support.h"
@@ -123,6 +126,40 @@ TEST_F(PenaltyTest, FalseStartForcesItsOwnLevelAndRestoresIt)
         EXPECT_EQ(PEN_falsestart(&offender[0]), 0); // refused: one is pending
         EXPECT_EQ(PEN_getlevel(PENKIND_FALSESTART), level);
     }
+}
+
+TEST_F(PenaltyTest, EncroachmentIsAHumansSetPlayerMovingNotOneWalkingToHisSpot)
+{
+    // A human's quarterback stands in a set pose at the line while his side
+    // is set; the called formation's walk-up shows that pose between steps.
+    GAME_state.kind = GAMEKIND_PRACTICE;
+    PEN_setlevel(12, 8);
+    GAME_play.sideplaystate[0] = 1;
+    GAME_play.playcallstate = 0;
+    DisplayObject figure = {};
+    figure.flags = OBJ_VISIBLE;
+    ActorRecord& qb = offender[0];
+    qb.figure = &figure;
+    qb.controller = 0x40;
+    qb.flags = ACTF_OFFENCE;
+    qb.currentanim = 54;
+    struct Case {
+        uint8_t opcode;
+        int32_t speed;
+        int32_t called;
+    } cases[] = {{ASGN_IDLE, 5969, 1}, {3, 5969, 0}, {ASGN_IDLE, 0, 0}, {3, 0, 0}, {ASGN_IDLE, -5969, 1}};
+    for (const Case& c : cases) {
+        // Each case at the line again (a call blows the whistle).
+        PEN_clear();
+        GAME_play.flags = PLAY_PRESNAP;
+        GAME_play.postplaytimer = GAME_play.whistledelay = 0;
+        qb.queue[0].opcode = c.opcode;
+        BODY_vx(&figure) = BODY_vy(&figure) = c.speed;
+        PEN_checkencroach(&qb);
+        EXPECT_EQ(PEN_pendingrecord()->pending, c.called) << int(c.opcode) << " " << c.speed;
+        if (c.called != 0) EXPECT_EQ(PEN_pendingrecord()->kind, 12);
+    }
+    qb.figure = nullptr;
 }
 
 // Spots and downs after the play (side 0 attacks +y).
