@@ -90,7 +90,8 @@ set(PIGSKIN_UNITY_SKIP
     tests/scene/uniform_test.cpp tests/scene/view_test.cpp tests/softbuild/blit_test.cpp
     tests/softbuild/blitgolden_test.cpp tests/softbuild/dispatch_test.cpp tests/softbuild/figsprite_test.cpp
     tests/softbuild/fill_test.cpp tests/softbuild/gamestart_test.cpp tests/softbuild/model_test.cpp
-    tests/softbuild/otable_test.cpp tests/softbuild/prmbox_test.cpp tests/softbuild/scene_likeness_test.cpp
+    tests/softbuild/otable_test.cpp tests/softbuild/pointer_test.cpp tests/softbuild/prmbox_test.cpp
+    tests/softbuild/scene_likeness_test.cpp tests/softbuild/scene_players_test.cpp
     tests/softbuild/scene_rig_test.cpp tests/softbuild/sceneflat_test.cpp tests/softbuild/spansetup_test.cpp
     tests/softbuild/twoend_test.cpp tests/softbuild/unidraw_test.cpp tests/softbuild/unidrawfigure_test.cpp
     tests/softbuild/weather_test.cpp tests/sound/engine_pan_test.cpp tests/sound/music_wav_test.cpp

@@ -77,6 +77,8 @@ void GAME_shutdown()
     PAL_shutdown();
     // The team-select pictures' block is the heap's too.
     FE_freeteampics();
+    // The save images are heap 0's: their slots go with it, not after it.
+    SAVE_freeall();
     MEM_flushdeferred();
     // The task list lives in heap 0: it goes with the heap, not after it.
     TASK_shutdown();

@@ -80,6 +80,8 @@ void APP_shutdown()
     SW_shutdowndisplay();
     PAL_shutdown();
     FE_freeteampics();
+    // The save images are heap 0's: their slots go with it, not after it.
+    SAVE_freeall();
     MEM_flushdeferred();
     TASK_shutdown();
     MEM_destroy();
