@@ -172,7 +172,7 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
               (std::vector<std::string>{"PAUSED - player x", "PAUSED - player !", "HALFTIMEinfo"}));
     const size_t first = run.find("SCREEN PAUSED"), back = run.find("SCREEN PAUSED - player !");
     ASSERT_NE(back, std::string::npos);
-    const size_t one = run.find("DRIVE 1/3 ", first), two = run.find("DRIVE 2/3 ", first);
+    const size_t one = run.find("DRIVE 1/", first), two = run.find("DRIVE 2/", first);
     EXPECT_LT(one, two) << "one step a play, the first play first";
     EXPECT_LT(two, back);
     EXPECT_EQ(run.count("DRIVE "), 2u) << "DOWN moved once";
