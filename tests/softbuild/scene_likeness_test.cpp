@@ -45,9 +45,7 @@ support::PpmImage image(const swtest::SoftSceneRig& rig)
     support::PpmImage out;
     out.width = rig.width;
     out.height = rig.height;
-    const std::vector<uint8_t> rgb = rig.rgb();
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-        out.rgb.push_back(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
+    out.rgb = rig.packedrgb();
     return out;
 }
 

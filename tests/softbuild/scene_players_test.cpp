@@ -20,14 +20,6 @@ namespace {
 constexpr uint16_t W = 320, H = 240;
 constexpr int FRAMES = 4;
 
-std::vector<uint32_t> packed(const std::vector<uint8_t>& rgb)
-{
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-        out.push_back(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
-    return out;
-}
-
 enum class Change { none, leftout, turned };
 
 struct Drawn {
@@ -57,7 +49,7 @@ Drawn run(Change change)
         }
         for (DisplayObject* figure : players.figures)
             out.onscreen += UNI_wasdrawn(figure);
-        out.rgb = packed(rig.rgb());
+        out.rgb = rig.packedrgb();
     }
     out.reports = HOST_logtaken();
     HOST_logcapture(false);

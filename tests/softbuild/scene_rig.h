@@ -239,6 +239,18 @@ public:
         return out;
     }
 
+    // The same frame as 0xRRGGBB words, as the golden images hold it.
+    std::vector<uint32_t> packedrgb() const { return packed(rgb()); }
+
+    static std::vector<uint32_t> packed(const std::vector<uint8_t>& rgb)
+    {
+        std::vector<uint32_t> out;
+        out.reserve(rgb.size() / 3);
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            out.push_back(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
+        return out;
+    }
+
     void teardown()
     {
         if (!built) return;

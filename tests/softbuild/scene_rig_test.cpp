@@ -15,14 +15,6 @@ namespace {
 constexpr uint16_t W = 160, H = 120;
 constexpr int FRAMES = 30;
 
-std::vector<uint32_t> packed(const std::vector<uint8_t>& rgb)
-{
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-        out.push_back(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
-    return out;
-}
-
 std::vector<uint8_t> run(const swtest::SoftSceneConditions& c, std::vector<std::string>* reports = nullptr)
 {
     HOST_logcapture(true);
@@ -55,7 +47,8 @@ TEST(SoftSceneRig, TheKickOffSceneIsBuiltQuietlyAndDrawnTheSameEveryRun)
         const std::vector<uint8_t> first = run(conditions, &reports);
         EXPECT_TRUE(reports.empty()) << c.golden << ": " << (reports.empty() ? "" : reports.front());
         EXPECT_EQ(run(conditions), first) << c.golden;
-        support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", c.golden, packed(first), W, H);
+        support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", c.golden,
+                              swtest::SoftSceneRig::packed(first), W, H);
     }
 }
 
