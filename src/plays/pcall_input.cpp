@@ -49,6 +49,11 @@ void editorpick(int32_t side, GroupItem setitem)
     playword(side) = static_cast<int16_t>(PCALL_screen.visible[side][0].link | PCALL_shared.flip);
     PCALL_shared.practicepicks[pick] = playword(side);
     PCALL_shared.practicepicks[pick + 1] = formationword(side);
+    // The side the practice leaves out has no pick to make: it is done with
+    // the edited side's, or the screen would wait for it for ever.
+    const int32_t other = 1 - side;
+    const uint8_t otheroff = other == PCALL_OFFENCE ? GAME_state.practiceoffenceoff : GAME_state.practicedefenceoff;
+    if (otheroff != 0) PCALL_sides[other].state = PCALL_DONE;
     (void)s;
 }
 

@@ -196,6 +196,35 @@ TEST_F(PlayCall, PracticeCountdownStartsAgain)
     EXPECT_EQ(PCALL_sides[PCALL_DEFENCE].state, PCALL_HUMAN);
 }
 
+// Creating a play, the user picks only the edited side's formation: the
+// side the practice leaves out is done with it and the screen closes.  The
+// practice controller serves both sides (its presses are read once a side).
+TEST_F(PlayCall, AnEditorPickClosesTheScreenOverTheSideLeftOut)
+{
+    struct Case {
+        int32_t edited;
+        uint8_t offenceoff, defenceoff;
+        std::vector<ControllerButtons> presses;
+    };
+    const Case cases[] = {{PCALL_OFFENCE, 0, 1, {PCALL_B2, 0, 0, 0, PCALL_B2}}, {PCALL_DEFENCE, 1, 0, {0, PCALL_B2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edited);
+        GAME_state.kind = GAMEKIND_PRACTICE;
+        GAME_state.practiceeditor = 1;
+        GAME_state.practiceoffenceoff = c.offenceoff;
+        GAME_state.practicedefenceoff = c.defenceoff;
+        human(PCALL_OFFENCE);
+        open();
+        press(PCALL_OFFENCE, c.presses);
+        EXPECT_LT(choose(50), 50);
+        EXPECT_EQ(GAME_play.playcallstate, 5);
+        EXPECT_EQ(PCALL_sides[c.edited].state, PCALL_DONE);
+        EXPECT_EQ(PCALL_shared.practicepicks[c.edited == PCALL_OFFENCE ? 1 : 3], 0) << "the first formation";
+        finish();
+        recorder.presses[PCALL_OFFENCE].clear();
+    }
+}
+
 TEST_F(PlayCall, KickGroupsAndNoCountdown)
 {
     for (const bool safety : {false, true}) {
