@@ -4,13 +4,21 @@
 // -> SET AUDIBLES -> OFFENSE puts the first play of the first formation's set
 // on button 2 (flipped with the flip key, or plain), the screens are left back
 // to the game, and the keyboard's audible key (S) with button 2 (D) calls it;
-// D snaps.  The runs are cut short by PIGSKIN_FRAMES.
+// D snaps.  The runs are cut short by PIGSKIN_FRAMES.  The set's offensive
+// books are the demo books with a first formation whose mirrored spot set is
+// the plain one reflected and whose first play gives slots 10 and 9 the
+// scripts of 6 and 7, so that its flipped run is the plain run reflected.
+#include "devdata/archive_writer.h"
 #include "devdata/demoset.h"
+#include "devdata/playbook_writer.h"
+#include "platform/bytes.h"
 #include "support/program_folder.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -23,7 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 300; // real time
 constexpr uint32_t SEED = 1;
-constexpr uint32_t FRAMES = 520;
+constexpr uint32_t FRAMES = 600;
 
 // A key pressed at game time ms (100 ms down).
 std::string press(uint32_t ms, const char* key)
@@ -52,7 +60,7 @@ std::string script(bool flip)
         {29000, "ESCAPE"}, {31000, "UP"},     {32000, "UP"},     {33000, "RETURN"}, {35000, "UP"},
         {36000, "UP"},     {37000, "RETURN"}, {37600, "UP"},     {38200, "RETURN"}, {40000, "RETURN"},
         {41000, "RETURN"}, {42000, "RSHIFT"}, {43000, "RETURN"}, {44000, "RETURN"}, {45000, "SPACE"},
-        {47000, "SPACE"},  {49000, "SPACE"},  {51000, "S"},      {52000, "D"},      {54000, "D"},
+        {47000, "SPACE"},  {49000, "SPACE"},  {51000, "S"},      {52000, "D"},      {58000, "D"},
     };
     for (const auto& [ms, key] : keys)
         if (flip || std::string(key) != "RSHIFT") text += press(ms, key);
@@ -95,12 +103,54 @@ std::string entry(const std::string& line, const std::string& word)
     return line.substr(from, line.find(' ', from) - from);
 }
 
+// Demo book b with the mirror showing.  The mirrored spot set reflects each
+// back and receiver on his own spot (each at a depth of his own, so that the
+// walks across do not meet), while the line, whose five blockers run one script, keeps
+// its spots; the first play's slots 10 and 9 run the scripts of 6 and 7, the
+// pairs whose queues the mirror exchanges.
+devdata::PlaybookDesc mirroredbook(int32_t b)
+{
+    devdata::PlaybookDesc book = devdata::demo_playbookdesc(false, b, false);
+    devdata::FormationLayout& layout = book.formations[0].layout;
+    const devdata::SpotOffset backs[6] = {{0, -24}, {16, -96}, {-72, -40}, {-104, -144}, {88, -120}, {-112, -64}};
+    layout.haslineup = true;
+    for (uint32_t slot = 0; slot < 11; ++slot) {
+        if (slot >= 5) layout.spots[slot] = backs[slot - 5];
+        layout.lineup[slot] = layout.spots[slot];
+        if (slot >= 5) layout.lineup[slot].x = static_cast<int16_t>(-layout.spots[slot].x);
+    }
+    devdata::PlayScript& run = book.plays[0].script;
+    run.slots[10] = run.slots[6];
+    run.slots[9] = run.slots[7];
+    return book;
+}
+
+// "ig.dat" of the set again, its offensive books the mirrored ones.
+void installmirroredbooks(const fs::path& set)
+{
+    const std::vector<uint8_t> archive = support::read_file(set / "ig.dat");
+    ASSERT_GE(archive.size(), size_t{devdata::DEMO_IGENTRIES * devdata::ARCHIVE_ENTRYBYTES});
+    std::vector<devdata::ArchiveMember> members;
+    for (uint32_t entry = 0; entry < devdata::DEMO_IGENTRIES; ++entry) {
+        const uint8_t* at = archive.data() + entry * devdata::ARCHIVE_ENTRYBYTES;
+        const uint32_t offset = BYTES_le32(at), size = BYTES_le32(at + 4);
+        ASSERT_EQ(BYTES_le32(at + 8), 0u) << "stored entries";
+        ASSERT_LE(size_t{offset} + size, archive.size());
+        members.push_back(devdata::stored_member({archive.begin() + offset, archive.begin() + offset + size}));
+    }
+    for (int32_t b = 0; b < 31; ++b)
+        members[devdata::DEMO_OFFENCEBOOKS + static_cast<uint32_t>(b)] =
+            devdata::stored_member(devdata::write_playbook(mirroredbook(b)));
+    support::write_file(set / "ig.dat", devdata::make_archive(members).bytes);
+}
+
 class AudiblesGame : public ::testing::Test {
 protected:
     void SetUp() override
     {
         set = support::make_temp_dir("audiblesgame");
         ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+        ASSERT_NO_FATAL_FAILURE(installmirroredbooks(set));
     }
     void TearDown() override { fs::remove_all(set); }
     fs::path set;
@@ -134,6 +184,15 @@ TEST_F(AudiblesGame, AnAudibleSetInThePauseMenuIsCalledAtTheLine)
     EXPECT_NE(entry(plain.balls[1], "taken"), "") << plain.balls[1];
     EXPECT_NE(entry(flipped.balls[1], "taken"), "") << flipped.balls[1];
     EXPECT_NE(plain.balls[1], flipped.balls[1]) << "the flipped call runs another way";
+    // The flipped run is the plain one reflected: the back takes the ball
+    // across the field from where he took it, within a yard (the quarterback
+    // stands a little off the middle, and hands off from there either way).
+    int32_t px = 0, py = 0, fx = 0, fy = 0;
+    ASSERT_EQ(std::sscanf(entry(plain.balls[1], "taken").c_str(), "%d,%d", &px, &py), 2) << plain.balls[1];
+    ASSERT_EQ(std::sscanf(entry(flipped.balls[1], "taken").c_str(), "%d,%d", &fx, &fy), 2) << flipped.balls[1];
+    EXPECT_GT(std::abs(px), 8) << "off the middle";
+    EXPECT_LE(std::abs(fx + px), 16) << plain.balls[1] << " / " << flipped.balls[1];
+    EXPECT_LE(std::abs(fy - py), 16) << plain.balls[1] << " / " << flipped.balls[1];
     // The offence's play word is the audible's (the first down's call was
     // RUN 1), as the next down's screen reports it.
     ASSERT_GE(plain.calls.size(), 3u);
