@@ -1,0 +1,60 @@
+// The play editor's practice through the whole program on the demo set:
+// ALICE, current, goes from her profile options to CREATE PLAY; on the
+// PLAYeditor menu CREATE NEW PLAY -> OFFENSE PASS brings up the play-calling
+// screen with the editor's prompt, button 2 twice picks the first formation
+// (the defence, left out, picks nothing), and on the field the editor's panel
+// takes the quarterback's variant one on.  The run is cut short by its frames.
+#include "frontend/profilescreens.h"
+#include "plays/editor.h"
+#include "plays/profile.h"
+#include "support/game_entry.h"
+#include "support/profiles.h"
+#include "support/program_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using support::GameEntry;
+using support::WalkKey;
+
+constexpr uint32_t EDITORFRAMES = 3000;
+
+TEST_F(GameEntry, ANewPassPlayStartsFromTheFormationPickedOnThePlayCallingScreen)
+{
+    const WalkKey keys[] = {
+        {"DOWN"},
+        {"RETURN", "PLAYeditor menu", 100, 5000}, // CREATE PLAY: the practice opens on the menu
+        {"RETURN", nullptr, 100, 1500},           // CREATE NEW PLAY: "TYPE OF NEW PLAY TO CREATE."
+        {"DOWN"},
+        {"RETURN", nullptr, 100, 6000}, // OFFENSE PASS: the play-calling screen slides in
+        {"D", nullptr, 100, 1000},      // the first family's sets
+        {"D", nullptr, 100, 4000},      // its first set: the formation, the screen closes
+        {"UP", nullptr, 100, 1000},     // the panel's marquee on the variant
+        {"RIGHT", nullptr, 100, 2000},  // the next variant
+    };
+    script(support::walk_script("device keyboard keyboard\n", keys, std::size(keys)));
+    PROF_resetstore();
+    EXPECT_EQ(screen(EDITORFRAMES, &FE_profileoptionsscreen,
+                     [] {
+                         support::make_profiles({"ALICE"});
+                         PROF_select(0);
+                     }),
+              0);
+    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "PROFILEoptions", "PLAYeditor menu"}));
+    EXPECT_EQ(logged("GAME START 11"), 1u);
+    EXPECT_EQ(logged("PLAYCALL offence 3 PASS 3 defence -1 -"), 1u) << "the formation's first play, no defence";
+    const EditedPlay* play = EDIT_practicestate;
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->playtype, EDIT_TYPEPASS);
+    EXPECT_EQ(play->slot[0] | play->slot[1] << 8, 0xA000) << "a full pass play in formation 0";
+    EXPECT_EQ(play->slot[2], 0) << "the formation's index";
+    EXPECT_EQ(play->edited, 1);
+    EXPECT_EQ(play->changed, 1);
+    EXPECT_EQ(play->slot[EDIT_VARIANTSAT], 1) << "the quarterback's variant";
+}
+
+} // namespace
