@@ -467,6 +467,9 @@ intptr_t GAME_start(int32_t)
     // the game on the play-editor menu.
     if (!resume && GAME_state.kind == GAMEKIND_PRACTICE) {
         GAME_practicesetup();
+        // The drill is under way at once: the kick-off hold of a new game
+        // would keep every pause out of the practice.
+        GAME_play.flags &= ~PLAY_KICKOFFHOLD;
         if (GAME_state.practiceeditor == 1) EDIT_gotomenu();
     }
     return 0;

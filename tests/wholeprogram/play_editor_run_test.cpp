@@ -3,7 +3,9 @@
 // PLAYeditor menu CREATE NEW PLAY -> OFFENSE PASS brings up the play-calling
 // screen with the editor's prompt, button 2 twice picks the first formation
 // (the defence, left out, picks nothing), and on the field the editor's panel
-// takes the quarterback's variant one on.  The run is cut short by its frames.
+// takes the quarterback's variant one on; the pause key brings the menu back,
+// whose SAVE CURRENT PLAY names the play "SLANT" and saves it in her first
+// slot.  The run is cut short by its frames.
 #include "frontend/profilescreens.h"
 #include "plays/editor.h"
 #include "plays/profile.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,20 +24,33 @@ namespace {
 using support::GameEntry;
 using support::WalkKey;
 
-constexpr uint32_t EDITORFRAMES = 3000;
+constexpr uint32_t EDITORFRAMES = 4200;
 
-TEST_F(GameEntry, ANewPassPlayStartsFromTheFormationPickedOnThePlayCallingScreen)
+TEST_F(GameEntry, ANewPassPlayIsPickedOnThePlayCallingScreenEditedAndSaved)
 {
     const WalkKey keys[] = {
         {"DOWN"},
         {"RETURN", "PLAYeditor menu", 100, 5000}, // CREATE PLAY: the practice opens on the menu
         {"RETURN", nullptr, 100, 1500},           // CREATE NEW PLAY: "TYPE OF NEW PLAY TO CREATE."
         {"DOWN"},
-        {"RETURN", nullptr, 100, 6000}, // OFFENSE PASS: the play-calling screen slides in
-        {"D", nullptr, 100, 1000},      // the first family's sets
-        {"D", nullptr, 100, 4000},      // its first set: the formation, the screen closes
-        {"UP", nullptr, 100, 1000},     // the panel's marquee on the variant
-        {"RIGHT", nullptr, 100, 2000},  // the next variant
+        {"RETURN", nullptr, 100, 6000},           // OFFENSE PASS: the play-calling screen slides in
+        {"D", nullptr, 100, 1000},                // the first family's sets
+        {"D", nullptr, 100, 4000},                // its first set: the formation, the screen closes
+        {"UP", nullptr, 100, 1000},               // the panel's marquee on the variant
+        {"RIGHT", nullptr, 100, 2000},            // the next variant
+        {"ESCAPE", "PLAYeditor menu", 100, 3000}, // the pause
+        {"DOWN"},
+        {"DOWN"},                          // past EDIT OLD PLAY, disabled
+        {"RETURN", "SAVEplay", 100, 3000}, // SAVE CURRENT PLAY: the first empty slot
+        {"RETURN"},                        // NAME OF PLAY
+        {"S"},
+        {"L"},
+        {"A"},
+        {"N"},
+        {"T"},
+        {"RETURN"},
+        {"DOWN"},
+        {"RETURN", nullptr, 100, 3000}, // SAVE PLAY
     };
     script(support::walk_script("device keyboard keyboard\n", keys, std::size(keys)));
     PROF_resetstore();
@@ -44,7 +60,8 @@ TEST_F(GameEntry, ANewPassPlayStartsFromTheFormationPickedOnThePlayCallingScreen
                          PROF_select(0);
                      }),
               0);
-    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "PROFILEoptions", "PLAYeditor menu"}));
+    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "PROFILEoptions", "PLAYeditor menu",
+                                                       "PLAYeditor menu", "SAVEplay", "PLAYeditor menu"}));
     EXPECT_EQ(logged("GAME START 11"), 1u);
     EXPECT_EQ(logged("PLAYCALL offence 3 PASS 3 defence -1 -"), 1u) << "the formation's first play, no defence";
     const EditedPlay* play = EDIT_practicestate;
@@ -55,6 +72,14 @@ TEST_F(GameEntry, ANewPassPlayStartsFromTheFormationPickedOnThePlayCallingScreen
     EXPECT_EQ(play->edited, 1);
     EXPECT_EQ(play->changed, 1);
     EXPECT_EQ(play->slot[EDIT_VARIANTSAT], 1) << "the quarterback's variant";
+    // Saved as "SLANT" in her first offensive slot, the edited play's bytes.
+    EXPECT_EQ(play->saved, 1);
+    ASSERT_NE(PROF_current(), nullptr);
+    const uint8_t* saved = PROF_playof(PROF_current(), 0, 0);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(saved + EDIT_NAMEAT), "SLANT");
+    EXPECT_EQ(std::memcmp(saved, play->slot, EDIT_SLOTBYTES), 0);
+    EXPECT_EQ(PROF_playempty(0, 1), 1);
 }
 
 } // namespace
