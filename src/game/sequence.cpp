@@ -34,6 +34,7 @@
 #include "onfield/usercontrol.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
+#include "plays/editor.h"
 #include "plays/playbook.h"
 #include "plays/records.h"
 #include "sound/crowd.h"
@@ -260,6 +261,12 @@ void GAME_applyplays()
     GAME_teams[offence].playindex = static_cast<int16_t>(play.offenceplay & 0x1FFF);
     GAME_teams[defence].currentplay = PLAY_getplay(1, play.defenceplay & 0x1FFF);
     GAME_teams[defence].playindex = static_cast<int16_t>(play.defenceplay & 0x1FFF);
+    // Practising an edited play: its side runs the play built from it.
+    if (practice() && GAME_state.practiceeditor == 2 && EDIT_practicestate != nullptr) {
+        const bool offensive = EDIT_practicestate->offensive != 0;
+        GAME_teams[offensive ? offence : defence].currentplay = {
+            EDIT_convertplay(EDIT_practicestate->slot, offensive ? 0 : 1), EDIT_RECORDBYTES};
+    }
     // Step 7.
     play.postplaytimer = 0;
     play.passtarget = -1;
@@ -337,7 +344,7 @@ void GAME_snap()
     // Step 1.
     PLOG_clear(0);
     play.passtarget = -1;
-    if (practice() && GAME_state.practicekind == 1 && GAME_state.practiceeditor != 0) return;
+    if (practice() && GAME_state.practicekind == 1 && GAME_state.practiceeditor == 1) return;
     if (play.whistledelay != 0) return;
     const int32_t offence = play.offence, defence = play.defence;
     // Step 2: the snap logged with the snapper.

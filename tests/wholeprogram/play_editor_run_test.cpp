@@ -5,7 +5,9 @@
 // (the defence, left out, picks nothing), and on the field the editor's panel
 // takes the quarterback's variant one on; the pause key brings the menu back,
 // whose SAVE CURRENT PLAY names the play "SLANT" and saves it in her first
-// slot.  The run is cut short by its frames.
+// slot; PRACTICE CURRENT PLAY, a defence's play picked, snaps it and runs it
+// ("EDITPLAY", "PLAY" lines); EXIT PLAY EDITOR, YES ends the practice, back on
+// her profile options.
 #include "frontend/profilescreens.h"
 #include "plays/editor.h"
 #include "plays/profile.h"
@@ -24,9 +26,9 @@ namespace {
 using support::GameEntry;
 using support::WalkKey;
 
-constexpr uint32_t EDITORFRAMES = 4200;
+constexpr uint32_t EDITORFRAMES = 6000;
 
-TEST_F(GameEntry, ANewPassPlayIsPickedOnThePlayCallingScreenEditedAndSaved)
+TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
 {
     const WalkKey keys[] = {
         {"DOWN"},
@@ -51,6 +53,18 @@ TEST_F(GameEntry, ANewPassPlayIsPickedOnThePlayCallingScreenEditedAndSaved)
         {"RETURN"},
         {"DOWN"},
         {"RETURN", nullptr, 100, 3000}, // SAVE PLAY
+        {"DOWN"},
+        {"DOWN"},
+        {"DOWN"},
+        {"DOWN"},                       // PRACTICE CURRENT PLAY
+        {"RETURN", nullptr, 100, 6000}, // the defence's play to choose
+        {"D", nullptr, 100, 1000},      // the first formation's plays
+        {"D", nullptr, 100, 6000},      // one: the screen closes, both sides line up
+        {"D", nullptr, 100, 12000},     // the snap
+        {"ESCAPE", "PLAYeditor menu", 100, 3000},
+        {"ESCAPE"}, // EXIT PLAY EDITOR: "ARE YOU SURE YOU WANT TO QUIT?"
+        {"UP"},
+        {"RETURN", "PROFILEoptions", 100, 5000},
     };
     script(support::walk_script("device keyboard keyboard\n", keys, std::size(keys)));
     PROF_resetstore();
@@ -60,21 +74,36 @@ TEST_F(GameEntry, ANewPassPlayIsPickedOnThePlayCallingScreenEditedAndSaved)
                          PROF_select(0);
                      }),
               0);
-    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "PROFILEoptions", "PLAYeditor menu",
-                                                       "PLAYeditor menu", "SAVEplay", "PLAYeditor menu"}));
+    EXPECT_EQ(screenlines(),
+              (std::vector<std::string>{"MAINmenu", "PROFILEoptions", "PLAYeditor menu", "PLAYeditor menu", "SAVEplay",
+                                        "PLAYeditor menu", "PLAYeditor menu", "PROFILEoptions"}));
     EXPECT_EQ(logged("GAME START 11"), 1u);
+    EXPECT_EQ(logged("GAME END 7"), 1u) << "EXIT PLAY EDITOR, YES";
     EXPECT_EQ(logged("PLAYCALL offence 3 PASS 3 defence -1 -"), 1u) << "the formation's first play, no defence";
+    // Practised, the saved play is built and run: a pass thrown, the play
+    // reported; each new snap builds the same record.
+    std::vector<std::string> built;
+    for (const std::string& line : log)
+        if (line.rfind("EDITPLAY ", 0) == 0) built.push_back(line);
+    ASSERT_FALSE(built.empty());
+    EXPECT_EQ(built[0].rfind("EDITPLAY offence SLANT ", 0), 0u) << built[0];
+    for (const std::string& line : built)
+        EXPECT_EQ(line, built[0]);
+    EXPECT_EQ(logged("PLAY 1 "), 1u);
+    size_t passes = 0;
+    for (const std::string& line : log)
+        passes += line.rfind("BALL ", 0) == 0 && line.find(" pass ") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(passes, 1u) << "its pass thrown";
     const EditedPlay* play = EDIT_practicestate;
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->playtype, EDIT_TYPEPASS);
     EXPECT_EQ(play->slot[0] | play->slot[1] << 8, 0xA000) << "a full pass play in formation 0";
     EXPECT_EQ(play->slot[2], 0) << "the formation's index";
-    EXPECT_EQ(play->edited, 1);
-    EXPECT_EQ(play->changed, 1);
     EXPECT_EQ(play->slot[EDIT_VARIANTSAT], 1) << "the quarterback's variant";
     // Saved as "SLANT" in her first offensive slot, the edited play's bytes.
     EXPECT_EQ(play->saved, 1);
     ASSERT_NE(PROF_current(), nullptr);
+    EXPECT_STREQ(PROF_name(PROF_current()), "ALICE");
     const uint8_t* saved = PROF_playof(PROF_current(), 0, 0);
     ASSERT_NE(saved, nullptr);
     EXPECT_STREQ(reinterpret_cast<const char*>(saved + EDIT_NAMEAT), "SLANT");
