@@ -3,12 +3,17 @@
 // markers, officials): on a fair day and on a snowy night it is built and
 // drawn with no report, its 22 players and 4 officials in the view are drawn
 // as figures, the field fills the lower half, and every run draws the same
-// frame.
+// frame.  On the fair day the field's lines lie on the rows where the other
+// program's golden image of the same conditions shows them, and do not when
+// the camera is turned by 3 degrees or raised by a yard.
 #include "host/log.h"
 #include "softbuild/scene_game.h"
+#include "support/ppm.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +28,9 @@ struct Shown {
     uint32_t figures = 0; // players and officials drawn in the last frame
 };
 
-Shown show(int16_t night, int16_t weather)
+enum class Fault { none, turned, raised };
+
+Shown show(int16_t night, int16_t weather, Fault fault = Fault::none)
 {
     HOST_logcapture(true);
     Shown out;
@@ -34,6 +41,8 @@ Shown show(int16_t night, int16_t weather)
         c.night = night;
         c.weather = weather;
         EXPECT_TRUE(game.build(c)) << rig.failed;
+        if (fault == Fault::turned) CAM_main.orientation[2] = 34;
+        if (fault == Fault::raised) CAM_main.z += 1 << 20;
         for (int f = 0; f < FRAMES; ++f)
             game.frame();
         for (int32_t team = 0; team < 2; ++team)
@@ -72,6 +81,41 @@ TEST(SoftSceneGame, TheGameStartsSceneIsDrawnQuietlyWithItsFiguresAndTheSameEver
         EXPECT_GE(first.figures, 20u);
         EXPECT_GT(grass(first.rgb), 0.6);
         EXPECT_EQ(show(c.night, c.weather).rgb, first.rgb);
+    }
+}
+
+// The rows between the far end zone and the near goal line that are mostly
+// light across the field's middle: the yard lines and goal lines seen from
+// the kick-off camera.
+std::vector<uint32_t> linerows(const std::vector<uint32_t>& rgb)
+{
+    std::vector<uint32_t> rows;
+    for (uint32_t y = 64; y < 216; ++y) {
+        uint32_t light = 0;
+        for (uint32_t x = 40; x < 280; ++x) {
+            const uint32_t p = rgb[size_t{y} * W + x];
+            light += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) > 400;
+        }
+        if (light > 120) rows.push_back(y);
+    }
+    return rows;
+}
+
+// The other program filters its textures, so that its farther lines fade
+// into the grass: every line it shows must be on a row of this program's.
+TEST(SoftSceneGame, TheFieldsLinesLieOnTheOtherProgramsRowsAndAMovedCamerasDoNot)
+{
+    support::PpmImage theirs;
+    const std::filesystem::path golden =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "scene" / "golden" / "stadium_day.ppm";
+    ASSERT_TRUE(support::ppm_read(golden, support::PpmKind::ascii, &theirs));
+    ASSERT_EQ(theirs.width, W);
+    const std::vector<uint32_t> expected = linerows(theirs.rgb);
+    ASSERT_GE(expected.size(), 5u);
+    for (Fault fault : {Fault::none, Fault::turned, Fault::raised}) {
+        const std::vector<uint32_t> mine = linerows(show(0, 0, fault).rgb);
+        const bool onrows = std::includes(mine.begin(), mine.end(), expected.begin(), expected.end());
+        EXPECT_EQ(onrows, fault == Fault::none) << "fault " << int(fault);
     }
 }
 
