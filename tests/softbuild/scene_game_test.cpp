@@ -2,8 +2,8 @@
 // (the stadium, goalposts, sky, weather, end zones, lights, ball, players,
 // markers, officials): on a fair day and on a snowy night it is built and
 // drawn with no report, its 22 players and 4 officials in the view are drawn
-// as figures, the field fills the lower half, and every run draws the same
-// frame.  On the fair day the field's lines lie on the rows where the other
+// as figures, the field fills the lower half, the day's sky the top, and
+// every run draws the same frame.  On the fair day the field's lines lie on the rows where the other
 // program's golden image of the same conditions shows them, and do not when
 // the camera is turned by 3 degrees or raised by a yard.
 #include "host/log.h"
@@ -58,6 +58,17 @@ Shown show(int16_t night, int16_t weather, Fault fault = Fault::none)
     return out;
 }
 
+// The share of the top 16 rows' pixels that are sky blue.
+double sky(const std::vector<uint32_t>& rgb)
+{
+    uint32_t blue = 0;
+    for (size_t i = 0; i < size_t{16} * W; ++i) {
+        const int r = int(rgb[i] >> 16 & 0xFF), g = int(rgb[i] >> 8 & 0xFF), b = int(rgb[i] & 0xFF);
+        blue += b > r + 40 && b > g + 10;
+    }
+    return double(blue) / double(16 * W);
+}
+
 // The share of the lower half's pixels that are green.
 double grass(const std::vector<uint32_t>& rgb)
 {
@@ -80,6 +91,7 @@ TEST(SoftSceneGame, TheGameStartsSceneIsDrawnQuietlyWithItsFiguresAndTheSameEver
         EXPECT_TRUE(first.reports.empty()) << (first.reports.empty() ? "" : first.reports.front());
         EXPECT_GE(first.figures, 20u);
         EXPECT_GT(grass(first.rgb), 0.6);
+        if (c.night == 0) EXPECT_GT(sky(first.rgb), 0.5);
         EXPECT_EQ(show(c.night, c.weather).rgb, first.rgb);
     }
 }
