@@ -2,7 +2,9 @@
 // core, 600 frames drawn into memory without the display: first the ground
 // and props (grass, markings, end zones, stands, goalposts, ball, sky and
 // rain), then the same with the 22 players and 4 officials as skinned
-// figures through the figure cache, with their shadows.  Prints the mean and
+// figures through the figure cache, with their shadows, and then with the
+// cursors of three controllers and the carrier and three edge pointers
+// besides (the game's set-up of its markers).  Prints the mean and
 // 99th-percentile frame time, split into the set-up (camera, the objects'
 // draws, the depth sort) and the drawing of the buckets (projection,
 // filling, the figures' cache images), beside the 16.7 ms of a 60 Hz frame.
@@ -35,12 +37,16 @@ double mean(const std::vector<double>& values)
     return values.empty() ? 0.0 : sum / double(values.size());
 }
 
-void run(benchmark::State& state, bool players, const char* what)
+enum class Cast { ground, players, markers };
+
+void run(benchmark::State& state, Cast cast, const char* what)
 {
     swtest::SoftSceneRig rig(640, 480);
     swtest::SoftScenePlayers figures(rig);
     const swtest::SoftSceneConditions conditions;
-    if (!rig.build(conditions) || (players && !figures.build(conditions))) {
+    const bool players = cast != Cast::ground;
+    if (!rig.build(conditions) || (players && !figures.build(conditions)) ||
+        (cast == Cast::markers && !figures.markers())) {
         state.SkipWithError("the scene could not be built");
         return;
     }
@@ -72,15 +78,21 @@ void run(benchmark::State& state, bool players, const char* what)
 
 void softscene(benchmark::State& state)
 {
-    run(state, false, "ground and props");
+    run(state, Cast::ground, "ground and props");
 }
 
 void softscene_players(benchmark::State& state)
 {
-    run(state, true, "ground, props, 22 players and 4 officials with shadows");
+    run(state, Cast::players, "ground, props, 22 players and 4 officials with shadows");
+}
+
+void softscene_markers(benchmark::State& state)
+{
+    run(state, Cast::markers, "the same with 4 cursors and 3 edge pointers");
 }
 
 BENCHMARK(softscene)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(softscene_players)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(softscene_markers)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -72,16 +72,20 @@ std::vector<uint8_t> digits()
     return out;
 }
 
-// A 64 x 64 sky of soft cloud bands.
+// A 256 x 128 sky of soft cloud bands: the sky's tiles (four by four, or
+// more on wider displays) end at the field's far edge, and tiles this large
+// fill the screen's width and reach its top whatever the game camera's
+// pitch.
 std::vector<uint8_t> sky(uint8_t base, uint8_t cloud, uint32_t seed)
 {
+    constexpr int32_t WIDTH = 256, HEIGHT = 128;
     std::vector<uint8_t> texels;
-    for (int32_t y = 0; y < 64; ++y)
-        for (int32_t x = 0; x < 64; ++x) {
+    for (int32_t y = 0; y < HEIGHT; ++y)
+        for (int32_t x = 0; x < WIDTH; ++x) {
             const double v = std::sin((x + int32_t(seed)) * 0.196) + std::cos((y * 2 + x) * 0.098 + seed);
             texels.push_back(v > 0.8 ? cloud : base);
         }
-    return image8(64, 64, texels);
+    return image8(WIDTH, HEIGHT, texels);
 }
 
 // 64 x 32: eight 16 x 16 cells, four across: rain splashes, or snowflakes

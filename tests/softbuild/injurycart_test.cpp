@@ -1,6 +1,7 @@
-// pigskinsw's injury cart: its model takes this program's scale, and taking
-// it down for the pause menu gives the cameras this program's shot cue (and
-// none when no cart is out).
+// pigskinsw's injury cart: its model takes this program's scale, taking it
+// down for the pause menu gives the cameras this program's shot cue (and
+// none when no cart is out), and its drive leaves the model's colours as
+// they are (the other program turns its palette every step).
 #include "devdata/softmodel_writer.h"
 #include "game/officials.h"
 #include "game/records/setup.h"
@@ -69,6 +70,15 @@ TEST_F(SoftInjuryCart, TheCartTakesItsScaleAndIsTakenDownWithCueSeven)
     RULE_cart.state = 8;
     RULE_savecart();
     EXPECT_EQ(camera.cue, 0);
+
+    // The drive's steps (their first call would turn the palette) leave the
+    // model's bytes, its face colours among them, as they were.
+    const SoftModelFile* file = MODEL_soft(node)->file;
+    ASSERT_NE(file, nullptr);
+    const std::vector<uint8_t> before(file->bytes, file->bytes + file->size);
+    for (int step = 0; step < 4; ++step)
+        RULE_cartframe(node);
+    EXPECT_EQ(std::vector<uint8_t>(file->bytes, file->bytes + file->size), before);
 }
 
 } // namespace

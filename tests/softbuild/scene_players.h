@@ -4,12 +4,18 @@
 // officials on bank 15), both sides' and the officials' uniforms from
 // "igt.dat", and 22 players lined up for the kick-off on the kicking side's
 // 35 and the receiving side's 45, with 4 officials about them, each dressed
-// with a name and number and standing in the first pose of his bank.
+// with a name and number and standing in the first pose of his bank; and,
+// when asked, the game's markers over them: cursors and edge pointers.
 #pragma once
 
 #include "devdata/demoset.h"
 #include "graphics/object.h"
+#include "graphics/sprite.h"
+#include "onfield/markers.h"
+#include "platform/build.h"
 #include "scene/anim.h"
+#include "scene/edge.h"
+#include "scene/figure.h"
 #include "softbuild/field.h"
 #include "softbuild/scene_rig.h"
 #include "softbuild/uniform.h"
@@ -80,8 +86,69 @@ public:
         CAM_main.orientation[0] = 1024 + 120;
     }
 
+    // The markers as the game start makes them (the figure palettes, the
+    // pointers' image set, then the cursors and pointers), shown as a game
+    // with three controllers shows them: their cursors under players 4, 6
+    // and 13 and the carrier's under the kicker (5), and their pointers
+    // toward three players beyond the view's edges (0, 1 and 10).  Call
+    // after build; false when a step failed.
+    bool markers()
+    {
+        FIG_initpalettes(36);
+        palettes = true;
+        SPR_setarchive(ARC_findbyname("sprites.dat"));
+        // The markers' set, loaded as the ball's shadow loads it.
+        if (!SPR_setforid(USER_ANIMMARKER)) SPR_registers[USER_ANIMMARKER >> 8] = SPR_loadset(1);
+        EDGE_loadimage(rig.models, BUILD_variant.pointerentry);
+        USER_createmarkers(rig.layer);
+        marked = true;
+        const UserMarkers& m = USER_markers;
+        static constexpr uint32_t UNDER[4][2] = {{0, 4}, {1, 6}, {2, 13}, {USER_CARRIERCURSOR, 5}};
+        for (const auto& [cursor, player] : UNDER) {
+            DisplayObject* c = m.cursors[cursor];
+            if (!c || player >= figures.size()) return false;
+            c->x = figures[player]->x;
+            c->y = figures[player]->y;
+            c->z = 0;
+            OBJ_show(c);
+        }
+        static constexpr uint32_t TOWARD[3] = {0, 1, 10};
+        for (uint32_t k = 0; k < 3; ++k) {
+            DisplayObject* pointer = m.pointers[k];
+            if (!pointer || TOWARD[k] >= figures.size()) return false;
+            SCENE_setpointertarget(pointer, figures[TOWARD[k]]);
+            EDGE_setfigure(pointer, figures[TOWARD[k]]);
+            OBJ_show(pointer);
+        }
+        // The game's frame steps the sprite scripts, which choose the
+        // cursors' first frames.
+        SPR_updatelayer(rig.layer, 1);
+        return true;
+    }
+
     void teardown()
     {
+        if (marked) {
+            const UserMarkers& m = USER_markers;
+            for (DisplayObject* o : m.slotcarriers)
+                if (o && o != m.cursors[USER_CARRIERCURSOR]) OBJ_destroy(rig.layer, o);
+            for (DisplayObject* o : m.cursors)
+                if (o) OBJ_destroy(rig.layer, o);
+            for (DisplayObject* o : m.pointers)
+                if (o) OBJ_destroy(rig.layer, o);
+            for (DisplayObject* o : m.arrows)
+                if (o) OBJ_destroy(rig.layer, o);
+            for (DisplayObject* o : m.icons)
+                if (o) OBJ_destroy(rig.layer, o);
+            if (m.landing) OBJ_destroy(rig.layer, m.landing);
+            USER_freemarkers();
+            EDGE_freeimage();
+            SPR_shutdown();
+            SPR_setarchive(ARC_NONE);
+        }
+        marked = false;
+        if (palettes) FIG_freepalettes();
+        palettes = false;
         for (DisplayObject* figure : figures)
             OBJ_destroy(rig.layer, figure);
         figures.clear();
@@ -146,7 +213,7 @@ private:
     }
 
     SoftSceneRig& rig;
-    bool opened = false, loaded = false;
+    bool opened = false, loaded = false, marked = false, palettes = false;
 };
 
 } // namespace swtest

@@ -228,6 +228,9 @@ public:
         drawms = std::chrono::duration<double, std::milli>(drawn - laid).count();
     }
 
+    // The colour the frame is cleared to from the next frame on.
+    void clearcolour(uint8_t colour) { conditions.ground = colour; }
+
     // The frame in colours of the game colour table.
     std::vector<uint8_t> rgb() const
     {

@@ -36,6 +36,7 @@
 #include "scene/uniform.h"
 #include "scene/view.h"
 #include "support/heap_fixture.h"
+#include "support/scene_cast.h"
 #include "support/support.h"
 
 namespace support {
@@ -67,46 +68,6 @@ void setoptions(const SceneConditions& c)
     bytes[USET_SHADOWS] = c.shadows;
     bytes[USET_FIELD] = c.field;
     bytes[USET_SIDELINES] = c.sidelines;
-}
-
-// Kick-off places: the kicking side on its 35-yard line, the receivers
-// spread toward their end zone; everyone running the demo run clip.
-void placeplayers()
-{
-    for (int32_t team = 0; team < 2; ++team)
-        for (int32_t slot = 0; slot < 11; ++slot) {
-            ActorRecord* actor = ACT_slots[team][slot];
-            if (!actor || !actor->figure) continue;
-            DisplayObject* figure = actor->figure;
-            if (team == 0) {
-                figure->x = (slot - 5) * 4 * YARD + YARD / 2;
-                figure->y = -35 * YARD + (slot % 2) * YARD;
-                ACT_setfacing(actor, 0);
-            } else {
-                figure->x = ((slot % 4) * 2 - 3) * 5 * YARD;
-                figure->y = (5 + (slot / 4) * 12) * YARD;
-                ACT_setfacing(actor, 2048);
-            }
-            const UniformLook look = {nullptr, 0, uint8_t(team), 72, uint8_t(10 + slot), uint8_t(slot * 20)};
-            UNI_dressplayer(figure, &look);
-            ANIM_playdirect(figure, ANIMKEY_RUN);
-        }
-}
-
-void makeofficials(DisplayObject* officials[4])
-{
-    const int32_t spots[4][2] = {{-25, -20}, {25, -20}, {0, 45}, {-27, 10}};
-    for (int32_t i = 0; i < 4; ++i) {
-        DisplayObject* official = OBJ_create(SCENE_figurelayer, ANIM_CHARACTERTYPE, nullptr);
-        officials[i] = official;
-        if (!official) continue;
-        official->x = spots[i][0] * YARD;
-        official->y = spots[i][1] * YARD;
-        ANIM_setskeleton(official, 1);
-        const UniformLook look = {nullptr, uint8_t(i & 1), uint8_t(2 + (i & 1)), 72, 0, 0};
-        UNI_dressplayer(official, &look);
-        ANIM_playdirect(official, i == 3 ? 1 : 0);
-    }
 }
 
 } // namespace
@@ -214,8 +175,8 @@ bool SceneRig::build(const SceneConditions& c)
     // The markers after the players, as the game makes them: their palettes,
     // the first figure palettes, come after the ball's shadow was made.
     USER_createmarkers(layer);
-    placeplayers();
-    makeofficials(officials);
+    scene_placeplayers();
+    scene_makeofficials(officials);
     if (ONF_play.ball) ONF_play.ball->z = 2 * YARD;
     SCENE_buildsidelines();
     if (c.sidelines == 0) SCENE_hidesidelines();

@@ -6,8 +6,8 @@
 // pinned in tests/wholeprogram/softdemogame_pinned.txt, this program's
 // replay regression (re-pinned only by a commit that says why); every PLAY
 // line keeps the rules' invariants; the game's sampled frames are 800 x 600
-// and show the field, one of them as this program's own sampled golden; the
-// main menu comes back at 640 x 480.
+// and show the field and the sky, one of them as this program's own sampled
+// golden; the main menu comes back at 640 x 480.
 //
 // The digest differs from pigskin3d's on the same seed because the two
 // programs draw random numbers differently in the scene: the players' first
@@ -42,11 +42,11 @@ constexpr uint32_t DUMPEVERY = 50; // the sampled frames
 constexpr char GOLDENFRAME[] = "frame000550.ppm"; // second quarter: the field, an end zone, the posts
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "wholeprogram" / "softdemogame_pinned.txt";
 
-// The size of a sampled frame and the share of its pixels that are grass
-// green.
+// The size of a sampled frame, the share of its pixels that are grass green
+// and the share of its top quarter's that are sky blue.
 struct Shown {
     uint32_t width = 0, height = 0;
-    double grass = 0;
+    double grass = 0, sky = 0;
 };
 
 Shown look(const fs::path& file)
@@ -56,12 +56,16 @@ Shown look(const fs::path& file)
     if (!support::ppm_read(file, support::PpmKind::binary, &image)) return shown;
     shown.width = image.width;
     shown.height = image.height;
-    uint32_t grass = 0;
-    for (uint32_t rgb : image.rgb) {
+    uint32_t grass = 0, sky = 0;
+    const size_t topquarter = image.rgb.size() / 4;
+    for (size_t i = 0; i < image.rgb.size(); ++i) {
+        const uint32_t rgb = image.rgb[i];
         const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
         if (g > r + 20 && g > b + 20) ++grass;
+        if (i < topquarter && b > r + 40 && b > g + 10) ++sky;
     }
     shown.grass = image.rgb.empty() ? 0 : double(grass) / double(image.rgb.size());
+    shown.sky = topquarter ? double(sky) / double(topquarter) : 0;
     return shown;
 }
 
@@ -126,16 +130,18 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
     EXPECT_LT(frames.size(), (pinned.frames + MARGIN) / DUMPEVERY)
         << "the program ended by its frame count, not by the quit";
     uint32_t large = 0;
-    double field = 0;
+    double field = 0, sky = 0;
     for (const fs::path& file : frames) {
         const Shown shown = look(file);
         if (shown.width != 800) continue;
         EXPECT_EQ(shown.height, 600u) << file;
         ++large;
         field = std::max(field, shown.grass);
+        sky = std::max(sky, shown.sky);
     }
     EXPECT_GE(large, 8u) << "the game's sampled frames are 800 x 600; " << set;
     EXPECT_GT(field, 0.6) << "no sampled frame shows the field";
+    EXPECT_GT(sky, 0.02) << "no sampled frame shows the sky above the stands: " << sky;
     support::PpmImage golden;
     ASSERT_TRUE(support::ppm_read(dump / GOLDENFRAME, support::PpmKind::binary, &golden));
     support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_demogame550", golden.rgb,
