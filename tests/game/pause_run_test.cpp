@@ -2,6 +2,7 @@
 // during a game opens "PAUSED - player" over the frozen field, SPACEBAR
 // resumes (the key still down may pause again), and play goes on with everything the run took down put back.
 #include "devdata/demoset.h"
+#include "frontend/ctrlselect.h"
 #include "frontend/helpers.h"
 #include "frontend/mainmenu.h"
 #include "frontend/screen.h"
@@ -196,6 +197,7 @@ TEST_F(GameEntry, TheSettingsChangeTheViewAndEscKeepsThePenaltyLevels)
                              levels[kind] = USET_u8(USET_PENALTIES + kind);
                      }),
               0);
+    std::printf("%s\n", ::testing::PrintToString(screenlines()).c_str());
     EXPECT_EQ(screensfrom(log, "SCREEN PAUSED"),
               (std::vector<std::string>{"PAUSED", "GAMEsettings", "CAMERAsettings", "GAMEsettings", "PENALTYlevels",
                                         "GAMEsettings", "PAUSED"}));
@@ -284,6 +286,22 @@ void watch(Task*)
     busy = false;
 }
 
+// The pointer kept on the ESC spot while GAMEinfo runs; the scripted mouse
+// button clicks it.
+void onesc(Task*)
+{
+    const ScreenDescriptor* current = SCREEN_manager != nullptr ? SCREEN_current() : nullptr;
+    if (current == nullptr || current->title == nullptr || std::string(current->title) != "GAMEinfo") return;
+    if (MOUSE_state.top != nullptr) pointat(0);
+}
+
+void gameinfo()
+{
+    TASK_removebyroutine(onesc);
+    TASK_add(onesc, 1, 0);
+    FE_filesgameinfo();
+}
+
 } // namespace quitbutton
 
 TEST_F(GameEntry, TheQuitButtonsHotSpotsLightOneAtATimeAndTheMiddleOneAsksToQuit)
@@ -310,6 +328,16 @@ TEST_F(GameEntry, TheQuitButtonsHotSpotsLightOneAtATimeAndTheMiddleOneAsksToQuit
               (std::vector<int32_t>{QUIT_LIGHTSPACE, QUIT_LIGHTPAUSE, QUIT_LIGHTESC, QUIT_LIGHTSPACE}));
     EXPECT_EQ(std::count(quitbutton::lights.begin(), quitbutton::lights.end(), 99), 0) << "one light at a time";
     EXPECT_EQ(screenlines(), std::vector<std::string>{"MAINmenu"});
+}
+
+TEST_F(GameEntry, TheQuitButtonsEscSpotGoesBackFromAScreenWhoseListHasTheFocus)
+{
+    // GAMEinfo's file list has the focus and takes no ESC: the button's ESC
+    // reaches the screen as the key's does, and the main menu comes back.
+    script("device keyboard keyboard\ndevice mouse mouse\n"
+           "6000 mouse down 1\n6100 mouse up 1\n");
+    EXPECT_EQ(launch(500, quitbutton::gameinfo), 0);
+    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu"}));
 }
 
 } // namespace
