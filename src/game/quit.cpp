@@ -59,11 +59,15 @@ void highlight(int32_t spot, bool on)
         prmSetSlotColour(active->object, LABELSLOT, on ? 1 : 0);
 }
 
-// An event to the focused control, else to the running screen itself.
+// An event to the focused control, else to the running screen itself.  The
+// focused control gets it as a key's: queued for it, so that the frame's
+// dispatch (which a click is part of) gives it to the control and hands what
+// the control leaves of it to the screen; a list, which takes no ESC, would
+// otherwise keep the screen from ever seeing the button's ESC.
 void sendevent(int32_t code)
 {
     if (Control* focus = UI_focus()) {
-        UI_sendevent(focus, code);
+        UI_postevent(0, code, focus);
         return;
     }
     const ScreenDescriptor* screen = SCREEN_current();

@@ -2,6 +2,7 @@
 // during a game opens "PAUSED - player" over the frozen field, SPACEBAR
 // resumes (the key still down may pause again), and play goes on with everything the run took down put back.
 #include "devdata/demoset.h"
+#include "frontend/ctrlselect.h"
 #include "frontend/helpers.h"
 #include "frontend/mainmenu.h"
 #include "frontend/screen.h"
@@ -9,15 +10,20 @@
 #include "game/fieldtext.h"
 #include "game/pause.h"
 #include "game/quit.h"
+#include "game/start.h"
 #include "game/state.h"
+#include "graphics/display.h"
 #include "graphics/prm.h"
 #include "host/framesink.h"
 #include "input/ctrl.h"
 #include "input/mouse.h"
 #include "input/mouseint.h"
 #include "input/pointer.h"
+#include "onfield/markers.h"
 #include "platform/bytes.h"
+#include "platform/heap.h"
 #include "platform/task.h"
+#include "scene/frame.h"
 #include "support/game_entry.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +202,7 @@ TEST_F(GameEntry, TheSettingsChangeTheViewAndEscKeepsThePenaltyLevels)
                              levels[kind] = USET_u8(USET_PENALTIES + kind);
                      }),
               0);
+    std::printf("%s\n", ::testing::PrintToString(screenlines()).c_str());
     EXPECT_EQ(screensfrom(log, "SCREEN PAUSED"),
               (std::vector<std::string>{"PAUSED", "GAMEsettings", "CAMERAsettings", "GAMEsettings", "PENALTYlevels",
                                         "GAMEsettings", "PAUSED"}));
@@ -284,6 +291,22 @@ void watch(Task*)
     busy = false;
 }
 
+// The pointer kept on the ESC spot while GAMEinfo runs; the scripted mouse
+// button clicks it.
+void onesc(Task*)
+{
+    const ScreenDescriptor* current = SCREEN_manager != nullptr ? SCREEN_current() : nullptr;
+    if (current == nullptr || current->title == nullptr || std::string(current->title) != "GAMEinfo") return;
+    if (MOUSE_state.top != nullptr) pointat(0);
+}
+
+void gameinfo()
+{
+    TASK_removebyroutine(onesc);
+    TASK_add(onesc, 1, 0);
+    FE_filesgameinfo();
+}
+
 } // namespace quitbutton
 
 TEST_F(GameEntry, TheQuitButtonsHotSpotsLightOneAtATimeAndTheMiddleOneAsksToQuit)
@@ -310,6 +333,89 @@ TEST_F(GameEntry, TheQuitButtonsHotSpotsLightOneAtATimeAndTheMiddleOneAsksToQuit
               (std::vector<int32_t>{QUIT_LIGHTSPACE, QUIT_LIGHTPAUSE, QUIT_LIGHTESC, QUIT_LIGHTSPACE}));
     EXPECT_EQ(std::count(quitbutton::lights.begin(), quitbutton::lights.end(), 99), 0) << "one light at a time";
     EXPECT_EQ(screenlines(), std::vector<std::string>{"MAINmenu"});
+}
+
+TEST_F(GameEntry, TheQuitButtonsEscSpotGoesBackFromAScreenWhoseListHasTheFocus)
+{
+    // GAMEinfo's file list has the focus and takes no ESC: the button's ESC
+    // reaches the screen as the key's does, and the main menu comes back.
+    script("device keyboard keyboard\ndevice mouse mouse\n"
+           "6000 mouse down 1\n6100 mouse up 1\n");
+    EXPECT_EQ(launch(500, quitbutton::gameinfo), 0);
+    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "GAMEinfo", "MAINmenu"}));
+}
+
+namespace pauseheap {
+
+// The first dead ball after the kick-off is paused by the test itself, as
+// the pause poll would for the keyboard, and SPACEBAR resumes.
+constexpr uint32_t PAUSEAT = 17000; // game ms
+HeapStats before = {}, after = {};
+uint32_t pausedat = 0; // game ms; 0 not yet
+
+uint32_t gamems()
+{
+    return DISP_settings.fixedcount * DISP_settings.fixedstep * DISP_TICKMS;
+}
+
+// Heap 0 with what a pause's start takes down on purpose gone already: the
+// player labels' texts, the transient view objects, the deferred frees.
+HeapStats heapnow()
+{
+    USER_clearlabels();
+    VIEW_cleartransient();
+    MEM_flushdeferred();
+    HeapStats stats;
+    MEM_stats(&stats);
+    return stats;
+}
+
+void pauseonce(Task*)
+{
+    // The menus run the task list too: once is enough.
+    if (pausedat != 0 || gamems() < PAUSEAT || GAME_play.playcallstate != 0 || (GAME_play.flags & PLAY_BALLLIVE) != 0)
+        return;
+    pausedat = gamems();
+    before = heapnow();
+    PAUSE_state.kind = PAUSE_KINDPAUSE;
+    PAUSE_run(CTRL_findkeyboard());
+    after = heapnow();
+}
+
+// No controller plays: the computer calls both sides' plays, and the dead
+// balls are the pause poll's.
+void nobody(uint8_t* image)
+{
+    constexpr uint32_t CONTROLLERS = 23073;
+    std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
+    image[CONTROLLERS] = 0xFF;
+}
+
+intptr_t resumeandpause(int32_t slots)
+{
+    const intptr_t result = GAME_resumemode(slots);
+    TASK_add(pauseonce, 1, 0);
+    return result;
+}
+
+} // namespace pauseheap
+
+TEST_F(GameEntry, APauseLeavesTheHeapAsItFoundIt)
+{
+    // The portrait buffer freed and allocated again, the menu's prims and
+    // pictures built and freed, the field's prim set put back: the same
+    // blocks in use and the same bytes free.
+    seedgames();
+    script("device keyboard keyboard\n" + press(pauseheap::PAUSEAT + 1500, "SPACE"));
+    pauseheap::pausedat = 0;
+    std::vector<uint8_t> image = devdata::demo_savedgame();
+    image[0] = 1;
+    EXPECT_EQ(resume(60, image, pauseheap::nobody, pauseheap::resumeandpause), 0);
+    ASSERT_GE(pauseheap::pausedat, pauseheap::PAUSEAT);
+    ASSERT_LT(pauseheap::pausedat, pauseheap::PAUSEAT + 1000) << "SPACEBAR comes after the pause";
+    EXPECT_EQ(screensfrom(log, "SCREEN PAUSED"), std::vector<std::string>{"PAUSED"});
+    EXPECT_EQ(pauseheap::after.usedblocks, pauseheap::before.usedblocks);
+    EXPECT_EQ(pauseheap::after.freebytes, pauseheap::before.freebytes);
 }
 
 } // namespace

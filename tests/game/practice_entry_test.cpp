@@ -1,0 +1,116 @@
+// A practice game (kind 11) through the test-only game entry on the demo set:
+// its start turns penalties, fatigue and injuries down at 78 degrees, and a
+// re-spot request at a dead ball puts the ball back within the hashes and
+// the goal lines.
+#include "game/penalty.h"
+#include "game/start.h"
+#include "game/state.h"
+#include "graphics/display.h"
+#include "input/ctrl.h"
+#include "platform/task.h"
+#include "plays/practice.h"
+#include "support/game_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace practiceentry {
+
+using support::GameEntry;
+
+constexpr int32_t YARD = 0x100000;
+constexpr uint32_t RESPOTAT = 6000; // game ms
+constexpr uint8_t RESPOTFLAG = 0x10;
+
+struct Seen {
+    bool started = false;
+    int32_t levels[19] = {};
+    int16_t fatigue = -1, injuries = -1, temperature = -1;
+    bool respotasked = false, respotted = false;
+    int32_t respotx = 0, respotline = 0;
+};
+Seen seen;
+
+uint32_t gamems()
+{
+    return DISP_settings.fixedcount * DISP_settings.fixedstep * DISP_TICKMS;
+}
+
+bool balldead()
+{
+    return (GAME_play.flags & PLAY_BALLLIVE) == 0;
+}
+
+void watch(Task*)
+{
+    if (!seen.started) {
+        seen.started = true;
+        for (int32_t kind = 0; kind < 19; ++kind)
+            seen.levels[kind] = PEN_getlevel(kind);
+        seen.fatigue = GAME_state.fatigueon;
+        seen.injuries = GAME_state.injurieson;
+        seen.temperature = GAME_state.temperature;
+    }
+    if (seen.respotasked && !seen.respotted && (GAME_state.practiceflag & RESPOTFLAG) == 0) {
+        seen.respotted = true;
+        seen.respotx = GAME_play.ballspotx;
+        seen.respotline = GAME_play.line;
+    }
+    if (!seen.respotasked && gamems() >= RESPOTAT && balldead()) {
+        // A spot beyond the sideline and the goal line, as a run might leave.
+        seen.respotasked = true;
+        GAME_play.ballspotx = 10 * YARD;
+        GAME_play.line = 55 * YARD;
+        GAME_state.practiceflag |= RESPOTFLAG;
+    }
+}
+
+intptr_t startandwatch(int32_t slots)
+{
+    const intptr_t result = GAME_start(slots);
+    TASK_add(watch, 1, 0);
+    return result;
+}
+
+// The keyboard's practice of the offence drill, as the practice menu starts
+// it.
+void practice(GameSetup& setup)
+{
+    setup.kind = GAMEKIND_PRACTICE;
+    setup.teams[0] = setup.teams[1] = 3;
+    GAME_state.kind = GAMEKIND_PRACTICE;
+    GAME_state.practicekind = 1;
+    GAME_state.practiceeditor = 0;
+    GAME_state.practiceflag = 0;
+    GAME_state.temperature = 40;
+    GAME_state.fatigueon = 1;
+    GAME_state.injurieson = 1;
+    for (int32_t kind = 0; kind < 19; ++kind)
+        PEN_setlevel(kind, 5);
+    PRACTICE_values.pendingkind = 1;
+    std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
+    std::memset(GAME_state.activecontrollers, 0xFF, sizeof GAME_state.activecontrollers);
+    const uint8_t keyboard = CTRL_findkeyboard();
+    if (keyboard < CTRL_SLOTS) GAME_state.controllers[keyboard] = 0;
+}
+
+TEST_F(GameEntry, APracticeGameStartsTurnedDownAndRespotsTheBallWithinTheField)
+{
+    seedgames();
+    script("device keyboard keyboard\n");
+    seen = {};
+    EXPECT_EQ(startgame(20, practice, startandwatch), 0);
+    EXPECT_EQ(logged("GAME START 11"), 1u);
+    ASSERT_TRUE(seen.started);
+    for (int32_t kind = 0; kind < 19; ++kind)
+        EXPECT_EQ(seen.levels[kind], (kind <= 9 || (kind >= 13 && kind <= 17)) ? 0 : 5) << "penalty " << kind;
+    EXPECT_EQ(seen.fatigue, 0);
+    EXPECT_EQ(seen.injuries, 0);
+    EXPECT_EQ(seen.temperature, 78);
+    ASSERT_TRUE(seen.respotted);
+    EXPECT_EQ(seen.respotx, 0x2C0000) << "on the nearer hash";
+    EXPECT_EQ(seen.respotline, 0x31FFFFF) << "inside the goal line";
+}
+
+} // namespace practiceentry
