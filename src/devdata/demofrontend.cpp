@@ -352,6 +352,10 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     playerpictures.picture(40, 100, static_cast<uint8_t>(FE_FOPORTRAITENTRY));
     playerpictures.picture(140, 100, static_cast<uint8_t>(FE_FOICONENTRY));
     prims[FE_PRIM_STATSPICTURES / 4] = bare_prim(playerpictures);
+    PrimStream scouthelmets;
+    for (int32_t side = 0; side < 2; side++)
+        scouthelmets.picture(FE_statscolumnx(1 + side), 184, static_cast<uint8_t>(FE_SCOUTHELMETS[side]));
+    prims[FE_PRIM_SCOUTHELMETS / 4] = bare_prim(scouthelmets);
     prims[FE_PRIM_GAMELIST / 4] = seasonlistprim(FE_GAMELISTROWS, FE_GAMELISTCOLUMNS, 58, FE_GAMELISTTITLESLOT, 2);
     prims[FE_PRIM_TEAMSCHEDULE / 4] =
         seasonlistprim(FE_TEAMSCHEDULEROWS, FE_TEAMSCHEDULECOLUMNS, 58, FE_TEAMSCHEDULEHEADSLOT, 7);

@@ -222,6 +222,10 @@ constexpr uint32_t FE_FOICONENTRY = 36;
 // Chosen: PLAYERstats shows the same two pictures beside its card (the
 // cursor player's portrait and his team's icon).
 constexpr uint16_t FE_PRIM_STATSPICTURES = 4152;
+// Chosen: SCOUTINGreport's two helmets, over the away and the home column,
+// in the screen's picture entries FE_SCOUTHELMETS (away, home).
+constexpr uint16_t FE_PRIM_SCOUTHELMETS = 4252;
+constexpr uint32_t FE_SCOUTHELMETS[2] = {FE_FOPORTRAITENTRY, FE_FOICONENTRY};
 // The in-game menus (ours, not given by the prim set's own table): the pause,
 // post-game and halftime boxes and the game settings with their cursor bars.
 constexpr uint16_t FE_PRIM_PAUSEBOX = 1752;

@@ -1,6 +1,6 @@
-// "SCOUTINGreport": the two teams of a coming game side by side, their
-// position-group ratings from the depth charts and, in a season, their
-// season statistics by team and by position group.
+// "SCOUTINGreport": the two teams of a coming game side by side under their
+// helmets, their position-group ratings from the depth charts and, in a
+// season, their season statistics by team and by position group.
 #include "frontend/controls.h"
 #include "frontend/helpers.h"
 #include "frontend/statscreens.h"
@@ -46,8 +46,17 @@ struct Scouting {
     OptionList options;
     StatTable table;
     StatCard card;
+    DisplayObject* helmets; // both teams' helmets over their columns
 };
 Scouting sc;
+
+// The helmets' slots let go of the preloaded helmets they show.
+void clearhelmets()
+{
+    if (PrmPictureTable* slots = SCREEN_objects())
+        for (uint32_t entry : FE_SCOUTHELMETS)
+            if (entry < slots->count) slots->pictures[entry] = nullptr;
+}
 
 void cell(int32_t row, int32_t column, char* out, size_t size)
 {
@@ -126,6 +135,9 @@ void enter(void*)
     STATS_cardset(&sc.card, FE_STATSCARDHEADER + 1, ROSTER_teamname(sc.teams[0]));
     STATS_cardset(&sc.card, FE_STATSCARDHEADER + 2, ROSTER_teamname(sc.teams[1]));
     STATS_tablecreate(&sc.table, cell, RATINGTEAMROWS, COLUMNS, COLUMNS);
+    sc.helmets = MENU_createprim(nullptr, FE_PRIM_SCOUTHELMETS, MENU_TEXTDEPTH);
+    for (int32_t side = 0; side < SIDES; side++)
+        MENU_setteamicon(sc.teams[side], static_cast<int32_t>(FE_SCOUTHELMETS[side]));
     ratings(1);
     if (!sc.season) return;
     sc.viewset = {2, 0, VIEWS};
@@ -164,6 +176,9 @@ void leave(void*)
 {
     STATS_tablefree(&sc.table);
     STATS_cardfree(&sc.card);
+    clearhelmets();
+    MENU_freeprim(sc.helmets);
+    sc.helmets = nullptr;
     if (sc.options.menu) MENU_freeoptionlist(&sc.options);
     sc.options = {};
 }

@@ -1,10 +1,12 @@
 // "TEAMstandings": the won-lost records of a group of teams in tie-breaker
-// order, one group at a time, stepped with left and right.
+// order, one group at a time, stepped with left and right; the cursor team's
+// helmet and picture beside them.
 #include "frontend/controls.h"
 #include "frontend/femode.h"
 #include "frontend/helpers.h"
 #include "frontend/statscreens.h"
 #include "frontend/statscreentable.h"
+#include "league/fantasy.h"
 #include "league/ranking.h"
 #include "league/season.h"
 #include "league/stats.h"
@@ -29,6 +31,7 @@ struct Standings {
     uint32_t count;
     StatTable table;
     StatCard card;
+    StatTeamPictures pictures;
 };
 Standings st;
 
@@ -56,6 +59,16 @@ const char* teamname(uint32_t position)
     std::memcpy(name, DRAFT_record + FANTASYNAMESAT + FANTASYNAMEBYTES * position, FANTASYNAMEBYTES);
     name[FANTASYNAMEBYTES] = 0;
     return name;
+}
+
+// The roster team of a league position (a fantasy league's slot in its
+// mode), -1 past the group's teams.
+int32_t cursorteam()
+{
+    int32_t row = STATS_tablerow(&st.table);
+    if (row < 0 || static_cast<uint32_t>(row) >= st.count) return -1;
+    uint32_t position = st.teams[row];
+    return static_cast<int32_t>(fantasy() ? DRAFT_teamid(position) : SEAS_rosterteam(position));
 }
 
 void gather()
@@ -128,13 +141,16 @@ void enter(void*)
         STATS_cardset(&st.card, FE_STATSCARDHEADER + c, HEADERS[c]);
     STATS_tablecreate(&st.table, cell, MINROWS, COLUMNS, COLUMNS);
     STATS_tablepassive(&st.table);
+    STATS_teampicturescreate(&st.pictures);
     show();
+    STATS_teampicturesshow(&st.pictures, cursorteam());
 }
 
 int32_t run(void*, Control*, int32_t event)
 {
     int32_t code = MENU_scrolllistevent(&st.table.list, event);
     if (STATS_tablescroll(&st.table, event)) code = SCREEN_HANDLED;
+    STATS_teampicturesshow(&st.pictures, cursorteam());
     switch (event) {
     case UI_LEFT:
     case UI_RIGHT: {
@@ -158,6 +174,7 @@ void leave(void*)
 {
     STATS_tablefree(&st.table);
     STATS_cardfree(&st.card);
+    STATS_teampicturesfree(&st.pictures);
 }
 
 } // namespace

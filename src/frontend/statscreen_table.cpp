@@ -1,8 +1,12 @@
 // The statistics screens' table and card: a scroll list whose cells one
-// routine formats, and a prim of text lines.
+// routine formats, a prim of text lines, and a team's pictures beside them.
 #include "frontend/statscreentable.h"
 
 #include "frontend/controls.h"
+#include "frontend/femode.h"
+#include "frontend/frontend.h"
+#include "frontend/screen.h"
+#include "platform/archive.h"
 
 #include <cstdio>
 
@@ -133,4 +137,44 @@ bool STATS_tablescroll(StatTable* table, int32_t event)
     if (event != UI_UP && event != UI_DOWN && event != UI_PAGEUP && event != UI_PAGEDOWN) return false;
     if (table->list.list) UI_deliverevent(table->list.list, event);
     return true;
+}
+
+namespace {
+
+// The screen's helmet slot lets go of the preloaded helmet it shows.
+void STATS_clearhelmet()
+{
+    if (PrmPictureTable* slots = SCREEN_objects(); slots && FE_FOICONENTRY < slots->count)
+        slots->pictures[FE_FOICONENTRY] = nullptr;
+}
+
+} // namespace
+
+void STATS_teampicturescreate(StatTeamPictures* pictures)
+{
+    pictures->prim = MENU_createprim(nullptr, FE_PRIM_STATSPICTURES, MENU_TEXTDEPTH);
+    // The holder's slot is the object slot before the picture's place.
+    pictures->picture = FE_viewports.helmets != ARC_NONE
+                            ? MENU_picturecreate(FE_viewports.helmets, -1, FE_FOPORTRAITENTRY - 1)
+                            : nullptr;
+}
+
+void STATS_teampicturesshow(StatTeamPictures* pictures, int32_t team)
+{
+    if (team >= 0)
+        MENU_setteamicon(team, FE_FOICONENTRY);
+    else
+        STATS_clearhelmet();
+    int32_t entry = team >= 0 ? FE_teamimageindex(team, 0) : -1;
+    if (entry >= 0 && ARC_entrysize(FE_viewports.helmets, entry) == 0) entry = -1;
+    MENU_pictureset(pictures->picture, entry);
+}
+
+void STATS_teampicturesfree(StatTeamPictures* pictures)
+{
+    STATS_clearhelmet();
+    MENU_picturefree(pictures->picture);
+    pictures->picture = nullptr;
+    MENU_freeprim(pictures->prim);
+    pictures->prim = nullptr;
 }

@@ -52,3 +52,17 @@ void STATS_cardcreate(StatCard* card);
 // Slot 1 onwards (FE_STATSCARD*); past the card nothing happens.
 void STATS_cardset(StatCard* card, int32_t slot, const char* text);
 void STATS_cardfree(StatCard* card);
+
+// A team's picture and helmet beside the card, in the places PLAYERstats
+// gives the cursor player's portrait and team icon; a team without a picture
+// in the helmets' archive shows none.
+struct StatTeamPictures {
+    DisplayObject* prim;
+    PictureHolder* picture;
+};
+
+void STATS_teampicturescreate(StatTeamPictures* pictures);
+// The team's (a roster team; below 0 none); called again each frame until
+// the picture has landed.
+void STATS_teampicturesshow(StatTeamPictures* pictures, int32_t team);
+void STATS_teampicturesfree(StatTeamPictures* pictures);

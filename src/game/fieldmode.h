@@ -43,8 +43,10 @@ void game_teardown();
 int32_t GAME_idleupdate(int32_t value);
 // 1 when a listed controller plays the side, else 0.
 int32_t GAME_sidehashuman(int32_t side);
-// 0, or the championship screen to show after the game (6 league final, 5
-// tournament final).
+// 0, or the championship screen to show after the game: the winner's side
+// won the league final (season week 20) or a tournament's final game.
+constexpr int32_t CELEBRATE_TOURNAMENTFINAL = 5;
+constexpr int32_t CELEBRATE_LEAGUEFINAL = 6;
 int32_t GAME_celebrationkind(int32_t winner, int32_t loser);
 // The end-of-game "FINAL" display; GAME_finalmode (game/modes.h) waits on it.
 void GAME_showfinal();

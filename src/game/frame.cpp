@@ -1,6 +1,7 @@
 // One frame of the game on the field, the end-of-game "FINAL" display and
 // its wait, and the small answers about the game's sides.
 #include "scene/frame.h"
+#include "frontend/saveslot.h"
 #include "frontend/usersettings.h"
 #include "game/clock.h"
 #include "game/fieldmode.h"
@@ -28,6 +29,8 @@
 #include "input/ctrl.h"
 #include "input/keymap.h"
 #include "input/mouse.h"
+#include "league/season.h"
+#include "league/seasonrecord.h"
 #include "onfield/assign.h"
 #include "onfield/ball.h"
 #include "onfield/camera.h"
@@ -40,11 +43,14 @@
 #include "platform/app.h"
 #include "platform/framestate.h"
 #include "platform/mode.h"
+#include "platform/save.h"
 #include "platform/task.h"
 #include "plays/playcalling.h"
 #include "scene/anim.h"
 #include "scene/stadium.h"
 #include "sound/crowd.h"
+
+#include <utility>
 
 FieldMode GAME_field = {};
 
@@ -57,6 +63,9 @@ constexpr uint32_t FINALWAIT = 420;
 constexpr int32_t BLINKTICKS = 100;
 constexpr uint16_t FINALPRIM = 72;
 constexpr int16_t FINALSTYLE = 7;
+constexpr int16_t TOURNAMENTKIND = 5;
+// A bracket's entries and the index of its final game.
+constexpr std::pair<uint8_t, uint8_t> BRACKETFINALS[] = {{8, 6}, {16, 14}};
 
 // The sound layer's crowd-variation flag: the crowd in this build has none.
 int32_t GAME_crowdvariation()
@@ -260,8 +269,13 @@ int32_t GAME_celebrationkind(int32_t winner, int32_t loser)
 {
     if (winner < 0 || winner > 1 || loser < 0 || loser > 1) return 0;
     if (GAME_teams[winner].score <= GAME_teams[loser].score) return 0;
-    // The league final and the tournament final read the season's record,
-    // which is not kept in a game started from the main menu.
+    if (GAME_state.kind == GAMEKIND_SEASON && SEAS_gameweek() == SEAS_FINALWEEK) return CELEBRATE_LEAGUEFINAL;
+    if (GAME_state.kind != TOURNAMENTKIND) return 0;
+    // The bracket's last game as the tournament saved itself before the game.
+    const uint8_t* chunk = SAVE_chunkdata("SEAS", FE_saveslot);
+    if (chunk == nullptr) return 0;
+    for (const auto& [entries, game] : BRACKETFINALS)
+        if (chunk[TOUR_COUNTAT] == entries && chunk[TOUR_GAMEAT] == game) return CELEBRATE_TOURNAMENTFINAL;
     return 0;
 }
 

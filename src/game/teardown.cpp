@@ -36,6 +36,7 @@
 #include "onfield/usercontrol.h"
 #include "platform/app.h"
 #include "platform/archive.h"
+#include "platform/build.h"
 #include "platform/heap.h"
 #include "platform/mode.h"
 #include "platform/task.h"
@@ -60,7 +61,8 @@ void closearchive(ArchiveHandle& handle)
     handle = ARC_NONE;
 }
 
-// Step 8: the front end, or the championship screen first.
+// Step 8: the front end, or first the loading transition that hands it the
+// championship screen's kind.
 void nextmode()
 {
     GAME_moderecord.mode = FE_mode;
@@ -74,7 +76,11 @@ void nextmode()
         const int32_t winner = GAME_teams[0].score < GAME_teams[1].score ? 1 : 0;
         kind = GAME_celebrationkind(winner, 1 - winner);
     }
-    if (kind != 0) GAME_moderecord.args[0] = kind;
+    if (kind == 0) return;
+    GAME_moderecord.args[0] = kind;
+    GAME_moderecord.count = 1;
+    GAME_moderecord.next = FE_mode;
+    if (BUILD_variant.finishmode != nullptr) GAME_moderecord.mode = BUILD_variant.finishmode;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // pigskin3d, platform/app/sw for pigskinsw), read by the shared code.
 #pragma once
 
+#include "platform/mode.h"
+
 #include <cstdint>
 
 struct DisplayObject;
@@ -114,6 +116,10 @@ struct BuildVariant {
     // excess over 640 x 480 when it is set, besides when it is drawn.
     int32_t pointerentry;
     bool pointercentred;
+    // The mode a game's end installs when it hands a championship kind to
+    // the front end, which follows it as the mode after loading; null: the
+    // front end at once, the kind kept in the mode record.
+    ModeRoutine finishmode;
 };
 
 extern const BuildVariant BUILD_variant;

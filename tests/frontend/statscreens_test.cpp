@@ -4,7 +4,10 @@
 // SCOUTINGreport, and the way back.
 #include "devdata/demoset.h"
 #include "devdata/roster_writer.h"
+#include "frontend/femode.h"
 #include "frontend/feprims.h"
+#include "frontend/frontend.h"
+#include "frontend/helmets.h"
 #include "frontend/recordsview.h"
 #include "frontend/saveslot.h"
 #include "frontend/statscreen.h"
@@ -12,6 +15,8 @@
 #include "frontscreens.h"
 #include "game/setup.h"
 #include "game/state.h"
+#include "graphics/object.h"
+#include "graphics/picture.h"
 #include "graphics/portrait.h"
 #include "graphics/prm.h"
 #include "input/keymap.h"
@@ -22,6 +27,7 @@
 #include "league/seasonrecord.h"
 #include "league/stats.h"
 #include "platform/bytes.h"
+#include "platform/mode.h"
 #include "platform/rand.h"
 #include "support/golden.h"
 #include "support/trace.h"
@@ -55,6 +61,7 @@ protected:
     void TearDown() override
     {
         if (SCREEN_manager) SCREEN_destroy();
+        freehelmets();
         STAT_release();
         SEAS_clearmarkers();
         SEAS_leagueteams = {};
@@ -132,7 +139,44 @@ protected:
         EXPECT_EQ(SCREEN_current(), &frontscreens::BASE);
     }
 
+    // The helmets' archive as the front end has it, with the front-end
+    // pictures (which the front end's mode picks), and every league team's
+    // helmet preloaded.
+    void loadhelmets()
+    {
+        keptmode = GAME_moderecord.mode;
+        GAME_moderecord.mode = FE_mode;
+        put("helmets.dat", devdata::demo_helmets());
+        helmets = ARC_open("helmets.dat", 4812);
+        ASSERT_NE(helmets, ARC_NONE);
+        keptarchive = FE_viewports.helmets;
+        FE_viewports.helmets = helmets;
+        ArchiveHandle sub = ARC_opensub(helmets, 0);
+        ArchiveHandle previous = PIC_setarchive(sub);
+        FE_state.helmettable = helmettable;
+        for (uint32_t team = 0; team < SEAS_POSITIONS; team++) {
+            PictureCreate create;
+            create.picture = static_cast<int32_t>(team);
+            helmettable[team] = OBJ_createunlinked(PIC_TYPE, &create);
+        }
+        PIC_setarchive(previous);
+        ARC_close(sub);
+    }
+    void freehelmets()
+    {
+        if (FE_state.helmettable != helmettable) return;
+        FE_state.helmettable = nullptr;
+        for (DisplayObject*& helmet : helmettable)
+            if (helmet) OBJ_destroyunlinked(helmet), helmet = nullptr;
+        FE_viewports.helmets = keptarchive;
+        ARC_close(helmets);
+        GAME_moderecord.mode = keptmode;
+    }
+
     int16_t saveslot = -1;
+    ArchiveHandle helmets = ARC_NONE, keptarchive = ARC_NONE;
+    ModeRoutine keptmode = nullptr;
+    DisplayObject* helmettable[FE_HELMETS] = {};
 };
 
 TEST_F(StatScreens, PlayerStatsRankTheLeagueAndFollowTheChoices)
@@ -170,13 +214,25 @@ TEST_F(StatScreens, PlayerStatsBeforeAnyGameShowTheEmptyList)
 TEST_F(StatScreens, StandingsListEachGroupInTieBreakerOrder)
 {
     playweeks(3);
+    loadhelmets();
     open(FE_standingsopen, &FE_standingsscreen);
     std::vector<std::string> first = column(0);
     EXPECT_EQ(table()->rows, 30);
     EXPECT_EQ(first[0].rfind("1 ", 0), 0u) << first[0];
     std::string percent = cell(0, 6);
     EXPECT_TRUE(percent == "1.000" || (percent.size() == 4 && percent[0] == '.')) << percent;
+    ARC_waitreads(0);
     golden("team_standings");
+    // The cursor team's helmet and picture beside the table follow the cursor.
+    PrmPictureTable* objects = SCREEN_objects();
+    ASSERT_NE(objects, nullptr);
+    DisplayObject* helmet = objects->pictures[FE_FOICONENTRY];
+    EXPECT_NE(helmet, nullptr) << "the first team's helmet";
+    EXPECT_NE(objects->pictures[FE_FOPORTRAITENTRY], nullptr) << "the first team's picture";
+    key(CTRL_KEY_DOWN);
+    EXPECT_NE(objects->pictures[FE_FOICONENTRY], helmet) << "the second team's";
+    EXPECT_NE(objects->pictures[FE_FOICONENTRY], nullptr);
+    key(CTRL_KEY_UP);
     key(CTRL_KEY_RIGHT);
     EXPECT_EQ(table()->rows, 15) << "a conference";
     key(CTRL_KEY_LEFT);
@@ -184,6 +240,8 @@ TEST_F(StatScreens, StandingsListEachGroupInTieBreakerOrder)
     EXPECT_EQ(table()->rows, 8) << "a division of five shows at least eight rows";
     EXPECT_EQ(cell(5, 0), "");
     back();
+    EXPECT_EQ(objects->pictures[FE_FOICONENTRY], nullptr) << "taken down with the screen";
+    EXPECT_EQ(objects->pictures[FE_FOPORTRAITENTRY], nullptr);
 }
 
 // Three division rivals tied at 8-7-1 (".531") stand in the tie-breakers'
@@ -296,6 +354,7 @@ TEST_F(StatScreens, TeamStatsShowTheCategorysTeams)
 TEST_F(StatScreens, ScoutingRatesBothSidesAndOffersTheSeasonViews)
 {
     playweeks(2);
+    loadhelmets();
     SCOUT_setteams(0, 1);
     open(SCOUT_open, &FE_scoutingscreen);
     EXPECT_EQ(table()->rows, 8);
@@ -303,6 +362,11 @@ TEST_F(StatScreens, ScoutingRatesBothSidesAndOffersTheSeasonViews)
     EXPECT_NE(cell(0, 1), "");
     EXPECT_NE(cell(0, 2), "");
     golden("scouting_report");
+    PrmPictureTable* objects = SCREEN_objects();
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(objects->pictures[FE_SCOUTHELMETS[0]], FE_teamhelmet(0)) << "the away team's helmet";
+    EXPECT_EQ(objects->pictures[FE_SCOUTHELMETS[1]], FE_teamhelmet(1)) << "the home team's";
+    EXPECT_NE(FE_teamhelmet(0), nullptr);
     // The option list has the focus: VIEW to STATS shows the QB rows.
     key(CTRL_KEY_RIGHT);
     EXPECT_EQ(table()->rows, 8) << "the quarterback rows";
@@ -310,6 +374,8 @@ TEST_F(StatScreens, ScoutingRatesBothSidesAndOffersTheSeasonViews)
     key(CTRL_KEY_RIGHT);
     EXPECT_EQ(table()->rows, 7) << "the running backs' rows";
     back();
+    EXPECT_EQ(objects->pictures[FE_SCOUTHELMETS[0]], nullptr) << "taken down with the screen";
+    EXPECT_EQ(objects->pictures[FE_SCOUTHELMETS[1]], nullptr);
 }
 
 TEST_F(StatScreens, ScoutingOutsideASeasonShowsOnlyTheRatings)

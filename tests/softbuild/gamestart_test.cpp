@@ -5,7 +5,8 @@
 // with a texture of its own) and goes with the game, there is no third view
 // (what goes above the field goes in the overlay layer), and the attract demo
 // stopped by a button goes straight back to the front end, whose loading
-// screen starts after its own table at 640 x 480 x 16.
+// screen starts after its own table at 640 x 480 x 16; so does a won league
+// final, which keeps its championship kind in the mode record.
 #include "game/fieldmode.h"
 #include "game/records/state.h"
 #include "game/start.h"
@@ -17,6 +18,7 @@
 #include "raster/setup.h"
 #include "softbuild/pointer.h"
 #include "softentry.h"
+#include "support/game_end.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,28 @@ TEST_F(SoftGameEntry, TheAttractDemoStartsWithoutAThirdViewAndGoesStraightBackTo
     EXPECT_EQ(starts[1].width, 640u);
     EXPECT_EQ(starts[1].height, 480u);
     EXPECT_EQ(starts[1].depth, 16u);
+}
+
+// No loading transition follows a game in this program: a won league final
+// leaves its kind in argument slot 0 and the front end's mode at once.
+TEST_F(SoftGameEntry, AWonFinalGoesStraightBackToTheFrontEndKeepingItsKind)
+{
+    support::gameendplayed = {GAMEKIND_SEASON, 20, false, {24, 17}};
+    support::gameendleft = support::gameendfrontend = {};
+    EXPECT_EQ(startgame(
+                  40,
+                  [](GameSetup& setup) {
+                      setup.kind = 8; // the front end books nothing after it
+                      setup.teams[0] = 19;
+                      setup.teams[1] = 3;
+                  },
+                  support::gameendstart),
+              0);
+    EXPECT_EQ(support::gameendleft.args[0], CELEBRATE_LEAGUEFINAL);
+    EXPECT_EQ(support::gameendleft.count, 1);
+    EXPECT_EQ(support::gameendleft.mode, FE_mode);
+    EXPECT_EQ(support::gameendfrontend.args[0], CELEBRATE_LEAGUEFINAL) << "kept";
+    EXPECT_EQ(logged("SCREEN MAINmenu"), 1u);
 }
 
 } // namespace

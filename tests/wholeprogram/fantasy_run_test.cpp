@@ -6,12 +6,18 @@
 // SAVE / LOAD as a FANTASY DRAFT file, which a reader of its own checks, a
 // second run loads and saves again the same, and pigskin3d itself loads
 // too.  A draft with a user's team ends its first round on the round
-// summary (against a golden frame).
+// summary (against a golden frame).  A game of a league the computer drafted
+// is played on the field by the computer and booked.
 #include "frontend/fantasy.h"
+#include "frontend/filekinds.h"
+#include "frontend/saveslot.h"
+#include "frontend/usersettings.h"
+#include "game/state.h"
 #include "league/draft.h"
 #include "league/fantasy.h"
 #include "league/pythonreader.h"
 #include "league/season.h"
+#include "platform/bytes.h"
 #include "platform/rand.h"
 #include "support/league_run.h"
 #include "support/save_writer.h"
@@ -20,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -36,6 +43,9 @@ constexpr uint32_t FRAMES = 14000;
 constexpr uint32_t DRAFTTIME = 20000; // the nicknames and 192 picks, one a frame
 constexpr uint32_t WEEKTIME = 1500;   // a simulated week of one or two games
 constexpr uint32_t WEEKS = 7;
+// A game of 15-second quarters and the front end after it.
+constexpr uint16_t QUARTER = 15;
+constexpr uint32_t GAMEFRAMES = 7000;
 
 std::vector<Key> draftwalk()
 {
@@ -276,6 +286,75 @@ TEST_F(FantasyRun, AUsersFirstRoundEndsOnTheRoundSummary)
     EXPECT_EQ(logged("FANTASYdraft PICK "), 1u) << "the user's one pick";
     EXPECT_EQ(logged("DRAFT FINISHED 192 PICKS"), 1u);
     support::expectshot(fs::path(__FILE__).parent_path() / "golden", summary[0], "fantasy_round_summary");
+}
+
+// A league of four computer teams drafted on the game thread without
+// frames, as the draft board's "let the CPU finish" drafts it, with
+// 15-second quarters; the launcher then resumes it on FANTASYmain menu.
+void launchdraftedleague()
+{
+    USET_setu16(USET_QUARTERLENGTH, QUARTER);
+    GAME_state.quarterlength = QUARTER;
+    RAND_setseed(1);
+    BYTES_putle16(SEAS_record + SEAS_MAGICAT, 0);
+    FE_saveslot = FE_saveslots[FE_KIND_DRAFT];
+    DRAFT_newrecord(4);
+    for (uint32_t t = 0; t < 4; t++) {
+        DRAFT_record[DRAFT_HUMANAT + t] = 0;
+        DRAFT_nicknames[t] = static_cast<uint8_t>(t);
+        BYTES_putle16(DRAFT_record + DRAFT_IDSAT + 2 * t, static_cast<uint16_t>(DRAFT_FIRSTID + t));
+    }
+    if (DRAFT_begin() != 1) return;
+    for (uint32_t steps = 0; DRAFT_cpustep() != 0 && steps < 2000; steps++) {}
+    DRAFT_finish();
+    DRAFT_launch();
+}
+
+// The league's first game: marked on the week screen with ENTER and handed
+// to CONTROLLERselect with SPACEBAR, where every token stays in the middle,
+// so that the computer plays both fantasy teams (which have no art in the
+// demo set) on the field.  Back in the front end the game is booked in the
+// league's schedule and standings, and the week screen shows again over the
+// league's menu.  The run ends by its frame count on the week screen.
+TEST_F(FantasyRun, ALeagueGameIsPlayedOnTheFieldByTheComputerAndBooked)
+{
+    seedgames();
+    const std::vector<Key> keys = {
+        {"SPACE", "PLAYweek"},                    // PLAY WEEK
+        {"RETURN"},                               // the first game
+        {"SPACE", "CONTROLLERselect", 100, 2500}, // it slides in
+        {"SPACE"},                                // no token on a side
+    };
+    std::memset(SEAS_record, 0, sizeof SEAS_record);
+    std::memset(DRAFT_record, 0, sizeof DRAFT_record);
+    EXPECT_EQ(runkeys(keys, GAMEFRAMES, launchdraftedleague), 0);
+    EXPECT_EQ(logged("DRAFT FINISHED 192 PICKS"), 1u);
+    EXPECT_EQ(logged("FANTASY USER GAME 0 "), 1u);
+    EXPECT_EQ(logged("GAME START 6 "), 1u);
+    auto end =
+        std::find_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("GAME END ", 0) == 0; });
+    ASSERT_NE(end, log.end()) << "the game ended";
+    int period = 0, home = 0, visitors = 0;
+    ASSERT_EQ(std::sscanf(end->c_str(), "GAME END %d %d-%d", &period, &home, &visitors), 3) << *end;
+    EXPECT_EQ(period, 8) << "the clock ran out";
+    EXPECT_EQ(logged("FANTASY GAME 0 BOOKED " + std::to_string(home) + "-" + std::to_string(visitors)), 1u);
+
+    // The first game final with its score, and in the standings.
+    const uint8_t* game = FANT_slot(0, 0);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game[SLOT_STATE], SLOT_FINAL);
+    EXPECT_EQ(game[SLOT_HOMESCORE], home);
+    EXPECT_EQ(game[SLOT_VISITORSCORE], visitors);
+    long decisions = 0;
+    for (uint32_t t = 0; t < 4; t++) {
+        const uint8_t* s = DRAFT_record + DRAFT_STANDINGSAT + 13 * t;
+        decisions += s[0] + s[1] + s[2];
+    }
+    EXPECT_EQ(decisions, 2) << "one game, two teams";
+    std::vector<std::string> after;
+    for (auto line = end; line != log.end(); ++line)
+        if (line->rfind("SCREEN ", 0) == 0) after.push_back(line->substr(7, line->find('\n') - 7));
+    EXPECT_EQ(after, std::vector<std::string>{"PLAYweek"});
 }
 
 } // namespace

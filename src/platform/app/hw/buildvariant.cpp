@@ -1,5 +1,6 @@
 // The build variant of pigskin3d.
 #include "onfield/markers.h"
+#include "platform/app/gamemain.h"
 #include "platform/build.h"
 #include "scene/model.h"
 
@@ -55,4 +56,5 @@ constinit const BuildVariant BUILD_variant = {
     2,
     12,
     false,
+    LOAD_finishmode,
 };

@@ -54,4 +54,5 @@ constinit const BuildVariant BUILD_variant = {
     7,
     13,
     true,
+    nullptr,
 };
