@@ -29,6 +29,7 @@ namespace {
 using support::GameEntry;
 
 constexpr uint32_t FRAMES = 600;
+constexpr int32_t SKIPAFTER = 60;
 constexpr uint32_t CORNERW = 96, CORNERH = 32, CORNERINSET = 32;
 
 // Whether the frame shows the corner picture where it belongs: its white
@@ -52,13 +53,14 @@ bool showscorner(const HostFrame& frame)
 // The frames seen from the main view's camera routine, which runs in each
 // frame the game or a highlight draws.  Frames reach the host's sink less
 // often than that: a frame is sampled once one has been presented since the
-// corner picture went up (or down).  Three samples into the highlight,
-// the select key skips the rest of it.
+// corner picture went up (or down).  SKIPAFTER frames into the highlight the
+// select key skips the rest of it.
 struct Sampled {
     bool queued = false;               // the first play's highlight
     bool corner = false;               // the corner picture was up at the last call
     uint32_t since = 0;                // the frame count when it went up or down
     uint32_t last = 0;                 // the frame count at the last sample
+    int32_t calls = 0;                 // calls since the corner went up
     int32_t skip = 0;                  // calls the select key is still held
     std::vector<bool> highlight, game; // corner seen in the highlights' and the game's frames
 };
@@ -72,17 +74,20 @@ void samplecorner(Viewport* view)
     if (sampled.skip > 0 && --sampled.skip == 0) HOST_inputkey(keyboard, HOST_inputkeycode("D"), false);
     const bool corner = RPH_corner() != nullptr;
     const uint32_t count = HOST_framecount();
-    if (corner != sampled.corner) sampled.since = count;
+    if (corner != sampled.corner) {
+        sampled.since = count;
+        sampled.calls = 0;
+    }
     sampled.corner = corner;
+    if (corner && ++sampled.calls == SKIPAFTER) {
+        HOST_inputkey(keyboard, HOST_inputkeycode("D"), true);
+        sampled.skip = 4;
+    }
     HostFrame frame;
     if (count <= sampled.since || count == sampled.last || !HOST_framelast(&frame)) return;
     if (corner) {
         sampled.last = count;
         sampled.highlight.push_back(showscorner(frame));
-        if (sampled.highlight.size() == 3) {
-            HOST_inputkey(keyboard, HOST_inputkeycode("D"), true);
-            sampled.skip = 4;
-        }
     } else if (count % 50 == 0) {
         sampled.last = count;
         sampled.game.push_back(showscorner(frame));
