@@ -172,6 +172,8 @@ void RPH_showcorner()
     const PictureInstance* p = PIC_instance(source);
     PIC_setposition(hud.corner, static_cast<int16_t>(DISP_width() - CORNERINSET - p->width),
                     static_cast<int16_t>(DISP_height() - CORNERINSET - p->height));
+    // A new picture object is drawn only once shown.
+    PIC_show(hud.corner);
 }
 
 void RPH_removecorner()

@@ -1,15 +1,26 @@
 // The drive summary in the whole program on the demo set: shown over a
-// resumed game's frozen field for a drive of three plays, stepped down to
-// the second play with the keyboard, left with ESC, and play goes on.
+// resumed game's frozen field for a drive of three plays, its arrows seen in
+// the frames it presents, stepped down to the second play with the keyboard,
+// left with ESC, the scene given back as it was, and play goes on.
 #include "game/drive.h"
+#include "game/officials.h"
 #include "game/pause.h"
 #include "game/pstat.h"
+#include "game/records/state.h"
+#include "graphics/object.h"
+#include "host/framesink.h"
+#include "onfield/records/camera.h"
 #include "platform/app.h"
 #include "platform/task.h"
 #include "scene/hooks.h"
+#include "scene/view.h"
 #include "support/game_entry.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -18,6 +29,43 @@ using support::GameEntry;
 constexpr uint32_t FRAMES = 500;
 
 bool leftbykey = false;
+
+// Every display object of every layer, newest layer first, as the frame
+// draws it: where it is, its flags, type and value; the main view's mirror
+// and the camera.  The first-down line and the flag are left out: the
+// summary's end shows the players, officials and ball again, and its mask
+// leaves those two hidden.
+using SceneRow = std::array<int64_t, 8>;
+std::vector<SceneRow> scenesnapshot()
+{
+    std::vector<SceneRow> rows;
+    int64_t layer = 0;
+    for (const DisplayLayer* l = OBJ_layers; l != nullptr; l = l->older, ++layer)
+        for (const DisplayObject* o = l->first; o != nullptr; o = o->next)
+            if (o != RULE_officials.line && o != RULE_officials.flag)
+                rows.push_back({layer, o->type, o->flags, o->x, o->y, o->z, o->value, o->typeword});
+    rows.push_back({-1, GAME_mainview != nullptr ? VIEW_isflipped(GAME_mainview) : -1, CAM_main.mode, CAM_main.x,
+                    CAM_main.y, CAM_main.z, 0, 0});
+    return rows;
+}
+std::vector<SceneRow> scenebefore, sceneafter;
+
+// The arrows' colours seen in the summary's frames (pure red, yellow and
+// blue for penalties, runs and passes), every tenth frame.
+std::set<uint32_t> arrowcolours;
+uint32_t sampledframes = 0;
+
+void samplearrows()
+{
+    HostFrame frame;
+    if (HOST_framecount() % 10 != 0 || !HOST_framelast(&frame)) return;
+    ++sampledframes;
+    for (uint32_t y = 0; y < frame.height; y += 2)
+        for (uint32_t x = 0; x < frame.width; x += 2) {
+            const uint32_t c = HOST_framergb(frame, x, y);
+            if (c == 0xFF0000 || c == 0xFFFF00 || c == 0x0000FF) arrowcolours.insert(c);
+        }
+}
 
 void showdrive(Task* task)
 {
@@ -31,10 +79,21 @@ void showdrive(Task* task)
     PSTAT_pushplay({1, 4, 5, 255});
     PSTAT_pushplay({2, 12, 7, 5});
     PSTAT_pushplay({9, -5, 5, 6});
+    scenebefore = scenesnapshot();
     DriveSummary* drive = DRIVE_build();
+    // Each frame the summary draws runs the main view's camera routine.
+    static ViewCallback camera;
+    camera = SCENE_hooks.cameraframe;
+    const auto sampling = [](Viewport* view) {
+        camera(view);
+        samplearrows();
+    };
+    SCENE_hooks.cameraframe = GAME_mainview->camera = sampling;
     DRIVE_run(drive);
+    SCENE_hooks.cameraframe = GAME_mainview->camera = camera;
     leftbykey = AppState != APP_QUIT;
     DRIVE_free(drive);
+    sceneafter = scenesnapshot();
 }
 
 TEST_F(GameEntry, TheDriveSummaryStepsThroughThePlaysAndPlayGoesOn)
@@ -61,6 +120,11 @@ TEST_F(GameEntry, TheDriveSummaryStepsThroughThePlaysAndPlayGoesOn)
     EXPECT_EQ(logged("DRIVE 1/3 RUN BY"), 1u);
     EXPECT_EQ(logged("DRIVE 2/3 PASS BY"), 1u);
     EXPECT_TRUE(leftbykey) << "ESC ended the summary";
+    EXPECT_GT(sampledframes, 3u);
+    EXPECT_EQ(arrowcolours, (std::set<uint32_t>{0xFFFF00, 0x0000FF, 0xFF0000}))
+        << "one arrow for each play: a run, a pass and a penalty";
+    ASSERT_FALSE(scenebefore.empty());
+    EXPECT_EQ(sceneafter, scenebefore) << "the scene, the mirrored view and the camera are given back";
     EXPECT_EQ(logged("GAME END 1 "), 1u) << "play went on to the run's end";
 }
 

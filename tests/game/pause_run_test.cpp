@@ -80,20 +80,6 @@ std::vector<uint8_t> lastseconds(int16_t seconds, uint16_t period = 4)
     return image;
 }
 
-// The keyboard plays the home side, the only human: in the image's list and
-// in the controller selection the game start builds its list from.
-void keyboardhome(uint8_t* image)
-{
-    constexpr uint32_t CONTROLLERS = 23073, SIDES = 23082;
-    const uint8_t slot = CTRL_findkeyboard();
-    std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
-    if (slot >= 16) return;
-    GAME_state.controllers[slot] = 0;
-    image[CONTROLLERS] = slot;
-    image[CONTROLLERS + 1] = 0xFF;
-    image[SIDES + slot] = 0;
-}
-
 // The screens entered from the first line with the prefix on, in order.
 std::vector<std::string> screensfrom(const std::vector<std::string>& log, const std::string& prefix)
 {
@@ -132,7 +118,7 @@ TEST_F(GameEntry, TheLastSecondsEndInTheFinalBoxAndThePostGameMenu)
         at += 1500;
     }
     script(keys);
-    EXPECT_EQ(resume(1300, lastseconds(20), keyboardhome), 0);
+    EXPECT_EQ(resume(1300, lastseconds(20), support::gameentrykeyboardhome), 0);
     EXPECT_EQ(logged("GAME END 8 7-3 "), 1u) << "the clock ran out in the fourth quarter";
     EXPECT_EQ(screensfrom(log, "GAME END"),
               (std::vector<std::string>{"POSTGAMEanalysis", "GAMEstats", "POSTGAMEanalysis", "STATS",
@@ -155,7 +141,7 @@ TEST_F(GameEntry, TheTwoMinuteWarningComesOnceAtTheFirstDeadBallUnderTwoMinutes)
     constexpr uint32_t QUARTERLENGTH = 23031;
     std::vector<uint8_t> image = lastseconds(130, 2);
     BYTES_putle16(&image[QUARTERLENGTH], 300);
-    EXPECT_EQ(resume(900, image, keyboardhome), 0);
+    EXPECT_EQ(resume(900, image, support::gameentrykeyboardhome), 0);
     std::vector<std::string> banners;
     std::string plays;
     for (const std::string& line : log) {
@@ -195,7 +181,7 @@ TEST_F(GameEntry, TheSettingsChangeTheViewAndEscKeepsThePenaltyLevels)
     static uint8_t levels[USET_PENALTYKINDS];
     EXPECT_EQ(resume(300, lastseconds(50),
                      [](uint8_t* image) {
-                         keyboardhome(image);
+                         support::gameentrykeyboardhome(image);
                          USET_setu8(USET_CAMERAVIEW, 0);
                          USET_setu8(USET_PENALTIES, 4);
                          for (uint32_t kind = 0; kind < USET_PENALTYKINDS; ++kind)

@@ -11,8 +11,10 @@
 #include "game/savedgame.h"
 #include "game/setup.h"
 #include "game/start.h"
+#include "game/state.h"
 #include "host/hostfs.h"
 #include "host/log.h"
+#include "input/ctrl.h"
 #include "platform/task.h"
 #include "scene/stadium.h"
 #include "support/scriptrun.h"
@@ -74,6 +76,21 @@ inline void gameentrypush(Task*)
     const ScreenDescriptor* screen = gameentryscreen;
     gameentryscreen = nullptr;
     SCREEN_push(screen);
+}
+
+// For resume: the keyboard plays the home side, the only human, in the
+// image's list and in the controller selection the game start builds its
+// list from (its controller slot written in once the game thread knows it).
+inline void gameentrykeyboardhome(uint8_t* image)
+{
+    constexpr uint32_t CONTROLLERS = 23073, SIDES = 23082;
+    const uint8_t slot = CTRL_findkeyboard();
+    std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
+    if (slot >= 16) return;
+    GAME_state.controllers[slot] = 0;
+    image[CONTROLLERS] = slot;
+    image[CONTROLLERS + 1] = 0xFF;
+    image[SIDES + slot] = 0;
 }
 
 // Run is the program's own run, as for ScriptedRunOn.

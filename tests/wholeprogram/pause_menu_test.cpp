@@ -159,23 +159,25 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
 {
     // A pause before the home side's fourth play from scrimmage; DRIVE SUMMARY
     // is the eighth item.  DOWN moves to the second play, ESC goes back to
-    // the box (on DRIVE SUMMARY), SPACEBAR resumes.
+    // the box on DRIVE SUMMARY, which RETURN opens again on the first play;
+    // ESC, and SPACEBAR resumes.
     constexpr uint32_t AT = 70000;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(7, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 9000, "DOWN") + press(AT + 11000, "ESCAPE") +
-            press(AT + 13000, "SPACE");
-    const MenuRun run = play(homeside({{2000, AT - 1000}, {AT + 15000, 220000}}, keys), 1100);
+            press(AT + 13000, "RETURN") + press(AT + 16000, "ESCAPE") + press(AT + 18000, "SPACE");
+    const MenuRun run = play(homeside({{2000, AT - 1000}, {AT + 20000, 220000}}, keys), 1100);
     ASSERT_EQ(run.code, 0);
     // The game goes on into the third quarter, which opens the halftime
     // menu once.
-    EXPECT_EQ(screensafterpause(run),
-              (std::vector<std::string>{"PAUSED - player x", "PAUSED - player !", "HALFTIMEinfo"}));
+    EXPECT_EQ(screensafterpause(run), (std::vector<std::string>{"PAUSED - player x", "PAUSED - player !",
+                                                                "PAUSED - player !", "HALFTIMEinfo"}));
     const size_t first = run.find("SCREEN PAUSED"), back = run.find("SCREEN PAUSED - player !");
     ASSERT_NE(back, std::string::npos);
     const size_t one = run.find("DRIVE 1/", first), two = run.find("DRIVE 2/", first);
     EXPECT_LT(one, two) << "one step a play, the first play first";
     EXPECT_LT(two, back);
-    EXPECT_EQ(run.count("DRIVE "), 2u) << "DOWN moved once";
+    EXPECT_EQ(run.count("DRIVE "), 3u) << "DOWN moved once, and the second showing opened on the first play";
+    EXPECT_NE(run.find("DRIVE 1/", two), std::string::npos) << "the box came back on DRIVE SUMMARY";
     EXPECT_NE(run.find("PLAY ", back), std::string::npos) << "play went on";
 }
 

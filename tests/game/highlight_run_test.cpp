@@ -1,0 +1,156 @@
+// Highlights between plays in a resumed game on the demo set: each is
+// reported, its frames carry the corner picture in the bottom right corner
+// (the set's 96 x 32 red "REPLAY" panel, 32 pixels in from both edges), the
+// game's own frames do not, and play goes on after it.  The demo game's
+// first plays are not notable enough: the test queues the highlight of the
+// first play as the statistics' commit does for a notable one.
+#include "game/playreport.h"
+#include "game/present.h"
+#include "game/pstat.h"
+#include "game/records/state.h"
+#include "game/replayint.h"
+#include "game/state.h"
+#include "host/framesink.h"
+#include "host/inputmachine.h"
+#include "host/inputscript.h"
+#include "platform/task.h"
+#include "scene/hooks.h"
+#include "scene/view.h"
+#include "support/game_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using support::GameEntry;
+
+constexpr uint32_t FRAMES = 600;
+constexpr int32_t SKIPAFTER = 60;
+constexpr uint32_t CORNERW = 96, CORNERH = 32, CORNERINSET = 32;
+
+// Whether the frame shows the corner picture where it belongs: its white
+// frame at two opposite corners and its red fill inside, beside the word.
+bool showscorner(const HostFrame& frame)
+{
+    if (frame.width < CORNERW + CORNERINSET || frame.height < CORNERH + CORNERINSET) return false;
+    const uint32_t left = frame.width - CORNERINSET - CORNERW, top = frame.height - CORNERINSET - CORNERH;
+    const auto white = [&](uint32_t x, uint32_t y) { return (HOST_framergb(frame, x, y) & 0xF0F0F0) == 0xF0F0F0; };
+    const auto red = [&](uint32_t x, uint32_t y) {
+        const uint32_t c = HOST_framergb(frame, x, y);
+        const uint32_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+        return r >= 48 && r > 2 * g && r > 2 * b;
+    };
+    if (!white(left, top) || !white(left + CORNERW - 1, top + CORNERH - 1)) return false;
+    for (uint32_t y = top + 3; y < top + CORNERH - 3; y += 4)
+        if (!red(left + 4, y) || !red(left + CORNERW - 5, y)) return false;
+    return true;
+}
+
+// The frames seen from the main view's camera routine, which runs in each
+// frame the game or a highlight draws.  Frames reach the host's sink less
+// often than that: a frame is sampled once one has been presented since the
+// corner picture went up (or down).  SKIPAFTER frames into the highlight the
+// select key skips the rest of it.
+struct Sampled {
+    bool queued = false;               // the first play's highlight
+    bool corner = false;               // the corner picture was up at the last call
+    uint32_t since = 0;                // the frame count when it went up or down
+    uint32_t last = 0;                 // the frame count at the last sample
+    int32_t calls = 0;                 // calls since the corner went up
+    int32_t skip = 0;                  // calls the select key is still held
+    std::vector<bool> highlight, game; // corner seen in the highlights' and the game's frames
+};
+Sampled sampled;
+ViewCallback camera = nullptr;
+
+void samplecorner(Viewport* view)
+{
+    camera(view);
+    const int32_t keyboard = HOST_inputfind("keyboard");
+    if (sampled.skip > 0 && --sampled.skip == 0) HOST_inputkey(keyboard, HOST_inputkeycode("D"), false);
+    const bool corner = RPH_corner() != nullptr;
+    const uint32_t count = HOST_framecount();
+    if (corner != sampled.corner) {
+        sampled.since = count;
+        sampled.calls = 0;
+    }
+    sampled.corner = corner;
+    if (corner && ++sampled.calls == SKIPAFTER) {
+        HOST_inputkey(keyboard, HOST_inputkeycode("D"), true);
+        sampled.skip = 4;
+    }
+    HostFrame frame;
+    if (count <= sampled.since || count == sampled.last || !HOST_framelast(&frame)) return;
+    if (corner) {
+        sampled.last = count;
+        sampled.highlight.push_back(showscorner(frame));
+    } else if (count % 50 == 0) {
+        sampled.last = count;
+        sampled.game.push_back(showscorner(frame));
+    }
+}
+
+// Once the game runs: the sampling camera routine, and the first play's
+// highlight queued once the play is recorded.
+void watchgame(Task*)
+{
+    if (GAME_mainview != nullptr && GAME_mainview->camera != samplecorner && SCENE_hooks.cameraframe != nullptr &&
+        GAME_mainview->camera == SCENE_hooks.cameraframe) {
+        camera = SCENE_hooks.cameraframe;
+        SCENE_hooks.cameraframe = GAME_mainview->camera = samplecorner;
+    }
+    if (!sampled.queued && GAME_reportedplays() >= 1 && REPLAY_g.available != 0 && REPLAY_g.recording == 0) {
+        sampled.queued = true;
+        FieldEvent event = {GAME_highlightreplay, {0, 0, 0}, 1};
+        MSG_queueevent(&event);
+    }
+}
+
+TEST_F(GameEntry, HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn)
+{
+    seedgames();
+    // The keyboard plays the home side and calls its plays with its select
+    // key every second of the game's time.
+    std::string keys = "device keyboard keyboard\n";
+    for (uint32_t ms = 2000; ms <= 60000; ms += 1000)
+        keys +=
+            "game " + std::to_string(ms) + " keyboard down D\ngame " + std::to_string(ms + 100) + " keyboard up D\n";
+    script(keys);
+    sampled = {};
+    camera = nullptr;
+    // The game start clears the task list before it makes its ball: the
+    // sampling task is added then.
+    static void (*makeball)(DisplayLayer*, const ModelCreate*);
+    makeball = SCENE_hooks.createball;
+    SCENE_hooks.createball = [](DisplayLayer* parent, const ModelCreate* record) {
+        makeball(parent, record);
+        TASK_removebyroutine(watchgame);
+        TASK_add(watchgame, 1, 0);
+    };
+    std::vector<uint8_t> image = devdata::demo_savedgame();
+    image[0] = 1;
+    EXPECT_EQ(resume(FRAMES, image, support::gameentrykeyboardhome), 0);
+    SCENE_hooks.createball = makeball;
+    if (camera != nullptr) SCENE_hooks.cameraframe = camera;
+    const size_t highlights = logged("REPLAY highlight ");
+    std::string plays;
+    for (const std::string& line : log)
+        if (line.rfind("PLAY ", 0) == 0 || line.rfind("REPLAY", 0) == 0 || line.rfind("GAME ", 0) == 0) plays += line;
+    ASSERT_GE(highlights, 1u) << sampled.queued << "\n" << plays;
+    ASSERT_FALSE(sampled.highlight.empty());
+    EXPECT_EQ(sampled.highlight, std::vector<bool>(sampled.highlight.size(), true)) << "the highlights' frames";
+    ASSERT_FALSE(sampled.game.empty());
+    EXPECT_EQ(sampled.game, std::vector<bool>(sampled.game.size(), false)) << "the game's own frames";
+    const auto highlight = std::find_if(
+        log.begin(), log.end(), [](const std::string& line) { return line.rfind("REPLAY highlight ", 0) == 0; });
+    EXPECT_NE(std::find_if(highlight, log.end(), [](const std::string& line) { return line.rfind("PLAY ", 0) == 0; }),
+              log.end())
+        << "play went on after the highlight:\n"
+        << plays;
+}
+
+} // namespace
