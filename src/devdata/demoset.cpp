@@ -13,6 +13,8 @@
 #include "frontend/feprims.h"
 
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace devdata {
@@ -85,7 +87,9 @@ const std::vector<DemoArchive>& demo_archives()
     return archives;
 }
 
-std::vector<uint8_t> demo_holding()
+namespace {
+
+std::vector<uint8_t> holdingbytes()
 {
     std::vector<ArchiveMember> members(kHoldingEntries, stored_member({}));
     members[kHoldingProjectEntry] = stored_member(ff_project(ff_gameeffects()));
@@ -99,6 +103,27 @@ std::vector<uint8_t> demo_holding()
     demo_holdingfrontend(members);
     demo_holdingpaths(members);
     return make_archive(members).bytes;
+}
+
+// The archives a process asks for again are made once: the tests' set-ups
+// ask for the same ones case after case, and compressing them was most of
+// an on-field case's time.  Their writers read nothing but constants; the
+// rosters draw from the generator and are made each time.
+std::vector<uint8_t> remembered(const std::string& name, std::vector<uint8_t> (*make)())
+{
+    static std::recursive_mutex lock;
+    static std::map<std::string, std::vector<uint8_t>> made;
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    auto at = made.find(name);
+    if (at == made.end()) at = made.emplace(name, make()).first;
+    return at->second;
+}
+
+} // namespace
+
+std::vector<uint8_t> demo_holding()
+{
+    return remembered("holding.dat", holdingbytes);
 }
 
 std::vector<uint8_t> demo_models()
@@ -126,22 +151,22 @@ std::vector<uint8_t> demo_igt()
 std::vector<uint8_t> demo_archive(const std::string& name)
 {
     if (name == "holding.dat") return demo_holding();
-    if (name == "pix01.dat") return demo_pix01();
-    if (name == "fonts01.dat") return demo_fonts();
-    if (name == "mouse1.dat") return demo_mouse();
-    if (name == "loaddata.dat") return demo_loaddata();
+    if (name == "pix01.dat") return remembered(name, demo_pix01);
+    if (name == "fonts01.dat") return remembered(name, demo_fonts);
+    if (name == "mouse1.dat") return remembered(name, demo_mouse);
+    if (name == "loaddata.dat") return remembered(name, demo_loaddata);
     if (name == "rostdata.dat") return demo_roster();
     if (name == DEMO_OLDROSTER) return demo_oldroster();
-    if (name == "portrait.dat" || name == "portr_sr.dat") return demo_portraits();
-    if (name == "stpix.dat") return demo_stpix();
+    if (name == "portrait.dat" || name == "portr_sr.dat") return remembered("portrait.dat", demo_portraits);
+    if (name == "stpix.dat") return remembered(name, demo_stpix);
     if (name == "sprites.dat") return demo_sprites();
-    if (name == "COMNTARY.DAT") return demo_commentary();
-    if (name == "ctpix.dat") return demo_ctpix();
-    if (name == "model01.dat") return demo_models();
-    if (name == "igt.dat") return demo_igt();
-    if (name == "ig.dat") return demo_ig();
-    if (name == "snddata.dat") return demo_snddata();
-    if (name == "helmets.dat") return demo_helmets();
+    if (name == "COMNTARY.DAT") return remembered(name, demo_commentary);
+    if (name == "ctpix.dat") return remembered(name, demo_ctpix);
+    if (name == "model01.dat") return remembered(name, demo_models);
+    if (name == "igt.dat") return remembered(name, demo_igt);
+    if (name == "ig.dat") return remembered(name, demo_ig);
+    if (name == "snddata.dat") return remembered(name, demo_snddata);
+    if (name == "helmets.dat") return remembered(name, demo_helmets);
     return {};
 }
 

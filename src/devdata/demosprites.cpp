@@ -255,7 +255,10 @@ std::vector<ArchiveMember> demo_spritemembers()
 
 std::vector<uint8_t> demo_sprites()
 {
-    return make_archive(demo_spritemembers()).bytes;
+    // Made once a process, like the set's other archives (demo_archive): every
+    // on-field test's field asks for it.
+    static const std::vector<uint8_t> bytes = make_archive(demo_spritemembers()).bytes;
+    return bytes;
 }
 
 } // namespace devdata

@@ -13,6 +13,9 @@ struct ActorRecord;
 // The steering planner's step of a live play: every 10 ticks the defence
 // orders are rebuilt.
 void STEER_plan();
+// The planner's 10-tick count back to its start, as a fresh process has it:
+// the first live frame after rebuilds the orders.
+void STEER_resetplan();
 // Recomputes the defence's reaction codes (ASGN_reaction of each defender,
 // by formation slot); 1 when the longer wait applies (a kicking play).
 int32_t STEER_reactioncodes();

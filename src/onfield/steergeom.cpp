@@ -93,6 +93,11 @@ void STEER_plan()
     STEER_sortdefence();
 }
 
+void STEER_resetplan()
+{
+    orderticks = 0;
+}
+
 int32_t STEER_reactioncodes()
 {
     for (int32_t slot = 0; slot < 11; ++slot) {

@@ -101,7 +101,7 @@ class Series : public onfieldtest::FieldTest {};
 
 TEST_F(Series, ComputerSidesPlayFourDownsCalledByTheScripts)
 {
-    const SeriesResult series = play_series(*rig, seriesconfig(2));
+    const SeriesResult series = play_series(*rig, seriesconfig(4));
     ASSERT_EQ(series.plays.size(), 4u);
     bool engaged = false;
     int passes = 0;

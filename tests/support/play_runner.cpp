@@ -21,6 +21,7 @@
 #include "onfield/markers.h"
 #include "onfield/mirror.h"
 #include "onfield/play.h"
+#include "onfield/steer.h"
 #include "onfield/usercontrol.h"
 #include "platform/archive.h"
 #include "platform/bytes.h"
@@ -192,6 +193,9 @@ PlayRig::PlayRig(bool ownheap) : heap(ownheap)
     CAM_main.viewport = view;
     CAM_register(&CAM_main);
     if (view != nullptr) VIEW_setcallback(view, CAM_frame, &CAM_main);
+    // The planner's count runs on from play to play, like the game's: a new
+    // field starts it where a fresh process does, whatever ran before.
+    STEER_resetplan();
 }
 
 PlayRig::~PlayRig()
