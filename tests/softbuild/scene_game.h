@@ -10,7 +10,6 @@
 #pragma once
 
 #include "devdata/demoset.h"
-#include "frontend/usersettings.h"
 #include "game/setup.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -52,13 +51,7 @@ public:
         archives.focal = rig.width; // the other rig's view
         if (!rig.begin(archives)) return false;
         built = true;
-        uint8_t* options = FE_usersettings.bytes;
-        options[USET_PLAYERS] = c.players;
-        options[USET_STADIUM] = c.stadiumdetail;
-        options[USET_WEATHER] = c.weatheroption;
-        options[USET_SHADOWS] = c.shadows;
-        options[USET_FIELD] = c.field;
-        options[USET_SIDELINES] = c.sidelines;
+        support::setsceneoptions(c);
         GAME_conditions.stadium = c.stadium;
         GAME_conditions.winddirection = 0;
         GAME_conditions.windstrength = 0;

@@ -3,7 +3,6 @@
 #include "support/scene_rig.h"
 
 #include "devdata/demoset.h"
-#include "frontend/usersettings.h"
 #include "game/setup.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -59,17 +58,6 @@ void mainlayers(OrderingTable* table)
     RENDER_setlayer(table, 4, 1, 4);
 }
 
-void setoptions(const SceneConditions& c)
-{
-    uint8_t* bytes = FE_usersettings.bytes;
-    bytes[USET_PLAYERS] = c.players;
-    bytes[USET_STADIUM] = c.stadiumdetail;
-    bytes[USET_WEATHER] = c.weatheroption;
-    bytes[USET_SHADOWS] = c.shadows;
-    bytes[USET_FIELD] = c.field;
-    bytes[USET_SIDELINES] = c.sidelines;
-}
-
 } // namespace
 
 SceneRig::SceneRig(uint16_t width, uint16_t height, uint32_t heapbytes)
@@ -117,7 +105,7 @@ bool SceneRig::build(const SceneConditions& c)
     if (!opened && !screen.open()) return false;
     opened = true;
     RAND_setseed(c.seed);
-    setoptions(c);
+    setsceneoptions(c);
     GAME_conditions.stadium = c.stadium;
     // The sky takes the wind before the game draws its own: none, as at start-up.
     GAME_conditions.winddirection = 0;

@@ -8,6 +8,7 @@
 // the game end's calls.
 #pragma once
 
+#include "frontend/usersettings.h"
 #include "support/d3d_screen.h"
 
 #include <cstdint>
@@ -31,6 +32,19 @@ struct SceneConditions {
     uint8_t players = 3, stadiumdetail = 1, weatheroption = 1, shadows = 1, field = 0, sidelines = 1;
     uint32_t seed = 1999;
 };
+
+// The game options the conditions name, as the front end leaves them (inline:
+// the other program's rig takes it without this rig's device).
+inline void setsceneoptions(const SceneConditions& c)
+{
+    uint8_t* bytes = FE_usersettings.bytes;
+    bytes[USET_PLAYERS] = c.players;
+    bytes[USET_STADIUM] = c.stadiumdetail;
+    bytes[USET_WEATHER] = c.weatheroption;
+    bytes[USET_SHADOWS] = c.shadows;
+    bytes[USET_FIELD] = c.field;
+    bytes[USET_SIDELINES] = c.sidelines;
+}
 
 class SceneRig {
 public:
