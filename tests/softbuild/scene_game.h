@@ -51,18 +51,7 @@ public:
         archives.focal = rig.width; // the other rig's view
         if (!rig.begin(archives)) return false;
         built = true;
-        support::setsceneoptions(c);
-        GAME_conditions.stadium = c.stadium;
-        GAME_conditions.winddirection = 0;
-        GAME_conditions.windstrength = 0;
-        GAME_state.night = c.night;
-        GAME_state.weather = c.weather;
-        GAME_state.kind = c.kind;
-        GAME_setup.hposts = c.hposts;
-        for (int32_t side = 0; side < 2; ++side) {
-            GAME_teams[side].info[0] = uint8_t(c.teams[side]);
-            GAME_teams[side].uniformset = uint8_t(side);
-        }
+        support::setsceneconditions(c);
         GAME_mainview = rig.view;
         kickoffcamera();
 

@@ -105,19 +105,7 @@ bool SceneRig::build(const SceneConditions& c)
     if (!opened && !screen.open()) return false;
     opened = true;
     RAND_setseed(c.seed);
-    setsceneoptions(c);
-    GAME_conditions.stadium = c.stadium;
-    // The sky takes the wind before the game draws its own: none, as at start-up.
-    GAME_conditions.winddirection = 0;
-    GAME_conditions.windstrength = 0;
-    GAME_state.night = c.night;
-    GAME_state.weather = c.weather;
-    GAME_state.kind = c.kind;
-    GAME_setup.hposts = c.hposts;
-    GAME_teams[0].info[0] = uint8_t(c.teams[0]);
-    GAME_teams[1].info[0] = uint8_t(c.teams[1]);
-    GAME_teams[0].uniformset = 0;
-    GAME_teams[1].uniformset = 1;
+    setsceneconditions(c);
 
     OBJ_settypetable(&OBJ_gametypetable);
     layer = OBJ_createlayer(0, 0, nullptr);

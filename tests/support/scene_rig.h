@@ -9,6 +9,9 @@
 #pragma once
 
 #include "frontend/usersettings.h"
+#include "game/setup.h"
+#include "game/state.h"
+#include "game/team.h"
 #include "support/d3d_screen.h"
 
 #include <cstdint>
@@ -33,9 +36,10 @@ struct SceneConditions {
     uint32_t seed = 1999;
 };
 
-// The game options the conditions name, as the front end leaves them (inline:
-// the other program's rig takes it without this rig's device).
-inline void setsceneoptions(const SceneConditions& c)
+// The game options and the game's conditions, teams and uniform sets the
+// conditions name, as the front end leaves them (inline: pigskinsw's rig
+// takes it without this rig's device).
+inline void setsceneconditions(const SceneConditions& c)
 {
     uint8_t* bytes = FE_usersettings.bytes;
     bytes[USET_PLAYERS] = c.players;
@@ -44,6 +48,18 @@ inline void setsceneoptions(const SceneConditions& c)
     bytes[USET_SHADOWS] = c.shadows;
     bytes[USET_FIELD] = c.field;
     bytes[USET_SIDELINES] = c.sidelines;
+    GAME_conditions.stadium = c.stadium;
+    // The sky takes the wind before the game draws its own: none, as at start-up.
+    GAME_conditions.winddirection = 0;
+    GAME_conditions.windstrength = 0;
+    GAME_state.night = c.night;
+    GAME_state.weather = c.weather;
+    GAME_state.kind = c.kind;
+    GAME_setup.hposts = c.hposts;
+    for (int32_t side = 0; side < 2; ++side) {
+        GAME_teams[side].info[0] = uint8_t(c.teams[side]);
+        GAME_teams[side].uniformset = uint8_t(side);
+    }
 }
 
 class SceneRig {
