@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "platform/randstream.h"
-#include "sound/engine.h"
 #include "sound/banks.h"
+#include "sound/engine.h"
 #include "sound/tags.h"
 
 constexpr int32_t SND_LAYERTAGS = 38; // parameters 0..37
