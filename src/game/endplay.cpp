@@ -14,6 +14,7 @@
 #include "onfield/camera.h"
 #include "onfield/carry.h"
 #include "onfield/kick.h"
+#include "onfield/line.h"
 #include "onfield/play.h"
 #include "onfield/playlog.h"
 #include "platform/rand.h"
@@ -228,6 +229,9 @@ void RULE_whistlestep(int32_t ticks)
     }
     int32_t sound = RULE_clock.periodhandled != 0 ? SOUND_PERIODWHISTLE : SOUND_WHISTLE;
     SND_playfx(sound, WHISTLE_VOLUME * SND_getfxvolume() + WHISTLE_LOUDNESS, static_cast<int32_t>(RAND_range(PANS)));
+    // Line play stops with the ball dead, so an engagement would outlast the
+    // play: a blocker still engaged never walks to his next spot.
+    BLOCK_reset();
     bool running = (GAME_play.flags & PLAY_GAMECLOCK) != 0;
     if (running && ((GAME_play.flags & (PLAY_TURNOVER | PLAY_TWOTURNOVERS)) != 0 || GAME_play.down == -1))
         RULE_stopgameclock(CLOCKSTOP_FULL);

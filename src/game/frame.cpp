@@ -80,14 +80,16 @@ bool menuup()
 
 // A penalty flagged between the calls and their application (a false start
 // before the plays are applied) holds the countdown at its last frame until
-// the penalty is settled and its pause is over: then the called plays are
-// applied, unless the next play has been set up meanwhile.
+// the penalty is settled; so does any stoppage's whistle and post-play pause,
+// whose end sets the next play up again. Applying the plays under a running
+// whistle would start the pre-snap while the stoppage still resolves.
 bool penaltyhold = false;
 
 bool applyheld()
 {
     if (PEN_pending() != 0) penaltyhold = true;
-    return penaltyhold && (PEN_pending() != 0 || GAME_play.postplaytimer != 0 || GAME_play.whistledelay != 0);
+    if (GAME_play.whistledelay != 0 || GAME_play.postplaytimer != 0) return true;
+    return penaltyhold && PEN_pending() != 0;
 }
 
 // Any button of the mask down on any controller.
@@ -192,17 +194,7 @@ intptr_t GAME_frame(int32_t)
     CROWD_update();
     GAME_postplay();
     // Step 10: the apply countdown.
-    if (play.applycountdown > 1) penaltyhold = false;
-    if (play.applycountdown != 0 && !menuup()) {
-        --play.applycountdown;
-        if (play.applycountdown == 0 && applyheld()) {
-            play.applycountdown = 1;
-        } else if (play.applycountdown == 0) {
-            penaltyhold = false;
-            GAME_applyplays();
-            if (GAME_state.kind != GAMEKIND_PRACTICE) MSG_infobox();
-        }
-    }
+    GAME_applystep();
     // Steps 11-13.
     if (!menuup()) GAME_cputimeouts();
     if ((play.flags & PLAY_BALLLIVE) == 0) GAME_presnap();
@@ -247,6 +239,21 @@ intptr_t GAME_frame(int32_t)
     }
     if (GAME_state.kind == 7) GAME_quit();
     return 0;
+}
+
+void GAME_applystep()
+{
+    PlayState& play = GAME_play;
+    if (play.applycountdown > 1) penaltyhold = false;
+    if (play.applycountdown == 0 || menuup()) return;
+    --play.applycountdown;
+    if (play.applycountdown == 0 && applyheld()) {
+        play.applycountdown = 1;
+    } else if (play.applycountdown == 0) {
+        penaltyhold = false;
+        GAME_applyplays();
+        if (GAME_state.kind != GAMEKIND_PRACTICE) MSG_infobox();
+    }
 }
 
 void GAME_quit()

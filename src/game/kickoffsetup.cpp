@@ -102,9 +102,13 @@ void settleall(uint32_t steps)
 {
     const uint16_t ticks = VIEW_frameticks;
     VIEW_frameticks = 1;
-    for (uint32_t i = 0; i < steps; ++i)
+    for (uint32_t i = 0; i < steps; ++i) {
         for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next)
             ACT_frame(actor->figure);
+        for (int32_t n = 0; n < OFFICIALFIGURES; ++n)
+            if (const ActorRecord* official = RULE_official(n); official != nullptr && official->figure != nullptr)
+                RULE_officialframe(official->figure);
+    }
     VIEW_frameticks = ticks;
 }
 

@@ -52,7 +52,7 @@ void nextplayset()
 
 void GAME_postplay()
 {
-    if (GAME_play.postplaytimer == 0) return;
+    if (GAME_play.postplaytimer == 0 || GAME_play.playcallstate != 0) return;
     int32_t ticks = VIEW_frameticks;
     GAME_play.postplaytimer = static_cast<int16_t>(GAME_play.postplaytimer - ticks);
     if (GAME_play.postplaytimer > 0) {

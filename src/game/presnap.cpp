@@ -184,6 +184,9 @@ void GAME_signalcall()
 void GAME_presnap()
 {
     PlayState& play = GAME_play;
+    // The wait a signal call sets runs out: left standing, it kept the
+    // linemen's false-start chance open into the next play's calls.
+    if (GAME_sequence.snapdelay > 0) --GAME_sequence.snapdelay;
     clockcues();
     USER_findteamcontrollers();
     GAME_offencepresnap();

@@ -35,6 +35,10 @@ constexpr uint32_t SEQ_SNAPMASK = 0x3BE3B7FF;
 void GAME_nextplay();
 // Loads the two called plays into the teams and starts the pre-snap phase.
 void GAME_applyplays();
+// The frame's apply countdown: lowered while no play-calling screen is up, it
+// applies the called plays at 0, held at 1 while a penalty is pending or a
+// whistle or post-play pause runs.
+void GAME_applystep();
 // 1 when the snap may happen now, else 0.
 int32_t GAME_cansnap();
 // Defenders whose running assignment is neither none nor the set stance (30)

@@ -73,6 +73,7 @@
 #include "sound/crowd.h"
 #include "sound/fx.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -217,6 +218,17 @@ void startcamera()
     GAME_state.tosskicker = GAME_state.tossend = 0;
 }
 
+// A new game plays the quarters its set-up hands over (a season's or a
+// tournament's length); a resumed game keeps its saved one, the attract demo
+// and practice the options' (their launchers give none).
+void takequarterlength(bool resume)
+{
+    const int16_t kind = GAME_state.kind;
+    const uint16_t length = GAME_setup.quarterlength;
+    if (resume || kind == GAMEKIND_DEMO || kind == GAMEKIND_PRACTICE || length == 0 || length > INT16_MAX) return;
+    GAME_state.quarterlength = static_cast<int16_t>(length);
+}
+
 // Step 26: the attract demo's blinking label, its 60-second quarters.
 void startdemo()
 {
@@ -255,6 +267,7 @@ intptr_t GAME_start(int32_t)
         DISP_settings.fixedcount = 0;
     }
     GAME_state.kind = static_cast<int16_t>(GAME_setup.kind);
+    takequarterlength(resume);
     buildcontrollers();
     GAME_reportstart(field.seed);
     CTRL_setmode(CTRL_MODEFIELD);

@@ -3,7 +3,9 @@
 // piece, and the background reads with their completion and read notices.
 #include "platform/archive_internal.h"
 
+#include "host/clock.h"
 #include "host/log.h"
+#include "host/settings.h"
 #include "platform/disc.h"
 #include "platform/fileop.h"
 #include "platform/heap.h"
@@ -271,6 +273,11 @@ void ARC_startread(ArchiveSlot* slot, int32_t entry)
     }
     slot->readop = id;
     FILE_callbackop(id, ARC_readdone);
+    // A seeded game under the virtual clock has each background read done
+    // before its caller goes on: what the game does once a read has ended (the
+    // kick meter's gusts, a portrait in a panel) then falls on the same frame
+    // every run, whatever the device thread's speed.
+    if (HOST_clockisvirtual() && HOST_settings().has_seed) ARC_waitentry(slot, entry);
 }
 
 void ARC_setreadnotify(int32_t kind, int32_t* counter)

@@ -15,6 +15,7 @@
 #include "game/rules.h"
 #include "game/state.h"
 #include "game/team.h"
+#include "graphics/display.h"
 #include "graphics/prm.h"
 #include "input/mouse.h"
 #include "input/pointer.h"
@@ -25,7 +26,6 @@
 #include "platform/heap.h"
 #include "platform/rand.h"
 #include "platform/report.h"
-#include "platform/tick.h"
 #include "plays/diagram.h"
 #include "plays/records.h"
 #include "scene/frame.h"
@@ -305,9 +305,10 @@ void PCALL_open()
     if (PopupMenu* popup = UI_popup(); popup != nullptr) UI_popupclose(popup);
     CTRL_restoreonebutton();
     USER_receiverbuttons();
-    // Step 2: the play-calling camera option's close-up while the plays are called.
+    // Step 2: the play-calling camera option's close-up while the plays are called,
+    // its point chosen by the game's own ticks so that a seeded game sees the same one.
     if (FE_usersettings.bytes[USET_FOCUSSTOP] != 0 && !PCALL_kick() && GAME_field.fieldside != nullptr)
-        SCENE_startfocuscam(GAME_field.fieldside, (TICK_count() & 1) == 0 ? 1 : 0);
+        SCENE_startfocuscam(GAME_field.fieldside, (DISP_gameticks & 1) == 0 ? 1 : 0);
     // Step 3.
     GAME_state.crowdsoundword = 0;
     MSG_hidelayer();

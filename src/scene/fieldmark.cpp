@@ -3,6 +3,7 @@
 // scene/hw/fieldmarkdraw.cpp).
 #include "scene/fieldmark.h"
 
+#include "graphics/display.h"
 #include "graphics/framepool.h"
 #include "graphics/image.h"
 #include "graphics/ordertable.h"
@@ -14,7 +15,6 @@
 #include "platform/heap.h"
 #include "platform/rand.h"
 #include "platform/report.h"
-#include "platform/tick.h"
 #include "scene/hooks.h"
 #include "scene/proj.h"
 #include "scene/view.h"
@@ -182,7 +182,7 @@ void FIELD_addmark(int32_t x, int32_t y, uint8_t size)
     mark.y = int16_t(fy);
     mark.kind = kind;
     mark.size = size;
-    mark.tick = TICK_count();
+    mark.tick = DISP_gameticks; // the replay viewer compares it with its own game ticks
     mark.orientation = uint8_t(RAND_range(4));
     mark.u = uint16_t(RAND_range(4) * (image.width / 4u) + image.u);
     mark.v = uint16_t(RAND_range(2) * (image.height / 2u) + image.v);

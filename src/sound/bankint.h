@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/rand.h"
+#include "platform/randstream.h"
 #include "sound/banks.h"
+#include "sound/engine.h"
 #include "sound/tags.h"
 
 constexpr int32_t SND_LAYERTAGS = 38; // parameters 0..37
@@ -66,7 +67,7 @@ int32_t SND_patchwalk(const uint8_t* bank, uint32_t bytes, uint32_t list, bool d
             layer.at[tag] = static_cast<uint32_t>(address - bank);
             if (tag == SND_TAG_DETUNEALL && draw && value != 0) {
                 detune.on = true;
-                detune.cents = static_cast<int32_t>(RAND_range(static_cast<uint32_t>(value)));
+                detune.cents = static_cast<int32_t>(RAND_rangeof(SND_randomseed, static_cast<uint32_t>(value)));
             }
         }
     }

@@ -60,6 +60,11 @@ struct SoundEngine {
     uint8_t group;     // the last group number handed out
 };
 extern SoundEngine SND_engine;
+// The seed of the engine's own draws (a patch's pan, detune, pitch and level
+// spreads), kept under the engine lock.  Whether a layer gets a voice, and so
+// draws at all, follows what the mix thread has ended: those draws must never
+// move the game's seed.  SND_start takes the game's seed as it stands.
+extern uint32_t SND_randomseed;
 
 // Voice states.
 enum : uint8_t {

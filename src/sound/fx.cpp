@@ -5,6 +5,7 @@
 
 #include "platform/archive.h"
 #include "platform/heap.h"
+#include "platform/rand.h"
 #include "platform/report.h"
 #include "sound/driver.h"
 #include "sound/sequence.h"
@@ -263,6 +264,7 @@ int32_t SND_start(const char* archive, uint32_t directorybytes)
         word = rate | SND_state.formatBits | SND_state.placement;
         break;
     }
+    SND_randomseed = RAND_getseed();
     int32_t result = SND_enginestart(static_cast<int32_t>(word), 0);
     if (result < 0) return result;
     SEQ_start();

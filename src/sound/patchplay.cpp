@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "platform/bytes.h"
-#include "platform/rand.h"
+#include "platform/randstream.h"
 #include "sound/bankint.h"
 #include "sound/driver.h"
 
@@ -51,7 +51,7 @@ int32_t wrapped(int64_t v)
 
 int32_t randombelow(int32_t n)
 {
-    return n != 0 ? static_cast<int32_t>(RAND_range(static_cast<uint32_t>(n))) : 0;
+    return n != 0 ? static_cast<int32_t>(RAND_rangeof(SND_randomseed, static_cast<uint32_t>(n))) : 0;
 }
 
 void* driverbuffer(const SoundBankSlot& b, int32_t patch, uint32_t header)

@@ -8,6 +8,7 @@
 #include "sound/engine.h"
 
 SoundEngine SND_engine;
+uint32_t SND_randomseed = 0;
 SoundVoice SND_voices[SND_VOICES];
 
 namespace {

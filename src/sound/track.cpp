@@ -6,6 +6,7 @@
 
 #include "platform/bytes.h"
 #include "platform/rand.h"
+#include "platform/randstream.h"
 #include "sound/banks.h"
 #include "sound/sndlocked.h"
 
@@ -25,7 +26,7 @@ int32_t s16at(uint32_t offset)
 
 int32_t random16(uint32_t offset)
 {
-    return static_cast<int32_t>(RAND_range(BYTES_le16(P.image + offset)));
+    return static_cast<int32_t>(RAND_rangeof(P.randomseed, BYTES_le16(P.image + offset)));
 }
 
 // A band's new target: base + random below its range, 0..511, as 16.16.
@@ -206,6 +207,7 @@ int32_t TRK_play(int32_t volume)
     return SND_locked([&]() -> int32_t {
         if (P.state == TRK_CLOSED) return SND_BADSTATE;
         stopparts();
+        P.randomseed = RAND_getseed();
         P.position = P.target = P.step = 0;
         P.level = 0;
         P.motion = TRK_AFTERMARKER;

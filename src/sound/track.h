@@ -72,6 +72,9 @@ struct TrackPlayer {
     uint8_t lastVolume[TRK_PARTS], lastBend[TRK_PARTS]; // 255 = none sent
     const int8_t* volumeTables[TRK_PARTS];
     const int8_t* bendTables[TRK_PARTS];
+    // The legs' draws, made on the sound tick: a stream of the track's own,
+    // taken from the game's seed when the track starts playing.
+    uint32_t randomseed;
 };
 extern TrackPlayer TRK_player;
 

@@ -6,6 +6,7 @@
 
 #include "game/fieldmode.h"
 #include "game/pstat.h"
+#include "game/sequence.h"
 #include "graphics/object.h"
 #include "host/log.h"
 #include "league/roster.h"
@@ -294,6 +295,7 @@ TEST_F(EndPlay, TheNextPlayReadsTheFeaturedPlayersPortrait)
     for (const Case& c : cases) {
         GAME_play.down = c.down;
         GAME_play.postplaytimer = 1;
+        GAME_play.playcallstate = 0; // the last case's screen is down again
         MSG_feature = {c.kind, 0, 1, c.slot, 9, 0, 0};
         VIEW_frameticks = 1;
         HOST_logcapture(true);
@@ -332,4 +334,81 @@ TEST_F(EndPlay, TheWhistleWaitsForThePlayCallingScreenToCloseAndClosesItFirst)
     EXPECT_NE(GAME_play.flags & PLAY_RESOLVED, 0u) << "the screen closed: the whistle resolves the play";
     EXPECT_EQ(GAME_play.whistledelay, 0);
     EXPECT_EQ(GAME_play.line, yards(-15));
+}
+
+// Line play stops with the ball dead, so only the whistle ends an engagement:
+// a blocker left engaged would never walk to his next spot and the offence
+// would never be set for the snap.
+TEST_F(EndPlay, TheWhistleEndsEveryEngagement)
+{
+    ActorRecord blocker = {}, rusher = {};
+    blocker.team = 0;
+    rusher.team = 1;
+    ActorRecord* kept[2] = {ACT_slots[0][2], ACT_slots[1][4]};
+    ACT_slots[0][2] = &blocker;
+    ACT_slots[1][4] = &rusher;
+    blocker.blocktarget = &rusher;
+    rusher.blocktarget = &blocker;
+    blocker.engaged = 300;
+    rusher.blockersonhim = 1;
+    blocker.freeticks = rusher.freeticks = 0;
+    GAME_play.flags = PLAY_BALLLIVE;
+    GAME_play.line = yards(-20);
+    logevent(PLOG_SNAP, -20, player(0));
+    logevent(PLOG_TACKLE, -15, player(1));
+    RULE_endplay(40, 210);
+    RULE_whistlestep(20);
+    EXPECT_EQ(blocker.engaged, 300) << "nothing ends before the whistle";
+    RULE_whistlestep(20);
+    ACT_slots[0][2] = kept[0];
+    ACT_slots[1][4] = kept[1];
+    for (const ActorRecord* a : {&blocker, &rusher}) {
+        EXPECT_EQ(a->engaged, 0);
+        EXPECT_EQ(a->blocktarget, nullptr);
+        EXPECT_EQ(a->blockersonhim, 0);
+        EXPECT_NE(a->freeticks, 0);
+    }
+}
+
+// The called plays are applied when the countdown runs out, but not while a
+// stoppage's whistle or post-play pause runs (its end sets the next play up
+// again) nor while the play-calling screen is up.
+TEST_F(EndPlay, TheApplyCountdownWaitsForAStoppagesWhistleAndPause)
+{
+    struct Case {
+        const char* what;
+        int16_t whistledelay, postplaytimer, playcallstate;
+        int16_t countdown; // after one step from 1
+    } const cases[] = {
+        {"a whistle to come", 30, 0, 0, 1},
+        {"the post-play pause", 0, 120, 0, 1},
+        {"the play-calling screen up", 0, 0, 3, 1},
+        {"nothing running", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        GAME_play.applycountdown = 1;
+        GAME_play.whistledelay = c.whistledelay;
+        GAME_play.postplaytimer = c.postplaytimer;
+        GAME_play.playcallstate = c.playcallstate;
+        GAME_applystep();
+        EXPECT_EQ(GAME_play.applycountdown, c.countdown) << c.what;
+        EXPECT_EQ(GAME_play.flags & PLAY_PRESNAP, c.countdown == 0 ? PLAY_PRESNAP : 0u) << c.what;
+    }
+}
+
+// The post-play pause stands still while the play-calling screen is up, and
+// runs on once it is down.
+TEST_F(EndPlay, ThePostPlayPauseWaitsWhileThePlayCallingScreenIsUp)
+{
+    VIEW_frameticks = 2;
+    GAME_play.postplaytimer = 50;
+    for (int16_t state : {1, 3, 5, 7}) {
+        GAME_play.playcallstate = state;
+        GAME_postplay();
+        EXPECT_EQ(GAME_play.postplaytimer, 50) << "screen state " << state;
+    }
+    GAME_play.playcallstate = 0;
+    GAME_postplay();
+    EXPECT_EQ(GAME_play.postplaytimer, 48);
 }

@@ -1,7 +1,7 @@
 // The kick-off set-up inside a running game on the demo set (the resumed
 // demo game through the test-only game entry, looked at by a task between
 // its frames): the resume task leaves every player standing on his spot
-// before the first call; the free-kick set-up puts the line at the
+// (and every official on his) before the first call; the free-kick set-up puts the line at the
 // kicking team's 20 (negated by the opening kick-off), the snap time at 25
 // and the post-play timer at 1, calling each book's kick play, or reports a
 // book without one and keeps no call; the opening kick-off exchanges the
@@ -77,18 +77,20 @@ protected:
     }
 };
 
-TEST_F(KickoffEntry, TheResumeTaskLeavesEveryPlayerStandingOnHisSpot)
+TEST_F(KickoffEntry, TheResumeTaskLeavesEveryPlayerAndOfficialStandingOnHisSpot)
 {
-    int32_t offence = -1, defence = -1, actors = 0;
+    int32_t offence = -1, defence = -1, officials = -1, actors = 0;
     resumeandtake([&] {
         offence = GAME_playersnotset();
         defence = GAME_defencenotset();
+        officials = GAME_officialsnotset();
         for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next)
             ++actors;
     });
     EXPECT_EQ(actors, 22) << "every player looked at";
     EXPECT_EQ(offence, 0) << "the offence is set";
     EXPECT_EQ(defence, 0) << "the defence is set";
+    EXPECT_EQ(officials, 0) << "the eight officials stand";
 }
 
 TEST_F(KickoffEntry, TheFreeKickSetUpCallsTheKickPlaysFromTheKickingTwenty)

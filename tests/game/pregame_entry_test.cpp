@@ -223,6 +223,9 @@ TEST_F(GameEntry, ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned)
     EXPECT_EQ(flow[2], support::pinnedend(pinned));
     EXPECT_EQ(plays.size(), pinned.plays);
     support::expectinvariants(plays, "fresh game");
+    // The set-up's 60-second quarters, not the options' length.
+    for (const support::PlayLine& play : plays)
+        EXPECT_LE(play.clock, 60) << "play " << play.n;
 }
 
 } // namespace

@@ -229,14 +229,16 @@ TEST_F(Presnap, PracticeHoldsTheReadyCountdownAt23)
     }
 }
 
-TEST_F(Presnap, SignalCallsLowerTheHurryAndSetTheSnapDelayOnlyThreeTimes)
+TEST_F(Presnap, SignalCallsLowerTheHurryAndSetTheSnapDelayOnlyThreeTimesAndItRunsOut)
 {
     PlaySequence& seq = GAME_sequence;
     seq.readycountdown = -1;
-    seq.hurry = 5;
+    seq.hurry = 9;
     seq.snaptime = 1; // far off
-    const int16_t hurry[] = {4, 3, 2, 1, 0, 0};
-    const int16_t delay[] = {4, 3, 2, 2, 2, 2};
+    // Two frames without a call follow each call: the delay counts down by
+    // one a frame, and only the first three calls set it again.
+    const int16_t hurry[] = {8, 7, 6, 5, 4, 3};
+    const int16_t delay[] = {8, 7, 6, 3, 0, 0};
     for (int call = 0; call < 6; ++call) {
         seq.signaltimer = 0;
         GAME_presnap();
@@ -245,6 +247,10 @@ TEST_F(Presnap, SignalCallsLowerTheHurryAndSetTheSnapDelayOnlyThreeTimes)
         EXPECT_GE(seq.signaltimer, 60);
         EXPECT_LT(seq.signaltimer, 100);
         EXPECT_EQ(GAME_presnapwait(), seq.snapdelay);
+        seq.signaltimer = 50;
+        GAME_presnap();
+        GAME_presnap();
+        EXPECT_EQ(GAME_presnapwait(), std::max(delay[call] - 2, 0)) << "after call " << call + 1;
     }
     EXPECT_EQ(seq.signalcalls, 6);
     // A kick play makes no calls.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/rand.h"
+#include "platform/randstream.h"
 #include "sound/banks.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "support/sound_banks.h"
 
@@ -143,20 +145,22 @@ TEST_F(Patches, RandomDrawsComeInOrder)
     for (uint32_t seed : {1u, 4321u, 0xDEADBEEFu}) {
         // The draws by hand: tag 36 as it is read, then per started layer
         // tags 13, 17 and 15 and the tremolo and vibrato start positions.
-        RAND_setseed(seed);
-        auto detune = static_cast<int32_t>(RAND_range(25));
-        auto pan = static_cast<int32_t>(RAND_range(20));
-        auto cents = static_cast<int32_t>(RAND_range(40));
-        auto volume = static_cast<int32_t>(RAND_range(30));
-        auto tremolo = static_cast<int32_t>(RAND_range(7));
-        auto vibrato = static_cast<int32_t>(RAND_range(9));
-        uint32_t after = RAND_getseed();
+        // They come from the engine's own seed and leave the game's alone.
+        uint32_t after = seed;
+        auto detune = static_cast<int32_t>(RAND_rangeof(after, 25));
+        auto pan = static_cast<int32_t>(RAND_rangeof(after, 20));
+        auto cents = static_cast<int32_t>(RAND_rangeof(after, 40));
+        auto volume = static_cast<int32_t>(RAND_rangeof(after, 30));
+        auto tremolo = static_cast<int32_t>(RAND_rangeof(after, 7));
+        auto vibrato = static_cast<int32_t>(RAND_rangeof(after, 9));
 
-        RAND_setseed(seed);
+        SND_randomseed = seed;
+        RAND_setseed(~seed);
         SoundRequest r = support::sound_request(bank, 0, 67, 127);
         VoiceHandle h = SND_playpatch(&r);
         ASSERT_GE(h, 0);
-        EXPECT_EQ(RAND_getseed(), after) << "six draws in all";
+        EXPECT_EQ(SND_randomseed, after) << "six draws in all";
+        EXPECT_EQ(RAND_getseed(), ~seed) << "the game's seed is not drawn";
         int32_t first = -1;
         for (int32_t s = 0; s < SND_VOICES; ++s)
             if (SND_voices[s].state != SND_VOICEFREE && s != (h & 15)) first = s;

@@ -76,6 +76,8 @@ TEST_F(Tracks, ASeededRunPassesThroughTheSameLegs)
     RAND_setseed(99);
     ASSERT_EQ(TRK_play(100), 0);
     EXPECT_EQ(TRK_player.parts, 4);
+    // The legs, drawn on the sound tick, take from the track's own seed.
+    RAND_setseed(5);
     struct Leg {
         int32_t tick, motion, position, target, step;
         bool operator==(const Leg&) const = default;
@@ -119,6 +121,7 @@ TEST_F(Tracks, ASeededRunPassesThroughTheSameLegs)
         {1925, 2, 4587520, 29097984, 314236},
     };
     EXPECT_EQ(legs, expected);
+    EXPECT_EQ(RAND_getseed(), 5u) << "the game's seed is not drawn";
     if (legs != expected)
         for (const Leg& l : legs)
             std::printf("        {%d, %d, %d, %d, %d},\n", l.tick, l.motion, l.position, l.target, l.step);
