@@ -9,6 +9,7 @@
 #include "frontend/usersettings.h"
 #include "game/fieldtext.h"
 #include "game/pause.h"
+#include "game/pstat.h"
 #include "game/quit.h"
 #include "game/start.h"
 #include "game/state.h"
@@ -333,11 +334,15 @@ TEST_F(GameEntry, TheQuitButtonsEscSpotGoesBackFromAScreenWhoseListHasTheFocus)
 
 namespace pauseheap {
 
-// The first dead ball after the kick-off is paused by the test itself, as
-// the pause poll would for the keyboard, and SPACEBAR resumes.
-constexpr uint32_t PAUSEAT = 17000; // game ms
+// The first dead ball after the kick-off is paused twice by the test itself,
+// as the pause poll would for the keyboard, the current drive given two
+// plays; each run takes the same keys.  The first fills what grows once and
+// is kept (the texture page table, the figures' frame caches of what the
+// replay and the summary show); the second is measured.
+constexpr uint32_t PAUSEAT = 27000; // game ms
 HeapStats before = {}, after = {};
 uint32_t pausedat = 0; // game ms; 0 not yet
+int runs = 0;
 
 uint32_t gamems()
 {
@@ -356,16 +361,23 @@ HeapStats heapnow()
     return stats;
 }
 
-void pauseonce(Task*)
+void pausetwice(Task*)
 {
-    // The menus run the task list too: once is enough.
-    if (pausedat != 0 || gamems() < PAUSEAT || GAME_play.playcallstate != 0 || (GAME_play.flags & PLAY_BALLLIVE) != 0)
+    // The menus run the task list too: a run is not started from inside one.
+    if (runs == 2 || PAUSE_state.menuup != 0 || gamems() < PAUSEAT || GAME_play.playcallstate != 0 ||
+        (GAME_play.flags & PLAY_BALLLIVE) != 0)
         return;
-    pausedat = gamems();
-    before = heapnow();
+    if (runs == 0) {
+        pausedat = gamems();
+        PSTAT_drive.side = 0;
+        PSTAT_pushplay({1, 4, 5, 255});
+        PSTAT_pushplay({2, 12, 7, 5});
+        PSTAT_drive.plays = 2;
+    }
+    if (++runs == 2) before = heapnow();
     PAUSE_state.kind = PAUSE_KINDPAUSE;
     PAUSE_run(CTRL_findkeyboard());
-    after = heapnow();
+    if (runs == 2) after = heapnow();
 }
 
 // No controller plays: the computer calls both sides' plays, and the dead
@@ -380,7 +392,7 @@ void nobody(uint8_t* image)
 intptr_t resumeandpause(int32_t slots)
 {
     const intptr_t result = GAME_resumemode(slots);
-    TASK_add(pauseonce, 1, 0);
+    TASK_add(pausetwice, 1, 0);
     return result;
 }
 
@@ -389,17 +401,34 @@ intptr_t resumeandpause(int32_t slots)
 TEST_F(GameEntry, APauseLeavesTheHeapAsItFoundIt)
 {
     // The portrait buffer freed and allocated again, the menu's prims and
-    // pictures built and freed, the field's prim set put back: the same
-    // blocks in use and the same bytes free.
+    // pictures built and freed, the field's prim set put back, the replay's
+    // HUD and the drive summary's record, panel and arrows made and freed: the
+    // same blocks in use and the same bytes free.  INSTANT REPLAY is the
+    // third item, DRIVE SUMMARY the eighth; ESC leaves either and the menu
+    // opens again on it; SPACEBAR resumes.
+    const std::vector<std::string> menu = {"DOWN", "DOWN", "RETURN", "", "", "ESCAPE", "", "", "DOWN",  "DOWN", "DOWN",
+                                           "DOWN", "DOWN", "RETURN", "", "", "ESCAPE", "", "", "SPACE", "",     ""};
     seedgames();
-    script("device keyboard keyboard\n" + press(pauseheap::PAUSEAT + 1500, "SPACE"));
+    std::string keys = "device keyboard keyboard\n";
+    uint32_t at = pauseheap::PAUSEAT + 1500;
+    for (int run = 0; run < 2; ++run)
+        for (const std::string& key : menu) {
+            if (!key.empty()) keys += press(at, key);
+            at += 700;
+        }
+    script(keys);
     pauseheap::pausedat = 0;
+    pauseheap::runs = 0;
     std::vector<uint8_t> image = devdata::demo_savedgame();
     image[0] = 1;
-    EXPECT_EQ(resume(60, image, pauseheap::nobody, pauseheap::resumeandpause), 0);
+    EXPECT_EQ(resume(70, image, pauseheap::nobody, pauseheap::resumeandpause), 0);
     ASSERT_GE(pauseheap::pausedat, pauseheap::PAUSEAT);
-    ASSERT_LT(pauseheap::pausedat, pauseheap::PAUSEAT + 1000) << "SPACEBAR comes after the pause";
-    EXPECT_EQ(screensfrom(log, "SCREEN PAUSED"), std::vector<std::string>{"PAUSED"});
+    ASSERT_LT(pauseheap::pausedat, pauseheap::PAUSEAT + 1000) << "the keys come after the pause";
+    const std::vector<std::string> run = {"PAUSED", "", "PAUSED", "PAUSED"};
+    std::vector<std::string> screens = run;
+    screens.insert(screens.end(), run.begin(), run.end());
+    EXPECT_EQ(screensfrom(log, "SCREEN PAUSED"), screens) << "the replay's empty screen, then the summary";
+    EXPECT_EQ(logged("DRIVE 1/2 "), 2u);
     EXPECT_EQ(pauseheap::after.usedblocks, pauseheap::before.usedblocks);
     EXPECT_EQ(pauseheap::after.freebytes, pauseheap::before.freebytes);
 }
