@@ -1,7 +1,10 @@
 // A practice game (kind 11) through the test-only game entry on the demo set:
-// its start turns penalties, fatigue and injuries down at 78 degrees, and a
+// its start turns penalties, fatigue and injuries down at 78 degrees, a
 // re-spot request at a dead ball puts the ball back within the hashes and
-// the goal lines.
+// the goal lines, and a change of the practised unit in the practice pause
+// sets the drill up again.
+#include "frontend/screen.h"
+#include "game/pause.h"
 #include "game/penalty.h"
 #include "game/start.h"
 #include "game/state.h"
@@ -111,6 +114,69 @@ TEST_F(GameEntry, APracticeGameStartsTurnedDownAndRespotsTheBallWithinTheField)
     ASSERT_TRUE(seen.respotted);
     EXPECT_EQ(seen.respotx, 0x2C0000) << "on the nearer hash";
     EXPECT_EQ(seen.respotline, 0x31FFFFF) << "inside the goal line";
+}
+
+namespace kickoffdrill {
+
+// The practice pause, opened by the keyboard's pause key at a dead ball of
+// the offence drill; its control screen (CONTROL SETUP, an item the pause
+// keeps hidden) is opened over it by the test.
+struct Seen {
+    bool paused = false, resumed = false;
+    // As the play-calling screen opens again after the pause.
+    int32_t line = 0, spotx = -1;
+    int16_t down = 0;
+    uint8_t kind = 0;
+};
+Seen seen;
+
+void watch(Task*)
+{
+    const ScreenDescriptor* current = SCREEN_manager != nullptr ? SCREEN_current() : nullptr;
+    if (!seen.paused && current == PRACTICE_pausescreen() && SCREEN_manager->state == SCREEN_RUNNING) {
+        seen.paused = true;
+        SCREEN_push(PRACTICE_controlscreen());
+    }
+    if (seen.paused && !seen.resumed && PAUSE_state.menuup == 0 && GAME_play.playcallstate == 2) {
+        seen.resumed = true;
+        seen.line = GAME_play.line;
+        seen.spotx = GAME_play.ballspotx;
+        seen.down = GAME_play.down;
+        seen.kind = GAME_state.practicekind;
+    }
+}
+
+intptr_t startandwatch(int32_t slots)
+{
+    const intptr_t result = GAME_start(slots);
+    TASK_add(watch, 1, 0);
+    return result;
+}
+
+} // namespace kickoffdrill
+
+TEST_F(GameEntry, AControlChangeToKickOffInThePracticePauseLinesUpAFreeKickFromTheTurnedLine)
+{
+    // CONTROL from OFFENSE two choices right is KICK OFF; SPACEBAR leaves the
+    // control screen, SPACEBAR again the pause.  The drill is rebuilt as a
+    // kick unit's: the free kick's place (the middle of the field, 20 yards
+    // from the kicking side's goal line) with the line turned end for end,
+    // and the new play's calls open for a kick-off.
+    seedgames();
+    script("device keyboard keyboard\n"
+           "game 12000 keyboard down ESCAPE\ngame 12100 keyboard up ESCAPE\n"
+           "game 14200 keyboard down RIGHT\ngame 14300 keyboard up RIGHT\n"
+           "game 14900 keyboard down RIGHT\ngame 15000 keyboard up RIGHT\n"
+           "game 15600 keyboard down SPACE\ngame 15700 keyboard up SPACE\n"
+           "game 17000 keyboard down SPACE\ngame 17100 keyboard up SPACE\n");
+    kickoffdrill::seen = {};
+    EXPECT_EQ(startgame(30, practice, kickoffdrill::startandwatch), 0);
+    EXPECT_EQ(screenlines(), (std::vector<std::string>{"PRACTICEpause", "PRACTICEcontrol", "PRACTICEpause"}));
+    ASSERT_TRUE(kickoffdrill::seen.resumed) << "the calls open again after the pause";
+    EXPECT_EQ(kickoffdrill::seen.kind, 3);
+    EXPECT_EQ(kickoffdrill::seen.down, -1);
+    EXPECT_EQ(kickoffdrill::seen.spotx, 0);
+    EXPECT_EQ(kickoffdrill::seen.line, 20 * YARD);
 }
 
 } // namespace practiceentry
