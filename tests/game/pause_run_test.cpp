@@ -207,8 +207,10 @@ std::vector<int32_t> lights;
 // (woken as a moved mouse wakes it), then clicked on the pause spot.
 int32_t phase = 0;
 bool busy = false;
-// The frames presented while the last click's routine ran.
+// The frames presented while the last click's routine ran, and the
+// application's state after it.
 uint32_t clickframes = 0;
+int32_t clickstate = -1;
 int32_t settled = 0;
 
 int32_t lit()
@@ -275,6 +277,7 @@ void watch(Task*)
     const uint32_t frames = HOST_framecount();
     click();
     clickframes = HOST_framecount() - frames;
+    clickstate = AppState;
     busy = false;
 }
 
@@ -300,13 +303,16 @@ TEST_F(GameEntry, TheQuitButtonsHotSpotsLightOneAtATimeAndTheMiddleOneAsksToQuit
 {
     // The demo button's spots lie side by side in the bottom right corner:
     // ESC, the pause check, SPACEBAR.  Each lights its own highlight alone,
-    // and a click on the pause spot asks the quit question, whose box holds
-    // the program until the run's end.
-    script("device keyboard keyboard\ndevice mouse mouse\n");
+    // and a click on the pause spot asks the quit question; in its box DOWN
+    // moves from CANCEL to QUIT and RETURN answers: the program stops.
+    script("device keyboard keyboard\ndevice mouse mouse\n"
+           "5000 keyboard down DOWN\n5100 keyboard up DOWN\n"
+           "6000 keyboard down RETURN\n6100 keyboard up RETURN\n");
     quitbutton::lights.clear();
     quitbutton::phase = 0;
     quitbutton::busy = false;
     quitbutton::clickframes = 0;
+    quitbutton::clickstate = -1;
     quitbutton::settled = 0;
     support::gameentryprepare = [] {
         TASK_removebyroutine(quitbutton::watch);
@@ -314,7 +320,8 @@ TEST_F(GameEntry, TheQuitButtonsHotSpotsLightOneAtATimeAndTheMiddleOneAsksToQuit
     };
     EXPECT_EQ(frontend(1200), 0);
     EXPECT_EQ(quitbutton::phase, 9) << "every spot lit and the pause spot clicked";
-    EXPECT_GT(quitbutton::clickframes, 600u) << "the quit question's box ran until the run's end";
+    EXPECT_EQ(quitbutton::clickstate, APP_QUIT) << "the box answered QUIT";
+    EXPECT_LT(quitbutton::clickframes, 600u) << "the box did not wait for the run's end";
     ASSERT_GE(quitbutton::lights.size(), 4u);
     EXPECT_EQ(std::vector<int32_t>(quitbutton::lights.begin(), quitbutton::lights.begin() + 4),
               (std::vector<int32_t>{QUIT_LIGHTSPACE, QUIT_LIGHTPAUSE, QUIT_LIGHTESC, QUIT_LIGHTSPACE}));
