@@ -156,20 +156,68 @@ TEST_F(GameEntry, TheTwoMinuteWarningComesOnceAtTheFirstDeadBallUnderTwoMinutes)
     if (half != banners.end()) EXPECT_LT(warning, half);
 }
 
+namespace cameraview {
+
+// CAMERAsettings' frame on a view: the last presented after the view was
+// first seen on the screen and before the screen changed it or was left
+// (the camera has come round by then).
+struct Shot {
+    int32_t view;
+    uint32_t seenat = 0; // the frame count when first seen; 0 not yet
+    HostFrame frame = {};
+};
+Shot shots[2] = {{0}, {1}};
+
+void watch(Task*)
+{
+    const ScreenDescriptor* current = SCREEN_manager != nullptr ? SCREEN_current() : nullptr;
+    const bool onscreen = current != nullptr && current->title != nullptr &&
+                          std::string(current->title) == "CAMERAsettings" && SCREEN_manager->state == SCREEN_RUNNING;
+    for (Shot& shot : shots) {
+        if (!onscreen || USET_u8(USET_CAMERAVIEW) != shot.view) continue;
+        if (shot.seenat == 0) shot.seenat = HOST_framecount();
+        if (HOST_framecount() > shot.seenat) HOST_framelast(&shot.frame);
+    }
+}
+
+intptr_t resumeandwatch(int32_t slots)
+{
+    const intptr_t result = GAME_resumemode(slots);
+    for (Shot& shot : shots)
+        shot = {shot.view};
+    TASK_add(watch, 2, 0);
+    return result;
+}
+
+// The share of every fourth point of every fourth row that differs.
+double differing(const HostFrame& a, const HostFrame& b)
+{
+    uint32_t points = 0, differ = 0;
+    for (uint32_t y = 0; y < a.height && y < b.height; y += 4)
+        for (uint32_t x = 0; x < a.width && x < b.width; x += 4) {
+            ++points;
+            if (HOST_framergb(a, x, y) != HOST_framergb(b, x, y)) ++differ;
+        }
+    return points == 0 ? 0 : static_cast<double>(differ) / points;
+}
+
+} // namespace cameraview
+
 TEST_F(GameEntry, TheSettingsChangeTheViewAndEscKeepsThePenaltyLevels)
 {
     // SETTINGS is the tenth item of the pause box, CAMERA VIEW the tenth row
     // of GAMEsettings and PENALTY LEVELS the eleventh (the list opens on its
-    // first row each time).  In CAMERAsettings DOWN shows the next view and
-    // ENTER keeps it; in PENALTYlevels RIGHT raises a level on the copy and
-    // ESC drops it: the stored levels stay as they were.
+    // first row each time).  In CAMERAsettings DOWN shows the next view at
+    // once, in the frames the screen presents, and ENTER keeps it; in
+    // PENALTYlevels RIGHT raises a level on the copy and ESC drops it: the
+    // stored levels stay as they were.
     seedgames();
     // A screen takes its keys once it is up: "" waits a step more.
     std::vector<std::string> menu = {"ESCAPE", ""};
     menu.insert(menu.end(), 9, "DOWN");
     menu.insert(menu.end(), {"RETURN", "", ""});
     menu.insert(menu.end(), 9, "DOWN");
-    menu.insert(menu.end(), {"RETURN", "", "", "DOWN", "RETURN", "", ""});
+    menu.insert(menu.end(), {"RETURN", "", "", "DOWN", "", "RETURN", "", ""});
     menu.insert(menu.end(), 10, "DOWN");
     menu.insert(menu.end(), {"RETURN", "", "", "RIGHT", "ESCAPE", "", "", "ESCAPE", "", "", "SPACE"});
     std::string keys = "device keyboard keyboard\n";
@@ -180,16 +228,23 @@ TEST_F(GameEntry, TheSettingsChangeTheViewAndEscKeepsThePenaltyLevels)
     }
     script(keys);
     static uint8_t levels[USET_PENALTYKINDS];
-    EXPECT_EQ(resume(300, lastseconds(50),
-                     [](uint8_t* image) {
-                         support::gameentrykeyboardhome(image);
-                         USET_setu8(USET_CAMERAVIEW, 0);
-                         USET_setu8(USET_PENALTIES, 4);
-                         for (uint32_t kind = 0; kind < USET_PENALTYKINDS; ++kind)
-                             levels[kind] = USET_u8(USET_PENALTIES + kind);
-                     }),
+    EXPECT_EQ(resume(
+                  70, lastseconds(50),
+                  [](uint8_t* image) {
+                      support::gameentrykeyboardhome(image);
+                      USET_setu8(USET_CAMERAVIEW, 0);
+                      USET_setu8(USET_PENALTIES, 4);
+                      for (uint32_t kind = 0; kind < USET_PENALTYKINDS; ++kind)
+                          levels[kind] = USET_u8(USET_PENALTIES + kind);
+                  },
+                  cameraview::resumeandwatch),
               0);
-    std::printf("%s\n", ::testing::PrintToString(screenlines()).c_str());
+    // The list covers a tenth of the screen: the rest is the field seen
+    // through the camera, which the cursor's move turned to the next view.
+    ASSERT_NE(cameraview::shots[0].frame.number, 0u);
+    ASSERT_NE(cameraview::shots[1].frame.number, 0u);
+    EXPECT_GT(cameraview::differing(cameraview::shots[0].frame, cameraview::shots[1].frame), 0.4)
+        << "the view under the cursor is seen at once";
     EXPECT_EQ(screensfrom(log, "SCREEN PAUSED"),
               (std::vector<std::string>{"PAUSED", "GAMEsettings", "CAMERAsettings", "GAMEsettings", "PENALTYlevels",
                                         "GAMEsettings", "PAUSED"}));
