@@ -351,6 +351,8 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream playerpictures;
     playerpictures.picture(40, 100, static_cast<uint8_t>(FE_FOPORTRAITENTRY));
     playerpictures.picture(140, 100, static_cast<uint8_t>(FE_FOICONENTRY));
+    for (uint32_t k = 0; k < FE_STATSTITLES; k++)
+        playerpictures.picture(FE_statstitlex[k], FE_STATSTITLEY, pictureindex(FE_STATSTITLESLOT + k));
     prims[FE_PRIM_STATSPICTURES / 4] = bare_prim(playerpictures);
     PrimStream scouthelmets;
     for (int32_t side = 0; side < 2; side++)

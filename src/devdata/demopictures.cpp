@@ -187,6 +187,12 @@ std::vector<uint8_t> demo_pix01()
         stored_member(picture_entry(demo_panel(160, 32, "DEFENSE", rgb(140, 30, 30), rgb(60, 10, 10), 2)));
     members[FE_PIC_AUDOFFENCETITLE] =
         stored_member(picture_entry(demo_panel(160, 32, "OFFENSE", rgb(30, 60, 140), rgb(10, 20, 60), 2)));
+    // PLAYERstats' title band: its two gold ends and its words between.
+    const uint16_t band = rgb(30, 60, 140), banddark = rgb(10, 20, 60);
+    members[FE_PIC_STATSTITLE] = stored_member(picture_entry(demo_panel(16, 40, "", GOLD, rgb(120, 90, 0), 1)));
+    members[FE_PIC_STATSTITLE + 1] =
+        stored_member(picture_entry(demo_panel(240, 40, "PLAYER STATS", band, banddark, 2)));
+    members[FE_PIC_STATSTITLE + 2] = members[FE_PIC_STATSTITLE];
     demo_treepictures(members);
     demo_overlaypictures(members);
     return make_archive(members).bytes;

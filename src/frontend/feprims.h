@@ -222,6 +222,14 @@ constexpr uint32_t FE_FOICONENTRY = 36;
 // Chosen: PLAYERstats shows the same two pictures beside its card (the
 // cursor player's portrait and his team's icon).
 constexpr uint16_t FE_PRIM_STATSPICTURES = 4152;
+// Chosen: PLAYERstats' three title pictures in "pix01.dat" (the title band's
+// left end, its words, its right end), held in the screen's object slots
+// FE_STATSTITLESLOT + k and drawn by the same prim along the top.
+constexpr uint32_t FE_STATSTITLES = 3;
+constexpr int32_t FE_PIC_STATSTITLE = 155;
+constexpr uint32_t FE_STATSTITLESLOT = 40;
+constexpr int16_t FE_statstitlex[FE_STATSTITLES] = {40, 56, 296};
+constexpr int16_t FE_STATSTITLEY = 20;
 // Chosen: SCOUTINGreport's two helmets, over the away and the home column,
 // in the screen's picture entries FE_SCOUTHELMETS (away, home).
 constexpr uint16_t FE_PRIM_SCOUTHELMETS = 4252;

@@ -2,12 +2,16 @@
 // statistic of a category, with the filter, category and sort column in an
 // option list, the list in a table and the cursor player on a card.
 #include "frontend/controls.h"
+#include "frontend/feprims.h"
 #include "frontend/helpers.h"
+#include "frontend/screen.h"
 #include "frontend/statscreen.h"
 #include "frontend/statscreens.h"
 #include "frontend/statscreentable.h"
+#include "graphics/picture.h"
 #include "graphics/portrait.h"
 #include "graphics/prm.h"
+#include "platform/archive.h"
 
 #include <cstdio>
 
@@ -21,6 +25,7 @@ constexpr const char* HELP =
     "STATISTICS.|START, BUT3 = ~9.| |~1 OR ~2.";
 constexpr int32_t MAXFILTERS = STAT_GROUPS + RANK_MAXTEAMS;
 constexpr int32_t MAXCOLUMNS = 16;
+constexpr uint32_t TITLEDEPTH = 14;
 constexpr int32_t ITEMFILTER = 0, ITEMCATEGORY = 1, ITEMSORT = 2, ITEMS = 3;
 
 struct PlayerStats {
@@ -133,8 +138,22 @@ void choicechanged()
     }
 }
 
+// The title band's three pictures in the screen's object slots, or their
+// release; a picture the archive lacks is left out.
+void titles(bool shown)
+{
+    for (uint32_t k = 0; k < FE_STATSTITLES; k++) {
+        const int32_t picture = FE_PIC_STATSTITLE + static_cast<int32_t>(k);
+        if (!shown)
+            SCREEN_removeobject(FE_STATSTITLESLOT + k);
+        else if (ARC_entrysize(PIC_getarchive(), picture) > 0)
+            SCREEN_addobject(picture, FE_STATSTITLESLOT + k, TITLEDEPTH);
+    }
+}
+
 void enter(void*)
 {
+    titles(true);
     STATS_open(&ps.model);
     int32_t filters = STATS_filtercount(&ps.model);
     if (filters > MAXFILTERS) filters = MAXFILTERS;
@@ -195,6 +214,7 @@ void leave(void*)
     STATS_cardfree(&ps.card);
     MENU_freeprim(ps.pictures);
     ps.pictures = nullptr;
+    titles(false);
     PIC_closeportraits();
     clearicon();
     MENU_freeoptionlist(&ps.options);

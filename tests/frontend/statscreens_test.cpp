@@ -51,6 +51,9 @@ protected:
         FE_saveslot = FE_saveslots[FE_KIND_SETTINGS];
         put("rostdata.dat", devdata::make_roster(devdata::demo_league()));
         put("portrait.dat", devdata::demo_portraits());
+        put("pix01.dat", devdata::demo_pix01());
+        pictures = PIC_openarchive(0, "pix01.dat", 2124);
+        ASSERT_NE(pictures, ARC_NONE);
         ASSERT_EQ(ROSTER_open(), 1);
         GAME_state.quarterlength = 300;
         GAME_state.style = 1;
@@ -68,6 +71,10 @@ protected:
         ROSTER_close(FE_saveslot);
         FE_saveslot = saveslot;
         PENDING_taken();
+        if (pictures != ARC_NONE) {
+            PIC_setarchive(pictures);
+            PIC_closearchive();
+        }
         FrontScreens::TearDown();
     }
     // Weeks of computer games, each followed by the week's advance.
@@ -174,6 +181,7 @@ protected:
     }
 
     int16_t saveslot = -1;
+    ArchiveHandle pictures = ARC_NONE; // "pix01.dat": the screens' title pictures
     ArchiveHandle helmets = ARC_NONE, keptarchive = ARC_NONE;
     ModeRoutine keptmode = nullptr;
     DisplayObject* helmettable[FE_HELMETS] = {};
@@ -197,10 +205,14 @@ TEST_F(StatScreens, PlayerStatsRankTheLeagueAndFollowTheChoices)
     PrmPictureTable* objects = SCREEN_objects();
     ASSERT_NE(objects, nullptr);
     EXPECT_NE(objects->pictures[FE_FOPORTRAITENTRY], nullptr) << "the portrait read and shown";
+    for (uint32_t k = 0; k < FE_STATSTITLES; k++)
+        EXPECT_NE(objects->pictures[FE_STATSTITLESLOT + k + 1], nullptr) << "title picture " << k;
     back();
     EXPECT_EQ(PIC_portraits.count, 0u) << "taken down with the screen";
     EXPECT_EQ(objects->pictures[FE_FOPORTRAITENTRY], nullptr);
     EXPECT_EQ(objects->pictures[FE_FOICONENTRY], nullptr);
+    for (uint32_t k = 0; k < FE_STATSTITLES; k++)
+        EXPECT_EQ(objects->pictures[FE_STATSTITLESLOT + k + 1], nullptr) << "title picture " << k << " released";
 }
 
 TEST_F(StatScreens, PlayerStatsBeforeAnyGameShowTheEmptyList)
