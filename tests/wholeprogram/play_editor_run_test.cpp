@@ -39,6 +39,14 @@ constexpr uint32_t EDITORFRAMES = 6600;
 constexpr uint32_t ROUTESSETTLED = 20; // frames the changed routes are shown before the frame is kept
 constexpr uint32_t TIGHTEND = 9, FULLBACK = 10;
 
+// The play the first run saves, written by hand: a full pass play in the
+// first formation, "SLANT", the tight end's second choice, the fullback's
+// third and the left tackle's second variant.
+const uint8_t SLANTPLAY[EDIT_SLOTBYTES] = {0x00, 0xA0, 0, 0xFF, 'S', 'L', 'A', 'N', 'T', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           0,    0,    0, 0,    0,   1,   2,   1,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+// The record it builds, as each practice of it reports it.
+constexpr const char* SLANTBUILT = "EDITPLAY offence SLANT 8df66dc3\n";
+
 // The field once both receivers' routes have changed, the play's art drawn
 // anew: kept after it has been shown for a while.
 HostFrame routesframe;
@@ -138,9 +146,8 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
     for (const std::string& line : log)
         if (line.rfind("EDITPLAY ", 0) == 0) built.push_back(line);
     ASSERT_FALSE(built.empty());
-    EXPECT_EQ(built[0].rfind("EDITPLAY offence SLANT ", 0), 0u) << built[0];
     for (const std::string& line : built)
-        EXPECT_EQ(line, built[0]);
+        EXPECT_EQ(line, SLANTBUILT);
     EXPECT_EQ(logged("PLAY 1 "), 1u);
     size_t passes = 0;
     for (const std::string& line : log)
@@ -166,6 +173,8 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
     ASSERT_NE(saved, nullptr);
     EXPECT_STREQ(reinterpret_cast<const char*>(saved + EDIT_NAMEAT), "SLANT");
     EXPECT_EQ(std::memcmp(saved, play->slot, EDIT_SLOTBYTES), 0);
+    EXPECT_EQ(std::vector<uint8_t>(saved, saved + EDIT_SLOTBYTES),
+              std::vector<uint8_t>(SLANTPLAY, SLANTPLAY + EDIT_SLOTBYTES));
     EXPECT_STREQ(reinterpret_cast<const char*>(PROF_playof(&alice, 0, 1) + EDIT_NAMEAT), "EMPTY");
     std::filesystem::path file;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(set))
@@ -175,6 +184,53 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
     copy.bytes[PROF_SAVEDAT] = 0; // the file's copy was made before the flag was set
     const std::vector<uint8_t> bytes = support::read_file(file);
     EXPECT_TRUE(bytes == support::profile_file(copy) || bytes == support::profile_file(alice));
+}
+
+// The second run, from her file as the first run leaves it: the start-up
+// loads it; PLAYBOOKprofile's EDIT PROFILE, ALICE, and on her options CREATE
+// PLAY; EDIT OLD PLAY opens "EDIToffense play" on her play, which EDIT
+// SELECTED PLAY loads: the editor takes the slot's bytes and builds the
+// record the first run's practice built.  EXIT PLAY EDITOR, YES ends it.
+TEST_F(GameEntry, APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord)
+{
+    support::make_profiles({"ALICE"});
+    PROF_select(0);
+    PROF_storeplay(0, 0, SLANTPLAY);
+    UserProfile alice = *PROF_get(0);
+    alice.bytes[PROF_SAVEDAT] = 1; // as a saved file carries it
+    PROF_resetstore();
+    std::filesystem::create_directories(set / "save");
+    support::write_file(set / "save" / "ALICE.PRO0", support::profile_file(alice));
+    const WalkKey keys[] = {
+        {"DOWN"},
+        {"DOWN"},
+        {"DOWN"},
+        {"DOWN"},
+        {"RETURN"}, // EDIT PROFILE
+        {"RETURN", "PROFILEoptions", 100, support::WALK_SCREENGAP},
+        {"DOWN"},
+        {"RETURN", "PLAYeditor menu", 100, 5000},
+        {"DOWN"},                                  // EDIT OLD PLAY
+        {"RETURN", "EDIToffense play", 100, 3000}, // her plays are all offensive
+        {"RETURN", nullptr, 100, 4000},            // EDIT SELECTED PLAY: her first, the menus closed
+        {"ESCAPE", "PLAYeditor menu", 100, 3000},
+        {"ESCAPE"}, // EXIT PLAY EDITOR
+        {"UP"},
+        {"RETURN", "PROFILEoptions", 100, 5000},
+    };
+    script(support::walk_script("device keyboard keyboard\n", keys, std::size(keys)));
+    EXPECT_EQ(screen(EDITORFRAMES, &FE_playbookprofilescreen), 0);
+    EXPECT_EQ(screenlines(),
+              (std::vector<std::string>{"MAINmenu", "PLAYBOOKprofile", "PROFILEoptions", "PLAYeditor menu",
+                                        "EDIToffense play", "PLAYeditor menu", "PROFILEoptions"}));
+    EXPECT_EQ(logged("GAME END 7"), 1u);
+    EXPECT_GE(logged(SLANTBUILT), 1u);
+    EXPECT_EQ(logged(SLANTBUILT), logged("EDITPLAY ")) << "her play's record each time";
+    const EditedPlay* play = EDIT_practicestate;
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(play->slot, play->slot + EDIT_SLOTBYTES),
+              std::vector<uint8_t>(SLANTPLAY, SLANTPLAY + EDIT_SLOTBYTES))
+        << "the slot's bytes";
 }
 
 } // namespace
