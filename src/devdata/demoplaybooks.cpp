@@ -494,9 +494,33 @@ PlaybookDesc demo_playbookdesc(bool defence, int32_t number, bool arcade)
     return book;
 }
 
+namespace {
+
+// The demo layouts name their players by position code (which the play rigs
+// take as roles); a book's position ids are the formation order 0-10 that
+// the editor's next and previous player walk: the slots in turn, numbered so
+// that the position the controlled byte names lands on the slot whose code
+// matched it (slot 0 when none), the slot a side's controller starts from.
+void numberpositions(FormationLayout& f)
+{
+    uint32_t first = 0;
+    for (uint32_t slot = 0; slot < 11; ++slot)
+        if (f.ids[slot] == f.controlled) {
+            first = slot;
+            break;
+        }
+    for (uint32_t slot = 0; slot < 11; ++slot)
+        f.ids[slot] = static_cast<uint8_t>((f.controlled + 11 + slot - first) % 11);
+}
+
+} // namespace
+
 std::vector<uint8_t> demo_playbook(bool defence, int32_t number, bool arcade)
 {
-    return write_playbook(demo_playbookdesc(defence, number, arcade));
+    PlaybookDesc book = demo_playbookdesc(defence, number, arcade);
+    for (BookFormation& f : book.formations)
+        numberpositions(f.layout);
+    return write_playbook(book);
 }
 
 std::vector<uint8_t> demo_glyphentry()

@@ -157,6 +157,12 @@ int32_t PCALL_controller(int32_t side)
     return side == PCALL_OFFENCE ? CAI_offencecontroller : CAI_defencecontroller;
 }
 
+int32_t PCALL_practicecontroller()
+{
+    const bool defencedrill = GAME_state.practicekind == 0 || GAME_state.practicekind == 3;
+    return defencedrill ? CAI_defencecontroller : CAI_offencecontroller;
+}
+
 bool PCALL_kick()
 {
     return GAME_play.down == -1;

@@ -126,6 +126,9 @@ extern const PcallCalls PCALL_gamecalls; // the game's own
 
 // The side's controller byte (0x40 | slot for a human, else 0) and its book slot.
 int32_t PCALL_controller(int32_t side);
+// In practice one controller calls for both sides: the one that called the
+// play, the defence's in a defence or kick-off drill, else the offence's.
+int32_t PCALL_practicecontroller();
 inline int32_t PCALL_book(int32_t side)
 {
     return side == PCALL_OFFENCE ? 0 : 1;

@@ -271,7 +271,7 @@ void PCALL_input()
     }
     for (int32_t side = PCALL_OFFENCE; side >= PCALL_DEFENCE; --side) {
         // Step 1: the side's buttons.
-        const int32_t controller = practice ? CAI_offencecontroller : PCALL_controller(side);
+        const int32_t controller = practice ? PCALL_practicecontroller() : PCALL_controller(side);
         ControllerButtons buttons = 0;
         if ((controller & 0xC0) != 0)
             buttons = PCALL_calls.buttons(controller & 0x3F);

@@ -198,30 +198,35 @@ TEST_F(PlayCall, PracticeCountdownStartsAgain)
 
 // Creating a play, the user picks only the edited side's formation: the
 // side the practice leaves out is done with it and the screen closes.  The
-// practice controller serves both sides (its presses are read once a side).
+// practice controller serves both sides (its presses are read once a side):
+// the offence's in an offensive drill, the defence's in a defensive one,
+// where the offence has no human.
 TEST_F(PlayCall, AnEditorPickClosesTheScreenOverTheSideLeftOut)
 {
     struct Case {
         int32_t edited;
-        uint8_t offenceoff, defenceoff;
+        uint8_t kind, offenceoff, defenceoff;
         std::vector<ControllerButtons> presses;
     };
-    const Case cases[] = {{PCALL_OFFENCE, 0, 1, {PCALL_B2, 0, 0, 0, PCALL_B2}}, {PCALL_DEFENCE, 1, 0, {0, PCALL_B2}}};
+    const Case cases[] = {{PCALL_OFFENCE, 1, 0, 1, {PCALL_B2, 0, 0, 0, PCALL_B2}},
+                          {PCALL_DEFENCE, 0, 1, 0, {0, PCALL_B2}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edited);
         GAME_state.kind = GAMEKIND_PRACTICE;
         GAME_state.practiceeditor = 1;
+        GAME_state.practicekind = c.kind;
         GAME_state.practiceoffenceoff = c.offenceoff;
         GAME_state.practicedefenceoff = c.defenceoff;
-        human(PCALL_OFFENCE);
+        recorder.controllers[0] = recorder.controllers[1] = 0;
+        human(c.edited);
         open();
-        press(PCALL_OFFENCE, c.presses);
+        press(c.edited, c.presses);
         EXPECT_LT(choose(50), 50);
         EXPECT_EQ(GAME_play.playcallstate, 5);
         EXPECT_EQ(PCALL_sides[c.edited].state, PCALL_DONE);
         EXPECT_EQ(PCALL_shared.practicepicks[c.edited == PCALL_OFFENCE ? 1 : 3], 0) << "the first formation";
         finish();
-        recorder.presses[PCALL_OFFENCE].clear();
+        recorder.presses[c.edited].clear();
     }
 }
 

@@ -32,6 +32,11 @@ namespace support {
 inline ModeRoutine gameentrystart = nullptr;
 inline std::function<void()> gameentryprepare;
 
+// A routine the entry installs in place of GAME_start when the front end
+// starts a game (a game's start empties the task list: such a routine runs
+// GAME_start and then adds the test's tasks); null none.
+inline ModeRoutine gameentrygamestart = nullptr;
+
 // A launcher the entry runs on the game thread the n-th time (from 1) MAINmenu
 // runs, so that a file can be loaded through the menus first; null none.
 inline void (*gameentrylauncher)() = nullptr;
@@ -60,7 +65,12 @@ inline intptr_t gameentrymode(int32_t slots)
         TASK_removebyroutine(gameentrylaunchtask);
         TASK_add(gameentrylaunchtask, 1, 0);
     }
-    if (start == nullptr || start == FE_mode) return FE_mode(slots);
+    if (start == nullptr || start == FE_mode) {
+        const intptr_t result = FE_mode(slots);
+        if (gameentrygamestart != nullptr && GAME_moderecord.mode == GAME_start)
+            GAME_moderecord.mode = gameentrygamestart;
+        return result;
+    }
     GAME_moderecord.mode = start;
     return 0;
 }
@@ -131,6 +141,7 @@ protected:
         gameentryprepare = nullptr;
         gameentryscreen = nullptr;
         gameentrylauncher = nullptr;
+        gameentrygamestart = nullptr;
         ScriptedRunOn<Run>::TearDown();
         SCENE_secondtexture = nullptr;
         GAME_frontend = FE_mode;

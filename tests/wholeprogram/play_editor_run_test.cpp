@@ -3,21 +3,30 @@
 // PLAYeditor menu CREATE NEW PLAY -> OFFENSE PASS brings up the play-calling
 // screen with the editor's prompt, button 2 twice picks the first formation
 // (the defence, left out, picks nothing), and on the field the editor's panel
-// takes the quarterback's variant one on; the pause key brings the menu back,
-// whose SAVE CURRENT PLAY names the play "SLANT" and saves it in her first
-// slot; PRACTICE CURRENT PLAY, a defence's play picked, snaps it and runs it
-// ("EDITPLAY", "PLAY" lines); EXIT PLAY EDITOR, YES ends the practice, back on
-// her profile options.
+// takes the left tackle's variant one on, then walks back through the
+// formation order to the fullback, whose block becomes a route, and to the
+// tight end, whose slant becomes the deep route (the art drawn anew: a
+// golden frame); the pause key brings the menu back, whose SAVE CURRENT PLAY
+// names the play "SLANT" and saves it in her first slot; PRACTICE CURRENT
+// PLAY, a defence's play picked, snaps it and runs it ("EDITPLAY", "PLAY"
+// lines); EXIT PLAY EDITOR, YES ends the practice, back on her profile
+// options, and ESC, YES, SAVE PROFILE writes her file.
 #include "frontend/profilescreens.h"
+#include "game/start.h"
+#include "host/framesink.h"
+#include "platform/task.h"
 #include "plays/editor.h"
 #include "plays/profile.h"
 #include "support/game_entry.h"
 #include "support/profiles.h"
 #include "support/program_walk.h"
+#include "support/screen_shots.h"
+#include "support/support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,7 +35,42 @@ namespace {
 using support::GameEntry;
 using support::WalkKey;
 
-constexpr uint32_t EDITORFRAMES = 6000;
+constexpr uint32_t EDITORFRAMES = 6600;
+constexpr uint32_t ROUTESSETTLED = 20; // frames the changed routes are shown before the frame is kept
+constexpr uint32_t TIGHTEND = 9, FULLBACK = 10;
+
+// The play the first run saves, written by hand: a full pass play in the
+// first formation, "SLANT", the tight end's second choice, the fullback's
+// third and the left tackle's second variant.
+const uint8_t SLANTPLAY[EDIT_SLOTBYTES] = {0x00, 0xA0, 0, 0xFF, 'S', 'L', 'A', 'N', 'T', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           0,    0,    0, 0,    0,   1,   2,   1,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+// The record it builds, as each practice of it reports it.
+constexpr const char* SLANTBUILT = "EDITPLAY offence SLANT 8df66dc3\n";
+
+// The field once both receivers' routes have changed, the play's art drawn
+// anew: kept after it has been shown for a while.
+HostFrame routesframe;
+uint32_t routesseen = 0;
+// The edited play as the practice left it (the profile screens free it).
+EditedPlay lastedited;
+
+void watchroutes(Task*)
+{
+    const EditedPlay* play = EDIT_practicestate;
+    if (play != nullptr) lastedited = *play;
+    const bool changed = play != nullptr && EDIT_isshown() != 0 && play->slot[EDIT_CHOICESAT + TIGHTEND] == 1 &&
+                         play->slot[EDIT_CHOICESAT + FULLBACK] == 2;
+    routesseen = changed ? routesseen + 1 : 0;
+    if (routesseen == ROUTESSETTLED) HOST_framelast(&routesframe);
+}
+
+// The practice game's start empties the task list: the watch begins after it.
+intptr_t startwatchingroutes(int32_t slots)
+{
+    const intptr_t result = GAME_start(slots);
+    TASK_add(watchroutes, 1, 0);
+    return result;
+}
 
 TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
 {
@@ -39,7 +83,12 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
         {"D", nullptr, 100, 1000},                // the first family's sets
         {"D", nullptr, 100, 4000},                // its first set: the formation, the screen closes
         {"UP", nullptr, 100, 1000},               // the panel's marquee on the variant
-        {"RIGHT", nullptr, 100, 2000},            // the next variant
+        {"RIGHT", nullptr, 100, 2000},            // the left tackle's next variant
+        {"DOWN", nullptr, 100, 1000},             // the marquee back on the assignment
+        {"F", nullptr, 100, 1000},                // the previous player: the fullback
+        {"RIGHT", nullptr, 100, 2000},            // from his block to a route in the flat
+        {"F", nullptr, 100, 1000},                // the tight end
+        {"RIGHT", nullptr, 100, 2000},            // from the slant to the deep route
         {"ESCAPE", "PLAYeditor menu", 100, 3000}, // the pause
         {"DOWN"},
         {"DOWN"},                          // past EDIT OLD PLAY, disabled
@@ -65,9 +114,20 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
         {"ESCAPE"}, // EXIT PLAY EDITOR: "ARE YOU SURE YOU WANT TO QUIT?"
         {"UP"},
         {"RETURN", "PROFILEoptions", 100, 5000},
+        // ESC, YES: PLAYBOOKprofile; SAVE PROFILE, ALICE, NEW FILE, the result.
+        {"ESCAPE"},
+        {"RETURN", "PLAYBOOKprofile", 100, support::WALK_SCREENGAP},
+        {"RETURN"},
+        {"RETURN"},
+        {"RETURN", nullptr, 100, support::WALK_LOADTIME},
+        {"RETURN"},
     };
     script(support::walk_script("device keyboard keyboard\n", keys, std::size(keys)));
     PROF_resetstore();
+    routesframe = {};
+    routesseen = 0;
+    lastedited = {};
+    support::gameentrygamestart = startwatchingroutes;
     EXPECT_EQ(screen(EDITORFRAMES, &FE_profileoptionsscreen,
                      [] {
                          support::make_profiles({"ALICE"});
@@ -76,7 +136,7 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
               0);
     EXPECT_EQ(screenlines(),
               (std::vector<std::string>{"MAINmenu", "PROFILEoptions", "PLAYeditor menu", "PLAYeditor menu", "SAVEplay",
-                                        "PLAYeditor menu", "PLAYeditor menu", "PROFILEoptions"}));
+                                        "PLAYeditor menu", "PLAYeditor menu", "PROFILEoptions", "PLAYBOOKprofile"}));
     EXPECT_EQ(logged("GAME START 11"), 1u);
     EXPECT_EQ(logged("GAME END 7"), 1u) << "EXIT PLAY EDITOR, YES";
     EXPECT_EQ(logged("PLAYCALL offence 3 PASS 3 defence -1 -"), 1u) << "the formation's first play, no defence";
@@ -86,29 +146,91 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
     for (const std::string& line : log)
         if (line.rfind("EDITPLAY ", 0) == 0) built.push_back(line);
     ASSERT_FALSE(built.empty());
-    EXPECT_EQ(built[0].rfind("EDITPLAY offence SLANT ", 0), 0u) << built[0];
     for (const std::string& line : built)
-        EXPECT_EQ(line, built[0]);
+        EXPECT_EQ(line, SLANTBUILT);
     EXPECT_EQ(logged("PLAY 1 "), 1u);
     size_t passes = 0;
     for (const std::string& line : log)
         passes += line.rfind("BALL ", 0) == 0 && line.find(" pass ") != std::string::npos ? 1 : 0;
     EXPECT_EQ(passes, 1u) << "its pass thrown";
-    const EditedPlay* play = EDIT_practicestate;
-    ASSERT_NE(play, nullptr);
+    const EditedPlay* play = &lastedited;
     EXPECT_EQ(play->playtype, EDIT_TYPEPASS);
     EXPECT_EQ(play->slot[0] | play->slot[1] << 8, 0xA000) << "a full pass play in formation 0";
     EXPECT_EQ(play->slot[2], 0) << "the formation's index";
-    EXPECT_EQ(play->slot[EDIT_VARIANTSAT], 1) << "the quarterback's variant";
-    // Saved as "SLANT" in her first offensive slot, the edited play's bytes.
+    EXPECT_EQ(play->slot[EDIT_VARIANTSAT], 1) << "the left tackle's variant";
+    EXPECT_EQ(play->slot[EDIT_CHOICESAT + TIGHTEND], 1) << "the tight end's second route";
+    EXPECT_EQ(play->slot[EDIT_CHOICESAT + FULLBACK], 2) << "the fullback's route, past the hand-off a pass play skips";
+    support::ScreenShot shot("the field", ROUTESSETTLED);
+    shot.frame = routesframe;
+    support::expectshot(std::filesystem::path(__FILE__).parent_path() / "golden", shot, "editor_routes");
+    // Saved as "SLANT" in her first offensive slot, the edited play's bytes,
+    // and her profile saved to its file with them.
     EXPECT_EQ(play->saved, 1);
-    ASSERT_NE(PROF_current(), nullptr);
-    EXPECT_STREQ(PROF_name(PROF_current()), "ALICE");
-    const uint8_t* saved = PROF_playof(PROF_current(), 0, 0);
+    ASSERT_NE(PROF_get(0), nullptr);
+    const UserProfile& alice = *PROF_get(0);
+    EXPECT_STREQ(PROF_name(&alice), "ALICE");
+    const uint8_t* saved = PROF_playof(&alice, 0, 0);
     ASSERT_NE(saved, nullptr);
     EXPECT_STREQ(reinterpret_cast<const char*>(saved + EDIT_NAMEAT), "SLANT");
     EXPECT_EQ(std::memcmp(saved, play->slot, EDIT_SLOTBYTES), 0);
-    EXPECT_EQ(PROF_playempty(0, 1), 1);
+    EXPECT_EQ(std::vector<uint8_t>(saved, saved + EDIT_SLOTBYTES),
+              std::vector<uint8_t>(SLANTPLAY, SLANTPLAY + EDIT_SLOTBYTES));
+    EXPECT_STREQ(reinterpret_cast<const char*>(PROF_playof(&alice, 0, 1) + EDIT_NAMEAT), "EMPTY");
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(set))
+        if (entry.path().filename() == "ALICE.PRO0") file = entry.path();
+    ASSERT_FALSE(file.empty());
+    UserProfile copy = alice;
+    copy.bytes[PROF_SAVEDAT] = 0; // the file's copy was made before the flag was set
+    const std::vector<uint8_t> bytes = support::read_file(file);
+    EXPECT_TRUE(bytes == support::profile_file(copy) || bytes == support::profile_file(alice));
+}
+
+// The second run, from her file as the first run leaves it: the start-up
+// loads it; PLAYBOOKprofile's EDIT PROFILE, ALICE, and on her options CREATE
+// PLAY; EDIT OLD PLAY opens "EDIToffense play" on her play, which EDIT
+// SELECTED PLAY loads: the editor takes the slot's bytes and builds the
+// record the first run's practice built.  EXIT PLAY EDITOR, YES ends it.
+TEST_F(GameEntry, APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord)
+{
+    support::make_profiles({"ALICE"});
+    PROF_select(0);
+    PROF_storeplay(0, 0, SLANTPLAY);
+    UserProfile alice = *PROF_get(0);
+    alice.bytes[PROF_SAVEDAT] = 1; // as a saved file carries it
+    PROF_resetstore();
+    std::filesystem::create_directories(set / "save");
+    support::write_file(set / "save" / "ALICE.PRO0", support::profile_file(alice));
+    const WalkKey keys[] = {
+        {"DOWN"},
+        {"DOWN"},
+        {"DOWN"},
+        {"DOWN"},
+        {"RETURN"}, // EDIT PROFILE
+        {"RETURN", "PROFILEoptions", 100, support::WALK_SCREENGAP},
+        {"DOWN"},
+        {"RETURN", "PLAYeditor menu", 100, 5000},
+        {"DOWN"},                                  // EDIT OLD PLAY
+        {"RETURN", "EDIToffense play", 100, 3000}, // her plays are all offensive
+        {"RETURN", nullptr, 100, 4000},            // EDIT SELECTED PLAY: her first, the menus closed
+        {"ESCAPE", "PLAYeditor menu", 100, 3000},
+        {"ESCAPE"}, // EXIT PLAY EDITOR
+        {"UP"},
+        {"RETURN", "PROFILEoptions", 100, 5000},
+    };
+    script(support::walk_script("device keyboard keyboard\n", keys, std::size(keys)));
+    EXPECT_EQ(screen(EDITORFRAMES, &FE_playbookprofilescreen), 0);
+    EXPECT_EQ(screenlines(),
+              (std::vector<std::string>{"MAINmenu", "PLAYBOOKprofile", "PROFILEoptions", "PLAYeditor menu",
+                                        "EDIToffense play", "PLAYeditor menu", "PROFILEoptions"}));
+    EXPECT_EQ(logged("GAME END 7"), 1u);
+    EXPECT_GE(logged(SLANTBUILT), 1u);
+    EXPECT_EQ(logged(SLANTBUILT), logged("EDITPLAY ")) << "her play's record each time";
+    const EditedPlay* play = EDIT_practicestate;
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(play->slot, play->slot + EDIT_SLOTBYTES),
+              std::vector<uint8_t>(SLANTPLAY, SLANTPLAY + EDIT_SLOTBYTES))
+        << "the slot's bytes";
 }
 
 } // namespace
