@@ -5,9 +5,14 @@
 // as figures, the field fills the lower half, the day's sky the top, and
 // every run draws the same frame.  On the fair day the field's lines lie on the rows where the other
 // program's golden image of the same conditions shows them, and do not when
-// the camera is turned by 3 degrees or raised by a yard.
+// the camera is turned by 3 degrees or raised by a yard.  With field detail
+// on, both conditions show the other program's layout of grass, lines and
+// figures where the two programs draw alike (pixel kinds, as the colours
+// come from each program's own art), and do not with the camera turned by
+// 3 degrees or a player left out.
 #include "host/log.h"
 #include "softbuild/scene_game.h"
+#include "support/likeness.h"
 #include "support/ppm.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +27,17 @@ namespace scenegame {
 constexpr uint16_t W = 320, H = 240;
 constexpr int FRAMES = 20;
 
+constexpr int32_t LEFTOUT = 5; // the kicking side's player in the view's middle
+
 struct Shown {
     std::vector<uint32_t> rgb;
     std::vector<std::string> reports;
     uint32_t figures = 0; // players and officials drawn in the last frame
 };
 
-enum class Fault { none, turned, raised };
+enum class Fault { none, turned, raised, figureleftout };
 
-Shown show(int16_t night, int16_t weather, Fault fault = Fault::none)
+Shown show(int16_t night, int16_t weather, Fault fault = Fault::none, uint8_t field = 0)
 {
     HOST_logcapture(true);
     Shown out;
@@ -40,8 +47,10 @@ Shown show(int16_t night, int16_t weather, Fault fault = Fault::none)
         support::SceneConditions c;
         c.night = night;
         c.weather = weather;
+        c.field = field;
         EXPECT_TRUE(game.build(c)) << rig.failed;
         if (fault == Fault::turned) CAM_main.orientation[2] = 34;
+        if (fault == Fault::figureleftout) OBJ_hide(ACT_slots[0][LEFTOUT]->figure);
         if (fault == Fault::raised) CAM_main.z += 1 << 20;
         for (int f = 0; f < FRAMES; ++f)
             game.frame();
@@ -128,6 +137,82 @@ TEST(SoftSceneGame, TheFieldsLinesLieOnTheOtherProgramsRowsAndAMovedCamerasDoNot
         const std::vector<uint32_t> mine = linerows(show(0, 0, fault).rgb);
         const bool onrows = std::includes(mine.begin(), mine.end(), expected.begin(), expected.end());
         EXPECT_EQ(onrows, fault == Fault::none) << "fault " << int(fault);
+    }
+}
+
+// The other program's golden frame of the same conditions.
+support::PpmImage theirs(const char* name)
+{
+    support::PpmImage image;
+    const std::filesystem::path golden =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "scene" / "golden" / (std::string(name) + ".ppm");
+    EXPECT_TRUE(support::ppm_read(golden, support::PpmKind::ascii, &image)) << golden;
+    return image;
+}
+
+support::PpmImage mine(const Shown& shown)
+{
+    support::PpmImage image;
+    image.width = W;
+    image.height = H;
+    image.rgb = shown.rgb;
+    return image;
+}
+
+// What the two programs draw differently here by design, or from art of
+// their own: above the far end zone the sky (each program's own sky
+// pictures) and the stands (one low-detail stands model here, the other
+// program's high-detail twin); the sidelines (no sideline figures here,
+// and the other program's bench roof and props stand there); the near
+// goalposts (the other program fades posts near the camera, this one never
+// does); and the bottom rows, where the near stands' front wall shows here
+// and the other program culls it as a face turned away.
+const std::vector<support::LikenessMask> STADIUMMASKS = {
+    {0, 0, 320, 76, "sky and stands"},       {0, 76, 60, 240, "left sideline"},
+    {260, 76, 320, 240, "right sideline"},   {112, 128, 204, 240, "near goalposts"},
+    {0, 226, 320, 240, "near stands' wall"},
+};
+
+// The pixels of kind other (figures, shadows) in the window round the
+// player a fault leaves out: his figure stands there in both programs.
+uint32_t figurepixels(const support::PpmImage& image)
+{
+    uint32_t count = 0;
+    for (uint32_t y = 148; y < 176; ++y)
+        for (uint32_t x = 150; x < 178; ++x)
+            count += support::likenesskind(image.rgb[size_t{y} * W + x]) == support::LikenessKind::other;
+    return count;
+}
+
+// The colours come from each program's own art (this program's 8-bit game
+// colours and its own grass, markings and uniform pictures; the other
+// program's filtered textures), so the frames are compared by the kind of
+// each pixel: grass, light (lines, snow, white cloth) or other (figures,
+// shadows, end zones).  Field detail is on here: without it this program
+// fills the field with one flat colour, while the other program always
+// draws its grass.  The same scene agrees in 83 % of the pixels by day (96.4 %
+// on the snowy night, where the white lines vanish into the snow), a camera
+// turned by 3 degrees in 73 % (94.7 %).
+struct StadiumCase {
+    const char* golden;
+    int16_t night, weather;
+    double agreeing;
+};
+
+TEST(SoftSceneGame, TheSceneHasTheOtherProgramsLayoutWhereTheProgramsAgreeAndFaultsDoNot)
+{
+    const StadiumCase cases[] = {{"stadium_day", 0, 0, 0.8}, {"stadium_snow_night", 1, 3, 0.956}};
+    for (const StadiumCase& c : cases) {
+        const support::PpmImage other = theirs(c.golden);
+        ASSERT_GT(figurepixels(other), 0u) << c.golden;
+        for (Fault fault : {Fault::none, Fault::turned, Fault::figureleftout}) {
+            const support::PpmImage frame = mine(show(c.night, c.weather, fault, 1));
+            const support::Likeness like = support::kindlikeness(frame, other, STADIUMMASKS, c.agreeing);
+            const uint32_t figure = figurepixels(frame);
+            EXPECT_EQ(like.alike && figure > 0, fault == Fault::none)
+                << c.golden << " fault " << int(fault) << ": " << support::describe(like) << ", " << figure
+                << " figure pixels where the left-out player stands";
+        }
     }
 }
 

@@ -61,6 +61,37 @@ Likeness likeness(const PpmImage& a, const PpmImage& b, const std::vector<Likene
     return out;
 }
 
+LikenessKind likenesskind(uint32_t rgb)
+{
+    const int32_t red = int32_t(rgb >> 16 & 255), green = int32_t(rgb >> 8 & 255), blue = int32_t(rgb & 255);
+    if (red + green + blue > 420) return LikenessKind::light;
+    if (green > red + 15 && green > blue + 15) return LikenessKind::grass;
+    return LikenessKind::other;
+}
+
+Likeness kindlikeness(const PpmImage& a, const PpmImage& b, const std::vector<LikenessMask>& masks, double agreeing)
+{
+    Likeness out;
+    if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size() ||
+        a.rgb.size() != size_t(a.width) * a.height)
+        return out;
+    uint64_t agree = 0;
+    for (uint32_t y = 0; y < a.height; ++y)
+        for (uint32_t x = 0; x < a.width; ++x) {
+            bool hidden = false;
+            for (const LikenessMask& m : masks)
+                hidden = hidden || (x >= m.left && x < m.right && y >= m.top && y < m.bottom);
+            if (hidden) continue;
+            const size_t at = size_t(y) * a.width + x;
+            agree += likenesskind(a.rgb[at]) == likenesskind(b.rgb[at]);
+            ++out.cells;
+        }
+    if (!out.cells) return out;
+    out.agreeing = double(agree) / out.cells;
+    out.alike = out.agreeing >= agreeing;
+    return out;
+}
+
 std::string describe(const Likeness& l)
 {
     char text[128];

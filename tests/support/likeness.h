@@ -45,4 +45,13 @@ Likeness likeness(const PpmImage& a, const PpmImage& b, const std::vector<Likene
                   const LikenessBounds& bounds = {});
 std::string describe(const Likeness& l);
 
+// The kind of a colour: grass green, light (lines, snow, white cloth), or
+// anything else (figures, shadows, posts, end zones).
+enum class LikenessKind { grass, light, other };
+LikenessKind likenesskind(uint32_t rgb);
+// Whether two frames show the same layout when their colours come from
+// different art: the share of unmasked pixels of the same kind must reach
+// agreeing (cells counts the pixels compared; meandiff stays 0).
+Likeness kindlikeness(const PpmImage& a, const PpmImage& b, const std::vector<LikenessMask>& masks, double agreeing);
+
 } // namespace support
