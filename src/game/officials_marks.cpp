@@ -3,6 +3,7 @@
 #include "game/officials.h"
 
 #include "game/clock.h"
+#include "game/postplay.h"
 #include "game/records/setup.h"
 #include "game/rules.h"
 #include "game/state.h"
@@ -124,6 +125,7 @@ void RULE_endmeasure()
     o.measurer = nullptr;
     RULE_result.measuring = 0;
     RULE_placemarkers();
+    MSG_releasemeasurehold();
     RULE_announceresult();
     RULE_requestsignal(0, 0);
 }

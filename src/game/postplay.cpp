@@ -22,6 +22,9 @@ constexpr int16_t PANELS_LEAD = 15; // panels leave this many ticks before the r
 constexpr int16_t SETGAMEOVER_TICKS = 0;
 constexpr int16_t PERIOD_ENDED = 8;
 constexpr int32_t BANNER_TWOMINUTES = 9;
+// The measurement event's hold has no display time: only the ceremony's end
+// can release it, so it is told apart from the holds of timed events.
+constexpr int32_t MEASUREHOLD = 2;
 
 void hold(FieldEvent*)
 {
@@ -137,7 +140,12 @@ void MSG_twominuteevent(FieldEvent* event)
     hold(event);
 }
 
-void MSG_measureevent(FieldEvent* event)
+void MSG_measureevent(FieldEvent*)
 {
-    if (RULE_result.measuring != 0) hold(event);
+    if (RULE_result.measuring != 0) MSG_sethold(MEASUREHOLD);
+}
+
+void MSG_releasemeasurehold()
+{
+    if (MSG_gethold() == MEASUREHOLD) MSG_sethold(0);
 }

@@ -33,5 +33,7 @@ void MSG_periodendevent(FieldEvent* event);
 void MSG_twominuteevent(FieldEvent* event);
 // Holds the queue while the chains are measured.
 void MSG_measureevent(FieldEvent* event);
+// The measurement's end lets the queue go on when its event holds it.
+void MSG_releasemeasurehold();
 // The halftime step.
 void HALFTIME_start(FieldEvent* event);

@@ -2,8 +2,10 @@
 // ball and how it is set down, the sideline marks, the measurement and its
 // skip, the flag, the signal requests and the injury cart's drive.
 #include "game/clock.h"
+#include "game/eventqueue.h"
 #include "game/officials.h"
 #include "game/penalty.h"
+#include "game/postplay.h"
 #include "game/rules.h"
 #include "game/state.h"
 #include "input/ctrl.h"
@@ -310,6 +312,13 @@ TEST_F(Officials, AMeasurementSignalsThenAnnouncesOnceAButtonSkipsItOnlyInItsWin
     RULE_result.spoty = -12 * YARD;
     RULE_result.measuring = 1;
     RULE_measure();
+    // The measurement's event, shown at the whistle, holds the queue with no
+    // display time of its own: the ceremony's end lets it go on.
+    MSG_clearevents();
+    FieldEvent measure = {MSG_measureevent, {0, 0, 0}, 0};
+    MSG_queueevent(&measure);
+    MSG_pumpevent();
+    ASSERT_NE(MSG_gethold(), 0);
     RULE_sendofficialtoball();
     ASSERT_GE(until([] { return RULE_officials.measurestate == 2; }), 0);
     ActorRecord* measurer = RULE_officials.measurer;
@@ -317,6 +326,8 @@ TEST_F(Officials, AMeasurementSignalsThenAnnouncesOnceAButtonSkipsItOnlyInItsWin
     ASSERT_GE(until([measurer] { return measurer->currentanim == OFFANIM_SHORT; }), 0);
     ASSERT_GE(until([] { return RULE_result.measuring == 0; }), 0);
     EXPECT_EQ(RULE_officials.measurestate, 0);
+    EXPECT_EQ(MSG_gethold(), 0) << "the result's events are shown";
+    EXPECT_EQ(MSG_eventspending(), 1) << "the result's events are queued";
     EXPECT_GE(until([] { return ONF_play.ballstate == BALL_ATLINE; }), 0);
 }
 
