@@ -132,6 +132,7 @@ void REPLAY_view()
         RPV_showhud((held & CTRL_BUTTON5) == 0 && REPLAY_g.machinetest == 0);
         RPV_aimcamera();
         VIEW_renderframe();
+        TASK_tick();
         TASK_run();
         // The machine test measures every frame and ends the viewer itself.
         if (REPLAY_g.machinetest != 0 && FE_machinetestframe() == 0) {

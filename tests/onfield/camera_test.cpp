@@ -261,9 +261,9 @@ TEST_F(CameraTest, TheSphereStandsBackAlongTheLineOfSight)
     };
     const double level = std::cos(M_PI / 8), drop = std::sin(M_PI / 8); // 256 below level
     const int32_t distance = 8 * YARD, base[3] = {2 * YARD, -3 * YARD, 3 * YARD / 2};
-    for (Case c : {Case{1024, 0, false, 0, -1, 0}, Case{1024, 1024, false, 1, 0, 0}, Case{1280, 0, false, 0, -level, drop},
-                   Case{1280, 2048, false, 0, level, drop}, Case{1280, 1024, false, level, 0, drop},
-                   Case{1280, 1024, true, -level, 0, drop}}) {
+    for (Case c : {Case{1024, 0, false, 0, -1, 0}, Case{1024, 1024, false, 1, 0, 0},
+                   Case{1280, 0, false, 0, -level, drop}, Case{1280, 2048, false, 0, level, drop},
+                   Case{1280, 1024, false, level, 0, drop}, Case{1280, 1024, true, -level, 0, drop}}) {
         camera.mode = -1;
         camera.flags = 0;
         camera.flags2 = CAMF2_SPHERE;

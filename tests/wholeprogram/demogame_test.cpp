@@ -50,8 +50,8 @@ struct Game {
     std::vector<std::string> lines; // the lines this test reads, in order
     std::vector<PlayLine> plays;
     std::vector<size_t> highlights; // the plays reported before each "REPLAY highlight" line
-    std::string end;    // the "GAME END" line
-    std::string totals; // the "TOTALS" line before it
+    std::string end;                // the "GAME END" line
+    std::string totals;             // the "TOTALS" line before it
     fs::path dump;
 };
 
