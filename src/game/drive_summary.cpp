@@ -230,6 +230,9 @@ void DRIVE_run(DriveSummary* drive)
             slidepanel(drive);
         }
         VIEW_renderframe();
+        // The frozen field's tasks go on at the game's rate, as in the menus'
+        // waits: the frame's ticks are counted into them before they run.
+        TASK_tick();
         TASK_run();
     }
     for (int32_t frame = 0; frame < SLIDEFRAMES && drive->panelx < SCREENWIDTH + 10 && AppState != APP_QUIT; ++frame) {

@@ -43,11 +43,13 @@ uint32_t heldbuttons()
 } // namespace
 
 // The main camera orbits the followed object at the viewer's yaw, pitch and
-// distance.
+// distance; the spherical smoothing eases its distance toward the orbit-state
+// word, so the distance goes there too.
 void RPV_aimcamera()
 {
     const ReplayCamera& c = REPLAY_cam;
     CAM_main.distance = c.distance;
+    CAM_main.orbitstate = c.distance;
     CAM_main.targetorientation[0] = static_cast<uint16_t>(c.pitch & 0xFFF);
     CAM_main.targetorientation[2] = static_cast<uint16_t>((c.yawbase + c.yaw) & 0xFFF);
 }
@@ -130,6 +132,7 @@ void REPLAY_view()
         RPV_showhud((held & CTRL_BUTTON5) == 0 && REPLAY_g.machinetest == 0);
         RPV_aimcamera();
         VIEW_renderframe();
+        TASK_tick();
         TASK_run();
         // The machine test measures every frame and ends the viewer itself.
         if (REPLAY_g.machinetest != 0 && FE_machinetestframe() == 0) {

@@ -157,8 +157,12 @@ void spherical(CameraRecord* camera)
         base[1] += camera->followed->y;
         base[2] += camera->followed->z;
     }
+    // The camera stands back from the base point along its line of sight:
+    // the viewport's tilt 1024 looks level and more looks down, so the
+    // placement angle is the tilt turned a quarter further, which puts a
+    // camera looking down above the base, never below the field.
     int32_t tilts = 0, tiltc = 0, turns = 0, turnc = 0;
-    FIX_sincos(camera->orientation[0], &tilts, &tiltc);
+    FIX_sincos((camera->orientation[0] + 1024) & 4095, &tilts, &tiltc);
     FIX_sincos(camera->orientation[2], &turns, &turnc);
     const int32_t flat = scaled(camera->distance, tiltc);
     int32_t dx = scaled(flat, turns);

@@ -5,6 +5,7 @@
 #include "frontend/ctrlselect.h"
 #include "frontend/helpers.h"
 #include "frontend/mainmenu.h"
+#include "frontend/saveslot.h"
 #include "frontend/screen.h"
 #include "frontend/usersettings.h"
 #include "game/fieldtext.h"
@@ -20,9 +21,11 @@
 #include "input/mouse.h"
 #include "input/mouseint.h"
 #include "input/pointer.h"
+#include "league/seasonrecord.h"
 #include "onfield/markers.h"
 #include "platform/bytes.h"
 #include "platform/heap.h"
+#include "platform/save.h"
 #include "platform/task.h"
 #include "scene/frame.h"
 #include "support/game_entry.h"
@@ -125,6 +128,38 @@ TEST_F(GameEntry, TheLastSecondsEndInTheFinalBoxAndThePostGameMenu)
               (std::vector<std::string>{"POSTGAMEanalysis", "GAMEstats", "POSTGAMEanalysis", "STATS",
                                         "POSTGAMEanalysis", "MAINmenu"}));
     EXPECT_EQ(PAUSE_state.menuup, 0);
+}
+
+TEST_F(GameEntry, ASeasonGamesPostGameMenuOpensTheScoreBoard)
+{
+    // The same last seconds as a season game of week 3 (a season image of
+    // its own as the current slot): SCORE BOARD, the seventh item, opens
+    // the week's other games; ESC goes back to the menu, and SPACEBAR is END
+    // GAME, which leads to the season's week.
+    seedgames();
+    std::string keys = "device keyboard keyboard\n";
+    for (uint32_t ms = 2000; ms <= 50000; ms += 1000)
+        keys += press(ms, "D");
+    uint32_t at = 120000;
+    for (const char* key : {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN", "ESCAPE", "SPACE"}) {
+        keys += press(at, key);
+        at += 1500;
+    }
+    script(keys);
+    EXPECT_EQ(resume(1300, lastseconds(20),
+                     [](uint8_t* image) {
+                         support::gameentrykeyboardhome(image);
+                         const int16_t slot = SAVE_createimage(&SAVE_seasonlayout);
+                         if (uint8_t* season = SAVE_chunkdata("SEAS", slot)) season[SEAS_WEEKAT] = 3;
+                         FE_saveslot = slot;
+                         GAME_setup.kind = GAMEKIND_SEASON;
+                     }),
+              0);
+    EXPECT_EQ(logged("GAME START 1 resume 1"), 1u);
+    EXPECT_EQ(logged("GAME END 8 7-3 "), 1u);
+    EXPECT_EQ(screensfrom(log, "GAME END"),
+              (std::vector<std::string>{"POSTGAMEanalysis", "SCOREBOARD", "POSTGAMEanalysis", "PLAYweek"}))
+        << "a season game ends on the season's week";
 }
 
 TEST_F(GameEntry, TheTwoMinuteWarningComesOnceAtTheFirstDeadBallUnderTwoMinutes)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -358,6 +359,35 @@ TEST_F(ReplayHighlight, TheOrbitSwingsWithTheTargetAndTurnsAfterAnInterception)
     Highlight first{Shot::FIRSTPLAYER, 3, 1, 0, 14, 0};
     RPH_stepcamera(first);
     EXPECT_EQ(first.baseyaw, 0);
+}
+
+// The orbit camera the highlight and the viewer aim stands at their distance
+// from what it follows, above the field, looking down at it.  The distance
+// once went to the spherical smoothing's own target word, which kept
+// another; and the camera stood below the field, showing only the sky.
+TEST_F(ReplayHighlight, TheOrbitCameraStandsItsDistanceAboveTheField)
+{
+    DisplayObject ball{};
+    ball.x = 3 * YARD;
+    ball.y = -10 * YARD;
+    CAM_cutmode(&CAM_main, 0, 11, 2048);
+    CAM_main.flags2 |= CAMF2_SPHERE;
+    CAM_main.orbitstate = 2; // another mode's state
+    CAM_settarget(&CAM_main, &ball);
+    REPLAY_cam = {};
+    REPLAY_cam.distance = 8 * YARD;
+    REPLAY_cam.pitch = 1280;
+    REPLAY_cam.yawbase = 2048;
+    for (int32_t tick = 0; tick < 300; ++tick) {
+        RPV_aimcamera();
+        REPLAY_cameraupdate(&CAM_main);
+        CAM_smooth(&CAM_main);
+    }
+    EXPECT_EQ(CAM_main.distance, 8 * YARD);
+    const int64_t dx = CAM_main.x - ball.x, dy = CAM_main.y - ball.y, dz = CAM_main.z - 3 * YARD / 2;
+    EXPECT_NEAR(std::sqrt(double(dx * dx + dy * dy + dz * dz)), 8.0 * YARD, YARD / 16.0);
+    EXPECT_GT(dz, 2 * YARD) << "above the point it looks down at";
+    EXPECT_GT(dy, 7 * YARD) << "on the side its yaw gives";
 }
 
 } // namespace

@@ -248,6 +248,41 @@ TEST_F(CameraTest, TheOrbitStandsOnTheSideItsTurnGives)
     }
 }
 
+// Spherical smoothing stands the camera back from its base point along its
+// line of sight: level at tilt 1024, above the point when it looks down, on
+// the side its turn gives as the orbit does.  A camera looking down once
+// stood below the field and showed only the sky.
+TEST_F(CameraTest, TheSphereStandsBackAlongTheLineOfSight)
+{
+    struct Case {
+        uint16_t tilt, turn;
+        bool flip;
+        double x, y, z; // from the base point, in units of the distance
+    };
+    const double level = std::cos(M_PI / 8), drop = std::sin(M_PI / 8); // 256 below level
+    const int32_t distance = 8 * YARD, base[3] = {2 * YARD, -3 * YARD, 3 * YARD / 2};
+    for (Case c : {Case{1024, 0, false, 0, -1, 0}, Case{1024, 1024, false, 1, 0, 0},
+                   Case{1280, 0, false, 0, -level, drop}, Case{1280, 2048, false, 0, level, drop},
+                   Case{1280, 1024, false, level, 0, drop}, Case{1280, 1024, true, -level, 0, drop}}) {
+        camera.mode = -1;
+        camera.flags = 0;
+        camera.flags2 = CAMF2_SPHERE;
+        camera.ratevalue = 0;
+        camera.distance = camera.orbitstate = distance;
+        camera.targetx = base[0], camera.targety = base[1], camera.targetz = base[2];
+        CAM_setorientation(&camera, c.tilt, 0, c.turn);
+        if (c.flip)
+            VIEW_setflipped(&view);
+        else
+            VIEW_clearflipped(&view);
+        CAM_frame(&view);
+        SCOPED_TRACE(std::to_string(c.tilt) + " " + std::to_string(c.turn) + (c.flip ? " flipped" : ""));
+        EXPECT_NEAR(camera.x - base[0], c.x * distance, YARD / 64);
+        EXPECT_NEAR(camera.y - base[1], c.y * distance, YARD / 64);
+        EXPECT_NEAR(camera.z - base[2], c.z * distance, YARD / 64);
+    }
+}
+
 struct ShotCase {
     int16_t mode, cue;
     double distance, height;

@@ -6,12 +6,15 @@
 // pinned in tests/game/demogame_pinned.txt (re-pinned only by a commit that
 // says why); every PLAY line keeps the rules' invariants and the TOTALS line
 // agrees with them; a sampled frame
-// shows the field; another seed plays another game.
+// shows the field; the game's highlights come between its plays and their
+// sampled frames carry the corner picture over the field; another seed plays
+// another game.
 //
 // Other seeds: PIGSKIN_DEMOGAME_SEEDS="2 3 4" ctest -R DemoGame plays a whole
 // game with each and checks the invariants of its PLAY lines too.
 #include "devdata/demoset.h"
 #include "support/play_lines.h"
+#include "support/ppm.h"
 #include "support/program_folder.h"
 #include "support/program_walk.h"
 #include "support/support.h"
@@ -39,15 +42,16 @@ constexpr uint32_t RUNSECONDS = 170; // real time
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
 constexpr uint32_t SEED = 1;
 constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned count
-constexpr uint32_t DUMPEVERY = 50;    // the sampled frames
+constexpr uint32_t DUMPEVERY = 10;    // the sampled frames: a highlight spans a few
 constexpr uint32_t SHORTFRAMES = 420; // a run cut short after a few plays
 
 struct Game {
     int code = -1;
     std::vector<std::string> lines; // the lines this test reads, in order
     std::vector<PlayLine> plays;
-    std::string end;    // the "GAME END" line
-    std::string totals; // the "TOTALS" line before it
+    std::vector<size_t> highlights; // the plays reported before each "REPLAY highlight" line
+    std::string end;                // the "GAME END" line
+    std::string totals;             // the "TOTALS" line before it
     fs::path dump;
 };
 
@@ -79,6 +83,7 @@ Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
         } else if (line.rfind("SCREEN ", 0) == 0 || line.rfind("GAME ", 0) == 0) {
             game.lines.push_back(line);
         }
+        if (line.rfind("REPLAY highlight ", 0) == 0) game.highlights.push_back(game.plays.size());
         if (line.rfind("GAME END", 0) == 0) game.end = line;
         if (line.rfind("TOTALS ", 0) == 0) game.totals = line;
     }
@@ -162,6 +167,29 @@ double greenshare(const fs::path& file)
     return double(green) / (double(width) * height);
 }
 
+// Whether a sampled frame carries the highlight's corner picture (the set's
+// 96 x 32 red "REPLAY" panel with its white frame, 32 pixels in from the
+// bottom right corner).
+bool showscorner(const fs::path& file)
+{
+    constexpr uint32_t W = 96, H = 32, INSET = 32;
+    support::PpmImage image;
+    if (!support::ppm_read(file, support::PpmKind::binary, &image) || image.width < W + INSET ||
+        image.height < H + INSET)
+        return false;
+    const uint32_t left = image.width - INSET - W, top = image.height - INSET - H;
+    const auto at = [&](uint32_t x, uint32_t y) { return image.rgb[size_t(y) * image.width + x]; };
+    const auto white = [&](uint32_t x, uint32_t y) { return (at(x, y) & 0xF0F0F0) == 0xF0F0F0; };
+    const auto red = [&](uint32_t x, uint32_t y) {
+        const uint32_t c = at(x, y), r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+        return r >= 48 && r > 2 * g && r > 2 * b;
+    };
+    if (!white(left, top) || !white(left + W - 1, top + H - 1)) return false;
+    for (uint32_t y = top + 3; y < top + H - 3; y += 4)
+        if (!red(left + 4, y) || !red(left + W - 5, y)) return false;
+    return true;
+}
+
 class DemoGame : public ::testing::Test {
 protected:
     void SetUp() override
@@ -194,6 +222,23 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     for (const fs::directory_entry& entry : fs::directory_iterator(game.dump))
         best = std::max(best, greenshare(entry.path()));
     EXPECT_GT(best, 0.6) << "no sampled frame shows the field";
+
+    // The touchdown and the other notable plays are shown again between
+    // plays, the game going on after each; a highlight's frames show the
+    // field under the corner picture (its camera once stood below the field
+    // and showed only the sky).
+    ASSERT_FALSE(game.highlights.empty()) << "the game's touchdown is a highlight";
+    for (size_t after : game.highlights) {
+        EXPECT_GT(after, 0u) << "a highlight follows a play";
+        EXPECT_LT(after, game.plays.size()) << "play goes on after a highlight";
+    }
+    uint32_t cornered = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(game.dump))
+        if (showscorner(entry.path())) {
+            ++cornered;
+            EXPECT_GT(greenshare(entry.path()), 0.5) << entry.path().filename() << ": a highlight shows the field";
+        }
+    EXPECT_GT(cornered, 0u) << "a sampled frame of a highlight carries the corner picture";
 
     // Another seed, cut short, plays another game from its first plays on.
     Game other = play(set, SEED + 1, SHORTFRAMES, false);

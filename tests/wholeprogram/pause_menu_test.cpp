@@ -5,6 +5,7 @@
 // plays the same.  The runs are cut short by PIGSKIN_FRAMES.
 #include "devdata/demoset.h"
 #include "support/program_folder.h"
+#include "support/program_walk.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,38 @@ TEST_F(PauseMenu, TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores)
         ASSERT_GE(rows, 1u);
         EXPECT_EQ(run.lines[summary + 1].rfind("SCORING ", 0), 0u) << "the rows follow the screen";
     }
+}
+
+TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
+{
+    // The computer plays both sides (the keyboard only pauses) and side 0
+    // scores a touchdown early in the third quarter; ESC after it opens the
+    // box at the next dead ball.  SCORING SUMMARY is the ninth item; ESC
+    // goes back to the box and SPACEBAR resumes.
+    constexpr uint32_t AT = 330000;
+    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(8, "DOWN"));
+    keys += press(AT + 6000, "RETURN") + press(AT + 9000, "ESCAPE") + press(AT + 11000, "SPACE");
+    const MenuRun run = play(support::walk_spacetwice() + keys, 730);
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(screensafterpause(run),
+              (std::vector<std::string>{"PAUSED - player x", "SCORINGsummary", "PAUSED - player !"}));
+    const size_t paused = run.find("SCREEN PAUSED"), summary = run.find("SCREEN SCORINGsummary");
+    ASSERT_NE(summary, std::string::npos);
+    // The score so far: the last PLAY line before the pause.
+    std::string score;
+    for (size_t i = 0; i < paused; ++i)
+        if (run.lines[i].rfind("PLAY ", 0) == 0) {
+            const size_t dash = run.lines[i].rfind('-');
+            score = run.lines[i].substr(run.lines[i].rfind(' ', dash) + 1);
+            score = score.substr(0, score.find(' '));
+        }
+    ASSERT_EQ(score, "6-0") << "side 0 scored before the pause";
+    ASSERT_EQ(run.count("SCORING "), 1u) << "one row for the one score";
+    const std::string& row = run.lines[summary + 1];
+    EXPECT_EQ(row.rfind("SCORING 3RD QTR | ", 0), 0u) << row;
+    EXPECT_NE(row.find(" | 6-0 | "), std::string::npos) << "the score after it: " << row;
+    EXPECT_EQ(row.substr(row.size() - 9), " YD DRIVE") << "the drive that led to it: " << row;
+    EXPECT_NE(run.find("PLAY ", run.find("SCREEN PAUSED - player !")), std::string::npos) << "play went on";
 }
 
 TEST_F(PauseMenu, QuitGameYesEndsTheGameAndTheMainMenuComesBack)
