@@ -152,7 +152,7 @@ void take(const HostFrame& frame, const Box& box, int16_t dx, std::vector<uint32
 }
 
 // Once the box stands, the next frame presented shows it.  The last frame is
-// copied only while the box stands: a copy every frame was a tenth of the run.
+// copied only while the box stands, not on every frame before it.
 void watch(Shown& shown, bool standing, const std::function<void(const HostFrame&)>& taker)
 {
     if (!shown.pixels.empty()) return;
