@@ -10,6 +10,11 @@
 if(CMAKE_UNITY_BUILD AND NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
     set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 endif()
+# g++ warns of a type of a file's anonymous namespace used in its structures
+# when the file is included (meant for headers): in a batch every file is.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+endif()
 
 set(PIGSKIN_UNITY_SKIP
     src/graphics/snapshot.cpp src/raster/glidesnap.cpp

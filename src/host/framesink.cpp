@@ -32,6 +32,29 @@ uint32_t widen(uint32_t pixel, uint32_t mask)
     return wide & 255;
 }
 
+// One colour of a frame's pixels widened to 8 bits as widen does, through a
+// table of the mask's values (its top 8 bits when it has more).
+class FrameChannel {
+public:
+    explicit FrameChannel(uint32_t mask) : mask_(mask)
+    {
+        if (mask == 0) return;
+        shift_ = static_cast<uint32_t>(std::countr_zero(mask));
+        const auto bits = static_cast<uint32_t>(std::popcount(mask));
+        drop_ = bits > 8 ? bits - 8 : 0;
+        const uint32_t values = 1u << std::min(bits, 8u);
+        for (uint32_t value = 0; value < values; ++value)
+            table_[value] = static_cast<uint8_t>(widen(value << drop_ << shift_, mask));
+    }
+    uint32_t wide(uint32_t pixel) const { return table_[(pixel & mask_) >> shift_ >> drop_]; }
+
+private:
+    uint32_t mask_;
+    uint32_t shift_ = 0;
+    uint32_t drop_ = 0;
+    std::array<uint8_t, 256> table_{};
+};
+
 // The crash path's test (PIGSKIN_FAULTFRAME): a real access violation on
 // the thread that presents, the game's.  The address comes from a variable so
 // that the compiler sees no constant bad pointer; the faulting instruction
@@ -123,10 +146,20 @@ bool HOST_framewriteppm(const HostFrame& frame, const std::string& path)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out << "P6\n" << frame.width << ' ' << frame.height << "\n255\n";
+    // HOST_framergb's colours, with each mask's widening looked up in a table
+    // made once a frame: a call a pixel was a third of a dumping run's time.
+    const FrameChannel red(frame.redmask), green(frame.greenmask), blue(frame.bluemask);
+    const uint32_t bytes = (frame.bits + 7) / 8;
+    const size_t whole = bytes ? frame.pixels.size() / bytes : 0; // the pixels the buffer holds
     std::vector<char> row(static_cast<size_t>(frame.width) * 3);
     for (uint32_t y = 0; y < frame.height; ++y) {
         for (uint32_t x = 0; x < frame.width; ++x) {
-            uint32_t rgb = HOST_framergb(frame, x, y);
+            const size_t at = static_cast<size_t>(y) * frame.width + x;
+            uint32_t pixel = 0;
+            for (uint32_t i = 0; at < whole && i < bytes; ++i)
+                pixel |= uint32_t{frame.pixels[at * bytes + i]} << (8 * i);
+            const uint32_t rgb = frame.bits == 8 ? frame.palette[pixel & 255] & 0xFFFFFF
+                                                 : red.wide(pixel) << 16 | green.wide(pixel) << 8 | blue.wide(pixel);
             row[3 * x] = static_cast<char>(rgb >> 16);
             row[3 * x + 1] = static_cast<char>(rgb >> 8);
             row[3 * x + 2] = static_cast<char>(rgb);

@@ -151,13 +151,13 @@ void take(const HostFrame& frame, const Box& box, int16_t dx, std::vector<uint32
             out.push_back(HOST_framergb(frame, static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
 }
 
-// Once the box stands, the next frame presented shows it.
+// Once the box stands, the next frame presented shows it.  The last frame is
+// copied only while the box stands, not on every frame before it.
 void watch(Shown& shown, bool standing, const std::function<void(const HostFrame&)>& taker)
 {
     if (!shown.pixels.empty()) return;
     HostFrame frame;
-    const bool presented = HOST_framelast(&frame) && frame.width == 640 && frame.height == 480;
-    if (!standing || !presented) {
+    if (!standing || !HOST_framelast(&frame) || frame.width != 640 || frame.height != 480) {
         shown.upat = 0;
         return;
     }
