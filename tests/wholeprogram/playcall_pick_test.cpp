@@ -50,7 +50,7 @@ std::string menukeys(bool arcade, const char* token)
 
 struct PickRun {
     int code = -1;
-    std::vector<std::string> calls, plays, pbp;
+    std::vector<std::string> calls, plays, pbp, balls;
     std::vector<size_t> playsaftercall; // the PLAY lines seen before each call
 };
 
@@ -74,6 +74,7 @@ PickRun pickgame(const fs::path& set, const std::string& input, const fs::path& 
         }
         if (line.rfind("PLAY ", 0) == 0) out.plays.push_back(line);
         if (line.rfind("PBP ", 0) == 0) out.pbp.push_back(line);
+        if (line.rfind("BALL ", 0) == 0) out.balls.push_back(line);
     }
     return out;
 }
@@ -118,6 +119,8 @@ TEST_F(PlayCallPick, TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns)
     ASSERT_EQ(first.plays.size(), 2u);
     ASSERT_EQ(first.pbp.size(), 2u);
     EXPECT_NE(first.pbp[1].find(" IS STOPPED BY "), std::string::npos) << "the run's carrier: " << first.pbp[1];
+    ASSERT_GE(first.balls.size(), 2u);
+    EXPECT_NE(first.balls[1].find(" handoff "), std::string::npos) << "the picked run's hand-off: " << first.balls[1];
 
     const PickRun second = pickgame(set, keys, set / "second");
     EXPECT_EQ(second.code, 0);
