@@ -5,6 +5,7 @@
 #include "game/drive.h"
 #include "game/officials.h"
 #include "game/pause.h"
+#include "game/pregame.h"
 #include "game/pstat.h"
 #include "game/records/state.h"
 #include "graphics/object.h"
@@ -69,6 +70,10 @@ void samplearrows()
 
 void showdrive(Task* task)
 {
+    // Shown over the field the resume has set up: the resume's settle steps
+    // the officials, and one who spots the ball during the summary would take
+    // the camera's target off the arrows.
+    if (TASK_findbyroutine(GAME_resumetask) != nullptr) return;
     // The summary runs the task list each frame: once is enough.
     static bool shown = false;
     TASK_remove(task);

@@ -1,7 +1,7 @@
 // The scoreboard box over the field as the seeded demo game shows it: a
-// frame presented between plays shows the box in the demo prim's colour, a
-// frame of a live play shows none, except in the last two minutes of a half,
-// when the box stays up.  A task of the game thread, added once the game's
+// frame presented between plays, the play-calling screen aside, shows the
+// box in the demo prim's colour, a frame of a live play shows none, except
+// in the last two minutes of a half, when the box stays up.  A task of the game thread, added once the game's
 // start has emptied the task list, ties each presented frame to the state
 // the game drew it from.
 #include "devdata/demoset.h"
@@ -29,19 +29,20 @@ constexpr uint32_t LIVEINTERVAL = 5, DEADINTERVAL = 20;
 
 // The game's state as the game thread saw it at one frame's tasks.
 struct Seen {
-    bool live = false, late = false;
+    bool live = false, late = false, calling = false;
     int16_t period = 0;
 };
 
 bool operator==(const Seen& a, const Seen& b)
 {
-    return a.live == b.live && a.late == b.late && a.period == b.period;
+    return a.live == b.live && a.late == b.late && a.calling == b.calling && a.period == b.period;
 }
 
 Seen now()
 {
     const int16_t period = GAME_state.period;
-    return {(GAME_play.flags & PLAY_BALLLIVE) != 0, (period == 2 || period == 4) && GAME_state.timeleft <= 120, period};
+    return {(GAME_play.flags & PLAY_BALLLIVE) != 0, (period == 2 || period == 4) && GAME_state.timeleft <= 120,
+            GAME_play.playcallstate != 0, period};
 }
 
 // The box's pixels in the demo prim, clear of its texts: most of them in
@@ -124,6 +125,8 @@ TEST_F(GameEntry, TheScoreboardShowsBetweenPlaysAndLeavesForALivePlayUnlessLateI
     uint32_t dead = 0, deadboard = 0, live = 0, liveboard = 0, late = 0, lateboard = 0;
     for (const Sample& sample : samples) {
         if (sample.seen.period < 1 || sample.seen.period > 4) continue;
+        // The play-calling screen's header covers the box's place while it is up.
+        if (sample.seen.calling && !sample.seen.live) continue;
         if (!sample.seen.live) {
             ++dead;
             deadboard += sample.board;

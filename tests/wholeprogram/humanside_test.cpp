@@ -37,11 +37,13 @@ std::string keys(bool lefttoken, const std::string& extra)
     return text;
 }
 
-// The select key (D) pressed every second of the game's time from 2 s to 30 s.
+// The select key (D) pressed every second of the game's time from 2 s to
+// 120 s: the side calls its plays and snaps the ball with it, and after a
+// play the officials may spot the ball a good many seconds into the next.
 std::string selecting()
 {
     std::string text;
-    for (int ms = 2000; ms <= 30000; ms += 1000)
+    for (int ms = 2000; ms <= 120000; ms += 1000)
         text +=
             "game " + std::to_string(ms) + " keyboard down D\ngame " + std::to_string(ms + 200) + " keyboard up D\n";
     return text;

@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 170; // real time
-constexpr uint32_t FRAMES = 390;     // the game's time past the third call's opening, short of its delay of game
+constexpr uint32_t FRAMES = 400;     // the game's time past the third call's opening, short of its delay of game
 constexpr uint32_t DUMPEVERY = 50;
 
 // One key pressed at ms of the game's time, held 200 ms.
@@ -50,7 +50,7 @@ std::string menukeys(bool arcade, const char* token)
 
 struct PickRun {
     int code = -1;
-    std::vector<std::string> calls, plays, pbp;
+    std::vector<std::string> calls, plays, pbp, balls;
     std::vector<size_t> playsaftercall; // the PLAY lines seen before each call
 };
 
@@ -74,6 +74,7 @@ PickRun pickgame(const fs::path& set, const std::string& input, const fs::path& 
         }
         if (line.rfind("PLAY ", 0) == 0) out.plays.push_back(line);
         if (line.rfind("PBP ", 0) == 0) out.pbp.push_back(line);
+        if (line.rfind("BALL ", 0) == 0) out.balls.push_back(line);
     }
     return out;
 }
@@ -102,21 +103,24 @@ protected:
 
 TEST_F(PlayCallPick, TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns)
 {
-    // The select key every second of the game's time to 33 s: the return
-    // (its family, then the page's middle play), the first down's family,
-    // set and second play, then the snap; the third call opens at 34 s.
+    // The select key every second of the game's time from 2.5 s to 39.5 s:
+    // the return (its family, then the page's middle play), the first down's
+    // family, set and second play, then the snap at 39.5 s; the third call
+    // opens after the run.
     std::string keys = menukeys(false, "LEFT");
-    for (uint32_t ms = 2000; ms <= 33000; ms += 1000)
+    for (uint32_t ms = 2500; ms <= 39500; ms += 1000)
         keys += gamekey(ms, "D");
     const PickRun first = pickgame(set, keys, set / "first");
     ASSERT_EQ(first.code, 0);
     ASSERT_EQ(first.calls.size(), 2u) << "the third call waits for the keyboard";
     EXPECT_EQ(first.calls[0], "PLAYCALL offence 15 KICK RETURN defence 6 KICK OFF");
-    EXPECT_EQ(first.calls[1], "PLAYCALL offence 1 RUN 1 defence 3 BLITZ 0");
+    EXPECT_EQ(first.calls[1], "PLAYCALL offence 1 RUN 1 defence 1 COVER 1");
     EXPECT_EQ(first.playsaftercall, (std::vector<size_t>{0, 1})) << "each play called before it runs";
     ASSERT_EQ(first.plays.size(), 2u);
     ASSERT_EQ(first.pbp.size(), 2u);
     EXPECT_NE(first.pbp[1].find(" IS STOPPED BY "), std::string::npos) << "the run's carrier: " << first.pbp[1];
+    ASSERT_GE(first.balls.size(), 2u);
+    EXPECT_NE(first.balls[1].find(" handoff "), std::string::npos) << "the picked run's hand-off: " << first.balls[1];
 
     const PickRun second = pickgame(set, keys, set / "second");
     EXPECT_EQ(second.code, 0);
@@ -127,17 +131,17 @@ TEST_F(PlayCallPick, TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns)
 
 TEST_F(PlayCallPick, InArcadeTheSidesOpenOnTheirPlayPages)
 {
-    // The select key every second to 26 s: the kick-off's page and its
-    // kick, then the defence's page at the first down (its second cover)
-    // with one key.
+    // The select key every second from 2.7 s to 26.7 s: the kick-off's page
+    // and its kick, then the defence's page at the first down (its second
+    // cover) with one key, while the computer calls a pass.
     std::string keys = menukeys(true, "RIGHT");
-    for (uint32_t ms = 2000; ms <= 26000; ms += 1000)
+    for (uint32_t ms = 2700; ms <= 26700; ms += 1000)
         keys += gamekey(ms, "D");
     const PickRun arcade = pickgame(set, keys, set / "arcade");
     ASSERT_EQ(arcade.code, 0);
     ASSERT_GE(arcade.calls.size(), 2u);
     EXPECT_EQ(arcade.calls[0], "PLAYCALL offence 15 KICK RETURN defence 6 KICK OFF");
-    EXPECT_EQ(arcade.calls[1], "PLAYCALL offence 11 PASS 11 defence 1 COVER 1");
+    EXPECT_EQ(arcade.calls[1], "PLAYCALL offence 6 PASS 6 defence 1 COVER 1");
     ASSERT_GE(arcade.plays.size(), 2u);
     ASSERT_GE(arcade.pbp.size(), 2u);
     EXPECT_NE(arcade.pbp[1].find(" PASS "), std::string::npos) << "the computer's pass: " << arcade.pbp[1];

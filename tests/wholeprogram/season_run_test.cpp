@@ -7,8 +7,11 @@
 // the all-star week's menus and the week-20 list against golden frames).
 // The saved file is read by a reader of its own and written again byte for
 // byte by a second run.  A season the launcher plays at once is saved,
-// loaded, resumed and saved again unchanged.
+// loaded, resumed and saved again unchanged.  A user's week-1 game is played
+// on the field and booked.
+#include "frontend/usersettings.h"
 #include "frontend/week.h"
+#include "game/state.h"
 #include "league/pythonreader.h"
 #include "league/season.h"
 #include "league/seasonint.h"
@@ -18,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -41,6 +46,9 @@ constexpr uint32_t RESUMED = 2500;
 // A run that loads a file, resumes the season, saves it again and quits: a
 // frame limit past its keys.
 constexpr uint32_t RELOADFRAMES = 4000;
+// A user's game of 15-second quarters and the front end after it.
+constexpr uint16_t QUARTER = 15;
+constexpr uint32_t GAMEFRAMES = 7000;
 
 std::vector<Key> seasonwalk()
 {
@@ -321,6 +329,68 @@ TEST_F(SeasonRun, ASavedSeasonIsLoadedResumedAndSavedAgainUnchanged)
                                              support::walk_keyboard(support::LEAGUE_FIRSTKEY, keys), {}, 0, 300);
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.log.find("SEAS_load SEASON ACCEPTED"), std::string::npos);
+}
+
+// A new season whose games have 15-second quarters: the season takes its
+// quarter length from the game options when it begins.
+void launchshortquarters()
+{
+    USET_setu16(USET_QUARTERLENGTH, QUARTER);
+    GAME_state.quarterlength = QUARTER;
+    SEAS_launch();
+}
+
+// The user's week-1 game: the game list's first game is marked as a user's
+// with ENTER and SPACEBAR hands it to CONTROLLERselect, where every token
+// stays in the middle, so that the computer plays both sides on the field.
+// The week's other games are simulated first; the game's score is booked on
+// its return, which advances the week, and the game list shows again over
+// the week menu.  The run ends by its frame count on the game list.
+TEST_F(SeasonRun, AUsersWeekOneGameIsPlayedOnTheFieldAndBooked)
+{
+    seedgames();
+    const std::vector<Key> keys = {
+        {"SPACE", "PLAYweek"},                    // the week menu's SPACEBAR
+        {"RETURN"},                               // the first game is the user's
+        {"SPACE", "CONTROLLERselect", 100, 2500}, // it slides in
+        {"SPACE"},                                // no token on a side
+    };
+    std::memset(SEAS_record, 0, sizeof SEAS_record);
+    EXPECT_EQ(runkeys(keys, GAMEFRAMES, launchshortquarters), 0);
+    unsigned week = 99, home = 0, visitors = 0;
+    auto user = std::find_if(log.begin(), log.end(),
+                             [](const std::string& line) { return line.rfind("SEASON USER GAME ", 0) == 0; });
+    ASSERT_NE(user, log.end()) << "the user's game handed to the field";
+    ASSERT_EQ(std::sscanf(user->c_str(), "SEASON USER GAME %u %u %u", &week, &home, &visitors), 3) << *user;
+    EXPECT_EQ(week, 0u);
+    EXPECT_EQ(logged("GAME START 1 "), 1u);
+    auto end =
+        std::find_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("GAME END ", 0) == 0; });
+    ASSERT_NE(end, log.end()) << "the game ended";
+    int period = 0, homescore = 0, visitorscore = 0;
+    ASSERT_EQ(std::sscanf(end->c_str(), "GAME END %d %d-%d", &period, &homescore, &visitorscore), 3) << *end;
+    EXPECT_EQ(period, 8) << "the clock ran out";
+    EXPECT_EQ(logged("SEASON GAME 0 BOOKED " + std::to_string(homescore) + "-" + std::to_string(visitorscore)), 1u);
+
+    // The slot final with the game's score, the week advanced, the game list
+    // the front end's first screen after the game.
+    const uint8_t* played = nullptr;
+    for (uint32_t s = 0; s < SEAS_WEEKSLOTS; s++) {
+        const uint8_t* slot = SEAS_weekslot(0, s);
+        if (slot[SLOT_HOME] != SLOT_NOTEAM && SEAS_rosterteam(slot[SLOT_HOME]) == home &&
+            SEAS_rosterteam(slot[SLOT_VISITORS]) == visitors)
+            played = slot;
+    }
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played[SLOT_STATE] & 0x0F, SLOT_FINAL);
+    EXPECT_EQ(played[SLOT_HOMESCORE], homescore);
+    EXPECT_EQ(played[SLOT_VISITORSCORE], visitorscore);
+    EXPECT_EQ(SEAS_week(), 1u) << "the week advanced";
+    EXPECT_EQ(logged("SEASON WEEK 0 "), 1u);
+    std::vector<std::string> after;
+    for (auto line = end; line != log.end(); ++line)
+        if (line->rfind("SCREEN ", 0) == 0) after.push_back(line->substr(7, line->find('\n') - 7));
+    EXPECT_EQ(after, std::vector<std::string>{"PLAYweek"});
 }
 
 } // namespace
