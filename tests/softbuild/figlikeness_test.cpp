@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <limits>
 #include <string>
 
 namespace {
@@ -27,19 +26,6 @@ constexpr int32_t FIELD = 1 << 16; // one field unit
 constexpr int32_t FRAMES = 24;
 
 enum class Fault { none, cameraturned };
-
-// The game colour nearest to a colour, by the sum of squared differences.
-uint8_t nearestgamecolour(int32_t red, int32_t green, int32_t blue)
-{
-    const uint8_t* colours = SW_gamecolours();
-    int32_t best = std::numeric_limits<int32_t>::max(), found = 0;
-    for (int32_t i = 0; i < 256; ++i) {
-        const int32_t dr = colours[3 * i] - red, dg = colours[3 * i + 1] - green, db = colours[3 * i + 2] - blue;
-        const int32_t d = dr * dr + dg * dg + db * db;
-        if (d < best) best = d, found = i;
-    }
-    return uint8_t(found);
-}
 
 Fault camerafault = Fault::none;
 
@@ -79,7 +65,7 @@ support::PpmImage figures(Fault fault)
     swtest::SoftSceneRig rig(W, H);
     rig.put("sprites.dat", devdata::demo_archive("sprites.dat"));
     swtest::SoftSceneConditions c;
-    c.ground = nearestgamecolour(40, 110, 40);
+    c.ground = swtest::nearestgamecolour(40, 110, 40);
     c.focal = 600;
     EXPECT_TRUE(rig.begin(c)) << rig.failed;
     const ArchiveHandle archive = ARC_open("sprites.dat", devdata::DEMO_SPRITEENTRIES * devdata::ARCHIVE_ENTRYBYTES);

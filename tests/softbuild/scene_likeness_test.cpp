@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 
 namespace {
@@ -25,19 +24,6 @@ std::filesystem::path othergolden(const char* name)
 {
     return std::filesystem::path(__FILE__).parent_path().parent_path() / "scene" / "golden" /
            (std::string(name) + ".ppm");
-}
-
-// The game colour nearest to a colour, by the sum of squared differences.
-uint8_t nearest(int32_t red, int32_t green, int32_t blue)
-{
-    const uint8_t* colours = SW_gamecolours();
-    int32_t best = std::numeric_limits<int32_t>::max(), found = 0;
-    for (int32_t i = 0; i < 256; ++i) {
-        const int32_t dr = colours[3 * i] - red, dg = colours[3 * i + 1] - green, db = colours[3 * i + 2] - blue;
-        const int32_t d = dr * dr + dg * dg + db * db;
-        if (d < best) best = d, found = i;
-    }
-    return uint8_t(found);
 }
 
 support::PpmImage image(const swtest::SoftSceneRig& rig)
@@ -76,7 +62,7 @@ support::PpmImage field(const FieldScene& scene, Fault fault)
     c.teams[0] = 0;
     c.teams[1] = 1;
     c.seed = 2024;
-    c.ground = nearest(scene.red, scene.green, scene.blue);
+    c.ground = swtest::nearestgamecolour(scene.red, scene.green, scene.blue);
     c.focal = 600;
     swtest::SoftSceneRig rig(W, H);
     EXPECT_TRUE(rig.begin(c)) << rig.failed;
@@ -138,7 +124,7 @@ support::PpmImage objects(Fault fault)
 {
     constexpr int32_t DEFAULTSCALE = 0xD555; // this program's model scale for the other's model units
     swtest::SoftSceneConditions c;
-    c.ground = nearest(40, 90, 40);
+    c.ground = swtest::nearestgamecolour(40, 90, 40);
     c.focal = 600;
     c.seed = 4242;
     swtest::SoftSceneRig rig(W, H);

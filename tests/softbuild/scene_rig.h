@@ -47,6 +47,19 @@
 
 namespace swtest {
 
+// The game colour nearest to a colour, by the sum of squared differences.
+inline uint8_t nearestgamecolour(int32_t red, int32_t green, int32_t blue)
+{
+    const uint8_t* colours = SW_gamecolours();
+    int32_t best = INT32_MAX, found = 0;
+    for (int32_t i = 0; i < 256; ++i) {
+        const int32_t dr = colours[3 * i] - red, dg = colours[3 * i + 1] - green, db = colours[3 * i + 2] - blue;
+        const int32_t d = dr * dr + dg * dg + db * db;
+        if (d < best) best = d, found = i;
+    }
+    return uint8_t(found);
+}
+
 struct SoftSceneConditions {
     uint8_t precipitation = WX_RAIN; // WX_RAIN, WX_SNOW, or WX_SKY for none
     uint16_t sky = devdata::DEMO_SWSKIES + 1;

@@ -176,14 +176,7 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
     EXPECT_EQ(std::vector<uint8_t>(saved, saved + EDIT_SLOTBYTES),
               std::vector<uint8_t>(SLANTPLAY, SLANTPLAY + EDIT_SLOTBYTES));
     EXPECT_STREQ(reinterpret_cast<const char*>(PROF_playof(&alice, 0, 1) + EDIT_NAMEAT), "EMPTY");
-    std::filesystem::path file;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(set))
-        if (entry.path().filename() == "ALICE.PRO0") file = entry.path();
-    ASSERT_FALSE(file.empty());
-    UserProfile copy = alice;
-    copy.bytes[PROF_SAVEDAT] = 0; // the file's copy was made before the flag was set
-    const std::vector<uint8_t> bytes = support::read_file(file);
-    EXPECT_TRUE(bytes == support::profile_file(copy) || bytes == support::profile_file(alice));
+    EXPECT_FALSE(support::profile_savedfile(set, "ALICE", alice).empty()) << "her file holds her bytes";
 }
 
 // The second run, from her file as the first run leaves it: the start-up
