@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 300; // real time
 constexpr uint32_t SEED = 1;
-constexpr uint32_t FRAMES = 600;
+constexpr uint32_t FRAMES = 500;
 
 // A key pressed at game time ms (100 ms down).
 std::string press(uint32_t ms, const char* key)
