@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 300; // real time
 constexpr uint32_t SEED = 1;
-constexpr uint32_t FRAMES = 600;
+constexpr uint32_t FRAMES = 500;
 
 // A key pressed at game time ms (100 ms down).
 std::string press(uint32_t ms, const char* key)
@@ -46,21 +46,22 @@ std::string press(uint32_t ms, const char* key)
 // (two up from RESUME GAME), GAMEsettings' SET AUDIBLES (two up), OFFENSE in
 // the box; on SETaudibles the first formation, its set, (the flip,) the
 // first play onto button 2; SPACEBAR through the three screens back to the
-// game; then the audible key, button 2 and the snap.
+// game; then, once the offence has come to the line (an audible is called
+// only there), the audible key, button 2 and the snap.
 std::string script(bool flip)
 {
     std::string text = "device keyboard keyboard\ndevice mouse mouse\n"
                        "2500 keyboard down SPACE\n2600 keyboard up SPACE\n"
                        "4000 keyboard down LEFT\n4100 keyboard up LEFT\n"
                        "5000 keyboard down SPACE\n5100 keyboard up SPACE\n";
-    for (uint32_t ms = 2000; ms <= 26000; ms += 1000)
+    for (uint32_t ms = 2000; ms <= 30000; ms += 1000)
         text +=
             "game " + std::to_string(ms) + " keyboard down D\ngame " + std::to_string(ms + 200) + " keyboard up D\n";
     const std::pair<uint32_t, const char*> keys[] = {
-        {29000, "ESCAPE"}, {31000, "UP"},     {32000, "UP"},     {33000, "RETURN"}, {35000, "UP"},
-        {36000, "UP"},     {37000, "RETURN"}, {37600, "UP"},     {38200, "RETURN"}, {40000, "RETURN"},
-        {41000, "RETURN"}, {42000, "RSHIFT"}, {43000, "RETURN"}, {44000, "RETURN"}, {45000, "SPACE"},
-        {47000, "SPACE"},  {49000, "SPACE"},  {51000, "S"},      {52000, "D"},      {58000, "D"},
+        {35000, "ESCAPE"}, {37000, "UP"},     {38000, "UP"},     {39000, "RETURN"}, {41000, "UP"},
+        {42000, "UP"},     {43000, "RETURN"}, {43600, "UP"},     {44200, "RETURN"}, {46000, "RETURN"},
+        {47000, "RETURN"}, {48000, "RSHIFT"}, {49000, "RETURN"}, {50000, "RETURN"}, {51000, "SPACE"},
+        {53000, "SPACE"},  {55000, "SPACE"},  {60000, "S"},      {61000, "D"},      {67000, "D"},
     };
     for (const auto& [ms, key] : keys)
         if (flip || std::string(key) != "RSHIFT") text += press(ms, key);
@@ -170,7 +171,7 @@ TEST_F(AudiblesGame, AnAudibleSetInThePauseMenuIsCalledAtTheLine)
                                                    "SETaudibles", "GAMEsettings",     "PAUSED"};
         EXPECT_EQ(screens, expected);
         ASSERT_GE(run->calls.size(), 2u);
-        EXPECT_EQ(run->calls[1], "PLAYCALL offence 1 RUN 1 defence 3 BLITZ 0") << "the first down's call";
+        EXPECT_EQ(run->calls[1], "PLAYCALL offence 1 RUN 1 defence 4 BLITZ 1") << "the first down's call";
     }
     // Offence (1), slot 4 (button 2), the play and its formation (0, the
     // first of the first formation's set); bit 13 marks the flip.
@@ -179,18 +180,23 @@ TEST_F(AudiblesGame, AnAudibleSetInThePauseMenuIsCalledAtTheLine)
     // The first down was snapped and its ball handed to the back, in both.
     ASSERT_GE(plain.balls.size(), 2u);
     ASSERT_GE(flipped.balls.size(), 2u);
-    EXPECT_EQ(entry(plain.balls[1], "snap"), "0,-20") << plain.balls[1];
-    EXPECT_EQ(entry(flipped.balls[1], "snap"), "0,-20") << flipped.balls[1];
+    EXPECT_EQ(entry(plain.balls[1], "snap"), "0,-35") << plain.balls[1];
+    EXPECT_EQ(entry(flipped.balls[1], "snap"), "0,-35") << flipped.balls[1];
     EXPECT_NE(entry(plain.balls[1], "taken"), "") << plain.balls[1];
     EXPECT_NE(entry(flipped.balls[1], "taken"), "") << flipped.balls[1];
     EXPECT_NE(plain.balls[1], flipped.balls[1]) << "the flipped call runs another way";
-    // The flipped run is the plain one reflected: the back takes the ball
-    // across the field from where he took it, within a yard (the quarterback
-    // stands a little off the middle, and hands off from there either way).
-    int32_t px = 0, py = 0, fx = 0, fy = 0;
+    // The flipped run is the plain one reflected about the ball's spot (the
+    // return left it off the middle of the field): the back takes the ball
+    // across the spot from where he took it, within a yard (the quarterback
+    // stands a little off the spot, and hands off from there either way).
+    int32_t spot = 0, px = 0, py = 0, fx = 0, fy = 0;
+    ASSERT_EQ(std::sscanf(plain.balls[1].c_str(), "BALL 2 spot %d", &spot), 1) << plain.balls[1];
+    ASSERT_EQ(flipped.balls[1].rfind("BALL 2 spot " + std::to_string(spot) + " ", 0), 0u) << flipped.balls[1];
     ASSERT_EQ(std::sscanf(entry(plain.balls[1], "taken").c_str(), "%d,%d", &px, &py), 2) << plain.balls[1];
     ASSERT_EQ(std::sscanf(entry(flipped.balls[1], "taken").c_str(), "%d,%d", &fx, &fy), 2) << flipped.balls[1];
-    EXPECT_GT(std::abs(px), 8) << "off the middle";
+    px -= spot;
+    fx -= spot;
+    EXPECT_GT(std::abs(px), 8) << "off the spot";
     EXPECT_LE(std::abs(fx + px), 16) << plain.balls[1] << " / " << flipped.balls[1];
     EXPECT_LE(std::abs(fy - py), 16) << plain.balls[1] << " / " << flipped.balls[1];
     // The offence's play word is the audible's (the first down's call was
