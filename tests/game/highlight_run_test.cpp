@@ -118,7 +118,9 @@ void samplecorner(Viewport* view)
 }
 
 // Once the game runs: the sampling camera routine, and the first play's
-// highlight queued once the play is recorded.
+// highlight queued once the play is recorded, while the post-play step still
+// shows the whistle's events (the statistics' commit queues it before then;
+// an event queued after the next play is set waits for the next whistle).
 void watchgame(Task*)
 {
     if (GAME_mainview != nullptr && GAME_mainview->camera != samplecorner && SCENE_hooks.cameraframe != nullptr &&
@@ -126,7 +128,8 @@ void watchgame(Task*)
         camera = SCENE_hooks.cameraframe;
         SCENE_hooks.cameraframe = GAME_mainview->camera = samplecorner;
     }
-    if (!sampled.queued && GAME_reportedplays() >= 1 && REPLAY_g.available != 0 && REPLAY_g.recording == 0) {
+    if (!sampled.queued && GAME_reportedplays() >= 1 && REPLAY_g.available != 0 && REPLAY_g.recording == 0 &&
+        GAME_play.postplaytimer != 0) {
         sampled.queued = true;
         FieldEvent event = {GAME_highlightreplay, {0, 0, 0}, 1};
         MSG_queueevent(&event);
