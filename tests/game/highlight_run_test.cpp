@@ -10,6 +10,7 @@
 #include "game/records/state.h"
 #include "game/replayint.h"
 #include "game/state.h"
+#include "graphics/display.h"
 #include "host/framesink.h"
 #include "host/inputmachine.h"
 #include "host/inputscript.h"
@@ -30,6 +31,7 @@ using support::GameEntry;
 
 constexpr uint32_t FRAMES = 600;
 constexpr int32_t SKIPAFTER = 60;
+constexpr uint32_t CALLFROM = 2500, CALLEVERY = 1000, CALLHELD = 100, CALLTO = 60000;
 constexpr uint32_t CORNERW = 96, CORNERH = 32, CORNERINSET = 32;
 
 // Whether the frame shows the corner picture where it belongs: its white
@@ -62,10 +64,30 @@ struct Sampled {
     uint32_t last = 0;                 // the frame count at the last sample
     int32_t calls = 0;                 // calls since the corner went up
     int32_t skip = 0;                  // calls the select key is still held
+    uint32_t call = CALLFROM;          // the game's time of the next play-calling press
+    bool calling = false;              // the play-calling press is held
     std::vector<bool> highlight, game; // corner seen in the highlights' and the game's frames
 };
 Sampled sampled;
 ViewCallback camera = nullptr;
+
+// The keyboard plays the home side and calls its plays with its select key,
+// pressed each second of the game's time, but not while a highlight shows:
+// there the press would skip the highlight before a frame of it is shown.
+void callplays(int32_t keyboard, bool corner)
+{
+    const uint32_t ms = DISP_settings.fixedcount * DISP_settings.fixedstep * DISP_TICKMS;
+    if (sampled.calling && ms >= sampled.call - CALLEVERY + CALLHELD) {
+        HOST_inputkey(keyboard, HOST_inputkeycode("D"), false);
+        sampled.calling = false;
+    }
+    if (ms < sampled.call || sampled.call > CALLTO) return;
+    while (sampled.call <= ms)
+        sampled.call += CALLEVERY;
+    if (corner || sampled.skip > 0) return;
+    HOST_inputkey(keyboard, HOST_inputkeycode("D"), true);
+    sampled.calling = true;
+}
 
 void samplecorner(Viewport* view)
 {
@@ -73,6 +95,7 @@ void samplecorner(Viewport* view)
     const int32_t keyboard = HOST_inputfind("keyboard");
     if (sampled.skip > 0 && --sampled.skip == 0) HOST_inputkey(keyboard, HOST_inputkeycode("D"), false);
     const bool corner = RPH_corner() != nullptr;
+    callplays(keyboard, corner);
     const uint32_t count = HOST_framecount();
     if (corner != sampled.corner) {
         sampled.since = count;
@@ -95,7 +118,9 @@ void samplecorner(Viewport* view)
 }
 
 // Once the game runs: the sampling camera routine, and the first play's
-// highlight queued once the play is recorded.
+// highlight queued once the play is recorded, while the post-play step still
+// shows the whistle's events (the statistics' commit queues it before then;
+// an event queued after the next play is set waits for the next whistle).
 void watchgame(Task*)
 {
     if (GAME_mainview != nullptr && GAME_mainview->camera != samplecorner && SCENE_hooks.cameraframe != nullptr &&
@@ -103,7 +128,8 @@ void watchgame(Task*)
         camera = SCENE_hooks.cameraframe;
         SCENE_hooks.cameraframe = GAME_mainview->camera = samplecorner;
     }
-    if (!sampled.queued && GAME_reportedplays() >= 1 && REPLAY_g.available != 0 && REPLAY_g.recording == 0) {
+    if (!sampled.queued && GAME_reportedplays() >= 1 && REPLAY_g.available != 0 && REPLAY_g.recording == 0 &&
+        GAME_play.postplaytimer != 0) {
         sampled.queued = true;
         FieldEvent event = {GAME_highlightreplay, {0, 0, 0}, 1};
         MSG_queueevent(&event);
@@ -113,13 +139,8 @@ void watchgame(Task*)
 TEST_F(GameEntry, HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn)
 {
     seedgames();
-    // The keyboard plays the home side and calls its plays with its select
-    // key every second of the game's time.
-    std::string keys = "device keyboard keyboard\n";
-    for (uint32_t ms = 2000; ms <= 60000; ms += 1000)
-        keys +=
-            "game " + std::to_string(ms) + " keyboard down D\ngame " + std::to_string(ms + 100) + " keyboard up D\n";
-    script(keys);
+    // The keyboard's presses come from the sampling camera routine.
+    script("device keyboard keyboard\n");
     sampled = {};
     camera = nullptr;
     // The game start clears the task list before it makes its ball: the
