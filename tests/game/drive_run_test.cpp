@@ -106,22 +106,13 @@ TEST_F(GameEntry, TheDriveSummaryStepsThroughThePlaysAndPlayGoesOn)
     script("device keyboard keyboard\n"
            "4500 keyboard down DOWN\n4600 keyboard up DOWN\n"
            "5500 keyboard down ESCAPE\n5600 keyboard up ESCAPE\n");
-    // The game start makes its ball after it has cleared the task list: the
-    // summary is queued then, once.
-    static void (*makeball)(DisplayLayer*, const ModelCreate*);
-    static bool asked;
-    makeball = SCENE_hooks.createball;
-    asked = false;
-    SCENE_hooks.createball = [](DisplayLayer* parent, const ModelCreate* record) {
-        makeball(parent, record);
-        if (asked) return;
-        asked = true;
-        TASK_add(showdrive, 60, 1);
-    };
+    // The summary is queued once the game has started.
     std::vector<uint8_t> image = devdata::demo_savedgame();
     image[0] = 1;
-    EXPECT_EQ(resume(FRAMES, image), 0);
-    SCENE_hooks.createball = makeball;
+    {
+        support::OnBallMade drive([] { TASK_add(showdrive, 60, 1); });
+        EXPECT_EQ(resume(FRAMES, image), 0);
+    }
     EXPECT_EQ(logged("DRIVE 1/3 RUN BY"), 1u);
     EXPECT_EQ(logged("DRIVE 2/3 PASS BY"), 1u);
     EXPECT_TRUE(leftbykey) << "ESC ended the summary";

@@ -143,19 +143,18 @@ TEST_F(GameEntry, HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn)
     script("device keyboard keyboard\n");
     sampled = {};
     camera = nullptr;
-    // The game start clears the task list before it makes its ball: the
-    // sampling task is added then.
-    static void (*makeball)(DisplayLayer*, const ModelCreate*);
-    makeball = SCENE_hooks.createball;
-    SCENE_hooks.createball = [](DisplayLayer* parent, const ModelCreate* record) {
-        makeball(parent, record);
-        TASK_removebyroutine(watchgame);
-        TASK_add(watchgame, 1, 0);
-    };
+    // The sampling task, added with every ball the game makes.
     std::vector<uint8_t> image = devdata::demo_savedgame();
     image[0] = 1;
-    EXPECT_EQ(resume(FRAMES, image, support::gameentrykeyboardhome), 0);
-    SCENE_hooks.createball = makeball;
+    {
+        support::OnBallMade sampling(
+            [] {
+                TASK_removebyroutine(watchgame);
+                TASK_add(watchgame, 1, 0);
+            },
+            true);
+        EXPECT_EQ(resume(FRAMES, image, support::gameentrykeyboardhome), 0);
+    }
     if (camera != nullptr) SCENE_hooks.cameraframe = camera;
     const size_t highlights = logged("REPLAY highlight ");
     std::string plays;

@@ -18,7 +18,6 @@ using support::GameEntry;
 
 constexpr uint32_t FRAMES = 60;
 
-void (*makeball)(DisplayLayer*, const ModelCreate*) = nullptr;
 // What the records held when the start made its ball, after the pictures
 // (the objects are gone with the run's heap).
 struct Seen {
@@ -30,9 +29,8 @@ struct Seen {
 Seen seen[2][4] = {};
 uint8_t teams[2] = {};
 
-void ballandlook(DisplayLayer* parent, const ModelCreate* record)
+void look()
 {
-    makeball(parent, record);
     for (int32_t side = 0; side < 2; ++side) {
         teams[side] = GAME_teams[side].info[0];
         for (int32_t n = 0; n < 4; ++n) {
@@ -45,10 +43,10 @@ void ballandlook(DisplayLayer* parent, const ModelCreate* record)
 
 TEST_F(GameEntry, EachSideGetsItsNameAndHelmetPicturesForTheGame)
 {
-    makeball = SCENE_hooks.createball;
-    SCENE_hooks.createball = ballandlook;
-    EXPECT_EQ(resume(FRAMES, devdata::demo_savedgame()), 0);
-    SCENE_hooks.createball = makeball;
+    {
+        support::OnBallMade looking(look, true);
+        EXPECT_EQ(resume(FRAMES, devdata::demo_savedgame()), 0);
+    }
     std::set<DisplayObject*> distinct;
     struct Want {
         int32_t first; // entry less the team id; -1 a copy

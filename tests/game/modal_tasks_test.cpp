@@ -57,20 +57,12 @@ void showdrive(Task* task)
 TEST_F(GameEntry, TheDriveSummaryRunsTheFieldsTasksEachTick)
 {
     script("device keyboard keyboard\n");
-    static void (*makeball)(DisplayLayer*, const ModelCreate*);
-    static bool asked;
-    makeball = SCENE_hooks.createball;
-    asked = false;
-    SCENE_hooks.createball = [](DisplayLayer* parent, const ModelCreate* record) {
-        makeball(parent, record);
-        if (asked) return;
-        asked = true;
-        TASK_add(showdrive, 60, 1);
-    };
     std::vector<uint8_t> image = devdata::demo_savedgame();
     image[0] = 1;
-    EXPECT_EQ(resume(FRAMES, image), 0);
-    SCENE_hooks.createball = makeball;
+    {
+        support::OnBallMade drive([] { TASK_add(showdrive, 60, 1); });
+        EXPECT_EQ(resume(FRAMES, image), 0);
+    }
     EXPECT_EQ(logged("DRIVE 1/1 RUN BY"), 1u);
     EXPECT_TRUE(closedbytask) << "the summary ran the task " << taskruns << " times";
     EXPECT_EQ(logged("GAME END 1 "), 1u) << "play went on to the run's end";
@@ -99,18 +91,10 @@ TEST_F(GameEntry, TheReplayViewerRunsTheFieldsTasksEachTick)
     replayfile = support::demo_replay();
     script("device keyboard keyboard\n"
            "9000 keyboard down ESCAPE\n9100 keyboard up ESCAPE\n");
-    static void (*makeball)(DisplayLayer*, const ModelCreate*);
-    static bool added;
-    makeball = SCENE_hooks.createball;
-    added = false;
-    SCENE_hooks.createball = [](DisplayLayer* parent, const ModelCreate* record) {
-        makeball(parent, record);
-        if (added) return;
-        added = true;
-        TASK_add(viewingtask, 60, 0);
-    };
-    EXPECT_EQ(launch(700, loadreplay), 0);
-    SCENE_hooks.createball = makeball;
+    {
+        support::OnBallMade viewing([] { TASK_add(viewingtask, 60, 0); });
+        EXPECT_EQ(launch(700, loadreplay), 0);
+    }
     EXPECT_EQ(logged("GAME START 9 resume 1"), 1u);
     EXPECT_GT(viewingruns, 30u) << "the task came due while the replay was shown";
     EXPECT_EQ(logged("SCREEN MAINmenu"), 2u) << "the main menu came back";

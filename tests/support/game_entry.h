@@ -16,6 +16,7 @@
 #include "host/log.h"
 #include "input/ctrl.h"
 #include "platform/task.h"
+#include "scene/hooks.h"
 #include "scene/stadium.h"
 #include "support/scriptrun.h"
 
@@ -102,6 +103,34 @@ inline void gameentrykeyboardhome(uint8_t* image)
     image[CONTROLLERS + 1] = 0xFF;
     image[SIDES + slot] = 0;
 }
+
+// Runs a routine of the test when the game's start makes its ball: the start
+// has emptied the task list by then, so a task the routine adds stays.  Once
+// only, unless asked for every ball; the hook goes back with the guard.
+class OnBallMade {
+public:
+    explicit OnBallMade(void (*routine)(), bool everyball = false)
+    {
+        made = SCENE_hooks.createball;
+        run = routine;
+        every = everyball;
+        done = false;
+        SCENE_hooks.createball = [](DisplayLayer* parent, const ModelCreate* record) {
+            made(parent, record);
+            if (done && !every) return;
+            done = true;
+            run();
+        };
+    }
+    ~OnBallMade() { SCENE_hooks.createball = made; }
+    OnBallMade(const OnBallMade&) = delete;
+    OnBallMade& operator=(const OnBallMade&) = delete;
+
+private:
+    static inline void (*made)(DisplayLayer*, const ModelCreate*) = nullptr;
+    static inline void (*run)() = nullptr;
+    static inline bool every = false, done = false;
+};
 
 // Run is the program's own run, as for ScriptedRunOn.
 template <class Run>
