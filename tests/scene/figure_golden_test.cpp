@@ -11,6 +11,7 @@
 #include "spritefixture.h"
 #include "support/d3d_screen.h"
 #include "support/golden.h"
+#include "support/scene_cast.h"
 
 namespace {
 
@@ -46,20 +47,8 @@ protected:
     DisplayObject* figure(DisplayLayer* layer, uint16_t type, const SpriteSet* set, uint16_t id, int32_t x, int32_t y,
                           uint16_t heading, DisplayObject* leader = nullptr, uint32_t cache = 0)
     {
-        FigureCreate record = {};
-        record.set = set;
-        record.selector = id;
-        record.cachewidth = 16;
-        record.cacheheight = 32;
-        record.x = x * FIELD;
-        record.y = y * FIELD;
-        record.size = 256;
-        record.cachecount = cache;
-        record.templateobject = leader;
-        record.flags = FIGC_TEX16;
-        DisplayObject* object = OBJ_create(layer, type, &record);
+        DisplayObject* object = support::scene_figure(layer, type, set, id, x, y, heading, leader, cache, FIGC_TEX16);
         EXPECT_NE(object, nullptr);
-        if (object && !leader) static_cast<FigureInstance*>(object->instance)->script.heading = heading;
         return object;
     }
 

@@ -13,6 +13,7 @@
 #include "scene/figure.h"
 #include "softbuild/scene_rig.h"
 #include "support/likeness.h"
+#include "support/scene_cast.h"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +44,8 @@ void figurecamera(Viewport* view)
 DisplayObject* figure(DisplayLayer* layer, uint16_t type, const SpriteSet* set, uint16_t id, int32_t x, int32_t y,
                       uint16_t heading, DisplayObject* leader = nullptr, uint32_t cache = 0)
 {
-    FigureCreate record = {};
-    record.set = set;
-    record.selector = id;
-    record.cachewidth = 16;
-    record.cacheheight = 32;
-    record.x = x * FIELD;
-    record.y = y * FIELD;
-    record.size = 256;
-    record.cachecount = cache;
-    record.templateobject = leader;
-    DisplayObject* object = OBJ_create(layer, type, &record);
+    DisplayObject* object = support::scene_figure(layer, type, set, id, x, y, heading, leader, cache);
     EXPECT_NE(object, nullptr);
-    if (object && !leader) static_cast<FigureInstance*>(object->instance)->script.heading = heading;
     return object;
 }
 

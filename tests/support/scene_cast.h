@@ -7,10 +7,34 @@
 #include "graphics/object.h"
 #include "onfield/actor.h"
 #include "scene/anim.h"
+#include "scene/figure.h"
 #include "scene/stadium.h"
 #include "scene/uniform.h"
 
 namespace support {
+
+// A figure of the figures scene: sprite id of the set at (x, y) field units,
+// facing its heading, or a copy led by another; cache frames kept when asked.
+inline DisplayObject* scene_figure(DisplayLayer* layer, uint16_t type, const SpriteSet* set, uint16_t id, int32_t x,
+                                   int32_t y, uint16_t heading, DisplayObject* leader = nullptr, uint32_t cache = 0,
+                                   uint8_t flags = 0)
+{
+    constexpr int32_t FIELDUNIT = 1 << 16;
+    FigureCreate record = {};
+    record.set = set;
+    record.selector = id;
+    record.cachewidth = 16;
+    record.cacheheight = 32;
+    record.x = x * FIELDUNIT;
+    record.y = y * FIELDUNIT;
+    record.size = 256;
+    record.cachecount = cache;
+    record.templateobject = leader;
+    record.flags = flags;
+    DisplayObject* object = OBJ_create(layer, type, &record);
+    if (object && !leader) static_cast<FigureInstance*>(object->instance)->script.heading = heading;
+    return object;
+}
 
 inline void scene_placeplayers()
 {
