@@ -230,7 +230,7 @@ std::vector<DemoEntry> demo_readentries()
     range("model01.dat", 3, 6, DemoKind::model);
     range("model01.dat", DEMO_GRASS, DEMO_GRASS + 9, DemoKind::model);
     range("model01.dat", DEMO_PROPS, DEMO_PROPS + 1, DemoKind::model);
-    range("model01.dat", DEMO_LINEMODEL, DEMO_CARTMODEL, DemoKind::model);
+    range("model01.dat", DEMO_FIELDSIDEMODEL, DEMO_CARTMODEL, DemoKind::model);
     range("pix01.dat", DEMO_SECONDTEXTURE, DEMO_SECONDTEXTURE, DemoKind::secondtexture);
     // The player figures: glyph sets, palette tails, texture sources, models;
     // per team code (and 65) the uniform's sources and palette pairs.
@@ -282,7 +282,7 @@ std::vector<DemoEntry> demo_swreadentries()
         entries.push_back({"model01.dat", int32_t(stands), DemoKind::swmodel});
     entries.push_back({"model01.dat", int32_t(DEMO_PROPS), DemoKind::swmodel});
     entries.push_back({"model01.dat", int32_t(DEMO_PROPS) + 1, DemoKind::swmodel});
-    for (uint32_t entry : {DEMO_LINEMODEL, DEMO_CARTMODEL})
+    for (uint32_t entry : {DEMO_FIELDSIDEMODEL, DEMO_LINEMODEL, DEMO_CARTMODEL})
         entries.push_back({"model01.dat", int32_t(entry), DemoKind::swmodel});
     for (int32_t k = 0; k < 5; ++k)
         entries.push_back({"holding.dat", DEMO_SWGRASS + 3 * k, DemoKind::swtileset});

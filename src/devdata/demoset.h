@@ -376,9 +376,9 @@ void demo_tourprims(std::map<uint32_t, PrimDesc>& prims);
 // sideline marker 6, grass at DEMO_GRASS + 2k with its markings on the next
 // entry, props DEMO_PROPS (a bench) and DEMO_PROPS + 1 (a drinks table), the
 // first-down line DEMO_LINEMODEL and the injury cart DEMO_CARTMODEL (our
-// numbers).
+// numbers), and the field-side object's close-up points DEMO_FIELDSIDEMODEL.
 constexpr uint32_t DEMO_STADIUMMODEL = 90;
-constexpr uint32_t DEMO_LINEMODEL = 46, DEMO_CARTMODEL = 47;
+constexpr uint32_t DEMO_FIELDSIDEMODEL = 45, DEMO_LINEMODEL = 46, DEMO_CARTMODEL = 47;
 constexpr uint32_t DEMO_GRASS = 208;
 constexpr uint32_t DEMO_PROPS = 292;
 void demo_stadiummembers(std::vector<ArchiveMember>& models);

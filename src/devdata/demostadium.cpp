@@ -255,6 +255,24 @@ ModelShape injurycart()
     return b.model;
 }
 
+// The field-side object's model (at the default scale): no faces to speak of
+// (it is never drawn), only the focus camera's close-up points, each looking
+// from its first point toward its second.  0 and 1 high over either side line
+// at midfield (the pause, the halftime and the play-calling shots), 2 and 3
+// the same lower, 4 and 5 low behind either kicking line.
+ModelShape fieldside()
+{
+    Builder b{{}, unitsayard(1.0f)};
+    b.flat({0, 0, 0}, -0.1f, -0.1f, 0.1f, 0.1f);
+    b.point({-45.0f, -10.0f, 15.0f}, {0.0f, 0.0f, 0.0f});
+    b.point({45.0f, 10.0f, 15.0f}, {0.0f, 0.0f, 0.0f});
+    b.point({-36.0f, -5.0f, 6.0f}, {0.0f, 0.0f, 0.0f});
+    b.point({36.0f, 5.0f, 6.0f}, {0.0f, 0.0f, 0.0f});
+    b.point({-20.0f, -35.0f, 5.0f}, {0.0f, -10.0f, 0.0f});
+    b.point({20.0f, 35.0f, 5.0f}, {0.0f, 10.0f, 0.0f});
+    return b.model;
+}
+
 // Props of a side line at scale 64: 292 a team bench, 293 a drinks table.
 ModelShape prop(bool bench)
 {
@@ -287,6 +305,7 @@ void demo_stadiummembers(std::vector<ArchiveMember>& models)
     models[4] = stored_member(make_model(goalpost(true)));
     models[5] = stored_member(make_model(pylon()));
     models[6] = stored_member(make_model(marker()));
+    models[DEMO_FIELDSIDEMODEL] = stored_member(make_model(fieldside()));
     models[DEMO_LINEMODEL] = stored_member(make_model(firstdownline()));
     models[DEMO_CARTMODEL] = stored_member(make_model(injurycart()));
     models[DEMO_PROPS] = stored_member(make_model(prop(true)));
@@ -302,6 +321,7 @@ std::vector<std::pair<uint32_t, ModelShape>> demo_stadiummodels()
     models.emplace_back(4, goalpost(true));
     models.emplace_back(5, pylon());
     models.emplace_back(6, marker());
+    models.emplace_back(DEMO_FIELDSIDEMODEL, fieldside());
     models.emplace_back(DEMO_LINEMODEL, firstdownline());
     models.emplace_back(DEMO_CARTMODEL, injurycart());
     models.emplace_back(DEMO_PROPS, prop(true));

@@ -107,7 +107,9 @@ std::vector<uint8_t> demo_swmodels()
         uint32_t at = entry;
         for (uint32_t k = 0; k < 3; ++k)
             if (entry == DEMO_STADIUMMODEL + 2 * k) at = DEMO_SWSTANDS[k];
-        members[at] = stored_member(demo_swmodel(model, 1.0f, DEMO_SWSTADIUMSCALE));
+        // The field-side points are at the default scale, not the stadium's.
+        const float points = entry == DEMO_FIELDSIDEMODEL ? DEMO_SWSTADIUMSCALE / 8.0f : DEMO_SWSTADIUMSCALE;
+        members[at] = stored_member(demo_swmodel(model, 1.0f, points));
     }
     return make_archive(members).bytes;
 }

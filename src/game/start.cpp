@@ -96,6 +96,7 @@ constexpr uint32_t PRESSMASK = 0x90000;
 constexpr uint32_t OFFENCEBOOKBYTES = 74800, DEFENCEBOOKBYTES = 18000;
 constexpr int32_t COACHENTRY = 139, GLYPHENTRY = 140;
 constexpr int32_t DEMOVIEWS[4] = {0, 2, 3, 7};
+constexpr uint32_t FIELDSIDEMODEL = 45; // "model01.dat": the close-ups' points
 
 // The main view's ordering-table layers.
 void mainlayers(OrderingTable* table)
@@ -372,6 +373,13 @@ intptr_t GAME_start(int32_t)
     PLAY_chooseteamplaybooks();
     PCALL_create(field.overlaylayer, field.holding);
     PLAY_initbooks(OFFENCEBOOKBYTES, DEFENCEBOOKBYTES, field.pictures, COACHENTRY, GLYPHENTRY);
+
+    // Step 20: the field-side object, the target of the focus camera's
+    // close-ups.  It belongs to no layer, so it is never drawn: only its
+    // points are read.
+    const ModelCreate fieldside = {0, MODEL_CREATETEXMEMORY, nullptr, FIELDSIDEMODEL, field.models};
+    field.fieldside = OBJ_createunlinked(MODEL_TYPE, &fieldside);
+    if (field.fieldside != nullptr) OBJ_show(field.fieldside);
 
     // Steps 21-22.
     scatterplayers();

@@ -127,6 +127,9 @@ void game_teardown()
     PLAY_freeart();
     EDIT_freepanel();
     FIG_freepalettes();
+    // The field-side object is in no layer: no layer's end takes it.
+    if (field.fieldside != nullptr) OBJ_destroyunlinked(field.fieldside);
+    field.fieldside = nullptr;
     OBJ_destroylayer(field.scenelayer);
     OBJ_destroylayer(field.overlaylayer);
     field.scenelayer = field.overlaylayer = nullptr;

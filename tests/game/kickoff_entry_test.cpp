@@ -6,19 +6,30 @@
 // and the post-play timer at 1, calling each book's kick play, or reports a
 // book without one and keeps no call; the opening kick-off exchanges the
 // sides when side 0 kicks and turns the field when the toss's end word is 1.
+// The focus camera's close-ups look from the field-side object's points: the
+// resumed game's opening, a kick-off's set-up and the pause and halftime
+// scenes.
+#include "game/fieldmode.h"
+#include "game/gamesettings.h"
 #include "game/modes.h"
+#include "game/pauseint.h"
 #include "game/playstate.h"
 #include "game/pregame.h"
+#include "game/records/state.h"
 #include "game/savedgame.h"
 #include "game/sequence.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "onfield/actor.h"
+#include "onfield/records/camera.h"
 #include "platform/bytes.h"
 #include "platform/mode.h"
 #include "platform/task.h"
 #include "plays/playbook.h"
 #include "plays/records.h"
+#include "scene/model.h"
+#include "scene/sceneobj.h"
+#include "scene/view.h"
 #include "support/game_entry.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +64,33 @@ void looktask(Task* task)
     if (look) look();
 }
 
+// Where the viewport's camera stands and which way it looks, and where the
+// field-side object's point says a focus camera on it must.
+struct Shot {
+    bool focus = false;
+    int32_t x = 0, y = 0, z = 0;
+    int32_t wantx = 0, wanty = 0, wantz = 0;
+};
+
+Shot shotat(uint8_t point)
+{
+    Shot shot;
+    const auto* camera = static_cast<const CameraRecord*>(GAME_mainview->cameradata);
+    shot.focus = SCENE_focuscam != nullptr && camera->mode == CAM_MODEFOCUS;
+    shot.x = camera->x, shot.y = camera->y, shot.z = camera->z;
+    int32_t p[3] = {}, q[3] = {};
+    if (GAME_field.fieldside != nullptr) MODEL_getpoint(GAME_field.fieldside, p, q, point);
+    const int32_t sign = VIEW_isflipped(GAME_mainview) ? -1 : 1;
+    shot.wantx = sign * p[0], shot.wanty = sign * p[1], shot.wantz = p[2];
+    return shot;
+}
+
+Shot opening; // the resumed game's camera before its first task
+
 intptr_t resumeandlook(int32_t slots)
 {
     const intptr_t result = GAME_resumemode(slots);
+    if (GAME_moderecord.mode == GAME_frame) opening = shotat(4);
     if (GAME_moderecord.mode == GAME_frame) TASK_add(looktask, 1, 0);
     return result;
 }
@@ -171,6 +206,65 @@ TEST_F(KickoffEntry, TheOpeningKickOffFollowsTheTossWords)
         EXPECT_EQ(after[0], c.turned ? -before[0] : before[0]) << at;
         EXPECT_EQ(after[1], c.turned ? -before[1] : before[1]) << at;
         EXPECT_EQ(logged("KICKOFF kicker " + std::to_string(sides[1])), 1u) << at;
+    }
+}
+
+TEST_F(KickoffEntry, TheFocusCameraLooksFromTheFieldSideObjectsPoints)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        uint8_t point;
+        bool focus;
+    };
+    const Case cases[] = {
+        {"a kick-off's set-up", [] { GAME_focusfieldside(); }, 4, true},
+        {"the pause scene",
+         [] {
+             PAUSE_current.sceneform = 0;
+             PAUSE_showframe(1);
+         },
+         0, true},
+        {"the halftime scene",
+         [] {
+             PAUSE_current.sceneform = 1;
+             PAUSE_showframe(1);
+         },
+         1, true},
+        {"the pause scene put away",
+         [] {
+             PAUSE_showframe(1);
+             PAUSE_showframe(0);
+         },
+         0, false},
+    };
+    opening = {};
+    std::vector<Shot> shots;
+    bool created = false, firstcall = true;
+    resumeandtake([&] {
+        created = GAME_field.fieldside != nullptr;
+        firstcall = SCENE_focuscam == nullptr;
+        for (const Case& c : cases) {
+            c.act();
+            shots.push_back(shotat(c.point));
+        }
+        SCENE_stopfocuscam();
+    });
+    ASSERT_TRUE(created) << "the set-up makes the field-side object";
+    EXPECT_TRUE(opening.focus) << "a resumed game opens on the field-side object";
+    EXPECT_EQ(opening.x, opening.wantx);
+    EXPECT_EQ(opening.y, opening.wanty);
+    EXPECT_TRUE(firstcall) << "the resume task ends the opening shot";
+    ASSERT_EQ(shots.size(), std::size(cases));
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const Case& c = cases[i];
+        const Shot& shot = shots[i];
+        EXPECT_EQ(shot.focus, c.focus) << c.what;
+        if (!c.focus) continue;
+        EXPECT_NE(shot.wantz, 0) << c.what << ": the point lies above the field";
+        EXPECT_EQ(shot.x, shot.wantx) << c.what;
+        EXPECT_EQ(shot.y, shot.wanty) << c.what;
+        EXPECT_EQ(shot.z, shot.wantz) << c.what;
     }
 }
 
