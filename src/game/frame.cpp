@@ -12,6 +12,7 @@
 #include "game/playreport.h"
 #include "game/playstate.h"
 #include "game/postplay.h"
+#include "game/pregame.h"
 #include "game/presnap.h"
 #include "game/pstat.h"
 #include "game/replay.h"
@@ -297,6 +298,7 @@ void GAME_showfinal()
         OBJ_show(final);
         GAME_field.final = final;
     }
+    GAME_focusfieldside();
     GAME_field.finalstate = 2;
     GAME_field.finaltime = DISP_gameticks;
     GAME_moderecord.mode = GAME_finalmode;

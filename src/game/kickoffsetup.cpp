@@ -49,7 +49,6 @@ constexpr ControllerButtons FIELDPRESSMASK = 0x90000;
 constexpr int32_t KICKDEFAULT = 2; // a book's default kick formation
 constexpr uint8_t OFFICIALASSIGN = 61;
 constexpr uint8_t MARKERASSIGN = 67;
-constexpr uint32_t FIELDSIDEFOCUS = 4; // the focus camera's mode on the field-side object
 
 // The drive whose recap has been queued, so that a later free kick (the
 // second half's) does not show it again.
@@ -245,9 +244,9 @@ void GAME_forgetrecap()
     recapstart = recapside = -1;
 }
 
-void GAME_focusfieldside()
+void GAME_focusfieldside(uint32_t point)
 {
     SCENE_stopfocuscam();
     INJ_stopcamera();
-    if (GAME_field.fieldside != nullptr) SCENE_startfocuscam(GAME_field.fieldside, FIELDSIDEFOCUS);
+    if (GAME_field.fieldside != nullptr) SCENE_startfocuscam(GAME_field.fieldside, point);
 }

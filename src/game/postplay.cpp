@@ -10,10 +10,12 @@
 #include "game/lineup.h"
 #include "game/penalty.h"
 #include "game/playbyplay.h"
+#include "game/pregame.h"
 #include "game/pstat.h"
 #include "game/rules.h"
 #include "game/state.h"
 #include "game/team.h"
+#include "graphics/display.h"
 #include "platform/framestate.h"
 
 namespace {
@@ -130,6 +132,9 @@ void MSG_periodendevent(FieldEvent* event)
     removepanels();
     RULE_startperiod();
     MSG_showbanner(MSG_periodbanner(GAME_state.period >= 6 ? 6 : ended), 0);
+    // A period of play to come opens on a field-side close-up, its point
+    // chosen by the game's own ticks.
+    if (GAME_state.period <= 4) GAME_focusfieldside((DISP_gameticks & 1) == 0 ? 4 : 5);
     hold(event);
 }
 

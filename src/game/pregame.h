@@ -67,7 +67,9 @@ extern uint32_t GAME_walkonspots[2][2][11];
 extern const uint32_t GAME_kickoffspots[2][11];
 // Forgets the recap already queued (a new game).
 void GAME_forgetrecap();
-// The field-side close-up while the teams line up for a kick-off: the focus
-// camera (and the injured player's) stopped, then the focus camera started
-// again on the field-side object.
-void GAME_focusfieldside();
+// The field-side close-up while the teams line up for a kick-off (point 4),
+// at a period's end (4 or 5) and over the "FINAL" box: the focus camera (and
+// the injured player's) stopped, then the focus camera started again on the
+// field-side object at the point.
+constexpr uint32_t GAME_FIELDSIDEFOCUS = 4;
+void GAME_focusfieldside(uint32_t point = GAME_FIELDSIDEFOCUS);
