@@ -469,7 +469,7 @@ TEST_F(SoftModelTest, TheDemoSetsModelsAreTaken)
         OBJ_destroy(layer, object);
         ++models;
     }
-    EXPECT_EQ(models, 13u); // with the first-down line and the injury cart
+    EXPECT_EQ(models, 14u); // with the first-down line, the injury cart and the field-side points
     EXPECT_TRUE(HOST_logtaken().empty());
     ARC_close(demo);
 }
