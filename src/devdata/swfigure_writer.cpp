@@ -217,11 +217,16 @@ std::vector<uint8_t> plain(uint16_t width, uint16_t height, uint8_t (*texel)(uin
     return make_swimage(width, height, texels);
 }
 
-uint8_t teamcolour(int32_t team)
+const uint8_t* teamhue(int32_t team)
 {
     static const uint8_t HUES[8][3] = {{200, 30, 30},  {30, 60, 190}, {20, 140, 50}, {230, 140, 20},
                                        {120, 40, 150}, {0, 140, 150}, {150, 20, 60}, {90, 90, 90}};
-    const uint8_t* h = HUES[team % 8];
+    return HUES[team % 8];
+}
+
+uint8_t teamcolour(int32_t team)
+{
+    const uint8_t* h = teamhue(team);
     return demo_swcolour(h[0], h[1], h[2]);
 }
 
@@ -297,6 +302,12 @@ void demo_swfiguremembers(std::vector<ArchiveMember>& models)
     for (char c = '.'; c <= 'Z'; ++c)
         small.push_back(smallrows(c));
     models[185] = stored_member(make_swglyphsheet(small));
+}
+
+std::array<uint8_t, 3> demo_swjersey(int32_t team)
+{
+    const uint8_t index = teamcolour(team) - 32; // the cube's entries, red slowest
+    return {uint8_t((index >> 4) * 85), uint8_t((index >> 2 & 3) * 85), uint8_t((index & 3) * 85)};
 }
 
 std::vector<uint8_t> demo_swteamset(int32_t team)

@@ -68,6 +68,9 @@ constexpr int32_t DEMO_SWTEAMSETS = 4048;
 constexpr int32_t DEMO_SWOFFICIALSET = 4174;
 void demo_swuniformmembers(std::vector<ArchiveMember>& igt, uint32_t teams);
 std::vector<uint8_t> demo_swteamset(int32_t team);
+// The colour of a team's jerseys in pigskinsw's game colours, as red, green
+// and blue (the cube's levels of demo_swcolour).
+std::array<uint8_t, 3> demo_swjersey(int32_t team);
 std::vector<uint8_t> demo_swofficialset();
 
 } // namespace devdata

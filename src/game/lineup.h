@@ -81,7 +81,8 @@ int32_t LINEUP_positionfits(int32_t slotcode, int32_t position);
 void LINEUP_resetplayers(int32_t side);
 // Every player of both sides fresh.
 void LINEUP_clearfatigue();
-// Copies roster slot's player into the side's actor at the field position.
+// Copies roster slot's player into the side's actor at the field position
+// and dresses the actor's figure with his appearance.
 void LINEUP_putplayer(int32_t side, int32_t fieldposition, int32_t slot);
 // The rating the player at a field position plays with (attribute index
 // counted from WGT: 2 STR .. 18 INJ).

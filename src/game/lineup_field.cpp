@@ -14,6 +14,7 @@
 #include "onfield/records/coll.h"
 #include "platform/rand.h"
 #include "plays/records.h"
+#include "scene/uniform.h"
 
 #include <cstring>
 
@@ -114,6 +115,27 @@ int32_t LINEUP_fieldrating(const ActorRecord* actor, int32_t slot, int32_t attri
     return r;
 }
 
+namespace {
+
+// The player's appearance on his side's figure: his name (its 13 bytes need
+// no terminator), jersey number, height and uniform dirt.  Without it the
+// figure stays undressed, and undressed figures are not drawn.
+void LINEUP_dressfigure(DisplayObject* figure, int32_t side, int32_t slot)
+{
+    const uint8_t* record = GAME_teams[side].players[slot];
+    char name[PLAYER_NAMEBYTES + 1] = {};
+    std::memcpy(name, record + PLAYER_NAME, PLAYER_NAMEBYTES);
+    const UniformLook look = {name,
+                              0,
+                              static_cast<uint8_t>(side),
+                              record[PLAYER_HGT],
+                              record[PLAYER_JERSEY],
+                              GAME_teams[side].game[slot].dirt};
+    UNI_dressplayer(figure, &look);
+}
+
+} // namespace
+
 void LINEUP_putplayer(int32_t side, int32_t fieldposition, int32_t slot)
 {
     side &= 1;
@@ -148,6 +170,7 @@ void LINEUP_putplayer(int32_t side, int32_t fieldposition, int32_t slot)
     int32_t own = record[PLAYER_POSITION] & PLAYER_POSITIONMASK;
     if (actor->figure != nullptr && actor->role >= ROLE_LT && actor->role <= ROLE_RT && actor->role == own)
         COLL_setshape(actor->figure, &COLL_LINEMANSHAPE);
+    if (actor->figure != nullptr) LINEUP_dressfigure(actor->figure, side, slot);
     actor->runblocking = clampbyte(actor->runblocking + static_cast<int32_t>(RAND_range(30)) - 15);
     actor->tackling = clampbyte(actor->tackling + static_cast<int32_t>(RAND_range(30)) - 15);
     if (GAME_state.style == 1) ACT_arcadeboost(side, fieldposition);

@@ -10,8 +10,11 @@
 // figures where the two programs draw alike (pixel kinds, as the colours
 // come from each program's own art), and do not with the camera turned by
 // 3 degrees or a player left out.
+#include "game/lineup.h"
 #include "host/log.h"
+#include "league/roster.h"
 #include "softbuild/scene_game.h"
+#include "softbuild/uniform.h"
 #include "support/likeness.h"
 #include "support/ppm.h"
 
@@ -214,6 +217,27 @@ TEST(SoftSceneGame, TheSceneHasTheOtherProgramsLayoutWhereTheProgramsAgreeAndFau
                 << " figure pixels where the left-out player stands";
         }
     }
+}
+
+// Putting a roster player on the field dresses his figure: his side's kind,
+// jersey number and height, and his name (all 13 bytes, no terminator).
+TEST(SoftSceneGame, PuttingAPlayerOnTheFieldDressesHisFigure)
+{
+    swtest::SoftSceneRig rig(W, H);
+    swtest::SoftSceneGame game(rig);
+    ASSERT_TRUE(game.build(support::SceneConditions{})) << rig.failed;
+    constexpr int32_t SIDE = 1, POSITION = 4, SLOT = 7;
+    uint8_t* record = GAME_teams[SIDE].players[SLOT];
+    std::memcpy(record + PLAYER_NAME, "ABCDEFGHIJKLM", PLAYER_NAMEBYTES);
+    record[PLAYER_JERSEY] = 88;
+    record[PLAYER_HGT] = 76;
+    LINEUP_putplayer(SIDE, POSITION, SLOT);
+    ASSERT_NE(ACT_slots[SIDE][POSITION], nullptr);
+    const auto* figure = static_cast<const SoftUniformCharacter*>(ACT_slots[SIDE][POSITION]->figure->instance);
+    EXPECT_EQ(figure->kind, SIDE);
+    EXPECT_EQ(figure->number, 88);
+    EXPECT_EQ(figure->scale, 8 * 76 - 106);
+    EXPECT_NE(figure->materials[0], nullptr);
 }
 
 } // namespace scenegame

@@ -4,8 +4,10 @@
 // set-up makes every field surface, model and pointer image in this
 // program's layouts: nothing is reported by the scene's create operations.  The game's 8-bit
 // frames show the game palette's colours, not black, and the field's flat
-// green (the demo settings leave field detail off) below the horizon.
+// green (the demo settings leave field detail off) below the horizon, and
+// the players in their teams' jerseys.
 #include "devdata/demoset.h"
+#include "devdata/swfigure_writer.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
 #include "support/program_walk.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -68,8 +71,14 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
     EXPECT_EQ(run.log.find("ERROR"), std::string::npos) << run.log;
 
     // The in-game frames: many colours, and black at most where the field's
-    // surroundings are.
+    // surroundings are; the players, in their jerseys, are on the field.
     int fieldframes = 0;
+    std::ptrdiff_t jerseys = 0;
+    std::set<uint32_t> teamcolours;
+    for (uint8_t team : devdata::DEMO_SAVEDTEAMS) {
+        const std::array<uint8_t, 3> c = devdata::demo_swjersey(team);
+        teamcolours.insert(uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2]);
+    }
     for (uint32_t frame : {FRAMES - DUMPEVERY, FRAMES}) {
         char name[32];
         std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
@@ -84,8 +93,11 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
         const auto lower = image.rgb.begin() + static_cast<std::ptrdiff_t>(image.rgb.size() / 2);
         const auto field = std::count(lower, image.rgb.end(), 0x1E5018u);
         if (field * 5 > (image.rgb.end() - lower) * 2) ++fieldframes;
+        jerseys = std::max(jerseys, std::count_if(image.rgb.begin(), image.rgb.end(),
+                                                  [&](uint32_t p) { return teamcolours.count(p) != 0; }));
     }
     EXPECT_GE(fieldframes, 1) << "neither in-game frame shows the field";
+    EXPECT_GT(jerseys, 1000) << "neither in-game frame shows the players' jerseys";
     fs::remove_all(set);
 }
 
