@@ -383,6 +383,14 @@ BookFormation formation(const FormationLayout& layout, const std::string& prefix
     f.layout = layout;
     f.prefix = prefix;
     f.label = label;
+    // Each slot's role is its player's position, the variant counting the
+    // slots of that position before it (the depth charts fill by roles).
+    for (uint32_t slot = 0; slot < 11; ++slot) {
+        uint8_t variant = 0;
+        for (uint32_t before = 0; before < slot; ++before)
+            variant += layout.ids[before] == layout.ids[slot] ? 1 : 0;
+        f.roles[slot] = static_cast<uint8_t>(variant << 5 | layout.ids[slot]);
+    }
     return f;
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -154,6 +155,13 @@ TEST_F(PauseMenu, AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn)
     const size_t swap = run.find("SUBS SWAP 0 offence ");
     ASSERT_NE(swap, std::string::npos) << "the two players changed places";
     EXPECT_NE(run.find("PLAY ", swap), std::string::npos) << "play went on after the menu";
+    // The home side's next snap is taken by the quarterback chosen in.
+    int out = -1, in = -1, snapper = -1;
+    ASSERT_EQ(std::sscanf(run.lines[swap].c_str(), "SUBS SWAP 0 offence %d %d", &out, &in), 2);
+    const size_t snap = run.find("SNAP 0 ", swap);
+    ASSERT_NE(snap, std::string::npos);
+    ASSERT_EQ(std::sscanf(run.lines[snap].c_str(), "SNAP 0 %d", &snapper), 1);
+    EXPECT_EQ(snapper, in) << run.lines[swap];
 }
 
 TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox)
