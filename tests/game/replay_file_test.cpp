@@ -224,12 +224,8 @@ TEST_F(ReplayFile, AReplayShownInsideAGameGivesTheRunningGameBack)
 TEST_F(ReplayFile, AFileWithPairBitsLoadsAsAnyOther)
 {
     ASSERT_EQ(REPLAY_save(), 1);
-    support::ReplayDesc desc = support::demo_replaydesc();
-    for (support::ReplayFrameDesc& frame : desc.frames) {
-        frame.pair[0] = 3;
-        frame.pair[1] = 7;
-    }
-    const std::vector<uint8_t> file = support::write_replayfile(devdata::demo_savedgame(), desc);
+    const std::vector<uint8_t> file =
+        support::write_replayfile(devdata::demo_savedgame(), support::replay_withpair(3, 7));
     ASSERT_EQ(file.size(), size_t{REPLAY_FILEBYTES});
     EXPECT_EQ(BYTES_le32(file.data() + SAVEDGAME_BYTES + RPB_FRAMES + 12) >> 22, 3u | 7u << 5);
     std::memcpy(chunk(), file.data(), file.size());

@@ -8,7 +8,6 @@
 #include "game/replayint.h"
 
 #include "devdata/demoset.h"
-#include "devdata/replay_writer.h"
 #include "graphics/object.h"
 #include "graphics/objtypes.h"
 #include "host/log.h"
@@ -21,6 +20,7 @@
 #include "softbuild/uniform.h"
 #include "support/anim_banks.h"
 #include "support/heap_fixture.h"
+#include "support/irsv_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -215,14 +215,12 @@ TEST_F(SoftFigurePairs, ReplayFilesOfEitherProgramShowTheirOwnPairsOnly)
     REPLAY_init();
     const struct {
         const char* name;
-        uint8_t pair[2];
+        support::ReplayDesc recorded;
         int32_t a, b; // the recorded indices shown linked; -1 for none
-    } cases[] = {{"pigskin3d's file", {31, 31}, -1, -1}, {"a file with pair bits", {6, 2}, 6, 11 + 2}};
+    } cases[] = {{"pigskin3d's file", support::replay_withoutpairs(), -1, -1},
+                 {"a file with pair bits", support::replay_withpair(6, 2), 6, 11 + 2}};
     for (const auto& c : cases) {
-        devdata::ReplayDesc desc = devdata::demo_replaydesc();
-        for (devdata::ReplayFrameDesc& frame : desc.frames)
-            std::copy(c.pair, c.pair + 2, frame.pair);
-        const std::vector<uint8_t> buffer = devdata::write_replaybuffer(desc);
+        const std::vector<uint8_t> buffer = support::write_replaybuffer(c.recorded);
         ASSERT_EQ(buffer.size(), size_t{REPLAY_BUFFERBYTES});
         std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
         for (int32_t i = 0; i < REPLAY_PLAYERS; ++i)
