@@ -1,8 +1,8 @@
 // The season's statistics screens pushed over a screen on the demo league
 // after three simulated weeks: their tables as the list cells show them,
-// the choices that rebuild them, goldens of PLAYERstats, TEAMstandings and
-// SCOUTINGreport (whole 640 x 480 screens in the block font, whose
-// capitals only are drawn), and the way back.
+// the choices that rebuild them, goldens of PLAYERstats (the whole 640 x
+// 480 screen), TEAMstandings and SCOUTINGreport (the middle of the layout)
+// in the block font, whose capitals only are drawn, and the way back.
 #include "devdata/demoset.h"
 #include "devdata/roster_writer.h"
 #include "frontend/femode.h"
@@ -45,13 +45,6 @@ using frontscreens::FrontScreens;
 
 class StatScreens : public FrontScreens {
 protected:
-    // The screens whole, with their pictures along the top and beside the
-    // tables (a 256 x 192 display shows only the layout's middle).
-    StatScreens()
-    {
-        displaywidth = WIDTH;
-        displayheight = HEIGHT;
-    }
     static constexpr uint16_t WIDTH = 640, HEIGHT = 480;
 
     void SetUp() override
@@ -144,10 +137,16 @@ protected:
         }
         return "<no card>";
     }
-    // The last frame, every second point of every second row.
+    // The last frame; of a whole screen every second point of every second
+    // row.
     void golden(const std::string& name)
     {
         steps(20);
+        if (displaywidth != WIDTH) {
+            support::expectlastframe(std::filesystem::path(__FILE__).parent_path() / "golden", name, displaywidth,
+                                     displayheight);
+            return;
+        }
         HostFrame frame;
         ASSERT_TRUE(HOST_framelast(&frame)) << name;
         ASSERT_EQ(frame.width, WIDTH);
@@ -207,7 +206,18 @@ protected:
     DisplayObject* helmettable[FE_HELMETS] = {};
 };
 
-TEST_F(StatScreens, PlayerStatsRankTheLeagueAndFollowTheChoices)
+// PLAYERstats whole, its title band and the card's portrait outside the
+// middle 256 x 192 of the layout.
+class WholeStatScreens : public StatScreens {
+protected:
+    WholeStatScreens()
+    {
+        displaywidth = WIDTH;
+        displayheight = HEIGHT;
+    }
+};
+
+TEST_F(WholeStatScreens, PlayerStatsRankTheLeagueAndFollowTheChoices)
 {
     playweeks(3);
     open(FE_playerstatsopen, &FE_playerstatsscreen);
