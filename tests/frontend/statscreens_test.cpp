@@ -1,7 +1,8 @@
 // The season's statistics screens pushed over a screen on the demo league
 // after three simulated weeks: their tables as the list cells show them,
-// the choices that rebuild them, goldens of PLAYERstats, TEAMstandings and
-// SCOUTINGreport, and the way back.
+// the choices that rebuild them, goldens of PLAYERstats (the whole 640 x
+// 480 screen), TEAMstandings and SCOUTINGreport (the middle of the layout)
+// in the block font, whose capitals only are drawn, and the way back.
 #include "devdata/demoset.h"
 #include "devdata/roster_writer.h"
 #include "frontend/femode.h"
@@ -19,6 +20,7 @@
 #include "graphics/picture.h"
 #include "graphics/portrait.h"
 #include "graphics/prm.h"
+#include "host/framesink.h"
 #include "input/keymap.h"
 #include "league/quicksim.h"
 #include "league/roster.h"
@@ -43,6 +45,8 @@ using frontscreens::FrontScreens;
 
 class StatScreens : public FrontScreens {
 protected:
+    static constexpr uint16_t WIDTH = 640, HEIGHT = 480;
+
     void SetUp() override
     {
         FrontScreens::SetUp();
@@ -133,11 +137,26 @@ protected:
         }
         return "<no card>";
     }
+    // The last frame; of a whole screen every second point of every second
+    // row.
     void golden(const std::string& name)
     {
         steps(20);
-        support::expectlastframe(std::filesystem::path(__FILE__).parent_path() / "golden", name, screentest::WIDTH,
-                                 screentest::HEIGHT);
+        if (displaywidth != WIDTH) {
+            support::expectlastframe(std::filesystem::path(__FILE__).parent_path() / "golden", name, displaywidth,
+                                     displayheight);
+            return;
+        }
+        HostFrame frame;
+        ASSERT_TRUE(HOST_framelast(&frame)) << name;
+        ASSERT_EQ(frame.width, WIDTH);
+        ASSERT_EQ(frame.height, HEIGHT);
+        std::vector<uint32_t> points;
+        for (uint32_t y = 0; y < HEIGHT; y += 2)
+            for (uint32_t x = 0; x < WIDTH; x += 2)
+                points.push_back(HOST_framergb(frame, x, y));
+        support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", name, points, WIDTH / 2,
+                              HEIGHT / 2);
     }
     void back()
     {
@@ -187,7 +206,18 @@ protected:
     DisplayObject* helmettable[FE_HELMETS] = {};
 };
 
-TEST_F(StatScreens, PlayerStatsRankTheLeagueAndFollowTheChoices)
+// PLAYERstats whole, its title band and the card's portrait outside the
+// middle 256 x 192 of the layout.
+class WholeStatScreens : public StatScreens {
+protected:
+    WholeStatScreens()
+    {
+        displaywidth = WIDTH;
+        displayheight = HEIGHT;
+    }
+};
+
+TEST_F(WholeStatScreens, PlayerStatsRankTheLeagueAndFollowTheChoices)
 {
     playweeks(3);
     open(FE_playerstatsopen, &FE_playerstatsscreen);

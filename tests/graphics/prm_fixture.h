@@ -186,17 +186,17 @@ protected:
     void SetUp() override
     {
         PrmTest::SetUp();
-        screen.start(DISPLAYWIDTH, DISPLAYHEIGHT);
+        screen.start(displaywidth, displayheight);
         // The fixture's table and packet buffer give way to the frame render's.
         RENDER_destroyotable(table);
         table = nullptr;
         RENDER_freepackets();
         ASSERT_TRUE(screen.open());
-        static constexpr ViewportInit SCREEN = {DISPLAYWIDTH, DISPLAYHEIGHT, 16, 7, 56, 72, 600, 3};
-        VIEW_init(&SCREEN);
+        const ViewportInit init = {displaywidth, displayheight, 16, 7, 56, 72, 600, 3};
+        VIEW_init(&init);
         VIEW_setbackground(&VIEW_root, 0, 0, 0);
         OBJ_settypetable(&OBJ_fetypetable);
-        screenview = support::screen_viewport(DISPLAYWIDTH, DISPLAYHEIGHT, 0);
+        screenview = support::screen_viewport(displaywidth, displayheight, 0);
         ASSERT_NE(screenview, nullptr);
     }
     void TearDown() override
@@ -209,6 +209,9 @@ protected:
     // when none was presented.
     static std::vector<uint32_t> lastframe() { return support::lastpresentedframe(); }
 
+    // The display's size: a test that shows whole 640 x 480 screens sets it
+    // in its constructor.
+    uint16_t displaywidth = DISPLAYWIDTH, displayheight = DISPLAYHEIGHT;
     Viewport* screenview = nullptr;
     support::D3DScreen screen;
 };

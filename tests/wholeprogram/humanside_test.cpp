@@ -7,7 +7,9 @@
 // the home side takes its first timeout at the first dead ball; with its
 // select key pressed every second of the game's own time (script lines timed
 // by the game), it calls its plays and the game plays on, the same way every
-// run.  The runs are cut short by PIGSKIN_FRAMES.
+// run; at the line its snap waits for its snap key, and a signal call, the
+// snap and the timeout key are taken from it.  The runs are cut short by
+// PIGSKIN_FRAMES.
 #include "devdata/demoset.h"
 #include "support/program_folder.h"
 #include "support/support.h"
@@ -49,9 +51,28 @@ std::string selecting()
     return text;
 }
 
+// A key pressed at ms of the game's time, held 200 ms.
+std::string gamekey(uint32_t ms, const char* key)
+{
+    return "game " + std::to_string(ms) + " keyboard down " + key + "\ngame " + std::to_string(ms + 200) +
+           " keyboard up " + key + "\n";
+}
+
+// The select key every second of the game's time from 2.8 s to 29.8 s: the
+// kick-off's return and, at the first scrimmage down, a family, a set and
+// the page's second play, all picked before the ball is spotted for it.
+std::string calling()
+{
+    std::string text;
+    for (uint32_t ms = 2800; ms <= 29800; ms += 1000)
+        text += gamekey(ms, "D");
+    return text;
+}
+
 struct GameRun {
     int code = -1;
-    std::vector<std::string> plays, timeouts, calls;
+    std::vector<std::string> plays, timeouts, calls, snaps, pbp;
+    std::vector<size_t> snapsbeforetimeout; // the SNAP lines seen before each timeout
     std::string end;
 };
 
@@ -69,7 +90,12 @@ GameRun playgame(const fs::path& set, const std::string& input)
     std::istringstream lines(program.log);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("PLAY ", 0) == 0) out.plays.push_back(line);
-        if (line.rfind("TIMEOUT ", 0) == 0) out.timeouts.push_back(line);
+        if (line.rfind("TIMEOUT ", 0) == 0) {
+            out.timeouts.push_back(line);
+            out.snapsbeforetimeout.push_back(out.snaps.size());
+        }
+        if (line.rfind("SNAP ", 0) == 0) out.snaps.push_back(line);
+        if (line.rfind("PBP ", 0) == 0) out.pbp.push_back(line);
         if (line.rfind("PLAYCALL ", 0) == 0) out.calls.push_back(line);
         if (line.rfind("GAME END", 0) == 0) out.end = line;
     }
@@ -105,6 +131,39 @@ TEST_F(HumanSide, TheHomeSidesSnapWaitsForTheKeyboardAndItsTimeoutKeyIsReported)
     ASSERT_FALSE(timeout.timeouts.empty());
     EXPECT_EQ(timeout.timeouts[0], "TIMEOUT 0 2");
     EXPECT_LE(timeout.plays.size(), 1u);
+}
+
+// At the first scrimmage down the keyboard's side has called its play; its
+// snap then waits for its snap key (D) until the play clock runs out, with
+// no key the delay of game comes instead.  With the keys, the side makes a
+// signal call (F) at the line, snaps the ball with D, and its timeout key
+// (T), held from then on, takes its first timeout at the dead ball after
+// the play.
+TEST_F(HumanSide, AtTheLineTheSnapWaitsForItsKeyAndTheTimeoutKeyStopsTheNextDeadBall)
+{
+    const GameRun waiting = playgame(set, keys(true, calling()));
+    ASSERT_EQ(waiting.code, 0);
+    ASSERT_GE(waiting.calls.size(), 2u);
+    EXPECT_EQ(waiting.calls[1].rfind("PLAYCALL offence 1 RUN 1 ", 0), 0u)
+        << "the keyboard's call: " << waiting.calls[1];
+    EXPECT_TRUE(waiting.snaps.empty()) << waiting.snaps[0];
+    EXPECT_EQ(waiting.plays.size(), 1u) << "only the kick-off was played";
+    ASSERT_GE(waiting.pbp.size(), 2u);
+    EXPECT_EQ(waiting.pbp[1], "PBP DELAY OF GAME ON #60 OFFENSE.");
+
+    std::string line = calling() + gamekey(31800, "F");
+    for (uint32_t ms = 33800; ms <= 35800; ms += 1000)
+        line += gamekey(ms, "D");
+    const GameRun snapped = playgame(set, keys(true, line + "game 37000 keyboard down T\n"));
+    ASSERT_EQ(snapped.code, 0);
+    ASSERT_GE(snapped.calls.size(), 2u);
+    EXPECT_EQ(snapped.calls[1], waiting.calls[1]);
+    ASSERT_FALSE(snapped.snaps.empty());
+    EXPECT_EQ(snapped.snaps[0].rfind("SNAP 0 ", 0), 0u) << "the keyboard's side snapped: " << snapped.snaps[0];
+    ASSERT_EQ(snapped.plays.size(), 2u);
+    ASSERT_EQ(snapped.timeouts.size(), 1u);
+    EXPECT_EQ(snapped.timeouts[0], "TIMEOUT 0 2");
+    EXPECT_EQ(snapped.snapsbeforetimeout[0], 1u) << "the timeout came at the dead ball after the snapped play";
 }
 
 TEST_F(HumanSide, KeysTimedByTheGameCallTheKeyboardSidesPlaysTheSameWayEveryRun)

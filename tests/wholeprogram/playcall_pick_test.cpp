@@ -5,18 +5,20 @@
 // kick-off's receivers) the keyboard picks the return from its play page
 // and, at the first scrimmage down, a family, a set and the page's second
 // play, snapping the ball after it; the computer calls the other side.  Each
-// call is reported with both plays, the picked run is played (its carrier
-// stopped in the play-by-play) and the next call waits for the keyboard
-// when the run is cut short; a second run gives the same frames.  In ARCADE
-// the sides open on their play pages: the keyboard on the kicking side
-// kicks off and, at the first down, picks its defence with one key; on the
-// receiving side it returns the kick-off and gets its first down's call.
+// call is reported with both plays, the picked run is played (its hand-off
+// and its carrier stopped in the play-by-play) and the next call waits for
+// the keyboard; there the player pauses, quits the game from the pause menu
+// and the program from the main menu; a second run gives the same frames.
+// In ARCADE the sides open on their play pages: the keyboard on the kicking
+// side kicks off and, at the first down, picks its defence with one key; on
+// the receiving side it returns the kick-off and gets its first down's call.
 #include "devdata/demoset.h"
 #include "support/program_folder.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -27,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 170; // real time
-constexpr uint32_t FRAMES = 400;     // the game's time past the third call's opening, short of its delay of game
+constexpr uint32_t FRAMES = 400;     // ARCADE: the game's time past the second call
 constexpr uint32_t DUMPEVERY = 50;
 
 // One key pressed at ms of the game's time, held 200 ms.
@@ -48,21 +50,39 @@ std::string menukeys(bool arcade, const char* token)
            "\n4100 keyboard up " + token + "\n5000 keyboard down SPACE\n5100 keyboard up SPACE\n";
 }
 
+// ESC at ms of the game's time, then QUIT GAME (the last of the pause
+// menu's eleven items) and YES in its box; the main menu comes back.  The
+// host clock stands still while the seeded game runs, so the main menu's
+// ESC, YES and RETURN ("QUIT THE GAME?") are timed by it: they come after
+// the game however long it lasted.
+std::string quitkeys(uint32_t ms)
+{
+    std::string text = gamekey(ms, "ESCAPE");
+    for (uint32_t row = 0; row < 10; ++row)
+        text += gamekey(ms + 1500 + 500 * row, "DOWN");
+    text += gamekey(ms + 7000, "RETURN") + gamekey(ms + 9000, "DOWN") + gamekey(ms + 10000, "RETURN");
+    return text + "8000 keyboard down ESCAPE\n8100 keyboard up ESCAPE\n9000 keyboard down DOWN\n"
+                  "9100 keyboard up DOWN\n10000 keyboard down RETURN\n10100 keyboard up RETURN\n";
+}
+
 struct PickRun {
     int code = -1;
-    std::vector<std::string> calls, plays, pbp, balls;
+    std::vector<std::string> calls, plays, pbp, balls, screens, ends;
     std::vector<size_t> playsaftercall; // the PLAY lines seen before each call
 };
 
-PickRun pickgame(const fs::path& set, const std::string& input, const fs::path& dump)
+// A run of the game with the input; frames 0: no frame limit (the script
+// ends the program).
+PickRun pickgame(const fs::path& set, const std::string& input, const fs::path& dump, uint32_t frames = FRAMES)
 {
     support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
-    const std::string environment =
+    std::string environment =
         "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
         " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
         " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
-        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(FRAMES) + " PIGSKIN_DUMP=" + support::shell_quoted(dump) +
+        " PIGSKIN_SEED=1 PIGSKIN_DUMP=" + support::shell_quoted(dump) +
         " PIGSKIN_DUMP_EVERY=" + std::to_string(DUMPEVERY);
+    if (frames != 0) environment += " PIGSKIN_FRAMES=" + std::to_string(frames);
     const support::ProgramRun program = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
     PickRun out;
     out.code = program.code;
@@ -75,18 +95,22 @@ PickRun pickgame(const fs::path& set, const std::string& input, const fs::path& 
         if (line.rfind("PLAY ", 0) == 0) out.plays.push_back(line);
         if (line.rfind("PBP ", 0) == 0) out.pbp.push_back(line);
         if (line.rfind("BALL ", 0) == 0) out.balls.push_back(line);
+        if (line.rfind("SCREEN ", 0) == 0) out.screens.push_back(line.substr(7));
+        if (line.rfind("GAME END ", 0) == 0) out.ends.push_back(line);
     }
     return out;
 }
 
+// Every dumped frame, in order.
 std::vector<std::vector<uint8_t>> frames(const fs::path& dump)
 {
+    std::vector<fs::path> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dump))
+        names.push_back(entry.path());
+    std::sort(names.begin(), names.end());
     std::vector<std::vector<uint8_t>> out;
-    for (uint32_t frame = DUMPEVERY; frame <= FRAMES; frame += DUMPEVERY) {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
-        out.push_back(support::read_file(dump / name));
-    }
+    for (const fs::path& name : names)
+        out.push_back(support::read_file(name));
     return out;
 }
 
@@ -103,37 +127,46 @@ protected:
 
 TEST_F(PlayCallPick, TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns)
 {
-    // The select key every second of the game's time from 2.5 s to 39.5 s:
+    // The select key every second of the game's time from 2.8 s to 41 s:
     // the return (its family, then the page's middle play), the first down's
-    // family, set and second play, then the snap at 39.5 s; the third call
-    // opens after the run.
+    // family, set and second play, then the snap; the third call opens after
+    // the run and is up when ESC comes at 45 s.
     std::string keys = menukeys(false, "LEFT");
-    for (uint32_t ms = 2500; ms <= 39500; ms += 1000)
+    for (uint32_t ms = 2800; ms <= 41000; ms += 1000)
         keys += gamekey(ms, "D");
-    const PickRun first = pickgame(set, keys, set / "first");
-    ASSERT_EQ(first.code, 0);
+    keys += quitkeys(45000);
+    const PickRun first = pickgame(set, keys, set / "first", 0);
+    ASSERT_EQ(first.code, 0) << "the program quit from its main menu";
+    EXPECT_EQ(first.screens,
+              (std::vector<std::string>{"MAINmenu", "CONTROLLERselect", "PAUSED - player x", "MAINmenu"}));
+    ASSERT_EQ(first.ends.size(), 1u);
+    EXPECT_EQ(first.ends[0].rfind("GAME END 7 ", 0), 0u) << "the game quit: " << first.ends[0];
     ASSERT_EQ(first.calls.size(), 2u) << "the third call waits for the keyboard";
     EXPECT_EQ(first.calls[0], "PLAYCALL offence 15 KICK RETURN defence 6 KICK OFF");
-    EXPECT_EQ(first.calls[1], "PLAYCALL offence 1 RUN 1 defence 1 COVER 1");
+    EXPECT_EQ(first.calls[1], "PLAYCALL offence 1 RUN 1 defence 4 BLITZ 1");
     EXPECT_EQ(first.playsaftercall, (std::vector<size_t>{0, 1})) << "each play called before it runs";
-    ASSERT_EQ(first.plays.size(), 2u);
+    ASSERT_EQ(first.plays.size(), 2u) << "nothing more was played while the third call waited";
     ASSERT_EQ(first.pbp.size(), 2u);
     EXPECT_NE(first.pbp[1].find(" IS STOPPED BY "), std::string::npos) << "the run's carrier: " << first.pbp[1];
     ASSERT_GE(first.balls.size(), 2u);
     EXPECT_NE(first.balls[1].find(" handoff "), std::string::npos) << "the picked run's hand-off: " << first.balls[1];
 
-    const PickRun second = pickgame(set, keys, set / "second");
+    const PickRun second = pickgame(set, keys, set / "second", 0);
     EXPECT_EQ(second.code, 0);
     EXPECT_EQ(second.calls, first.calls);
     EXPECT_EQ(second.plays, first.plays);
-    EXPECT_TRUE(frames(set / "second") == frames(set / "first")) << "the same frames";
+    EXPECT_EQ(second.screens, first.screens);
+    const std::vector<std::vector<uint8_t>> dumped = frames(set / "first");
+    EXPECT_GE(dumped.size(), 10u);
+    EXPECT_TRUE(frames(set / "second") == dumped) << "the same frames";
 }
 
 TEST_F(PlayCallPick, InArcadeTheSidesOpenOnTheirPlayPages)
 {
     // The select key every second from 2.7 s to 26.7 s: the kick-off's page
     // and its kick, then the defence's page at the first down (its second
-    // cover) with one key, while the computer calls a pass.
+    // cover) with one key, while the computer calls a pass (flipped) and
+    // throws it.
     std::string keys = menukeys(true, "RIGHT");
     for (uint32_t ms = 2700; ms <= 26700; ms += 1000)
         keys += gamekey(ms, "D");
@@ -141,19 +174,22 @@ TEST_F(PlayCallPick, InArcadeTheSidesOpenOnTheirPlayPages)
     ASSERT_EQ(arcade.code, 0);
     ASSERT_GE(arcade.calls.size(), 2u);
     EXPECT_EQ(arcade.calls[0], "PLAYCALL offence 15 KICK RETURN defence 6 KICK OFF");
-    EXPECT_EQ(arcade.calls[1], "PLAYCALL offence 6 PASS 6 defence 1 COVER 1");
+    EXPECT_EQ(arcade.calls[1], "PLAYCALL offence 8198 PASS 6 defence 1 COVER 1");
     ASSERT_GE(arcade.plays.size(), 2u);
+    ASSERT_GE(arcade.balls.size(), 2u);
+    EXPECT_NE(arcade.balls[1].find(" pass "), std::string::npos) << "the computer's pass: " << arcade.balls[1];
     ASSERT_GE(arcade.pbp.size(), 2u);
-    EXPECT_NE(arcade.pbp[1].find(" PASS "), std::string::npos) << "the computer's pass: " << arcade.pbp[1];
+    EXPECT_NE(arcade.pbp[1].find(" PASSES TO "), std::string::npos) << arcade.pbp[1];
 }
 
 // With the keyboard on the receiving side the kick-off is kicked while an
 // official still walks to the tee: the ball is the players' (the return is
-// run to its tackle) and the first down's call opens.
+// run to its tackle) and the first down's call opens (the select key,
+// pressed on to 60 s, picks it).
 TEST_F(PlayCallPick, InArcadeTheReceivingSideReturnsTheKickoff)
 {
     std::string keys = menukeys(true, "LEFT");
-    for (uint32_t ms = 2000; ms <= 26000; ms += 1000)
+    for (uint32_t ms = 2000; ms <= 60000; ms += 1000)
         keys += gamekey(ms, "D");
     const PickRun arcade = pickgame(set, keys, set / "receiving");
     ASSERT_EQ(arcade.code, 0);

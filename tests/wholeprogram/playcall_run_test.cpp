@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 170;
 constexpr uint32_t FRAMES = 470;
-constexpr uint32_t SLIDIN = 450;   // a sampled frame while a scrimmage call is up (third down's, made again)
-constexpr uint32_t PLAYPAGE = 380; // an earlier down's call: the offence on its play page
+constexpr uint32_t SLIDIN = 420;   // a sampled frame while a scrimmage call is up (the third down's)
+constexpr uint32_t PLAYPAGE = 400; // an earlier down's call (the second): the offence on its play page
 
 TEST(PlayCallRun, EachCallIsReportedAndTheScreenShowsBothSides)
 {
