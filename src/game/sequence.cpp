@@ -36,6 +36,7 @@
 #include "platform/rand.h"
 #include "plays/editor.h"
 #include "plays/playbook.h"
+#include "plays/playcalling.h"
 #include "plays/records.h"
 #include "sound/crowd.h"
 
@@ -47,6 +48,8 @@ PlaySequence GAME_sequence = {};
 namespace {
 
 constexpr int16_t NOPLAY = -1;
+constexpr uint8_t PRACTICE_PICKSINFORCE = 0x01;
+constexpr int16_t PRACTICE_PICKMIRROR = 0x2000; // a pick's flip bit
 constexpr uint32_t PLAYKIND_MASK = 0x6000;
 constexpr uint32_t PLAYKIND_RUN = 0x4000;
 
@@ -77,6 +80,33 @@ bool kickdown()
 bool practice()
 {
     return GAME_state.kind == GAMEKIND_PRACTICE;
+}
+
+// A practice whose plays were picked runs them again without the
+// play-calling screen (a loaded or practised play sets this too).
+bool picksinforce()
+{
+    return practice() && (GAME_state.practiceflag & PRACTICE_PICKSINFORCE) != 0;
+}
+
+// The practice picks become the called plays; a side off the field calls
+// play 0.
+void callpicks()
+{
+    const int16_t* picks = PCALL_shared.practicepicks;
+    GAME_play.offenceplay = GAME_state.practiceoffenceoff != 0 ? 0 : picks[0];
+    GAME_play.defenceplay = GAME_state.practicedefenceoff != 0 ? 0 : picks[2];
+}
+
+// With both picks made, their formations place the sides (the offence's
+// mirrored for a flipped pick) instead of the fixed line-ups.
+void pickspots(int32_t offence, int32_t defence)
+{
+    const int16_t* picks = PCALL_shared.practicepicks;
+    if (picks[1] < 0 || picks[3] < 0) return;
+    const int32_t mirror = picks[0] >= 0 && (picks[0] & PRACTICE_PICKMIRROR) != 0 ? 1 : 0;
+    GAME_teams[offence].spottable = LINEUP_setformationspots(offence, picks[1], mirror);
+    GAME_teams[defence].spottable = LINEUP_setformationspots(defence, picks[3], 0);
 }
 
 // The pace of the coming play: 2 late in the half, and late in the game for
@@ -162,7 +192,8 @@ void GAME_nextplay()
     if (play.playcallstate == 0 && timeleft) {
         USER_findteamcontrollers();
         GAME_cpucallplays();
-        if (play.nohuddle == 0) play.playcallstate = 1;
+        if (play.nohuddle == 0 && !picksinforce()) play.playcallstate = 1;
+        if (picksinforce()) callpicks();
     }
     // Step 4: both sides walk to the line.
     const int32_t offence = play.offence, defence = play.defence;
@@ -172,6 +203,7 @@ void GAME_nextplay()
             LINEUP_putformationonfield(offence);
             GAME_teams[offence].spottable = OFFENCESPOTS;
             GAME_teams[defence].spottable = DEFENCESPOTS;
+            if (picksinforce()) pickspots(offence, defence);
             setpace();
         } else {
             ASGN_setpace(1);
@@ -200,7 +232,7 @@ void GAME_nextplay()
         ASGN_setpace(2);
     }
     // Step 5.
-    CAM_setcue(play.nohuddle != 0 ? 0 : 1);
+    CAM_setcue(play.nohuddle != 0 || picksinforce() ? 0 : 1);
 }
 
 void GAME_applyplays()

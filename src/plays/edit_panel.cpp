@@ -352,7 +352,9 @@ void EDIT_practiceframe()
     const int32_t side = play->offensive != 0 ? 1 : 0;
     const int32_t team = side == 1 ? GAME_play.offence : GAME_play.defence;
     if (team != 0 && team != 1) return;
-    if ((GAME_state.practiceflag & LOADED) != 0) {
+    // A loaded play waits for the whistle of the stop that opened the menus,
+    // which would otherwise end the play set up for it.
+    if ((GAME_state.practiceflag & LOADED) != 0 && GAME_play.whistledelay == 0) {
         GAME_teams[team].currentplay = {EDIT_convertplay(play->slot, side == 0 ? 1 : 0), EDIT_RECORDBYTES};
         GAME_nextplay();
         GAME_state.practiceflag &= static_cast<uint8_t>(~LOADED);

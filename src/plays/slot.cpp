@@ -225,6 +225,8 @@ void SLOT_load(const SlotGrid* grid)
     if (saved == nullptr) return;
     play->offensive = grid->side == 0 ? 1 : 0;
     const int32_t team = play->offensive != 0 ? GAME_play.offence : GAME_play.defence;
+    // The side's called formation, which the next line-up places.
+    (play->offensive != 0 ? GAME_play.offenceformation : GAME_play.defenceformation) = saved[2];
     if (team == 0 || team == 1) GAME_teams[team].currentformation = saved[2];
     play->playtype = grid->side == 1 ? EDIT_TYPEDEFENCE : (saved[1] & 0x20) != 0 ? EDIT_TYPEPASS : EDIT_TYPERUN;
     GAME_state.practiceflag |= RESUMED;

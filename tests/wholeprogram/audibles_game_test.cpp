@@ -7,7 +7,9 @@
 // D snaps.  The runs are cut short by PIGSKIN_FRAMES.  The set's offensive
 // books are the demo books with a first formation whose mirrored spot set is
 // the plain one reflected and whose first play gives slots 10 and 9 the
-// scripts of 6 and 7, so that its flipped run is the plain run reflected.
+// scripts of 6 and 7, so that its flipped run is the plain run reflected;
+// its defensive books stand deep and still, so that the computer's call,
+// which no flip reflects, meets neither run.
 #include "devdata/archive_writer.h"
 #include "devdata/demoset.h"
 #include "devdata/playbook_writer.h"
@@ -126,7 +128,28 @@ devdata::PlaybookDesc mirroredbook(int32_t b)
     return book;
 }
 
-// "ig.dat" of the set again, its offensive books the mirrored ones.
+// Defensive book b whose scrimmage fronts stand ten yards deeper than the
+// demo's and whose scrimmage plays keep every player still, so that no
+// defender reaches the backfield before the hand-off, whatever the
+// computer calls.
+devdata::PlaybookDesc standingdefence(int32_t b)
+{
+    constexpr uint16_t SPECIAL = 0x6000;
+    constexpr int16_t DEEPER = 160;
+    devdata::PlaybookDesc book = devdata::demo_playbookdesc(true, b, false);
+    for (devdata::BookPlay& play : book.plays)
+        if ((play.script.word & SPECIAL) != SPECIAL)
+            for (auto& slot : play.script.slots)
+                slot = {{0}};
+    for (devdata::BookFormation& formation : book.formations)
+        if (formation.prefix == "BASE")
+            for (devdata::SpotOffset& spot : formation.layout.spots)
+                spot.y = static_cast<int16_t>(spot.y - DEEPER);
+    return book;
+}
+
+// "ig.dat" of the set again, its offensive books the mirrored ones and its
+// defensive books the standing ones.
 void installmirroredbooks(const fs::path& set)
 {
     const std::vector<uint8_t> archive = support::read_file(set / "ig.dat");
@@ -142,6 +165,9 @@ void installmirroredbooks(const fs::path& set)
     for (int32_t b = 0; b < 31; ++b)
         members[devdata::DEMO_OFFENCEBOOKS + static_cast<uint32_t>(b)] =
             devdata::stored_member(devdata::write_playbook(mirroredbook(b)));
+    for (int32_t b = 0; b < 3; ++b)
+        members[devdata::DEMO_DEFENCEBOOKS + static_cast<uint32_t>(b)] =
+            devdata::stored_member(devdata::write_playbook(standingdefence(b)));
     support::write_file(set / "ig.dat", devdata::make_archive(members).bytes);
 }
 
@@ -171,7 +197,7 @@ TEST_F(AudiblesGame, AnAudibleSetInThePauseMenuIsCalledAtTheLine)
                                                    "SETaudibles", "GAMEsettings",     "PAUSED"};
         EXPECT_EQ(screens, expected);
         ASSERT_GE(run->calls.size(), 2u);
-        EXPECT_EQ(run->calls[1], "PLAYCALL offence 1 RUN 1 defence 4 BLITZ 1") << "the first down's call";
+        EXPECT_EQ(run->calls[1], "PLAYCALL offence 1 RUN 1 defence 5 BLITZ 2") << "the first down's call";
     }
     // Offence (1), slot 4 (button 2), the play and its formation (0, the
     // first of the first formation's set); bit 13 marks the flip.
@@ -180,25 +206,30 @@ TEST_F(AudiblesGame, AnAudibleSetInThePauseMenuIsCalledAtTheLine)
     // The first down was snapped and its ball handed to the back, in both.
     ASSERT_GE(plain.balls.size(), 2u);
     ASSERT_GE(flipped.balls.size(), 2u);
-    EXPECT_EQ(entry(plain.balls[1], "snap"), "0,-35") << plain.balls[1];
-    EXPECT_EQ(entry(flipped.balls[1], "snap"), "0,-35") << flipped.balls[1];
+    EXPECT_EQ(entry(plain.balls[1], "snap"), "0,-23") << plain.balls[1];
+    EXPECT_EQ(entry(flipped.balls[1], "snap"), "0,-23") << flipped.balls[1];
     EXPECT_NE(entry(plain.balls[1], "taken"), "") << plain.balls[1];
     EXPECT_NE(entry(flipped.balls[1], "taken"), "") << flipped.balls[1];
     EXPECT_NE(plain.balls[1], flipped.balls[1]) << "the flipped call runs another way";
     // The flipped run is the plain one reflected about the ball's spot (the
-    // return left it off the middle of the field): the back takes the ball
-    // across the spot from where he took it, within a yard (the quarterback
-    // stands a little off the spot, and hands off from there either way).
-    int32_t spot = 0, px = 0, py = 0, fx = 0, fy = 0;
+    // return left it off the middle of the field): the quarterback hands off
+    // on the spot and the back takes the ball across the spot from where he
+    // took it.  The logged points are the ball's, held in a hand of figures
+    // whose animations are not reflected, so each lies a few 1/16 yard to the
+    // same side in both runs: within a yard.
+    int32_t spot = 0;
     ASSERT_EQ(std::sscanf(plain.balls[1].c_str(), "BALL 2 spot %d", &spot), 1) << plain.balls[1];
     ASSERT_EQ(flipped.balls[1].rfind("BALL 2 spot " + std::to_string(spot) + " ", 0), 0u) << flipped.balls[1];
-    ASSERT_EQ(std::sscanf(entry(plain.balls[1], "taken").c_str(), "%d,%d", &px, &py), 2) << plain.balls[1];
-    ASSERT_EQ(std::sscanf(entry(flipped.balls[1], "taken").c_str(), "%d,%d", &fx, &fy), 2) << flipped.balls[1];
-    px -= spot;
-    fx -= spot;
-    EXPECT_GT(std::abs(px), 8) << "off the spot";
-    EXPECT_LE(std::abs(fx + px), 16) << plain.balls[1] << " / " << flipped.balls[1];
-    EXPECT_LE(std::abs(fy - py), 16) << plain.balls[1] << " / " << flipped.balls[1];
+    for (const char* word : {"handoff", "taken"}) {
+        int32_t px = 0, py = 0, fx = 0, fy = 0;
+        ASSERT_EQ(std::sscanf(entry(plain.balls[1], word).c_str(), "%d,%d", &px, &py), 2) << plain.balls[1];
+        ASSERT_EQ(std::sscanf(entry(flipped.balls[1], word).c_str(), "%d,%d", &fx, &fy), 2) << flipped.balls[1];
+        px -= spot;
+        fx -= spot;
+        if (std::string(word) == "taken") EXPECT_GT(std::abs(px), 16) << "off the spot";
+        EXPECT_LE(std::abs(fx + px), 16) << word << ": " << plain.balls[1] << " / " << flipped.balls[1];
+        EXPECT_LE(std::abs(fy - py), 16) << word << ": " << plain.balls[1] << " / " << flipped.balls[1];
+    }
     // The offence's play word is the audible's (the first down's call was
     // RUN 1), as the next down's screen reports it.
     ASSERT_GE(plain.calls.size(), 3u);

@@ -205,7 +205,16 @@ TEST_F(GameEntry, APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord)
         {"RETURN", "PLAYeditor menu", 100, 5000},
         {"DOWN"},                                  // EDIT OLD PLAY
         {"RETURN", "EDIToffense play", 100, 3000}, // her plays are all offensive
-        {"RETURN", nullptr, 100, 4000},            // EDIT SELECTED PLAY: her first, the menus closed
+        {"RETURN", nullptr, 100, 14000},           // EDIT SELECTED PLAY: her first, the menus closed
+        {"ESCAPE", "PLAYeditor menu", 100, 3000},
+        {"DOWN"},
+        {"DOWN"},
+        {"DOWN"},
+        {"DOWN"},                       // PRACTICE CURRENT PLAY
+        {"RETURN", nullptr, 100, 6000}, // the defence's play to choose
+        {"D", nullptr, 100, 1000},      // the first formation's plays
+        {"D", nullptr, 100, 6000},      // one: the screen closes, both sides line up
+        {"D", nullptr, 100, 12000},     // the snap
         {"ESCAPE", "PLAYeditor menu", 100, 3000},
         {"ESCAPE"}, // EXIT PLAY EDITOR
         {"UP"},
@@ -215,10 +224,11 @@ TEST_F(GameEntry, APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord)
     EXPECT_EQ(screen(EDITORFRAMES, &FE_playbookprofilescreen), 0);
     EXPECT_EQ(screenlines(),
               (std::vector<std::string>{"MAINmenu", "PLAYBOOKprofile", "PROFILEoptions", "PLAYeditor menu",
-                                        "EDIToffense play", "PLAYeditor menu", "PROFILEoptions"}));
+                                        "EDIToffense play", "PLAYeditor menu", "PLAYeditor menu", "PROFILEoptions"}));
     EXPECT_EQ(logged("GAME END 7"), 1u);
     EXPECT_GE(logged(SLANTBUILT), 1u);
     EXPECT_EQ(logged(SLANTBUILT), logged("EDITPLAY ")) << "her play's record each time";
+    EXPECT_EQ(logged("PLAY 1 "), 1u) << "her play practised";
     const EditedPlay* play = EDIT_practicestate;
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(std::vector<uint8_t>(play->slot, play->slot + EDIT_SLOTBYTES),
