@@ -383,9 +383,9 @@ void GAME_snap()
     ACT_fatigueatsnap();
     play.flags &= SEQ_SNAPMASK;
     play.flags |= PLAY_BALLLIVE;
-    // Step 6: a ball the other side took during the last play (a fumble or
-    // an interception, which leave no change for the result's walk to make)
-    // starts that side's drive at its first snap.
+    // Step 6: a ball the other side took during the last play (a punt, a
+    // fumble or an interception, which leave no change for the result's walk
+    // to make) starts that side's drive at its first snap.
     if (PSTAT_drive.side != offence && play.down >= 1) PSTAT_newdrive();
     // Both sides' scripts into the queues, then the re-plan.
     LINEUP_loadassignments(offence, GAME_teams[offence].currentplay);

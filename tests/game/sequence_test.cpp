@@ -93,7 +93,7 @@ TEST_F(Sequence, EachStepClearsItsBitsAndKeepsTheOthers)
 
 TEST_F(Sequence, TheFirstSnapAfterTheBallChangedSidesInPlayStartsTheNewSidesDrive)
 {
-    // A fumble or an interception hands the ball over during the play, so the
+    // A punt, a fumble or an interception hands the ball over during the play, so the
     // result's walk has no change to make: the drive chart learns of it at the
     // next snap.  Without that the scoring team's drive counted the other
     // side's plays before the turnover.
