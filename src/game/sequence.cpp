@@ -14,6 +14,7 @@
 #include "game/playstate.h"
 #include "game/postplay.h"
 #include "game/presnap.h"
+#include "game/pstat.h"
 #include "game/rules.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -414,7 +415,11 @@ void GAME_snap()
     ACT_fatigueatsnap();
     play.flags &= SEQ_SNAPMASK;
     play.flags |= PLAY_BALLLIVE;
-    // Step 6: both sides' scripts into the queues, then the re-plan.
+    // Step 6: a ball the other side took during the last play (a punt, a
+    // fumble or an interception, which leave no change for the result's walk
+    // to make) starts that side's drive at its first snap.
+    if (PSTAT_drive.side != offence && play.down >= 1) PSTAT_newdrive();
+    // Both sides' scripts into the queues, then the re-plan.
     LINEUP_loadassignments(offence, GAME_teams[offence].currentplay);
     LINEUP_loadassignments(defence, GAME_teams[defence].currentplay);
     // A run's designed hole for line play: its first receiver entry's route

@@ -14,12 +14,17 @@
 #include "host/framesink.h"
 #include "host/inputmachine.h"
 #include "host/inputscript.h"
+#include "onfield/actor.h"
+#include "onfield/play.h"
+#include "onfield/records/actor.h"
 #include "platform/task.h"
 #include "scene/hooks.h"
 #include "scene/view.h"
 #include "support/game_entry.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include <algorithm>
 #include <string>
@@ -117,6 +122,30 @@ void samplecorner(Viewport* view)
     }
 }
 
+// What the game's next play goes on from: every figure's place and flags,
+// the ball's, its carrier, the view's mirror and the situation.
+using FieldRow = std::array<int64_t, 5>;
+std::vector<FieldRow> fieldnow()
+{
+    std::vector<FieldRow> rows;
+    for (const ActorRecord* a = ACT_listhead; a != nullptr; a = a->next)
+        if (a->figure != nullptr) rows.push_back({a->figure->x, a->figure->y, a->figure->z, a->figure->flags, 0});
+    if (const DisplayObject* ball = ONF_play.ball) rows.push_back({ball->x, ball->y, ball->z, ball->flags, 1});
+    rows.push_back({ONF_play.carrier != nullptr ? ACT_ref(ONF_play.carrier) : -1,
+                    GAME_mainview != nullptr ? VIEW_isflipped(GAME_mainview) : -1, GAME_play.line, GAME_play.down,
+                    GAME_play.offence});
+    return rows;
+}
+std::vector<FieldRow> fieldbefore, fieldafter;
+
+// The highlight's event, with the field taken before and after it.
+void watchedhighlight(FieldEvent* event)
+{
+    fieldbefore = fieldnow();
+    GAME_highlightreplay(event);
+    fieldafter = fieldnow();
+}
+
 // Once the game runs: the sampling camera routine, and the first play's
 // highlight queued once the play is recorded, while the post-play step still
 // shows the whistle's events (the statistics' commit queues it before then;
@@ -131,7 +160,7 @@ void watchgame(Task*)
     if (!sampled.queued && GAME_reportedplays() >= 1 && REPLAY_g.available != 0 && REPLAY_g.recording == 0 &&
         GAME_play.postplaytimer != 0) {
         sampled.queued = true;
-        FieldEvent event = {GAME_highlightreplay, {0, 0, 0}, 1};
+        FieldEvent event = {watchedhighlight, {0, 0, 0}, 1};
         MSG_queueevent(&event);
     }
 }
@@ -143,6 +172,8 @@ TEST_F(GameEntry, HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn)
     script("device keyboard keyboard\n");
     sampled = {};
     camera = nullptr;
+    fieldbefore.clear();
+    fieldafter.clear();
     // The sampling task, added with every ball the game makes.
     std::vector<uint8_t> image = devdata::demo_savedgame();
     image[0] = 1;
@@ -165,6 +196,8 @@ TEST_F(GameEntry, HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn)
     EXPECT_EQ(sampled.highlight, std::vector<bool>(sampled.highlight.size(), true)) << "the highlights' frames";
     ASSERT_FALSE(sampled.game.empty());
     EXPECT_EQ(sampled.game, std::vector<bool>(sampled.game.size(), false)) << "the game's own frames";
+    ASSERT_FALSE(fieldbefore.empty());
+    EXPECT_EQ(fieldafter, fieldbefore) << "the field the next play goes on from is the one before the highlight";
     const auto highlight = std::find_if(
         log.begin(), log.end(), [](const std::string& line) { return line.rfind("REPLAY highlight ", 0) == 0; });
     EXPECT_NE(std::find_if(highlight, log.end(), [](const std::string& line) { return line.rfind("PLAY ", 0) == 0; }),

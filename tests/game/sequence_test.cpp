@@ -3,6 +3,7 @@
 // ball, the whistle, the pause, the camera and the players allow it.
 #include "frontend/usersettings.h"
 #include "game/playstate.h"
+#include "game/pstat.h"
 #include "game/sequence.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -88,6 +89,31 @@ TEST_F(Sequence, EachStepClearsItsBitsAndKeepsTheOthers)
     GAME_play.flags = 0;
     GAME_applyplays();
     EXPECT_NE(GAME_play.flags & PLAY_PRESNAP, 0u);
+}
+
+TEST_F(Sequence, TheFirstSnapAfterTheBallChangedSidesInPlayStartsTheNewSidesDrive)
+{
+    // A punt, a fumble or an interception hands the ball over during the play, so the
+    // result's walk has no change to make: the drive chart learns of it at the
+    // next snap.  Without that the scoring team's drive counted the other
+    // side's plays before the turnover.
+    struct Case {
+        int32_t driveside;
+        int16_t down;
+        bool fresh;
+    };
+    const Case cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}};
+    for (const Case& c : cases) {
+        ready();
+        GAME_play.down = c.down;
+        PSTAT_newdrive();
+        PSTAT_drive.side = static_cast<int16_t>(c.driveside);
+        PSTAT_drive.plays = 4;
+        GAME_snap();
+        EXPECT_EQ(PSTAT_drive.plays, c.fresh ? 0 : 4) << c.driveside << " " << c.down;
+        EXPECT_EQ(PSTAT_drive.side, c.fresh ? GAME_play.offence : c.driveside);
+        if (c.fresh) EXPECT_EQ(PSTAT_drive.starty, GAME_play.line >> 16) << "the drive starts at the snap's line";
+    }
 }
 
 TEST_F(Sequence, TheSnapWaitsForTheBallTheWhistleTheCameraAndThePlayers)

@@ -85,13 +85,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(set); }
 
-    MenuRun play(const std::string& input, uint32_t frames, uint32_t seconds = RUNSECONDS)
+    MenuRun play(const std::string& input, uint32_t frames, uint32_t seconds = RUNSECONDS, uint32_t seed = SEED)
     {
         support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
         const std::string environment =
             "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
             " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
-            " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(SEED) +
+            " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(seed) +
             " PIGSKIN_FRAMES=" + std::to_string(frames);
         const support::ProgramRun program = support::run_program(GAME_PROGRAM, environment, set / "log.txt", seconds);
         MenuRun out;
@@ -166,15 +166,15 @@ TEST_F(PauseMenu, AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn)
 
 TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox)
 {
-    // A pause before the home side's fourth play from scrimmage; DRIVE SUMMARY
-    // is the eighth item.  DOWN moves to the second play, ESC goes back to
-    // the box on DRIVE SUMMARY, which RETURN opens again on the first play;
-    // ESC, and SPACEBAR resumes.
-    constexpr uint32_t AT = 70000;
+    // A pause after the home side's third play from scrimmage (the drive's
+    // runs to its fourth down); DRIVE SUMMARY is the eighth item.  DOWN moves
+    // to the second play, ESC goes back to the box on DRIVE SUMMARY, which
+    // RETURN opens again on the first play; ESC, and SPACEBAR resumes.
+    constexpr uint32_t AT = 98000;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(7, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 9000, "DOWN") + press(AT + 11000, "ESCAPE") +
             press(AT + 13000, "RETURN") + press(AT + 16000, "ESCAPE") + press(AT + 18000, "SPACE");
-    const MenuRun run = play(homeside({{2000, AT - 1000}, {AT + 20000, 220000}}, keys), 1100);
+    const MenuRun run = play(homeside({{2000, AT - 1000}, {AT + 20000, 220000}}, keys), 600);
     ASSERT_EQ(run.code, 0);
     // The game goes on into the third quarter, which opens the halftime
     // menu once.
@@ -182,7 +182,7 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
                                                                 "PAUSED - player !", "HALFTIMEinfo"}));
     const size_t first = run.find("SCREEN PAUSED"), back = run.find("SCREEN PAUSED - player !");
     ASSERT_NE(back, std::string::npos);
-    const size_t one = run.find("DRIVE 1/", first), two = run.find("DRIVE 2/", first);
+    const size_t one = run.find("DRIVE 1/3 ", first), two = run.find("DRIVE 2/3 ", first);
     EXPECT_LT(one, two) << "one step a play, the first play first";
     EXPECT_LT(two, back);
     EXPECT_EQ(run.count("DRIVE "), 3u) << "DOWN moved once, and the second showing opened on the first play";
@@ -223,14 +223,15 @@ TEST_F(PauseMenu, TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores)
 
 TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
 {
-    // The computer plays both sides (the keyboard only pauses) and side 0
-    // scores a touchdown early in the third quarter; ESC after it opens the
-    // box at the next dead ball.  SCORING SUMMARY is the ninth item; ESC
-    // goes back to the box and SPACEBAR resumes.
-    constexpr uint32_t AT = 330000;
+    // The computer plays both sides (the keyboard only pauses); with seed 3
+    // side 1 takes a fumble at midfield and scores a touchdown on its second
+    // play, in the second quarter; ESC after it opens the box before the try.
+    // SCORING SUMMARY is the ninth item; ESC goes back to the box and
+    // SPACEBAR resumes.
+    constexpr uint32_t AT = 200000, SCORINGSEED = 3;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(8, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 9000, "ESCAPE") + press(AT + 11000, "SPACE");
-    const MenuRun run = play(support::walk_spacetwice() + keys, 730);
+    const MenuRun run = play(support::walk_spacetwice() + keys, 730, RUNSECONDS, SCORINGSEED);
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(screensafterpause(run),
               (std::vector<std::string>{"PAUSED - player x", "SCORINGsummary", "PAUSED - player !"}));
@@ -244,12 +245,14 @@ TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
             score = run.lines[i].substr(run.lines[i].rfind(' ', dash) + 1);
             score = score.substr(0, score.find(' '));
         }
-    ASSERT_EQ(score, "6-0") << "side 0 scored before the pause";
+    ASSERT_EQ(score, "0-6") << "side 1 scored before the pause";
     ASSERT_EQ(run.count("SCORING "), 1u) << "one row for the one score";
     const std::string& row = run.lines[summary + 1];
-    EXPECT_EQ(row.rfind("SCORING 3RD QTR | ", 0), 0u) << row;
-    EXPECT_NE(row.find(" | 6-0 | "), std::string::npos) << "the score after it: " << row;
-    EXPECT_EQ(row.substr(row.size() - 9), " YD DRIVE") << "the drive that led to it: " << row;
+    EXPECT_EQ(row.rfind("SCORING 2ND QTR | ", 0), 0u) << row;
+    EXPECT_NE(row.find(" | 0-6 | "), std::string::npos) << "the score after it: " << row;
+    // The drive that led to it is side 1's own two plays from the fumble.
+    EXPECT_EQ(row.substr(row.size() - 9), " YD DRIVE") << row;
+    EXPECT_EQ(row.substr(row.rfind(" | ") + 3, 7), "2 PLAY ") << row;
     EXPECT_NE(run.find("PLAY ", run.find("SCREEN PAUSED - player !")), std::string::npos) << "play went on";
 }
 
