@@ -3,6 +3,7 @@
 #include "game/officials.h"
 
 #include "game/clock.h"
+#include "game/eventqueue.h"
 #include "game/postplay.h"
 #include "game/records/setup.h"
 #include "game/rules.h"
@@ -29,6 +30,9 @@ constexpr int32_t YARD = 0x100000;
 constexpr int32_t SKIPFIRST = 300, SKIPLAST = 2000;
 constexpr uint32_t SKIPIGNORED = 0x3FFCu; // state bits 2-13
 constexpr int32_t CARTWAIT = 121;
+// The injury report's last ticks once the cart has gone (its panels leave
+// at 15).
+constexpr int32_t CARTREPORTTICKS = 15;
 constexpr int32_t CARTSPEED = YARD / 8; // per tick
 constexpr int32_t LINESCALE = 8 << 16;  // the stadium's
 
@@ -245,6 +249,9 @@ void RULE_cartframe(DisplayObject*)
         break;
     case 7:
         if (c.released == 0) break;
+        // The injury report waits for the cart with no time of its own: its
+        // last 15 ticks run now, and then the queue goes on.
+        if (MSG_messagetimer() == 0) MSG_setmessagetimer(CARTREPORTTICKS);
         // Hidden, not removed: this runs in the node's own callback, inside
         // the layer's walk; the node goes with the officials at the teardown.
         if (c.node != nullptr) OBJ_hide(c.node);

@@ -142,6 +142,9 @@ void MSG_subevent(FieldEvent* event)
 
 void MSG_injuryevent(FieldEvent* event)
 {
+    // The report lets a cart sent for the player drive in; the cart's drive
+    // ends the report's hold.
+    RULE_cart.released = 1;
     const int32_t team = event->args[0];
     const int32_t position = event->args[1];
     if (team < 0 || team > 1 || position < 0 || position >= static_cast<int32_t>(INJURY_ENTRIES)) {

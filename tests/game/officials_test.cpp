@@ -5,9 +5,11 @@
 #include "game/eventqueue.h"
 #include "game/officials.h"
 #include "game/penalty.h"
+#include "game/playbyplay.h"
 #include "game/postplay.h"
 #include "game/rules.h"
 #include "game/state.h"
+#include "game/team.h"
 #include "input/ctrl.h"
 #include "onfield/assign.h"
 #include "onfield/camera.h"
@@ -418,8 +420,17 @@ TEST_F(Officials, TheCartDrivesThroughItsStatesWaiting121TicksAtThePlayer)
     RULE_cartframe(nullptr);
     EXPECT_EQ(RULE_cart.state, 1);
     RULE_cartframe(nullptr);
-    EXPECT_EQ(RULE_cart.state, 1); // until the injury message releases it
-    RULE_cart.released = 1;
+    EXPECT_EQ(RULE_cart.state, 1); // until the injury report releases it
+    // The report of a carted injury has no time of its own: it holds the
+    // queue until the cart has gone.
+    GAME_teams[1].injuries[2] = 36;
+    FieldEvent report = {MSG_injuryevent, {1, 0, GAME_teams[1].fieldroster[4]}, 0};
+    MSG_resetqueue();
+    MSG_queueevent(&report);
+    MSG_pumpevent();
+    EXPECT_EQ(RULE_cart.released, 1);
+    EXPECT_NE(MSG_gethold(), 0);
+    EXPECT_EQ(MSG_messagetimer(), 0);
     RULE_cartframe(nullptr);
     EXPECT_EQ(RULE_cart.state, 2);
     EXPECT_EQ(RULE_cart.x, 32 * YARD);
@@ -447,8 +458,11 @@ TEST_F(Officials, TheCartDrivesThroughItsStatesWaiting121TicksAtThePlayer)
     while (RULE_cart.state < 7 && frames++ < 3000)
         RULE_cartframe(nullptr);
     EXPECT_EQ(RULE_cart.state, 7);
+    EXPECT_EQ(MSG_messagetimer(), 0);
     RULE_cartframe(nullptr);
     EXPECT_EQ(RULE_cart.state, 8);
+    // The report's last 15 ticks: its panels go, then its hold.
+    EXPECT_EQ(MSG_messagetimer(), 15);
     // A cart whose player has left the field is reset, never waiting.
     RULE_injurycart(1, player);
     RULE_cart.player = nullptr;
