@@ -42,6 +42,7 @@ namespace {
 using support::GameEntry;
 
 constexpr uint32_t FRAMES = 400;
+constexpr uint32_t WARNINGFRAMES = 220; // three plays from 2:04
 
 TEST_F(GameEntry, APauseKeyOpensThePauseBoxAndSpacebarResumes)
 {
@@ -164,31 +165,35 @@ TEST_F(GameEntry, ASeasonGamesPostGameMenuOpensTheScoreBoard)
 
 TEST_F(GameEntry, TheTwoMinuteWarningComesOnceAtTheFirstDeadBallUnderTwoMinutes)
 {
-    // The second quarter at 2:10: the keyboard calls its plays with its
+    // The fourth quarter at 2:04: the keyboard calls its plays with its
     // select key; the play that runs the clock under 2:00 ends in the
-    // warning's banner, once, before the half ends.
+    // warning's banner, and the plays after it bring no second one.
     seedgames();
     std::string keys = "device keyboard keyboard\n";
-    for (uint32_t ms = 2000; ms <= 150000; ms += 1000)
+    for (uint32_t ms = 2000; ms <= 60000; ms += 1000)
         keys += press(ms, "D");
     script(keys);
-    // The demo image's quarters last a minute: an image at 2:10 is refused
+    // The demo image's quarters last a minute: an image at 2:04 is refused
     // unless its quarters are longer.
     constexpr uint32_t QUARTERLENGTH = 23031;
-    std::vector<uint8_t> image = lastseconds(130, 2);
+    std::vector<uint8_t> image = lastseconds(124, 4);
     BYTES_putle16(&image[QUARTERLENGTH], 300);
-    EXPECT_EQ(resume(900, image, support::gameentrykeyboardhome), 0);
+    EXPECT_EQ(resume(WARNINGFRAMES, image, support::gameentrykeyboardhome), 0);
     std::vector<std::string> banners;
     std::string plays;
+    size_t playsafter = 0;
     for (const std::string& line : log) {
         if (line.rfind("BANNER ", 0) == 0) banners.push_back(line.substr(7, line.find('\n') - 7));
         if (line.rfind("PLAY ", 0) == 0 || line.rfind("GAME ", 0) == 0) plays += line;
+        const bool warned = std::count(banners.begin(), banners.end(), "TWO MINUTE WARNING") != 0;
+        if (line.rfind("PLAY ", 0) == 0 && warned) ++playsafter;
     }
     const auto warning = std::find(banners.begin(), banners.end(), "TWO MINUTE WARNING");
     ASSERT_NE(warning, banners.end()) << "the clock ran under two minutes:\n" << plays;
     EXPECT_EQ(std::count(banners.begin(), banners.end(), "TWO MINUTE WARNING"), 1);
-    const auto half = std::find(banners.begin(), banners.end(), "HALFTIME");
-    if (half != banners.end()) EXPECT_LT(warning, half);
+    EXPECT_GE(playsafter, 1u) << "a dead ball under two minutes after the warning's:\n" << plays;
+    const auto end = std::find(banners.begin(), banners.end(), "END OF GAME");
+    if (end != banners.end()) EXPECT_LT(warning, end);
 }
 
 namespace cameraview {
