@@ -97,8 +97,11 @@ void HOST_framepresent(uint32_t width, uint32_t height, uint32_t bits, uint32_t 
         g_last = frame;
     }
     HOST_videoframe(frame);
-    uint32_t every = HOST_settings().dump_every;
-    if (!dump.empty() && (every <= 1 || frame.number % every == 0)) {
+    const HostSettings& settings = HOST_settings();
+    const uint32_t every = settings.dump_every;
+    const bool inrange =
+        frame.number >= settings.dump_from && (settings.dump_to == 0 || frame.number <= settings.dump_to);
+    if (!dump.empty() && inrange && (every <= 1 || frame.number % every == 0)) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame%06u.ppm", frame.number);
         HOST_framewriteppm(frame, dump + name);

@@ -192,6 +192,13 @@ bool HOST_settingsparse(const char* argv0, const HostSettingLookup& lookup, Host
     if (!every.empty() && (!settings_count(every, &settings.dump_every) || settings.dump_every == 0))
         complain("PIGSKIN_DUMP_EVERY", settings_quoted(every) + " is not a frame interval from 1 to 4294967295");
 
+    std::string_view from = value("PIGSKIN_DUMP_FROM");
+    if (!from.empty() && !settings_count(from, &settings.dump_from))
+        complain("PIGSKIN_DUMP_FROM", settings_quoted(from) + " is not a frame number from 0 to 4294967295");
+    std::string_view to = value("PIGSKIN_DUMP_TO");
+    if (!to.empty() && !settings_count(to, &settings.dump_to))
+        complain("PIGSKIN_DUMP_TO", settings_quoted(to) + " is not a frame number from 0 to 4294967295");
+
     std::string_view seed = value("PIGSKIN_SEED");
     if (!seed.empty()) {
         if (settings_count(seed, &settings.seed))

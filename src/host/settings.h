@@ -36,6 +36,8 @@ struct HostSettings {
     bool has_seed = false;    // PIGSKIN_SEED given: the game start seeds the generator with seed
     uint32_t seed = 0;
     uint32_t dump_every = 1; // PIGSKIN_DUMP writes every Nth presented frame
+    uint32_t dump_from = 1;  // ... from this presented frame on
+    uint32_t dump_to = 0;    // ... up to this one; 0: to the end
 };
 
 // Reads the environment; argv0 locates the executable's folder.  On a bad

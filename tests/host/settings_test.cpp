@@ -60,6 +60,8 @@ TEST_F(SettingsTest, DefaultsComeFromTheProgramsFolder)
     EXPECT_EQ(settings.fault_frame, 0u) << "the crash test's fault is off";
     EXPECT_FALSE(settings.has_seed) << "no seed: the generator as the program leaves it";
     EXPECT_EQ(settings.dump_every, 1u) << "every frame dumped";
+    EXPECT_EQ(settings.dump_from, 1u);
+    EXPECT_EQ(settings.dump_to, 0u) << "to the run's end";
 }
 
 TEST_F(SettingsTest, GoodValues)
@@ -75,8 +77,12 @@ TEST_F(SettingsTest, GoodValues)
                {"PIGSKIN_LOG", "1"},
                {"PIGSKIN_FAULTFRAME", "200"},
                {"PIGSKIN_SEED", "4294967295"},
-               {"PIGSKIN_DUMP_EVERY", "25"}};
+               {"PIGSKIN_DUMP_EVERY", "25"},
+               {"PIGSKIN_DUMP_FROM", "300"},
+               {"PIGSKIN_DUMP_TO", "340"}};
     ASSERT_TRUE(parse(env, &settings, &error)) << error;
+    EXPECT_EQ(settings.dump_from, 300u);
+    EXPECT_EQ(settings.dump_to, 340u);
     EXPECT_EQ(settings.fault_frame, 200u);
     EXPECT_TRUE(settings.has_seed);
     EXPECT_EQ(settings.seed, 4294967295u);
@@ -169,6 +175,8 @@ TEST_F(SettingsTest, BadValuesAreNamedInTheMessage)
         {"PIGSKIN_SEED", "-3"},
         {"PIGSKIN_DUMP_EVERY", "0"},
         {"PIGSKIN_DUMP_EVERY", "every"},
+        {"PIGSKIN_DUMP_FROM", "-1"},
+        {"PIGSKIN_DUMP_TO", "last"},
     };
     for (const BadCase& c : cases) {
         HostSettings settings;
