@@ -57,7 +57,7 @@ void demo_overlayprims(std::map<uint32_t, PrimDesc>& prims)
     prims[DEMO_HANGTIMEPRIM / 4] = bare_prim(hang);
     // 200: the penalty's name (own string 2) over the fouling player's line (1).
     PrimStream header;
-    header.rect(0, {{160, 130, 20}}, 160, 300, 480, 356)
+    header.rect(0, {{DEMO_PENALTYHEADERRED, DEMO_PENALTYHEADERGREEN, DEMO_PENALTYHEADERBLUE}}, 160, 300, 480, 356)
         .slottext(false, 2, 320, 306, 2, PRIMTEXT_CENTRE)
         .slottext(false, 1, 320, 332, 1, PRIMTEXT_CENTRE);
     prims[DEMO_PENALTYHEADERPRIM / 4] = bare_prim(header);

@@ -154,14 +154,21 @@ GameRun run_game(const std::string& program, const std::filesystem::path& set, c
 
 bool ask_screensize(const std::filesystem::path& home, uint16_t width, uint16_t height)
 {
+    return edit_usersettings(home, [&](uint8_t* data) {
+        BYTES_putle16(data + USET_SCREENWIDTH, width);
+        BYTES_putle16(data + USET_SCREENHEIGHT, height);
+        BYTES_putle16(data + USET_SCREENSIZE, width);
+    });
+}
+
+bool edit_usersettings(const std::filesystem::path& home, const std::function<void(uint8_t* uset)>& edit)
+{
     const std::filesystem::path file = home / "save" / "KRVK99 SETTINGS";
     std::vector<uint8_t> bytes = read_file(file);
     for (size_t at : save_chunkplaces(bytes)) {
         if (std::string(bytes.begin() + long(at), bytes.begin() + long(at + 4)) != "USET") continue;
         uint8_t* data = bytes.data() + at + kSaveHeaderBytes;
-        BYTES_putle16(data + USET_SCREENWIDTH, width);
-        BYTES_putle16(data + USET_SCREENHEIGHT, height);
-        BYTES_putle16(data + USET_SCREENSIZE, width);
+        edit(data);
         const uint32_t length = get_le32_at(bytes, at + kSaveChunkLengthAt);
         put_le32_at(bytes, at + kSaveChunkSumAt, byte_sum(data, length - kSaveHeaderBytes));
         reseal_save(bytes);

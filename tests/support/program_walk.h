@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,5 +82,9 @@ GameRun run_game(const std::string& program, const std::filesystem::path& set, c
 // for a screen of width x height (and name width the largest width found);
 // false when it holds no user settings.
 bool ask_screensize(const std::filesystem::path& home, uint16_t width, uint16_t height);
+// Changes the user settings ("USET") of the settings file a first run wrote
+// in home, the chunk's sum and the file's sealed again; false when it holds
+// none.
+bool edit_usersettings(const std::filesystem::path& home, const std::function<void(uint8_t* uset)>& edit);
 
 } // namespace support
