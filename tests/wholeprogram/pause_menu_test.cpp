@@ -4,12 +4,15 @@
 // with ESC; the keys in the box are timed by the seeded game, so every run
 // plays the same.  The runs are cut short by PIGSKIN_FRAMES.
 #include "devdata/demoset.h"
+#include "frontend/records/usersettings.h"
+#include "support/ppm.h"
 #include "support/program_folder.h"
 #include "support/program_walk.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -85,14 +88,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(set); }
 
-    MenuRun play(const std::string& input, uint32_t frames, uint32_t seconds = RUNSECONDS, uint32_t seed = SEED)
+    MenuRun play(const std::string& input, uint32_t frames, uint32_t seconds = RUNSECONDS, uint32_t seed = SEED,
+                 const std::string& extra = "")
     {
         support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
         const std::string environment =
             "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
             " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
             " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(seed) +
-            " PIGSKIN_FRAMES=" + std::to_string(frames);
+            " PIGSKIN_FRAMES=" + std::to_string(frames) + extra;
         const support::ProgramRun program = support::run_program(GAME_PROGRAM, environment, set / "log.txt", seconds);
         MenuRun out;
         out.code = program.code;
@@ -138,6 +142,66 @@ TEST_F(PauseMenu, ATimeoutCalledInTheMenuIsTakenAfterItAndASecondPauseResumes)
     EXPECT_EQ(run.count("TIMEOUT "), 1u);
     EXPECT_NE(run.find("PLAY ", second), std::string::npos) << "play went on after the second pause";
     EXPECT_NE(run.find("SNAP 0 ", second), std::string::npos) << "the home side snapped the ball";
+}
+
+// The share of every fourth point of every fourth row that differs between
+// two dumped frames.
+double differingframes(const fs::path& a, const fs::path& b)
+{
+    support::PpmImage one, two;
+    if (!support::ppm_read(a, support::PpmKind::binary, &one) || !support::ppm_read(b, support::PpmKind::binary, &two))
+        return 0;
+    uint32_t points = 0, differ = 0;
+    for (uint32_t y = 0; y < one.height && y < two.height; y += 4)
+        for (uint32_t x = 0; x < one.width && x < two.width; x += 4) {
+            ++points;
+            differ += one.rgb[size_t(y) * one.width + x] != two.rgb[size_t(y) * two.width + x] ? 1 : 0;
+        }
+    return points == 0 ? 0 : static_cast<double>(differ) / points;
+}
+
+TEST_F(PauseMenu, TheCameraViewIsSeenLiveAndEscLeavesThePenaltyLevels)
+{
+    // SETTINGS is the tenth item, CAMERA VIEW the tenth row of GAMEsettings
+    // and PENALTY LEVELS the eleventh.  In CAMERAsettings DOWN shows the next
+    // view in the frames the screen presents and RETURN keeps it; in
+    // PENALTYlevels RIGHT raises a level on the copy and ESC drops it.  The
+    // settings file written at the run's end tells what was kept.
+    ASSERT_EQ(play("device keyboard keyboard\n", 30).code, 0); // writes the settings file
+    std::vector<uint8_t> before;
+    ASSERT_TRUE(support::edit_usersettings(set, [&](uint8_t* uset) { before.assign(uset, uset + USET_BYTES); }));
+    std::string keys = press(PAUSEAT, "ESCAPE") + presses(PAUSEAT + 1500, 500, std::vector<std::string>(9, "DOWN"));
+    keys += press(PAUSEAT + 6500, "RETURN") + presses(PAUSEAT + 8000, 500, std::vector<std::string>(9, "DOWN"));
+    keys += press(PAUSEAT + 13000, "RETURN") + press(PAUSEAT + 16000, "DOWN") + press(PAUSEAT + 19000, "RETURN");
+    keys += presses(PAUSEAT + 21000, 500, std::vector<std::string>(10, "DOWN")) + press(PAUSEAT + 26500, "RETURN");
+    keys += press(PAUSEAT + 29000, "RIGHT") + press(PAUSEAT + 31000, "ESCAPE") + press(PAUSEAT + 33000, "ESCAPE") +
+            press(PAUSEAT + 35000, "SPACE");
+    // This run's own course: CAMERAsettings is presented on frames 379-384,
+    // the next view from frame 382 on.
+    constexpr uint32_t FIRSTVIEW = 379, NEXTVIEW = 384;
+    const fs::path dump = set / "frames";
+    const MenuRun run =
+        play(homeside({{2000, PAUSEAT - 1000}, {PAUSEAT + 38000, 120000}}, keys), 470, RUNSECONDS, SEED,
+             " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(FIRSTVIEW) +
+                 " PIGSKIN_DUMP_TO=" + std::to_string(NEXTVIEW));
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(screensafterpause(run),
+              (std::vector<std::string>{"PAUSED - player x", "GAMEsettings", "CAMERAsettings", "GAMEsettings",
+                                        "PENALTYlevels", "GAMEsettings", "PAUSED - player !"}));
+    EXPECT_NE(run.find("PLAY ", run.find("SCREEN PAUSED - player !")), std::string::npos) << "play went on";
+    // The list covers a tenth of the screen: the rest is the field seen
+    // through the camera.
+    char first[32], next[32];
+    std::snprintf(first, sizeof first, "frame%06u.ppm", FIRSTVIEW);
+    std::snprintf(next, sizeof next, "frame%06u.ppm", NEXTVIEW);
+    EXPECT_GT(differingframes(dump / first, dump / next), 0.4) << "the view under the cursor is seen at once";
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(support::edit_usersettings(set, [&](uint8_t* uset) { after.assign(uset, uset + USET_BYTES); }));
+    EXPECT_EQ(after[USET_CAMERAVIEW], before[USET_CAMERAVIEW] + 1) << "the view the cursor moved to was kept";
+    EXPECT_EQ(
+        std::vector<uint8_t>(after.begin() + USET_PENALTIES, after.begin() + USET_PENALTIES + USET_PENALTYKINDS),
+        std::vector<uint8_t>(before.begin() + USET_PENALTIES, before.begin() + USET_PENALTIES + USET_PENALTYKINDS))
+        << "ESC left the stored levels as they were";
 }
 
 TEST_F(PauseMenu, AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn)
