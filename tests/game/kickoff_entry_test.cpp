@@ -310,7 +310,15 @@ TEST_F(KickoffEntry, APeriodsEndAndTheFinalBoxOpenOnFieldSideCloseUps)
              endperiod(4, 1000);
          },
          4, false},
-        {"the FINAL box", GAME_showfinal, 4, true},
+        // The field's mode is put back: a run stopped in the FINAL box's mode
+        // leaves an archive open past its heap, which the next test of the
+        // process trips on.
+        {"the FINAL box",
+         [] {
+             GAME_showfinal();
+             GAME_moderecord.mode = GAME_frame;
+         },
+         4, true},
     };
     bool created = false;
     atresume = [&created](std::vector<Shot>& shots) {
