@@ -86,12 +86,16 @@ int16_t kickformation(int32_t slot)
 
 void queuerecap()
 {
-    const DriveRecord& drive = PSTAT_drive;
+    // The drive open now when it scored (a field goal), else the last one
+    // scored (a touchdown, its try played in the drive that followed).
+    const DriveRecord& drive = PSTAT_drive.resultkind != 0 ? PSTAT_drive : PSTAT_scoreddrive;
     if (!RECAP_kindshown(drive.resultkind)) return;
     if (drive.starttime == recapstart && drive.side == recapside) return;
     recapstart = drive.starttime;
     recapside = drive.side;
-    PSTAT_closedrive();
+    // A touchdown's drive was closed as the next one started.
+    if (&drive == &PSTAT_drive) PSTAT_closedrive();
+    RECAP_keepdrive(drive);
     const FieldEvent recap = {MSG_recapevent, {0, 0, 0}, 1};
     MSG_queueevent(&recap);
 }
@@ -242,6 +246,7 @@ void GAME_resumetask(Task* task)
 void GAME_forgetrecap()
 {
     recapstart = recapside = -1;
+    RECAP_keepdrive({});
 }
 
 void GAME_focusfieldside(uint32_t point)

@@ -162,6 +162,9 @@ struct InfoFeature {
 
 extern DrivePlayEntry PSTAT_summary;
 extern DriveRecord PSTAT_drive;
+// The last drive that ended in a score, kept when the next drive starts: a
+// touchdown's resolution starts the next drive before its try is played.
+extern DriveRecord PSTAT_scoreddrive;
 extern MilestoneState PSTAT_milestonestate;
 extern InfoFeature MSG_feature;
 // The highlight option of the game settings (on at the start).
@@ -204,6 +207,8 @@ int32_t PSTAT_drivevalue();
 int32_t PSTAT_driveplays();
 // The n-th newest play summary of the drive (0 the newest), null past the last.
 const DrivePlayEntry* PSTAT_driveplayat(int32_t n);
+// The same of a drive record kept aside.
+const DrivePlayEntry* PSTAT_driveplayof(const DriveRecord& drive, int32_t n);
 // Stores the drive's result and both scores into the scoring ring.
 void PSTAT_pushscore();
 // A try's points join the newest score's entry.

@@ -12,6 +12,7 @@
 #include <cstring>
 
 DriveRecord PSTAT_drive = {};
+DriveRecord PSTAT_scoreddrive = {};
 
 namespace {
 
@@ -41,6 +42,7 @@ int32_t PSTAT_gametime()
 
 void PSTAT_newdrive()
 {
+    if (PSTAT_drive.resultkind != 0) PSTAT_scoreddrive = PSTAT_drive;
     PSTAT_drive = {};
     PSTAT_drive.starttime = PSTAT_drive.endtime = PSTAT_gametime();
     PSTAT_drive.starty = PSTAT_drive.endy = GAME_play.line >> SIXTEENTHS_SHIFT;
@@ -113,11 +115,16 @@ int32_t PSTAT_driveplays()
     return PSTAT_drive.plays;
 }
 
+const DrivePlayEntry* PSTAT_driveplayof(const DriveRecord& drive, int32_t n)
+{
+    const uint32_t kept = std::min(drive.ringcount, PSTAT_RING);
+    if (n < 0 || static_cast<uint32_t>(n) >= kept) return nullptr;
+    return &drive.ring[(drive.ringcount - 1 - static_cast<uint32_t>(n)) % PSTAT_RING];
+}
+
 const DrivePlayEntry* PSTAT_driveplayat(int32_t n)
 {
-    const uint32_t kept = std::min(PSTAT_drive.ringcount, PSTAT_RING);
-    if (n < 0 || static_cast<uint32_t>(n) >= kept) return nullptr;
-    return &PSTAT_drive.ring[(PSTAT_drive.ringcount - 1 - static_cast<uint32_t>(n)) % PSTAT_RING];
+    return PSTAT_driveplayof(PSTAT_drive, n);
 }
 
 void PSTAT_pushscore()
@@ -189,7 +196,7 @@ void PSTAT_reset()
 {
     std::memset(scores, 0, sizeof scores);
     scorecount = 0;
-    PSTAT_drive = {};
+    PSTAT_drive = PSTAT_scoreddrive = {};
     PSTAT_summary = {0, 0, PSTAT_NOPLAYER, PSTAT_NOPLAYER};
     PSTAT_milestonestate = {};
     MSG_feature = {};

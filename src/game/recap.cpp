@@ -35,6 +35,8 @@ int32_t RECAP_scroll;
 
 namespace {
 
+DriveRecord scored; // the drive the queued recap tells
+
 constexpr int32_t SENTENCEWIDTH = 180;
 constexpr uint32_t SENTENCELINE = 12;
 constexpr uint32_t TIMELINE = 11;
@@ -190,9 +192,14 @@ void RECAP_build(const RecapSource& source)
     (void)kicks;
 }
 
+void RECAP_keepdrive(const DriveRecord& drive)
+{
+    scored = drive;
+}
+
 void RECAP_show()
 {
-    const DriveRecord& drive = PSTAT_drive;
+    const DriveRecord& drive = scored;
     if (!RECAP_kindshown(drive.resultkind)) return;
     const bool practice = GAME_state.kind == GAMEKIND_PRACTICE;
     if (!practice) MSG_updatescoreboard();
@@ -209,7 +216,7 @@ void RECAP_show()
     DrivePlayEntry plays[PSTAT_RING];
     uint32_t count = 0;
     for (int32_t n = static_cast<int32_t>(PSTAT_RING) - 1; n >= 0; --n)
-        if (const DrivePlayEntry* entry = PSTAT_driveplayat(n)) plays[count++] = *entry;
+        if (const DrivePlayEntry* entry = PSTAT_driveplayof(drive, n)) plays[count++] = *entry;
     int32_t total = 0;
     for (uint32_t n = 0; n < count; ++n)
         total += plays[n].yards;
@@ -230,7 +237,8 @@ void RECAP_show()
         RECAP_handle = MSG_addoverlay(RECAP_PRIM, &linetable, RECAPDEPTH);
         RECAP_scroll = 0;
         TASK_add(RECAP_task, 10, 1);
-        PSTAT_closedrive();
+        // The drive kept was closed as the recap was queued; the drive open
+        // now is the next one.
     }
     lineupforkick();
 }

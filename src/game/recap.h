@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct DrivePlayEntry;
+struct DriveRecord;
 struct Task;
 
 constexpr uint32_t RECAP_LINES = 15;
@@ -32,7 +33,10 @@ extern int32_t RECAP_scroll;
 bool RECAP_kindshown(int32_t kind);
 // Fills the 15 lines from the source (the names from the team records).
 void RECAP_build(const RecapSource& source);
-// The recap of the drive just scored: the box, its task and the kick-off's line-up.
+// Keeps the drive just scored for the recap queued after it: the resolution
+// that queues the recap starts the next drive before the recap's event runs.
+void RECAP_keepdrive(const DriveRecord& drive);
+// The recap of the drive kept: the box, its task and the kick-off's line-up.
 void RECAP_show();
 void RECAP_task(Task* task);
 void RECAP_close();

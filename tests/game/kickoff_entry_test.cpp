@@ -7,19 +7,22 @@
 // book without one and keeps no call; the opening kick-off exchanges the
 // sides when side 0 kicks and turns the field when the toss's end word is 1.
 // The focus camera's close-ups look from the field-side object's points: the
-// resumed game's opening, a kick-off's set-up and the pause and halftime
-// scenes.
+// resumed game's opening, a kick-off's set-up, the pause and halftime
+// scenes; a period's end and the "FINAL" box.
 #include "game/fieldmode.h"
 #include "game/gamesettings.h"
 #include "game/modes.h"
 #include "game/pauseint.h"
 #include "game/playstate.h"
+#include "game/postplay.h"
 #include "game/pregame.h"
+#include "game/present.h"
 #include "game/records/state.h"
 #include "game/savedgame.h"
 #include "game/sequence.h"
 #include "game/state.h"
 #include "game/team.h"
+#include "graphics/display.h"
 #include "onfield/actor.h"
 #include "onfield/records/camera.h"
 #include "platform/bytes.h"
@@ -86,11 +89,27 @@ Shot shotat(uint8_t point)
 }
 
 Shot opening; // the resumed game's camera before its first task
+// What runs at once after the resume, before the first task (a period's end,
+// the game's end), and the shots it leaves.
+std::function<void(std::vector<Shot>&)> atresume;
+std::vector<Shot> resumeshots;
+
+// The period's end event as the clock queues it, on a tick of the game's.
+void endperiod(int16_t period, uint32_t ticks)
+{
+    const uint32_t kept = DISP_gameticks;
+    GAME_state.period = period;
+    DISP_gameticks = ticks;
+    FieldEvent end = {MSG_periodendevent, {period, 0, 0}, 50};
+    MSG_periodendevent(&end);
+    DISP_gameticks = kept;
+}
 
 intptr_t resumeandlook(int32_t slots)
 {
     const intptr_t result = GAME_resumemode(slots);
     if (GAME_moderecord.mode == GAME_frame) opening = shotat(4);
+    if (GAME_moderecord.mode == GAME_frame && atresume) atresume(resumeshots);
     if (GAME_moderecord.mode == GAME_frame) TASK_add(looktask, 1, 0);
     return result;
 }
@@ -100,6 +119,8 @@ protected:
     void TearDown() override
     {
         look = nullptr;
+        atresume = nullptr;
+        resumeshots.clear();
         GameEntry::TearDown();
     }
     // The demo game resumed for a few frames, the look taken once.
@@ -266,6 +287,61 @@ TEST_F(KickoffEntry, TheFocusCameraLooksFromTheFieldSideObjectsPoints)
         EXPECT_EQ(shot.y, shot.wanty) << c.what;
         EXPECT_EQ(shot.z, shot.wantz) << c.what;
     }
+}
+
+// A period's end before another period of play opens on point 4 or 5 as the
+// game's ticks are even or odd, the fourth period's end on none; the "FINAL"
+// box stands over point 4.  Run at once after the resume, as the clock's
+// event would run between plays.
+TEST_F(KickoffEntry, APeriodsEndAndTheFinalBoxOpenOnFieldSideCloseUps)
+{
+    struct Case {
+        const char* what;
+        void (*act)();
+        uint8_t point;
+        bool focus;
+    };
+    static const Case cases[] = {
+        {"the first period's end on an even tick", [] { endperiod(1, 1000); }, 4, true},
+        {"the second period's end on an odd tick", [] { endperiod(2, 1001); }, 5, true},
+        {"the fourth period's end",
+         [] {
+             SCENE_stopfocuscam();
+             endperiod(4, 1000);
+         },
+         4, false},
+        // The field's mode is put back: a run stopped in the FINAL box's mode
+        // leaves an archive open past its heap, which the next test of the
+        // process trips on.
+        {"the FINAL box",
+         [] {
+             GAME_showfinal();
+             GAME_moderecord.mode = GAME_frame;
+         },
+         4, true},
+    };
+    bool created = false;
+    atresume = [&created](std::vector<Shot>& shots) {
+        created = GAME_field.fieldside != nullptr;
+        for (const Case& c : cases) {
+            c.act();
+            shots.push_back(shotat(c.point));
+        }
+    };
+    EXPECT_EQ(resume(FRAMES, demoimage(), nullptr, resumeandlook), 0);
+    ASSERT_TRUE(created) << "the set-up makes the field-side object";
+    ASSERT_EQ(resumeshots.size(), std::size(cases));
+    for (size_t i = 0; i < resumeshots.size(); ++i) {
+        const Case& c = cases[i];
+        const Shot& shot = resumeshots[i];
+        EXPECT_EQ(shot.focus, c.focus) << c.what;
+        if (!c.focus) continue;
+        EXPECT_EQ(shot.x, shot.wantx) << c.what;
+        EXPECT_EQ(shot.y, shot.wanty) << c.what;
+        EXPECT_EQ(shot.z, shot.wantz) << c.what;
+    }
+    EXPECT_EQ(logged("BANNER END OF 1ST QUARTER"), 1u);
+    EXPECT_EQ(logged("BANNER HALFTIME"), 1u);
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 // the skip button cuts every step short, puts everybody on his kick-off spot
 // and leaves the toss to run; after the kick-off the game plays on from
 // scrimmage; seeded, it shows its title box and toss panel as their goldens
-// do and plays on as pinned in freshgame_pinned.txt (a run cut short after
-// its first plays; re-pinned only by a commit that says why), keeping the
-// rules' invariants.
+// do, shows the recap box after its first score and plays on as pinned in
+// freshgame_pinned.txt (a run cut short after its first plays; re-pinned only
+// by a commit that says why), keeping the rules' invariants.
 #include "game/cointoss.h"
+#include "game/fieldtext.h"
 #include "game/modes.h"
 #include "game/pregame.h"
+#include "game/recap.h"
 #include "game/state.h"
 #include "graphics/object.h"
 #include "graphics/prm.h"
@@ -133,6 +135,7 @@ struct Box {
 constexpr Box TITLEBOX = {170, 150, 300, 150};
 constexpr Box TOSSSTRIP = {20, 20, 600, 40};
 constexpr Box TOSSSET = {40, 300, 188, 130}; // both option sets, at their offset
+constexpr Box RECAPBOX = {360, 140, 260, 260};
 
 // The boxes as shown, each from the first frame presented once it stands:
 // the title box, and the toss panel with its option sets as the winner
@@ -141,7 +144,7 @@ struct Shown {
     uint32_t upat = 0; // the last frame presented when it stood, 0 not yet
     std::vector<uint32_t> pixels;
 };
-Shown titleshown, tossshown;
+Shown titleshown, tossshown, recapshown;
 std::vector<uint32_t> tosssets; // taken with the toss's strip
 
 void take(const HostFrame& frame, const Box& box, int16_t dx, std::vector<uint32_t>& out)
@@ -179,6 +182,8 @@ void watchtask(Task*)
           [](const HostFrame& frame) { take(frame, TITLEBOX, 0, titleshown.pixels); });
     const TossPanel* panel = TOSS_panel;
     const bool choosing = panel != nullptr && panel->offset == 0 && visible(panel->seta) && visible(panel->setb);
+    const DisplayObject* recap = RECAP_handle >= 0 ? MSG_overlayobject(RECAP_handle) : nullptr;
+    watch(recapshown, visible(recap), [](const HostFrame& frame) { take(frame, RECAPBOX, 0, recapshown.pixels); });
     watch(tossshown, choosing, [panel](const HostFrame& frame) {
         int16_t dx = 0, dy = 0;
         prmGetScreenOffset(panel->seta, &dx, &dy);
@@ -202,7 +207,7 @@ TEST_F(GameEntry, ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned)
         support::readpinned(std::filesystem::path(__FILE__).parent_path() / "freshgame_pinned.txt");
     ASSERT_GT(pinned.frames, 0u) << "tests/game/freshgame_pinned.txt";
     seedgames();
-    titleshown = tossshown = {};
+    titleshown = tossshown = recapshown = {};
     tosssets.clear();
     EXPECT_EQ(startgame(pinned.frames, newgame, startandwatch), 0);
     const std::filesystem::path goldens = std::filesystem::path(__FILE__).parent_path() / "golden";
@@ -223,6 +228,11 @@ TEST_F(GameEntry, ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned)
     EXPECT_EQ(flow[2], support::pinnedend(pinned));
     EXPECT_EQ(plays.size(), pinned.plays);
     support::expectinvariants(plays, "fresh game");
+    // After the first touchdown (its try played in the next drive) the
+    // recap tells the scoring drive, and its box stands in a presented frame
+    // while the teams line up for the kick-off.
+    EXPECT_GE(logged("RECAP "), 1u) << "the game scores, and its drive is recapped";
+    EXPECT_FALSE(recapshown.pixels.empty()) << "no frame showed the recap box";
     // The set-up's 60-second quarters, not the options' length.
     for (const support::PlayLine& play : plays)
         EXPECT_LE(play.clock, 60) << "play " << play.n;

@@ -88,6 +88,12 @@ inline void expectinvariants(const std::vector<PlayLine>& plays, const std::stri
         const bool scored = b.scores[0] != a.scores[0] || b.scores[1] != a.scores[1];
         if (b.result == 6 || b.result == -6) {
             EXPECT_EQ(b.down, 0) << at << ": a touchdown leads to the try";
+        } else if (a.down == 0 && b.down == 0) {
+            // A penalty enforced on a try keeps the down at 0: the try is
+            // snapped again, scoreless and untimed.
+            EXPECT_FALSE(scored) << at << ": a try snapped again scored";
+            EXPECT_EQ(b.clock, a.clock) << at << ": a try snapped again ran the clock";
+            EXPECT_EQ(b.offence, a.offence) << at << ": a try snapped again changed hands";
         } else if (a.down == 0 || (scored && b.result != 0)) {
             EXPECT_EQ(b.down, -1) << at << ": a try or a kick score leads to the kick-off";
         } else if (b.down != 1 && b.down != -1) {
