@@ -260,6 +260,9 @@ intptr_t GAME_start(int32_t)
     const bool resume = resumeFlag != 0;
     field.seed = HOST_settings().has_seed ? HOST_settings().seed : RAND_getseed();
     RAND_setseed(field.seed);
+    // The crowd's cue timer and tick count outlive a game: a game in the same
+    // process would draw its cues at other times than the first game did.
+    CROWD_clear();
     // A seeded run under the virtual clock steps game time by the display's
     // fixed step, so that the game's ticks, like its draws, are the seed's
     // alone whatever the other threads' waits do to the clock.

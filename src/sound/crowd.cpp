@@ -201,6 +201,13 @@ int32_t CROWD_scale(int32_t v)
     return s < 0 ? 0 : s >= 128 ? 127 : s;
 }
 
+void CROWD_clear()
+{
+    const uint8_t volume = CROWD_state.volume;
+    CROWD_state = {};
+    CROWD_state.volume = volume;
+}
+
 void CROWD_reset()
 {
     CROWD_state.lastCue = -1;

@@ -49,6 +49,9 @@ extern CrowdState CROWD_state;
 // scaled(v) = v * crowd volume / 128, 128 -> 127, negative -> 0.
 int32_t CROWD_scale(int32_t v);
 
+// The crowd as a new process has it (the user's volume kept): a game starts
+// from it, so that its cues and hits fall as in the process's first game.
+void CROWD_clear();
 void CROWD_reset();
 void CROWD_setup();
 void CROWD_swapbank(int32_t n);

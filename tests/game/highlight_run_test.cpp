@@ -111,15 +111,13 @@ void samplecorner(Viewport* view)
         HOST_inputkey(keyboard, HOST_inputkeycode("D"), true);
         sampled.skip = 4;
     }
+    // The last frame is copied only when it is sampled: a copy each call was
+    // a third of the run's time.
     HostFrame frame;
-    if (count <= sampled.since || count == sampled.last || !HOST_framelast(&frame)) return;
-    if (corner) {
-        sampled.last = count;
-        sampled.highlight.push_back(showscorner(frame));
-    } else if (count % 50 == 0) {
-        sampled.last = count;
-        sampled.game.push_back(showscorner(frame));
-    }
+    if (count <= sampled.since || count == sampled.last || (!corner && count % 50 != 0)) return;
+    if (!HOST_framelast(&frame)) return;
+    sampled.last = count;
+    (corner ? sampled.highlight : sampled.game).push_back(showscorner(frame));
 }
 
 // What the game's next play goes on from: every figure's place and flags,

@@ -34,6 +34,7 @@ using support::GameEntry;
 
 constexpr uint32_t GAMEFRAMES = 3600;
 constexpr uint32_t SKIPFRAMES = 1500;
+constexpr uint32_t AGAINFRAMES = 120;
 // Shown frames of a seeded game (one in twenty of those it plays): the
 // kick-off and three plays from scrimmage.
 constexpr uint32_t PLAYONFRAMES = 400;
@@ -197,6 +198,25 @@ intptr_t startandwatch(int32_t slots)
     const intptr_t result = GAME_start(slots);
     TASK_add(watchtask, 1, 0);
     return result;
+}
+
+// A seeded game played again in the same process plays the same course:
+// nothing the first leaves behind (the crowd's cue timer and tick count were
+// such) reaches the second's draws.  Short runs: the crowd's first cue falls
+// in the pre-game.
+TEST_F(GameEntry, ASeededGamePlayedAgainInTheProcessRunsTheSameCourse)
+{
+    seedgames();
+    std::vector<std::string> flows[2];
+    uint32_t ends[2] = {};
+    for (int n = 0; n < 2; ++n) {
+        EXPECT_EQ(startgame(AGAINFRAMES, newgame), 0);
+        flows[n] = lines(log, {"GAME START", "TITLE", "TOSS", "KICKOFF", "PLAY ", "GAME END"});
+        ends[n] = RAND_getseed();
+    }
+    ASSERT_FALSE(flows[0].empty());
+    EXPECT_EQ(flows[1], flows[0]);
+    EXPECT_EQ(ends[1], ends[0]) << "the generator after each run";
 }
 
 // The same game seeded: the title box and the toss panel as their goldens
