@@ -16,7 +16,7 @@ constexpr uint32_t AT_LINE = 23057, AT_FLAGS = 23069, AT_CONTROLLERS = 23073, AT
 // Within a team record.
 constexpr uint32_t T_INFO = 0, T_INFOBYTES = 111, T_OFFBOOK = 111, T_DEFBOOK = 115, T_BOOKTEAM = 127;
 constexpr uint32_t T_KEYS = 133, T_PLAYERS = 243, T_DEPTHRANK = 5085, T_SCORE = 11338, T_TIMEOUTS = 11340;
-constexpr uint32_t T_UNIFORM = 11488;
+constexpr uint32_t T_INJURIES = 11322, T_INJURYBYTES = 16, T_UNIFORM = 11488;
 constexpr uint32_t CONTROLLERS = 8;
 
 void put16(std::vector<uint8_t>& out, uint32_t at, int32_t value)
@@ -48,6 +48,8 @@ void team(std::vector<uint8_t>& out, uint32_t at, const SavedSide& side, uint16_
         }
         out[at + T_DEPTHRANK + slot] = static_cast<uint8_t>(slot);
     }
+    // Four free entries (key 0xFFFF): nobody is hurt when the game begins.
+    std::fill_n(out.begin() + at + T_INJURIES, T_INJURYBYTES, 0xFF);
     put16(out, at + T_SCORE, side.score);
     put16(out, at + T_TIMEOUTS, side.timeouts);
     put16(out, at + T_UNIFORM, uniform);

@@ -1,6 +1,7 @@
 // The saved game in progress: the checks an image passes before it is used,
 // the front end's words it keeps, and the controllers put back.
 #include "devdata/demoset.h"
+#include "game/injuryint.h"
 #include "game/savedgame.h"
 #include "game/setup.h"
 #include "game/state.h"
@@ -282,6 +283,11 @@ TEST_F(SavedGame, TheDemoDefaultImageReadsBackAtTheKickOff)
     EXPECT_EQ(GAME_play.line, 20 << 20);
     EXPECT_EQ(GAME_play.offence, 0);
     EXPECT_EQ(GAME_state.weather, 0);
+    // Nobody is hurt, and each side's list has its four entries free: a list
+    // of zeros is full, and no injury of the game could be recorded.
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t n = 0; n < static_cast<int32_t>(INJ_PERSIDE); ++n)
+            EXPECT_EQ(INJ_gameentry(side, n).key, INJ_FREEKEY) << side << " " << n;
     ASSERT_TRUE(GAME_readsavedteams({demo.data(), demo.size()}));
     EXPECT_EQ(GAME_state.activecontrollers[0], 0xFF);
     EXPECT_EQ(GAME_setup.teams[0], 19);
