@@ -5,8 +5,9 @@
 // and returns to the main menu.  Its plays, score and digest are the ones
 // pinned in tests/game/demogame_pinned.txt (re-pinned only by a commit that
 // says why); every PLAY line keeps the rules' invariants and the TOTALS line
-// agrees with them; a sampled frame
-// shows the field; the game's highlights come between its plays and their
+// agrees with them; its tackles hurt players, each reported with play going
+// on, and a foul is flagged; a sampled frame shows the field; the game's
+// highlights come between its plays and their
 // sampled frames carry the corner picture over the field; another seed plays
 // another game.
 //
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,7 +40,7 @@ using support::parseplay;
 using support::PlayLine;
 using support::readpinned;
 
-constexpr uint32_t RUNSECONDS = 170; // real time
+constexpr uint32_t RUNSECONDS = 500; // real time: a hang guard (the game is about 100 s of processor time)
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
 constexpr uint32_t SEED = 1;
 constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned count
@@ -53,6 +55,9 @@ struct Game {
     std::string end;                // the "GAME END" line
     std::string totals;             // the "TOTALS" line before it
     fs::path dump;
+    // The lines of the hurt and the flagged, the injury reports and the
+    // snaps, with the plays reported before each.
+    std::vector<std::pair<size_t, std::string>> injuries, reports, penalties, snaps;
 };
 
 Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
@@ -84,6 +89,10 @@ Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
             game.lines.push_back(line);
         }
         if (line.rfind("REPLAY highlight ", 0) == 0) game.highlights.push_back(game.plays.size());
+        if (line.rfind("INJURY ", 0) == 0) game.injuries.emplace_back(game.plays.size(), line);
+        if (line.rfind("PBP INJURY REPORT: ", 0) == 0) game.reports.emplace_back(game.plays.size(), line);
+        if (line.rfind("PENALTY ", 0) == 0) game.penalties.emplace_back(game.plays.size(), line);
+        if (line.rfind("SNAP ", 0) == 0) game.snaps.emplace_back(game.plays.size(), line);
         if (line.rfind("GAME END", 0) == 0) game.end = line;
         if (line.rfind("TOTALS ", 0) == 0) game.totals = line;
     }
@@ -190,6 +199,39 @@ bool showscorner(const fs::path& file)
     return true;
 }
 
+// The demo saved game's tackles hurt players and its fouls are flagged: each
+// injury is reported before the next play's line, play goes on after it, and
+// the hurt player takes no other snap in that period (he left the depth
+// chart); a flag's yards keep the invariants above.
+void expectinjuries(const Game& game)
+{
+    const std::regex injury("INJURY ([01]) (\\d+) (\\d+)");
+    const std::regex penalty("PENALTY (\\d+) ([01]) (accept|decline)");
+    const std::regex snap("SNAP ([01]) (\\d+) .*");
+    ASSERT_FALSE(game.injuries.empty()) << "no tackle of the demo game hurt a player";
+    EXPECT_FALSE(game.penalties.empty()) << "no foul of the demo game was flagged";
+    for (const auto& [plays, line] : game.penalties)
+        EXPECT_TRUE(std::regex_match(line, penalty)) << line;
+    for (const auto& [plays, line] : game.injuries) {
+        std::smatch hurt;
+        ASSERT_TRUE(std::regex_match(line, hurt, injury)) << line;
+        bool reported = false;
+        for (const auto& report : game.reports)
+            reported = reported || report.first == plays;
+        EXPECT_TRUE(reported) << line << ": no injury report before play " << plays + 1 << "'s line";
+        ASSERT_LT(plays + 1, game.plays.size()) << line << ": play stopped after it";
+        const int period = game.plays[plays].period;
+        for (const auto& [later, snapline] : game.snaps) {
+            std::smatch taker;
+            if (later <= plays || game.plays[std::min(later, game.plays.size() - 1)].period != period ||
+                !std::regex_match(snapline, taker, snap))
+                continue;
+            EXPECT_FALSE(taker[1] == hurt[1] && taker[2] == hurt[2])
+                << line << ": the hurt player snapped play " << later + 1 << " in the same period";
+        }
+    }
+}
+
 class DemoGame : public ::testing::Test {
 protected:
     void SetUp() override
@@ -216,6 +258,7 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     EXPECT_EQ(game.plays.size(), pinned.plays);
     expectinvariants(game.plays, "seed 1");
     expecttotals(game, "seed 1");
+    expectinjuries(game);
 
     // A sampled frame of the game shows the field: mostly grass.
     double best = 0;
