@@ -40,7 +40,7 @@ using support::parseplay;
 using support::PlayLine;
 using support::readpinned;
 
-constexpr uint32_t RUNSECONDS = 500; // real time: a hang guard (the game is about 100 s of processor time)
+constexpr uint32_t RUNSECONDS = 240; // real time: a hang guard within the CTest limit
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
 constexpr uint32_t SEED = 1;
 constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned count
