@@ -4,9 +4,9 @@
 // the skip button cuts every step short, puts everybody on his kick-off spot
 // and leaves the toss to run; after the kick-off the game plays on from
 // scrimmage; seeded, it shows its title box and toss panel as their goldens
-// do, shows the recap box after its first score and plays on as pinned in
-// freshgame_pinned.txt (a run cut short after its first plays; re-pinned only
-// by a commit that says why), keeping the rules' invariants.
+// do, shows the recap box after its first score and plays to its final
+// whistle as pinned in freshgame_pinned.txt (re-pinned only by a commit that
+// says why), keeping the rules' invariants.
 #include "game/cointoss.h"
 #include "game/fieldtext.h"
 #include "game/modes.h"
@@ -183,6 +183,9 @@ void watchtask(Task*)
           [](const HostFrame& frame) { take(frame, TITLEBOX, 0, titleshown.pixels); });
     const TossPanel* panel = TOSS_panel;
     const bool choosing = panel != nullptr && panel->offset == 0 && visible(panel->seta) && visible(panel->setb);
+    // The recap box is looked for by its own flag: the overlay layer it
+    // stands on is down while the kick-off's plays are called, which comes
+    // before the next frame is presented.
     const DisplayObject* recap = RECAP_handle >= 0 ? MSG_overlayobject(RECAP_handle) : nullptr;
     watch(recapshown, visible(recap), [](const HostFrame& frame) { take(frame, RECAPBOX, 0, recapshown.pixels); });
     watch(tossshown, choosing, [panel](const HostFrame& frame) {
@@ -220,7 +223,7 @@ TEST_F(GameEntry, ASeededGamePlayedAgainInTheProcessRunsTheSameCourse)
 }
 
 // The same game seeded: the title box and the toss panel as their goldens
-// show them, then its plays up to the pinned frame, as pinned.
+// show them, then its plays to the final whistle, as pinned.
 TEST_F(GameEntry, ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned)
 {
     const support::Pinned pinned =
@@ -249,8 +252,8 @@ TEST_F(GameEntry, ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned)
     EXPECT_EQ(plays.size(), pinned.plays);
     support::expectinvariants(plays, "fresh game");
     // After the first touchdown (its try played in the next drive) the
-    // recap tells the scoring drive, and its box stands in a presented frame
-    // while the teams line up for the kick-off.
+    // recap tells the scoring drive, and its box stands while a frame is
+    // presented as the teams line up for the kick-off.
     EXPECT_GE(logged("RECAP "), 1u) << "the game scores, and its drive is recapped";
     EXPECT_FALSE(recapshown.pixels.empty()) << "no frame showed the recap box";
     // The set-up's 60-second quarters, not the options' length.
