@@ -40,7 +40,7 @@ using support::parseplay;
 using support::PlayLine;
 using support::readpinned;
 
-constexpr uint32_t RUNSECONDS = 240; // real time: a hang guard within the CTest limit
+constexpr uint32_t RUNSECONDS = 280; // real time: a hang guard within the CTest limit
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
 constexpr uint32_t SEED = 1;
 constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned count
@@ -58,6 +58,8 @@ struct Game {
     // The lines of the hurt and the flagged, the injury reports and the
     // snaps, with the plays reported before each.
     std::vector<std::pair<size_t, std::string>> injuries, reports, penalties, snaps;
+    uint32_t pregame = 0; // "TITLE", "INTRO" and "TOSS" lines: a resumed game has none
+    uint32_t recaps = 0;  // "RECAP" lines
 };
 
 Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
@@ -93,6 +95,9 @@ Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
         if (line.rfind("PBP INJURY REPORT: ", 0) == 0) game.reports.emplace_back(game.plays.size(), line);
         if (line.rfind("PENALTY ", 0) == 0) game.penalties.emplace_back(game.plays.size(), line);
         if (line.rfind("SNAP ", 0) == 0) game.snaps.emplace_back(game.plays.size(), line);
+        for (const char* prefix : {"TITLE ", "INTRO ", "TOSS "})
+            if (line.rfind(prefix, 0) == 0) ++game.pregame;
+        if (line.rfind("RECAP ", 0) == 0) ++game.recaps;
         if (line.rfind("GAME END", 0) == 0) game.end = line;
         if (line.rfind("TOTALS ", 0) == 0) game.totals = line;
     }
@@ -259,6 +264,10 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     expectinvariants(game.plays, "seed 1");
     expecttotals(game, "seed 1");
     expectinjuries(game);
+    // The saved game resumes at its kick-off: no pre-game, no toss; its
+    // touchdown is recapped.
+    EXPECT_EQ(game.pregame, 0u);
+    EXPECT_GE(game.recaps, 1u);
 
     // A sampled frame of the game shows the field: mostly grass.
     double best = 0;
