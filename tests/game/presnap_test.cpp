@@ -2,6 +2,7 @@
 // against the play clock, the signal calls, the pace a side lines up with, a
 // computer defence's second alignment, the human's snap, audible window and
 // timeout button, and the computer's timeouts.
+#include "devdata/demoset.h"
 #include "game/clock.h"
 #include "game/playstate.h"
 #include "game/presnap.h"
@@ -9,6 +10,7 @@
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/display.h"
+#include "host/sounddrv.h"
 #include "input/ctrl.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
@@ -20,14 +22,20 @@
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "plays/records.h"
+#include "scene/anim.h"
+#include "sound/engine.h"
+#include "sound/fx.h"
 #include "support/coach_block.h"
 #include "support/play_runner.h"
+#include "support/sound_rig.h"
+#include "support/support.h"
 #include "support/trace.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -197,6 +205,68 @@ TEST_F(Presnap, AtAKickTheCountdownStopsAtZero)
     GAME_sequence.snaptime = -1;
     GAME_presnap();
     EXPECT_EQ(GAME_sequence.readycountdown, 0);
+}
+
+// The same field with the game's sound started on the demo sound archive
+// (output discarded, the driver paced by hand), so that the effects the
+// pre-snap phase plays are heard.
+class PresnapHeard : public Presnap {
+protected:
+    void SetUp() override
+    {
+        Presnap::SetUp();
+        support::write_file(rig.folder() / "snddata.dat", devdata::demo_archive("snddata.dat"));
+        window = std::make_unique<support::SoundWindow>();
+        HOST_sounddrvregister();
+        HOST_sounddrvsetpacing(HOST_SNDDRV_MANUAL);
+        HOST_sounddrvsetcaps(HOST_SNDDRV_CAPS);
+        HOST_sounddrvsetoutput("null");
+        SND_state.devicePresent = 1;
+        SND_state.defaultRate = SND_RATE_44100;
+        SND_state.formatBits = SND_FMT_16STEREO;
+        SND_state.placement = SND_DRIVER3D | SND_SOFTPLACE;
+        SND_setoutputmode(1);
+        SND_setratecode(3);
+        SND_setfxvolume(127);
+        ASSERT_EQ(SND_start("snddata.dat", SOUNDDIRECTORYBYTES), 0);
+        SND_loadset(FX_GAMESET);
+    }
+    void TearDown() override
+    {
+        SND_shutdown();
+        SND_state.devicePresent = 0;
+        SND_state.outputMode = 0;
+        HOST_sounddrvsetoutput(nullptr);
+        window.reset();
+    }
+    static constexpr uint32_t SOUNDDIRECTORYBYTES = 204;
+    std::unique_ptr<support::SoundWindow> window;
+};
+
+TEST_F(PresnapHeard, AtAKickTheWhistleAndTheKickersReadyAnimationComeAtTheReadyPoint)
+{
+    constexpr int32_t WHISTLE = 27, READYANIM = 31, OFFICIALSKELETON = 1;
+    GAME_play.down = -1;
+    ActorRecord* kicker = ACT_lookup(GAME_play.defence, 0);
+    ASSERT_NE(kicker, nullptr);
+    ASSERT_NE(kicker->figure, nullptr);
+    // The players' demo banks carry no ready stance: the kicker takes the
+    // officials' skeleton, whose bank has an animation 31, so that its start
+    // shows.
+    ANIM_setskeleton(kicker->figure, OFFICIALSKELETON);
+    GAME_sequence.readycountdown = 8;
+    bool early = false; // the whistle or the stance before the ready point
+    int32_t readyat = -1;
+    for (int16_t clock = 12; clock >= 0 && readyat < 0; --clock) {
+        GAME_state.playclock = clock;
+        early = early || SND_fxplaying(WHISTLE) != 0 || kicker->currentanim == READYANIM;
+        GAME_presnap();
+        if (GAME_sequence.readycountdown == -1) readyat = clock;
+    }
+    EXPECT_EQ(readyat, 8) << "the kick is ready when the play clock comes down to the countdown";
+    EXPECT_FALSE(early);
+    EXPECT_NE(SND_fxplaying(WHISTLE), 0) << "the whistle at the ready point";
+    EXPECT_EQ(kicker->currentanim, READYANIM) << "the kicker's ready stance at the same point";
 }
 
 TEST_F(Presnap, PracticeHoldsTheReadyCountdownAt23)

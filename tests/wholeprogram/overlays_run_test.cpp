@@ -82,10 +82,11 @@ TEST_F(OverlaysRun, EveryPlayHasItsLineAndTheBannersComeInOrder)
         if (line.rfind("BANNER ", 0) == 0) banners.push_back(line.substr(7));
         // A single-game record's panel follows its play's line in the same panel.
         // A penalty's line ("HOLDING ON #4 OFFENSE.") comes beside the play's, or alone for a foul
-        // before the snap; an injury's report follows the play in which the player was hurt.
+        // before the snap; an injury's report follows the play in which the player was hurt, and
+        // late in a half with the clock running the timeout it costs the hurt side follows the report.
         const bool record = line.rfind("PBP LONGEST ", 0) == 0 || line.rfind("PBP MOST ", 0) == 0 ||
                             line.rfind("PBP HIGHEST ", 0) == 0 || line.find(" ON #") != std::string::npos ||
-                            line.rfind("PBP INJURY REPORT:", 0) == 0;
+                            line.rfind("PBP INJURY REPORT:", 0) == 0 || line.find(" A TIMEOUT. ") != std::string::npos;
         if (line.rfind("PBP ", 0) == 0 && !record) {
             EXPECT_TRUE(pbp.empty()) << "two lines for one play: " << pbp << " / " << line;
             pbp = line.substr(4);

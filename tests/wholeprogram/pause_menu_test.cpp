@@ -121,29 +121,6 @@ std::vector<std::string> screensafterpause(const MenuRun& run)
     return screens;
 }
 
-TEST_F(PauseMenu, ATimeoutCalledInTheMenuIsTakenAfterItAndASecondPauseResumes)
-{
-    // The first pause: CALL TIMEOUT (the second item) closes the box and
-    // the timeout is taken once it is down.  The second pause once drew the
-    // field from a prim set the first had freed: the run ended in a crash at
-    // the first frame after it.
-    const MenuRun run =
-        play(homeside({{2000, PAUSEAT - 1000}, {PAUSEAT + 9000, 60000}},
-                      press(PAUSEAT, "ESCAPE") + press(PAUSEAT + 1500, "DOWN") + press(PAUSEAT + 2500, "RETURN") +
-                          press(PAUSEAT + 5000, "ESCAPE") + press(PAUSEAT + 7000, "SPACE")),
-             600);
-    ASSERT_EQ(run.code, 0);
-    EXPECT_EQ(screensafterpause(run), (std::vector<std::string>{"PAUSED - player x", "PAUSED - player !"}))
-        << "the title's player is written as a glyph once the box is up";
-    const size_t first = run.find("SCREEN PAUSED"), second = run.find("SCREEN PAUSED - player !");
-    ASSERT_NE(second, std::string::npos);
-    EXPECT_EQ(run.find("TIMEOUT "), run.find("TIMEOUT 0 2", first)) << "side 0 has 2 timeouts left";
-    EXPECT_LT(run.find("TIMEOUT 0 2", first), second);
-    EXPECT_EQ(run.count("TIMEOUT "), 1u);
-    EXPECT_NE(run.find("PLAY ", second), std::string::npos) << "play went on after the second pause";
-    EXPECT_NE(run.find("SNAP 0 ", second), std::string::npos) << "the home side snapped the ball";
-}
-
 // The share of every fourth point of every fourth row that differs between
 // two dumped frames.
 double differingframes(const fs::path& a, const fs::path& b)
@@ -160,41 +137,62 @@ double differingframes(const fs::path& a, const fs::path& b)
     return points == 0 ? 0 : static_cast<double>(differ) / points;
 }
 
-TEST_F(PauseMenu, TheCameraViewIsSeenLiveAndEscLeavesThePenaltyLevels)
+TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
 {
-    // SETTINGS is the tenth item, CAMERA VIEW the tenth row of GAMEsettings
-    // and PENALTY LEVELS the eleventh.  In CAMERAsettings DOWN shows the next
-    // view in the frames the screen presents and RETURN keeps it; in
-    // PENALTYlevels RIGHT raises a level on the copy and ESC drops it.  The
-    // settings file written at the run's end tells what was kept.
+    // At the dead ball before the second quarter's last plays: CALL TIMEOUT
+    // (the second item) closes the box and the timeout is taken once it is
+    // down.  A second pause at the same dead ball (it once drew the field from
+    // a prim set the first had freed: the run crashed at its first frame)
+    // goes to SETTINGS, the tenth item: CAMERA VIEW, the tenth row of
+    // GAMEsettings, where DOWN shows the next view in the frames the screen
+    // presents and RETURN keeps it; PENALTY LEVELS, the eleventh row, where
+    // RIGHT raises a level on the copy and ESC drops it; then RESUME.  Play
+    // goes on to the end of the half, which opens the halftime menu once.
+    // The settings file written at the run's end tells what was kept.
     ASSERT_EQ(play("device keyboard keyboard\n", 30).code, 0); // writes the settings file
     std::vector<uint8_t> before;
     ASSERT_TRUE(support::edit_usersettings(set, [&](uint8_t* uset) { before.assign(uset, uset + USET_BYTES); }));
-    std::string keys = press(PAUSEAT, "ESCAPE") + presses(PAUSEAT + 1500, 500, std::vector<std::string>(9, "DOWN"));
-    keys += press(PAUSEAT + 6500, "RETURN") + presses(PAUSEAT + 8000, 500, std::vector<std::string>(9, "DOWN"));
-    keys += press(PAUSEAT + 13000, "RETURN") + press(PAUSEAT + 16000, "DOWN") + press(PAUSEAT + 19000, "RETURN");
-    keys += presses(PAUSEAT + 21000, 500, std::vector<std::string>(10, "DOWN")) + press(PAUSEAT + 26500, "RETURN");
-    keys += press(PAUSEAT + 29000, "RIGHT") + press(PAUSEAT + 31000, "ESCAPE") + press(PAUSEAT + 33000, "ESCAPE") +
-            press(PAUSEAT + 35000, "SPACE");
-    // This run's own course: CAMERAsettings is presented on frames 379-384,
-    // the next view from frame 382 on.
-    constexpr uint32_t FIRSTVIEW = 379, NEXTVIEW = 384;
+    constexpr uint32_t AT = 152000, AGAIN = AT + 5000;
+    std::string keys = press(AT, "ESCAPE") + press(AT + 1500, "DOWN") + press(AT + 2500, "RETURN");
+    keys += press(AGAIN, "ESCAPE") + presses(AGAIN + 1500, 500, std::vector<std::string>(9, "DOWN"));
+    keys += press(AGAIN + 6500, "RETURN") + presses(AGAIN + 8000, 500, std::vector<std::string>(9, "DOWN"));
+    keys += press(AGAIN + 13000, "RETURN") + press(AGAIN + 16000, "DOWN") + press(AGAIN + 19000, "RETURN");
+    keys += presses(AGAIN + 21000, 500, std::vector<std::string>(10, "DOWN")) + press(AGAIN + 26500, "RETURN");
+    keys += press(AGAIN + 29000, "RIGHT") + press(AGAIN + 31000, "ESCAPE") + press(AGAIN + 33000, "ESCAPE") +
+            press(AGAIN + 35000, "SPACE");
+    // This run's own course: CAMERAsettings is presented on frames 510-515,
+    // the next view from frame 512 on; the half ends on frame 588.
+    constexpr uint32_t FIRSTVIEW = 510, NEXTVIEW = 515;
     const fs::path dump = set / "frames";
     const MenuRun run =
-        play(homeside({{2000, PAUSEAT - 1000}, {PAUSEAT + 38000, 120000}}, keys), 470, RUNSECONDS, SEED,
+        play(homeside({{2000, AT - 1000}, {AGAIN + 38000, 300000}}, keys), 600, RUNSECONDS, SEED,
              " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(FIRSTVIEW) +
                  " PIGSKIN_DUMP_TO=" + std::to_string(NEXTVIEW));
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(screensafterpause(run),
-              (std::vector<std::string>{"PAUSED - player x", "GAMEsettings", "CAMERAsettings", "GAMEsettings",
-                                        "PENALTYlevels", "GAMEsettings", "PAUSED - player !"}));
-    EXPECT_NE(run.find("PLAY ", run.find("SCREEN PAUSED - player !")), std::string::npos) << "play went on";
+              (std::vector<std::string>{"PAUSED - player x", "PAUSED - player !", "GAMEsettings", "CAMERAsettings",
+                                        "GAMEsettings", "PENALTYlevels", "GAMEsettings", "PAUSED - player !",
+                                        "HALFTIMEinfo"}))
+        << "the title's player is written as a glyph once the box is up";
+    const size_t first = run.find("SCREEN PAUSED"), second = run.find("SCREEN PAUSED - player !");
+    ASSERT_NE(second, std::string::npos);
+    ASSERT_GT(first, 0u);
+    EXPECT_EQ(run.lines[first - 1].rfind("PLAY 6 Q2 ", 0), 0u) << "a dead ball, the half's last plays to come";
+    EXPECT_EQ(run.find("TIMEOUT "), run.find("TIMEOUT 0 2", first)) << "side 0 has 2 timeouts left";
+    EXPECT_LT(run.find("TIMEOUT 0 2", first), second) << "taken once the first box was down";
+    EXPECT_EQ(run.count("TIMEOUT "), 1u);
+    const size_t resumed = run.find("SCREEN PAUSED - player !", second + 1);
+    ASSERT_NE(resumed, std::string::npos);
+    const size_t halftime = run.find("SCREEN HALFTIMEinfo");
+    EXPECT_LT(run.find("PLAY ", resumed), halftime) << "play went on to the end of the half";
+    EXPECT_LT(run.find("SNAP ", resumed), halftime) << "the ball was snapped after the menus";
+    EXPECT_EQ(run.count("SCREEN HALFTIMEinfo"), 1u) << "the halftime menu opens once";
     // The list covers a tenth of the screen: the rest is the field seen
     // through the camera.
-    char first[32], next[32];
-    std::snprintf(first, sizeof first, "frame%06u.ppm", FIRSTVIEW);
-    std::snprintf(next, sizeof next, "frame%06u.ppm", NEXTVIEW);
-    EXPECT_GT(differingframes(dump / first, dump / next), 0.4) << "the view under the cursor is seen at once";
+    char firstview[32], nextview[32];
+    std::snprintf(firstview, sizeof firstview, "frame%06u.ppm", FIRSTVIEW);
+    std::snprintf(nextview, sizeof nextview, "frame%06u.ppm", NEXTVIEW);
+    EXPECT_GT(differingframes(dump / firstview, dump / nextview), 0.4) << "the view under the cursor is seen at once";
     std::vector<uint8_t> after;
     ASSERT_TRUE(support::edit_usersettings(set, [&](uint8_t* uset) { after.assign(uset, uset + USET_BYTES); }));
     EXPECT_EQ(after[USET_CAMERAVIEW], before[USET_CAMERAVIEW] + 1) << "the view the cursor moved to was kept";
@@ -320,20 +318,28 @@ TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
     EXPECT_NE(run.find("PLAY ", run.find("SCREEN PAUSED - player !")), std::string::npos) << "play went on";
 }
 
-TEST_F(PauseMenu, QuitGameYesEndsTheGameAndTheMainMenuComesBack)
+TEST_F(PauseMenu, QuitGameYesInTheSecondQuarterEndsTheGameAndTheMainMenuComesBack)
 {
+    // The pause at the dead ball after the second quarter's first play.
     // QUIT GAME is the last of the eleven items.  Its box opens on its
     // question, so DOWN goes to YES; the RETURN that opened the box, still
     // down, once answered it at once (and before that the keyboard could not
     // answer it at all: the run waited in the box to its last frame).
-    std::string keys = press(PAUSEAT, "ESCAPE");
-    keys += presses(PAUSEAT + 1500, 500, std::vector<std::string>(10, "DOWN"));
-    keys += press(PAUSEAT + 7000, "RETURN") + press(PAUSEAT + 9000, "DOWN") + press(PAUSEAT + 10000, "RETURN");
-    const MenuRun run = play(homeside({{2000, PAUSEAT - 1000}}, keys), 500);
+    constexpr uint32_t AT = 98000;
+    std::string keys = press(AT, "ESCAPE");
+    keys += presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
+    keys += press(AT + 7000, "RETURN") + press(AT + 9000, "DOWN") + press(AT + 10000, "RETURN");
+    const MenuRun run = play(homeside({{2000, AT - 1000}}, keys), 460);
     ASSERT_EQ(run.code, 0);
+    const size_t paused = run.find("SCREEN PAUSED");
+    ASSERT_NE(paused, std::string::npos);
+    ASSERT_GT(paused, 0u);
+    EXPECT_EQ(run.lines[paused - 1].substr(0, 10), "PLAY 4 Q2 ") << "in the second quarter";
     const size_t end = run.find("GAME END ");
     ASSERT_NE(end, std::string::npos);
+    EXPECT_GT(end, paused);
     EXPECT_EQ(run.lines[end].rfind("GAME END 7 ", 0), 0u) << run.lines[end];
+    EXPECT_EQ(run.find("PLAY ", paused), std::string::npos) << "no play after YES";
     EXPECT_NE(run.find("SCREEN MAINmenu", end), std::string::npos) << "the front end took the frame back";
 }
 
