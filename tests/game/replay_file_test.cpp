@@ -1,6 +1,7 @@
 // The replay file: the "IRSV" chunk written from the game image and the
-// recording, shown inside a running game that comes back unchanged, and a
-// hostile chunk refused with one report and nothing changed.
+// recording, shown inside a running game that comes back unchanged, a
+// hostile chunk refused with one report and nothing changed, and the other
+// program's file, with pair bits, loaded and played on the players.
 #include "game/replay.h"
 #include "game/replayint.h"
 
@@ -9,16 +10,22 @@
 #include "game/setup.h"
 #include "game/state.h"
 #include "game/team.h"
+#include "graphics/object.h"
+#include "graphics/objtypes.h"
 #include "host/log.h"
 #include "league/pythonreader.h"
+#include "onfield/actor.h"
+#include "onfield/coll.h"
 #include "platform/bytes.h"
 #include "platform/save.h"
+#include "support/anim_banks.h"
 #include "support/heap_fixture.h"
 #include "support/irsv_writer.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -234,6 +241,45 @@ TEST_F(ReplayFile, AFileWithPairBitsLoadsAsAnyOther)
     EXPECT_EQ(REPLAY_load(), 1);
     EXPECT_EQ(reports(), 0u);
     HOST_logcapture(false);
+}
+
+// Played on this program's players, a frame of that file puts each of them
+// where it was recorded, and nothing reads its pair.
+TEST(ReplayFileOnTheField, AFrameWithPairBitsPlacesThePlayersAsRecorded)
+{
+    constexpr int32_t FRAME = 40; // the backs have run on from the snap
+    support::heap_start(16 << 20, 4096);
+    {
+        support::AnimBanks banks;
+        OBJ_settypetable(&OBJ_gametypetable);
+        DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
+        COLL_createpool(COLL_RECORDS);
+        ACT_createall(22, layer);
+        REPLAY_init();
+        ASSERT_NE(REPLAY_buffer(), nullptr);
+        const support::ReplayDesc desc = support::replay_withpair(3, 7);
+        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
+        ASSERT_EQ(buffer.size(), size_t{REPLAY_BUFFERBYTES});
+        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
+        HOST_logcapture(true);
+        REPLAY_g.position = FRAME * desc.frames[FRAME].ticks * 256;
+        REPLAY_applyframe();
+        EXPECT_TRUE(HOST_logtaken().empty());
+        HOST_logcapture(false);
+        for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
+            const ActorRecord* player = ACT_lookup(i / 11, i % 11);
+            ASSERT_NE(player, nullptr) << i;
+            ASSERT_NE(player->figure, nullptr) << i;
+            const devdata::ReplayActorPlace& place = desc.frames[FRAME].actors[i];
+            EXPECT_EQ(player->figure->x, place.x * 65536) << i;
+            EXPECT_EQ(player->figure->y, place.y * 65536) << i;
+        }
+        REPLAY_free();
+        ACT_freeall();
+        COLL_destroypool();
+        OBJ_shutdown();
+    }
+    support::heap_stop(true);
 }
 
 TEST_F(ReplayFile, AHostileReplayIsRefusedAndNothingChanges)

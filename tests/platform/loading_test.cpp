@@ -6,6 +6,8 @@
 #include "frontend/frontend.h"
 #include "frontend/saveslot.h"
 #include "frontend/usersettings.h"
+#include "game/fieldmode.h"
+#include "game/records/state.h"
 #include "game/setup.h"
 #include "game/start.h"
 #include "graphics/d3d.h"
@@ -363,6 +365,44 @@ TEST_F(LoadingTest, AModeThatCannotBeSetFallsBackTo640x480AndIsStored)
     EXPECT_EQ(static_cast<int16_t>(settingword(USET_SCREENSIZE)), -1);
     EXPECT_EQ(main->width, 640);
     EXPECT_EQ(main->height, 480);
+    VIEW_destroy(main);
+}
+
+// A game is made while the front end's 640 x 480 is shown: its views, and the
+// root they are scaled against, cover the user's 800 x 600 after the stop,
+// with the focal length of a game made at that size.  At an unchanged size
+// they are left alone.
+TEST_F(LoadingTest, AGamesViewsCoverTheUsersScreenAfterTheSwitch)
+{
+    GAME_moderecord.mode = GAME_start;
+    setsettingword(USET_SCREENWIDTH, 800);
+    setsettingword(USET_SCREENHEIGHT, 600);
+    OBJ_settypetable(&OBJ_fetypetable); // for the cursor shapes
+    Viewport* main = VIEW_create(4, 11);
+    Viewport* overlay = VIEW_create(10, 4);
+    for (Viewport* view : {main, overlay}) {
+        VIEW_setposition(view, 0, 0);
+        VIEW_setsize(view, 640, 480);
+    }
+    GAME_mainview = main;
+    GAME_field.overlayview = overlay;
+    LOAD_stop();
+    for (const Viewport* view : {&VIEW_root, main, overlay}) {
+        EXPECT_EQ(view->width, 800);
+        EXPECT_EQ(view->height, 600);
+        EXPECT_EQ(view->right, 800);
+        EXPECT_EQ(view->bottom, 600);
+        EXPECT_EQ(view->focal, SCREEN.focal);
+        EXPECT_EQ(view->scalex, 1.0f);
+    }
+    // Stopped again at that size (a replay's reload): a focal set since stays.
+    VIEW_setfocal(main, 480);
+    const uint16_t focal = main->focal;
+    LOAD_stop();
+    EXPECT_EQ(main->focal, focal);
+    GAME_mainview = nullptr;
+    GAME_field.overlayview = nullptr;
+    VIEW_destroy(overlay);
     VIEW_destroy(main);
 }
 

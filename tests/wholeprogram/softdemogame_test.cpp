@@ -6,8 +6,9 @@
 // pinned in tests/wholeprogram/softdemogame_pinned.txt, this program's
 // replay regression (re-pinned only by a commit that says why); every PLAY
 // line keeps the rules' invariants; the game's sampled frames are 800 x 600
-// and show the field and the sky, one of them as this program's own sampled
-// golden; the main menu comes back at 640 x 480.
+// and show the field and the sky, a third of them at least the players in
+// their jerseys, one of them as this program's own sampled golden; the main
+// menu comes back at 640 x 480.
 //
 // The digest differs from pigskin3d's on the same seed because the two
 // programs draw random numbers differently in the scene: the players' first
@@ -20,6 +21,7 @@
 #include "support/program_folder.h"
 #include "support/program_walk.h"
 #include "support/support.h"
+#include "support/sw_jerseys.h"
 
 #include <gtest/gtest.h>
 
@@ -42,11 +44,13 @@ constexpr uint32_t DUMPEVERY = 50; // the sampled frames
 constexpr char GOLDENFRAME[] = "frame000550.ppm"; // second quarter: the field, an end zone, the posts
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "wholeprogram" / "softdemogame_pinned.txt";
 
-// The size of a sampled frame, the share of its pixels that are grass green
-// and the share of its top quarter's that are sky blue.
+// The size of a sampled frame, the share of its pixels that are grass green,
+// the share of its top quarter's that are sky blue and its pixels in the
+// teams' jersey colours.
 struct Shown {
     uint32_t width = 0, height = 0;
     double grass = 0, sky = 0;
+    size_t jerseys = 0;
 };
 
 Shown look(const fs::path& file)
@@ -66,6 +70,7 @@ Shown look(const fs::path& file)
     }
     shown.grass = image.rgb.empty() ? 0 : double(grass) / double(image.rgb.size());
     shown.sky = topquarter ? double(sky) / double(topquarter) : 0;
+    shown.jerseys = support::swjerseypixels(image);
     return shown;
 }
 
@@ -131,6 +136,7 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
         << "the program ended by its frame count, not by the quit";
     uint32_t large = 0;
     double field = 0, sky = 0;
+    uint32_t players = 0; // frames showing the players: over 1,500 jersey pixels
     for (const fs::path& file : frames) {
         const Shown shown = look(file);
         if (shown.width != 800) continue;
@@ -138,10 +144,12 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
         ++large;
         field = std::max(field, shown.grass);
         sky = std::max(sky, shown.sky);
+        players += shown.jerseys > 1500;
     }
     EXPECT_GE(large, 8u) << "the game's sampled frames are 800 x 600; " << set;
     EXPECT_GT(field, 0.6) << "no sampled frame shows the field";
     EXPECT_GT(sky, 0.02) << "no sampled frame shows the sky above the stands: " << sky;
+    EXPECT_GE(players * 3, large) << "under a third of the game's sampled frames show the players in their jerseys";
     support::PpmImage golden;
     ASSERT_TRUE(support::ppm_read(dump / GOLDENFRAME, support::PpmKind::binary, &golden));
     support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_demogame550", golden.rgb,

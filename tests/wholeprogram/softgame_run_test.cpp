@@ -7,16 +7,15 @@
 // green (the demo settings leave field detail off) below the horizon, and
 // the players in their teams' jerseys.
 #include "devdata/demoset.h"
-#include "devdata/swfigure_writer.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
 #include "support/program_walk.h"
 #include "support/support.h"
+#include "support/sw_jerseys.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -73,12 +72,7 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
     // The in-game frames: many colours, and black at most where the field's
     // surroundings are; the players, in their jerseys, are on the field.
     int fieldframes = 0;
-    std::ptrdiff_t jerseys = 0;
-    std::set<uint32_t> teamcolours;
-    for (uint8_t team : devdata::DEMO_SAVEDTEAMS) {
-        const std::array<uint8_t, 3> c = devdata::demo_swjersey(team);
-        teamcolours.insert(uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2]);
-    }
+    size_t jerseys = 0;
     for (uint32_t frame : {FRAMES - DUMPEVERY, FRAMES}) {
         char name[32];
         std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
@@ -93,11 +87,10 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
         const auto lower = image.rgb.begin() + static_cast<std::ptrdiff_t>(image.rgb.size() / 2);
         const auto field = std::count(lower, image.rgb.end(), 0x1E5018u);
         if (field * 5 > (image.rgb.end() - lower) * 2) ++fieldframes;
-        jerseys = std::max(jerseys, std::count_if(image.rgb.begin(), image.rgb.end(),
-                                                  [&](uint32_t p) { return teamcolours.count(p) != 0; }));
+        jerseys = std::max(jerseys, support::swjerseypixels(image));
     }
     EXPECT_GE(fieldframes, 1) << "neither in-game frame shows the field";
-    EXPECT_GT(jerseys, 1000) << "neither in-game frame shows the players' jerseys";
+    EXPECT_GT(jerseys, 1000u) << "neither in-game frame shows the players' jerseys";
     fs::remove_all(set);
 }
 

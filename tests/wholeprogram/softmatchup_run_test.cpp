@@ -5,7 +5,11 @@
 // loading screen at 800 x 600, then the game; the run ends at its frame
 // count with exit 0.  pigskin3d on the same script and settings shows the
 // same screens: the matchup (drawn at 640 x 480 before its switch) and the
-// loading screens look alike; pigskinsw's own frames are its goldens.
+// loading screens look alike; pigskinsw's own frames are its goldens.  The
+// two programs' first in-game frames at 800 x 600 show the same layout: the
+// same kinds of pixel where both draw alike, and the edges of the scene and of
+// the play-calling windows on the same rows and columns (windows moved 8 or
+// 20 px, or a scene left in the top-left 640 x 480, fail).
 #include "devdata/demoset.h"
 #include "support/golden.h"
 #include "support/likeness.h"
@@ -16,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,6 +79,71 @@ struct ProgramFrames {
     support::GameRun run;
     fs::path dump;
 };
+
+// The first in-game frame of a run at 800 x 600: the first large one whose
+// lower half is mostly the field (the loading screen's is black).
+uint32_t firstgameframe(const fs::path& dump, const std::vector<uint32_t>& large)
+{
+    for (uint32_t number : large) {
+        const support::PpmImage image = frame(dump, number);
+        const auto lower = image.rgb.begin() + static_cast<std::ptrdiff_t>(image.rgb.size() / 2);
+        const auto grass = std::count_if(lower, image.rgb.end(), [](uint32_t p) {
+            return support::likenesskind(p) == support::LikenessKind::grass;
+        });
+        if (grass * 10 > (image.rgb.end() - lower) * 3) return number;
+    }
+    return 0;
+}
+
+// The rows (or, across, the columns) on which a strong edge (a channel sum
+// changing by more than 60 from the row before) runs over 30 % of the frame:
+// the window borders, the stands' line, the field's edges.
+std::vector<uint32_t> edgelines(const support::PpmImage& image, bool across)
+{
+    const uint32_t lines = across ? image.width : image.height, length = across ? image.height : image.width;
+    auto at = [&](uint32_t line, uint32_t k) {
+        return image.rgb[across ? size_t(k) * image.width + line : size_t(line) * image.width + k];
+    };
+    std::vector<uint32_t> out;
+    for (uint32_t line = 1; line < lines; line++) {
+        uint32_t strong = 0;
+        for (uint32_t k = 0; k < length; k++) {
+            const uint32_t a = at(line, k), b = at(line - 1, k);
+            int32_t change = 0;
+            for (int shift = 0; shift < 24; shift += 8)
+                change += std::abs(int32_t(a >> shift & 0xFF) - int32_t(b >> shift & 0xFF));
+            strong += change > 60;
+        }
+        if (strong * 10 > length * 3) out.push_back(line);
+    }
+    return out;
+}
+
+// Whether every edge line of each frame has one of the other's within 4 px
+// (the programs' window tables put the windows up to 3 px apart).
+bool sameedges(const support::PpmImage& a, const support::PpmImage& b)
+{
+    for (bool across : {false, true}) {
+        const std::vector<uint32_t> mine = edgelines(a, across), theirs = edgelines(b, across);
+        auto covered = [](const std::vector<uint32_t>& lines, const std::vector<uint32_t>& by) {
+            return std::all_of(lines.begin(), lines.end(), [&](uint32_t line) {
+                return std::any_of(by.begin(), by.end(),
+                                   [&](uint32_t other) { return line <= other + 4 && other <= line + 4; });
+            });
+        };
+        if (mine.empty() || !covered(mine, theirs) || !covered(theirs, mine)) return false;
+    }
+    return true;
+}
+
+// The rows top to bottom - 1 of an image moved down by `by`.
+support::PpmImage movedrows(support::PpmImage image, uint32_t top, uint32_t bottom, uint32_t by)
+{
+    for (uint32_t y = bottom; y-- > top;)
+        std::copy_n(image.rgb.begin() + std::ptrdiff_t(y) * image.width, image.width,
+                    image.rgb.begin() + std::ptrdiff_t(y + by) * image.width);
+    return image;
+}
 
 ProgramFrames runat800(const std::string& program, const fs::path& home, const fs::path& disc)
 {
@@ -142,8 +213,35 @@ TEST(SoftMatchupRun, ShowsTheMatchupAndTheGamesLoadingScreenAt800x600LikeTheOthe
         EXPECT_TRUE(l.alike) << pair.what << ": " << support::describe(l);
     }
 
-    for (const fs::path& set : {soft, hard})
-        fs::remove_all(set);
+    // The first in-game frames.  Left out: the sky band beside and above the
+    // windows (each program's own sky and stands pictures), the players at
+    // the line and below the windows (their first positions are each
+    // program's own), the official and the ball.  No weather here: no
+    // particles.
+    const uint32_t swgame = firstgameframe(sw.dump, large), hwgame = firstgameframe(hw.dump, hwlarge);
+    ASSERT_NE(swgame, 0u) << "no in-game frame of pigskinsw";
+    ASSERT_NE(hwgame, 0u) << "no in-game frame of pigskin3d";
+    const support::PpmImage swfirst = frame(sw.dump, swgame), hwfirst = frame(hw.dump, hwgame);
+    const std::vector<support::LikenessMask> ingame = {
+        {0, 0, 800, 34, "the sky above the windows"},
+        {0, 0, 20, 248, "the sky left of the windows"},
+        {620, 0, 800, 248, "the sky and stands right"},
+        {185, 455, 260, 540, "players below the windows"},
+        {540, 455, 620, 540, "players below the windows"},
+        {190, 240, 235, 270, "players at the line"},
+        {565, 235, 610, 270, "players at the line"},
+        {385, 230, 410, 270, "the official"},
+        {365, 455, 435, 485, "the ball"},
+    };
+    const support::Likeness kinds = support::kindlikeness(swfirst, hwfirst, ingame, 0.93);
+    EXPECT_TRUE(kinds.alike) << "first in-game frames " << swgame << ", " << hwgame << ": " << support::describe(kinds);
+    EXPECT_TRUE(sameedges(swfirst, hwfirst)) << "first in-game frames " << swgame << ", " << hwgame;
+    for (uint32_t by : {8u, 20u})
+        EXPECT_FALSE(sameedges(swfirst, movedrows(hwfirst, 30, 240, by))) << "the top window moved " << by << " px";
+
+    if (!::testing::Test::HasFailure())
+        for (const fs::path& set : {soft, hard})
+            fs::remove_all(set);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // and the return to the user's display mode when it ends.
 #include "frontend/frontend.h"
 #include "frontend/usersettings.h"
+#include "game/fieldmode.h"
+#include "game/records/state.h"
 #include "game/setup.h"
 #include "game/start.h"
 #include "graphics/display.h"
@@ -57,6 +59,18 @@ void LOAD_endthread()
     s.threadid = 0;
 }
 
+// A game's views were made for the front end's screen while its loading
+// screen ran: after the switch they cover the new screen, the root first, so
+// that focal lengths and scales come out as in a game made at this size.
+void LOAD_fitgameviews()
+{
+    const auto width = static_cast<uint16_t>(DISP_width());
+    const auto height = static_cast<uint16_t>(DISP_height());
+    VIEW_setsize(&VIEW_root, width, height);
+    if (GAME_mainview) VIEW_setsize(GAME_mainview, width, height);
+    if (GAME_field.overlayview) VIEW_setsize(GAME_field.overlayview, width, height);
+}
+
 // Back to the user's screen size for whatever follows the front end, or to
 // 640 x 480 (stored as the user's) when that size cannot be set.
 void LOAD_restoremode()
@@ -74,6 +88,7 @@ void LOAD_restoremode()
             BYTES_putle16(settings + USET_SCREENHEIGHT, FRONTHEIGHT);
             BYTES_putle16(settings + USET_SCREENSIZE, 0xFFFF);
         }
+        LOAD_fitgameviews();
     }
     if (FE_viewports.main) VIEW_setsize(FE_viewports.main, DISP_width(), DISP_height());
     if (FE_viewports.second) VIEW_setsize(FE_viewports.second, DISP_width(), DISP_height());
