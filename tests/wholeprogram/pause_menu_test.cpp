@@ -424,9 +424,9 @@ TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
     const std::string& row = run.lines[summary + 1];
     EXPECT_EQ(row.rfind("SCORING 2ND QTR | ", 0), 0u) << row;
     EXPECT_NE(row.find(" | 0-6 | "), std::string::npos) << "the score after it: " << row;
-    // The drive that led to it is side 1's own two plays from the fumble.
-    EXPECT_EQ(row.substr(row.size() - 9), " YD DRIVE") << row;
-    EXPECT_EQ(row.substr(row.rfind(" | ") + 3, 7), "2 PLAY ") << row;
+    // The drive that led to it is side 1's own two plays from the fumble, 44
+    // yards to the goal line (not 42 to the try's spot, 2 yards short of it).
+    EXPECT_EQ(row.substr(row.rfind(" | ") + 3), "2 PLAY 44 YD DRIVE") << row;
     EXPECT_NE(run.find("PLAY ", run.find("SCREEN PAUSED - player !")), std::string::npos) << "play went on";
 }
 
