@@ -17,6 +17,7 @@ DriveRecord PSTAT_scoreddrive = {};
 namespace {
 
 constexpr int32_t SIXTEENTHS_SHIFT = 16; // 12.20 to 1/16 yard
+constexpr int32_t GOALLINE_SIXTEENTHS = 800;
 constexpr uint16_t KINDBITS = 0x6000, KIND_PASS = 0x2000, KIND_RUN = 0x4000;
 
 ScoreEntry scores[PSTAT_RING];
@@ -65,7 +66,10 @@ void PSTAT_driveplay()
     if (now > d.endtime) STAT_addteamstatalways(d.side, TS_POSSESSION, now - d.endtime);
     ++d.plays;
     d.endtime = now;
-    d.endy = RULE_result.nexty >> SIXTEENTHS_SHIFT;
+    // The drive's own touchdown ends it on the goal line: the ball is spotted
+    // for the try next, and the try is no part of the drive.
+    const bool touchdown = RULE_result.result == 6 && GAME_play.offence == d.side;
+    d.endy = touchdown ? GOALLINE_SIXTEENTHS : RULE_result.nexty >> SIXTEENTHS_SHIFT;
     if (PSTAT_summary.kind != 0) PSTAT_pushplay(PSTAT_summary);
 }
 

@@ -109,7 +109,7 @@ TEST_F(GameEntry, TheLastSecondsEndInTheFinalBoxAndThePostGameMenu)
     // season, opens nothing; SPACEBAR is END GAME.
     seedgames();
     std::string keys = "device keyboard keyboard\n";
-    for (uint32_t ms = 2000; ms <= 50000; ms += 1000)
+    for (uint32_t ms = 2000; ms <= 110000; ms += 1000)
         keys += press(ms, "D");
     std::vector<std::string> menu;
     for (uint32_t downs : {4u, 5u, 6u}) {
@@ -117,14 +117,19 @@ TEST_F(GameEntry, TheLastSecondsEndInTheFinalBoxAndThePostGameMenu)
         menu.insert(menu.end(), {"RETURN", "ESCAPE"});
     }
     menu.back() = "SPACE";
-    uint32_t at = 120000;
+    uint32_t at = 130000;
     for (const std::string& key : menu) {
         keys += press(at, key);
         at += 1500;
     }
     script(keys);
     EXPECT_EQ(resume(1300, lastseconds(20), support::gameentrykeyboardhome), 0);
-    EXPECT_EQ(logged("GAME END 8 7-3 "), 1u) << "the clock ran out in the fourth quarter";
+    std::string plays;
+    for (const std::string& line : log)
+        if (line.rfind("PLAY", 0) == 0 || line.rfind("GAME ", 0) == 0 || line.rfind("PBP ", 0) == 0 ||
+            line.rfind("SCREEN ", 0) == 0)
+            plays += line;
+    EXPECT_EQ(logged("GAME END 8 7-3 "), 1u) << "the clock ran out in the fourth quarter:\n" << plays;
     EXPECT_EQ(screensfrom(log, "GAME END"),
               (std::vector<std::string>{"POSTGAMEanalysis", "GAMEstats", "POSTGAMEanalysis", "STATS",
                                         "POSTGAMEanalysis", "MAINmenu"}));

@@ -363,6 +363,29 @@ TEST_F(Pstat, CommitAddsCountsAndKeepsLongestPlaysAsMaxima)
     EXPECT_EQ(GAME_teams[0].teamstats[TS_RUSHYDS], 0);
 }
 
+TEST_F(Pstat, ADrivesTouchdownEndsItOnTheGoalLineNotTheTrysSpot)
+{
+    // From the offence's own 5 (45 yards behind midfield) to the end zone:
+    // the scoring ring's entry counts 95 yards, though the next spot is the
+    // try's, 2 yards out.  A play that does not score ends on its next spot.
+    GAME_play.line = -45 * (1 << 20);
+    PSTAT_newdrive();
+    GAME_play.down = 1;
+    RULE_result.result = 0;
+    RULE_result.nexty = -30 * (1 << 20);
+    PSTAT_driveplay();
+    EXPECT_EQ(PSTAT_drive.endy, -30 * 16);
+    RULE_result.result = 6;
+    RULE_result.nexty = 48 * (1 << 20);
+    PSTAT_driveplay();
+    EXPECT_EQ(PSTAT_drive.endy, 50 * 16);
+    PSTAT_scoreevent(SCORE_RUN, 80, PSTAT_NOPLAYER, PSTAT_NOPLAYER);
+    PSTAT_pushscore();
+    ASSERT_EQ(PSTAT_scorecount(), 1);
+    EXPECT_EQ(PSTAT_scoreat(0)->yards, 95);
+    EXPECT_EQ(PSTAT_scoreat(0)->plays, 2);
+}
+
 TEST_F(Pstat, TheRingsKeepTheLast30PlaysAndScores)
 {
     for (int32_t n = 1; n <= 31; ++n) {

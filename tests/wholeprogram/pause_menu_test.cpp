@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -226,17 +227,79 @@ TEST_F(PauseMenu, AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn)
     EXPECT_EQ(snapper, in) << run.lines[swap];
 }
 
+// A drive summary's arrow as a frame shows it: one patch of one of the arrow
+// colours (pure yellow, blue, red and white for runs, passes, penalties and
+// the other kinds), left of the summary's panel.
+struct ArrowPatch {
+    uint32_t colour = 0;
+    uint32_t pixels = 0;
+    int32_t x = 0, y = 0; // the middle
+};
+
+std::vector<ArrowPatch> arrowpatches(const fs::path& frame)
+{
+    constexpr uint32_t PANELLEFT = 420, SMALLEST = 20;
+    support::PpmImage image;
+    if (!support::ppm_read(frame, support::PpmKind::binary, &image)) return {};
+    const auto arrowcolour = [](uint32_t c) {
+        return c == 0xFFFF00 || c == 0x0000FF || c == 0xFF0000 || c == 0xFFFFFF;
+    };
+    const uint32_t width = std::min(image.width, PANELLEFT);
+    std::vector<uint8_t> seen(size_t(image.width) * image.height, 0);
+    std::vector<ArrowPatch> patches;
+    for (uint32_t y0 = 0; y0 < image.height; ++y0)
+        for (uint32_t x0 = 0; x0 < width; ++x0) {
+            const size_t at = size_t(y0) * image.width + x0;
+            if (seen[at] != 0 || !arrowcolour(image.rgb[at])) continue;
+            ArrowPatch patch;
+            patch.colour = image.rgb[at];
+            int64_t sumx = 0, sumy = 0;
+            std::vector<size_t> open{at};
+            seen[at] = 1;
+            while (!open.empty()) {
+                const size_t p = open.back();
+                open.pop_back();
+                const uint32_t x = uint32_t(p % image.width), y = uint32_t(p / image.width);
+                ++patch.pixels;
+                sumx += x;
+                sumy += y;
+                const size_t next[4] = {x > 0 ? p - 1 : p, x + 1 < width ? p + 1 : p, y > 0 ? p - image.width : p,
+                                        y + 1 < image.height ? p + image.width : p};
+                for (size_t n : next)
+                    if (seen[n] == 0 && image.rgb[n] == patch.colour) {
+                        seen[n] = 1;
+                        open.push_back(n);
+                    }
+            }
+            if (patch.pixels < SMALLEST) continue;
+            patch.x = int32_t(sumx / patch.pixels);
+            patch.y = int32_t(sumy / patch.pixels);
+            patches.push_back(patch);
+        }
+    return patches;
+}
+
 TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox)
 {
     // A pause after the home side's third play from scrimmage (the drive's
-    // runs to its fourth down); DRIVE SUMMARY is the eighth item.  DOWN moves
-    // to the second play, ESC goes back to the box on DRIVE SUMMARY, which
-    // RETURN opens again on the first play; ESC, and SPACEBAR resumes.
+    // runs to its fourth down); DRIVE SUMMARY is the eighth item.  DOWN, once
+    // the camera has settled on the first play, moves to the second play; ESC
+    // goes back to the box on DRIVE SUMMARY, which RETURN opens again on the
+    // first play; ESC, and SPACEBAR resumes.
     constexpr uint32_t AT = 98000;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(7, "DOWN"));
-    keys += press(AT + 6000, "RETURN") + press(AT + 9000, "DOWN") + press(AT + 11000, "ESCAPE") +
-            press(AT + 13000, "RETURN") + press(AT + 16000, "ESCAPE") + press(AT + 18000, "SPACE");
-    const MenuRun run = play(homeside({{2000, AT - 1000}, {AT + 20000, 220000}}, keys), 600);
+    keys += press(AT + 6000, "RETURN") + press(AT + 14000, "DOWN") + press(AT + 19000, "ESCAPE") +
+            press(AT + 21000, "RETURN") + press(AT + 24000, "ESCAPE") + press(AT + 26000, "SPACE");
+    // A seeded game presents one frame a second of its time: the first
+    // showing's frames are presented from 444 on (the camera flies to the
+    // first play till 449); 450-451 come before DOWN and 455-456 after it.
+    constexpr uint32_t DUMPFROM = 444, DUMPTO = 458;
+    constexpr uint32_t BEFOREDOWN[2] = {450, 451}, AFTERDOWN[2] = {455, 456};
+    const fs::path dump = set / "frames";
+    const MenuRun run =
+        play(homeside({{2000, AT - 1000}, {AT + 28000, 220000}}, keys), 700, RUNSECONDS, SEED,
+             " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(DUMPFROM) +
+                 " PIGSKIN_DUMP_TO=" + std::to_string(DUMPTO));
     ASSERT_EQ(run.code, 0);
     // The game goes on into the third quarter, which opens the halftime
     // menu once.
@@ -250,6 +313,53 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     EXPECT_EQ(run.count("DRIVE "), 3u) << "DOWN moved once, and the second showing opened on the first play";
     EXPECT_NE(run.find("DRIVE 1/", two), std::string::npos) << "the box came back on DRIVE SUMMARY";
     EXPECT_NE(run.find("PLAY ", back), std::string::npos) << "play went on";
+
+    // The frames: one arrow for each of the three plays (two runs, yellow,
+    // and the fumble that ended the drive, white), never more.
+    const auto framepath = [&](uint32_t frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
+        return dump / name;
+    };
+    size_t most = 0;
+    for (uint32_t frame = DUMPFROM; frame <= DUMPTO; ++frame) {
+        const std::vector<ArrowPatch> patches = arrowpatches(framepath(frame));
+        EXPECT_LE(patches.size(), 3u) << "frame " << frame;
+        most = std::max(most, patches.size());
+    }
+    EXPECT_EQ(most, 3u) << "a frame shows all three arrows";
+    // The chosen play's arrow blinks, the others stand: before DOWN the
+    // first play's one-yard arrow is out of some frames, after it the
+    // second's two-yard arrow; the fumble's arrow stands in all of them, and
+    // the camera, which follows the chosen play's mark, moved it on the
+    // screen.
+    // True when the frame shows one run's arrow and the fumble's, no more.
+    const auto shown = [&](uint32_t frame, ArrowPatch* runarrow, ArrowPatch* fumblearrow) {
+        const std::vector<ArrowPatch> patches = arrowpatches(framepath(frame));
+        int runs = 0, fumbles = 0;
+        for (const ArrowPatch& p : patches) {
+            if (p.colour == 0xFFFF00) {
+                *runarrow = p;
+                ++runs;
+            }
+            if (p.colour == 0xFFFFFF) {
+                *fumblearrow = p;
+                ++fumbles;
+            }
+        }
+        return runs == 1 && fumbles == 1 && patches.size() == 2;
+    };
+    ArrowPatch runbefore[2], fumblebefore[2], runafter[2], fumbleafter[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(shown(BEFOREDOWN[i], &runbefore[i], &fumblebefore[i])) << "frame " << BEFOREDOWN[i];
+        ASSERT_TRUE(shown(AFTERDOWN[i], &runafter[i], &fumbleafter[i])) << "frame " << AFTERDOWN[i];
+        EXPECT_GT(runbefore[i].pixels, runafter[i].pixels * 3 / 2)
+            << "before DOWN the two-yard arrow stands, after it the one-yard one";
+    }
+    EXPECT_NEAR(fumblebefore[0].x, fumblebefore[1].x, 2) << "the camera had settled before DOWN";
+    EXPECT_NEAR(fumbleafter[0].x, fumbleafter[1].x, 2) << "and again after it";
+    const int32_t dx = fumbleafter[1].x - fumblebefore[1].x, dy = fumbleafter[1].y - fumblebefore[1].y;
+    EXPECT_GT(dx * dx + dy * dy, 16 * 16) << "the camera followed the second play's mark";
 }
 
 TEST_F(PauseMenu, TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores)
@@ -312,9 +422,9 @@ TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
     const std::string& row = run.lines[summary + 1];
     EXPECT_EQ(row.rfind("SCORING 2ND QTR | ", 0), 0u) << row;
     EXPECT_NE(row.find(" | 0-6 | "), std::string::npos) << "the score after it: " << row;
-    // The drive that led to it is side 1's own two plays from the fumble.
-    EXPECT_EQ(row.substr(row.size() - 9), " YD DRIVE") << row;
-    EXPECT_EQ(row.substr(row.rfind(" | ") + 3, 7), "2 PLAY ") << row;
+    // The drive that led to it is side 1's own two plays from the fumble, 44
+    // yards to the goal line (not 42 to the try's spot, 2 yards short of it).
+    EXPECT_EQ(row.substr(row.rfind(" | ") + 3), "2 PLAY 44 YD DRIVE") << row;
     EXPECT_NE(run.find("PLAY ", run.find("SCREEN PAUSED - player !")), std::string::npos) << "play went on";
 }
 
