@@ -128,9 +128,17 @@ PrimDesc playwindow(PrimColour colour, int16_t top, uint8_t title, uint8_t names
 }
 
 // The miniature formation: each slot's mark and label, placed by the
-// screen from the window's corner (the family windows place their pictures
-// from the pictures' own positions).
-PrimDesc familywindow(PrimColour colour, int16_t top, uint8_t title, bool prompts, uint8_t marks, uint8_t labels)
+// screen from an origin in the window (the family windows place their
+// pictures from the pictures' own positions).  The screen sets a mark 22 or
+// 20 pixels left of the origin plus 3.4 a diagram pixel (the board's middle,
+// 60, centres the 32-pixel mark and label in the window), and the offence's 114 rows above it
+// plus 7 a depth row, the defence's 55 above plus 6: the origin's depth
+// below the window's top (marksdown) puts the line of scrimmage (row 7)
+// near the top and the deepest row of the demo diagrams (28) inside.
+constexpr int16_t OFFENCEMARKSDOWN = 75, DEFENCEMARKSDOWN = 30;
+
+PrimDesc familywindow(PrimColour colour, int16_t top, uint8_t title, bool prompts, uint8_t marks, uint8_t labels,
+                      int16_t marksdown)
 {
     PrimStream s;
     // The arrows and the family bar first, to stand over the window: track
@@ -141,8 +149,8 @@ PrimDesc familywindow(PrimColour colour, int16_t top, uint8_t title, bool prompt
     s.rect(0, {colour}, 20, top, 620, static_cast<int16_t>(top + 200));
     s.slottext(false, 1, 320, static_cast<int16_t>(top + 6), title, PRIMTEXT_CENTRE);
     for (uint8_t slot = 0; slot < 11; ++slot)
-        s.picture(60, static_cast<int16_t>(top + 30), static_cast<uint8_t>(marks + slot))
-            .picture(60, static_cast<int16_t>(top + 30), static_cast<uint8_t>(labels + slot));
+        s.picture(122, static_cast<int16_t>(top + marksdown), static_cast<uint8_t>(marks + slot))
+            .picture(122, static_cast<int16_t>(top + marksdown), static_cast<uint8_t>(labels + slot));
     if (prompts)
         for (uint8_t line = 0; line < 3; ++line)
             s.slottext(false, 1, 320, static_cast<int16_t>(top + 60 + 16 * line), static_cast<uint8_t>(5 + line),
@@ -180,8 +188,8 @@ void demo_playcallprims(std::map<uint32_t, PrimDesc>& prims)
     // The timeouts: the defence's (10) and the offence's (13) markers.
     item(prims[DEMO_PCALLHEADERB / 4], 10, 426, 10, 34, 20);
     item(prims[DEMO_PCALLHEADERB / 4], 13, 566, 10, 34, 20);
-    prims[DEMO_PCALLDEFFAMILY / 4] = familywindow(defence, 40, 58, false, 88, 112);
-    prims[DEMO_PCALLOFFFAMILY / 4] = familywindow(offence, 260, 59, false, 63, 101);
+    prims[DEMO_PCALLDEFFAMILY / 4] = familywindow(defence, 40, 58, false, 88, 112, DEFENCEMARKSDOWN);
+    prims[DEMO_PCALLOFFFAMILY / 4] = familywindow(offence, 260, 59, false, 63, 101, OFFENCEMARKSDOWN);
     prims[DEMO_PCALLDEFPLAY / 4] = playwindow(defence, 40, 58, 49, 83, 60, false);
     prims[DEMO_PCALLOFFPLAY / 4] = playwindow(offence, 260, 59, 74, 86, 84, true);
     PrimStream ready;
@@ -196,8 +204,8 @@ void demo_playcallprims(std::map<uint32_t, PrimDesc>& prims)
     practice.rect(0, {{20, 20, 20}}, 20, 8, 620, 32);
     prims[472 / 4] = bare_prim(practice);
     prims[488 / 4] = bare_prim(practice);
-    prims[480 / 4] = familywindow(offence, 260, 59, false, 63, 101);
-    prims[496 / 4] = familywindow(defence, 40, 58, true, 88, 112);
+    prims[480 / 4] = familywindow(offence, 260, 59, false, 63, 101, OFFENCEMARKSDOWN);
+    prims[496 / 4] = familywindow(defence, 40, 58, true, 88, 112, DEFENCEMARKSDOWN);
     // pigskinsw's side windows: the same windows under its numbers.
     prims[424 / 4] = prims[DEMO_PCALLDEFFAMILY / 4];
     prims[416 / 4] = prims[DEMO_PCALLOFFFAMILY / 4];

@@ -3,6 +3,7 @@
 
 #include "devdata/putle.h"
 
+#include <algorithm>
 #include <map>
 
 namespace devdata {
@@ -48,17 +49,36 @@ struct Strings {
     }
 };
 
+// A chalkboard picture 128 x 80 pixels: a player's x is 60 + 4 pixels a
+// yard across (a spot is 1/16 yard), his depth v two rows a yard behind the
+// line of scrimmage, which stands at v = 6 so that the routes drawn above
+// the players stay on the board (a player's y is (v + 1) x 2).  A formation
+// deeper than the board (the punt, the kick return) has its depth pressed
+// to the deepest row, v = 28.
+constexpr int32_t BOARDMIDDLE = 60, BOARDLEFT = 4, BOARDRIGHT = 116;
+constexpr int32_t LINEROW = 6, DEEPESTROW = 28, SPOTSPERROW = 8;
+
+int32_t spotdepth(SpotOffset spot)
+{
+    return spot.y < 0 ? -spot.y : spot.y;
+}
+
 std::vector<uint8_t> layoutof(const BookFormation& f)
 {
     std::vector<uint8_t> out(LAYOUTBYTES, 0);
+    int32_t deepest = 0;
+    for (const SpotOffset& spot : f.layout.spots)
+        deepest = std::max(deepest, spotdepth(spot));
+    const int32_t rows = DEEPESTROW - LINEROW;
+    const bool pressed = deepest > rows * SPOTSPERROW;
     for (uint32_t i = 0; i < 11; ++i) {
         if (f.autocells) {
-            // A chalkboard picture 120 pixels wide: 1/16 yard x offsets of
-            // +-25 yards land inside it, depth by yards behind the line.
-            int32_t x = 60 + f.layout.spots[i].x / 48;
-            int32_t depth = (f.layout.spots[i].y < 0 ? -f.layout.spots[i].y : f.layout.spots[i].y) / 32;
-            out[2 * i] = static_cast<uint8_t>(x < 4 ? 4 : x > 116 ? 116 : x);
-            out[2 * i + 1] = static_cast<uint8_t>(depth > 40 ? 40 : depth);
+            const SpotOffset spot = f.layout.spots[i];
+            const int32_t x = std::clamp(BOARDMIDDLE + spot.x / 4, BOARDLEFT, BOARDRIGHT);
+            const int32_t depth = spotdepth(spot);
+            const int32_t v = LINEROW + (pressed ? depth * rows / deepest : depth / SPOTSPERROW);
+            out[2 * i] = static_cast<uint8_t>(x);
+            out[2 * i + 1] = static_cast<uint8_t>(v);
         } else {
             out[2 * i] = f.cells[i][0];
             out[2 * i + 1] = f.cells[i][1];

@@ -2,7 +2,7 @@
 // after three simulated weeks: their tables as the list cells show them,
 // the choices that rebuild them, goldens of PLAYERstats (the whole 640 x
 // 480 screen), TEAMstandings and SCOUTINGreport (the middle of the layout)
-// in the block font, whose capitals only are drawn, and the way back.
+// in the block font, its digits hollow boxes, and the way back.
 #include "devdata/demoset.h"
 #include "devdata/roster_writer.h"
 #include "frontend/femode.h"
@@ -64,10 +64,24 @@ protected:
         GAME_setup.kind = 0;
         SEAS_newseason();
         PENDING_taken();
+        // The block font with digits, so that the number columns show.
+        devdata::FontSpec digits = prmtest::blockfont();
+        for (char c = '0'; c <= '9'; c++) {
+            digits.widths[c - 32] = 6;
+            digits.glyphs[c] = {"#####.", "#...#.", "#...#.", "#...#.", "#...#.", "#####."};
+        }
+        numberfontbytes = devdata::make_font(digits);
+        numberfont = FONT_loadbytes(-1, numberfontbytes.data(), static_cast<uint32_t>(numberfontbytes.size()));
+        ASSERT_GE(numberfont, 0);
+        prmSetTextFonts(numberfont, numberfont, numberfont, numberfont);
     }
     void TearDown() override
     {
         if (SCREEN_manager) SCREEN_destroy();
+        if (numberfont >= 0) {
+            prmSetTextFonts(font, font, font, font);
+            FONT_free(numberfont);
+        }
         freehelmets();
         STAT_release();
         SEAS_clearmarkers();
@@ -199,6 +213,8 @@ protected:
         GAME_moderecord.mode = keptmode;
     }
 
+    std::vector<uint8_t> numberfontbytes;
+    int32_t numberfont = -1;
     int16_t saveslot = -1;
     ArchiveHandle pictures = ARC_NONE; // "pix01.dat": the screens' title pictures
     ArchiveHandle helmets = ARC_NONE, keptarchive = ARC_NONE;

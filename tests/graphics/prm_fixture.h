@@ -71,7 +71,9 @@ protected:
     void SetUp() override
     {
         DriveT::SetUp();
-        filetest::startheaparchives("pigskin3d.exe", true);
+        // Room for the blocks of a whole statistics screen's texts: with
+        // 1,024 the last pictures made find no block and show nothing.
+        filetest::startheaparchives("pigskin3d.exe", true, 4 << 20, 4096);
         saveddisplay = DISP_settings;
         DISP_settings.width = 640;
         DISP_settings.height = 480;

@@ -132,8 +132,8 @@ TEST_F(BookTest, WrittenBookReadsBackThroughEveryAccessor)
     EXPECT_NE(PLAY_formationdiagram(0, 0).data[24], 0xFF);
     uint8_t code[2];
     PLAY_formationslotcode(0, 0, 0, 3, code);
-    EXPECT_EQ(code[0], 59); // 60 + (-48 / 48)
-    EXPECT_EQ(code[1], 0);
+    EXPECT_EQ(code[0], 48); // 60 + -48 / 4: 4 pixels a yard
+    EXPECT_EQ(code[1], 8);  // the line's row 6 + 16 / 8: 2 rows a yard
 
     // A play's span ends after its eleventh script.
     ByteSpan run = PLAY_getplay(0, 0);
@@ -177,6 +177,30 @@ TEST_F(BookTest, WrittenBookReadsBackThroughEveryAccessor)
     EXPECT_STREQ(PLAY_getstring(0, 5000), "");
     EXPECT_EQ(PLAY_playsetcount(PLAY_getplayset(0, 2)), 0);
     EXPECT_EQ(reports("OUTSIDE THE BOOK"), 1u);
+}
+
+// The diagram cells of a formation deeper and wider than the 128 x 80
+// board: x held inside it, the depth pressed so that the deepest player
+// stands on row 28 and the line on row 6.
+TEST_F(BookTest, DiagramCellsOfADeepFormationStayOnTheBoard)
+{
+    PlaybookDesc book = sample();
+    FormationLayout& deep = book.formations[1].layout;
+    deep.spots[0] = {-400, 0};
+    deep.spots[1] = {400, -720};
+    deep.spots[2] = {16, -360};
+    open({{72, write_playbook(book)}});
+    PLAY_loadbook(0, 72, 0, 4);
+    const struct {
+        int32_t slot;
+        uint8_t x, depth;
+    } cases[] = {{0, 4, 6}, {1, 116, 28}, {2, 64, 17}};
+    for (const auto& c : cases) {
+        uint8_t code[2];
+        PLAY_formationslotcode(0, 0, 1, c.slot, code);
+        EXPECT_EQ(code[0], c.x) << c.slot;
+        EXPECT_EQ(code[1], c.depth) << c.slot;
+    }
 }
 
 TEST_F(BookTest, CallerTablesAndViewsReplaceTheBooksLists)

@@ -67,7 +67,8 @@ std::string quitkeys(uint32_t ms)
 
 struct PickRun {
     int code = -1;
-    std::vector<std::string> calls, plays, pbp, balls, screens, ends;
+    std::vector<std::string> calls, plays, balls, screens, ends;
+    std::vector<std::string> pbp;       // the plays' play-by-play lines
     std::vector<size_t> playsaftercall; // the PLAY lines seen before each call
 };
 
@@ -93,7 +94,8 @@ PickRun pickgame(const fs::path& set, const std::string& input, const fs::path& 
             out.playsaftercall.push_back(out.plays.size());
         }
         if (line.rfind("PLAY ", 0) == 0) out.plays.push_back(line);
-        if (line.rfind("PBP ", 0) == 0) out.pbp.push_back(line);
+        // The play-by-play of the plays; an injury's report is no play.
+        if (line.rfind("PBP ", 0) == 0 && line.rfind("PBP INJURY REPORT: ", 0) != 0) out.pbp.push_back(line);
         if (line.rfind("BALL ", 0) == 0) out.balls.push_back(line);
         if (line.rfind("SCREEN ", 0) == 0) out.screens.push_back(line.substr(7));
         if (line.rfind("GAME END ", 0) == 0) out.ends.push_back(line);

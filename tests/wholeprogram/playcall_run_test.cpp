@@ -1,11 +1,13 @@
 // The play-calling screen in the demo game: pigskin3d on the demo data set
 // under the virtual clock with seed 1, the computer on both sides.  Every
 // PLAYCALL line names both calls and every play was called (a call whose
-// period runs out first is made again for the next period's first play); a
-// sampled frame with the screen slid in shows both sides' windows as the
-// golden image keeps them (every fourth point of the two windows, so that
-// what stands on the field around them does not matter), and an earlier
-// call's frame shows the offence's play window with its diagrams whole.
+// period runs out first is made again for the next period's first play).
+// The sampled frames in which the screen stands slid in (both windows'
+// boards at their corners) are found by what they show: the second such
+// call shows both sides' windows as the golden image keeps them (every
+// fourth point of the two windows, so that what stands on the field around
+// them does not matter), and the first shows the offence's play window with
+// its diagrams whole.
 #include "devdata/demoset.h"
 #include "support/golden.h"
 #include "support/ppm.h"
@@ -25,8 +27,39 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 170;
 constexpr uint32_t FRAMES = 470;
-constexpr uint32_t SLIDIN = 420;   // a sampled frame while a scrimmage call is up (the third down's)
-constexpr uint32_t PLAYPAGE = 400; // an earlier down's call (the second): the offence on its play page
+constexpr uint32_t DUMPEVERY = 10;
+// The demo screen's window colours at the windows' top left corners when
+// slid in: the defence's board above, the offence's below.
+constexpr uint32_t DEFENCEBOARD = 0x181c5a, OFFENCEBOARD = 0x5a1c18;
+
+support::PpmImage dumped(const fs::path& dump, uint32_t frame)
+{
+    support::PpmImage image;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
+    EXPECT_TRUE(support::ppm_read(dump / name, support::PpmKind::binary, &image)) << name;
+    return image;
+}
+
+bool slidin(const support::PpmImage& frame)
+{
+    return frame.width == 640 && frame.height == 480 && frame.rgb[40 * 640 + 20] == DEFENCEBOARD &&
+           frame.rgb[260 * 640 + 20] == OFFENCEBOARD;
+}
+
+// The first sampled frame of each opening of the screen that shows it
+// slid in.
+std::vector<uint32_t> slidinframes(const fs::path& dump)
+{
+    std::vector<uint32_t> out;
+    bool before = false;
+    for (uint32_t frame = DUMPEVERY; frame <= FRAMES; frame += DUMPEVERY) {
+        const bool in = slidin(dumped(dump, frame));
+        if (in && !before) out.push_back(frame);
+        before = in;
+    }
+    return out;
+}
 
 TEST(PlayCallRun, EachCallIsReportedAndTheScreenShowsBothSides)
 {
@@ -44,7 +77,7 @@ TEST(PlayCallRun, EachCallIsReportedAndTheScreenShowsBothSides)
         " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
         " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
         " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(FRAMES) + " PIGSKIN_DUMP=" + support::shell_quoted(dump) +
-        " PIGSKIN_DUMP_EVERY=10";
+        " PIGSKIN_DUMP_EVERY=" + std::to_string(DUMPEVERY);
     support::ProgramRun run = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
     ASSERT_EQ(run.code, 0);
 
@@ -70,12 +103,9 @@ TEST(PlayCallRun, EachCallIsReportedAndTheScreenShowsBothSides)
     EXPECT_NE(calls[0].find("KICK OFF"), std::string::npos) << calls[0];
     EXPECT_GE(plays, 1u);
 
-    support::PpmImage frame;
-    char name[32];
-    std::snprintf(name, sizeof name, "frame%06u.ppm", SLIDIN);
-    ASSERT_TRUE(support::ppm_read(dump / name, support::PpmKind::binary, &frame));
-    ASSERT_EQ(frame.width, 640u);
-    ASSERT_EQ(frame.height, 480u);
+    const std::vector<uint32_t> openings = slidinframes(dump);
+    ASSERT_GE(openings.size(), 2u) << "two calls seen slid in";
+    support::PpmImage frame = dumped(dump, openings[1]);
     std::vector<uint32_t> points;
     for (uint32_t top : {40u, 260u})
         for (uint32_t y = top; y < top + 200; y += 4)
@@ -85,8 +115,7 @@ TEST(PlayCallRun, EachCallIsReportedAndTheScreenShowsBothSides)
 
     // The offence's play window whole: its three diagrams on their boards,
     // the nine play names, the button labels and the flip indicator.
-    std::snprintf(name, sizeof name, "frame%06u.ppm", PLAYPAGE);
-    ASSERT_TRUE(support::ppm_read(dump / name, support::PpmKind::binary, &frame));
+    frame = dumped(dump, openings[0]);
     std::vector<uint32_t> window;
     for (uint32_t y = 260; y < 460; ++y)
         for (uint32_t x = 20; x < 620; ++x)
