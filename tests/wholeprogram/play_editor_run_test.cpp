@@ -7,7 +7,8 @@
 // formation order to the fullback, whose block becomes a route, and to the
 // tight end, whose slant becomes the deep route (the art drawn anew: a
 // golden frame); the pause key brings the menu back, whose SAVE CURRENT PLAY
-// names the play "SLANT" and saves it in her first slot; PRACTICE CURRENT
+// names the play "SLANT" and saves it in her first slot (the save grid's
+// first place painting its diagram); PRACTICE CURRENT
 // PLAY, a defence's play picked, snaps it and runs it ("EDITPLAY", "PLAY"
 // lines); EXIT PLAY EDITOR, YES ends the practice, back on her profile
 // options, and ESC, YES, SAVE PROFILE writes her file.
@@ -213,9 +214,11 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
 
 // The second run, from her file as the first run leaves it: the start-up
 // loads it; PLAYBOOKprofile's EDIT PROFILE, ALICE, and on her options CREATE
-// PLAY; EDIT OLD PLAY opens "EDIToffense play" on her play, which EDIT
+// PLAY; EDIT OLD PLAY opens "EDIToffense play" on her play, its first place
+// painting the diagram the first run's save grid painted, which EDIT
 // SELECTED PLAY loads: the editor takes the slot's bytes and builds the
-// record the first run's practice built.  EXIT PLAY EDITOR, YES ends it.
+// record the first run's practice built; PRACTICE CURRENT PLAY runs it.
+// EXIT PLAY EDITOR, YES ends it.
 TEST_F(GameEntry, APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord)
 {
     support::make_profiles({"ALICE"});
