@@ -122,10 +122,12 @@ void allocreplay()
     if (!(GAME_state.kind == GAMEKIND_PRACTICE && GAME_state.practiceeditor != 0)) REPLAY_init();
 }
 
+// Practice keeps its own view (the one its start set), any other game the
+// user's.
 void aimcamera()
 {
     CAM_settarget(&CAM_main, ONF_play.ball);
-    CAM_setview(&CAM_main, FE_usersettings.bytes[USET_CAMERAVIEW]);
+    if (GAME_state.kind != GAMEKIND_PRACTICE) CAM_setview(&CAM_main, FE_usersettings.bytes[USET_CAMERAVIEW]);
 }
 
 } // namespace
@@ -206,7 +208,12 @@ void GAME_playstart(Task* task)
     if (GAME_state.tossend == 1) ACT_mirrorfield();
 
     PSTAT_newdrive();
-    if (practice) {
+    if (practice && GAME_state.practicekind >= 2) {
+        // A kick drill: the free kick's place, its calls open.
+        GAME_freekicksetup();
+        play.playcallstate = 1;
+        play.line = -play.line;
+    } else if (practice) {
         GAME_nextplay();
     } else {
         GAME_freekicksetup();

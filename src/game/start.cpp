@@ -219,6 +219,17 @@ void startcamera()
     GAME_state.tosskicker = GAME_state.tossend = 0;
 }
 
+// Practice has no pre-game: the drill starts at once, its side 0 kicking
+// (so that no toss turns the sides), the camera on the ball.
+void startdrill()
+{
+    GAME_state.tosskicker = 1;
+    CAM_setview(&CAM_main, 0);
+    CAM_snap(&CAM_main);
+    GAME_kickoffstart();
+    GAME_play.flags |= PLAY_KICKOFFHOLD;
+}
+
 // A new game plays the quarters its set-up hands over (a season's or a
 // tournament's length); a resumed game keeps its saved one, the attract demo
 // and practice the options' (their launchers give none).
@@ -348,6 +359,10 @@ intptr_t GAME_start(int32_t)
         GAME_teams[1].uniformset = swap ? 0 : 1;
         GAME_play.offenceplay = GAME_play.defenceplay = 0;
     }
+    // No team calls a play yet: one called in an earlier game lay in books
+    // freed with it.
+    for (InGameTeam& team : GAME_teams)
+        team.currentplay = {};
 
     // Step 15: the team pictures and the end zones from "igt.dat".
     PIC_openarchive(0, "igt.dat", IGTDIRECTORY);
@@ -438,7 +453,10 @@ intptr_t GAME_start(int32_t)
     LOAD_step();
     if (GAME_state.kind == GAMEKIND_DEMO) startdemo();
     startcamera();
-    if (!resume && GAME_state.kind != GAMEKIND_PRACTICE) GAME_pregame();
+    if (!resume && GAME_state.kind == GAMEKIND_PRACTICE)
+        startdrill();
+    else if (!resume)
+        GAME_pregame();
 
     // Step 28.
     CROWD_init();

@@ -134,6 +134,9 @@ void EDIT_matchreceivers(const uint8_t* slot, uint8_t* record);
 // A saved play built into the shared play buffer (matched when a pass play),
 // reported as "EDITPLAY <side> <name> <digest>"; the buffer.
 uint8_t* EDIT_convertplay(const uint8_t* slot, int32_t defence);
+// The edited side's called formation (and its team's current one), which
+// the next line-up places and the editor's steps read.
+void EDIT_callformation(int32_t offensive, int16_t formation);
 
 // ---- the game's side ------------------------------------------------------------
 

@@ -101,6 +101,13 @@ int32_t ask(const char* a, const char* b, const char* c, const char* first, cons
     return MENU_messagebox(&box);
 }
 
+// Only the edited side's players stand on the field: an offensive play's
+// defence is benched.
+void showeditedside(const EditedPlay& play)
+{
+    ACT_benchdefence(play.offensive != 0 ? 1 : 0);
+}
+
 // An unsaved changed play is lost only when the user continues.
 bool warnunsaved()
 {
@@ -139,7 +146,6 @@ void createnew(MenuItem*)
         play->offensive = 1;
         play->edited = 0;
         controllerfor(GAME_play.offence);
-        ACT_benchdefence(1);
     } else {
         play->playtype = EDIT_TYPEDEFENCE;
         setname(*play, "DEFENSE");
@@ -147,8 +153,8 @@ void createnew(MenuItem*)
         play->offensive = 0;
         play->edited = 0;
         controllerfor(GAME_play.defence);
-        ACT_benchdefence(0);
     }
+    showeditedside(*play);
     PRACTICE_values.playinfo = 1;
     play->saved = play->changed = 0;
     GAME_state.practiceeditor = 1;
@@ -161,7 +167,9 @@ void resumeediting(MenuItem*)
     EditedPlay* play = edited();
     if (play == nullptr) return;
     GAME_state.practiceeditor = 1;
+    showeditedside(*play);
     GAME_state.practiceflag |= RESUMED;
+    EDIT_callformation(play->offensive, static_cast<int16_t>((play->slot[0] | play->slot[1] << 8) & 0x1FFF));
     closemenus();
 }
 

@@ -217,6 +217,14 @@ bool SLOT_save(const SlotGrid* grid)
     return true;
 }
 
+void EDIT_callformation(int32_t offensive, int16_t formation)
+{
+    const int32_t team = offensive != 0 ? GAME_play.offence : GAME_play.defence;
+    (offensive != 0 ? GAME_play.offenceformation : GAME_play.defenceformation) = formation;
+    // The editor's steps read the side's formation from its team record.
+    if (team == 0 || team == 1) GAME_teams[team].currentformation = formation;
+}
+
 void SLOT_load(const SlotGrid* grid)
 {
     EditedPlay* play = EDIT_practicestate;
@@ -224,10 +232,7 @@ void SLOT_load(const SlotGrid* grid)
     const uint8_t* saved = PROF_getplay(grid->side, grid->list[grid->cursor]);
     if (saved == nullptr) return;
     play->offensive = grid->side == 0 ? 1 : 0;
-    const int32_t team = play->offensive != 0 ? GAME_play.offence : GAME_play.defence;
-    // The side's called formation, which the next line-up places.
-    (play->offensive != 0 ? GAME_play.offenceformation : GAME_play.defenceformation) = saved[2];
-    if (team == 0 || team == 1) GAME_teams[team].currentformation = saved[2];
+    EDIT_callformation(play->offensive, saved[2]);
     play->playtype = grid->side == 1 ? EDIT_TYPEDEFENCE : (saved[1] & 0x20) != 0 ? EDIT_TYPEPASS : EDIT_TYPERUN;
     GAME_state.practiceflag |= RESUMED;
     uint8_t* record = EDIT_convertplay(saved, grid->side);

@@ -64,5 +64,8 @@ constexpr uint32_t SLOT_DIAGRAMBYTES = SLOT_DIAGRAMWIDTH * SLOT_DIAGRAMHEIGHT / 
 void SLOT_paintplay(const uint8_t* play, int32_t side, uint8_t* painting);
 // The places of the open slot screen that show a diagram, a bit each.
 uint32_t SLOT_shownplaces();
+// The diagram the running slot screen paints for one of its places (all
+// zero when the place shows none).
+void SLOT_paintshown(int32_t place, uint8_t* painting);
 // The slot screen of a mode for a side (offence 1).
 ScreenDescriptor* SLOT_screen(int32_t mode, int32_t offence);

@@ -441,6 +441,11 @@ uint32_t SLOT_shownplaces()
     return shown;
 }
 
+void SLOT_paintshown(int32_t place, uint8_t* painting)
+{
+    SLOT_paintplay(SLOT_placeplay(&screen.grid, place), screen.grid.side, painting);
+}
+
 void EDIT_openslotscreen(int32_t mode, int32_t offence)
 {
     SCREEN_push(SLOT_screen(mode, offence));

@@ -1,5 +1,6 @@
 // A practice game (kind 11) through the test-only game entry on the demo set:
-// its start turns penalties, fatigue and injuries down at 78 degrees, a
+// its start sets the drill up at once (no pre-game) and turns penalties,
+// fatigue and injuries down at 78 degrees, a
 // re-spot request at a dead ball puts the ball back within the hashes and
 // the goal lines, and a change of the practised unit in the practice pause
 // sets the drill up again.
@@ -10,12 +11,15 @@
 #include "game/state.h"
 #include "graphics/display.h"
 #include "input/ctrl.h"
+#include "onfield/actor.h"
 #include "platform/task.h"
 #include "plays/practice.h"
 #include "support/game_entry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace practiceentry {
@@ -114,6 +118,83 @@ TEST_F(GameEntry, APracticeGameStartsTurnedDownAndRespotsTheBallWithinTheField)
     ASSERT_TRUE(seen.respotted);
     EXPECT_EQ(seen.respotx, 0x2C0000) << "on the nearer hash";
     EXPECT_EQ(seen.respotline, 0x31FFFFF) << "inside the goal line";
+}
+
+namespace drillstart {
+
+// The drill as the start leaves it, and the offence's farthest player from
+// the ball once they had time to walk.
+struct Seen {
+    bool started = false;
+    int16_t callstate = -1, down = 0;
+    int32_t line = -1;
+    uint32_t flags = 0;
+    int32_t farthest = -1;
+};
+Seen seen;
+constexpr uint32_t WALKED = 4000; // game ms
+
+void watch(Task*)
+{
+    if (!seen.started) {
+        seen.started = true;
+        seen.callstate = GAME_play.playcallstate;
+        seen.down = GAME_play.down;
+        seen.line = GAME_play.line;
+        seen.flags = GAME_play.flags;
+    }
+    if (seen.farthest < 0 && gamems() >= WALKED) {
+        seen.farthest = 0;
+        for (int32_t slot = 0; slot < 11; ++slot)
+            if (const ActorRecord* actor = ACT_lookup(GAME_play.offence, slot); actor != nullptr)
+                seen.farthest = std::max({seen.farthest, std::abs(actor->figure->x - GAME_play.ballspotx),
+                                          std::abs(actor->figure->y - GAME_play.line)});
+    }
+}
+
+intptr_t startandwatch(int32_t slots)
+{
+    const intptr_t result = GAME_start(slots);
+    TASK_add(watch, 1, 0);
+    return result;
+}
+
+} // namespace drillstart
+
+// Practice has no pre-game: its start sets the drill up at once.  A
+// scrimmage drill's sides walk from the sidelines to their formation at the
+// ball with the calls open; a kick-off drill lines up for the free kick from
+// the turned line.
+TEST_F(GameEntry, APracticeDrillIsSetUpAsTheGameStarts)
+{
+    struct Case {
+        uint8_t kind;
+        int16_t down;
+        int32_t line;
+    } cases[] = {{1, 1, 0}, {3, -1, 20 * YARD}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        seedgames();
+        script("device keyboard keyboard\n");
+        drillstart::seen = {};
+        EXPECT_EQ(startgame(
+                      16,
+                      [&c](GameSetup& setup) {
+                          practice(setup);
+                          GAME_state.practicekind = PRACTICE_values.pendingkind = c.kind;
+                      },
+                      drillstart::startandwatch),
+                  0);
+        ASSERT_TRUE(drillstart::seen.started);
+        EXPECT_GE(drillstart::seen.callstate, 1) << "the calls open";
+        EXPECT_EQ(drillstart::seen.down, c.down);
+        EXPECT_EQ(drillstart::seen.line, c.line);
+        EXPECT_EQ(drillstart::seen.flags & PLAY_KICKOFFHOLD, 0u) << "no kick-off hold in practice";
+        if (c.kind == 1) {
+            EXPECT_GE(drillstart::seen.farthest, 0);
+            EXPECT_LT(drillstart::seen.farthest, 15 * YARD) << "in formation, not on the sideline";
+        }
+    }
 }
 
 namespace kickoffdrill {

@@ -4,6 +4,7 @@
 #include "frontend/controls.h"
 #include "frontend/records/screen.h"
 #include "game/state.h"
+#include "game/team.h"
 #include "host/window.h"
 #include "plays/editor.h"
 #include "plays/practice.h"
@@ -143,6 +144,36 @@ TEST_F(EditorMenu, TheItemsOfferedFollowThePlayAndTheSavedPlays)
             EXPECT_EQ(EDIT_menuitemenabled(item), c.offered[item] ? 1 : 0) << c.what << ", item " << item;
     }
     PROF_resetstore();
+}
+
+// RESUME EDITING calls the edited play's formation for its side, whatever
+// the practised play left called, so that the editor goes on with it.
+TEST_F(EditorMenu, ResumeEditingCallsTheEditedPlaysFormation)
+{
+    struct Case {
+        uint8_t offensive;
+        uint16_t word;
+        int16_t offenceformation, defenceformation;
+    } cases[] = {{1, 0xA003, 3, 9}, {0, 0x8005, 7, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offensive);
+        GAME_play.offenceformation = 7;
+        GAME_play.defenceformation = 9;
+        GAME_teams[0].currentformation = 7;
+        GAME_teams[1].currentformation = 9;
+        GAME_state.practiceeditor = 2;
+        GAME_state.practiceflag = 0;
+        play.offensive = c.offensive;
+        play.changed = 1;
+        play.slot[0] = static_cast<uint8_t>(c.word);
+        play.slot[1] = static_cast<uint8_t>(c.word >> 8);
+        EDIT_menuchoose(1);
+        EXPECT_EQ(GAME_play.offenceformation, c.offenceformation);
+        EXPECT_EQ(GAME_play.defenceformation, c.defenceformation);
+        EXPECT_EQ(GAME_teams[c.offensive != 0 ? 0 : 1].currentformation, c.word & 0x1FFF);
+        EXPECT_EQ(GAME_state.practiceeditor, 1);
+        EXPECT_EQ(GAME_state.practiceflag, 0x80);
+    }
 }
 
 // EDIT OLD PLAY asks "EDIT:" only when both sides have saved plays; with

@@ -214,9 +214,12 @@ TEST_F(AudiblesGame, AnAudibleSetInThePauseMenuIsCalledAtTheLine)
     // The flipped run is the plain one reflected about the ball's spot (the
     // return left it off the middle of the field): the quarterback hands off
     // on the spot and the back takes the ball across the spot from where he
-    // took it.  The logged points are the ball's, held in a hand of figures
-    // whose animations are not reflected, so each lies a few 1/16 yard to the
-    // same side in both runs: within a yard.
+    // took it.  The logged points are the ball's, which rides a figure's
+    // ball hand; an exchange takes the variant of its clip for the side the
+    // stance picks, but the demo banks give each clip one variant and their
+    // skeleton one ball hand, so in both runs the ball sits in the same
+    // hand: each point lies a few 1/16 yard to the same side of the mirror,
+    // within a yard.
     int32_t spot = 0;
     ASSERT_EQ(std::sscanf(plain.balls[1].c_str(), "BALL 2 spot %d", &spot), 1) << plain.balls[1];
     ASSERT_EQ(flipped.balls[1].rfind("BALL 2 spot " + std::to_string(spot) + " ", 0), 0u) << flipped.balls[1];

@@ -7,7 +7,8 @@
 // formation order to the fullback, whose block becomes a route, and to the
 // tight end, whose slant becomes the deep route (the art drawn anew: a
 // golden frame); the pause key brings the menu back, whose SAVE CURRENT PLAY
-// names the play "SLANT" and saves it in her first slot; PRACTICE CURRENT
+// names the play "SLANT" and saves it in her first slot (the save grid's
+// first place painting its diagram); PRACTICE CURRENT
 // PLAY, a defence's play picked, snaps it and runs it ("EDITPLAY", "PLAY"
 // lines); EXIT PLAY EDITOR, YES ends the practice, back on her profile
 // options, and ESC, YES, SAVE PROFILE writes her file.
@@ -17,14 +18,17 @@
 #include "platform/task.h"
 #include "plays/editor.h"
 #include "plays/profile.h"
+#include "plays/slot.h"
 #include "support/game_entry.h"
 #include "support/profiles.h"
 #include "support/program_walk.h"
 #include "support/screen_shots.h"
+#include "support/slot_watch.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -53,6 +57,32 @@ HostFrame routesframe;
 uint32_t routesseen = 0;
 // The edited play as the practice left it (the profile screens free it).
 EditedPlay lastedited;
+
+// The slot screen's first place, where both runs show SLANT's diagram: in
+// the first the save grid's cursor on her first empty slot shows the play
+// being saved, in the second the edit grid's first place her saved play.
+// The screen is watched through its run routine (the second run's opens
+// inside the game's start); the place's painting is held against the one
+// golden both runs share (the frame shows the field through the place's
+// board, which differs between the runs).
+constexpr uint32_t SLOTSETTLED = 40; // slot screen steps before the place is kept
+constexpr const char* SLOTDIAGRAM = "editor_slot_diagram";
+
+void expectslotdiagram()
+{
+    const std::vector<uint8_t>& painting = support::slotwatch.firstdiagram;
+    ASSERT_EQ(painting.size(), size_t{SLOT_DIAGRAMBYTES}) << "the slot screen ran";
+    EXPECT_EQ(support::slotwatch.shownplaces & 1u, 1u) << "the first place shows its diagram";
+    EXPECT_GT(std::count_if(painting.begin(), painting.end(), [](uint8_t b) { return b != 0; }), 0) << "drawn";
+    std::string rows;
+    constexpr uint32_t ROWBYTES = SLOT_DIAGRAMWIDTH / 2;
+    for (uint32_t at = 0; at < painting.size(); at += ROWBYTES) {
+        for (uint32_t i = 0; i < ROWBYTES; ++i)
+            rows += "0123456789abcdef"[painting[at + i] >> 4], rows += "0123456789abcdef"[painting[at + i] & 15];
+        rows += '\n';
+    }
+    support::expectgoldentext(std::filesystem::path(__FILE__).parent_path() / "golden", SLOTDIAGRAM, rows);
+}
 
 void watchroutes(Task*)
 {
@@ -127,6 +157,7 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
     routesframe = {};
     routesseen = 0;
     lastedited = {};
+    support::watchslotscreen(SLOTSETTLED);
     support::gameentrygamestart = startwatchingroutes;
     EXPECT_EQ(screen(EDITORFRAMES, &FE_profileoptionsscreen,
                      [] {
@@ -134,6 +165,7 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
                          PROF_select(0);
                      }),
               0);
+    support::unwatchslotscreen();
     EXPECT_EQ(screenlines(),
               (std::vector<std::string>{"MAINmenu", "PROFILEoptions", "PLAYeditor menu", "PLAYeditor menu", "SAVEplay",
                                         "PLAYeditor menu", "PLAYeditor menu", "PROFILEoptions", "PLAYBOOKprofile"}));
@@ -163,6 +195,7 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
     support::ScreenShot shot("the field", ROUTESSETTLED);
     shot.frame = routesframe;
     support::expectshot(std::filesystem::path(__FILE__).parent_path() / "golden", shot, "editor_routes");
+    expectslotdiagram();
     // Saved as "SLANT" in her first offensive slot, the edited play's bytes,
     // and her profile saved to its file with them.
     EXPECT_EQ(play->saved, 1);
@@ -181,9 +214,11 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
 
 // The second run, from her file as the first run leaves it: the start-up
 // loads it; PLAYBOOKprofile's EDIT PROFILE, ALICE, and on her options CREATE
-// PLAY; EDIT OLD PLAY opens "EDIToffense play" on her play, which EDIT
+// PLAY; EDIT OLD PLAY opens "EDIToffense play" on her play, its first place
+// painting the diagram the first run's save grid painted, which EDIT
 // SELECTED PLAY loads: the editor takes the slot's bytes and builds the
-// record the first run's practice built.  EXIT PLAY EDITOR, YES ends it.
+// record the first run's practice built; PRACTICE CURRENT PLAY runs it.
+// EXIT PLAY EDITOR, YES ends it.
 TEST_F(GameEntry, APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord)
 {
     support::make_profiles({"ALICE"});
@@ -221,7 +256,9 @@ TEST_F(GameEntry, APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord)
         {"RETURN", "PROFILEoptions", 100, 5000},
     };
     script(support::walk_script("device keyboard keyboard\n", keys, std::size(keys)));
+    support::watchslotscreen(SLOTSETTLED);
     EXPECT_EQ(screen(EDITORFRAMES, &FE_playbookprofilescreen), 0);
+    support::unwatchslotscreen();
     EXPECT_EQ(screenlines(),
               (std::vector<std::string>{"MAINmenu", "PLAYBOOKprofile", "PROFILEoptions", "PLAYeditor menu",
                                         "EDIToffense play", "PLAYeditor menu", "PLAYeditor menu", "PROFILEoptions"}));
@@ -234,6 +271,7 @@ TEST_F(GameEntry, APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord)
     EXPECT_EQ(std::vector<uint8_t>(play->slot, play->slot + EDIT_SLOTBYTES),
               std::vector<uint8_t>(SLANTPLAY, SLANTPLAY + EDIT_SLOTBYTES))
         << "the slot's bytes";
+    expectslotdiagram();
 }
 
 } // namespace

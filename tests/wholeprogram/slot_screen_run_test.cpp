@@ -15,6 +15,7 @@
 #include "support/game_entry.h"
 #include "support/profiles.h"
 #include "support/program_walk.h"
+#include "support/slot_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -31,21 +32,6 @@ using support::WalkKey;
 
 constexpr uint32_t FRAMES = 3000;
 constexpr uint32_t SETTLED = 40; // slot screen steps before its frame is taken
-
-HostFrame slotframe;
-uint32_t slotsteps = 0;
-int32_t (*slotrun)(void*, Control*, int32_t) = nullptr;
-uint32_t shownplaces = 0; // the places whose diagram picture is shown, a bit each
-
-// The slot screen's run, watched: once it has settled, its places and frame.
-int32_t watchslots(void* work, Control* focus, int32_t event)
-{
-    if (++slotsteps == SETTLED) {
-        HOST_framelast(&slotframe);
-        shownplaces = SLOT_shownplaces();
-    }
-    return slotrun(work, focus, event);
-}
 
 std::vector<uint8_t> savedplay(uint16_t word, const char* name)
 {
@@ -81,11 +67,7 @@ TEST_F(GameEntry, TheSlotScreenShowsAProfilesSavedPlaysOverThePractice)
         {"RETURN", "PROFILEoptions", 100, 5000},
     };
     script(support::walk_script("device keyboard keyboard\n", keys, std::size(keys)));
-    ScreenDescriptor* slots = SLOT_screen(SLOT_EDIT, 1);
-    slotrun = slots->run;
-    slots->run = watchslots;
-    slotsteps = 0;
-    slotframe = {};
+    support::watchslotscreen(SETTLED);
     PROF_resetstore();
     EXPECT_EQ(screen(FRAMES, &FE_profileoptionsscreen,
                      [] {
@@ -95,13 +77,14 @@ TEST_F(GameEntry, TheSlotScreenShowsAProfilesSavedPlaysOverThePractice)
                          PROF_storeplay(0, 1, savedplay(0x0000, "DIVE").data());
                      }),
               0);
-    slots->run = slotrun;
+    support::unwatchslotscreen();
+    const HostFrame& slotframe = support::slotwatch.frame;
     EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "PROFILEoptions", "PLAYeditor menu",
                                                        "EDIToffense play", "PLAYeditor menu", "PROFILEoptions"}));
     EXPECT_EQ(logged("GAME START 11"), 1u);
     EXPECT_EQ(logged("GAME END 7"), 1u) << "EXIT PLAY EDITOR, YES";
     ASSERT_NE(slotframe.number, 0u) << "the slot screen ran";
-    EXPECT_EQ(shownplaces, 0x3u) << "her two plays' diagrams";
+    EXPECT_EQ(support::slotwatch.shownplaces, 0x3u) << "her two plays' diagrams";
     // Her plays' places differ from the empty ones' boards: more colours.
     for (int32_t k : {0, 1})
         EXPECT_GT(placecolours(slotframe, k).size(), placecolours(slotframe, 4).size()) << k;
