@@ -28,29 +28,32 @@ void MTX_writefloat(Matrix* m, const FloatMatrix& in)
 // p . R, plus t when translate.  Reads the whole point before writing, so src may equal dst.
 FloatVec MTX_applyfloat(const FloatMatrix& m, const FloatVec& p, bool translate)
 {
-    FloatVec out;
-    float* r[3] = {&out.x, &out.y, &out.z};
-    for (int j = 0; j < 3; ++j) {
-        const float sum = p.x * m.f[j] + p.y * m.f[3 + j] + p.z * m.f[6 + j];
-        *r[j] = translate ? sum + m.f[9 + j] : sum;
+    FloatVec out = {p.x * m.f[0] + p.y * m.f[3] + p.z * m.f[6], p.x * m.f[1] + p.y * m.f[4] + p.z * m.f[7],
+                    p.x * m.f[2] + p.y * m.f[5] + p.z * m.f[8]};
+    if (translate) {
+        out.x += m.f[9];
+        out.y += m.f[10];
+        out.z += m.f[11];
     }
     return out;
 }
 
 // Row a' = c . row a + s . row b; row b' = (-s) . row a + c . row b, with s and c rounded to floats.
+// Only the two rows are read and written: the figures' joints turn the
+// matrix many times a frame.
 void MTX_rotaterowsfloat(Matrix* matrix, int a, int b, float angle, bool negate)
 {
     float s = static_cast<float>(std::sin(static_cast<double>(angle)));
     const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
     if (negate) s = -s;
-    FloatMatrix m = MTX_readfloat(matrix);
+    int32_t* rowa = &matrix->w[a * 3];
+    int32_t* rowb = &matrix->w[b * 3];
     for (int j = 0; j < 3; ++j) {
-        const float ra = m.f[a * 3 + j];
-        const float rb = m.f[b * 3 + j];
-        m.f[a * 3 + j] = c * ra + s * rb;
-        m.f[b * 3 + j] = -s * ra + c * rb;
+        const float ra = MTX_asfloat(rowa[j]);
+        const float rb = MTX_asfloat(rowb[j]);
+        rowa[j] = MTX_asword(c * ra + s * rb);
+        rowb[j] = MTX_asword(-s * ra + c * rb);
     }
-    MTX_writefloat(matrix, m);
 }
 
 } // namespace

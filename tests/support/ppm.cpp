@@ -2,7 +2,6 @@
 #include "support/ppm.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace support {
 
@@ -32,11 +31,23 @@ bool readbinary(std::ifstream& in, PpmImage* image)
     uint32_t maxval = 0;
     if (!(in >> image->width >> image->height >> maxval) || maxval != 255) return false;
     in.get();
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() != size_t{image->width} * image->height * 3) return false;
-    image->rgb.clear();
-    for (size_t i = 0; i < bytes.size(); i += 3)
-        image->rgb.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
+    // The pixels in one read, and nothing after them: read byte by byte
+    // through a stream iterator, the whole-program tests' frame dumps took
+    // most of their processor time under the sanitizers.
+    const size_t pixels = size_t{image->width} * image->height;
+    const std::streamoff start = in.tellg();
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    if (start < 0 || end < start || static_cast<uint64_t>(end - start) != uint64_t{pixels} * 3) return false;
+    in.seekg(start);
+    std::vector<uint8_t> bytes(pixels * 3);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return false;
+    image->rgb.resize(pixels);
+    const uint8_t* at = bytes.data();
+    for (uint32_t& pixel : image->rgb) {
+        pixel = uint32_t{at[0]} << 16 | uint32_t{at[1]} << 8 | at[2];
+        at += 3;
+    }
     return true;
 }
 

@@ -19,18 +19,20 @@ float RENDER_edgebound(uint32_t edge)
     return RENDER_device.view[VIEWINDEX[edge]];
 }
 
-// NaN coordinates count as outside.
-bool RENDER_inside(const ScreenVertex& vertex, uint32_t edge)
+// NaN coordinates count as outside.  The edge's bound is looked up once for
+// the triangle by the caller: a look-up for each corner and cut was a tenth
+// of a game frame's time under the sanitizers.
+bool RENDER_inside(const ScreenVertex& vertex, uint32_t edge, float bound)
 {
-    float value = RENDER_edgevalue(vertex, edge), bound = RENDER_edgebound(edge);
+    float value = RENDER_edgevalue(vertex, edge);
     return (edge == 0 || edge == 2) ? value >= bound : value <= bound;
 }
 
 // The point where the side from the outside vertex to the inside one crosses the edge.
-ScreenVertex RENDER_cut(const ScreenVertex& outside, const ScreenVertex& inside, uint32_t edge)
+ScreenVertex RENDER_cut(const ScreenVertex& outside, const ScreenVertex& inside, uint32_t edge, float bound)
 {
     float value = RENDER_edgevalue(outside, edge);
-    float t = (RENDER_edgebound(edge) - value) / (RENDER_edgevalue(inside, edge) - value);
+    float t = (bound - value) / (RENDER_edgevalue(inside, edge) - value);
     return RENDER_lerpvertex(outside, inside, t);
 }
 
@@ -40,10 +42,11 @@ ScreenVertex RENDER_cut(const ScreenVertex& outside, const ScreenVertex& inside,
 // edges after this one.
 bool RENDER_clipedge(ScreenVertex* triangle, uint32_t edge)
 {
+    const float bound = RENDER_edgebound(edge);
     bool in[3];
     uint32_t inside = 0;
     for (uint32_t i = 0; i < 3; i++) {
-        in[i] = RENDER_inside(triangle[i], edge);
+        in[i] = RENDER_inside(triangle[i], edge, bound);
         inside += in[i];
     }
     if (inside == 3) return true;
@@ -51,13 +54,13 @@ bool RENDER_clipedge(ScreenVertex* triangle, uint32_t edge)
     if (inside == 1) {
         uint32_t keep = in[0] ? 0 : in[1] ? 1 : 2;
         for (uint32_t i = 0; i < 3; i++)
-            if (i != keep) triangle[i] = RENDER_cut(triangle[i], triangle[keep], edge);
+            if (i != keep) triangle[i] = RENDER_cut(triangle[i], triangle[keep], edge, bound);
         return true;
     }
     // The corners in their order around the triangle, so the winding stays.
     uint32_t a = !in[0] ? 0 : !in[1] ? 1 : 2;
     const ScreenVertex outside = triangle[a], b = triangle[(a + 1) % 3], c = triangle[(a + 2) % 3];
-    const ScreenVertex ab = RENDER_cut(outside, b, edge), ac = RENDER_cut(outside, c, edge);
+    const ScreenVertex ab = RENDER_cut(outside, b, edge, bound), ac = RENDER_cut(outside, c, edge, bound);
     triangle[a] = ab;
 
     uint32_t saved = RENDER_clipstart;
