@@ -1,68 +1,74 @@
-# Each test's processor time as scripts/testcpu last measured it in the CI tree, longest first: its COST,
+# Each test's time as ctest last measured it in the CI tree, longest first: its COST,
 # so that a fresh tree's ctest starts the longest tests first (scripts/testcosts writes this file).
 set(PIGSKIN_TEST_COSTS
-    game.GameEntry.HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn 187
-    game.3of4 150
-    wholeprogram.SeasonRun.AUsersWeekOneGameIsPlayedOnTheFieldAndBooked 101
+    game.GameEntry.HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn 170
+    onfield 156
+    game.3of4 141
     game.4of4 96
-    game.1of4 95
-    game.2of4 90
-    devdata.FrontEndRun.AScriptedWalkKeepsItsChangesAndEndsTheProgram 88
-    wholeprogram.DemoGame.PlaysToTheFinalWhistle 87
-    wholeprogram.FrontEndSound.TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart 86
+    wholeprogram.SeasonRun.AUsersWeekOneGameIsPlayedOnTheFieldAndBooked 94
+    game.1of4 90
+    game.2of4 89
+    devdata.FrontEndRun.AScriptedWalkKeepsItsChangesAndEndsTheProgram 84
+    wholeprogram.DemoGame.PlaysToTheFinalWhistle 84
     wholeprogram.GameEntry.ANewPassPlayIsEditedSavedAndPractised 82
-    wholeprogram.PauseMenu.TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores 82
-    wholeprogram.PauseMenu.TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox 74
-    platform 68
-    screenwalk.ScreenWalk.MainMenuFilesAndControllerSelection 66
-    wholeprogram.SoftProgramRun.ShowsBothSplashScreensAndReachesTheMainMenu 65
-    wholeprogram.PauseMenu.TheScoringSummaryAfterAScoreShowsItsRow 63
-    game.GameEntry.ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned 61
-    wholeprogram.OverlaysRun.EveryPlayHasItsLineAndTheBannersComeInOrder 61
-    wholeprogram.SoftFrontEndRun.TheWalksFirstScreensLookAsInPigskin3d 57
-    wholeprogram.FantasyRun.ALeagueGameIsPlayedOnTheFieldByTheComputerAndBooked 56
-    wholeprogram.SeasonRun.AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame 56
-    wholeprogram.HumanSide.TheHomeSidesSnapWaitsForTheKeyboardAndItsTimeoutKeyIsReported 55
-    frontend 48
+    wholeprogram.FrontEndSound.TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart 81
+    wholeprogram.PauseMenu.TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores 78
+    wholeprogram.PauseMenu.TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox 67
+    platform 66
+    screenwalk.ScreenWalk.MainMenuFilesAndControllerSelection 63
+    wholeprogram.SoftProgramRun.ShowsBothSplashScreensAndReachesTheMainMenu 60
+    game.GameEntry.ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned 58
+    wholeprogram.OverlaysRun.EveryPlayHasItsLineAndTheBannersComeInOrder 58
+    wholeprogram.PauseMenu.TheScoringSummaryAfterAScoreShowsItsRow 56
+    wholeprogram.FantasyRun.ALeagueGameIsPlayedOnTheFieldByTheComputerAndBooked 54
+    wholeprogram.SeasonRun.AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame 53
+    wholeprogram.SoftFrontEndRun.TheWalksFirstScreensLookAsInPigskin3d 53
+    wholeprogram.HumanSide.TheHomeSidesSnapWaitsForTheKeyboardAndItsTimeoutKeyIsReported 51
     wholeprogram.GameEntry.APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord 48
-    wholeprogram.HumanSide.KeysTimedByTheGameCallTheKeyboardSidesPlaysTheSameWayEveryRun 48
+    frontend 47
     softbuild 47
-    wholeprogram.FantasyRun.AComputerDraftedLeagueIsPlayedToItsFinalAndSaved 43
-    league.2of2 40
-    wholeprogram.AudiblesGame.AnAudibleSetInThePauseMenuIsCalledAtTheLine 36
-    game.GameEntry.ASeasonGamesPostGameMenuOpensTheScoreBoard 35
-    wholeprogram.PauseMenu.AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn 35
-    wholeprogram.TournamentRun.AnEightEntryTournamentIsSetUpSavedLoadedAndContinued 35
-    host 33
+    wholeprogram.HumanSide.KeysTimedByTheGameCallTheKeyboardSidesPlaysTheSameWayEveryRun 44
+    league.2of2 43
+    wholeprogram.FantasyRun.AComputerDraftedLeagueIsPlayedToItsFinalAndSaved 41
+    host 34
+    wholeprogram.TournamentRun.AnEightEntryTournamentIsSetUpSavedLoadedAndContinued 34
     sound 33
-    wholeprogram.SoftFrontEndRun.TheWholeWalkGivesTheSameScreensAndKeepsItsChanges 31
-    wholeprogram.SoftMatchupRun.ShowsTheMatchupAndTheGamesLoadingScreenAt800x600LikeTheOtherProgram 31
-    wholeprogram.GameEntry.TheSlotScreenShowsAProfilesSavedPlaysOverThePractice 30
-    wholeprogram.GameEntry.ACustomPlaybookAndAudiblesAreStoredInTheProfile 29
-    wholeprogram.PlayCallPick.TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns 29
-    wholeprogram.SeasonRun.ASavedSeasonIsLoadedResumedAndSavedAgainUnchanged 29
-    league.1of2 27
+    wholeprogram.AudiblesGame.AnAudibleSetInThePauseMenuIsCalledAtTheLine 33
+    wholeprogram.PauseMenu.AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn 33
+    game.GameEntry.ASeasonGamesPostGameMenuOpensTheScoreBoard 32
+    league.1of2 32
+    wholeprogram.HumanSide.AtTheLineTheSnapWaitsForItsKeyAndTheTimeoutKeyStopsTheNextDeadBall 30
+    wholeprogram.PenaltyRun.EveryLevelAt8FlagsAndHurtsAndTheHumanDeclinesOnThePanel 30
+    wholeprogram.SoftMatchupRun.ShowsTheMatchupAndTheGamesLoadingScreenAt800x600LikeTheOtherProgram 30
+    wholeprogram.GameEntry.TheSlotScreenShowsAProfilesSavedPlaysOverThePractice 29
+    wholeprogram.PauseMenu.OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce 29
+    wholeprogram.SoftFrontEndRun.TheWholeWalkGivesTheSameScreensAndKeepsItsChanges 29
+    wholeprogram.GameEntry.ACustomPlaybookAndAudiblesAreStoredInTheProfile 28
+    wholeprogram.SeasonRun.ASavedSeasonIsLoadedResumedAndSavedAgainUnchanged 28
     scene 27
+    wholeprogram.PlayCallPick.TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns 27
     raster_filloracle 26
-    wholeprogram.PlayCallRun.EachCallIsReportedAndTheScreenShowsBothSides 26
-    wholeprogram.SoftDemoGame.PlaysToTheFinalWhistleAt800x600AsPinned 26
     wholeprogram.PauseMenu.ATimeoutCalledInTheMenuIsTakenAfterItAndASecondPauseResumes 25
-    wholeprogram.GameEntry.AProfileIsSavedAndItsPracticeComesBackToItsOptions 23
-    devdata.FrontEndRun.ASeasonFileLoadsAndADamagedCopyIsRefused 21
+    wholeprogram.PlayCallRun.EachCallIsReportedAndTheScreenShowsBothSides 24
+    wholeprogram.SoftDemoGame.PlaysToTheFinalWhistleAt800x600AsPinned 24
+    wholeprogram.GameEntry.AProfileIsSavedAndItsPracticeComesBackToItsOptions 22
+    wholeprogram.PauseMenu.TheCameraViewIsSeenLiveAndEscLeavesThePenaltyLevels 22
+    devdata.FrontEndRun.ASeasonFileLoadsAndADamagedCopyIsRefused 20
     wholeprogram.FrontOfficeRun.ATradeASigningACreatedAndAReleasedPlayerReachTheSavedSeason 19
-    devdata.ControllerScreensRun.ShowTheirPicturesOnTheDemoSet 17
+    graphics 17
     wholeprogram.FantasyRun.AUsersFirstRoundEndsOnTheRoundSummary 17
-    wholeprogram.PlayCallPick.InArcadeTheReceivingSideReturnsTheKickoff 17
-    graphics 16
+    devdata.ControllerScreensRun.ShowTheirPicturesOnTheDemoSet 16
+    wholeprogram.PlayCallPick.InArcadeTheReceivingSideReturnsTheKickoff 16
     devdata.ReplayRun.AReplayFileAndTheMachineTestPlayThroughTheViewer 15
-    game.GameEntry.APauseLeavesTheHeapAsItFoundIt 15
-    wholeprogram.PlayCallPick.InArcadeTheSidesOpenOnTheirPlayPages 14
+    game.GameEntry.APauseLeavesTheHeapAsItFoundIt 14
+    wholeprogram.PlayCallPick.InArcadeTheSidesOpenOnTheirPlayPages 13
     wholeprogram.TournamentRun.TheFirstBracketGameIsPlayedOnTheFieldAndComesBackToTheTree 13
     wholeprogram.FrontEndSound.TheRecordingLastsTheRunAndTheMenuMoveIsHeard 12
+    checksymbols_test 11
     game.GameEntry.TheReplayViewerRunsTheFieldsTasksEachTick 11
     screenwalk.ScreenWalk.KeyboardConfiguration 11
     wholeprogram.GameEntry.ThePracticeMenusPlaybookIsTheGamesOffensiveBook 11
-    checksymbols_test 10
+    wholeprogram.PauseMenu.QuitGameYesInTheSecondQuarterEndsTheGameAndTheMainMenuComesBack 11
     onfield.2of3 10
     screenwalk.ScreenWalk.ControllerConfigurationAndDetailSettings 10
     wholeprogram.FrontOfficeRun.RosterModeTradesFromTheMainMenuWithNoSeason 10
@@ -88,17 +94,17 @@ set(PIGSKIN_TEST_COSTS
     devdata.MissingArchive.ADamagedArchiveIsNamedWithItsFault 5
     wholeprogram.ProfileProgram.ControllerSelectOffersAProfileLoadedAtStartUp 5
     devdata.DemoSound.TheMusicPlaysToItsEndWithEveryChunkTaken 4
+    devdata.DemoRoster.TeamsNameTheirPlaybooks 3
     devdata.DemoSet.TheGameRunsOnIt 3
     raster_oracle 3
+    devdata.DemoRoster.HoldsTheLeagueTheOtherTeamsAndTheFantasyTeams 2
+    devdata.DemoRoster.TeamsHaveReturnersAndTheFileListsFreeAgents 2
+    devdata.DemoRoster.TheOlderFileDiffersByMovedAddedAndRemovedPlayers 2
+    devdata.DemoSet.TheTitleFontDrawsItsLargeDigitsAtTheWeekTitlesCodes 2
+    devdata.DemoSound.EverySpeechClipDecodesToItsEndBlock 2
     input 2
     raster 2
     adpcm_reference 1
     devdata.DemoSet.TheToolWantsOneFolder 1
     wholeprogram.DemoGame.OtherSeedsKeepTheInvariants 1
-    devdata.DemoRoster.HoldsTheLeagueTheOtherTeamsAndTheFantasyTeams 0
-    devdata.DemoRoster.TeamsHaveReturnersAndTheFileListsFreeAgents 0
-    devdata.DemoRoster.TeamsNameTheirPlaybooks 0
-    devdata.DemoRoster.TheOlderFileDiffersByMovedAddedAndRemovedPlayers 0
-    devdata.DemoSet.TheTitleFontDrawsItsLargeDigitsAtTheWeekTitlesCodes 0
-    devdata.DemoSound.EverySpeechClipDecodesToItsEndBlock 0
 )
