@@ -2,7 +2,6 @@
 // against the play clock, the signal calls, the pace a side lines up with, a
 // computer defence's second alignment, the human's snap, audible window and
 // timeout button, and the computer's timeouts.
-#include "devdata/demoset.h"
 #include "game/clock.h"
 #include "game/playstate.h"
 #include "game/presnap.h"
@@ -10,7 +9,6 @@
 #include "game/state.h"
 #include "game/team.h"
 #include "graphics/display.h"
-#include "host/sounddrv.h"
 #include "input/ctrl.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
@@ -26,6 +24,7 @@
 #include "sound/engine.h"
 #include "sound/fx.h"
 #include "support/coach_block.h"
+#include "support/menu_clicks.h"
 #include "support/play_runner.h"
 #include "support/sound_rig.h"
 #include "support/support.h"
@@ -215,32 +214,10 @@ protected:
     void SetUp() override
     {
         Presnap::SetUp();
-        support::write_file(rig.folder() / "snddata.dat", devdata::demo_archive("snddata.dat"));
-        window = std::make_unique<support::SoundWindow>();
-        HOST_sounddrvregister();
-        HOST_sounddrvsetpacing(HOST_SNDDRV_MANUAL);
-        HOST_sounddrvsetcaps(HOST_SNDDRV_CAPS);
-        HOST_sounddrvsetoutput("null");
-        SND_state.devicePresent = 1;
-        SND_state.defaultRate = SND_RATE_44100;
-        SND_state.formatBits = SND_FMT_16STEREO;
-        SND_state.placement = SND_DRIVER3D | SND_SOFTPLACE;
-        SND_setoutputmode(1);
-        SND_setratecode(3);
-        SND_setfxvolume(127);
-        ASSERT_EQ(SND_start("snddata.dat", SOUNDDIRECTORYBYTES), 0);
-        SND_loadset(FX_GAMESET);
+        sound = std::make_unique<support::DemoSound>(rig.folder(), SND_DRIVER3D | SND_SOFTPLACE, 1, FX_GAMESET);
     }
-    void TearDown() override
-    {
-        SND_shutdown();
-        SND_state.devicePresent = 0;
-        SND_state.outputMode = 0;
-        HOST_sounddrvsetoutput(nullptr);
-        window.reset();
-    }
-    static constexpr uint32_t SOUNDDIRECTORYBYTES = 204;
-    std::unique_ptr<support::SoundWindow> window;
+    void TearDown() override { sound.reset(); }
+    std::unique_ptr<support::DemoSound> sound;
 };
 
 TEST_F(PresnapHeard, AtAKickTheWhistleAndTheKickersReadyAnimationComeAtTheReadyPoint)

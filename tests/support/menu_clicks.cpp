@@ -12,8 +12,9 @@
 
 namespace support {
 
-MenuClicks::MenuClicks(const std::filesystem::path& programfolder)
+DemoSound::DemoSound(const std::filesystem::path& programfolder, uint32_t placement, int32_t outputmode, int32_t set)
 {
+    constexpr uint32_t DIRECTORYBYTES = 204;
     write_file(programfolder / "snddata.dat", devdata::demo_archive("snddata.dat"));
     window = std::make_unique<SoundWindow>();
     HOST_sounddrvregister();
@@ -23,21 +24,26 @@ MenuClicks::MenuClicks(const std::filesystem::path& programfolder)
     SND_state.devicePresent = 1;
     SND_state.defaultRate = SND_RATE_44100;
     SND_state.formatBits = SND_FMT_16STEREO;
-    SND_state.placement = SND_SOFTPLACE;
-    SND_setoutputmode(0);
+    SND_state.placement = placement;
+    SND_setoutputmode(outputmode);
     SND_setratecode(3);
     SND_setfxvolume(127);
-    EXPECT_EQ(SND_start("snddata.dat", 204), 0);
-    SND_loadset(FX_FRONTENDSET);
+    EXPECT_EQ(SND_start("snddata.dat", DIRECTORYBYTES), 0);
+    SND_loadset(set);
 }
 
-MenuClicks::~MenuClicks()
+DemoSound::~DemoSound()
 {
     SND_shutdown();
     SND_state.devicePresent = 0;
     SND_state.outputMode = 0;
     HOST_sounddrvsetoutput(nullptr);
     window.reset();
+}
+
+MenuClicks::MenuClicks(const std::filesystem::path& programfolder)
+    : sound(programfolder, SND_SOFTPLACE, 0, FX_FRONTENDSET)
+{
 }
 
 // Voices of the sound's patch that were not seen before: each click plays

@@ -12,14 +12,25 @@
 
 namespace support {
 
+// The effect layer started on the demo sound archive (written into the
+// program folder: archives started there, heap 0 up) with null output and the
+// driver paced by hand, one effect set loaded; stopped at the end.
+class DemoSound {
+public:
+    DemoSound(const std::filesystem::path& programfolder, uint32_t placement, int32_t outputmode, int32_t set);
+    ~DemoSound();
+    DemoSound(const DemoSound&) = delete;
+    DemoSound& operator=(const DemoSound&) = delete;
+
+private:
+    std::unique_ptr<SoundWindow> window;
+};
+
 class MenuClicks {
 public:
     // Writes "snddata.dat" into the program folder (archives started there,
     // heap 0 up) and starts the front end's sounds.
     explicit MenuClicks(const std::filesystem::path& programfolder);
-    ~MenuClicks();
-    MenuClicks(const MenuClicks&) = delete;
-    MenuClicks& operator=(const MenuClicks&) = delete;
 
     // The cursor-move and select clicks, and the help beeps, since the last
     // look (each).
@@ -30,7 +41,7 @@ public:
 
 private:
     int32_t take(int32_t sound);
-    std::unique_ptr<SoundWindow> window;
+    DemoSound sound;
     std::set<int32_t> known; // voice handles counted already
 };
 
