@@ -134,11 +134,12 @@ void commitentry(int32_t side, const TeamPlayStat& entry)
     feature(side, slot, stat, value);
 }
 
+// Records 0-5 are the longest single plays: the play's own value counts, not
+// the game's total so far.
 void recordchecks(int32_t side, const TeamPlayStat& entry)
 {
     for (int32_t r = 0; r < 6; ++r)
-        if (RECORDSTATS[r] == entry.stat)
-            PSTAT_recordcheck(r, side, entry.rosterslot, gameword(side, entry.rosterslot, entry.stat));
+        if (RECORDSTATS[r] == entry.stat) PSTAT_recordcheck(r, side, entry.rosterslot, entry.value);
 }
 
 } // namespace

@@ -222,15 +222,11 @@ protected:
 
 TEST_F(PresnapHeard, AtAKickTheWhistleAndTheKickersReadyAnimationComeAtTheReadyPoint)
 {
-    constexpr int32_t WHISTLE = 27, READYANIM = 31, OFFICIALSKELETON = 1;
+    constexpr int32_t WHISTLE = 27, READYANIM = 31;
     GAME_play.down = -1;
     ActorRecord* kicker = ACT_lookup(GAME_play.defence, 0);
     ASSERT_NE(kicker, nullptr);
     ASSERT_NE(kicker->figure, nullptr);
-    // The players' demo banks carry no ready stance: the kicker takes the
-    // officials' skeleton, whose bank has an animation 31, so that its start
-    // shows.
-    ANIM_setskeleton(kicker->figure, OFFICIALSKELETON);
     GAME_sequence.readycountdown = 8;
     bool early = false; // the whistle or the stance before the ready point
     int32_t readyat = -1;

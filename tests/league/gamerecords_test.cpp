@@ -76,6 +76,24 @@ TEST_F(GameRecords, ANewRecordQueuesThePanelAndIsWrittenIntoAREC)
     EXPECT_EQ(lines["record 0"][0], passing);
 }
 
+TEST_F(GameRecords, TheLongestPlayRecordsTakeThePlaysValueNotTheGamesTotal)
+{
+    // Two returns each short of the record, together beyond it: no record.
+    const uint16_t kickreturn = RECORD_value(5);
+    STAT_logplaystat(1, 3, PS_KRYDS, kickreturn - 2);
+    PSTAT_commitplay();
+    STAT_logplaystat(1, 3, PS_KRYDS, kickreturn - 2);
+    PSTAT_commitplay();
+    EXPECT_TRUE(panels().empty());
+    EXPECT_EQ(RECORD_value(5), kickreturn);
+
+    // A third one beyond it sets the record at its own length.
+    STAT_logplaystat(1, 3, PS_KRYDS, kickreturn + 5);
+    PSTAT_commitplay();
+    EXPECT_EQ(panels(), (std::vector<std::vector<int32_t>>{{5, 1, kickreturn + 5, 3}}));
+    EXPECT_EQ(RECORD_value(5), kickreturn + 5);
+}
+
 TEST_F(GameRecords, TheLeadersFillTheLeaderRecordsAndTheRatingNeeds15Attempts)
 {
     const uint16_t rating = RECORD_value(13), tackles = RECORD_value(12);
