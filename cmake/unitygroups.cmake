@@ -6,7 +6,7 @@ set(PIGSKIN_UNITY_GROUPS
     GROUP src/devdata/swfigure_writer.cpp src/devdata/demofrontend.cpp src/devdata/demokick.cpp src/devdata/demosprites.cpp src/devdata/playbook_writer.cpp
     GROUP src/devdata/savedgame_writer.cpp src/devdata/demotour.cpp
     GROUP src/devdata/softmodel_writer.cpp src/devdata/demotree.cpp
-    GROUP src/frontend/awards_screen.cpp src/frontend/ctrlconfig.cpp src/frontend/detailshared.cpp src/frontend/fantdraft.cpp src/frontend/fescreenpics.cpp src/frontend/fo_list.cpp src/frontend/fo_rules.cpp src/frontend/gamelist_model.cpp src/frontend/popup.cpp src/frontend/quitbox.cpp src/frontend/statscreen_model.cpp src/frontend/statscreen_table.cpp src/frontend/textentry.cpp
+    GROUP src/frontend/awards_screen.cpp src/frontend/ctrlconfig.cpp src/frontend/detailshared.cpp src/frontend/fantdraft.cpp src/frontend/fescreenpics.cpp src/frontend/fo_list.cpp src/frontend/fo_rules.cpp src/frontend/gamelist_model.cpp src/frontend/popup.cpp src/frontend/quitbox.cpp src/frontend/statscreen_model.cpp src/frontend/textentry.cpp
     GROUP src/frontend/statsmenu_screen.cpp src/frontend/gametable.cpp src/frontend/tour_setup.cpp src/frontend/mainmenu.cpp
     GROUP src/game/injury_camera.cpp src/game/sequence.cpp
     GROUP src/game/penalty_panel.cpp src/game/presnap.cpp src/game/statsscreen.cpp
