@@ -28,3 +28,14 @@ if(PIGSKIN_SANITIZE AND PIGSKIN_FUZZ)
     set_property(SOURCE ${PIGSKIN_HOT_SOURCES} ${PIGSKIN_HOTPATH_SOURCES} APPEND PROPERTY COMPILE_OPTIONS
                  -fno-sanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table,stack-depth)
 endif()
+
+# In that tree the libraries' other files keep only the coverage the smoke run
+# counts (the 8-bit counters and their table: its seeds are checked to reach
+# more than an empty input), not the compare and indirect-call tracing that
+# guides a long search: with the tracing every compare of the game's code was
+# a call into the sanitizer runtime in every test that runs it.
+if(PIGSKIN_SANITIZE AND PIGSKIN_FUZZ)
+    foreach(lib IN LISTS PIGSKIN_LIBS PIGSKIN_HWLIBS PIGSKIN_SWLIBS)
+        target_compile_options(${lib} PRIVATE -fno-sanitize-coverage=indirect-calls,trace-cmp,stack-depth)
+    endforeach()
+endif()

@@ -8,39 +8,44 @@
 #include <cstdint>
 #include <string_view>
 
-// Raw reads and writes: the caller has made sure the bytes are there.
-inline uint16_t BYTES_le16(const uint8_t* p)
+// Raw reads and writes: the caller has made sure the bytes are there.  They
+// are forced inline: under UndefinedBehaviorSanitizer each byte's address
+// check makes them too large for the optimiser to inline by itself, and a call
+// a value was a twelfth of a game's time in the sanitizer builds.
+#define BYTES_INLINE [[gnu::always_inline]] inline
+
+BYTES_INLINE uint16_t BYTES_le16(const uint8_t* p)
 {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
-inline int16_t BYTES_les16(const uint8_t* p)
+BYTES_INLINE int16_t BYTES_les16(const uint8_t* p)
 {
     return static_cast<int16_t>(BYTES_le16(p));
 }
 
-inline uint32_t BYTES_le32(const uint8_t* p)
+BYTES_INLINE uint32_t BYTES_le32(const uint8_t* p)
 {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-inline uint16_t BYTES_be16(const uint8_t* p)
+BYTES_INLINE uint16_t BYTES_be16(const uint8_t* p)
 {
     return static_cast<uint16_t>(p[0] << 8 | p[1]);
 }
 
-inline uint32_t BYTES_be32(const uint8_t* p)
+BYTES_INLINE uint32_t BYTES_be32(const uint8_t* p)
 {
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }
 
-inline void BYTES_putle16(uint8_t* p, uint32_t value)
+BYTES_INLINE void BYTES_putle16(uint8_t* p, uint32_t value)
 {
     p[0] = static_cast<uint8_t>(value);
     p[1] = static_cast<uint8_t>(value >> 8);
 }
 
-inline void BYTES_putle32(uint8_t* p, uint32_t value)
+BYTES_INLINE void BYTES_putle32(uint8_t* p, uint32_t value)
 {
     BYTES_putle16(p, value);
     BYTES_putle16(p + 2, value >> 16);
@@ -61,23 +66,23 @@ struct ByteSpan {
 };
 
 // Whether n bytes at offset at lie inside the span.
-inline bool BYTES_fits(ByteSpan span, size_t at, size_t n)
+BYTES_INLINE bool BYTES_fits(ByteSpan span, size_t at, size_t n)
 {
     return at <= span.size && n <= span.size - at;
 }
 
 // The value at offset at, or 0 when it does not lie inside the span.
-inline uint8_t BYTES_u8(ByteSpan span, size_t at)
+BYTES_INLINE uint8_t BYTES_u8(ByteSpan span, size_t at)
 {
     return BYTES_fits(span, at, 1) ? span.data[at] : 0;
 }
 
-inline uint16_t BYTES_le16(ByteSpan span, size_t at)
+BYTES_INLINE uint16_t BYTES_le16(ByteSpan span, size_t at)
 {
     return BYTES_fits(span, at, 2) ? BYTES_le16(span.data + at) : 0;
 }
 
-inline uint32_t BYTES_le32(ByteSpan span, size_t at)
+BYTES_INLINE uint32_t BYTES_le32(ByteSpan span, size_t at)
 {
     return BYTES_fits(span, at, 4) ? BYTES_le32(span.data + at) : 0;
 }

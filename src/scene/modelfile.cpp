@@ -208,22 +208,6 @@ ModelEntry* MODEL_lookup(ArchiveHandle archive, int32_t entry)
 
 } // namespace
 
-float MODEL_float(const uint8_t* p)
-{
-    return MTX_asfloat(static_cast<int32_t>(BYTES_le32(p)));
-}
-
-void MODEL_putfloat(uint8_t* p, float value)
-{
-    BYTES_putle32(p, static_cast<uint32_t>(MTX_asword(value)));
-}
-
-int32_t MODEL_trunc(double value)
-{
-    if (!(value > -2147483648.0 && value < 2147483648.0)) return 0;
-    return static_cast<int32_t>(value);
-}
-
 FloatVec MODEL_facenormal(const FloatVec& a, const FloatVec& b, const FloatVec& c)
 {
     const FloatVec u = {b.x - a.x, b.y - a.y, b.z - a.z};

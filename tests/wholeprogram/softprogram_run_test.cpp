@@ -25,9 +25,9 @@ constexpr uint32_t FRAMES = 300;     // the main menu has settled by then
 // The splash screens' frames: four of each.
 constexpr uint32_t SPLASHFRAMES = 8;
 
-support::GameRun run(const std::string& program, const fs::path& set, const fs::path& dump)
+support::GameRun run(const std::string& program, const fs::path& set, const fs::path& dump, uint32_t frames)
 {
-    return support::run_game(program, set, set / devdata::DEMO_DISC, "", dump, FRAMES, RUNSECONDS);
+    return support::run_game(program, set, set / devdata::DEMO_DISC, "", dump, frames, RUNSECONDS);
 }
 
 std::vector<uint8_t> usetof(const fs::path& set)
@@ -59,7 +59,7 @@ TEST(SoftProgramRun, ShowsBothSplashScreensAndReachesTheMainMenu)
     for (const fs::path& set : {soft, hard})
         ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
 
-    support::GameRun sw = run(SOFT_PROGRAM, soft, soft / "frames");
+    support::GameRun sw = run(SOFT_PROGRAM, soft, soft / "frames", FRAMES);
     EXPECT_EQ(sw.code, 0) << sw.log;
     EXPECT_EQ(sw.screens, std::vector<std::string>{"MAINmenu"}) << sw.log;
     std::vector<uint8_t> uset = usetof(soft);
@@ -76,7 +76,8 @@ TEST(SoftProgramRun, ShowsBothSplashScreensAndReachesTheMainMenu)
     }
     EXPECT_GE(frames, FRAMES);
 
-    support::GameRun hw = run(GAME_PROGRAM, hard, hard / "frames");
+    // pigskin3d's side is its splash frames only: the run ends after them.
+    support::GameRun hw = run(GAME_PROGRAM, hard, hard / "frames", SPLASHFRAMES);
     ASSERT_EQ(hw.code, 0) << hw.log;
     for (uint32_t frame = 1; frame <= SPLASHFRAMES; frame++) {
         support::PpmImage a, b;
