@@ -88,6 +88,7 @@ std::vector<uint8_t> demo_ig()
     for (int32_t b = 0; b < 2; ++b)
         members[DEMO_ARCADEDEFENCE + b] = stored_member(demo_playbook(true, b, true));
     members[DEMO_DIAGRAMGLYPHS] = stored_member(demo_glyphentry());
+    members[DEMO_SIDELINEPALETTE] = stored_member(demo_sidelinepalette());
     demo_gamepictures(members);
     demo_playcallpictures(members);
     return make_archive(members).bytes;

@@ -252,6 +252,7 @@ std::vector<DemoEntry> demo_readentries()
     range("ig.dat", DEMO_KICKMETER, DEMO_NOWIND, DemoKind::picture);
     range("ig.dat", DEMO_PUNTPICTURE, DEMO_PUNTPICTURE, DemoKind::picture);
     range("ig.dat", DEMO_COACHBLOCK, DEMO_COACHBLOCK, DemoKind::coachblock);
+    range("ig.dat", DEMO_SIDELINEPALETTE, DEMO_SIDELINEPALETTE, DemoKind::palettes);
     // The playbooks and the play diagrams' glyphs.
     range("ig.dat", DEMO_OFFENCEBOOKS, DEMO_ARCADEDEFENCE + 1, DemoKind::playbook);
     range("ig.dat", DEMO_DIAGRAMGLYPHS, DEMO_DIAGRAMGLYPHS, DemoKind::diagramglyphs);

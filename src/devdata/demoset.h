@@ -269,6 +269,11 @@ constexpr int32_t DEMO_SIDELINESET = 3;
 SpriteSetData demo_markerset();
 SpriteSetData demo_officialset();
 SpriteSetData demo_sidelineset();
+// "ig.dat" DEMO_SIDELINEPALETTE (our number): 16 colours of 15 bits for the
+// officials' sideline figures and the penalty flag, by the sprite sets'
+// colour indices (orange vests, a yellow flag, a dark ball shadow).
+constexpr int32_t DEMO_SIDELINEPALETTE = 48;
+std::vector<uint8_t> demo_sidelinepalette();
 std::vector<ArchiveMember> demo_spritemembers();
 std::vector<uint8_t> demo_sprites();
 // The field's art: in "igt.dat" the end zones of team t (tile images, tile

@@ -4,7 +4,9 @@
 // flat markers: rings, an arrow, the ball's shadow and a landing cross.
 #include "devdata/animbank_writer.h"
 #include "devdata/archive_writer.h"
+#include "devdata/canvas.h"
 #include "devdata/demoset.h"
+#include "devdata/putle.h"
 #include "devdata/sprite_writer.h"
 
 #include <cmath>
@@ -240,6 +242,21 @@ SpriteSetData demo_markerset()
     // Sequence 16 (animation 272): the penalty flag.
     set.sequences.push_back({0x110, {8, FLAGGROUP, 0x8100}});
     return set;
+}
+
+std::vector<uint8_t> demo_sidelinepalette()
+{
+    uint16_t colours[16] = {};
+    colours[DARK] = rgb(24, 24, 28);
+    colours[SHIRT] = rgb(250, 120, 10);
+    colours[SKIN] = rgb(210, 160, 120);
+    colours[FACE] = rgb(90, 50, 30);
+    colours[BACK] = rgb(240, 240, 240);
+    colours[LIGHT] = rgb(250, 220, 0);
+    std::vector<uint8_t> out;
+    for (uint16_t colour : colours)
+        put_le16(out, colour);
+    return out;
 }
 
 std::vector<ArchiveMember> demo_spritemembers()

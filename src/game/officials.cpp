@@ -10,6 +10,7 @@
 #include "game/present.h"
 #include "game/rules.h"
 #include "game/state.h"
+#include "graphics/picture.h"
 #include "graphics/sprite.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
@@ -20,7 +21,9 @@
 #include "onfield/penaltykind.h"
 #include "onfield/phys.h"
 #include "onfield/play.h"
+#include "platform/archive.h"
 #include "platform/build.h"
+#include "platform/bytes.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "scene/figure.h"
@@ -45,6 +48,10 @@ constexpr int16_t PRIORITIES[4] = {5, 2, 6, 11};
 
 // The penalty flag: one further sprite of the marker set.
 constexpr uint16_t FLAGSPRITE = 272;
+// The sprite sets of the row's sprite figures: the markers' (selector 1, the
+// flag) and the sideline figures' (selector 2), each at the entry of the
+// sprite archive its selector names.
+constexpr int32_t SPRITESELECTORS[] = {FLAGSPRITE >> 8, OFFANIM_SIDELINESTAND >> 8};
 
 ActorRecord storage[OFFICIALFIGURES];
 
@@ -133,10 +140,38 @@ DisplayObject* spritefigure(DisplayLayer* layer, uint16_t animation, int32_t siz
     return object;
 }
 
-DisplayObject* sidelinefigure(DisplayLayer* layer, ActorRecord* actor)
+// The row's sprite ids resolve through the set registers: the set-up
+// stores the sets its sprite figures are made from.
+void registersets()
+{
+    if (SPR_archive == ARC_NONE) return;
+    for (int32_t selector : SPRITESELECTORS)
+        if (SPR_registers[selector] == nullptr) SPR_registers[selector] = SPR_loadset(selector);
+}
+
+// The sideline figures' palette from the in-game picture archive, made in a
+// slot of the figure palette table; slot 0 (the create records' own) when
+// the entry is missing or short.
+uint8_t sidelinepalette()
+{
+    const ArchiveHandle archive = PIC_getarchive();
+    if (archive == ARC_NONE || ARC_entrysize(archive, OFFICIALS_PALETTEENTRY) < OFFICIALS_PALETTEBYTES) return 0;
+    const uint8_t* bytes = ARC_getentry(archive, OFFICIALS_PALETTEENTRY);
+    if (bytes == nullptr) return 0;
+    uint16_t colours[OFFICIALS_PALETTEBYTES / 2];
+    for (uint32_t c = 0; c < OFFICIALS_PALETTEBYTES / 2; ++c)
+        colours[c] = BYTES_le16(bytes + 2 * c);
+    ARC_release(archive, OFFICIALS_PALETTEENTRY);
+    return static_cast<uint8_t>(FIG_addpalette(OFFICIALS_PALETTEBYTES / 2, colours));
+}
+
+// The palette is set before the build's figure flags: pigskinsw turns the
+// frames into game-palette indices through it.
+DisplayObject* sidelinefigure(DisplayLayer* layer, ActorRecord* actor, uint8_t palette)
 {
     DisplayObject* figure = spritefigure(layer, OFFANIM_SIDELINESTAND, BUILD_variant.sidelinescale);
     if (figure == nullptr) return nullptr;
+    FIG_setpalette(figure, palette);
     if (BUILD_variant.sidelineflags != 0) FIG_setflags(figure, BUILD_variant.sidelineflags);
     SPR_setanimation(figure, OFFANIM_SIDELINESTAND);
     figure->user = actor;
@@ -165,6 +200,8 @@ void RULE_setupofficials(DisplayLayer* layer)
     o = {};
     std::memset(storage, 0, sizeof storage);
     RULE_drawofficialnumbers(o.numbers);
+    if (layer != nullptr) registersets();
+    const uint8_t palette = layer != nullptr ? sidelinepalette() : 0;
     for (int32_t i = 0; i < OFFICIALFIGURES; ++i) {
         ActorRecord* actor = &storage[i];
         o.records[i] = actor;
@@ -196,7 +233,7 @@ void RULE_setupofficials(DisplayLayer* layer)
                 if (practice()) BODY_clear(figure, BODY_VISIBLE);
             }
         }
-        if (i >= OFFICIALS && layer != nullptr) actor->figure = sidelinefigure(layer, actor);
+        if (i >= OFFICIALS && layer != nullptr) actor->figure = sidelinefigure(layer, actor, palette);
         const AssignmentEntry entry = {static_cast<uint8_t>(i < OFFICIALS ? OFF_STAND : OFF_SIDELINE), {0, 0, 0}};
         ASGN_clear(actor);
         ASGN_replace(actor, &entry);
@@ -205,6 +242,7 @@ void RULE_setupofficials(DisplayLayer* layer)
     if (layer != nullptr) o.flag = spritefigure(layer, FLAGSPRITE, 0);
     if (o.flag != nullptr) {
         o.flag->callback = RULE_flagframe;
+        if (BUILD_variant.flagpalette) FIG_setpalette(o.flag, palette);
         BODY_gravity(o.flag) = FIGURE_GRAVITY;
     }
     RULE_createline();

@@ -38,6 +38,12 @@ constexpr int32_t OFFANIM_THROWFLAG = 12, OFFANIM_SIDELINESTAND = 519, OFFANIM_S
 constexpr uint32_t OFFICIALS_LINEMODEL = 46, OFFICIALS_CARTMODEL = 47;
 constexpr uint32_t OFFICIALS_LINENEAR = 9, OFFICIALS_LINEFAR = 11;
 
+// The sideline figures' palette (and in pigskin3d the penalty flag's): 16
+// colours of 15 bits, little-endian, at this entry of the in-game picture
+// archive (our number).
+constexpr int32_t OFFICIALS_PALETTEENTRY = 48;
+constexpr uint32_t OFFICIALS_PALETTEBYTES = 32;
+
 // The four sideline marks {x, y} (12.20 yards): the front chain pole, the
 // far-side marker, the down box, the rear chain pole.
 struct SidelineMarks {

@@ -74,6 +74,9 @@ struct BuildVariant {
     // delta (16.16) and the figure flags they get besides (0 for none).
     int32_t sidelinescale;
     uint16_t sidelineflags;
+    // Whether the penalty flag takes the sideline figures' palette (else it
+    // keeps the slot of its create record).
+    bool flagpalette;
     // Whether a text object's palette keeps its first colour, the background
     // of text drawn opaque (else entry 0 is transparent black).
     bool textbackground;

@@ -18,8 +18,10 @@
 #include "onfield/play.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
+#include "scene/figure.h"
 #include "scene/view.h"
 #include "support/play_runner.h"
+#include "support/sideline_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,31 @@ TEST_F(Officials, EightFiguresTheOfficialsDressedWithRisingNumbers)
     }
     EXPECT_EQ(RULE_official(8), nullptr);
     EXPECT_EQ(RULE_official(-1), nullptr);
+}
+
+// The sideline figures and the penalty flag wear the 16 colours of the
+// in-game archive's palette entry; an entry cut short makes no palette and
+// they keep their create records' slot 0.
+TEST_F(Officials, TheSidelineFiguresAndTheFlagWearTheArchivesPalette)
+{
+    const auto slotof = [](const DisplayObject* figure) {
+        return static_cast<const FigureInstance*>(figure->instance)->palette;
+    };
+    for (uint32_t bytes : {OFFICIALS_PALETTEBYTES, OFFICIALS_PALETTEBYTES - 2}) {
+        SCOPED_TRACE(bytes);
+        const support::SidelinePalette palette(rig.folder(), bytes);
+        RULE_freeofficials();
+        RULE_setupofficials(rig.players());
+        // Slot 0 was taken before: the archive's palette goes to slot 1.
+        const uint8_t slot = bytes == OFFICIALS_PALETTEBYTES ? 1 : 0;
+        EXPECT_EQ(support::SidelinePalette::holdsdemocolours(1), slot == 1);
+        for (int32_t i = OFFICIALS; i < OFFICIALFIGURES; ++i) {
+            ASSERT_NE(official(i)->figure, nullptr) << i;
+            EXPECT_EQ(slotof(official(i)->figure), slot) << i;
+        }
+        ASSERT_NE(RULE_officials.flag, nullptr);
+        EXPECT_EQ(slotof(RULE_officials.flag), slot);
+    }
 }
 
 TEST_F(Officials, TheNearestStandingOfficialGoesToTheBallTheRefereeNotWhileAPenaltyIsPending)

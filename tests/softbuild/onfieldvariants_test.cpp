@@ -1,6 +1,9 @@
 // pigskinsw's differences in shared on-field routines: a ball given into a
 // hand is hidden, and a lying player's assignment unpairs the figure of the
-// partner its queue entry names when his time on the ground runs out.
+// partner its queue entry names when his time on the ground runs out; the
+// officials' sideline figures convert their frames through their palette.
+#include "game/officials.h"
+#include "game/rules.h"
 #include "graphics/object.h"
 #include "onfield/actor.h"
 #include "onfield/asgnbasic.h"
@@ -8,8 +11,10 @@
 #include "onfield/ball.h"
 #include "onfield/records/play.h"
 #include "platform/framestate.h"
+#include "softbuild/figure.h"
 #include "softbuild/uniform.h"
 #include "support/play_runner.h"
+#include "support/sideline_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +52,31 @@ TEST(SoftOnField, AGivenBallIsHiddenAndALyingPlayerUnpairsHisPartner)
     EXPECT_LT(carrier->scratch[0], 0);
     EXPECT_EQ(SW_getpartner(tackler->figure), nullptr);
     EXPECT_EQ(carrier->queue[0].args[2], 0xFF) << "the partner is cleared";
+}
+
+// The officials' sideline figures take the archive's palette before the
+// flag that turns their frames into game-palette indices through it; the
+// penalty flag keeps its create record's slot 0.
+TEST(SoftOnField, TheSidelineFiguresConvertThroughTheArchivesPaletteTheFlagKeepsSlotZero)
+{
+    const auto soft = [](const DisplayObject* figure) {
+        return static_cast<const SoftFigureInstance*>(figure->instance);
+    };
+    support::PlayRig rig;
+    rig.setup(support::RunConfig{});
+    const support::SidelinePalette palette(rig.folder(), OFFICIALS_PALETTEBYTES);
+    RULE_setupofficials(rig.players());
+    EXPECT_TRUE(support::SidelinePalette::holdsdemocolours(1));
+    for (int32_t i = OFFICIALS; i < OFFICIALFIGURES; ++i) {
+        const DisplayObject* figure = RULE_official(i)->figure;
+        ASSERT_NE(figure, nullptr) << i;
+        EXPECT_EQ(soft(figure)->palette, 1) << i;
+        EXPECT_EQ(soft(figure)->flags & SWFIG_CONVERT, SWFIG_CONVERT) << i;
+    }
+    ASSERT_NE(RULE_officials.flag, nullptr);
+    EXPECT_EQ(soft(RULE_officials.flag)->palette, 0);
+    EXPECT_EQ(soft(RULE_officials.flag)->flags & SWFIG_CONVERT, 0);
+    RULE_freeofficials();
 }
 
 } // namespace

@@ -41,6 +41,7 @@ constinit const BuildVariant BUILD_variant = {
     false,
     -26214,
     0,
+    true,
     false,
     {41, 55},
     true,

@@ -39,6 +39,7 @@ constinit const BuildVariant BUILD_variant = {
     true,
     -34734, // the 8.8 scale 120
     0x40,   // frames turned into game-palette indices
+    false,  // the flag keeps slot 0
     true,
     {48, 49},
     false,
