@@ -48,6 +48,7 @@ constexpr int32_t SOUND_MOVE = 35, SOUND_LEAVE = 36, SOUND_HELP = 39;
 constexpr int32_t LEAVEVOLUME = 105, VOLUME = 127;
 constexpr int32_t SLIDEFRAMES = 80; // the slide out never takes longer
 constexpr uint8_t BLINKBIT = 0x02;
+constexpr int32_t PLAYLINESLOT = 4; // fields 3 and 4: the prim's slots count from 1
 
 void flags(DisplayObject* object, int32_t mask, int32_t set)
 {
@@ -91,9 +92,21 @@ void aim(DriveSummary* drive, int32_t play)
     CAM_main.orbitoffset = a.cameraoffset;
 }
 
+// The panel slides by its object's place, not its screen offset: the text
+// pictures the prim makes at its first drawing follow the object's moves,
+// while a screen offset moves only the shapes drawn afresh each frame.
 void slidepanel(DriveSummary* drive)
 {
-    if (drive->panel != nullptr) prmSetScreenOffset(drive->panel, static_cast<int16_t>(drive->panelx), 0);
+    if (drive->panel != nullptr) drive->panel->x = drive->panelx;
+}
+
+// The chosen play's two lines are shown again from their strings.
+void showplaytext(DriveSummary* drive, int32_t play)
+{
+    DRIVE_playtext(drive, play);
+    if (drive->panel == nullptr) return;
+    prmReleaseSlot(drive->panel, PLAYLINESLOT);
+    prmReleaseSlot(drive->panel, PLAYLINESLOT + 1);
 }
 
 void report(const DriveSummary* drive)
@@ -178,7 +191,7 @@ void DRIVE_select(DriveSummary* drive, int32_t play)
     if (DisplayObject* now = drive->arrows[play]) now->flags &= static_cast<uint8_t>(~BLINKBIT);
     drive->blinkticks = 0;
     aim(drive, play);
-    DRIVE_playtext(drive, play);
+    showplaytext(drive, play);
     report(drive);
 }
 
@@ -192,8 +205,11 @@ void DRIVE_help()
 void DRIVE_run(DriveSummary* drive)
 {
     if (drive == nullptr) return;
-    CAM_blendmode(&CAM_main, 0, CAMERAMODE, CAMERATURN);
+    // The ball stands on the first play's arrow before the blend takes its
+    // targets from it: a blend holds its first targets till it arrives, so
+    // the settling steps would otherwise fly to the ball's old spot.
     aim(drive, 0);
+    CAM_blendmode(&CAM_main, 0, CAMERAMODE, CAMERATURN);
     for (int32_t step = 0; step < SETTLESTEPS; ++step)
         CAM_smooth(&CAM_main);
     drive->selected = 0;

@@ -68,6 +68,19 @@ void samplearrows()
         }
 }
 
+// Where the camera stood in the summary's first frame and in the last one
+// before DOWN (x and y, field units).
+const DriveSummary* showing = nullptr;
+std::array<int32_t, 2> firstcamera, settledcamera;
+uint32_t firstplayframes = 0;
+
+void samplecamera()
+{
+    if (showing == nullptr || showing->selected != 0) return;
+    settledcamera = {CAM_main.x, CAM_main.y};
+    if (firstplayframes++ == 0) firstcamera = settledcamera;
+}
+
 void showdrive(Task* task)
 {
     // Shown over the field the resume has set up: the resume's settle steps
@@ -91,10 +104,13 @@ void showdrive(Task* task)
     camera = SCENE_hooks.cameraframe;
     const auto sampling = [](Viewport* view) {
         camera(view);
+        samplecamera();
         samplearrows();
     };
     SCENE_hooks.cameraframe = GAME_mainview->camera = sampling;
+    showing = drive;
     DRIVE_run(drive);
+    showing = nullptr;
     SCENE_hooks.cameraframe = GAME_mainview->camera = camera;
     leftbykey = AppState != APP_QUIT;
     DRIVE_free(drive);
@@ -119,6 +135,11 @@ TEST_F(GameEntry, TheDriveSummaryStepsThroughThePlaysAndPlayGoesOn)
     EXPECT_GT(sampledframes, 3u);
     EXPECT_EQ(arrowcolours, (std::set<uint32_t>{0xFFFF00, 0x0000FF, 0xFF0000}))
         << "one arrow for each play: a run, a pass and a penalty";
+    // The camera had settled over the first play before the first frame: it
+    // does not fly there from the ball's spot in the game.
+    ASSERT_GT(firstplayframes, 1u);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(firstcamera[i], settledcamera[i], DRIVE_YARD) << "axis " << i;
     ASSERT_FALSE(scenebefore.empty());
     EXPECT_EQ(sceneafter, scenebefore) << "the scene, the mirrored view and the camera are given back";
     EXPECT_EQ(logged("GAME END 1 "), 1u) << "play went on to the run's end";

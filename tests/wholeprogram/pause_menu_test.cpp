@@ -279,6 +279,32 @@ std::vector<ArrowPatch> arrowpatches(const fs::path& frame)
     return patches;
 }
 
+// The drive summary's panel in a frame (the demo prim's box, 420-630 x
+// 60-420): the points not of the box's own colour (taken at its right edge,
+// where nothing is written) above the play's lines and in them, and the
+// rows of the play's two lines themselves.
+struct PanelText {
+    uint32_t figurepoints = 0, linepoints = 0;
+    std::vector<uint32_t> lines;
+};
+
+PanelText paneltext(const fs::path& frame)
+{
+    constexpr uint32_t LEFT = 422, RIGHT = 628, TOP = 62, LINESTOP = 340, BOTTOM = 418;
+    PanelText text;
+    support::PpmImage image;
+    if (!support::ppm_read(frame, support::PpmKind::binary, &image) || image.width <= RIGHT || image.height <= BOTTOM)
+        return text;
+    const uint32_t box = image.rgb[size_t(TOP) * image.width + RIGHT];
+    for (uint32_t y = TOP; y < BOTTOM; ++y)
+        for (uint32_t x = LEFT; x < RIGHT; ++x) {
+            const uint32_t c = image.rgb[size_t(y) * image.width + x];
+            (y < LINESTOP ? text.figurepoints : text.linepoints) += c != box ? 1 : 0;
+            if (y >= LINESTOP) text.lines.push_back(c);
+        }
+    return text;
+}
+
 TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox)
 {
     // A pause after the home side's third play from scrimmage (the drive's
@@ -291,9 +317,9 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     keys += press(AT + 6000, "RETURN") + press(AT + 14000, "DOWN") + press(AT + 19000, "ESCAPE") +
             press(AT + 21000, "RETURN") + press(AT + 24000, "ESCAPE") + press(AT + 26000, "SPACE");
     // A seeded game presents one frame a second of its time: the first
-    // showing's frames are presented from 444 on (the camera flies to the
-    // first play till 449); 450-451 come before DOWN and 455-456 after it.
-    constexpr uint32_t DUMPFROM = 444, DUMPTO = 458;
+    // showing's frames are presented from 445 on, the camera already over
+    // the first play; 450-451 come before DOWN and 455-456 after it.
+    constexpr uint32_t DUMPFROM = 444, DUMPTO = 458, FIRSTSHOWN = 445;
     constexpr uint32_t BEFOREDOWN[2] = {450, 451}, AFTERDOWN[2] = {455, 456};
     const fs::path dump = set / "frames";
     const MenuRun run =
@@ -357,9 +383,29 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
             << "before DOWN the two-yard arrow stands, after it the one-yard one";
     }
     EXPECT_NEAR(fumblebefore[0].x, fumblebefore[1].x, 2) << "the camera had settled before DOWN";
+    // It had from the first frame shown: it does not fly there from the
+    // ball's spot in the game.
+    for (uint32_t frame = FIRSTSHOWN; frame < BEFOREDOWN[0]; ++frame) {
+        const std::vector<ArrowPatch> patches = arrowpatches(framepath(frame));
+        const auto fumble =
+            std::find_if(patches.begin(), patches.end(), [](const ArrowPatch& p) { return p.colour == 0xFFFFFF; });
+        if (fumble == patches.end()) {
+            ADD_FAILURE() << "frame " << frame << " shows no fumble arrow";
+            continue;
+        }
+        EXPECT_NEAR(fumble->x, fumblebefore[0].x, 3) << "frame " << frame;
+        EXPECT_NEAR(fumble->y, fumblebefore[0].y, 3) << "frame " << frame;
+    }
     EXPECT_NEAR(fumbleafter[0].x, fumbleafter[1].x, 2) << "and again after it";
     const int32_t dx = fumbleafter[1].x - fumblebefore[1].x, dy = fumbleafter[1].y - fumblebefore[1].y;
     EXPECT_GT(dx * dx + dy * dy, 16 * 16) << "the camera followed the second play's mark";
+    // The panel shows its labels and the drive's figures, and the chosen
+    // play's description, written anew for the second play.
+    const PanelText before = paneltext(framepath(BEFOREDOWN[1])), after = paneltext(framepath(AFTERDOWN[0]));
+    EXPECT_GT(before.figurepoints, 800u) << "the labels and figures are written on the panel";
+    EXPECT_EQ(after.figurepoints, before.figurepoints) << "the drive's figures stay";
+    EXPECT_GT(before.linepoints, 150u) << "the play's description is written under them";
+    EXPECT_TRUE(after.lines != before.lines) << "the second play's lines replace the first's";
 }
 
 TEST_F(PauseMenu, TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores)
