@@ -7,8 +7,8 @@
 // stopped by a button goes straight back to the front end, whose loading
 // screen starts after its own table at 640 x 480 x 16; so does a won league
 // final, which keeps its championship kind in the mode record.  On the
-// user's road into a game the menus are presented at 640 x 480 x 16 and the
-// game at the user's size at 8 bits a pixel.
+// user's road into a game and back the menus are presented at 640 x 480 x 16
+// and the game at the user's size at 8 bits a pixel.
 #include "frontend/records/usersettings.h"
 #include "game/fieldmode.h"
 #include "game/records/state.h"
@@ -161,6 +161,16 @@ void noteshape(Task*)
     if (shown.empty() || !(shown.back() == shapeof(frame))) shown.push_back(shapeof(frame));
 }
 
+// The game's frames noted; after the first 30 the game's clock has run out.
+uint32_t gameframes = 0;
+constexpr uint32_t GAMEENDSAT = 30;
+
+void notegameframe(Task* task)
+{
+    noteshape(task);
+    if (++gameframes == GAMEENDSAT) GAME_state.period = 8;
+}
+
 // The user's screen size set to 800 x 600 on every front-end frame, as the
 // settings screen leaves it.
 void asklargerscreen(Task* task)
@@ -171,19 +181,26 @@ void asklargerscreen(Task* task)
 }
 
 // The user's road into a game (SPACE on the main menu and on the controller
-// selection): the front end runs at 640 x 480 at 16 bits a pixel, and its
-// exit switches to the user's size at 8 bits (the game's palettised
-// fillers), at which every frame of the game is presented.
+// selection) and back: the front end runs at 640 x 480 at 16 bits a pixel,
+// its exit switches to the user's size at 8 bits (the game's palettised
+// fillers), at which every frame of the game is presented, and once the
+// game is over the main menu is back at 640 x 480 x 16.
 TEST_F(SoftGameEntry, TheMenusFramesAreSixteenBitsAt640x480AndTheGamesEightAtTheUsersSize)
 {
     shown.clear();
-    const support::OnBallMade noting([] { TASK_add(noteshape, 1, 0); });
+    gameframes = 0;
+    const support::OnBallMade noting([] { TASK_add(notegameframe, 1, 0); });
     support::gameentryprepare = [] { TASK_add(asklargerscreen, 1, 0); };
     script(support::walk_spacetwice());
     EXPECT_EQ(frontend(GAMEFRAMES), 0);
-    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "CONTROLLERselect"}));
+    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "CONTROLLERselect", "MAINmenu"}));
     EXPECT_EQ(logged("GAME START 8 resume 1"), 1u);
+    EXPECT_EQ(logged("GAME END "), 1u);
+    EXPECT_GE(gameframes, GAMEENDSAT);
     EXPECT_EQ(shown, (std::vector<FrameShape>{{640, 480, 16}, {800, 600, 8}}));
+    HostFrame last;
+    ASSERT_TRUE(HOST_framelast(&last));
+    EXPECT_EQ(shapeof(last), (FrameShape{640, 480, 16})) << "the main menu's, after the game";
 }
 
 // No loading transition follows a game in this program: a won league final
