@@ -7,7 +7,9 @@
 // besides (the game's set-up of its markers).  Prints the mean and
 // 99th-percentile frame time, split into the set-up (camera, the objects'
 // draws, the depth sort) and the drawing of the buckets (projection,
-// filling, the figures' cache images), beside the 16.7 ms of a 60 Hz frame.
+// filling, the figures' cache images), beside the 16.7 ms of a 60 Hz frame,
+// and the frame's own processor time: on a loaded machine the wall times
+// also hold the waits for the core, which the processor time leaves out.
 #include "scene/frame.h"
 #include "softbuild/scene_players.h"
 #include "softbuild/scene_rig.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -51,14 +54,17 @@ void run(benchmark::State& state, Cast cast, const char* what)
         return;
     }
     if (players) figures.linecamera();
-    std::vector<double> totals, setups, draws;
+    std::vector<double> totals, setups, draws, processor;
     for (auto _ : state) {
         totals.clear();
         setups.clear();
         draws.clear();
+        processor.clear();
         for (int frame = 0; frame < kFrames; ++frame) {
             VIEW_frameparity ^= 1; // the figures' frame start, as the frame render flips it
+            const std::clock_t started = std::clock();
             rig.frame();
+            processor.push_back(double(std::clock() - started) * 1000.0 / CLOCKS_PER_SEC);
             setups.push_back(rig.setupms);
             draws.push_back(rig.drawms);
             totals.push_back(rig.setupms + rig.drawms);
@@ -68,12 +74,15 @@ void run(benchmark::State& state, Cast cast, const char* what)
     state.counters["p99_ms"] = percentile(totals, 0.99);
     state.counters["setup_ms"] = mean(setups);
     state.counters["draw_ms"] = mean(draws);
+    state.counters["cpu_p99_ms"] = percentile(processor, 0.99);
     std::printf("softscene, 640 x 480 x 8, %s camera, rain, %s: %d frames\n", players ? "kick-off line" : "kick-off",
                 what, kFrames);
     std::printf("  frame       mean %6.2f ms   p99 %6.2f ms   (60 Hz: 16.67 ms)\n", mean(totals),
                 percentile(totals, 0.99));
     std::printf("  set-up      mean %6.2f ms   p99 %6.2f ms\n", mean(setups), percentile(setups, 0.99));
     std::printf("  drawing     mean %6.2f ms   p99 %6.2f ms\n", mean(draws), percentile(draws, 0.99));
+    std::printf("  processor   mean %6.2f ms   p99 %6.2f ms   (the frame's own, without waits for the core)\n",
+                mean(processor), percentile(processor, 0.99));
 }
 
 void softscene(benchmark::State& state)

@@ -6,23 +6,31 @@
 // (what goes above the field goes in the overlay layer), and the attract demo
 // stopped by a button goes straight back to the front end, whose loading
 // screen starts after its own table at 640 x 480 x 16; so does a won league
-// final, which keeps its championship kind in the mode record.
+// final, which keeps its championship kind in the mode record.  On the
+// user's road into a game and back the menus are presented at 640 x 480 x 16
+// and the game at the user's size at 8 bits a pixel.
+#include "frontend/records/usersettings.h"
 #include "game/fieldmode.h"
 #include "game/records/state.h"
 #include "game/start.h"
 #include "graphics/object.h"
 #include "graphics/win2d.h"
+#include "host/framesink.h"
 #include "onfield/actor.h"
 #include "onfield/markers.h"
 #include "onfield/records/actor.h"
+#include "platform/bytes.h"
+#include "platform/task.h"
 #include "raster/setup.h"
 #include "softbuild/pointer.h"
 #include "softentry.h"
 #include "support/game_end.h"
+#include "support/program_walk.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +38,7 @@ namespace {
 
 constexpr int32_t YARD = 0x100000;
 constexpr uint32_t DEMOFRAMES = 400;
+constexpr uint32_t GAMEFRAMES = 500; // the road into the game and its first frames
 
 // What the set-up left, taken on the game thread right after it.
 struct Taken {
@@ -85,6 +94,22 @@ void noteloadingstart(const std::string& entry)
                       WIN_mode.height, RAST_targetdepth});
 }
 
+// The size and bits of a presented frame.
+struct FrameShape {
+    uint32_t width, height, bits;
+    bool operator==(const FrameShape&) const = default;
+};
+
+void PrintTo(const FrameShape& shape, std::ostream* out)
+{
+    *out << shape.width << " x " << shape.height << " x " << shape.bits;
+}
+
+FrameShape shapeof(const HostFrame& frame)
+{
+    return {frame.width, frame.height, frame.bits};
+}
+
 TEST_F(SoftGameEntry, TheAttractDemoStartsWithoutAThirdViewAndGoesStraightBackToTheFrontEnd)
 {
     taken = {};
@@ -123,6 +148,59 @@ TEST_F(SoftGameEntry, TheAttractDemoStartsWithoutAThirdViewAndGoesStraightBackTo
     EXPECT_EQ(starts[1].width, 640u);
     EXPECT_EQ(starts[1].height, 480u);
     EXPECT_EQ(starts[1].depth, 16u);
+}
+
+// The shapes of the frames presented while a task of the test runs, each
+// once, in order.
+std::vector<FrameShape> shown;
+
+void noteshape(Task*)
+{
+    HostFrame frame;
+    if (!HOST_framelast(&frame)) return;
+    if (shown.empty() || !(shown.back() == shapeof(frame))) shown.push_back(shapeof(frame));
+}
+
+// The game's frames noted; after the first 30 the game's clock has run out.
+uint32_t gameframes = 0;
+constexpr uint32_t GAMEENDSAT = 30;
+
+void notegameframe(Task* task)
+{
+    noteshape(task);
+    if (++gameframes == GAMEENDSAT) GAME_state.period = 8;
+}
+
+// The user's screen size set to 800 x 600 on every front-end frame, as the
+// settings screen leaves it.
+void asklargerscreen(Task* task)
+{
+    BYTES_putle16(FE_usersettings.bytes + USET_SCREENWIDTH, 800);
+    BYTES_putle16(FE_usersettings.bytes + USET_SCREENHEIGHT, 600);
+    noteshape(task);
+}
+
+// The user's road into a game (SPACE on the main menu and on the controller
+// selection) and back: the front end runs at 640 x 480 at 16 bits a pixel,
+// its exit switches to the user's size at 8 bits (the game's palettised
+// fillers), at which every frame of the game is presented, and once the
+// game is over the main menu is back at 640 x 480 x 16.
+TEST_F(SoftGameEntry, TheMenusFramesAreSixteenBitsAt640x480AndTheGamesEightAtTheUsersSize)
+{
+    shown.clear();
+    gameframes = 0;
+    const support::OnBallMade noting([] { TASK_add(notegameframe, 1, 0); });
+    support::gameentryprepare = [] { TASK_add(asklargerscreen, 1, 0); };
+    script(support::walk_spacetwice());
+    EXPECT_EQ(frontend(GAMEFRAMES), 0);
+    EXPECT_EQ(screenlines(), (std::vector<std::string>{"MAINmenu", "CONTROLLERselect", "MAINmenu"}));
+    EXPECT_EQ(logged("GAME START 8 resume 1"), 1u);
+    EXPECT_EQ(logged("GAME END "), 1u);
+    EXPECT_GE(gameframes, GAMEENDSAT);
+    EXPECT_EQ(shown, (std::vector<FrameShape>{{640, 480, 16}, {800, 600, 8}}));
+    HostFrame last;
+    ASSERT_TRUE(HOST_framelast(&last));
+    EXPECT_EQ(shapeof(last), (FrameShape{640, 480, 16})) << "the main menu's, after the game";
 }
 
 // No loading transition follows a game in this program: a won league final

@@ -5,7 +5,8 @@
 // both sides, the main menu again, and the program quit from it.  Its plays, score and digest are
 // pinned in tests/wholeprogram/softdemogame_pinned.txt, this program's
 // replay regression (re-pinned only by a commit that says why); every PLAY
-// line keeps the rules' invariants; the game's sampled frames are 800 x 600
+// line keeps the rules' invariants; no frame has more sorted draw records
+// than their pool holds; the game's sampled frames are 800 x 600
 // and show the field and the sky, a third of them at least the players in
 // their jerseys, one of them as this program's own sampled golden; the main
 // menu comes back at 640 x 480.
@@ -124,6 +125,9 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
     EXPECT_EQ(end, support::pinnedend(pinned));
     EXPECT_EQ(plays.size(), pinned.plays);
     support::expectinvariants(plays, "pigskinsw seed 1");
+    // The sorted draw records of a frame (figures, cursors, markers, models,
+    // texts) never outgrow their pool in the whole game.
+    EXPECT_EQ(run.log.find("TOO MANY SORTED RECORDS"), std::string::npos);
 
     // The game's frames are 800 x 600 and one of them is mostly the field;
     // the last one is the main menu again at 640 x 480.
