@@ -10,8 +10,8 @@
 
 // Raw reads and writes: the caller has made sure the bytes are there.  They
 // are forced inline: under UndefinedBehaviorSanitizer each byte's address
-// check makes them too large for the optimiser to inline by itself, and a call
-// a value was a twelfth of a game's time in the sanitizer builds.
+// check makes them too large for the optimiser to inline by itself, and every
+// value read from a record was a call in the sanitizer builds.
 #define BYTES_INLINE [[gnu::always_inline]] inline
 
 BYTES_INLINE uint16_t BYTES_le16(const uint8_t* p)
