@@ -1,6 +1,7 @@
 // A new game through the test-only game entry on the demo set: the title
 // reported with its weather, the intro steps in order, the coin toss and its
 // words, the opening kick-off by the side the toss named and the first play;
+// the game start makes the officials' sideline figures in their palette;
 // the skip button cuts every step short, puts everybody on his kick-off spot
 // and leaves the toss to run; after the kick-off the game plays on from
 // scrimmage; seeded, it shows its title box and toss panel as their goldens
@@ -10,17 +11,22 @@
 #include "game/cointoss.h"
 #include "game/fieldtext.h"
 #include "game/modes.h"
+#include "game/officials.h"
 #include "game/pregame.h"
 #include "game/recap.h"
+#include "game/rules.h"
 #include "game/state.h"
 #include "graphics/object.h"
 #include "graphics/prm.h"
 #include "host/framesink.h"
+#include "onfield/records/actor.h"
 #include "platform/rand.h"
 #include "platform/task.h"
+#include "scene/figure.h"
 #include "support/game_entry.h"
 #include "support/golden.h"
 #include "support/play_lines.h"
+#include "support/sideline_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +207,42 @@ intptr_t startandwatch(int32_t slots)
     const intptr_t result = GAME_start(slots);
     TASK_add(watchtask, 1, 0);
     return result;
+}
+
+// The officials' row as the game start leaves it: sideline figures made
+// and those in the demo entry's palette, and whether the flag shares it.
+struct OfficialsRow {
+    int32_t figures = 0, inpalette = 0;
+    bool flagshares = false;
+};
+OfficialsRow officialsrow;
+
+intptr_t startandlookatofficials(int32_t slots)
+{
+    const intptr_t result = GAME_start(slots);
+    officialsrow = {};
+    int32_t slot = -1;
+    for (int32_t i = OFFICIALS; i < OFFICIALFIGURES; ++i) {
+        const DisplayObject* figure = RULE_official(i)->figure;
+        if (figure == nullptr) continue;
+        ++officialsrow.figures;
+        slot = static_cast<const FigureInstance*>(figure->instance)->palette;
+        officialsrow.inpalette += support::SidelinePalette::holdsdemocolours(slot);
+    }
+    const DisplayObject* flag = RULE_officials.flag;
+    officialsrow.flagshares = flag != nullptr && static_cast<const FigureInstance*>(flag->instance)->palette == slot;
+    return result;
+}
+
+// The game start makes the officials' four sideline figures (their sprite
+// set stored for its selector) in the palette of the in-game archive's
+// entry, and the penalty flag shares it.
+TEST_F(GameEntry, TheGameStartMakesTheSidelineFiguresAndTheFlagInTheirPalette)
+{
+    EXPECT_EQ(startgame(AGAINFRAMES, newgame, startandlookatofficials), 0);
+    EXPECT_EQ(officialsrow.figures, 4);
+    EXPECT_EQ(officialsrow.inpalette, 4);
+    EXPECT_TRUE(officialsrow.flagshares);
 }
 
 // A seeded game played again in the same process plays the same course:

@@ -2,7 +2,8 @@
 // game entry on this program's folder of the demo set): the loading screen
 // starts after the game's display-object table, the players first stand in
 // two lines, the pointers' image set comes from model entry 13 (each pointer
-// with a texture of its own) and goes with the game, there is no third view
+// with a texture of its own) and goes with the game, the officials' sideline
+// figures convert their frames through their palette, there is no third view
 // (what goes above the field goes in the overlay layer), and the attract demo
 // stopped by a button goes straight back to the front end, whose loading
 // screen starts after its own table at 640 x 480 x 16; so does a won league
@@ -11,7 +12,9 @@
 // and the game at the user's size at 8 bits a pixel.
 #include "frontend/records/usersettings.h"
 #include "game/fieldmode.h"
+#include "game/officials.h"
 #include "game/records/state.h"
+#include "game/rules.h"
 #include "game/start.h"
 #include "graphics/object.h"
 #include "graphics/win2d.h"
@@ -22,10 +25,12 @@
 #include "platform/bytes.h"
 #include "platform/task.h"
 #include "raster/setup.h"
+#include "softbuild/figure.h"
 #include "softbuild/pointer.h"
 #include "softentry.h"
 #include "support/game_end.h"
 #include "support/program_walk.h"
+#include "support/sideline_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,9 @@ struct Taken {
     std::vector<std::string> misplaced;
     uint32_t pointerimages = 0;   // of the pointers' set
     uint32_t pointertextures = 0; // pointers with their own texture
+    // The officials' sideline figures converting through the demo entry's
+    // palette.
+    uint32_t sidelinefigures = 0;
 };
 Taken taken;
 
@@ -65,6 +73,12 @@ intptr_t startandlook(int32_t slots)
             taken.pointerimages += image != nullptr;
     for (DisplayObject* pointer : USER_markers.pointers)
         taken.pointertextures += pointer != nullptr && SW_pointer(pointer)->texture != nullptr;
+    for (int32_t i = OFFICIALS; i < OFFICIALFIGURES; ++i) {
+        const DisplayObject* figure = RULE_official(i)->figure;
+        const auto* soft = figure != nullptr ? static_cast<const SoftFigureInstance*>(figure->instance) : nullptr;
+        taken.sidelinefigures += soft != nullptr && (soft->flags & SWFIG_CONVERT) != 0 &&
+                                 support::SidelinePalette::holdsdemocolours(soft->palette);
+    }
     for (int32_t side = 0; side < 2; ++side)
         for (int32_t slot = 0; slot < 11; ++slot) {
             const ActorRecord* actor = ACT_lookup(side, slot);
@@ -140,6 +154,7 @@ TEST_F(SoftGameEntry, TheAttractDemoStartsWithoutAThirdViewAndGoesStraightBackTo
     EXPECT_TRUE(taken.misplaced.empty()) << ::testing::PrintToString(taken.misplaced);
     EXPECT_EQ(taken.pointerimages, SW_POINTERIMAGES) << "the pointers' set from model entry 13";
     EXPECT_EQ(taken.pointertextures, USER_POINTERS);
+    EXPECT_EQ(taken.sidelinefigures, 4u) << "the officials' sideline figures in their palette";
     EXPECT_EQ(SW_pointerset, nullptr) << "freed with the game";
 
     ASSERT_EQ(starts.size(), 2u) << "the game's loading screen, then the front end's";
