@@ -27,14 +27,26 @@ namespace {
 
 // 56: the drive summary's panel on the right: its 16 own strings (slots
 // 1-16), the figures beside their labels and the play's two lines under
-// them.
+// them; under the panel a strip with the up and down buttons (sub-prims 0
+// and 1, the arrow prim's item their hot spot), the scroll bar over the
+// plays between them (track 30, thumb 31), and the help ("?", key 3) and
+// leave ("X", key 4) spots of the panel's own items.
 void demo_driveprim(std::map<uint32_t, PrimDesc>& prims)
 {
     constexpr uint32_t DRIVEPRIM = 56;
+    constexpr int16_t STRIPTOP = 424, BUTTONY = 433;
     const char* const labels[16] = {"PLAYS",  "YARDS",     "TIME",   nullptr,    nullptr,    "RUNS",
                                     "PASSES", "PENALTIES", "RESULT", "RUSH YDS", "PASS YDS", "PEN. YDS",
                                     nullptr,  nullptr,     nullptr,  nullptr};
     PrimStream panel;
+    // The strip's pieces first, to draw over it.
+    panel.subprim(CONTROL_ARROWPRIM, 0, 428, BUTTONY)
+        .subprim(CONTROL_ARROWPRIM, 1, 446 + DEMO_TRACKLENGTH + 6, BUTTONY)
+        .subprim(CONTROL_ARROWPRIM, 31, 444, BUTTONY)
+        .subprim(DEMO_ALTTRACK, 30, 444, BUTTONY)
+        .text(1, 584, 430, "?", PRIMTEXT_CENTRE)
+        .text(1, 612, 430, "X", PRIMTEXT_CENTRE)
+        .rect(0, {{20, 40, 60}}, 420, STRIPTOP, 630, 456);
     panel.rect(0, {{20, 40, 60}}, 420, 60, 630, 420);
     int16_t y = 70;
     for (uint8_t slot = 0; slot < 16; ++slot) {
@@ -44,7 +56,20 @@ void demo_driveprim(std::map<uint32_t, PrimDesc>& prims)
         y = static_cast<int16_t>(y + 20);
     }
     panel.slottext(false, 1, 430, 360, 4).slottext(false, 1, 430, 380, 5);
-    prims[DRIVEPRIM / 4] = bare_prim(panel);
+    PrimDesc prim = bare_prim(panel);
+    add_item(prim, 3, 574, STRIPTOP, 20, 32);
+    add_item(prim, 4, 602, STRIPTOP, 20, 32);
+    prims[DRIVEPRIM / 4] = prim;
+}
+
+// The drive summary's help box: ten wrapped lines over a dark panel.
+void demo_drivehelpprim(std::map<uint32_t, PrimDesc>& prims)
+{
+    PrimStream help;
+    for (uint8_t i = 0; i < 10; ++i)
+        help.slottext(false, 1, 84, static_cast<int16_t>(112 + 24 * i), static_cast<uint8_t>(1 + i));
+    help.rect(5, {{0, 24, 0}}, 70, 100, 570, 360).rect(0, {{120, 200, 120}}, 66, 96, 574, 364);
+    prims[DEMO_DRIVEHELPPRIM / 4] = bare_prim(help);
 }
 
 } // namespace
@@ -64,6 +89,7 @@ void demo_gameprims(std::map<uint32_t, PrimDesc>& prims)
     label.text(2, 320, 24, "DEMO", PRIMTEXT_CENTRE);
     prims[DEMO_LABELPRIM / 4] = bare_prim(label);
     demo_driveprim(prims);
+    demo_drivehelpprim(prims);
 }
 
 void demo_gamepictures(std::vector<ArchiveMember>& ig)

@@ -21,20 +21,6 @@ namespace devdata {
 
 namespace {
 
-// A keyed item (a mouse hot spot) of the window's own item table.
-void item(PrimDesc& prim, uint16_t key, int16_t x, int16_t y, int16_t w, int16_t h)
-{
-    PrimItem spot;
-    spot.key = key;
-    const int16_t fields[4] = {x, y, w, h};
-    for (int32_t i = 0; i < 4; ++i) {
-        spot.rest[2 * i] = static_cast<uint8_t>(fields[i] & 0xFF);
-        spot.rest[2 * i + 1] = static_cast<uint8_t>((fields[i] >> 8) & 0xFF);
-    }
-    prim.block = true;
-    prim.items.push_back(spot);
-}
-
 // A 16-colour picture of w x h whose pixel (x, y) is the palette index
 // shape(x, y) returns.
 template <typename Shape>
@@ -117,13 +103,13 @@ PrimDesc playwindow(PrimColour colour, int16_t top, uint8_t title, uint8_t names
     PrimDesc prim = bare_prim(s);
     for (int16_t column = 0; column < 3; ++column)
         for (int16_t row = 0; row < 3; ++row)
-            item(prim, static_cast<uint16_t>(1 + 3 * column + row), static_cast<int16_t>(50 + 160 * column),
-                 static_cast<int16_t>(row == 1 ? top + 24 : top + 118 + 16 * row), 140,
-                 static_cast<int16_t>(row == 1 ? 112 : 16));
+            add_item(prim, static_cast<uint16_t>(1 + 3 * column + row), static_cast<int16_t>(50 + 160 * column),
+                     static_cast<int16_t>(row == 1 ? top + 24 : top + 118 + 16 * row), 140,
+                     static_cast<int16_t>(row == 1 ? 112 : 16));
     for (int16_t b = 0; b < 3; ++b)
-        item(prim, static_cast<uint16_t>(15 + b), static_cast<int16_t>(70 + 160 * b), static_cast<int16_t>(top + 172),
-             100, 16);
-    item(prim, 14, 220, top, 200, 20);
+        add_item(prim, static_cast<uint16_t>(15 + b), static_cast<int16_t>(70 + 160 * b),
+                 static_cast<int16_t>(top + 172), 100, 16);
+    add_item(prim, 14, 220, top, 200, 20);
     return prim;
 }
 
@@ -157,8 +143,8 @@ PrimDesc familywindow(PrimColour colour, int16_t top, uint8_t title, bool prompt
                        PRIMTEXT_CENTRE);
     // Hot spots: 12 select (the list), 18 back (the title).
     PrimDesc prim = bare_prim(s);
-    item(prim, 12, 40, static_cast<int16_t>(top + 24), 560, 170);
-    item(prim, 18, 220, top, 200, 20);
+    add_item(prim, 12, 40, static_cast<int16_t>(top + 24), 560, 170);
+    add_item(prim, 18, 220, top, 200, 20);
     return prim;
 }
 
@@ -176,7 +162,7 @@ void demo_playcallprims(std::map<uint32_t, PrimDesc>& prims)
     // The line-of-scrimmage arrow (44 ahead of the middle, else 45).
     a.picture(284, 12, 44).picture(284, 12, 45);
     prims[DEMO_PCALLHEADERA / 4] = bare_prim(a);
-    item(prims[DEMO_PCALLHEADERA / 4], 11, 270, 8, 40, 24); // the flip
+    add_item(prims[DEMO_PCALLHEADERA / 4], 11, 270, 8, 40, 24); // the flip
     // 352 header B: both scores in the large digits.
     PrimStream b;
     b.rect(0, {{20, 20, 20}}, 330, 8, 620, 32).slottext(false, 1, 400, 14, 1).slottext(false, 1, 540, 14, 2);
@@ -186,8 +172,8 @@ void demo_playcallprims(std::map<uint32_t, PrimDesc>& prims)
             .picture(static_cast<int16_t>(570 + 10 * i), 14, static_cast<uint8_t>(41 + i));
     prims[DEMO_PCALLHEADERB / 4] = bare_prim(b);
     // The timeouts: the defence's (10) and the offence's (13) markers.
-    item(prims[DEMO_PCALLHEADERB / 4], 10, 426, 10, 34, 20);
-    item(prims[DEMO_PCALLHEADERB / 4], 13, 566, 10, 34, 20);
+    add_item(prims[DEMO_PCALLHEADERB / 4], 10, 426, 10, 34, 20);
+    add_item(prims[DEMO_PCALLHEADERB / 4], 13, 566, 10, 34, 20);
     prims[DEMO_PCALLDEFFAMILY / 4] = familywindow(defence, 40, 58, false, 88, 112, DEFENCEMARKSDOWN);
     prims[DEMO_PCALLOFFFAMILY / 4] = familywindow(offence, 260, 59, false, 63, 101, OFFENCEMARKSDOWN);
     prims[DEMO_PCALLDEFPLAY / 4] = playwindow(defence, 40, 58, 49, 83, 60, false);

@@ -132,6 +132,19 @@ PrimDesc block_prim(const PrimStream& stream, const std::vector<uint16_t>& keys)
     return desc;
 }
 
+void add_item(PrimDesc& prim, uint16_t key, int16_t x, int16_t y, int16_t w, int16_t h)
+{
+    PrimItem spot;
+    spot.key = key;
+    const int16_t fields[4] = {x, y, w, h};
+    for (int32_t i = 0; i < 4; ++i) {
+        spot.rest[2 * i] = static_cast<uint8_t>(fields[i] & 0xFF);
+        spot.rest[2 * i + 1] = static_cast<uint8_t>((fields[i] >> 8) & 0xFF);
+    }
+    prim.block = true;
+    prim.items.push_back(spot);
+}
+
 std::vector<uint8_t> make_primset(const std::map<uint32_t, PrimDesc>& prims)
 {
     uint32_t words = prims.empty() ? 1 : prims.rbegin()->first + 1;

@@ -65,6 +65,9 @@ struct PrimDesc {
 PrimDesc bare_prim(const PrimStream& stream);
 // A 'PCGP' block with items of these keys (their other bytes 0).
 PrimDesc block_prim(const PrimStream& stream, const std::vector<uint16_t>& keys);
+// Adds a keyed item (a mouse hot spot: x, y, width, height) to the prim's
+// own item table, which makes it a 'PCGP' block.
+void add_item(PrimDesc& prim, uint16_t key, int16_t x, int16_t y, int16_t w, int16_t h);
 
 // A set whose offset table has a word for every index up to the highest
 // given; an index not given points at an empty stream.  A main-set prim of

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct DisplayObject;
+struct ScrollBar;
 
 constexpr int32_t DRIVE_MAXPLAYS = 30;
 constexpr int32_t DRIVE_FIELDS = 16;
@@ -17,6 +18,9 @@ constexpr int32_t DRIVE_FIELDBYTES = 35;
 constexpr int32_t DRIVE_LINEBYTES = 60;
 constexpr int32_t DRIVE_TEXTWIDTH = 210;
 constexpr int32_t DRIVE_YARD = 1 << 20; // field units
+// Chosen: the help box's prim in the in-game prim set, its wrapped lines as
+// slots 1-10.
+constexpr uint16_t DRIVE_HELPPRIM = 5500;
 
 // Where a play's arrow lies and how it looks (field units, triangle corners:
 // 0 and 1 the base at the play's start, 2 and 3 the tip).
@@ -44,9 +48,12 @@ struct DriveSummary {
     DriveArrow geometry[DRIVE_MAXPLAYS];
     DrivePlayEntry plays[DRIVE_MAXPLAYS]; // oldest first
     DisplayObject* backdrop;
+    ScrollBar* bar;  // over the plays, on the panel
+    int16_t barplay; // the play the bar stands on
     int16_t selected;
     uint8_t exit;
-    uint8_t mirrored; // the main view was mirrored before
+    uint8_t mirrored;    // the main view was mirrored before
+    uint8_t controlmode; // the controllers' mode before (given back at the end)
     uint32_t pointerevents;
     int32_t panelx; // the panel's slide offset
     int32_t blinkticks;
@@ -74,7 +81,8 @@ void DRIVE_run(DriveSummary* drive);
 void DRIVE_free(DriveSummary* drive);
 // Moves the choice to another play (stays on the first and the last).
 void DRIVE_select(DriveSummary* drive, int32_t play);
-// The help box, sound 39 before and after.
+// The help box, shown while the help button (or the mouse button that
+// asked for it) is held; sound 39 before and after.
 void DRIVE_help();
 
 // ANDs (set 0) or ORs (set 1) mask into the scene flags of both sides'

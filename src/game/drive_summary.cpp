@@ -1,6 +1,8 @@
 // The drive summary's showing: the record and its arrows, panel and camera
 // built over the frozen field, the loop that steps through the plays, and
 // everything given back afterwards.
+#include "frontend/help.h"
+#include "frontend/scrollbar.h"
 #include "game/drive.h"
 #include "game/fieldmode.h"
 #include "game/officials.h"
@@ -13,6 +15,8 @@
 #include "graphics/picture.h"
 #include "graphics/prm.h"
 #include "input/ctrl.h"
+#include "input/keymap.h"
+#include "input/mouse.h"
 #include "onfield/actor.h"
 #include "onfield/ball.h"
 #include "onfield/camera.h"
@@ -35,8 +39,20 @@
 namespace {
 
 constexpr uint16_t PANELPRIM = 56;
+constexpr uint32_t DRIVEPIXDIRECTORY = 2124; // "pix01.dat", where the backdrop is
 constexpr int32_t BACKDROP = 164;
+constexpr int16_t BACKDROPX = 566, BACKDROPY = 24; // over the panel's top right
 constexpr int16_t PANELDEPTH = 6, BACKDROPDEPTH = 7;
+// The panel's buttons: sub-prims 0 (up) and 1 (down), the scroll bar's
+// track and thumb, and the keys of its help and leave spots.
+constexpr int32_t UPBUTTON = 0, DOWNBUTTON = 1, BARTRACK = 30, BARTHUMB = 31;
+constexpr int32_t HELPEVENT = 3, LEAVEEVENT = 4;
+constexpr int16_t HELPDEPTH = 2; // over the panel
+constexpr int32_t HELPLINES = 10;
+constexpr const char* HELPTEXT =
+    "KEYBOARD:|   ~G ~I = SCROLL PLAYS.|   SPACEBAR, ESC = PREVIOUS SCREEN.|MOUSE, LEFT CLICK "
+    "ON:|   ~G ~I SCROLLBAR = SCROLL PLAYS.|JOYSTICK:|   ~G ~I = SCROLL PLAYS.|   START, "
+    "BUT3 = PREVIOUS SCREEN.";
 constexpr int32_t SCREENWIDTH = 640;
 constexpr int32_t SLIDESTEP = 10; // pixels per game tick
 constexpr int32_t BLINKTICKS = 30;
@@ -49,6 +65,9 @@ constexpr int32_t LEAVEVOLUME = 105, VOLUME = 127;
 constexpr int32_t SLIDEFRAMES = 80; // the slide out never takes longer
 constexpr uint8_t BLINKBIT = 0x02;
 constexpr int32_t PLAYLINESLOT = 4; // fields 3 and 4: the prim's slots count from 1
+
+// The showing the panel's pointer callbacks act on.
+DriveSummary* driveshowing = nullptr;
 
 void flags(DisplayObject* object, int32_t mask, int32_t set)
 {
@@ -97,7 +116,91 @@ void aim(DriveSummary* drive, int32_t play)
 // while a screen offset moves only the shapes drawn afresh each frame.
 void slidepanel(DriveSummary* drive)
 {
-    if (drive->panel != nullptr) drive->panel->x = drive->panelx;
+    if (drive->panel != nullptr) {
+        const int32_t dx = drive->panelx - drive->panel->x;
+        drive->panel->x = drive->panelx;
+        // The bar keeps its track's place on the screen: it goes along.
+        UI_scrollbarmove(drive->bar, dx, 0);
+    }
+    if (drive->backdrop != nullptr) drive->backdrop->x = drive->panelx;
+}
+
+// Button 0 asks for the previous play, button 1 the next, the help spot
+// the help and the leave spot ends the showing.
+int32_t drivepanelpress(int32_t, int32_t, intptr_t event)
+{
+    if (driveshowing == nullptr) return 1;
+    if (event == UPBUTTON) driveshowing->pointerevents = BUTTON_UP;
+    if (event == DOWNBUTTON) driveshowing->pointerevents = BUTTON_DOWN;
+    if (event == HELPEVENT) driveshowing->pointerevents = BUTTON_HELP;
+    if (event == LEAVEEVENT) driveshowing->exit = 1;
+    return 2;
+}
+
+void driveinstallbuttons(DriveSummary* drive)
+{
+    PrmInstance* instance = PRM_instance(drive->panel);
+    PrimOverride record;
+    prmClearOverride(&record);
+    record.press = drivepanelpress;
+    record.flags = PRM_ITEMENABLED;
+    for (int32_t button : {UPBUTTON, DOWNBUTTON}) {
+        record.value = button;
+        if (SubPrim* sub = prmFindSubPrim(instance, button))
+            for (uint32_t item = 0; item < sub->itemcount; ++item)
+                prmSetOverride(sub, static_cast<int32_t>(item), &record);
+    }
+    for (int32_t event : {HELPEVENT, LEAVEEVENT}) {
+        record.value = event;
+        prmSetOverrideByKey(&instance->head, event, &record);
+    }
+}
+
+// A scroll-bar selection moves to the play the bar stands on.
+void drivebarmoved(ScrollBar*, intptr_t user)
+{
+    auto* drive = reinterpret_cast<DriveSummary*>(user);
+    if (drive->barplay == drive->selected) return;
+    SND_playfx(SOUND_MOVE, VOLUME, 0);
+    DRIVE_select(drive, drive->barplay);
+}
+
+void drivemakebar(DriveSummary* drive)
+{
+    ScrollBarSpec spec;
+    spec.prim = drive->panel;
+    spec.track = BARTRACK;
+    spec.thumb = BARTHUMB;
+    spec.value = &drive->barplay;
+    spec.maximum = static_cast<int16_t>(drive->playcount - 1);
+    spec.flags = UI_BARHORIZONTAL | UI_BARJUMP;
+    spec.routine = drivebarmoved;
+    spec.user = reinterpret_cast<intptr_t>(drive);
+    drive->bar = UI_scrollbarcreate(&spec);
+}
+
+// The backdrop from "pix01.dat", which is not open while the field is.
+void drivemakebackdrop(DriveSummary* drive)
+{
+    char path[ARC_PATHCHARS];
+    if (ARC_findpath("pix01.dat", path) == 0) return;
+    const ArchiveHandle previous = PIC_getarchive();
+    const ArchiveHandle pictures = PIC_openarchive(0, "pix01.dat", DRIVEPIXDIRECTORY);
+    if (pictures == ARC_NONE) {
+        PIC_setarchive(previous);
+        return;
+    }
+    PIC_setarchive(pictures);
+    if (ARC_entrysize(pictures, BACKDROP) != 0) {
+        PictureCreate picture;
+        picture.picture = BACKDROP;
+        picture.depth = BACKDROPDEPTH;
+        picture.x = BACKDROPX;
+        picture.y = BACKDROPY;
+        drive->backdrop = OBJ_create(GAME_field.toplayer, PIC_TYPE, &picture);
+    }
+    PIC_closearchive();
+    PIC_setarchive(previous);
 }
 
 // The chosen play's two lines are shown again from their strings.
@@ -141,6 +244,8 @@ DriveSummary* DRIVE_build()
         MEM_free(0, drive);
         return nullptr;
     }
+    drive->controlmode = static_cast<uint8_t>(CTRL_slots[0].mode);
+    CTRL_setmode(CTRL_MODEMENU);
     REPLAY_savescene();
     if (GAME_mainview != nullptr && VIEW_isflipped(GAME_mainview) != 0) {
         drive->mirrored = 1;
@@ -164,14 +269,14 @@ DriveSummary* DRIVE_build()
         create.strings = &drive->strings;
         create.depth = PANELDEPTH;
         drive->panel = OBJ_create(GAME_field.toplayer, PRM_TYPE, &create);
+        drivemakebackdrop(drive);
+        if (drive->panel != nullptr) {
+            driveshowing = drive;
+            driveinstallbuttons(drive);
+            drivemakebar(drive);
+        }
         drive->panelx = SCREENWIDTH + 10;
         slidepanel(drive);
-        if (ARC_entrysize(PIC_getarchive(), BACKDROP) != 0) {
-            PictureCreate picture;
-            picture.picture = BACKDROP;
-            picture.depth = BACKDROPDEPTH;
-            drive->backdrop = OBJ_create(GAME_field.toplayer, PIC_TYPE, &picture);
-        }
     }
     DRIVE_arrows(drive);
     for (int32_t n = 0; n < drive->playcount; ++n) {
@@ -191,6 +296,8 @@ void DRIVE_select(DriveSummary* drive, int32_t play)
     if (DisplayObject* now = drive->arrows[play]) now->flags &= static_cast<uint8_t>(~BLINKBIT);
     drive->blinkticks = 0;
     aim(drive, play);
+    drive->barplay = drive->selected;
+    UI_scrollbarupdate(drive->bar);
     showplaytext(drive, play);
     report(drive);
 }
@@ -198,7 +305,29 @@ void DRIVE_select(DriveSummary* drive, int32_t play)
 void DRIVE_help()
 {
     SND_playfx(SOUND_HELP, VOLUME, 0);
+    const char* texts[HELPLINES] = {};
+    MessageLines lines = {HELPLINES, texts};
+    MENU_formatlines(HELPTEXT, &HELP_glyphs, &lines, HELP_WIDTH, GAME_field.fonts[0]);
+    DisplayObject* box = nullptr;
+    if (GAME_field.toplayer != nullptr) {
+        PrmCreate create;
+        create.prim = DRIVE_HELPPRIM;
+        create.strings = &lines;
+        create.depth = HELPDEPTH;
+        box = OBJ_create(GAME_field.toplayer, PRM_TYPE, &create);
+    }
     APP_report("DRIVE HELP\n");
+    // Up while the help button, or the mouse button that clicked for it, is held.
+    const PointerContext* pointer = MOUSE_context();
+    while (AppState != APP_QUIT) {
+        CTRL_pollpressed();
+        const bool mouse = pointer != nullptr && (pointer->events & (MOUSE_B1DOWN | MOUSE_B2DOWN)) != 0;
+        if ((heldbuttons() & BUTTON_HELP) == 0 && !mouse) break;
+        VIEW_renderframe();
+    }
+    // The box goes before its lines, which it reads while it lives.
+    if (box != nullptr) OBJ_destroy(GAME_field.toplayer, box);
+    MENU_freelines(&lines);
     SND_playfx(SOUND_HELP, VOLUME, 0);
 }
 
@@ -209,6 +338,7 @@ void DRIVE_run(DriveSummary* drive)
     // targets from it: a blend holds its first targets till it arrives, so
     // the settling steps would otherwise fly to the ball's old spot.
     aim(drive, 0);
+    MOUSE_pushcontext(1, MOUSE_MODESCREEN);
     CAM_blendmode(&CAM_main, 0, CAMERAMODE, CAMERATURN);
     for (int32_t step = 0; step < SETTLESTEPS; ++step)
         CAM_smooth(&CAM_main);
@@ -219,8 +349,10 @@ void DRIVE_run(DriveSummary* drive)
     while (AppState != APP_QUIT && drive->exit == 0) {
         CTRL_pollpressed();
         uint32_t held = heldbuttons();
-        if (held == 0) held = drive->pointerevents;
         drive->pointerevents = 0;
+        MOUSE_updatehotspots();
+        if (drive->exit != 0) break;
+        if (held == 0) held = drive->pointerevents;
         const uint32_t pressed = first ? 0 : held & ~before;
         before = held;
         first = false;
@@ -256,16 +388,21 @@ void DRIVE_run(DriveSummary* drive)
         slidepanel(drive);
         VIEW_renderframe();
     }
+    MOUSE_popcontext(MOUSE_MODESCREEN);
 }
 
 void DRIVE_free(DriveSummary* drive)
 {
     if (drive == nullptr) return;
+    // The bar clears the overrides it put on the panel's prim first.
+    UI_scrollbardestroy(drive->bar);
+    driveshowing = nullptr;
     if (drive->panel != nullptr) OBJ_destroy(GAME_field.toplayer, drive->panel);
     prmSetGlobalPictures(drive->savedpictures);
     for (DisplayObject* arrow : drive->arrows)
         if (arrow != nullptr) OBJ_destroy(GAME_field.scenelayer, arrow);
     CAM_main = drive->camera;
+    CTRL_setmode(drive->controlmode);
     PAUSE_setobjectflags(1, 1);
     REPLAY_restorescene();
     if (drive->mirrored != 0 && GAME_mainview != nullptr && VIEW_isflipped(GAME_mainview) == 0)

@@ -1,7 +1,9 @@
 // The drive summary in the whole program on the demo set: shown over a
 // resumed game's frozen field for a drive of three plays, its arrows seen in
 // the frames it presents, stepped down to the second play with the keyboard,
-// left with ESC, the scene given back as it was, and play goes on.
+// its help held up with F1, left with ESC, the scene given back as it was,
+// and play goes on.
+#include "devdata/demoset.h"
 #include "game/drive.h"
 #include "game/officials.h"
 #include "game/pause.h"
@@ -9,6 +11,7 @@
 #include "game/pstat.h"
 #include "game/records/state.h"
 #include "graphics/object.h"
+#include "graphics/picture.h"
 #include "host/framesink.h"
 #include "onfield/records/camera.h"
 #include "platform/app.h"
@@ -81,6 +84,11 @@ void samplecamera()
     if (firstplayframes++ == 0) firstcamera = settledcamera;
 }
 
+// The backdrop, as the summary was built: its entry, and whether the
+// picture archive of the field was given back.
+int32_t backdropentry = -1;
+bool archivekept = false;
+
 void showdrive(Task* task)
 {
     // Shown over the field the resume has set up: the resume's settle steps
@@ -98,7 +106,10 @@ void showdrive(Task* task)
     PSTAT_pushplay({2, 12, 7, 5});
     PSTAT_pushplay({9, -5, 5, 6});
     scenebefore = scenesnapshot();
+    const ArchiveHandle pictures = PIC_getarchive();
     DriveSummary* drive = DRIVE_build();
+    archivekept = PIC_getarchive() == pictures;
+    if (drive->backdrop != nullptr) backdropentry = PIC_instance(drive->backdrop)->entry;
     // Each frame the summary draws runs the main view's camera routine.
     static ViewCallback camera;
     camera = SCENE_hooks.cameraframe;
@@ -121,6 +132,7 @@ TEST_F(GameEntry, TheDriveSummaryStepsThroughThePlaysAndPlayGoesOn)
 {
     script("device keyboard keyboard\n"
            "4500 keyboard down DOWN\n4600 keyboard up DOWN\n"
+           "5000 keyboard down F1\n5200 keyboard up F1\n"
            "5500 keyboard down ESCAPE\n5600 keyboard up ESCAPE\n");
     // The summary is queued once the game has started.
     std::vector<uint8_t> image = devdata::demo_savedgame();
@@ -131,7 +143,10 @@ TEST_F(GameEntry, TheDriveSummaryStepsThroughThePlaysAndPlayGoesOn)
     }
     EXPECT_EQ(logged("DRIVE 1/3 RUN BY"), 1u);
     EXPECT_EQ(logged("DRIVE 2/3 PASS BY"), 1u);
+    EXPECT_EQ(logged("DRIVE HELP"), 1u) << "F1, the menus' help key, while the summary is up";
     EXPECT_TRUE(leftbykey) << "ESC ended the summary";
+    EXPECT_EQ(backdropentry, int32_t(devdata::DEMO_DRIVEBACKDROP)) << "the backdrop is \"pix01.dat\"'s";
+    EXPECT_TRUE(archivekept) << "the field's picture archive is given back";
     EXPECT_GT(sampledframes, 3u);
     EXPECT_EQ(arrowcolours, (std::set<uint32_t>{0xFFFF00, 0x0000FF, 0xFF0000}))
         << "one arrow for each play: a run, a pass and a penalty";
