@@ -14,6 +14,7 @@
 #include "raster/setup.h"
 #include "raster/spans.h"
 #include "softbuild/texstore.h"
+#include "softbuild/text.h"
 
 #include <cstring>
 
@@ -181,6 +182,9 @@ void SW_getpixelformat(uint32_t out[4])
 void SW_shutdowndisplay()
 {
     SW_freepages();
+    // The font's image is a block of heap 0, which goes after the display: a
+    // pointer kept past it would be freed into the next heap by the next load.
+    SW_freefont();
     winCloseDisplay();
     CTRL_devshutdown();
 }

@@ -53,5 +53,6 @@ uint32_t SW_fillrect(uint8_t red, uint8_t green, uint8_t blue, const int32_t rec
 void SW_restoresurfaces();
 // Bit count and R, G, B masks of the primary surface.
 void SW_getpixelformat(uint32_t out[4]);
-// At program end: the texture pages, the display and the input devices.
+// At program end: the texture pages, the font, the display and the input
+// devices.
 void SW_shutdowndisplay();

@@ -8,6 +8,7 @@
 #include "raster/setup.h"
 #include "softbuild/display.h"
 #include "softbuild/texstore.h"
+#include "softbuild/text.h"
 #include "support/apprun.h"
 #include "support/support.h"
 
@@ -54,7 +55,8 @@ TEST_F(SoftGameMain, StartsUpAndShutsDownInOrder)
         {"[store]", [] { return GAME_moderecord.storeopen == 1; }},
         {"[menu flags 22]", [] { return UI_menuflags() == 22; }},
         {"[input]", [] { return CTRL_started == 1; }},
-        {"[display gone]", [&] { return displayseen && !WIN_objects.directdraw; }},
+        // The font's image goes with the display, before the heap it lies in.
+        {"[display gone]", [&] { return displayseen && !WIN_objects.directdraw && SW_font.image == nullptr; }},
         {"[heap gone]",
          [&] {
              HeapStats s;

@@ -6,10 +6,10 @@
 // pinned in tests/wholeprogram/softdemogame_pinned.txt, this program's
 // replay regression (re-pinned only by a commit that says why); every PLAY
 // line keeps the rules' invariants; no frame has more sorted draw records
-// than their pool holds; the game's sampled frames are 800 x 600
-// and show the field and the sky, a third of them at least the players in
-// their jerseys, one of them as this program's own sampled golden; the main
-// menu comes back at 640 x 480.
+// than their pool holds and no reported allocation fails; the game's sampled
+// frames are 800 x 600 and show the field and the sky, a third of them at
+// least the players in their jerseys, one of them as this program's own
+// sampled golden; the main menu comes back at 640 x 480.
 //
 // The digest differs from pigskin3d's on the same seed because the two
 // programs draw random numbers differently in the scene: the players' first
@@ -126,8 +126,10 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
     EXPECT_EQ(plays.size(), pinned.plays);
     support::expectinvariants(plays, "pigskinsw seed 1");
     // The sorted draw records of a frame (figures, cursors, markers, models,
-    // texts) never outgrow their pool in the whole game.
-    EXPECT_EQ(run.log.find("TOO MANY SORTED RECORDS"), std::string::npos);
+    // texts) never outgrow their pool in the whole game, and the heap never
+    // refuses a block that is reported.
+    for (const char* refusal : {"TOO MANY SORTED RECORDS", "OUT OF MEMORY", "ALLOC FAILED", "NO MEMORY", "no memory"})
+        EXPECT_EQ(run.log.find(refusal), std::string::npos) << refusal;
 
     // The game's frames are 800 x 600 and one of them is mostly the field;
     // the last one is the main menu again at 640 x 480.
