@@ -4,13 +4,13 @@ set(PIGSKIN_TEST_COSTS
     game.GameEntry.HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn 170
     onfield 156
     game.3of4 141
+    wholeprogram.GameEntry.ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile 98
     game.4of4 96
     wholeprogram.SeasonRun.AUsersWeekOneGameIsPlayedOnTheFieldAndBooked 94
     game.1of4 90
     game.2of4 89
     devdata.FrontEndRun.AScriptedWalkKeepsItsChangesAndEndsTheProgram 84
     wholeprogram.DemoGame.PlaysToTheFinalWhistle 84
-    wholeprogram.GameEntry.ANewPassPlayIsEditedSavedAndPractised 82
     wholeprogram.FrontEndSound.TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart 81
     wholeprogram.PauseMenu.TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores 78
     wholeprogram.PauseMenu.TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox 67
@@ -24,7 +24,6 @@ set(PIGSKIN_TEST_COSTS
     wholeprogram.SeasonRun.AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame 53
     wholeprogram.SoftFrontEndRun.TheWalksFirstScreensLookAsInPigskin3d 53
     wholeprogram.HumanSide.TheHomeSidesSnapWaitsForTheKeyboardAndItsTimeoutKeyIsReported 51
-    wholeprogram.GameEntry.APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord 48
     frontend 47
     softbuild 47
     wholeprogram.HumanSide.KeysTimedByTheGameCallTheKeyboardSidesPlaysTheSameWayEveryRun 44

@@ -47,7 +47,6 @@ struct View {
     char legends[AUD_BUTTONS][CTRL_KEYNAMEBYTES + 8] = {};
     uint8_t entries[2 * AUD_BUTTONS][AUD_DIAGRAMENTRY] = {};
     DisplayObject* diagrams[2 * AUD_BUTTONS] = {};
-    bool mirrored[AUD_BUTTONS] = {};
     DisplayObject* title = nullptr;
     DragItem* drag = nullptr;
     int32_t keptbackdrop = -1;
@@ -119,8 +118,7 @@ void drawbuttons()
     for (int32_t b = 0; b < AUD_BUTTONS; b++) {
         const int16_t play = team.audibleplays[AUD_FIRSTBUTTONSLOT + b][AUD_state.side];
         const int16_t formation = team.audibleformations[AUD_FIRSTBUTTONSLOT + b][AUD_state.side];
-        view.mirrored[b] = (play & AUD_FLIPPED) != 0;
-        showdiagram(b, play, formation, view.mirrored[b]);
+        showdiagram(b, play, formation, (play & AUD_FLIPPED) != 0);
         std::snprintf(view.playnames[b], NAMEBYTES, "%s", playname(play));
         settext(view.buttons, 1 + b, view.playnames[b]);
         // A pass play's name in colour 2.
@@ -411,7 +409,8 @@ const char* AUD_legendtext(int32_t b)
     return b >= 0 && b < AUD_BUTTONS ? view.legends[b] : "";
 }
 
-bool AUD_buttonmirrored(int32_t b)
+const uint8_t* AUD_buttondiagram(int32_t b)
 {
-    return b >= 0 && b < AUD_BUTTONS && view.mirrored[b];
+    if (b < 0 || b >= AUD_BUTTONS || view.diagrams[b] == nullptr) return nullptr;
+    return view.entries[b] + PIC_PIXELS;
 }

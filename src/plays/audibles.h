@@ -79,8 +79,9 @@ void AUD_viewfree();
 const char* AUD_nametext();
 const char* AUD_buttontext(int32_t b);
 const char* AUD_legendtext(int32_t b);
-// The button row's diagram b was painted mirrored.
-bool AUD_buttonmirrored(int32_t b);
+// The painting the button row's diagram b shows (AUD_DIAGRAMBYTES of 4-bit
+// pixels, two a byte, the left one high), null while it shows none.
+const uint8_t* AUD_buttondiagram(int32_t b);
 
 // A play's diagram (for this screen and the custom playbook editor) as a picture of the running screen's layer at
 // (x, y), painted plainly or mirrored from the slot's book into entry, which

@@ -13,6 +13,7 @@
 #include "graphics/prm.h"
 #include "input/keymap.h"
 #include "plays/audibles.h"
+#include "plays/diagram.h"
 #include "plays/editor.h"
 #include "plays/pbeditor.h"
 #include "plays/playbook.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,7 +34,9 @@ using frontscreens::FrontScreens;
 using screentest::script;
 
 // Two families (PRO with sets SET and WING, SHOT with GUN) and the last; a
-// set's plays are P0-P4.
+// set's plays are P0-P4, P4 with a ball carrier.  The formations' players
+// stand unevenly across the diagram, so that a diagram and its mirror image
+// differ.
 support::PlaybookDesc book()
 {
     support::PlaybookDesc b;
@@ -41,6 +45,11 @@ support::PlaybookDesc book()
         support::BookFormation f;
         f.prefix = n[0];
         f.label = n[1];
+        f.autocells = false;
+        for (uint8_t i = 0; i < 11; i++) {
+            f.cells[i][0] = static_cast<uint8_t>(8 + i * i);
+            f.cells[i][1] = static_cast<uint8_t>(4 + 3 * (i % 4));
+        }
         b.formations.push_back(f);
     }
     for (int32_t i = 0; i < 5; i++) {
@@ -49,11 +58,28 @@ support::PlaybookDesc book()
         p.script.word = 0x2000;
         b.plays.push_back(p);
     }
+    b.plays[4].summarytail = {0x83, 0}; // the player in slot 3 carries, no receivers
     b.groups = {{{0, 3}},        {{0, 3}, {2, 4}, {3, 3}},
                 {{0, 3}},        {{0, 5}, {1, 6}},
                 {{2, 6}},        {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}},
                 {{1, 2}, {1, 3}}};
     return b;
+}
+
+// A diagram's painting turned over the diagrams' mirror line (x = 120: a
+// player at x is drawn at 120 - x); what falls outside is dropped.
+std::vector<uint8_t> mirrorimage(const std::vector<uint8_t>& painting)
+{
+    constexpr int32_t MIRRORLINE = 120, PITCH = AUD_DIAGRAMWIDTH / 2;
+    const auto at = [](int32_t x) { return x % 2 == 0 ? 4 : 0; };
+    std::vector<uint8_t> out(painting.size());
+    for (int32_t y = 0; y < AUD_DIAGRAMHEIGHT; y++)
+        for (int32_t x = 0; x <= MIRRORLINE; x++) {
+            const int32_t to = MIRRORLINE - x;
+            const uint8_t pixel = (painting[y * PITCH + x / 2] >> at(x)) & 15;
+            out[y * PITCH + to / 2] |= static_cast<uint8_t>(pixel << at(to));
+        }
+    return out;
 }
 
 class PlayScreens : public FrontScreens {
@@ -109,9 +135,23 @@ TEST_F(PlayScreens, AFlippedPlayOnTheMiddleButton)
     EXPECT_EQ(AUD_state.button, 1) << "the middle button first";
     key(CTRL_KEY_RETURN);
     EXPECT_EQ(GAME_teams[0].audibleplays[4][1], 0x2000 | 4);
-    EXPECT_TRUE(AUD_buttonmirrored(1));
-    EXPECT_FALSE(AUD_buttonmirrored(0));
     EXPECT_STREQ(AUD_buttontext(1), "P4");
+    // The middle button shows P4's diagram turned over the diagrams' mirror
+    // line, pixel for pixel; the first button P0's (its default) as it is.
+    const auto diagram = [](int32_t play) {
+        std::vector<uint8_t> painting(AUD_DIAGRAMBYTES);
+        PLAY_drawdiagram(AUD_DIAGRAMWIDTH, AUD_DIAGRAMHEIGHT, painting.data(), PLAY_formationdiagram(0, 0),
+                         PLAY_getplaysummary(0, play), 0);
+        return painting;
+    };
+    const std::vector<uint8_t> plain = diagram(4);
+    ASSERT_NE(AUD_buttondiagram(0), nullptr);
+    ASSERT_NE(AUD_buttondiagram(1), nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(AUD_buttondiagram(0), AUD_buttondiagram(0) + AUD_DIAGRAMBYTES), diagram(0));
+    EXPECT_NE(diagram(0), plain) << "P4's carrier is drawn";
+    const std::vector<uint8_t> mirrored = mirrorimage(plain);
+    EXPECT_NE(mirrored, plain);
+    EXPECT_EQ(std::vector<uint8_t>(AUD_buttondiagram(1), AUD_buttondiagram(1) + AUD_DIAGRAMBYTES), mirrored);
     // The keyboard's legends are its keys' names.
     for (int32_t b = 0; b < 3; b++) {
         EXPECT_STRNE(AUD_legendtext(b), "") << b;

@@ -66,6 +66,37 @@ std::string walk_keyboard(uint32_t first, const std::vector<WalkKey>& keys)
     return text;
 }
 
+namespace {
+
+std::string mouseline(uint32_t at, const std::string& action)
+{
+    return std::to_string(at) + " mouse " + action + "\n";
+}
+
+std::string mousemove(int32_t dx, int32_t dy)
+{
+    return "move " + std::to_string(dx) + " " + std::to_string(dy);
+}
+
+} // namespace
+
+std::string walk_pointat(uint32_t at, int32_t x, int32_t y)
+{
+    return mouseline(at, mousemove(1, 1)) + mouseline(at + 100, mousemove(-4000, -4000)) +
+           mouseline(at + 200, mousemove(2 * x, 2 * y));
+}
+
+std::string walk_click(uint32_t at, int32_t x, int32_t y)
+{
+    return walk_pointat(at, x, y) + mouseline(at + 300, "down 1") + mouseline(at + 400, "up 1");
+}
+
+std::string walk_drag(uint32_t at, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    return walk_pointat(at, x0, y0) + mouseline(at + 300, "down 1") + mouseline(at + 500, mousemove(x1 - x0, y1 - y0)) +
+           mouseline(at + 700, mousemove(x1 - x0, y1 - y0)) + mouseline(at + 900, "up 1");
+}
+
 void walk_quit(std::vector<WalkKey>& keys)
 {
     keys.push_back({"ESCAPE"}); // "QUIT THE GAME?"

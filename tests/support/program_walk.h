@@ -56,6 +56,16 @@ std::string walk_script(const std::string& devices, const WalkKey* keys, size_t 
 // (milliseconds after input starts), each next one its time after the press
 // before it; a WALK_WAIT presses nothing.
 std::string walk_keyboard(uint32_t first, const std::vector<WalkKey>& keys);
+// The mouse's lines (device "mouse") that put the pointer on (x, y) of the
+// screen, at milliseconds after input starts and 100 and 200 after: a mouse
+// at rest moves slowly at first, so a small move wakes it; the pointer moves
+// half the mouse's motion and stops at the screen's edges, so a long move up
+// and left puts it in the top left corner whatever it pointed at before.
+std::string walk_pointat(uint32_t at, int32_t x, int32_t y);
+// Button 1 clicked on (x, y), released 400 ms after at.
+std::string walk_click(uint32_t at, int32_t x, int32_t y);
+// Button 1 dragged from (x0, y0) to (x1, y1), released 900 ms after at.
+std::string walk_drag(uint32_t at, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // A keyboard and a mouse, and SPACE pressed 2.5 s and 5 s after input starts:
 // the main menu has settled, then the controller selection has, and the
 // demo game starts.

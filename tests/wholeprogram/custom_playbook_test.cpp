@@ -94,20 +94,6 @@ const WalkKey KEYS[] = {
     {"RETURN"},
 };
 
-// The mouse's lines of a drag from (x0, y0) to (x1, y1), starting at
-// milliseconds after input starts.  A mouse at rest moves slowly at first,
-// so a small move wakes it; the pointer moves half the mouse's motion and
-// stops at the screen's edges, so a long move up and left then puts it in
-// the top left corner whatever it pointed at before.
-std::string drag(uint32_t at, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    auto line = [](uint32_t ms, const std::string& action) { return std::to_string(ms) + " mouse " + action + "\n"; };
-    auto move = [](int32_t dx, int32_t dy) { return "move " + std::to_string(dx) + " " + std::to_string(dy); };
-    return line(at, move(1, 1)) + line(at + 100, move(-4000, -4000)) + line(at + 200, move(2 * x0, 2 * y0)) +
-           line(at + 300, "down 1") + line(at + 500, move(x1 - x0, y1 - y0)) + line(at + 700, move(x1 - x0, y1 - y0)) +
-           line(at + 900, "up 1");
-}
-
 TEST_F(GameEntry, ACustomPlaybookAndAudiblesAreStoredInTheProfile)
 {
     std::string walk = support::walk_script("device keyboard keyboard\ndevice mouse mouse\n", KEYS, std::size(KEYS));
@@ -117,7 +103,8 @@ TEST_F(GameEntry, ACustomPlaybookAndAudiblesAreStoredInTheProfile)
                std::begin(KEYS));
     for (int32_t k = 0; k < 2; ++k) {
         const int32_t x = PLACELEFT + PLACESTEP * k + PLACEMIDX;
-        walk += drag(support::walk_pressat(KEYS, first + size_t(k)), x, STOCKTOP + PLACEMIDY, x, CUSTOMTOP + PLACEMIDY);
+        walk += support::walk_drag(support::walk_pressat(KEYS, first + size_t(k)), x, STOCKTOP + PLACEMIDY, x,
+                                   CUSTOMTOP + PLACEMIDY);
     }
     script(walk);
     PROF_resetstore();

@@ -1,17 +1,19 @@
-// The play editor's practice through the whole program on the demo set:
+// The play editor's practice through the whole program on the demo set, with
+// the keyboard and the mouse, in two runs on the same folder.  The first:
 // ALICE, current, goes from her profile options to CREATE PLAY; on the
 // PLAYeditor menu CREATE NEW PLAY -> OFFENSE PASS brings up the play-calling
 // screen with the editor's prompt, button 2 twice picks the first formation
-// (the defence, left out, picks nothing), and on the field the editor's panel
-// takes the left tackle's variant one on, then walks back through the
-// formation order to the fullback, whose block becomes a route, and to the
-// tight end, whose slant becomes the deep route (the art drawn anew: a
+// (the defence, left out, picks nothing), and on the field the mouse clicks
+// the editor panel's right arrow of the variant, the left tackle's next one,
+// and its "< PLAYER", the fullback, whose block the keys make a route, and
+// to the tight end, whose slant becomes the deep route (the art drawn anew: a
 // golden frame); the pause key brings the menu back, whose SAVE CURRENT PLAY
 // names the play "SLANT" and saves it in her first slot (the save grid's
 // first place painting its diagram); PRACTICE CURRENT
 // PLAY, a defence's play picked, snaps it and runs it ("EDITPLAY", "PLAY"
 // lines); EXIT PLAY EDITOR, YES ends the practice, back on her profile
-// options, and ESC, YES, SAVE PROFILE writes her file.
+// options, and ESC, YES, SAVE PROFILE writes her file.  The second run loads
+// that file at its start and practises her play again from it.
 #include "frontend/profilescreens.h"
 #include "game/start.h"
 #include "host/framesink.h"
@@ -32,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,7 +42,9 @@ namespace {
 using support::GameEntry;
 using support::WalkKey;
 
-constexpr uint32_t EDITORFRAMES = 6600;
+// Each run's frames (60 a second): its keys' time and a few seconds more.
+constexpr uint32_t EDITORFRAMES = 5400;
+constexpr uint32_t LOADFRAMES = 4200;
 constexpr uint32_t ROUTESSETTLED = 20; // frames the changed routes are shown before the frame is kept
 constexpr uint32_t TIGHTEND = 9, FULLBACK = 10;
 
@@ -62,21 +67,27 @@ EditedPlay lastedited;
 // the first the save grid's cursor on her first empty slot shows the play
 // being saved, in the second the edit grid's first place her saved play.
 // The screen is watched through its run routine (the second run's opens
-// inside the game's start); the place's painting is held against the one
-// golden both runs share (the frame shows the field through the place's
-// board, which differs between the runs).
+// inside the game's start); the first run's painting of the place is held
+// against a golden, the second's against the first's (the frame shows the
+// field through the place's board, which differs between the runs).
 constexpr uint32_t SLOTSETTLED = 40; // slot screen steps before the place is kept
 constexpr const char* SLOTDIAGRAM = "editor_slot_diagram";
 
-void expectslotdiagram()
+// The slot screen's first place as the last run painted it, checked drawn.
+std::vector<uint8_t> slotdiagram()
 {
     const std::vector<uint8_t>& painting = support::slotwatch.firstdiagram;
-    ASSERT_EQ(painting.size(), size_t{SLOT_DIAGRAMBYTES}) << "the slot screen ran";
+    EXPECT_EQ(painting.size(), size_t{SLOT_DIAGRAMBYTES}) << "the slot screen ran";
     EXPECT_EQ(support::slotwatch.shownplaces & 1u, 1u) << "the first place shows its diagram";
     EXPECT_GT(std::count_if(painting.begin(), painting.end(), [](uint8_t b) { return b != 0; }), 0) << "drawn";
+    return painting;
+}
+
+void expectgoldendiagram(const std::vector<uint8_t>& painting)
+{
     std::string rows;
     constexpr uint32_t ROWBYTES = SLOT_DIAGRAMWIDTH / 2;
-    for (uint32_t at = 0; at < painting.size(); at += ROWBYTES) {
+    for (uint32_t at = 0; at + ROWBYTES <= painting.size(); at += ROWBYTES) {
         for (uint32_t i = 0; i < ROWBYTES; ++i)
             rows += "0123456789abcdef"[painting[at + i] >> 4], rows += "0123456789abcdef"[painting[at + i] & 15];
         rows += '\n';
@@ -102,57 +113,107 @@ intptr_t startwatchingroutes(int32_t slots)
     return result;
 }
 
-TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
+// The editor panel's mouse items in the demo set: the variant's right arrow
+// (282, 380, 16 x 20) and "< PLAYER" (24, 412, 100 x 22), aimed at their
+// middles.
+constexpr int32_t NEXTVARIANTX = 290, NEXTVARIANTY = 390;
+constexpr int32_t PREVIOUSPLAYERX = 74, PREVIOUSPLAYERY = 423;
+constexpr uint32_t CLICKTIME = 1100; // a click's pointing, press and the panel's answer
+
+// The first run's keys; the waits are the mouse's clicks, in order.
+const WalkKey CREATEKEYS[] = {
+    {"DOWN"},
+    {"RETURN", "PLAYeditor menu", 100, 5000}, // CREATE PLAY: the practice opens on the menu
+    {"RETURN", nullptr, 100, 1500},           // CREATE NEW PLAY: "TYPE OF NEW PLAY TO CREATE."
+    {"DOWN"},
+    {"RETURN", nullptr, 100, 6000},              // OFFENSE PASS: the play-calling screen slides in
+    {"D", nullptr, 100, 1000},                   // the first family's sets
+    {"D", nullptr, 100, 4000},                   // its first set: the formation, the screen closes
+    {support::WALK_WAIT, nullptr, 0, 3200},      // the variant's right arrow: the left tackle's next variant
+    {"DOWN", nullptr, 100, 1000},                // the marquee back on the assignment
+    {support::WALK_WAIT, nullptr, 0, CLICKTIME}, // "< PLAYER": the previous player, the fullback
+    {"RIGHT", nullptr, 100, 2000},               // from his block to a route in the flat
+    {"F", nullptr, 100, 1000},                   // the tight end
+    {"RIGHT", nullptr, 100, 2000},               // from the slant to the deep route
+    {"ESCAPE", "PLAYeditor menu", 100, 3000},    // the pause
+    {"DOWN"},
+    {"DOWN"},                          // past EDIT OLD PLAY, disabled
+    {"RETURN", "SAVEplay", 100, 3000}, // SAVE CURRENT PLAY: the first empty slot
+    {"RETURN"},                        // NAME OF PLAY
+    {"S"},
+    {"L"},
+    {"A"},
+    {"N"},
+    {"T"},
+    {"RETURN"},
+    {"DOWN"},
+    {"RETURN", nullptr, 100, 3000}, // SAVE PLAY
+    {"DOWN"},
+    {"DOWN"},
+    {"DOWN"},
+    {"DOWN"},                       // PRACTICE CURRENT PLAY
+    {"RETURN", nullptr, 100, 6000}, // the defence's play to choose
+    {"D", nullptr, 100, 1000},      // the first formation's plays
+    {"D", nullptr, 100, 6000},      // one: the screen closes, both sides line up
+    {"D", nullptr, 100, 12000},     // the snap
+    {"ESCAPE", "PLAYeditor menu", 100, 3000},
+    {"ESCAPE"}, // EXIT PLAY EDITOR: "ARE YOU SURE YOU WANT TO QUIT?"
+    {"UP"},
+    {"RETURN", "PROFILEoptions", 100, 5000},
+    // ESC, YES: PLAYBOOKprofile; SAVE PROFILE, ALICE, NEW FILE, the result.
+    {"ESCAPE"},
+    {"RETURN", "PLAYBOOKprofile", 100, support::WALK_SCREENGAP},
+    {"RETURN"},
+    {"RETURN"},
+    {"RETURN", nullptr, 100, support::WALK_LOADTIME},
+    {"RETURN"},
+};
+
+// The second run's keys: the start-up loads her file; PLAYBOOKprofile's
+// EDIT PROFILE, ALICE, and on her options CREATE PLAY; EDIT OLD PLAY opens
+// "EDIToffense play" on her play, its first place painting the diagram the
+// first run's save grid painted, which EDIT SELECTED PLAY loads: the editor
+// takes the slot's bytes and builds the record the first run's practice
+// built; PRACTICE CURRENT PLAY runs it.  EXIT PLAY EDITOR, YES ends it.
+const WalkKey LOADKEYS[] = {
+    {"DOWN"},
+    {"DOWN"},
+    {"DOWN"},
+    {"DOWN"},
+    {"RETURN"}, // EDIT PROFILE
+    {"RETURN", "PROFILEoptions", 100, support::WALK_SCREENGAP},
+    {"DOWN"},
+    {"RETURN", "PLAYeditor menu", 100, 5000},
+    {"DOWN"},                                  // EDIT OLD PLAY
+    {"RETURN", "EDIToffense play", 100, 3000}, // her plays are all offensive
+    {"RETURN", nullptr, 100, 14000},           // EDIT SELECTED PLAY: her first, the menus closed
+    {"ESCAPE", "PLAYeditor menu", 100, 3000},
+    {"DOWN"},
+    {"DOWN"},
+    {"DOWN"},
+    {"DOWN"},                       // PRACTICE CURRENT PLAY
+    {"RETURN", nullptr, 100, 6000}, // the defence's play to choose
+    {"D", nullptr, 100, 1000},      // the first formation's plays
+    {"D", nullptr, 100, 6000},      // one: the screen closes, both sides line up
+    {"D", nullptr, 100, 12000},     // the snap
+    {"ESCAPE", "PLAYeditor menu", 100, 3000},
+    {"ESCAPE"}, // EXIT PLAY EDITOR
+    {"UP"},
+    {"RETURN", "PROFILEoptions", 100, 5000},
+};
+
+TEST_F(GameEntry, ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile)
 {
-    const WalkKey keys[] = {
-        {"DOWN"},
-        {"RETURN", "PLAYeditor menu", 100, 5000}, // CREATE PLAY: the practice opens on the menu
-        {"RETURN", nullptr, 100, 1500},           // CREATE NEW PLAY: "TYPE OF NEW PLAY TO CREATE."
-        {"DOWN"},
-        {"RETURN", nullptr, 100, 6000},           // OFFENSE PASS: the play-calling screen slides in
-        {"D", nullptr, 100, 1000},                // the first family's sets
-        {"D", nullptr, 100, 4000},                // its first set: the formation, the screen closes
-        {"UP", nullptr, 100, 1000},               // the panel's marquee on the variant
-        {"RIGHT", nullptr, 100, 2000},            // the left tackle's next variant
-        {"DOWN", nullptr, 100, 1000},             // the marquee back on the assignment
-        {"F", nullptr, 100, 1000},                // the previous player: the fullback
-        {"RIGHT", nullptr, 100, 2000},            // from his block to a route in the flat
-        {"F", nullptr, 100, 1000},                // the tight end
-        {"RIGHT", nullptr, 100, 2000},            // from the slant to the deep route
-        {"ESCAPE", "PLAYeditor menu", 100, 3000}, // the pause
-        {"DOWN"},
-        {"DOWN"},                          // past EDIT OLD PLAY, disabled
-        {"RETURN", "SAVEplay", 100, 3000}, // SAVE CURRENT PLAY: the first empty slot
-        {"RETURN"},                        // NAME OF PLAY
-        {"S"},
-        {"L"},
-        {"A"},
-        {"N"},
-        {"T"},
-        {"RETURN"},
-        {"DOWN"},
-        {"RETURN", nullptr, 100, 3000}, // SAVE PLAY
-        {"DOWN"},
-        {"DOWN"},
-        {"DOWN"},
-        {"DOWN"},                       // PRACTICE CURRENT PLAY
-        {"RETURN", nullptr, 100, 6000}, // the defence's play to choose
-        {"D", nullptr, 100, 1000},      // the first formation's plays
-        {"D", nullptr, 100, 6000},      // one: the screen closes, both sides line up
-        {"D", nullptr, 100, 12000},     // the snap
-        {"ESCAPE", "PLAYeditor menu", 100, 3000},
-        {"ESCAPE"}, // EXIT PLAY EDITOR: "ARE YOU SURE YOU WANT TO QUIT?"
-        {"UP"},
-        {"RETURN", "PROFILEoptions", 100, 5000},
-        // ESC, YES: PLAYBOOKprofile; SAVE PROFILE, ALICE, NEW FILE, the result.
-        {"ESCAPE"},
-        {"RETURN", "PLAYBOOKprofile", 100, support::WALK_SCREENGAP},
-        {"RETURN"},
-        {"RETURN"},
-        {"RETURN", nullptr, 100, support::WALK_LOADTIME},
-        {"RETURN"},
-    };
-    script(support::walk_script("device keyboard keyboard\n", keys, std::size(keys)));
+    std::string walk =
+        support::walk_script("device keyboard keyboard\ndevice mouse mouse\n", CREATEKEYS, std::size(CREATEKEYS));
+    const std::pair<int32_t, int32_t> clicks[] = {{NEXTVARIANTX, NEXTVARIANTY}, {PREVIOUSPLAYERX, PREVIOUSPLAYERY}};
+    size_t wait = 0;
+    for (const auto& [x, y] : clicks) {
+        while (CREATEKEYS[wait].name[0] != 0)
+            ++wait;
+        walk += support::walk_click(support::walk_pressat(CREATEKEYS, wait++), x, y);
+    }
+    script(walk);
     PROF_resetstore();
     routesframe = {};
     routesseen = 0;
@@ -166,6 +227,7 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
                      }),
               0);
     support::unwatchslotscreen();
+    support::gameentrygamestart = nullptr;
     EXPECT_EQ(screenlines(),
               (std::vector<std::string>{"MAINmenu", "PROFILEoptions", "PLAYeditor menu", "PLAYeditor menu", "SAVEplay",
                                         "PLAYeditor menu", "PLAYeditor menu", "PROFILEoptions", "PLAYBOOKprofile"}));
@@ -189,13 +251,15 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
     EXPECT_EQ(play->playtype, EDIT_TYPEPASS);
     EXPECT_EQ(play->slot[0] | play->slot[1] << 8, 0xA000) << "a full pass play in formation 0";
     EXPECT_EQ(play->slot[2], 0) << "the formation's index";
-    EXPECT_EQ(play->slot[EDIT_VARIANTSAT], 1) << "the left tackle's variant";
+    EXPECT_EQ(play->slot[EDIT_VARIANTSAT], 1) << "the left tackle's variant, clicked";
     EXPECT_EQ(play->slot[EDIT_CHOICESAT + TIGHTEND], 1) << "the tight end's second route";
-    EXPECT_EQ(play->slot[EDIT_CHOICESAT + FULLBACK], 2) << "the fullback's route, past the hand-off a pass play skips";
+    EXPECT_EQ(play->slot[EDIT_CHOICESAT + FULLBACK], 2)
+        << "the fullback, clicked, his route past the hand-off a pass play skips";
     support::ScreenShot shot("the field", ROUTESSETTLED);
     shot.frame = routesframe;
     support::expectshot(std::filesystem::path(__FILE__).parent_path() / "golden", shot, "editor_routes");
-    expectslotdiagram();
+    const std::vector<uint8_t> savegrid = slotdiagram();
+    expectgoldendiagram(savegrid);
     // Saved as "SLANT" in her first offensive slot, the edited play's bytes,
     // and her profile saved to its file with them.
     EXPECT_EQ(play->saved, 1);
@@ -209,55 +273,15 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedAndPractised)
     EXPECT_EQ(std::vector<uint8_t>(saved, saved + EDIT_SLOTBYTES),
               std::vector<uint8_t>(SLANTPLAY, SLANTPLAY + EDIT_SLOTBYTES));
     EXPECT_STREQ(reinterpret_cast<const char*>(PROF_playof(&alice, 0, 1) + EDIT_NAMEAT), "EMPTY");
-    EXPECT_FALSE(support::profile_savedfile(set, "ALICE", alice).empty()) << "her file holds her bytes";
-}
+    ASSERT_FALSE(support::profile_savedfile(set, "ALICE", alice).empty()) << "her file holds her bytes";
 
-// The second run, from her file as the first run leaves it: the start-up
-// loads it; PLAYBOOKprofile's EDIT PROFILE, ALICE, and on her options CREATE
-// PLAY; EDIT OLD PLAY opens "EDIToffense play" on her play, its first place
-// painting the diagram the first run's save grid painted, which EDIT
-// SELECTED PLAY loads: the editor takes the slot's bytes and builds the
-// record the first run's practice built; PRACTICE CURRENT PLAY runs it.
-// EXIT PLAY EDITOR, YES ends it.
-TEST_F(GameEntry, APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord)
-{
-    support::make_profiles({"ALICE"});
-    PROF_select(0);
-    PROF_storeplay(0, 0, SLANTPLAY);
-    UserProfile alice = *PROF_get(0);
-    alice.bytes[PROF_SAVEDAT] = 1; // as a saved file carries it
+    // The second run, on the folder as the first left it: her file is all
+    // that holds her play.
     PROF_resetstore();
-    std::filesystem::create_directories(set / "save");
-    support::write_file(set / "save" / "ALICE.PRO0", support::profile_file(alice));
-    const WalkKey keys[] = {
-        {"DOWN"},
-        {"DOWN"},
-        {"DOWN"},
-        {"DOWN"},
-        {"RETURN"}, // EDIT PROFILE
-        {"RETURN", "PROFILEoptions", 100, support::WALK_SCREENGAP},
-        {"DOWN"},
-        {"RETURN", "PLAYeditor menu", 100, 5000},
-        {"DOWN"},                                  // EDIT OLD PLAY
-        {"RETURN", "EDIToffense play", 100, 3000}, // her plays are all offensive
-        {"RETURN", nullptr, 100, 14000},           // EDIT SELECTED PLAY: her first, the menus closed
-        {"ESCAPE", "PLAYeditor menu", 100, 3000},
-        {"DOWN"},
-        {"DOWN"},
-        {"DOWN"},
-        {"DOWN"},                       // PRACTICE CURRENT PLAY
-        {"RETURN", nullptr, 100, 6000}, // the defence's play to choose
-        {"D", nullptr, 100, 1000},      // the first formation's plays
-        {"D", nullptr, 100, 6000},      // one: the screen closes, both sides line up
-        {"D", nullptr, 100, 12000},     // the snap
-        {"ESCAPE", "PLAYeditor menu", 100, 3000},
-        {"ESCAPE"}, // EXIT PLAY EDITOR
-        {"UP"},
-        {"RETURN", "PROFILEoptions", 100, 5000},
-    };
-    script(support::walk_script("device keyboard keyboard\n", keys, std::size(keys)));
+    HOST_inputreset(); // the run's own script, read at its start
+    script(support::walk_script("device keyboard keyboard\n", LOADKEYS, std::size(LOADKEYS)));
     support::watchslotscreen(SLOTSETTLED);
-    EXPECT_EQ(screen(EDITORFRAMES, &FE_playbookprofilescreen), 0);
+    EXPECT_EQ(screen(LOADFRAMES, &FE_playbookprofilescreen), 0);
     support::unwatchslotscreen();
     EXPECT_EQ(screenlines(),
               (std::vector<std::string>{"MAINmenu", "PLAYBOOKprofile", "PROFILEoptions", "PLAYeditor menu",
@@ -266,12 +290,12 @@ TEST_F(GameEntry, APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord)
     EXPECT_GE(logged(SLANTBUILT), 1u);
     EXPECT_EQ(logged(SLANTBUILT), logged("EDITPLAY ")) << "her play's record each time";
     EXPECT_EQ(logged("PLAY 1 "), 1u) << "her play practised";
-    const EditedPlay* play = EDIT_practicestate;
-    ASSERT_NE(play, nullptr);
-    EXPECT_EQ(std::vector<uint8_t>(play->slot, play->slot + EDIT_SLOTBYTES),
+    const EditedPlay* loaded = EDIT_practicestate;
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(loaded->slot, loaded->slot + EDIT_SLOTBYTES),
               std::vector<uint8_t>(SLANTPLAY, SLANTPLAY + EDIT_SLOTBYTES))
         << "the slot's bytes";
-    expectslotdiagram();
+    EXPECT_EQ(slotdiagram(), savegrid) << "the edit grid shows the diagram the save grid showed";
 }
 
 } // namespace
