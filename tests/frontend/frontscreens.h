@@ -7,6 +7,7 @@
 #include "frontend/filekinds.h"
 #include "frontend/frontend.h"
 #include "frontend/usersettings.h"
+#include "graphics/portrait.h"
 #include "host/cmdline.h"
 #include "input/pointer.h"
 #include "menutest.h"
@@ -57,6 +58,10 @@ protected:
     void TearDown() override
     {
         if (SCREEN_manager) SCREEN_destroy();
+        // A test that destroys the screens without leaving them leaves the
+        // portrait slots open; their archive handle, buffers and tasks must
+        // not reach the next test, whose archives reuse the handles.
+        if (PIC_portraits.count) PIC_closeportraits();
         MOUSE_shutdown();
         SAVE_freeall();
         SAVE_freelist();

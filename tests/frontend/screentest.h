@@ -11,6 +11,7 @@
 #include "frontend/controls.h"
 #include "frontend/menu.h"
 #include "frontend/screen.h"
+#include "frontend/toolkit.h"
 #include "graphics/prm_fixture.h"
 #include "host/inputmachine.h"
 #include "input/ctrl.h"
@@ -105,6 +106,10 @@ protected:
         DISP_settings.fixedstep = 1;
         DISP_settings.interval = 1;
         VIEW_tickstamp = DISP_gameticks;
+        // The front end's entry parks new bars at the bottom-right corner of
+        // the layout; a screen drawn first in the process must not find them
+        // at the top left.
+        MENU_settextorigin(640, 480);
 
         std::vector<devdata::ArchiveMember> members(devdata::kHoldingEntries, devdata::stored_member({}));
         members[59] = devdata::stored_member(devdata::make_primset(fixtureprims()));

@@ -1,8 +1,8 @@
 // The season's statistics screens pushed over a screen on the demo league
 // after three simulated weeks: their tables as the list cells show them,
-// the choices that rebuild them, goldens of PLAYERstats (the whole 640 x
-// 480 screen), TEAMstandings and SCOUTINGreport (the middle of the layout)
-// in the block font, its digits hollow boxes, and the way back.
+// the choices that rebuild them, goldens of PLAYERstats, TEAMstandings and
+// SCOUTINGreport (each the whole 640 x 480 screen) in the block font, its
+// digits hollow boxes, and the way back.
 #include "devdata/demoset.h"
 #include "devdata/roster_writer.h"
 #include "frontend/femode.h"
@@ -151,16 +151,11 @@ protected:
         }
         return "<no card>";
     }
-    // The last frame; of a whole screen every second point of every second
+    // The last frame of a whole screen, every second point of every second
     // row.
     void golden(const std::string& name)
     {
         steps(20);
-        if (displaywidth != WIDTH) {
-            support::expectlastframe(std::filesystem::path(__FILE__).parent_path() / "golden", name, displaywidth,
-                                     displayheight);
-            return;
-        }
         HostFrame frame;
         ASSERT_TRUE(HOST_framelast(&frame)) << name;
         ASSERT_EQ(frame.width, WIDTH);
@@ -222,8 +217,8 @@ protected:
     DisplayObject* helmettable[FE_HELMETS] = {};
 };
 
-// PLAYERstats whole, its title band and the card's portrait outside the
-// middle 256 x 192 of the layout.
+// The screens drawn whole, as the front end lays them out: the title band,
+// the card's portrait and the helmets lie outside the middle 256 x 192.
 class WholeStatScreens : public StatScreens {
 protected:
     WholeStatScreens()
@@ -269,7 +264,7 @@ TEST_F(StatScreens, PlayerStatsBeforeAnyGameShowTheEmptyList)
     back();
 }
 
-TEST_F(StatScreens, StandingsListEachGroupInTieBreakerOrder)
+TEST_F(WholeStatScreens, StandingsListEachGroupInTieBreakerOrder)
 {
     playweeks(3);
     loadhelmets();
@@ -409,7 +404,7 @@ TEST_F(StatScreens, TeamStatsShowTheCategorysTeams)
     back();
 }
 
-TEST_F(StatScreens, ScoutingRatesBothSidesAndOffersTheSeasonViews)
+TEST_F(WholeStatScreens, ScoutingRatesBothSidesAndOffersTheSeasonViews)
 {
     playweeks(2);
     loadhelmets();
