@@ -259,8 +259,10 @@ void GAME_applystep()
 
 void GAME_quit()
 {
+    // The "FINAL" wait comes after the game's end was reported.
+    const bool reported = GAME_moderecord.mode == GAME_finalmode;
     GAME_state.kind = 7;
-    GAME_reportend();
+    if (!reported) GAME_reportend();
     game_teardown();
 }
 

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -19,6 +21,7 @@ using support::GameEntry;
 
 constexpr uint32_t FRAMES = 40;
 constexpr uint32_t DEMOFRAMES = 400;
+constexpr uint32_t COURSEFRAMES = 200; // the kick-off and the first plays
 
 std::vector<uint8_t> demoimage()
 {
@@ -49,6 +52,43 @@ TEST_F(GameEntry, HostileSavedGamesAreRefusedWithOneReportEach)
         EXPECT_EQ(logged("GAME_checkimage"), 1u) << c.what;
         EXPECT_EQ(logged("GAME START"), 0u) << c.what << ": no game begins";
     }
+}
+
+// A seeded game plays one course whatever an earlier run of the process left
+// in the game's options: a fresh process holds skill and fatigue at 0 (so
+// does the attract demo, at skill 0, or a practice, without fatigue), while a
+// front end that ran hands over the user's.  The same game before and after
+// a refused saved game, whose front end takes the frame.
+TEST_F(GameEntry, ASeededGamePlaysOneCourseWhateverRanBeforeItInTheProcess)
+{
+    seedgames();
+    // Both sides the computer's: no controller waits.
+    const auto computers = [](uint8_t* image) {
+        constexpr uint32_t CONTROLLERS = 23073;
+        std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
+        image[CONTROLLERS] = 0xFF;
+    };
+    const auto course = [this, computers] {
+        EXPECT_EQ(resume(COURSEFRAMES, demoimage(), computers), 0);
+        std::vector<std::string> lines;
+        for (const std::string& line : log)
+            for (const char* prefix : {"PLAY ", "SNAP ", "BALL "})
+                if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+        return lines;
+    };
+    GAME_state.skill = 0;
+    GAME_state.fatigueon = 0;
+    const std::vector<std::string> first = course();
+    std::vector<uint8_t> refused = demoimage();
+    refused.resize(23000);
+    EXPECT_EQ(resume(FRAMES, refused), 0);
+    EXPECT_EQ(logged("GAME_checkimage"), 1u);
+    EXPECT_EQ(logged("SCREEN MAINmenu"), 1u) << "the front end took the frame";
+    const std::vector<std::string> second = course();
+    EXPECT_GE(
+        std::count_if(first.begin(), first.end(), [](const std::string& line) { return line.rfind("PLAY ", 0) == 0; }),
+        3);
+    EXPECT_EQ(first, second);
 }
 
 TEST_F(GameEntry, TheDemoSavedGameResumes)

@@ -310,15 +310,7 @@ TEST_F(KickoffEntry, APeriodsEndAndTheFinalBoxOpenOnFieldSideCloseUps)
              endperiod(4, 1000);
          },
          4, false},
-        // The field's mode is put back: a run stopped in the FINAL box's mode
-        // leaves an archive open past its heap, which the next test of the
-        // process trips on.
-        {"the FINAL box",
-         [] {
-             GAME_showfinal();
-             GAME_moderecord.mode = GAME_frame;
-         },
-         4, true},
+        {"the FINAL box", [] { GAME_showfinal(); }, 4, true},
     };
     bool created = false;
     atresume = [&created](std::vector<Shot>& shots) {
@@ -342,6 +334,23 @@ TEST_F(KickoffEntry, APeriodsEndAndTheFinalBoxOpenOnFieldSideCloseUps)
     }
     EXPECT_EQ(logged("BANNER END OF 1ST QUARTER"), 1u);
     EXPECT_EQ(logged("BANNER HALFTIME"), 1u);
+}
+
+// A run stopped while the "FINAL" box waits (the end reported, a human
+// played) tears the game down as a quit in play does: nothing of it is left
+// to the next game of the process, which starts and plays.
+TEST_F(KickoffEntry, ARunStoppedInTheFinalWaitTearsItsGameDownAndTheNextGamePlays)
+{
+    atresume = [](std::vector<Shot>&) { GAME_state.period = 8; };
+    EXPECT_EQ(resume(FRAMES, demoimage(), support::gameentrykeyboardhome, resumeandlook), 0);
+    EXPECT_EQ(logged("GAME END 8 "), 1u) << "the game's end is reported once";
+    EXPECT_EQ(GAME_moderecord.mode, nullptr) << "the run ended in the game's teardown";
+    EXPECT_EQ(GAME_field.scenelayer, nullptr);
+    EXPECT_EQ(GAME_mainview, nullptr);
+    atresume = nullptr;
+    EXPECT_EQ(resume(FRAMES, demoimage()), 0);
+    EXPECT_EQ(logged("GAME START 8 resume 1"), 1u);
+    EXPECT_EQ(logged("GAME END 1 "), 1u) << "the next game plays to the run's end";
 }
 
 } // namespace

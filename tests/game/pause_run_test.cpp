@@ -141,12 +141,13 @@ TEST_F(GameEntry, ASeasonGamesPostGameMenuOpensTheScoreBoard)
     // The same last seconds as a season game of week 3 (a season image of
     // its own as the current slot): SCORE BOARD, the seventh item, opens
     // the week's other games; ESC goes back to the menu, and SPACEBAR is END
-    // GAME, which leads to the season's week.
+    // GAME, which leads to the season's week.  The keys are timed as in the
+    // last seconds' run above: the select key until the clock has run out.
     seedgames();
     std::string keys = "device keyboard keyboard\n";
-    for (uint32_t ms = 2000; ms <= 50000; ms += 1000)
+    for (uint32_t ms = 2000; ms <= 110000; ms += 1000)
         keys += press(ms, "D");
-    uint32_t at = 120000;
+    uint32_t at = 130000;
     for (const char* key : {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN", "ESCAPE", "SPACE"}) {
         keys += press(at, key);
         at += 1500;

@@ -8,6 +8,7 @@
 #include "frontend/femode.h"
 #include "frontend/mainmenu.h"
 #include "frontend/screen.h"
+#include "frontend/usersettings.h"
 #include "game/savedgame.h"
 #include "game/setup.h"
 #include "game/start.h"
@@ -60,6 +61,11 @@ inline intptr_t gameentrymode(int32_t slots)
     GAME_moderecord.mode = FE_mode;
     ModeRoutine start = gameentrystart;
     gameentrystart = nullptr;
+    // A game started at once skips the front end's hand-over, which gives
+    // the game the user's options (skill, fatigue, injuries, penalty levels):
+    // without it the game would play with what an earlier run of the process
+    // left.  The test's own set-up comes after, as its menus' would.
+    if (start != nullptr && start != FE_mode) FE_applyoptions();
     if (gameentryprepare) gameentryprepare();
     gameentryprepare = nullptr;
     if (gameentrylauncher && (start == nullptr || start == FE_mode)) {

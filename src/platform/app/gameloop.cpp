@@ -44,7 +44,10 @@ void GAME_modeloop()
         if (AppState == APP_BACKTOFRONTEND) GAME_moderecord.mode = GAME_frontend;
     }
     // A quit that came while the game was being set up (the loading screen
-    // shows frames of its own) never reached the game's frame: the game ends
-    // here as it would have there, before the heap its records live in goes.
-    if (AppState == APP_QUIT && GAME_moderecord.mode == GAME_frame) GAME_quit();
+    // shows frames of its own) never reached the game's frame, and one that
+    // came in the "FINAL" wait never reaches the wait's own teardown: the game
+    // ends here as it would have there, before the heap its records live in
+    // goes.
+    const ModeRoutine mode = GAME_moderecord.mode;
+    if (AppState == APP_QUIT && (mode == GAME_frame || mode == GAME_finalmode)) GAME_quit();
 }
