@@ -144,23 +144,6 @@ Canvas demo_backdrop()
     return canvas;
 }
 
-namespace {
-
-// The selection's fifth fixed picture, which is the drive summary's
-// backdrop too, drawn over the field beside the arrows: its frame and word
-// are pale gold, never the arrows' pure white.
-std::vector<uint8_t> demo_drivebackdrop()
-{
-    constexpr uint16_t PALEGOLD = rgb(200, 170, 90);
-    Canvas canvas(64, 32);
-    canvas.gradient(0, 0, 64, 32, rgb(90, 60, 20), rgb(30, 20, 10));
-    canvas.frame(0, 0, 64, 32, PALEGOLD);
-    canvas.centred(32, (32 - 14) / 2, "P5", 2, PALEGOLD, BLACK);
-    return picture_entry(canvas.palettised());
-}
-
-} // namespace
-
 std::vector<uint8_t> demo_pix01()
 {
     std::vector<ArchiveMember> members(PIX01_ENTRIES, stored_member({}));
@@ -191,10 +174,9 @@ std::vector<uint8_t> demo_pix01()
     members[132] = stored_member(demo_soundpicture());
     // The selection's five fixed pictures, the two gamepad models' pictures
     // and the eight button glyphs of the configuration screens.
-    for (uint32_t k = 0; k < 4; k++)
+    for (uint32_t k = 0; k < 5; k++)
         members[160 + k] = stored_member(
             picture_entry(demo_panel(64, 32, "P" + std::to_string(k + 1), rgb(90, 60, 20), rgb(30, 20, 10), 2)));
-    members[DEMO_DRIVEBACKDROP] = stored_member(demo_drivebackdrop());
     members[FE_PIC_PADGRAVIS] = stored_member(picture_entry(demo_pad("GRAVIS", rgb(70, 70, 80))));
     members[FE_PIC_PADSIDEWINDER] = stored_member(picture_entry(demo_pad("SIDEWINDER", rgb(50, 50, 90))));
     for (uint32_t b = 0; b < 8; b++)

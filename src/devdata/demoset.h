@@ -432,8 +432,8 @@ constexpr uint32_t DEMO_FINALPRIM = 72;
 constexpr uint32_t DEMO_LABELPRIM = 632;
 // Chosen: the drive summary's help box (its wrapped lines as slots 1-10).
 constexpr uint32_t DEMO_DRIVEHELPPRIM = 5500;
-// The drive summary's backdrop in "pix01.dat", the selection's fifth fixed
-// picture too.
+// The drive summary's backdrop in "pix01.dat": the selection's fifth fixed
+// picture serves (the summary draws it right of its arrows, over its panel).
 constexpr uint32_t DEMO_DRIVEBACKDROP = 164;
 void demo_gameprims(std::map<uint32_t, PrimDesc>& prims);
 // The overlays of a game in the same set, and their panels' picture in "pix01.dat".
