@@ -330,6 +330,10 @@ intptr_t teardown()
 {
     FrontEnd& fe = FE_state;
     VIEW_syncdraw();
+    // A quit from the profile screens finds their scene still built: its
+    // playbooks and holding entries go with the archives they read, before
+    // those close, so that nothing of it outlives the front end.
+    if (FE_sceneflags & FE_SCENEBUILT) FE_scenetear(0);
     FE_freescreenpictures();
     VIEW_cleartransient();
     MEM_flushdeferred();

@@ -5,9 +5,9 @@
 // screen with the editor's prompt, button 2 twice picks the first formation
 // (the defence, left out, picks nothing), and on the field the mouse clicks
 // the editor panel's right arrow of the variant, the left tackle's next one,
-// and its "< PLAYER", the fullback, whose block the keys make a route, and
-// to the tight end, whose slant becomes the deep route (the art drawn anew: a
-// golden frame); the pause key brings the menu back, whose SAVE CURRENT PLAY
+// and its "< PLAYER", the fullback; the keys make his block a route and go
+// on to the tight end, whose slant becomes the deep route (the art drawn
+// anew: a golden frame); the pause key brings the menu back, whose SAVE CURRENT PLAY
 // names the play "SLANT" and saves it in her first slot (the save grid's
 // first place painting its diagram); PRACTICE CURRENT
 // PLAY, a defence's play picked, snaps it and runs it ("EDITPLAY", "PLAY"

@@ -2,11 +2,14 @@
 // whole program on the demo set: EDITprofile pushed over the main menu,
 // "ALICE" saved to her own file, then CREATE PLAY's practice game, which
 // opens on the play-editor menu and, left through EXIT PLAY EDITOR, comes
-// back to her profile options.  And a program started
+// back to her profile options, where the run ends at its frame limit: the
+// program's quit takes the options' scene (its playbooks) down with the front
+// end, so that a later run in this process starts clean.  And a program started
 // with her file in the save folder: it loads her with the file's bytes and
 // leaves the file as it was; pigskin3d itself offers her on CONTROLLERselect.
 #include "devdata/demoset.h"
 #include "frontend/profilescreens.h"
+#include "plays/playbook.h"
 #include "plays/profile.h"
 #include "support/frontend_walk.h"
 #include "support/game_entry.h"
@@ -90,6 +93,8 @@ TEST_F(GameEntry, AProfileIsSavedAndItsPracticeComesBackToItsOptions)
     ASSERT_NE(PROF_current(), nullptr);
     EXPECT_STREQ(PROF_name(PROF_current()), "ALICE");
     EXPECT_EQ(PROF_curteam(), 3);
+    EXPECT_EQ(PLAY_booksactive(), 0) << "the quit on her options left their playbooks";
+    EXPECT_EQ(FE_sceneflags & FE_SCENEBUILT, 0) << "the quit on her options left their scene built";
 }
 
 TEST_F(GameEntry, TheStartUpLoadsAProfileFileWithItsBytes)
