@@ -408,7 +408,9 @@ TEST_F(WholeStatScreens, ScoutingRatesBothSidesAndOffersTheSeasonViews)
 {
     playweeks(2);
     loadhelmets();
-    SCOUT_setteams(0, 1);
+    // Two teams the demo helmets draw, so that the golden shows both places.
+    constexpr uint16_t AWAY = 3, HOME = 19;
+    SCOUT_setteams(AWAY, HOME);
     open(SCOUT_open, &FE_scoutingscreen);
     EXPECT_EQ(table()->rows, 8);
     EXPECT_EQ(cell(0, 0), "QUARTERBACK");
@@ -417,9 +419,9 @@ TEST_F(WholeStatScreens, ScoutingRatesBothSidesAndOffersTheSeasonViews)
     golden("scouting_report");
     PrmPictureTable* objects = SCREEN_objects();
     ASSERT_NE(objects, nullptr);
-    EXPECT_EQ(objects->pictures[FE_SCOUTHELMETS[0]], FE_teamhelmet(0)) << "the away team's helmet";
-    EXPECT_EQ(objects->pictures[FE_SCOUTHELMETS[1]], FE_teamhelmet(1)) << "the home team's";
-    EXPECT_NE(FE_teamhelmet(0), nullptr);
+    EXPECT_EQ(objects->pictures[FE_SCOUTHELMETS[0]], FE_teamhelmet(AWAY)) << "the away team's helmet";
+    EXPECT_EQ(objects->pictures[FE_SCOUTHELMETS[1]], FE_teamhelmet(HOME)) << "the home team's";
+    EXPECT_NE(FE_teamhelmet(AWAY), nullptr);
     // The option list has the focus: VIEW to STATS shows the QB rows.
     key(CTRL_KEY_RIGHT);
     EXPECT_EQ(table()->rows, 8) << "the quarterback rows";
