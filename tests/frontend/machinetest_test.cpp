@@ -15,10 +15,17 @@ protected:
     void SetUp() override
     {
         kept = FE_usersettings;
+        keptrun = FE_test;
         FE_machinetestreset();
         FE_machinetestapply();
     }
-    void TearDown() override { FE_usersettings = kept; }
+    // An ended test left behind would be reported by the next detail screen
+    // any test opens, in a box nobody answers.
+    void TearDown() override
+    {
+        FE_usersettings = kept;
+        FE_test = keptrun;
+    }
 
     // Feeds measurements of 12 frames until the test ends or the limit; the
     // frames fed.
@@ -36,6 +43,7 @@ protected:
     static std::vector<uint32_t> steady(uint32_t ms) { return std::vector<uint32_t>(FE_TESTFRAMES, ms); }
 
     UserSettings kept;
+    MachineTest keptrun;
 };
 
 constexpr int32_t MEASURE = FE_TESTFRAMES * FE_TESTRATES; // frames of one round of 8 rates
