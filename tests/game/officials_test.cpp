@@ -100,7 +100,7 @@ protected:
     support::RunConfig config;
 };
 
-TEST_F(Officials, EightFiguresTheOfficialsDressedWithRisingNumbers)
+TEST_F(Officials, EightFiguresTheOfficialsDressedWithRisingNumbersTheSidelineOnesInTheirPalette)
 {
     for (uint32_t seed : {1u, 2u, 3u, 99u}) {
         RAND_setseed(seed);
@@ -123,13 +123,10 @@ TEST_F(Officials, EightFiguresTheOfficialsDressedWithRisingNumbers)
     }
     EXPECT_EQ(RULE_official(8), nullptr);
     EXPECT_EQ(RULE_official(-1), nullptr);
-}
 
-// The sideline figures and the penalty flag wear the 16 colours of the
-// in-game archive's palette entry; an entry cut short makes no palette and
-// they keep their create records' slot 0.
-TEST_F(Officials, TheSidelineFiguresAndTheFlagWearTheArchivesPalette)
-{
+    // The sideline figures and the penalty flag wear the 16 colours of the
+    // in-game archive's palette entry; an entry cut short makes no palette
+    // and they keep their create records' slot 0.
     const auto slotof = [](const DisplayObject* figure) {
         return static_cast<const FigureInstance*>(figure->instance)->palette;
     };

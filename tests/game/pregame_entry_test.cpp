@@ -70,9 +70,40 @@ std::vector<std::string> lines(const std::vector<std::string>& log, std::initial
     return out;
 }
 
+// The officials' row as the game start leaves it: sideline figures made
+// and those in the demo entry's palette, and whether the flag shares it.
+struct OfficialsRow {
+    int32_t figures = 0, inpalette = 0;
+    bool flagshares = false;
+};
+OfficialsRow officialsrow;
+
+intptr_t startandlookatofficials(int32_t slots)
+{
+    const intptr_t result = GAME_start(slots);
+    officialsrow = {};
+    int32_t slot = -1;
+    for (int32_t i = OFFICIALS; i < OFFICIALFIGURES; ++i) {
+        const DisplayObject* figure = RULE_official(i)->figure;
+        if (figure == nullptr) continue;
+        ++officialsrow.figures;
+        slot = static_cast<const FigureInstance*>(figure->instance)->palette;
+        officialsrow.inpalette += support::SidelinePalette::holdsdemocolours(slot);
+    }
+    const DisplayObject* flag = RULE_officials.flag;
+    officialsrow.flagshares = flag != nullptr && static_cast<const FigureInstance*>(flag->instance)->palette == slot;
+    return result;
+}
+
 TEST_F(GameEntry, ANewGameRunsFromThePregameThroughTheTossToItsFirstPlay)
 {
-    EXPECT_EQ(startgame(GAMEFRAMES, newgame), 0);
+    EXPECT_EQ(startgame(GAMEFRAMES, newgame, startandlookatofficials), 0);
+    // The start made the officials' four sideline figures (their sprite set
+    // stored for its selector) in the in-game archive entry's palette, and
+    // the penalty flag shares it.
+    EXPECT_EQ(officialsrow.figures, 4);
+    EXPECT_EQ(officialsrow.inpalette, 4);
+    EXPECT_TRUE(officialsrow.flagshares);
     const std::vector<std::string> flow = lines(log, {"GAME START", "TITLE", "INTRO", "TOSS", "KICKOFF", "PLAY 1 "});
     const std::vector<std::string> prefixes = {"GAME START 8 resume 0",
                                                "TITLE EXHIBITION GAME ",
@@ -207,42 +238,6 @@ intptr_t startandwatch(int32_t slots)
     const intptr_t result = GAME_start(slots);
     TASK_add(watchtask, 1, 0);
     return result;
-}
-
-// The officials' row as the game start leaves it: sideline figures made
-// and those in the demo entry's palette, and whether the flag shares it.
-struct OfficialsRow {
-    int32_t figures = 0, inpalette = 0;
-    bool flagshares = false;
-};
-OfficialsRow officialsrow;
-
-intptr_t startandlookatofficials(int32_t slots)
-{
-    const intptr_t result = GAME_start(slots);
-    officialsrow = {};
-    int32_t slot = -1;
-    for (int32_t i = OFFICIALS; i < OFFICIALFIGURES; ++i) {
-        const DisplayObject* figure = RULE_official(i)->figure;
-        if (figure == nullptr) continue;
-        ++officialsrow.figures;
-        slot = static_cast<const FigureInstance*>(figure->instance)->palette;
-        officialsrow.inpalette += support::SidelinePalette::holdsdemocolours(slot);
-    }
-    const DisplayObject* flag = RULE_officials.flag;
-    officialsrow.flagshares = flag != nullptr && static_cast<const FigureInstance*>(flag->instance)->palette == slot;
-    return result;
-}
-
-// The game start makes the officials' four sideline figures (their sprite
-// set stored for its selector) in the palette of the in-game archive's
-// entry, and the penalty flag shares it.
-TEST_F(GameEntry, TheGameStartMakesTheSidelineFiguresAndTheFlagInTheirPalette)
-{
-    EXPECT_EQ(startgame(AGAINFRAMES, newgame, startandlookatofficials), 0);
-    EXPECT_EQ(officialsrow.figures, 4);
-    EXPECT_EQ(officialsrow.inpalette, 4);
-    EXPECT_TRUE(officialsrow.flagshares);
 }
 
 // A seeded game played again in the same process plays the same course:
