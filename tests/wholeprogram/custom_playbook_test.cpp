@@ -3,7 +3,8 @@
 // PLAYBOOKS with a formation, a set and three plays (two dragged with the
 // mouse, one placed with the keys) stored through UPDATE, SET AUDIBLES ->
 // OFFENSE with a play on button 1, and the profile saved to its file.  Then
-// pigskin3d on a fresh demo set with that file in its save folder: the
+// pigskin3d on a fresh demo set with that file in its save folder loads her
+// audibles and custom tables as saved (no repair of them reported); the
 // keyboard's token takes her on the home side, and the first down's
 // play-calling screen offers her formation's set with her three plays only
 // (its PLAYCALL line and a dumped frame of its page).
@@ -191,6 +192,12 @@ TEST_F(GameEntry, ACustomPlaybookAndAudiblesAreStoredInTheProfile)
     EXPECT_EQ(calls[0], "PLAYCALL offence 15 KICK RETURN defence 6 KICK OFF");
     EXPECT_EQ(calls[1], "PLAYCALL offence 1 RUN 1 defence 5 BLITZ 2") << "her set's plays only";
     EXPECT_EQ(support::read_file(placed), bytes) << "the start-up only reads her file";
+    // Its start-up loads the file's profile chunk as it stands and repairs a
+    // loaded profile only with a report: with none, the loaded profile holds
+    // the bytes the first run saved (the file holds them, above), her audibles
+    // (bytes 24-95) and custom tables (2,586-3,859) among them.
+    EXPECT_EQ(run.log.find("PROF_check"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("PROF_load"), std::string::npos) << run.log;
     // The page's first column names the previous, the shown and the next
     // page's play, one line each: with one page of two plays the three lines
     // are the same (the stock set's five plays give three names).

@@ -7,9 +7,10 @@
 // the editor panel's right arrow of the variant, the left tackle's next one,
 // and its "< PLAYER", the fullback; the keys make his block a route and go
 // on to the tight end, whose slant becomes the deep route (the art drawn
-// anew: a golden frame); the pause key brings the menu back, whose SAVE CURRENT PLAY
-// names the play "SLANT" and saves it in her first slot (the save grid's
-// first place painting its diagram); PRACTICE CURRENT
+// anew after each of the three changes: a golden frame each); the pause key
+// brings the menu back, whose SAVE CURRENT PLAY names the play "SLANT" and
+// saves it in her first slot (the save grid's first place painting its
+// diagram); PRACTICE CURRENT
 // PLAY, a defence's play picked, snaps it and runs it ("EDITPLAY", "PLAY"
 // lines); EXIT PLAY EDITOR, YES ends the practice, back on her profile
 // options, and ESC, YES, SAVE PROFILE writes her file.  The second run loads
@@ -45,7 +46,7 @@ using support::WalkKey;
 // Each run's frames (60 a second): its keys' time and a few seconds more.
 constexpr uint32_t EDITORFRAMES = 5400;
 constexpr uint32_t LOADFRAMES = 4200;
-constexpr uint32_t ROUTESSETTLED = 20; // frames the changed routes are shown before the frame is kept
+constexpr uint32_t CHANGESETTLED = 20; // frames a change is shown before the frame is kept
 constexpr uint32_t TIGHTEND = 9, FULLBACK = 10;
 
 // The play the first run saves, written by hand: a full pass play in the
@@ -56,10 +57,20 @@ const uint8_t SLANTPLAY[EDIT_SLOTBYTES] = {0x00, 0xA0, 0, 0xFF, 'S', 'L', 'A', '
 // The record it builds, as each practice of it reports it.
 constexpr const char* SLANTBUILT = "EDITPLAY offence SLANT 8df66dc3\n";
 
-// The field once both receivers' routes have changed, the play's art drawn
-// anew: kept after it has been shown for a while.
-HostFrame routesframe;
-uint32_t routesseen = 0;
+// The field after each change of the play, its art drawn anew: the left
+// tackle's variant, then the fullback's route, then the tight end's, each
+// frame kept once the change has been shown for a while.
+struct PlayChange {
+    const char* golden;
+    uint8_t variant, tightend, fullback; // the left tackle's variant, the two receivers' choices
+    HostFrame frame;
+    uint32_t seen;
+};
+PlayChange playchanges[] = {
+    {"editor_variant", 1, 0, 0, {}, 0},
+    {"editor_route_fullback", 1, 0, 2, {}, 0},
+    {"editor_routes", 1, 1, 2, {}, 0},
+};
 // The edited play as the practice left it (the profile screens free it).
 EditedPlay lastedited;
 
@@ -95,21 +106,24 @@ void expectgoldendiagram(const std::vector<uint8_t>& painting)
     support::expectgoldentext(std::filesystem::path(__FILE__).parent_path() / "golden", SLOTDIAGRAM, rows);
 }
 
-void watchroutes(Task*)
+void watchchanges(Task*)
 {
     const EditedPlay* play = EDIT_practicestate;
     if (play != nullptr) lastedited = *play;
-    const bool changed = play != nullptr && EDIT_isshown() != 0 && play->slot[EDIT_CHOICESAT + TIGHTEND] == 1 &&
-                         play->slot[EDIT_CHOICESAT + FULLBACK] == 2;
-    routesseen = changed ? routesseen + 1 : 0;
-    if (routesseen == ROUTESSETTLED) HOST_framelast(&routesframe);
+    for (PlayChange& change : playchanges) {
+        const bool shown = play != nullptr && EDIT_isshown() != 0 && play->slot[EDIT_VARIANTSAT] == change.variant &&
+                           play->slot[EDIT_CHOICESAT + TIGHTEND] == change.tightend &&
+                           play->slot[EDIT_CHOICESAT + FULLBACK] == change.fullback;
+        change.seen = shown ? change.seen + 1 : 0;
+        if (change.seen == CHANGESETTLED) HOST_framelast(&change.frame);
+    }
 }
 
 // The practice game's start empties the task list: the watch begins after it.
-intptr_t startwatchingroutes(int32_t slots)
+intptr_t startwatchingchanges(int32_t slots)
 {
     const intptr_t result = GAME_start(slots);
-    TASK_add(watchroutes, 1, 0);
+    TASK_add(watchchanges, 1, 0);
     return result;
 }
 
@@ -215,11 +229,11 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile)
     }
     script(walk);
     PROF_resetstore();
-    routesframe = {};
-    routesseen = 0;
+    for (PlayChange& change : playchanges)
+        change.frame = {}, change.seen = 0;
     lastedited = {};
     support::watchslotscreen(SLOTSETTLED);
-    support::gameentrygamestart = startwatchingroutes;
+    support::gameentrygamestart = startwatchingchanges;
     EXPECT_EQ(screen(EDITORFRAMES, &FE_profileoptionsscreen,
                      [] {
                          support::make_profiles({"ALICE"});
@@ -255,9 +269,11 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile)
     EXPECT_EQ(play->slot[EDIT_CHOICESAT + TIGHTEND], 1) << "the tight end's second route";
     EXPECT_EQ(play->slot[EDIT_CHOICESAT + FULLBACK], 2)
         << "the fullback, clicked, his route past the hand-off a pass play skips";
-    support::ScreenShot shot("the field", ROUTESSETTLED);
-    shot.frame = routesframe;
-    support::expectshot(std::filesystem::path(__FILE__).parent_path() / "golden", shot, "editor_routes");
+    for (const PlayChange& change : playchanges) {
+        support::ScreenShot shot("the field", CHANGESETTLED);
+        shot.frame = change.frame;
+        support::expectshot(std::filesystem::path(__FILE__).parent_path() / "golden", shot, change.golden);
+    }
     const std::vector<uint8_t> savegrid = slotdiagram();
     expectgoldendiagram(savegrid);
     // Saved as "SLANT" in her first offensive slot, the edited play's bytes,
