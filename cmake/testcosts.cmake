@@ -1,55 +1,57 @@
 # Each test's time as ctest last measured it in the CI tree, longest first: its COST,
 # so that a fresh tree's ctest starts the longest tests first (scripts/testcosts writes this file).
 set(PIGSKIN_TEST_COSTS
-    game.GameEntry.HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn 170
+    game.GameEntry.HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn 159
     onfield 156
-    game.3of4 141
-    wholeprogram.GameEntry.ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile 98
-    game.4of4 96
-    wholeprogram.SeasonRun.AUsersWeekOneGameIsPlayedOnTheFieldAndBooked 94
-    game.1of4 90
-    game.2of4 89
-    devdata.FrontEndRun.AScriptedWalkKeepsItsChangesAndEndsTheProgram 84
-    wholeprogram.DemoGame.PlaysToTheFinalWhistle 84
-    wholeprogram.FrontEndSound.TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart 81
-    wholeprogram.PauseMenu.TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores 78
-    wholeprogram.PauseMenu.TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox 67
-    platform 66
-    screenwalk.ScreenWalk.MainMenuFilesAndControllerSelection 63
-    wholeprogram.SoftProgramRun.ShowsBothSplashScreensAndReachesTheMainMenu 60
-    game.GameEntry.ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned 58
+    game.3of4 138
+    game.4of4 92
+    game.1of4 91
+    wholeprogram.SeasonRun.AUsersWeekOneGameIsPlayedOnTheFieldAndBooked 89
+    game.2of4 87
+    devdata.FrontEndRun.AScriptedWalkKeepsItsChangesAndEndsTheProgram 82
+    wholeprogram.DemoGame.PlaysToTheFinalWhistle 82
+    wholeprogram.FrontEndSound.TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart 78
+    wholeprogram.GameEntry.ANewPassPlayIsEditedSavedAndPractised 77
+    wholeprogram.PauseMenu.TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores 76
+    wholeprogram.GameEntry.ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile 73
+    platform 67
+    wholeprogram.PauseMenu.TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox 63
+    screenwalk.ScreenWalk.MainMenuFilesAndControllerSelection 62
     wholeprogram.OverlaysRun.EveryPlayHasItsLineAndTheBannersComeInOrder 58
-    wholeprogram.PauseMenu.TheScoringSummaryAfterAScoreShowsItsRow 56
+    game.GameEntry.ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned 57
+    wholeprogram.SoftProgramRun.ShowsBothSplashScreensAndReachesTheMainMenu 57
     wholeprogram.FantasyRun.ALeagueGameIsPlayedOnTheFieldByTheComputerAndBooked 54
-    wholeprogram.SeasonRun.AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame 53
-    wholeprogram.SoftFrontEndRun.TheWalksFirstScreensLookAsInPigskin3d 53
-    wholeprogram.HumanSide.TheHomeSidesSnapWaitsForTheKeyboardAndItsTimeoutKeyIsReported 51
+    wholeprogram.PauseMenu.TheScoringSummaryAfterAScoreShowsItsRow 53
+    wholeprogram.SeasonRun.AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame 52
+    wholeprogram.SoftFrontEndRun.TheWalksFirstScreensLookAsInPigskin3d 51
+    wholeprogram.HumanSide.TheHomeSidesSnapWaitsForTheKeyboardAndItsTimeoutKeyIsReported 50
+    softbuild 49
     frontend 47
-    softbuild 47
-    wholeprogram.HumanSide.KeysTimedByTheGameCallTheKeyboardSidesPlaysTheSameWayEveryRun 44
-    league.2of2 43
+    league.2of2 47
+    wholeprogram.GameEntry.APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord 47
+    wholeprogram.HumanSide.KeysTimedByTheGameCallTheKeyboardSidesPlaysTheSameWayEveryRun 42
     wholeprogram.FantasyRun.AComputerDraftedLeagueIsPlayedToItsFinalAndSaved 41
-    host 34
+    host 35
+    league.1of2 34
     wholeprogram.TournamentRun.AnEightEntryTournamentIsSetUpSavedLoadedAndContinued 34
     sound 33
-    wholeprogram.AudiblesGame.AnAudibleSetInThePauseMenuIsCalledAtTheLine 33
-    wholeprogram.PauseMenu.AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn 33
-    game.GameEntry.ASeasonGamesPostGameMenuOpensTheScoreBoard 32
-    league.1of2 32
-    wholeprogram.HumanSide.AtTheLineTheSnapWaitsForItsKeyAndTheTimeoutKeyStopsTheNextDeadBall 30
-    wholeprogram.PenaltyRun.EveryLevelAt8FlagsAndHurtsAndTheHumanDeclinesOnThePanel 30
-    wholeprogram.SoftMatchupRun.ShowsTheMatchupAndTheGamesLoadingScreenAt800x600LikeTheOtherProgram 30
-    wholeprogram.GameEntry.TheSlotScreenShowsAProfilesSavedPlaysOverThePractice 29
-    wholeprogram.PauseMenu.OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce 29
-    wholeprogram.SoftFrontEndRun.TheWholeWalkGivesTheSameScreensAndKeepsItsChanges 29
-    wholeprogram.GameEntry.ACustomPlaybookAndAudiblesAreStoredInTheProfile 28
-    wholeprogram.SeasonRun.ASavedSeasonIsLoadedResumedAndSavedAgainUnchanged 28
-    scene 27
-    wholeprogram.PlayCallPick.TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns 27
-    raster_filloracle 26
+    wholeprogram.AudiblesGame.AnAudibleSetInThePauseMenuIsCalledAtTheLine 32
+    wholeprogram.PauseMenu.AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn 32
+    game.GameEntry.ASeasonGamesPostGameMenuOpensTheScoreBoard 31
+    wholeprogram.HumanSide.AtTheLineTheSnapWaitsForItsKeyAndTheTimeoutKeyStopsTheNextDeadBall 29
+    wholeprogram.PenaltyRun.EveryLevelAt8FlagsAndHurtsAndTheHumanDeclinesOnThePanel 29
+    wholeprogram.SoftMatchupRun.ShowsTheMatchupAndTheGamesLoadingScreenAt800x600LikeTheOtherProgram 29
+    scene 28
+    wholeprogram.GameEntry.TheSlotScreenShowsAProfilesSavedPlaysOverThePractice 28
+    raster_filloracle 27
+    wholeprogram.GameEntry.ACustomPlaybookAndAudiblesAreStoredInTheProfile 27
+    wholeprogram.PauseMenu.OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce 27
+    wholeprogram.SeasonRun.ASavedSeasonIsLoadedResumedAndSavedAgainUnchanged 27
+    wholeprogram.SoftFrontEndRun.TheWholeWalkGivesTheSameScreensAndKeepsItsChanges 27
+    wholeprogram.PlayCallPick.TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns 26
     wholeprogram.PauseMenu.ATimeoutCalledInTheMenuIsTakenAfterItAndASecondPauseResumes 25
-    wholeprogram.PlayCallRun.EachCallIsReportedAndTheScreenShowsBothSides 24
     wholeprogram.SoftDemoGame.PlaysToTheFinalWhistleAt800x600AsPinned 24
+    wholeprogram.PlayCallRun.EachCallIsReportedAndTheScreenShowsBothSides 23
     wholeprogram.GameEntry.AProfileIsSavedAndItsPracticeComesBackToItsOptions 22
     wholeprogram.PauseMenu.TheCameraViewIsSeenLiveAndEscLeavesThePenaltyLevels 22
     devdata.FrontEndRun.ASeasonFileLoadsAndADamagedCopyIsRefused 20
@@ -57,12 +59,12 @@ set(PIGSKIN_TEST_COSTS
     graphics 17
     wholeprogram.FantasyRun.AUsersFirstRoundEndsOnTheRoundSummary 17
     devdata.ControllerScreensRun.ShowTheirPicturesOnTheDemoSet 16
-    wholeprogram.PlayCallPick.InArcadeTheReceivingSideReturnsTheKickoff 16
     devdata.ReplayRun.AReplayFileAndTheMachineTestPlayThroughTheViewer 15
-    game.GameEntry.APauseLeavesTheHeapAsItFoundIt 14
-    wholeprogram.PlayCallPick.InArcadeTheSidesOpenOnTheirPlayPages 13
+    wholeprogram.PlayCallPick.InArcadeTheReceivingSideReturnsTheKickoff 15
+    game.GameEntry.APauseLeavesTheHeapAsItFoundIt 13
     wholeprogram.TournamentRun.TheFirstBracketGameIsPlayedOnTheFieldAndComesBackToTheTree 13
     wholeprogram.FrontEndSound.TheRecordingLastsTheRunAndTheMenuMoveIsHeard 12
+    wholeprogram.PlayCallPick.InArcadeTheSidesOpenOnTheirPlayPages 12
     checksymbols_test 11
     game.GameEntry.TheReplayViewerRunsTheFieldsTasksEachTick 11
     screenwalk.ScreenWalk.KeyboardConfiguration 11
