@@ -471,7 +471,7 @@ void makebars(Control* control, ListState* list)
 {
     if (!list->prim) return;
     for (uint32_t i = 0; i < UI_LISTBARS; i++) {
-        ScrollBarSpec desc;
+        ScrollBarSetup desc;
         desc.prim = list->prim;
         desc.track = static_cast<int16_t>(UI_LISTBARPRIM + 2 * i);
         desc.thumb = static_cast<int16_t>(desc.track + 1);

@@ -10,7 +10,7 @@ struct DisplayObject;
 struct ScrollBar;
 struct SubPrim;
 struct PrmStringTable;
-struct ScrollBarSpec;
+struct ScrollBarSetup;
 
 // (cursor bar, cursor row or column within the window, user word)
 using ListMoveRoutine = void (*)(DisplayObject* node, int32_t cursor, intptr_t user);
@@ -101,7 +101,7 @@ void UI_listsynccolumns(Control* source, Control* target);
 
 // A slider on row n of a menu: track n + 81, thumb n + 101, the row's arrows
 // n + 41 and n + 61 step the bound value.
-ScrollBar* UI_listscrollbarcreate(Control* menu, int32_t row, const ScrollBarSpec* desc);
+ScrollBar* UI_listscrollbarcreate(Control* menu, int32_t row, const ScrollBarSetup* desc);
 int32_t UI_listscrollbarupdate(ScrollBar* bar);
 void UI_listscrollbardestroy(ScrollBar* bar);
 

@@ -20,7 +20,7 @@
 
 // A slider on a menu row: what its arrows step.
 struct RowSlider {
-    ScrollBarSpec desc;
+    ScrollBarSetup desc;
     ScrollBar* bar;
     RowSlider* next;
 };
@@ -829,7 +829,7 @@ int32_t sliderstep(int32_t reference, int32_t, intptr_t value)
 {
     auto* slider = reinterpret_cast<RowSlider*>(value);
     bool left = reference < UI_ROWARROWRIGHT;
-    ScrollBarSpec& desc = slider->desc;
+    ScrollBarSetup& desc = slider->desc;
     if (!desc.value) return 1;
     int32_t next = *desc.value + (left ? -1 : 1);
     if (next < desc.minimum || next > desc.maximum) return 1;
@@ -841,11 +841,11 @@ int32_t sliderstep(int32_t reference, int32_t, intptr_t value)
 
 } // namespace
 
-ScrollBar* UI_listscrollbarcreate(Control* control, int32_t row, const ScrollBarSpec* desc)
+ScrollBar* UI_listscrollbarcreate(Control* control, int32_t row, const ScrollBarSetup* desc)
 {
     MenuState* menu = stateof(control);
     menu->list.prim = desc->prim;
-    ScrollBarSpec bar = *desc;
+    ScrollBarSetup bar = *desc;
     bar.track = static_cast<int16_t>(row + UI_ROWTRACK);
     bar.thumb = static_cast<int16_t>(row + UI_ROWTHUMB);
     bar.flags |= UI_BARHORIZONTAL;

@@ -168,7 +168,7 @@ void soundenter(void*)
     MENU_createoptionlist(&SOUNDLIST);
     SCREEN_addobject(SPEAKERPICTURE, SPEAKERSLOT, SPEAKERFLAGS);
     for (int32_t row = 0; row < VOLUMEROWS; row++) {
-        ScrollBarSpec bar;
+        ScrollBarSetup bar;
         bar.prim = soundlist.text;
         bar.track = static_cast<int16_t>(FE_BARTRACK + row);
         bar.thumb = static_cast<int16_t>(FE_BARTHUMB + row);

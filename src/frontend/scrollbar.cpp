@@ -198,7 +198,7 @@ void install(ScrollBar* bar, SubPrim* sub, PrimItemRoutine enter, PrimItemRoutin
 
 } // namespace
 
-ScrollBar* UI_scrollbarcreate(const ScrollBarSpec* desc)
+ScrollBar* UI_scrollbarcreate(const ScrollBarSetup* desc)
 {
     if (!desc || !desc->prim) return nullptr;
     PrmInstance* instance = PRM_instance(desc->prim);

@@ -13,7 +13,7 @@ struct SubPrim;
 using ScrollBarRoutine = void (*)(ScrollBar* bar, intptr_t user);
 
 // The creation record a caller fills.
-struct ScrollBarSpec {
+struct ScrollBarSetup {
     DisplayObject* prim = nullptr;
     int16_t track = 0; // sub-prim references
     int16_t thumb = 0;
@@ -55,7 +55,7 @@ struct ScrollBar {
 
 // The bar, or null when its sub-prims are missing.  Every other operation
 // accepts null.
-ScrollBar* UI_scrollbarcreate(const ScrollBarSpec* desc);
+ScrollBar* UI_scrollbarcreate(const ScrollBarSetup* desc);
 int32_t UI_scrollbarupdate(ScrollBar* bar);
 void UI_scrollbardestroy(ScrollBar* bar);
 // Changes the range (a maximum not above the minimum hides the thumb).

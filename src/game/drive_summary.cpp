@@ -167,16 +167,16 @@ void drivebarmoved(ScrollBar*, intptr_t user)
 
 void drivemakebar(DriveSummary* drive)
 {
-    ScrollBarSpec spec;
-    spec.prim = drive->panel;
-    spec.track = BARTRACK;
-    spec.thumb = BARTHUMB;
-    spec.value = &drive->barplay;
-    spec.maximum = static_cast<int16_t>(drive->playcount - 1);
-    spec.flags = UI_BARHORIZONTAL | UI_BARJUMP;
-    spec.routine = drivebarmoved;
-    spec.user = reinterpret_cast<intptr_t>(drive);
-    drive->bar = UI_scrollbarcreate(&spec);
+    ScrollBarSetup setup;
+    setup.prim = drive->panel;
+    setup.track = BARTRACK;
+    setup.thumb = BARTHUMB;
+    setup.value = &drive->barplay;
+    setup.maximum = static_cast<int16_t>(drive->playcount - 1);
+    setup.flags = UI_BARHORIZONTAL | UI_BARJUMP;
+    setup.routine = drivebarmoved;
+    setup.user = reinterpret_cast<intptr_t>(drive);
+    drive->bar = UI_scrollbarcreate(&setup);
 }
 
 // The backdrop from "pix01.dat", which is not open while the field is.

@@ -101,7 +101,7 @@ void createscrollbars()
     for (int32_t bar = 0; bar < 4; ++bar) {
         const int32_t side = bar & 1;
         const bool page = bar >= 2;
-        ScrollBarSpec scroll;
+        ScrollBarSetup scroll;
         scroll.prim = objects.objects[page ? (side == PCALL_OFFENCE ? PCALL_OFFPLAY : PCALL_DEFPLAY)
                                            : (side == PCALL_OFFENCE ? PCALL_OFFFAMILY : PCALL_DEFFAMILY)];
         if (scroll.prim == nullptr) continue;

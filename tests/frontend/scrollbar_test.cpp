@@ -29,7 +29,7 @@ protected:
     }
     ScrollBar* make(int16_t minimum, int16_t maximum, uint16_t flags)
     {
-        ScrollBarSpec desc;
+        ScrollBarSetup desc;
         desc.prim = slider;
         desc.track = 8;
         desc.thumb = 9;
@@ -155,7 +155,7 @@ TEST_F(ScrollBars, TrackClicksStepOrJump)
 
 TEST_F(ScrollBars, MissingSubPrimsGiveNull)
 {
-    ScrollBarSpec desc;
+    ScrollBarSetup desc;
     desc.prim = slider;
     desc.track = 8;
     desc.thumb = 40;
