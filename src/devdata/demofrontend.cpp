@@ -10,6 +10,7 @@
 #include "frontend/ctrlselect.h"
 #include "frontend/feprims.h"
 #include "frontend/files.h"
+#include "frontend/toolkit.h"
 #include "frontend/week.h"
 #include "platform/loadscreen.h"
 
@@ -166,6 +167,8 @@ PrimDesc fileslistprim()
     return demo_controlprim(layout);
 }
 
+constexpr int16_t RECORDSLEFT = 40;
+
 // ALL - TIMErecords' list: four columns of eight rows.
 PrimDesc recordslistprim()
 {
@@ -173,7 +176,7 @@ PrimDesc recordslistprim()
     layout.firstslot = 1;
     layout.rows = FE_RECORDSROWS;
     layout.columns = FE_RECORDSCOLUMNS;
-    layout.left = 40;
+    layout.left = RECORDSLEFT;
     layout.top = 150;
     layout.rowstep = 20;
     layout.columnstep = 150;
@@ -211,6 +214,9 @@ PrimDesc profilelistprim()
     return demo_controlprim(layout);
 }
 
+constexpr int16_t STATSTABLELEFT = 16;
+constexpr int16_t STATSTABLERIGHT = FE_statscolumnx(FE_STATSCOLUMNS - 1) + 44;
+
 // The statistics screens' table: ten rows of nine columns, the first wide,
 // with its arrows.
 PrimDesc statstableprim()
@@ -221,13 +227,13 @@ PrimDesc statstableprim()
         for (uint8_t r = 0; r < FE_STATSROWS; r++)
             stream.slottext(false, 1, FE_statscolumnx(c), static_cast<int16_t>(TOP + STEP * r),
                             static_cast<uint8_t>(FE_STATSTABLEFIRST + c * FE_STATSROWS + r));
-    int16_t right = static_cast<int16_t>(FE_statscolumnx(FE_STATSCOLUMNS - 1) + 40);
+    int16_t right = static_cast<int16_t>(STATSTABLERIGHT - 4);
     int16_t bottom = static_cast<int16_t>(TOP + STEP * FE_STATSROWS);
     stream.subprim(CONTROL_ARROWPRIM, 0, static_cast<int16_t>(right + 4), static_cast<int16_t>(TOP - 2))
         .subprim(CONTROL_ARROWPRIM, 1, static_cast<int16_t>(right + 4), static_cast<int16_t>(bottom - 10))
         .subprim(CONTROL_ARROWPRIM, 2, FE_statscolumnx(1), static_cast<int16_t>(bottom + 4))
         .subprim(CONTROL_ARROWPRIM, 3, static_cast<int16_t>(right - 10), static_cast<int16_t>(bottom + 4));
-    stream.rect(5, {{16, 24, 48}}, 16, static_cast<int16_t>(TOP - 14), static_cast<int16_t>(right + 4),
+    stream.rect(5, {{16, 24, 48}}, STATSTABLELEFT, static_cast<int16_t>(TOP - 14), STATSTABLERIGHT,
                 static_cast<int16_t>(bottom + 2));
     return bare_prim(stream);
 }
@@ -389,13 +395,19 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     // GAMEoptions' popups look like the others.
     if (prims.count(DEMO_POPUPFRAME / 4)) prims[FE_PRIM_POPUPFRAME / 4] = prims[DEMO_POPUPFRAME / 4];
     for (uint16_t bar :
-         {FE_PRIM_CONFIGBAR,        FE_PRIM_FILESBAR,          FE_PRIM_RECORDSBAR,         FE_PRIM_MAINMENUBAR,
-          FE_PRIM_SYSTEMOPTIONSBAR, FE_PRIM_SOUNDOPTIONSBAR,   FE_PRIM_DETAILBAR,          FE_PRIM_GAMEOPTIONSBAR,
-          FE_PRIM_EDITPROFILEBAR,   FE_PRIM_PROFILEOPTIONSBAR, FE_PRIM_PLAYBOOKPROFILEBAR, FE_PRIM_PROFILELISTBAR,
-          FE_PRIM_STATSTABLEBAR,    FE_PRIM_STATSMENUBAR,      FE_PRIM_WEEKMENUBAR,        FE_PRIM_GAMELISTBAR,
-          FE_PRIM_TEAMSCHEDULEBAR,  FE_PRIM_TEAMSELECTBAR,     FE_PRIM_CUSTOMSEASONBAR,    FE_PRIM_PAUSEBOXBAR,
-          FE_PRIM_HALFTIMEBOXBAR,   FE_PRIM_GAMESETTINGSBAR,   FE_PRIM_CAMERASETTINGSBAR,  FE_PRIM_SLOTOPTIONSBAR})
+         {FE_PRIM_CONFIGBAR,         FE_PRIM_FILESBAR,           FE_PRIM_MAINMENUBAR,     FE_PRIM_SYSTEMOPTIONSBAR,
+          FE_PRIM_SOUNDOPTIONSBAR,   FE_PRIM_DETAILBAR,          FE_PRIM_GAMEOPTIONSBAR,  FE_PRIM_EDITPROFILEBAR,
+          FE_PRIM_PROFILEOPTIONSBAR, FE_PRIM_PLAYBOOKPROFILEBAR, FE_PRIM_PROFILELISTBAR,  FE_PRIM_STATSMENUBAR,
+          FE_PRIM_WEEKMENUBAR,       FE_PRIM_GAMELISTBAR,        FE_PRIM_TEAMSCHEDULEBAR, FE_PRIM_TEAMSELECTBAR,
+          FE_PRIM_CUSTOMSEASONBAR,   FE_PRIM_PAUSEBOXBAR,        FE_PRIM_HALFTIMEBOXBAR,  FE_PRIM_GAMESETTINGSBAR,
+          FE_PRIM_CAMERASETTINGSBAR, FE_PRIM_SLOTOPTIONSBAR})
         prims[bar / 4] = demo_cursorbarprim(1, -1);
+    // The records' and statistics tables' bars are placed MENU_ROWOFFSET above
+    // the top of the cursor row's text: they reach down over it and across
+    // the table.
+    constexpr int16_t ROWBARTOP = MENU_ROWOFFSET - 5;
+    prims[FE_PRIM_RECORDSBAR / 4] = demo_cursorbarprim(1, ROWBARTOP, RECORDSLEFT - 4, 620);
+    prims[FE_PRIM_STATSTABLEBAR / 4] = demo_cursorbarprim(1, ROWBARTOP, STATSTABLELEFT, STATSTABLERIGHT);
 }
 
 std::vector<uint8_t> demo_helmets()

@@ -169,11 +169,11 @@ void demo_controlaltprims(std::map<uint32_t, PrimDesc>& prims)
     demo_popupaltprims(prims);
 }
 
-PrimDesc demo_cursorbarprim(uint32_t look, int16_t top)
+PrimDesc demo_cursorbarprim(uint32_t look, int16_t top, int16_t left, int16_t right)
 {
     const PrimColour looks[3] = {{200, 160, 40}, {60, 160, 200}, {120, 120, 120}};
     PrimStream stream;
-    stream.rect(5, {looks[(look - 1) % 3]}, -4, top, CONTROL_ROWWIDTH, static_cast<int16_t>(top + 16));
+    stream.rect(5, {looks[(look - 1) % 3]}, left, top, right, static_cast<int16_t>(top + 16));
     return bare_prim(stream);
 }
 

@@ -183,8 +183,9 @@ constexpr int16_t CONTROL_ROWWIDTH = 160;
 constexpr int16_t CONTROL_ARROWSIZE = 10;
 PrimDesc demo_controlprim(const ControlLayout& layout);
 void demo_controlaltprims(std::map<uint32_t, PrimDesc>& prims);
-// A cursor bar a row wide and 16 high from top below its origin, in look 1, 2 or 3.
-PrimDesc demo_cursorbarprim(uint32_t look, int16_t top = -2);
+// A cursor bar 16 high from top below its origin, in look 1, 2 or 3; a row
+// wide unless the bar spans left to right.
+PrimDesc demo_cursorbarprim(uint32_t look, int16_t top = -2, int16_t left = -4, int16_t right = CONTROL_ROWWIDTH);
 // The popups' prims of the front end's set: a popup frame with five entry
 // bands from sub-prim 21 (texts in own slots 1-5, the top edge on sub-prim 0,
 // the bottom edge on 1, marks on 9 and 13), a popup highlight, the

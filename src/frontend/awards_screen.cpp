@@ -114,8 +114,16 @@ void open(bool mvp)
     for (const char*& text : aw.menutexts)
         text = nullptr;
     aw.menustrings = {FE_MENUSLOTS, aw.menutexts};
-    aw.menuspec = {UI_MENUSOUNDS,    0, nullptr,  0,       FE_FIRSTSLOT, FE_secondslot(FE_STATSMENUROWS),
-                   FE_STATSMENUROWS, 1, &aw.item, &aw.item};
+    aw.menuspec = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,
+                   0,
+                   nullptr,
+                   0,
+                   FE_FIRSTSLOT,
+                   FE_secondslot(FE_STATSMENUROWS),
+                   FE_STATSMENUROWS,
+                   1,
+                   &aw.item,
+                   &aw.item};
     OptionListSpec shape = {&aw.options,       &aw.menuspec,         &aw.menustrings,
                             FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
                             MENU_SLIDENONE};

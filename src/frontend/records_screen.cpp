@@ -38,7 +38,6 @@ void cell(int32_t row, void* out, intptr_t, int32_t index)
 const ListDrawRoutine DRAW[COLUMNS] = {cell, cell, cell, cell};
 const uint8_t WIDTHS[COLUMNS] = {CELLCHARS, CELLCHARS, CELLCHARS, CELLCHARS};
 const uint8_t STARTS[COLUMNS] = {FIRSTCELL, FIRSTCELL + ROWS, FIRSTCELL + 2 * ROWS, FIRSTCELL + 3 * ROWS};
-void rowmoved(DisplayObject*, int32_t, intptr_t) {}
 
 // In the front end the holder's card follows the cursor.
 void holdercard()
@@ -73,7 +72,7 @@ void enter(void*)
     layout.widths = WIDTHS;
     layout.cellstarts = STARTS;
     layout.draw = DRAW;
-    layout.rowroutine = rowmoved;
+    layout.rowroutine = MENU_listbarrow;
     layout.cursorstyle = 1;
     layout.arrowset = 0;
     layout.headerslot = UI_NOHEADER;

@@ -146,8 +146,16 @@ void enter(void*)
     for (const char*& text : sc.menutexts)
         text = nullptr;
     sc.menustrings = {FE_MENUSLOTS, sc.menutexts};
-    sc.menuspec = {UI_MENUSOUNDS,    0,     nullptr,  0,           FE_FIRSTSLOT, FE_secondslot(FE_STATSMENUROWS),
-                   FE_STATSMENUROWS, ITEMS, sc.items, &sc.items[0]};
+    sc.menuspec = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,
+                   0,
+                   nullptr,
+                   0,
+                   FE_FIRSTSLOT,
+                   FE_secondslot(FE_STATSMENUROWS),
+                   FE_STATSMENUROWS,
+                   ITEMS,
+                   sc.items,
+                   &sc.items[0]};
     OptionListSpec shape = {&sc.options,       &sc.menuspec,         &sc.menustrings,
                             FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
                             MENU_SLIDENONE};

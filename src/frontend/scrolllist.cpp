@@ -86,6 +86,13 @@ Control* MENU_createscrolllist(const ScrollListSpec* desc, ScrollList* widget)
     return widget->list;
 }
 
+void MENU_listbarrow(DisplayObject* bar, int32_t cursorrow, intptr_t user)
+{
+    const auto* hook = reinterpret_cast<const ScrollListHook*>(user);
+    if (!hook || !hook->widget) return;
+    MENU_placenode(bar, hook->widget->firstslot + cursorrow, hook->widget->text);
+}
+
 void MENU_setlistrows(ScrollList* widget, int32_t rows, int32_t columns)
 {
     if (ListState* list = MENU_liststate(widget)) UI_listsetsize(list, rows, columns);

@@ -171,8 +171,16 @@ void enter(void*)
     for (const char*& text : ps.menutexts)
         text = nullptr;
     ps.menustrings = {FE_MENUSLOTS, ps.menutexts};
-    ps.menuspec = {UI_MENUSOUNDS,    0,     nullptr,  0,           FE_FIRSTSLOT, FE_secondslot(FE_STATSMENUROWS),
-                   FE_STATSMENUROWS, ITEMS, ps.items, &ps.items[0]};
+    ps.menuspec = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,
+                   0,
+                   nullptr,
+                   0,
+                   FE_FIRSTSLOT,
+                   FE_secondslot(FE_STATSMENUROWS),
+                   FE_STATSMENUROWS,
+                   ITEMS,
+                   ps.items,
+                   &ps.items[0]};
     OptionListSpec shape = {&ps.options,       &ps.menuspec,         &ps.menustrings,
                             FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
                             MENU_SLIDENONE};

@@ -36,8 +36,6 @@ void drawcell(int32_t row, void* out, intptr_t user, int32_t column)
 }
 const ListDrawRoutine DRAW[1] = {drawcell};
 
-void rowmoved(DisplayObject*, int32_t, intptr_t) {}
-
 int32_t atleastone(int32_t n)
 {
     return n < 1 ? 1 : n;
@@ -45,7 +43,8 @@ int32_t atleastone(int32_t n)
 
 } // namespace
 
-Control* STATS_tablecreate(StatTable* table, StatCellRoutine cell, int32_t rows, int32_t columns, int32_t frozen)
+Control* STATS_tablecreate(StatTable* table, StatCellRoutine cell, int32_t rows, int32_t columns, int32_t frozen,
+                           bool cursorbar)
 {
     table->list = {};
     table->cell = cell;
@@ -67,7 +66,7 @@ Control* STATS_tablecreate(StatTable* table, StatCellRoutine cell, int32_t rows,
     shape.widths = LAYOUT.widths;
     shape.cellstarts = LAYOUT.starts;
     shape.draw = DRAW;
-    shape.rowroutine = rowmoved;
+    shape.rowroutine = cursorbar ? MENU_listbarrow : nullptr;
     shape.cursorstyle = 1;
     shape.arrowset = 0;
     shape.headerslot = UI_NOHEADER;

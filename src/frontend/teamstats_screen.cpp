@@ -111,11 +111,16 @@ void enter(void*)
     for (const char*& text : ts.menutexts)
         text = nullptr;
     ts.menustrings = {FE_MENUSLOTS, ts.menutexts};
-    ts.menuspec = {UI_MENUSOUNDS,    0,
-                   nullptr,          0,
-                   FE_FIRSTSLOT,     FE_secondslot(FE_STATSMENUROWS),
-                   FE_STATSMENUROWS, ITEMS,
-                   ts.items,         &ts.items[ITEMCATEGORY]};
+    ts.menuspec = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,
+                   0,
+                   nullptr,
+                   0,
+                   FE_FIRSTSLOT,
+                   FE_secondslot(FE_STATSMENUROWS),
+                   FE_STATSMENUROWS,
+                   ITEMS,
+                   ts.items,
+                   &ts.items[ITEMCATEGORY]};
     OptionListSpec shape = {&ts.options,       &ts.menuspec,         &ts.menustrings,
                             FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
                             MENU_SLIDENONE};

@@ -134,6 +134,9 @@ void MENU_listcursoroff(ScrollList* widget);
 void MENU_freescrolllist(ScrollList* widget);
 void MENU_listshowcolumn(ScrollList* widget, int32_t column);
 ListState* MENU_liststate(const ScrollList* widget);
+// A row routine for scroll lists whose cursor bar marks the cursor row: the
+// bar goes to the row's first string (MENU_placenode).
+void MENU_listbarrow(DisplayObject* bar, int32_t cursorrow, intptr_t user);
 
 // ---- event filters ----------------------------------------------------------------------------
 

@@ -34,7 +34,7 @@ void enter(void*)
         MSG_teamname(side, name, sizeof name);
         STATS_cardset(&gs.card, FE_STATSCARDHEADER + 1 + side, name);
     }
-    STATS_tablecreate(&gs.table, cell, STAT_GAMEROWS, 3, 3);
+    STATS_tablecreate(&gs.table, cell, STAT_GAMEROWS, 3, 3, false);
 }
 
 int32_t run(void*, Control*, int32_t event)
