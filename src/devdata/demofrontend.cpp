@@ -43,6 +43,7 @@ std::vector<uint8_t> smallpicture(int32_t w, int32_t h, const std::string& word,
 }
 
 constexpr int16_t MENUSPOTRISE = 12;
+constexpr int16_t MENUCOLUMNSTEP = 200;
 
 // A menu of rows x columns at (left, top), with the row sliders when asked.
 PrimDesc menuprim(uint8_t rows, uint8_t columns, int16_t left, int16_t top, bool sliders)
@@ -54,7 +55,7 @@ PrimDesc menuprim(uint8_t rows, uint8_t columns, int16_t left, int16_t top, bool
     layout.left = left;
     layout.top = top;
     layout.rowstep = MENUROWSTEP;
-    layout.columnstep = 200;
+    layout.columnstep = MENUCOLUMNSTEP;
     layout.width = 160;
     layout.rowspots = true;
     // A text hangs above its position (its bottom is there): the row's hot
@@ -397,10 +398,10 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     for (uint16_t bar :
          {FE_PRIM_CONFIGBAR,         FE_PRIM_FILESBAR,           FE_PRIM_MAINMENUBAR,     FE_PRIM_SYSTEMOPTIONSBAR,
           FE_PRIM_SOUNDOPTIONSBAR,   FE_PRIM_DETAILBAR,          FE_PRIM_GAMEOPTIONSBAR,  FE_PRIM_EDITPROFILEBAR,
-          FE_PRIM_PROFILEOPTIONSBAR, FE_PRIM_PLAYBOOKPROFILEBAR, FE_PRIM_PROFILELISTBAR,  FE_PRIM_STATSMENUBAR,
-          FE_PRIM_WEEKMENUBAR,       FE_PRIM_GAMELISTBAR,        FE_PRIM_TEAMSCHEDULEBAR, FE_PRIM_TEAMSELECTBAR,
-          FE_PRIM_CUSTOMSEASONBAR,   FE_PRIM_PAUSEBOXBAR,        FE_PRIM_HALFTIMEBOXBAR,  FE_PRIM_GAMESETTINGSBAR,
-          FE_PRIM_CAMERASETTINGSBAR, FE_PRIM_SLOTOPTIONSBAR})
+          FE_PRIM_PROFILEOPTIONSBAR, FE_PRIM_PLAYBOOKPROFILEBAR, FE_PRIM_PROFILELISTBAR,  FE_PRIM_WEEKMENUBAR,
+          FE_PRIM_GAMELISTBAR,       FE_PRIM_TEAMSCHEDULEBAR,    FE_PRIM_TEAMSELECTBAR,   FE_PRIM_CUSTOMSEASONBAR,
+          FE_PRIM_PAUSEBOXBAR,       FE_PRIM_HALFTIMEBOXBAR,     FE_PRIM_GAMESETTINGSBAR, FE_PRIM_CAMERASETTINGSBAR,
+          FE_PRIM_SLOTOPTIONSBAR})
         prims[bar / 4] = demo_cursorbarprim(1, -1);
     // The records' and statistics tables' bars are placed MENU_ROWOFFSET above
     // the top of the cursor row's text: they reach down over it and across
@@ -408,6 +409,9 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     constexpr int16_t ROWBARTOP = MENU_ROWOFFSET - 5;
     prims[FE_PRIM_RECORDSBAR / 4] = demo_cursorbarprim(1, ROWBARTOP, RECORDSLEFT - 4, 620);
     prims[FE_PRIM_STATSTABLEBAR / 4] = demo_cursorbarprim(1, ROWBARTOP, STATSTABLELEFT, STATSTABLERIGHT);
+    // The statistics menus' choices stand in their second column: the bar
+    // reaches over both.
+    prims[FE_PRIM_STATSMENUBAR / 4] = demo_cursorbarprim(1, -1, -4, MENUCOLUMNSTEP + CONTROL_ROWWIDTH);
 }
 
 std::vector<uint8_t> demo_helmets()

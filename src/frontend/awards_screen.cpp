@@ -127,6 +127,9 @@ void open(bool mvp)
     OptionListSpec shape = {&aw.options,       &aw.menuspec,         &aw.menustrings,
                             FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
                             MENU_SLIDENONE};
+    // Without weeks there is no option list: none may be left from a screen
+    // that was torn down without leaving.
+    aw.options = {};
     if (aw.count > 0) MENU_createoptionlist(&shape);
     STATS_cardcreate(&aw.card);
     if (mvp)

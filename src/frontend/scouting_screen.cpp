@@ -139,6 +139,9 @@ void enter(void*)
     for (int32_t side = 0; side < SIDES; side++)
         MENU_setteamicon(sc.teams[side], static_cast<int32_t>(FE_SCOUTHELMETS[side]));
     ratings(1);
+    // No option list outside a season: none may be left from a screen that
+    // was torn down without leaving.
+    sc.options = {};
     if (!sc.season) return;
     sc.viewset = {2, 0, VIEWS};
     sc.items[0] = {"VIEW", UI_ITEMCHOICE, UI_ITEMNOCALL, &sc.viewset, nullptr};

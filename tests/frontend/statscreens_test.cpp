@@ -23,6 +23,7 @@
 #include "host/framesink.h"
 #include "input/keymap.h"
 #include "league/quicksim.h"
+#include "league/record.h"
 #include "league/roster.h"
 #include "league/season.h"
 #include "league/seasonint.h"
@@ -114,17 +115,19 @@ protected:
         ASSERT_EQ(SCREEN_current(), screen);
         steps(2);
     }
-    // The statistics table's list, the cell text of a window row and column.
-    static ListState* table()
+    // The list whose string table has that many slots; the statistics
+    // table's list; the cell text of a window row and column.
+    static ListState* listof(uint32_t slots)
     {
         if (!UI_manager) return nullptr;
         for (Control* c = UI_manager->controls; c; c = c->next) {
             if (c->type != UI_LIST) continue;
             auto* list = static_cast<ListState*>(c->data);
-            if (list->strings && list->strings->count == FE_STATSTABLESLOTS) return list;
+            if (list->strings && list->strings->count == slots) return list;
         }
         return nullptr;
     }
+    static ListState* table() { return listof(FE_STATSTABLESLOTS); }
     static std::string cell(int32_t row, int32_t column)
     {
         ListState* list = table();
@@ -254,6 +257,78 @@ TEST_F(WholeStatScreens, PlayerStatsRankTheLeagueAndFollowTheChoices)
     EXPECT_EQ(objects->pictures[FE_FOICONENTRY], nullptr);
     for (uint32_t k = 0; k < FE_STATSTITLES; k++)
         EXPECT_EQ(objects->pictures[FE_STATSTITLESLOT + k + 1], nullptr) << "title picture " << k << " released";
+}
+
+// The cursor bar of the statistics table and of the records' list stands
+// MENU_ROWOFFSET above the cursor row's text and follows the row down (on
+// PLAYERstats once TAB has given the table the focus).
+TEST_F(WholeStatScreens, TheCursorBarFollowsTheCursorRow)
+{
+    playweeks(3);
+    RECORD_resetalltime();
+    struct Case {
+        void (*opener)();
+        const ScreenDescriptor* screen;
+        uint32_t slots;
+        bool tab;
+    };
+    const Case cases[] = {
+        {FE_standingsopen, &FE_standingsscreen, FE_STATSTABLESLOTS, false},
+        {FE_playerstatsopen, &FE_playerstatsscreen, FE_STATSTABLESLOTS, true},
+        {[] { FE_recordsopen(0); }, &FE_recordsscreen, FE_RECORDSROWS * FE_RECORDSCOLUMNS, false},
+    };
+    for (const Case& c : cases) {
+        open(c.opener, c.screen);
+        if (c.tab) key(CTRL_KEY_TAB);
+        for (int32_t row = 0; row < 3; row++) {
+            ListState* list = listof(c.slots);
+            ASSERT_NE(list, nullptr) << c.screen->title;
+            ASSERT_NE(list->cursorbar, nullptr) << c.screen->title;
+            ASSERT_EQ(list->firstrow + list->cursorrow, row) << c.screen->title;
+            EXPECT_TRUE(list->cursorbar->flags & OBJ_VISIBLE) << c.screen->title << " row " << row;
+            int32_t text[2] = {};
+            ASSERT_EQ(prmLStringGetPosition(list->prim, list->cellstarts[0] + list->cursorrow, text), 0);
+            EXPECT_EQ(list->cursorbar->y, text[1] - MENU_ROWOFFSET) << c.screen->title << " row " << row;
+            key(CTRL_KEY_DOWN);
+        }
+        back();
+    }
+}
+
+// The statistics screens' option lists show each item's current choice in
+// the column beside its label (an item without choices leaves it blank).
+TEST_F(StatScreens, TheOptionListsShowEachChoiceBesideItsLabel)
+{
+    SEAS_record[SEAS_WEEKAT] = 3; // the awards have weeks to choose
+    struct Case {
+        void (*opener)();
+        const ScreenDescriptor* screen;
+        std::vector<std::string> shown; // on entry
+    };
+    const Case cases[] = {
+        {FE_playerstatsopen, &FE_playerstatsscreen, {"PGL", "PASSING", "QB RTG"}},
+        {SCOUT_open, &FE_scoutingscreen, {"RATINGS", "TEAM"}},
+        {FE_teamstatsopen, &FE_teamstatsscreen, {"PGL", "", ""}},
+        {FE_awardsopen, &FE_awardsscreen, {}},
+    };
+    for (const Case& c : cases) {
+        open(c.opener, c.screen);
+        MenuState* menu = nullptr;
+        for (Control* control = UI_manager->controls; control && !menu; control = control->next)
+            if (control->type == UI_MENU) menu = static_cast<MenuState*>(control->data);
+        ASSERT_NE(menu, nullptr) << c.screen->title;
+        ASSERT_EQ(menu->list.columns, 2) << c.screen->title;
+        std::vector<std::string> shown;
+        for (int32_t row = 0; row < menu->count; row++) {
+            const MenuItem& item = menu->menuspec->items[row];
+            const char* text = menu->list.strings->texts[menu->columnstarts[1] + row - 1];
+            std::string want = item.choices ? item.choices->entries[item.choices->current].text : "";
+            EXPECT_EQ(text ? text : "", want) << c.screen->title << " row " << row;
+            shown.push_back(text ? text : "");
+        }
+        if (!c.shown.empty()) EXPECT_EQ(shown, c.shown) << c.screen->title;
+        back();
+    }
 }
 
 TEST_F(StatScreens, PlayerStatsBeforeAnyGameShowTheEmptyList)
