@@ -154,8 +154,16 @@ void enter(void*)
     for (const char*& text : ss.menutexts)
         text = nullptr;
     ss.menustrings = {FE_MENUSLOTS, ss.menutexts};
-    ss.menuspec = {UI_MENUSOUNDS,    0,     nullptr,  0,           FE_FIRSTSLOT, FE_secondslot(FE_STATSMENUROWS),
-                   FE_STATSMENUROWS, ITEMS, ss.items, &ss.items[0]};
+    ss.menuspec = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,
+                   0,
+                   nullptr,
+                   0,
+                   FE_FIRSTSLOT,
+                   FE_secondslot(FE_STATSMENUROWS),
+                   FE_STATSMENUROWS,
+                   ITEMS,
+                   ss.items,
+                   &ss.items[0]};
     OptionListSpec shape = {&ss.options,       &ss.menuspec,         &ss.menustrings,
                             FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
                             MENU_SLIDENONE};

@@ -82,8 +82,16 @@ void enter(void*)
     for (const char*& text : ds.texts)
         text = nullptr;
     ds.strings = {FE_MENUSLOTS, ds.texts};
-    ds.shape = {UI_MENUSOUNDS,    0, nullptr,  0,       FE_FIRSTSLOT, FE_secondslot(FE_STATSMENUROWS),
-                FE_STATSMENUROWS, 1, &ds.item, &ds.item};
+    ds.shape = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,
+                0,
+                nullptr,
+                0,
+                FE_FIRSTSLOT,
+                FE_secondslot(FE_STATSMENUROWS),
+                FE_STATSMENUROWS,
+                1,
+                &ds.item,
+                &ds.item};
     OptionListSpec shape = {
         &ds.options,   &ds.shape, &ds.strings, FE_PRIM_STATSMENU, FE_PRIM_STATSMENUBAR, {FE_PRIM_MENUPOPUP, -1},
         MENU_SLIDENONE};

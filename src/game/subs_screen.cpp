@@ -88,8 +88,8 @@ void enter(void*)
     sm.strings = {FE_MENUSLOTS, sm.texts};
     mode.current = SUBS_isauto(SUBS_side()) ? AUTO : MANUAL;
     sm.enabled[0] = 1;
-    sm.shape = {UI_MENUSOUNDS, 0,     nullptr, 0,        FE_FIRSTSLOT, FE_secondslot(FE_GAMESETTINGSROWS),
-                ITEMS,         ITEMS, items,   &items[0]};
+    sm.shape = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,  0,     nullptr, 0,     FE_FIRSTSLOT,
+                FE_secondslot(FE_GAMESETTINGSROWS), ITEMS, ITEMS,   items, &items[0]};
     OptionListSpec shape = {&sm.options,
                             &sm.shape,
                             &sm.strings,

@@ -33,6 +33,7 @@
 #include "platform/mode.h"
 #include "platform/rand.h"
 #include "support/golden.h"
+#include "support/menu_columns.h"
 #include "support/trace.h"
 
 #include <cstring>
@@ -313,20 +314,12 @@ TEST_F(StatScreens, TheOptionListsShowEachChoiceBesideItsLabel)
     };
     for (const Case& c : cases) {
         open(c.opener, c.screen);
-        MenuState* menu = nullptr;
-        for (Control* control = UI_manager->controls; control && !menu; control = control->next)
-            if (control->type == UI_MENU) menu = static_cast<MenuState*>(control->data);
+        const MenuState* menu = support::shownmenu();
         ASSERT_NE(menu, nullptr) << c.screen->title;
-        ASSERT_EQ(menu->list.columns, 2) << c.screen->title;
-        std::vector<std::string> shown;
-        for (int32_t row = 0; row < menu->count; row++) {
-            const MenuItem& item = menu->menuspec->items[row];
-            const char* text = menu->list.strings->texts[menu->columnstarts[1] + row - 1];
-            std::string want = item.choices ? item.choices->entries[item.choices->current].text : "";
-            EXPECT_EQ(text ? text : "", want) << c.screen->title << " row " << row;
-            shown.push_back(text ? text : "");
-        }
-        if (!c.shown.empty()) EXPECT_EQ(shown, c.shown) << c.screen->title;
+        const support::MenuColumns look = support::menucolumns(menu);
+        ASSERT_EQ(look.columns, 2) << c.screen->title;
+        EXPECT_EQ(look.shown, look.choices) << c.screen->title;
+        if (!c.shown.empty()) EXPECT_EQ(look.shown, c.shown) << c.screen->title;
         back();
     }
 }

@@ -29,6 +29,7 @@
 #include "platform/task.h"
 #include "scene/frame.h"
 #include "support/game_entry.h"
+#include "support/menu_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,14 @@ TEST_F(GameEntry, TheLastSecondsEndInTheFinalBoxAndThePostGameMenu)
         at += 1500;
     }
     script(keys);
-    EXPECT_EQ(resume(1300, lastseconds(20), support::gameentrykeyboardhome), 0);
+    // STATS' option list, watched once the game has begun.
+    static std::vector<support::MenuWatch> menus;
+    menus = {{"STATS"}};
+    {
+        support::OnBallMade watching([] { support::menuwatch(&menus); });
+        EXPECT_EQ(resume(1300, lastseconds(20), support::gameentrykeyboardhome), 0);
+    }
+    support::menuwatches = nullptr;
     std::string plays;
     for (const std::string& line : log)
         if (line.rfind("PLAY", 0) == 0 || line.rfind("GAME ", 0) == 0 || line.rfind("PBP ", 0) == 0 ||
@@ -134,6 +142,15 @@ TEST_F(GameEntry, TheLastSecondsEndInTheFinalBoxAndThePostGameMenu)
               (std::vector<std::string>{"POSTGAMEanalysis", "GAMEstats", "POSTGAMEanalysis", "STATS",
                                         "POSTGAMEanalysis", "MAINmenu"}));
     EXPECT_EQ(PAUSE_state.menuup, 0);
+    // STATS draws its team, category and sort choices beside their blank labels.
+    ASSERT_EQ(menus[0].looks.size(), 1u);
+    const support::MenuColumns& look = menus[0].looks[0];
+    EXPECT_EQ(look.columns, 2);
+    EXPECT_EQ(look.shown, look.choices);
+    ASSERT_EQ(look.shown.size(), 3u);
+    EXPECT_NE(look.shown[0], "") << "the pausing side's team";
+    EXPECT_EQ(look.shown[1], "PASSING");
+    EXPECT_EQ(look.shown[2], "PASS COMP");
 }
 
 TEST_F(GameEntry, ASeasonGamesPostGameMenuOpensTheScoreBoard)

@@ -2,11 +2,14 @@
 // the main menu as the profile screens open it: the first item switches
 // between AUTO and MANUAL, only MANUAL opens the other items, GLOBAL
 // OFFENSE and OFFENSE open their screens and come back, and AUTO closes the
-// items again.
+// items again.  The option lists draw each item's choice beside its label
+// (SUBSTITUTIONS' mode, GLOBALoffense's position); the formation list, whose
+// groups drop their formations down from the label, has one column.
 #include "game/state.h"
 #include "game/subs.h"
 #include "game/subsint.h"
 #include "support/game_entry.h"
+#include "support/menu_columns.h"
 #include "support/program_walk.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@ const WalkKey KEYS[] = {
     {"LEFT"}, // MANUAL
     {"DOWN"},
     {"RETURN", "GLOBALoffense", 100, support::WALK_SCREENGAP},
+    {"RIGHT"}, // HB
     {"ESCAPE", "SUBSTITUTIONS", 100, support::WALK_SCREENGAP},
     {"DOWN"}, // the menu opens again on its first item
     {"DOWN"},
@@ -34,7 +38,14 @@ const WalkKey KEYS[] = {
 TEST_F(GameEntry, SubstitutionsSwitchToManualAndOpenTheirScreens)
 {
     script(support::walk_script("device keyboard keyboard\n", KEYS, std::size(KEYS)));
-    EXPECT_EQ(screen(FRAMES, &SUBS_screen, [] { GAME_state.lineupsource[0] = 1; }), 0);
+    std::vector<support::MenuWatch> menus = {{"SUBSTITUTIONS"}, {"GLOBALoffense"}, {"OFFENSIVE subs"}};
+    EXPECT_EQ(screen(FRAMES, &SUBS_screen,
+                     [&menus] {
+                         GAME_state.lineupsource[0] = 1;
+                         support::menuwatch(&menus);
+                     }),
+              0);
+    support::menuwatches = nullptr;
     std::vector<std::string> screens;
     for (const std::string& line : log)
         if (line.rfind("SCREEN ", 0) == 0) screens.push_back(line.substr(7, line.find('\n') - 7));
@@ -47,6 +58,31 @@ TEST_F(GameEntry, SubstitutionsSwitchToManualAndOpenTheirScreens)
     EXPECT_EQ(SUBS_itemenabled(0), 1);
     for (int32_t item = 1; item < 6; ++item)
         EXPECT_EQ(SUBS_itemenabled(item), 0) << "AUTO: item " << item;
+
+    struct Case {
+        const char* title;
+        int32_t columns;
+        std::vector<std::vector<std::string>> shown; // the choice column, look by look
+    };
+    const Case cases[] = {
+        {"SUBSTITUTIONS",
+         2,
+         {{"AUTO", "", "", "", "", ""}, {"MANUAL", "", "", "", "", ""}, {"AUTO", "", "", "", "", ""}}},
+        {"GLOBALoffense", 2, {{"QB"}, {"HB"}}},
+        {"OFFENSIVE subs", 1, {{""}}}, // no books in the front end: its blank row
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const support::MenuWatch& watch = menus[i];
+        ASSERT_FALSE(watch.looks.empty()) << c.title << " was not seen";
+        std::vector<std::vector<std::string>> shown;
+        for (const support::MenuColumns& look : watch.looks) {
+            EXPECT_EQ(look.columns, c.columns) << c.title;
+            if (c.columns == 2) EXPECT_EQ(look.shown, look.choices) << c.title;
+            shown.push_back(look.shown);
+        }
+        EXPECT_EQ(shown, c.shown) << c.title;
+    }
 }
 
 } // namespace
