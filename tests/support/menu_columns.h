@@ -1,6 +1,6 @@
 // A screen's option list as the test sees it drawn: the first menu control
-// of the running screen, and for each row the text of the column beside the
-// label and the text the row's current choice reads (blank for an item
+// of the running screen, and for each row its label, the text of the column
+// beside it and the text the row's current choice reads (blank for an item
 // without choices).  During a whole-program run a task on the game thread
 // keeps each look of the watched screens' option lists that differs from
 // the one before.
@@ -21,7 +21,7 @@ namespace support {
 
 struct MenuColumns {
     int32_t columns = 0;
-    std::vector<std::string> shown, choices; // per visible row
+    std::vector<std::string> labels, shown, choices; // per visible row
 
     bool operator==(const MenuColumns&) const = default;
 };
@@ -42,13 +42,14 @@ inline MenuColumns menucolumns(const MenuState* menu)
     MenuColumns look;
     look.columns = menu->list.columns;
     const int32_t rows = std::min<int32_t>(menu->count, menu->menuspec->visiblerows);
-    auto beside = [&](int32_t row) {
-        const char* text = menu->list.strings->texts[menu->columnstarts[1] + row - 1];
+    auto slot = [&](int32_t column, int32_t row) {
+        const char* text = menu->list.strings->texts[menu->columnstarts[column] + row - 1];
         return std::string(text ? text : "");
     };
     for (int32_t row = 0; row < rows; row++) {
         const MenuItem& item = menu->menuspec->items[row];
-        look.shown.push_back(beside(row));
+        look.labels.push_back(slot(0, row));
+        look.shown.push_back(slot(1, row));
         const bool choice = (item.kind & UI_ITEMCHOICE) && item.choices && item.choices->count;
         look.choices.push_back(choice ? item.choices->entries[item.choices->current].text : "");
     }
