@@ -1,8 +1,9 @@
 // The drive summary in the whole program on the demo set: shown over a
-// resumed game's frozen field for a drive of three plays, its arrows seen in
-// the frames it presents, stepped down to the second play with the keyboard,
-// its help held up with F1, left with ESC, the scene given back as it was,
-// and play goes on.
+// resumed game's frozen field for a drive of three plays with the sideline
+// figures hidden, its arrows seen in the frames it presents, stepped down to
+// the second play with the keyboard, its help held up with F1, left with
+// ESC, the scene (the sidelines shown again) given back as it was, and play
+// goes on.
 #include "devdata/demoset.h"
 #include "game/drive.h"
 #include "game/officials.h"
@@ -17,11 +18,13 @@
 #include "platform/app.h"
 #include "platform/task.h"
 #include "scene/hooks.h"
+#include "scene/sceneobj.h"
 #include "scene/view.h"
 #include "support/game_entry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <vector>
@@ -89,6 +92,20 @@ void samplecamera()
 int32_t backdropentry = -1;
 bool archivekept = false;
 
+// The sideline figures and props shown before the summary, while it is
+// up, and after it.
+uint32_t visiblesidelines()
+{
+    uint32_t n = 0;
+    const auto count = [&n](const DisplayObject* o) { n += o != nullptr && (o->flags & OBJ_VISIBLE) != 0 ? 1 : 0; };
+    for (const auto& side : SCENE_sideline.figures)
+        std::for_each(std::begin(side), std::end(side), count);
+    std::for_each(std::begin(SCENE_sideline.props), std::end(SCENE_sideline.props), count);
+    std::for_each(std::begin(SCENE_sideline.moreprops), std::end(SCENE_sideline.moreprops), count);
+    return n;
+}
+std::array<uint32_t, 3> sidelines;
+
 void showdrive(Task* task)
 {
     // Shown over the field the resume has set up: the resume's settle steps
@@ -106,8 +123,10 @@ void showdrive(Task* task)
     PSTAT_pushplay({2, 12, 7, 5});
     PSTAT_pushplay({9, -5, 5, 6});
     scenebefore = scenesnapshot();
+    sidelines[0] = visiblesidelines();
     const ArchiveHandle pictures = PIC_getarchive();
     DriveSummary* drive = DRIVE_build();
+    sidelines[1] = visiblesidelines();
     archivekept = PIC_getarchive() == pictures;
     if (drive->backdrop != nullptr) backdropentry = PIC_instance(drive->backdrop)->entry;
     // Each frame the summary draws runs the main view's camera routine.
@@ -126,6 +145,7 @@ void showdrive(Task* task)
     leftbykey = AppState != APP_QUIT;
     DRIVE_free(drive);
     sceneafter = scenesnapshot();
+    sidelines[2] = visiblesidelines();
 }
 
 TEST_F(GameEntry, TheDriveSummaryStepsThroughThePlaysAndPlayGoesOn)
@@ -155,6 +175,9 @@ TEST_F(GameEntry, TheDriveSummaryStepsThroughThePlaysAndPlayGoesOn)
     ASSERT_GT(firstplayframes, 1u);
     for (int i = 0; i < 2; ++i)
         EXPECT_NEAR(firstcamera[i], settledcamera[i], DRIVE_YARD) << "axis " << i;
+    EXPECT_GT(sidelines[0], 10u) << "the game shows its sidelines";
+    EXPECT_EQ(sidelines[1], 0u) << "the summary hides them";
+    EXPECT_EQ(sidelines[2], sidelines[0]) << "and shows them again";
     ASSERT_FALSE(scenebefore.empty());
     EXPECT_EQ(sceneafter, scenebefore) << "the scene, the mirrored view and the camera are given back";
     EXPECT_EQ(logged("GAME END 1 "), 1u) << "play went on to the run's end";
