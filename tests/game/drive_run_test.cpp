@@ -183,4 +183,60 @@ TEST_F(GameEntry, TheDriveSummaryStepsThroughThePlaysAndPlayGoesOn)
     EXPECT_EQ(logged("GAME END 1 "), 1u) << "play went on to the run's end";
 }
 
+// The drive chart and the scoring ring at the start of a game, once it is
+// running (a task added when its ball is made runs on its first frame): the
+// drive's plays, the scores, and whether a summary has plays to show.
+struct ChartAtStart {
+    int32_t plays = -1, scores = -1;
+    bool summary = true;
+};
+ChartAtStart chartatstart;
+
+void lookatchart(Task* task)
+{
+    TASK_remove(task);
+    chartatstart.plays = PSTAT_driveplays();
+    chartatstart.scores = PSTAT_scorecount();
+    DriveSummary* drive = DRIVE_build();
+    chartatstart.summary = drive != nullptr;
+    DRIVE_free(drive);
+}
+
+// The game a program played before leaves its drive and scores: a saved
+// game resumed after it holds none of them in its image, and starts them
+// empty (it showed the other game's drive in its summary).
+TEST_F(GameEntry, AResumedGameStartsWithoutTheDriveAndScoresOfTheGameBefore)
+{
+    constexpr uint32_t SHORT = 30;
+    script("device keyboard keyboard\n");
+    std::vector<uint8_t> image = devdata::demo_savedgame();
+    image[0] = 1;
+    {
+        // As the first game's plays would leave them.
+        support::OnBallMade played([] {
+            TASK_add(
+                [](Task* task) {
+                    TASK_remove(task);
+                    PSTAT_drive.side = 0;
+                    PSTAT_pushplay({1, 4, 5, 255});
+                    PSTAT_pushplay({7, 30, 9, 1});
+                    PSTAT_driveplay();
+                    PSTAT_scoreevent(SCORE_FIELDGOAL, 30, 9, PSTAT_NOPLAYER);
+                    PSTAT_pushscore();
+                },
+                60, 1);
+        });
+        EXPECT_EQ(resume(SHORT, image), 0);
+    }
+    ASSERT_GT(PSTAT_scorecount(), 0) << "the first game scored";
+    ASSERT_NE(PSTAT_driveplayat(0), nullptr);
+    {
+        support::OnBallMade again([] { TASK_add(lookatchart, 60, 1); });
+        EXPECT_EQ(resume(SHORT, image), 0);
+    }
+    EXPECT_EQ(chartatstart.plays, 0);
+    EXPECT_EQ(chartatstart.scores, 0);
+    EXPECT_FALSE(chartatstart.summary) << "no drive to show";
+}
+
 } // namespace
