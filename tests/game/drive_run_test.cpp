@@ -3,7 +3,8 @@
 // figures hidden, its arrows seen in the frames it presents, stepped down to
 // the second play with the keyboard, its help held up with F1, left with
 // ESC, the scene (the sidelines shown again) given back as it was, and play
-// goes on.
+// goes on; and a resumed game's drive and scores, empty however the game
+// before it in the program left them.
 #include "devdata/demoset.h"
 #include "game/drive.h"
 #include "game/officials.h"
