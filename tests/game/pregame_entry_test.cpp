@@ -10,10 +10,14 @@
 // says why), keeping the rules' invariants; a quit in the toss tears the
 // game down.
 #include "game/cointoss.h"
+#include "game/eventqueue.h"
 #include "game/fieldtext.h"
 #include "game/modes.h"
 #include "game/officials.h"
+#include "game/playbyplay.h"
+#include "game/postplay.h"
 #include "game/pregame.h"
+#include "game/present.h"
 #include "game/recap.h"
 #include "game/rules.h"
 #include "game/state.h"
@@ -21,6 +25,7 @@
 #include "graphics/prm.h"
 #include "host/framesink.h"
 #include "onfield/actor.h"
+#include "onfield/ball.h"
 #include "onfield/records/actor.h"
 #include "platform/app.h"
 #include "platform/rand.h"
@@ -152,11 +157,18 @@ TEST_F(GameEntry, TheSkipButtonGoesStraightToTheKickoffSpotsAndTheToss)
 
 // A quit while the coin toss is up (as a run cut short there by its frame
 // count quits): the game is torn down and its end reported, as a quit in
-// play is, so that none of its players and officials outlives the heap they
-// live in (a later game of the process once read a freed player).
+// play is, so that nothing naming its players, officials and ball (the
+// actor tables, the ball's shadow, the last result, the queued events)
+// outlives the heap they live in: later games and tests of the process read
+// freed players and the ball's shadow.
 void quitintoss(Task*)
 {
-    if (GAME_moderecord.mode == TOSS_frame) AppState = APP_QUIT;
+    if (GAME_moderecord.mode != TOSS_frame) return;
+    // What a play would leave naming the players: its result and an event.
+    MSG_setresult(RESULT_RUN, 3, ACT_lookup(0, 1), ACT_lookup(1, 1));
+    const FieldEvent check = {MSG_injurycheckevent, {2, 5, 0}, 1};
+    MSG_queueevent(&check);
+    AppState = APP_QUIT;
 }
 
 TEST_F(GameEntry, AQuitDuringTheTossTearsTheGameDown)
@@ -171,6 +183,10 @@ TEST_F(GameEntry, AQuitDuringTheTossTearsTheGameDown)
     EXPECT_EQ(logged("GAME END 1 0-0 plays 0 "), 1u) << "the quit came in the toss, before the kick-off";
     EXPECT_EQ(ACT_lookup(0, 0), nullptr);
     EXPECT_EQ(RULE_official(0), nullptr);
+    EXPECT_EQ(BALL_state.shadow, nullptr);
+    EXPECT_EQ(MSG_result.a, nullptr);
+    EXPECT_EQ(MSG_result.d, nullptr);
+    EXPECT_EQ(MSG_eventspending(), 0);
 }
 
 // The officials end the intro on a face-and-wait entry whose animation the
