@@ -28,6 +28,7 @@
 #include "platform/report.h"
 #include "platform/task.h"
 #include "scene/frame.h"
+#include "scene/sceneobj.h"
 #include "scene/view.h"
 #include "scene/vlist.h"
 #include "sound/fx.h"
@@ -122,6 +123,7 @@ void slidepanel(DriveSummary* drive)
         // The bar keeps its track's place on the screen: it goes along.
         UI_scrollbarmove(drive->bar, dx, 0);
     }
+    // The picture stands at its own place plus its object's.
     if (drive->backdrop != nullptr) drive->backdrop->x = drive->panelx;
 }
 
@@ -197,7 +199,9 @@ void drivemakebackdrop(DriveSummary* drive)
         picture.depth = BACKDROPDEPTH;
         picture.x = BACKDROPX;
         picture.y = BACKDROPY;
+        // A picture is made hidden.
         drive->backdrop = OBJ_create(GAME_field.toplayer, PIC_TYPE, &picture);
+        PIC_show(drive->backdrop);
     }
     PIC_closearchive();
     PIC_setarchive(previous);
@@ -244,6 +248,7 @@ DriveSummary* DRIVE_build()
         MEM_free(0, drive);
         return nullptr;
     }
+    SCENE_hidesidelines();
     drive->controlmode = static_cast<uint8_t>(CTRL_slots[0].mode);
     CTRL_setmode(CTRL_MODEMENU);
     REPLAY_savescene();
@@ -317,10 +322,12 @@ void DRIVE_help()
         box = OBJ_create(GAME_field.toplayer, PRM_TYPE, &create);
     }
     APP_report("DRIVE HELP\n");
-    // Up while the help button, or the mouse button that clicked for it, is held.
+    // Up while the help button, or the mouse button that clicked for it, is
+    // held: the buttons are read as they stand, the menus' press-only mask
+    // taking the help button after the tick it went down in.
     const PointerContext* pointer = MOUSE_context();
     while (AppState != APP_QUIT) {
-        CTRL_pollpressed();
+        CTRL_pollraw();
         const bool mouse = pointer != nullptr && (pointer->events & (MOUSE_B1DOWN | MOUSE_B2DOWN)) != 0;
         if ((heldbuttons() & BUTTON_HELP) == 0 && !mouse) break;
         VIEW_renderframe();
@@ -409,4 +416,5 @@ void DRIVE_free(DriveSummary* drive)
         VIEW_setflipped(GAME_mainview);
     if (drive->backdrop != nullptr) OBJ_destroy(GAME_field.toplayer, drive->backdrop);
     MEM_free(0, drive);
+    SCENE_showsidelines();
 }

@@ -169,6 +169,10 @@ void MSG_shutdown()
     const PrmPictureTable* previous = prmSetGlobalPictures(nullptr);
     if (previous != &MSG_picturetable) prmSetGlobalPictures(previous);
     prmSetGlobalStrings(nullptr);
+    // The events left and the last play's result name the game's players,
+    // which go with it.
+    MSG_resetqueue();
+    MSG_setresult(0, 0, nullptr, nullptr);
 }
 
 void MSG_hidelayer()

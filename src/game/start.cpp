@@ -405,7 +405,10 @@ intptr_t GAME_start(int32_t)
         LINEUP_resetplayers(side);
     SCENE_buildsidelines();
     STAT_clearplaylists();
-    if (!resume) PSTAT_reset();
+    // The drive chart and the scoring ring are this game's: a resumed game,
+    // whose image holds none of them, starts them empty too, not with what
+    // a game played before it in the program left.
+    PSTAT_reset();
 
     // Step 23: the lineups and the situation.
     for (int32_t side = 0; side < 2; ++side)

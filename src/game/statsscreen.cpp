@@ -66,14 +66,16 @@ void sortchoices()
     ss.sets[ITEMSORT] = {static_cast<uint8_t>(n < MAXCOLUMNS ? n : MAXCOLUMNS), 0, ss.sorts};
 }
 
-// The two label lines of the visible columns.
+// The two label lines of the visible columns: the table's column c shows
+// its column c + first, whose cells are the category's column c + first - 1
+// (the name comes first).
 void headers()
 {
     const int32_t first = STATS_tablefirstcolumn(&ss.table);
     STATS_cardset(&ss.card, FE_STATSCARDHEADER, "NAME");
     for (int32_t c = 1; c < FE_STATSCOLUMNS; ++c) {
         char label[STATS_LINEBYTES];
-        const int32_t column = first + c - 2;
+        const int32_t column = first + c - 1;
         std::snprintf(label, sizeof label, "%s%s", STATSSCREEN_label(&ss.model, column, 0),
                       STATSSCREEN_label(&ss.model, column, 1));
         STATS_cardset(&ss.card, FE_STATSCARDHEADER + c, label);

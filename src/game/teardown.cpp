@@ -172,12 +172,13 @@ void game_teardown()
     nextmode();
     if (GAME_state.kind == 7) GAME_moderecord.mode = nullptr;
     // The actors and the ball went with the game's heap: the next game must
-    // not find this one's carrier or ball (a game ended before its first
-    // snap would let the ball's last carrier go again).
+    // not find this one's carrier, ball or ball's shadow (a game ended before
+    // its first snap would let the ball's last carrier go again).
     ONF_resetplay();
     INJ_forgetcamera();
     ONF_play.ball = nullptr;
     BALL_state.handholder = nullptr;
+    BALL_state.shadow = nullptr;
     if (GAME_state.kind == GAMEKIND_PRACTICE) {
         if (FE_usersettings.bytes[USET_INJURIES] != 0)
             INJ_enable();

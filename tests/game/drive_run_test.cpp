@@ -1,8 +1,10 @@
 // The drive summary in the whole program on the demo set: shown over a
-// resumed game's frozen field for a drive of three plays, its arrows seen in
-// the frames it presents, stepped down to the second play with the keyboard,
-// its help held up with F1, left with ESC, the scene given back as it was,
-// and play goes on.
+// resumed game's frozen field for a drive of three plays with the sideline
+// figures hidden, its arrows seen in the frames it presents, stepped down to
+// the second play with the keyboard, its help held up with F1, left with
+// ESC, the scene (the sidelines shown again) given back as it was, and play
+// goes on; and a resumed game's drive and scores, empty however the game
+// before it in the program left them.
 #include "devdata/demoset.h"
 #include "game/drive.h"
 #include "game/officials.h"
@@ -17,11 +19,13 @@
 #include "platform/app.h"
 #include "platform/task.h"
 #include "scene/hooks.h"
+#include "scene/sceneobj.h"
 #include "scene/view.h"
 #include "support/game_entry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <vector>
@@ -89,6 +93,20 @@ void samplecamera()
 int32_t backdropentry = -1;
 bool archivekept = false;
 
+// The sideline figures and props shown before the summary, while it is
+// up, and after it.
+uint32_t visiblesidelines()
+{
+    uint32_t n = 0;
+    const auto count = [&n](const DisplayObject* o) { n += o != nullptr && (o->flags & OBJ_VISIBLE) != 0 ? 1 : 0; };
+    for (const auto& side : SCENE_sideline.figures)
+        std::for_each(std::begin(side), std::end(side), count);
+    std::for_each(std::begin(SCENE_sideline.props), std::end(SCENE_sideline.props), count);
+    std::for_each(std::begin(SCENE_sideline.moreprops), std::end(SCENE_sideline.moreprops), count);
+    return n;
+}
+std::array<uint32_t, 3> sidelines;
+
 void showdrive(Task* task)
 {
     // Shown over the field the resume has set up: the resume's settle steps
@@ -106,8 +124,10 @@ void showdrive(Task* task)
     PSTAT_pushplay({2, 12, 7, 5});
     PSTAT_pushplay({9, -5, 5, 6});
     scenebefore = scenesnapshot();
+    sidelines[0] = visiblesidelines();
     const ArchiveHandle pictures = PIC_getarchive();
     DriveSummary* drive = DRIVE_build();
+    sidelines[1] = visiblesidelines();
     archivekept = PIC_getarchive() == pictures;
     if (drive->backdrop != nullptr) backdropentry = PIC_instance(drive->backdrop)->entry;
     // Each frame the summary draws runs the main view's camera routine.
@@ -126,6 +146,7 @@ void showdrive(Task* task)
     leftbykey = AppState != APP_QUIT;
     DRIVE_free(drive);
     sceneafter = scenesnapshot();
+    sidelines[2] = visiblesidelines();
 }
 
 TEST_F(GameEntry, TheDriveSummaryStepsThroughThePlaysAndPlayGoesOn)
@@ -155,9 +176,68 @@ TEST_F(GameEntry, TheDriveSummaryStepsThroughThePlaysAndPlayGoesOn)
     ASSERT_GT(firstplayframes, 1u);
     for (int i = 0; i < 2; ++i)
         EXPECT_NEAR(firstcamera[i], settledcamera[i], DRIVE_YARD) << "axis " << i;
+    EXPECT_GT(sidelines[0], 10u) << "the game shows its sidelines";
+    EXPECT_EQ(sidelines[1], 0u) << "the summary hides them";
+    EXPECT_EQ(sidelines[2], sidelines[0]) << "and shows them again";
     ASSERT_FALSE(scenebefore.empty());
     EXPECT_EQ(sceneafter, scenebefore) << "the scene, the mirrored view and the camera are given back";
     EXPECT_EQ(logged("GAME END 1 "), 1u) << "play went on to the run's end";
+}
+
+// The drive chart and the scoring ring at the start of a game, once it is
+// running (a task added when its ball is made runs on its first frame): the
+// drive's plays, the scores, and whether a summary has plays to show.
+struct ChartAtStart {
+    int32_t plays = -1, scores = -1;
+    bool summary = true;
+};
+ChartAtStart chartatstart;
+
+void lookatchart(Task* task)
+{
+    TASK_remove(task);
+    chartatstart.plays = PSTAT_driveplays();
+    chartatstart.scores = PSTAT_scorecount();
+    DriveSummary* drive = DRIVE_build();
+    chartatstart.summary = drive != nullptr;
+    DRIVE_free(drive);
+}
+
+// The game a program played before leaves its drive and scores: a saved
+// game resumed after it holds none of them in its image, and starts them
+// empty (it showed the other game's drive in its summary).
+TEST_F(GameEntry, AResumedGameStartsWithoutTheDriveAndScoresOfTheGameBefore)
+{
+    constexpr uint32_t SHORT = 30;
+    script("device keyboard keyboard\n");
+    std::vector<uint8_t> image = devdata::demo_savedgame();
+    image[0] = 1;
+    {
+        // As the first game's plays would leave them.
+        support::OnBallMade played([] {
+            TASK_add(
+                [](Task* task) {
+                    TASK_remove(task);
+                    PSTAT_drive.side = 0;
+                    PSTAT_pushplay({1, 4, 5, 255});
+                    PSTAT_pushplay({7, 30, 9, 1});
+                    PSTAT_driveplay();
+                    PSTAT_scoreevent(SCORE_FIELDGOAL, 30, 9, PSTAT_NOPLAYER);
+                    PSTAT_pushscore();
+                },
+                60, 1);
+        });
+        EXPECT_EQ(resume(SHORT, image), 0);
+    }
+    ASSERT_GT(PSTAT_scorecount(), 0) << "the first game scored";
+    ASSERT_NE(PSTAT_driveplayat(0), nullptr);
+    {
+        support::OnBallMade again([] { TASK_add(lookatchart, 60, 1); });
+        EXPECT_EQ(resume(SHORT, image), 0);
+    }
+    EXPECT_EQ(chartatstart.plays, 0);
+    EXPECT_EQ(chartatstart.scores, 0);
+    EXPECT_FALSE(chartatstart.summary) << "no drive to show";
 }
 
 } // namespace

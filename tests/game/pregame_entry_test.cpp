@@ -7,19 +7,27 @@
 // scrimmage; seeded, it shows its title box and toss panel as their goldens
 // do, shows the recap box after its first score and plays to its final
 // whistle as pinned in freshgame_pinned.txt (re-pinned only by a commit that
-// says why), keeping the rules' invariants.
+// says why), keeping the rules' invariants; a quit in the toss tears the
+// game down.
 #include "game/cointoss.h"
+#include "game/eventqueue.h"
 #include "game/fieldtext.h"
 #include "game/modes.h"
 #include "game/officials.h"
+#include "game/playbyplay.h"
+#include "game/postplay.h"
 #include "game/pregame.h"
+#include "game/present.h"
 #include "game/recap.h"
 #include "game/rules.h"
 #include "game/state.h"
 #include "graphics/object.h"
 #include "graphics/prm.h"
 #include "host/framesink.h"
+#include "onfield/actor.h"
+#include "onfield/ball.h"
 #include "onfield/records/actor.h"
+#include "platform/app.h"
 #include "platform/rand.h"
 #include "platform/task.h"
 #include "scene/figure.h"
@@ -145,6 +153,40 @@ TEST_F(GameEntry, TheSkipButtonGoesStraightToTheKickoffSpotsAndTheToss)
     EXPECT_EQ(flow[0], "INTRO skip") << "the skip comes before the first step ends";
     EXPECT_EQ(logged("INTRO step 5 skipped"), 1u);
     EXPECT_EQ(logged("TOSS call "), 1u);
+}
+
+// A quit while the coin toss is up (as a run cut short there by its frame
+// count quits): the game is torn down and its end reported, as a quit in
+// play is, so that nothing naming its players, officials and ball (the
+// actor tables, the ball's shadow, the last result, the queued events)
+// outlives the heap they live in: later games and tests of the process read
+// freed players and the ball's shadow.
+void quitintoss(Task*)
+{
+    if (GAME_moderecord.mode != TOSS_frame) return;
+    // What a play would leave naming the players: its result and an event.
+    MSG_setresult(RESULT_RUN, 3, ACT_lookup(0, 1), ACT_lookup(1, 1));
+    const FieldEvent check = {MSG_injurycheckevent, {2, 5, 0}, 1};
+    MSG_queueevent(&check);
+    AppState = APP_QUIT;
+}
+
+TEST_F(GameEntry, AQuitDuringTheTossTearsTheGameDown)
+{
+    support::write_file(set / "holding.dat", devdata::demo_holding());
+    script("device keyboard keyboard\n3000 keyboard down ESCAPE\n3100 keyboard up ESCAPE\n");
+    {
+        support::OnBallMade quitting([] { TASK_add(quitintoss, 60, 0); });
+        EXPECT_EQ(startgame(SKIPFRAMES, newgame), 0);
+    }
+    EXPECT_EQ(logged("TOSS call "), 0u);
+    EXPECT_EQ(logged("GAME END 1 0-0 plays 0 "), 1u) << "the quit came in the toss, before the kick-off";
+    EXPECT_EQ(ACT_lookup(0, 0), nullptr);
+    EXPECT_EQ(RULE_official(0), nullptr);
+    EXPECT_EQ(BALL_state.shadow, nullptr);
+    EXPECT_EQ(MSG_result.a, nullptr);
+    EXPECT_EQ(MSG_result.d, nullptr);
+    EXPECT_EQ(MSG_eventspending(), 0);
 }
 
 // The officials end the intro on a face-and-wait entry whose animation the

@@ -282,18 +282,22 @@ std::vector<ArrowPatch> arrowpatches(const fs::path& frame)
 // The drive summary's panel in a frame (the demo prim's box, 420-630 x
 // 60-420): the points not of the box's own colour (taken at its right edge,
 // where nothing is written) above the play's lines and in them, and the
-// rows of the play's two lines themselves.
+// rows of the play's two lines themselves; and the same of the mouse strip
+// under the box (420-630 x 424-456, of the box's colour), with its up and
+// down buttons, the scroll bar's thumb and the help and leave spots.
 struct PanelText {
-    uint32_t figurepoints = 0, linepoints = 0;
-    std::vector<uint32_t> lines;
+    uint32_t figurepoints = 0, linepoints = 0, strippoints = 0;
+    std::vector<uint32_t> lines, strip;
 };
 
 PanelText paneltext(const fs::path& frame)
 {
     constexpr uint32_t LEFT = 422, RIGHT = 628, TOP = 62, LINESTOP = 340, BOTTOM = 418;
+    constexpr uint32_t STRIPTOP = 426, STRIPBOTTOM = 454;
     PanelText text;
     support::PpmImage image;
-    if (!support::ppm_read(frame, support::PpmKind::binary, &image) || image.width <= RIGHT || image.height <= BOTTOM)
+    if (!support::ppm_read(frame, support::PpmKind::binary, &image) || image.width <= RIGHT ||
+        image.height <= STRIPBOTTOM)
         return text;
     const uint32_t box = image.rgb[size_t(TOP) * image.width + RIGHT];
     for (uint32_t y = TOP; y < BOTTOM; ++y)
@@ -302,28 +306,70 @@ PanelText paneltext(const fs::path& frame)
             (y < LINESTOP ? text.figurepoints : text.linepoints) += c != box ? 1 : 0;
             if (y >= LINESTOP) text.lines.push_back(c);
         }
+    for (uint32_t y = STRIPTOP; y < STRIPBOTTOM; ++y)
+        for (uint32_t x = LEFT; x < RIGHT; ++x) {
+            const uint32_t c = image.rgb[size_t(y) * image.width + x];
+            text.strippoints += c != box ? 1 : 0;
+            text.strip.push_back(c);
+        }
     return text;
+}
+
+// A framed picture or box in a frame: its outline (left, top, width and
+// height) all of one colour, other than the colour at its inner corner
+// inside a border of that thickness, and the points inside the border that
+// differ from that corner's colour (its writing).
+struct Framed {
+    bool outlined = false;
+    uint32_t written = 0;
+};
+
+Framed framedbox(const fs::path& frame, uint32_t left, uint32_t top, uint32_t width, uint32_t height,
+                 uint32_t border = 1)
+{
+    Framed box;
+    support::PpmImage image;
+    if (!support::ppm_read(frame, support::PpmKind::binary, &image) || image.width < left + width ||
+        image.height < top + height)
+        return box;
+    const auto at = [&](uint32_t x, uint32_t y) { return image.rgb[size_t(y) * image.width + x]; };
+    const uint32_t right = left + width - 1, bottom = top + height - 1;
+    const uint32_t edge = at(left, top), inner = at(left + border, top + border);
+    box.outlined = edge != inner;
+    for (uint32_t x = left; x <= right; ++x)
+        box.outlined = box.outlined && at(x, top) == edge && at(x, bottom) == edge;
+    for (uint32_t y = top; y <= bottom; ++y)
+        box.outlined = box.outlined && at(left, y) == edge && at(right, y) == edge;
+    for (uint32_t y = top + border; y + border <= bottom; ++y)
+        for (uint32_t x = left + border; x + border <= right; ++x)
+            box.written += at(x, y) != inner ? 1 : 0;
+    return box;
 }
 
 TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox)
 {
     // A pause after the home side's third play from scrimmage (the drive's
     // runs to its fourth down); DRIVE SUMMARY is the eighth item.  DOWN, once
-    // the camera has settled on the first play, moves to the second play; ESC
-    // goes back to the box on DRIVE SUMMARY, which RETURN opens again on the
-    // first play; ESC, and SPACEBAR resumes.
+    // the camera has settled on the first play, moves to the second play; F1
+    // held for two seconds shows the help; ESC goes back to the box on DRIVE
+    // SUMMARY, which RETURN opens again on the first play; ESC, and SPACEBAR
+    // resumes.
     constexpr uint32_t AT = 98000;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(7, "DOWN"));
-    keys += press(AT + 6000, "RETURN") + press(AT + 14000, "DOWN") + press(AT + 19000, "ESCAPE") +
-            press(AT + 21000, "RETURN") + press(AT + 24000, "ESCAPE") + press(AT + 26000, "SPACE");
+    keys += press(AT + 6000, "RETURN") + press(AT + 14000, "DOWN");
+    keys += "game " + std::to_string(AT + 18500) + " keyboard down F1\ngame " + std::to_string(AT + 20500) +
+            " keyboard up F1\n";
+    keys += press(AT + 22000, "ESCAPE") + press(AT + 24000, "RETURN") + press(AT + 27000, "ESCAPE") +
+            press(AT + 29000, "SPACE");
     // A seeded game presents one frame a second of its time: the first
     // showing's frames are presented from 445 on, the camera already over
-    // the first play; 450-451 come before DOWN and 455-456 after it.
-    constexpr uint32_t DUMPFROM = 444, DUMPTO = 458, FIRSTSHOWN = 445;
-    constexpr uint32_t BEFOREDOWN[2] = {450, 451}, AFTERDOWN[2] = {455, 456};
+    // the first play; 450-451 come before DOWN, 455-456 after it, and the
+    // help box is up in 457-458.
+    constexpr uint32_t DUMPFROM = 444, DUMPTO = 459, FIRSTSHOWN = 445;
+    constexpr uint32_t BEFOREDOWN[2] = {450, 451}, AFTERDOWN[2] = {455, 456}, HELPUP[2] = {457, 458};
     const fs::path dump = set / "frames";
     const MenuRun run =
-        play(homeside({{2000, AT - 1000}, {AT + 28000, 220000}}, keys), 700, RUNSECONDS, SEED,
+        play(homeside({{2000, AT - 1000}, {AT + 31000, 220000}}, keys), 700, RUNSECONDS, SEED,
              " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(DUMPFROM) +
                  " PIGSKIN_DUMP_TO=" + std::to_string(DUMPTO));
     ASSERT_EQ(run.code, 0);
@@ -336,7 +382,9 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     const size_t one = run.find("DRIVE 1/3 ", first), two = run.find("DRIVE 2/3 ", first);
     EXPECT_LT(one, two) << "one step a play, the first play first";
     EXPECT_LT(two, back);
-    EXPECT_EQ(run.count("DRIVE "), 3u) << "DOWN moved once, and the second showing opened on the first play";
+    EXPECT_EQ(run.count("DRIVE "), 4u) << "DOWN moved once, F1 showed the help once, and the second showing opened "
+                                          "on the first play";
+    EXPECT_EQ(run.count("DRIVE HELP"), 1u);
     EXPECT_NE(run.find("DRIVE 1/", two), std::string::npos) << "the box came back on DRIVE SUMMARY";
     EXPECT_NE(run.find("PLAY ", back), std::string::npos) << "play went on";
 
@@ -406,6 +454,21 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     EXPECT_EQ(after.figurepoints, before.figurepoints) << "the drive's figures stay";
     EXPECT_GT(before.linepoints, 150u) << "the play's description is written under them";
     EXPECT_TRUE(after.lines != before.lines) << "the second play's lines replace the first's";
+    // Under the panel the mouse strip: its buttons, the thumb and the help
+    // and leave spots; the thumb followed DOWN.
+    EXPECT_GT(before.strippoints, 250u) << "the mouse strip is drawn";
+    EXPECT_TRUE(after.strip != before.strip) << "the scroll bar's thumb followed the step";
+    // The backdrop, a framed picture over the panel's top right, from the
+    // first frames on; the help box, its lines written, while F1 is held
+    // only.
+    for (uint32_t frame : {BEFOREDOWN[0], AFTERDOWN[1]})
+        EXPECT_TRUE(framedbox(framepath(frame), 566, 24, 64, 32).outlined) << "frame " << frame;
+    for (uint32_t frame = AFTERDOWN[1]; frame <= DUMPTO; ++frame) {
+        const Framed help = framedbox(framepath(frame), 66, 96, 508, 268, 4);
+        const bool held = frame == HELPUP[0] || frame == HELPUP[1];
+        EXPECT_EQ(help.outlined, held) << "frame " << frame;
+        if (held) EXPECT_GT(help.written, 1000u) << "the help's lines, frame " << frame;
+    }
 }
 
 TEST_F(PauseMenu, TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores)

@@ -4,6 +4,7 @@
 
 #include "frontend/femode.h"
 #include "frontend/frontend.h"
+#include "game/cointoss.h"
 #include "game/modes.h"
 #include "game/setup.h"
 #include "input/ctrl.h"
@@ -44,10 +45,11 @@ void GAME_modeloop()
         if (AppState == APP_BACKTOFRONTEND) GAME_moderecord.mode = GAME_frontend;
     }
     // A quit that came while the game was being set up (the loading screen
-    // shows frames of its own) never reached the game's frame, and one that
-    // came in the "FINAL" wait never reaches the wait's own teardown: the game
-    // ends here as it would have there, before the heap its records live in
-    // goes.
+    // shows frames of its own) never reached the game's frame, one that came
+    // in the coin toss, whose frame does not look for it, neither, and one
+    // that came in the "FINAL" wait never reaches the wait's own teardown:
+    // the game ends here as it would have there, before the heap its records
+    // live in goes.
     const ModeRoutine mode = GAME_moderecord.mode;
-    if (AppState == APP_QUIT && (mode == GAME_frame || mode == GAME_finalmode)) GAME_quit();
+    if (AppState == APP_QUIT && (mode == GAME_frame || mode == TOSS_frame || mode == GAME_finalmode)) GAME_quit();
 }
