@@ -7,8 +7,15 @@
 # them), or, in the libraries both programs share, call into one program's
 # own libraries: batched, they would come into the other program's link with
 # the files it needs, their calls unresolved.
+# Under the sanitizers every inline function a batch uses is compiled and
+# instrumented once per batch: batches of 64 took a tenth less processor time
+# than of 16.  g++'s -O2 of the release check took more with larger batches.
 if(CMAKE_UNITY_BUILD AND NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+    if(PIGSKIN_SANITIZE)
+        set(CMAKE_UNITY_BUILD_BATCH_SIZE 64)
+    else()
+        set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+    endif()
 endif()
 # g++ warns of a type of a file's anonymous namespace used in its structures
 # when the file is included (meant for headers): in a batch every file is.
@@ -98,7 +105,7 @@ set(PIGSKIN_UNITY_SKIP
     tests/softbuild/otable_test.cpp tests/softbuild/pointer_test.cpp tests/softbuild/prmbox_test.cpp
     tests/softbuild/scene_likeness_test.cpp tests/softbuild/scene_players_test.cpp
     tests/softbuild/scene_rig_test.cpp tests/softbuild/sceneflat_test.cpp tests/softbuild/spansetup_test.cpp
-    tests/softbuild/twoend_test.cpp tests/softbuild/unidraw_test.cpp tests/softbuild/unidrawfigure_test.cpp
+    tests/softbuild/text_test.cpp tests/softbuild/twoend_test.cpp tests/softbuild/unidraw_test.cpp tests/softbuild/unidrawfigure_test.cpp
     tests/softbuild/weather_test.cpp tests/sound/engine_pan_test.cpp tests/sound/music_wav_test.cpp
     tests/support/scene_rig.cpp tests/wholeprogram/audibles_game_test.cpp
     tests/wholeprogram/custom_playbook_test.cpp tests/wholeprogram/demogame_test.cpp
