@@ -49,10 +49,9 @@ bool write_demo_set(const std::filesystem::path& dir, std::string* error)
     if (made != nullptr && *made != '\0' && std::filesystem::is_directory(made)) {
         std::error_code failed;
         std::filesystem::create_directories(dir, failed);
-        std::filesystem::copy(made, dir,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing,
-                              failed);
+        std::filesystem::copy(
+            made, dir, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+            failed);
         if (!failed) return true;
     }
     return devdata::demo_write(dir, error);
