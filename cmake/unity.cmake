@@ -7,8 +7,15 @@
 # them), or, in the libraries both programs share, call into one program's
 # own libraries: batched, they would come into the other program's link with
 # the files it needs, their calls unresolved.
+# Under the sanitizers every inline function a batch uses is compiled and
+# instrumented once per batch: batches of 64 took a tenth less processor time
+# than of 16.  g++'s -O2 of the release check took more with larger batches.
 if(CMAKE_UNITY_BUILD AND NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+    if(PIGSKIN_SANITIZE)
+        set(CMAKE_UNITY_BUILD_BATCH_SIZE 64)
+    else()
+        set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+    endif()
 endif()
 # g++ warns of a type of a file's anonymous namespace used in its structures
 # when the file is included (meant for headers): in a batch every file is.
@@ -98,7 +105,7 @@ set(PIGSKIN_UNITY_SKIP
     tests/softbuild/otable_test.cpp tests/softbuild/pointer_test.cpp tests/softbuild/prmbox_test.cpp
     tests/softbuild/scene_likeness_test.cpp tests/softbuild/scene_players_test.cpp
     tests/softbuild/scene_rig_test.cpp tests/softbuild/sceneflat_test.cpp tests/softbuild/spansetup_test.cpp
-    tests/softbuild/twoend_test.cpp tests/softbuild/unidraw_test.cpp tests/softbuild/unidrawfigure_test.cpp
+    tests/softbuild/text_test.cpp tests/softbuild/twoend_test.cpp tests/softbuild/unidraw_test.cpp tests/softbuild/unidrawfigure_test.cpp
     tests/softbuild/weather_test.cpp tests/sound/engine_pan_test.cpp tests/sound/music_wav_test.cpp
     tests/support/scene_rig.cpp tests/wholeprogram/audibles_game_test.cpp
     tests/wholeprogram/custom_playbook_test.cpp tests/wholeprogram/demogame_test.cpp
@@ -156,4 +163,46 @@ function(pigskin_unity_groups target)
             math(EXPR count "${count} + 1")
         endif()
     endforeach()
+endfunction()
+
+# A test program whose cases must run in the order of its files (its shares of
+# cases were checked in that order: GoogleTest gives each share every n-th case
+# in the order the files register them) is batched in that order, by batch
+# files of our own (CMake links its own batches in an order of its choosing):
+# runs of files next to each other, and each file of the list above alone where
+# it stands.  The batch files are the target's sources, in order; the files
+# they include stay in the target as headers.
+function(pigskin_unity_inorder target)
+    get_target_property(sources ${target} SOURCES)
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/inorder/${target})
+    set(batches "")
+    set(text "")
+    set(count 0)
+    foreach(src IN LISTS sources ITEMS END)
+        get_filename_component(path "${src}" ABSOLUTE)
+        # A file of the list, a full batch or the end closes the batch.
+        if(count GREATER 0 AND (src STREQUAL "END" OR path IN_LIST PIGSKIN_UNITY_SKIP
+                                OR count EQUAL CMAKE_UNITY_BUILD_BATCH_SIZE))
+            list(LENGTH batches number)
+            string(LENGTH "${number}" digits)
+            math(EXPR padding "3 - ${digits}")
+            string(SUBSTRING "000" 0 ${padding} zeros) # so that the names sort as the batches
+            set(batch ${folder}/batch_${zeros}${number}.cpp)
+            file(CONFIGURE OUTPUT ${batch} CONTENT "${text}")
+            list(APPEND batches ${batch})
+            set(text "")
+            set(count 0)
+        endif()
+        if(src STREQUAL "END")
+            break()
+        endif()
+        string(APPEND text "#include \"${path}\"\n")
+        math(EXPR count "${count} + 1")
+        if(path IN_LIST PIGSKIN_UNITY_SKIP)
+            set(count ${CMAKE_UNITY_BUILD_BATCH_SIZE}) # a batch of its own
+        endif()
+    endforeach()
+    set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${batches})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
 endfunction()

@@ -24,7 +24,7 @@ TEST(CrashRun, AFaultOnTheGameThreadIsReportedAndNamedInABox)
 {
     fs::path set = support::make_temp_dir("crashrun");
     std::string error;
-    ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+    ASSERT_TRUE(support::write_demo_set(set, &error)) << error;
     fs::create_directories(set / "save");
     // The address sanitizer's own fault handler is left out, so that the
     // program's handler is the one that reports, as in a build without it.

@@ -22,7 +22,7 @@ TEST(DemoSound, TheMusicPlaysToItsEndWithEveryChunkTaken)
 {
     std::filesystem::path folder = support::make_temp_dir("demosound");
     std::string error;
-    ASSERT_TRUE(devdata::demo_write(folder, &error)) << error;
+    ASSERT_TRUE(support::write_demo_set(folder, &error)) << error;
     std::vector<uint8_t> music = support::read_file(folder / devdata::DEMO_MUSICFILE);
     ASSERT_EQ(music, devdata::demo_music());
     std::filesystem::remove_all(folder);

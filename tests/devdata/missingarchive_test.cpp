@@ -24,7 +24,7 @@ TEST(MissingArchive, TheProgramSaysWhichAndEndsAfterTheDiscBox)
 {
     fs::path set = support::make_temp_dir("missingarchive");
     std::string error;
-    ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+    ASSERT_TRUE(support::write_demo_set(set, &error)) << error;
     // The boxes take their default answers, and only the program's own lines
     // are written, whatever the caller's settings.
     const std::string environment =
@@ -55,7 +55,7 @@ TEST(MissingArchive, ADamagedArchiveIsNamedWithItsFault)
 {
     fs::path set = support::make_temp_dir("damagedarchive");
     std::string error;
-    ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+    ASSERT_TRUE(support::write_demo_set(set, &error)) << error;
     const std::string environment =
         "PIGSKIN_CLOCK=virtual PIGSKIN_VIDEO=headless PIGSKIN_LOG=0 PIGSKIN_MSGBOX= PIGSKIN_HOME=" +
         support::shell_quoted(set) + " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC);

@@ -10,6 +10,7 @@
 #include "host/hostfs.h"
 #include "platform/task.h"
 #include "support/scriptrun.h"
+#include "support/support.h"
 
 #include <cstring>
 
@@ -24,7 +25,7 @@ protected:
         original = HOST_settings();
         set = support::make_temp_dir("femoderun");
         std::string error;
-        ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+        ASSERT_TRUE(support::write_demo_set(set, &error)) << error;
         // The run's program folder and disc: the demo set's.
         HostSettings settings = original;
         settings.home = set.string();

@@ -44,7 +44,7 @@ protected:
         AppRunTest::SetUp();
         // The runs play on the demo data set, as a player's first run does.
         std::string error;
-        ASSERT_TRUE(devdata::demo_write(programfolder, &error)) << error;
+        ASSERT_TRUE(support::write_demo_set(programfolder, &error)) << error;
     }
     void TearDown() override
     {

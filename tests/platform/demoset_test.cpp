@@ -25,6 +25,7 @@
 #include "scene/uniform.h"
 #include "sound/banks.h"
 #include "sound/track.h"
+#include "support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
         HeapConfig config = {nullptr, 16 << 20, 1024, 8};
         MEM_init(&config);
         std::string error;
-        ASSERT_TRUE(devdata::demo_write(dir / "game", &error)) << error;
+        ASSERT_TRUE(support::write_demo_set(dir / "game", &error)) << error;
         HostDriveInfo cd;
         cd.letter = 'F';
         cd.type = HOST_DRIVE_CDROM;

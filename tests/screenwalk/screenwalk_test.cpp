@@ -69,7 +69,7 @@ void walk(const std::string& name, const Walk& keys)
 {
     fs::path set = support::make_temp_dir(name);
     std::string error;
-    ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+    ASSERT_TRUE(support::write_demo_set(set, &error)) << error;
     std::string script = support::walk_script(support::walk_devices(PADNAME, PADBUTTONS), keys.data(), keys.size());
     support::GameRun run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, script, {}, 0, RUNSECONDS);
     EXPECT_EQ(run.code, 0) << run.log;

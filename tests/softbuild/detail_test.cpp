@@ -189,7 +189,7 @@ protected:
         original = HOST_settings();
         set = support::make_temp_dir("softdetail");
         std::string error;
-        ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+        ASSERT_TRUE(support::write_demo_set(set, &error)) << error;
         HostSettings settings = original;
         settings.home = set.string();
         settings.disc = (set / devdata::DEMO_DISC).string();
@@ -198,7 +198,7 @@ protected:
         HOST_fsreset();
         AppRunBase::SetUp();
         // The run's folder is the demo set, its archives as the set writes them.
-        ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+        ASSERT_TRUE(support::write_demo_set(set, &error)) << error;
         GAME_frontend = FE_mode;
         formseen = {};
     }

@@ -20,6 +20,7 @@
 #include "scene/hooks.h"
 #include "scene/stadium.h"
 #include "support/scriptrun.h"
+#include "support/support.h"
 
 #include <algorithm>
 #include <cstring>
@@ -147,7 +148,7 @@ protected:
         original = HOST_settings();
         set = make_temp_dir("gameentry");
         std::string error;
-        ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+        ASSERT_TRUE(support::write_demo_set(set, &error)) << error;
         // The program's own folder of the set (Run::HOMEFOLDER, "" the set).
         const std::filesystem::path home = *Run::HOMEFOLDER != '\0' ? set / Run::HOMEFOLDER : set;
         HostSettings settings = original;

@@ -1,6 +1,8 @@
 // Shared helpers for the test programs: temporary folders and fixture files.
 #include "support/support.h"
 
+#include "devdata/demoset.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +41,20 @@ std::vector<uint8_t> read_file(const std::filesystem::path& path)
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         bytes.resize(static_cast<size_t>(in.gcount()));
     return bytes;
+}
+
+bool write_demo_set(const std::filesystem::path& dir, std::string* error)
+{
+    const char* made = std::getenv("PIGSKIN_TEST_DEMOSET");
+    if (made != nullptr && *made != '\0' && std::filesystem::is_directory(made)) {
+        std::error_code failed;
+        std::filesystem::create_directories(dir, failed);
+        std::filesystem::copy(
+            made, dir, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+            failed);
+        if (!failed) return true;
+    }
+    return devdata::demo_write(dir, error);
 }
 
 } // namespace support

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -165,20 +166,13 @@ void expecttotals(const Game& game, const std::string& what)
 // The share of a frame's pixels that are grass green.
 double greenshare(const fs::path& file)
 {
-    std::vector<uint8_t> bytes = support::read_file(file);
-    std::string text(bytes.begin(), bytes.end());
-    std::istringstream head(text);
-    std::string magic;
-    uint32_t width = 0, height = 0, depth = 0;
-    head >> magic >> width >> height >> depth;
-    const size_t at = static_cast<size_t>(head.tellg()) + 1;
-    if (magic != "P6" || width == 0 || at + size_t(width) * height * 3 > bytes.size()) return 0;
-    uint32_t green = 0;
-    for (size_t i = 0; i < size_t(width) * height; ++i) {
-        const uint8_t r = bytes[at + 3 * i], g = bytes[at + 3 * i + 1], b = bytes[at + 3 * i + 2];
-        if (g > r + 20 && g > b + 20) ++green;
-    }
-    return double(green) / (double(width) * height);
+    support::PpmImage image;
+    if (!support::ppm_read(file, support::PpmKind::binary, &image) || image.rgb.empty()) return 0;
+    const auto green = std::count_if(image.rgb.begin(), image.rgb.end(), [](uint32_t p) {
+        const uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+        return g > r + 20 && g > b + 20;
+    });
+    return double(green) / double(image.rgb.size());
 }
 
 // Whether a sampled frame carries the highlight's corner picture (the set's

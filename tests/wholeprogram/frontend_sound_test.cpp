@@ -136,7 +136,7 @@ TEST(FrontEndSound, TheRecordingLastsTheRunAndTheMenuMoveIsHeard)
 {
     fs::path set = support::make_temp_dir("frontendsound");
     std::string error;
-    ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+    ASSERT_TRUE(support::write_demo_set(set, &error)) << error;
     std::string script =
         std::to_string(KEYAT) + " keyboard down DOWN\n" + std::to_string(KEYAT + 100) + " keyboard up DOWN\n";
     fs::path wavpath = set / "run.wav";
@@ -179,7 +179,7 @@ TEST(FrontEndSound, TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart)
 {
     fs::path set = support::make_temp_dir("detailsound");
     std::string error;
-    ASSERT_TRUE(devdata::demo_write(set, &error)) << error;
+    ASSERT_TRUE(support::write_demo_set(set, &error)) << error;
     constexpr uint32_t MATCHUP = 4000; // the demo game's start, its matchup and the menu again
     const support::WalkKey WALK[] = {
         {"DOWN"},

@@ -2,6 +2,7 @@
 // frames show it: one play-by-play line for every play, of the play's kind,
 // the banners of the game in order, and the scoreboard box in its colour.
 #include "devdata/demoset.h"
+#include "support/ppm.h"
 #include "support/program_folder.h"
 #include "support/support.h"
 
@@ -23,19 +24,14 @@ constexpr uint32_t DUMPEVERY = 25;
 // The pixels of the scoreboard's box in the demo prim, clear of its texts.
 bool showsscoreboard(const fs::path& file)
 {
-    std::vector<uint8_t> bytes = support::read_file(file);
-    std::string text(bytes.begin(), bytes.end());
-    std::istringstream head(text);
-    std::string magic;
-    uint32_t width = 0, height = 0, depth = 0;
-    head >> magic >> width >> height >> depth;
-    const size_t at = static_cast<size_t>(head.tellg()) + 1;
-    if (magic != "P6" || width < 640 || height < 480 || at + size_t(width) * height * 3 > bytes.size()) return false;
+    support::PpmImage image;
+    if (!support::ppm_read(file, support::PpmKind::binary, &image) || image.width < 640 || image.height < 480)
+        return false;
     uint32_t hits = 0, total = 0;
     for (uint32_t y = 10; y < 62; y += 4)
         for (uint32_t x = 236; x < 246; x += 2) {
-            const size_t p = at + 3 * (size_t(y) * width + x);
-            const int r = bytes[p], g = bytes[p + 1], b = bytes[p + 2];
+            const uint32_t p = image.rgb[size_t(y) * image.width + x];
+            const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
             ++total;
             if (std::abs(r - devdata::DEMO_SCOREBOARDRED) < 24 && std::abs(g - devdata::DEMO_SCOREBOARDGREEN) < 24 &&
                 std::abs(b - devdata::DEMO_SCOREBOARDBLUE) < 24)
