@@ -537,6 +537,34 @@ bool HOST_inputscriptparse(const std::string& text, std::string* error)
     return clean;
 }
 
+bool HOST_inputscriptqueue(const std::string& text, std::string* error)
+{
+    // The machine keeps the devices it has.
+    std::istringstream in(text);
+    int lineno = 0;
+    for (std::string each; std::getline(in, each);) {
+        lineno++;
+        const std::vector<Word> w = words(each);
+        if (!w.empty() && lower(w[0].text) == "device") {
+            if (error) *error = "line " + std::to_string(lineno) + ": a queued script names no devices";
+            return false;
+        }
+    }
+    Parser parser;
+    parser.devices = HOST_inputdevices();
+    bool clean = parser.parse(text);
+    if (error) *error = parser.fault;
+    Script& s = script();
+    std::lock_guard<std::mutex> hold(s.lock);
+    // The changed keys stay: a press the program has not read yet still
+    // holds back a release queued for the same key.
+    s.events = std::move(parser.events);
+    s.next = 0;
+    s.gamenext = firstgame(s);
+    s.start = HOST_tickcount();
+    return clean;
+}
+
 bool HOST_inputscriptload(const std::string& path, std::string* error)
 {
     std::error_code ec;

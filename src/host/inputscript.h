@@ -72,6 +72,13 @@ bool HOST_inputscriptparse(const std::string& text, std::string* error);
 // The same from a file; each fault line starts with the path.  A file that
 // cannot be read (or is a folder) changes nothing and *error gives the reason.
 bool HOST_inputscriptload(const std::string& path, std::string* error);
+// Replaces the events not played yet with those of text, whose event lines
+// name the devices the machine has now (a script that names devices is
+// refused whole and changes nothing): the host clock's times count from now,
+// the game's from the start of the seeded game running.  The devices and
+// what they hold stay as they are, so a run can be given its next keys when
+// it reaches the point they are for.
+bool HOST_inputscriptqueue(const std::string& text, std::string* error);
 // Drops the pending events and stops the game clock; the next DirectInput
 // start reads PIGSKIN_INPUT.
 void HOST_inputscriptclear();

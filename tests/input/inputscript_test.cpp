@@ -216,6 +216,52 @@ TEST_F(InputScriptTest, GameTimedEventsPlayByTheGamesOwnClock)
     EXPECT_EQ(live("keyboard").keys[30], 0x80);
 }
 
+// A queued script gives the running one its next events: the machine keeps
+// its devices (their objects stay current) and what they hold, host times
+// count from the queueing, game times from the game's start, and a press not
+// read yet still holds back a queued release.  One that names a device is
+// refused and changes nothing.
+TEST_F(InputScriptTest, AQueuedScriptPlaysOnTheDevicesThereAre)
+{
+    std::string error;
+    ASSERT_TRUE(HOST_inputscriptparse("device keys keyboard\n"
+                                      "device pad gamepad\n"
+                                      "100 keys down A\n"
+                                      "900 pad down 1\n",
+                                      &error))
+        << error;
+    HOST_clockadvance(100);
+    EXPECT_EQ(live("keys").keys[30], 0x80);
+    HOST_clockadvance(100);
+    const uint32_t generation = HOST_inputgeneration();
+
+    for (const char* refused : {"device more keyboard\n10 keys down B\n", "10 keys down B\ndevice keys keyboard\n"}) {
+        EXPECT_FALSE(HOST_inputscriptqueue(refused, &error)) << refused;
+        EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+        EXPECT_EQ(HOST_inputscriptpending(), 1u) << "the pad's press still to come";
+    }
+    EXPECT_TRUE(HOST_inputscriptqueue("20 keys up A\n"
+                                      "20 keys down A\n"
+                                      "50 pad down 2\n"
+                                      "game 100 keys down C\n",
+                                      &error))
+        << error;
+    EXPECT_EQ(HOST_inputscriptpending(), 4u) << "the pad's first press replaced";
+    EXPECT_EQ(HOST_inputgeneration(), generation) << "the same devices";
+    EXPECT_EQ(HOST_inputfind("mouse"), -1) << "no default devices";
+    HOST_clockadvance(19);
+    EXPECT_EQ(live("keys").keys[30], 0x80) << "held";
+    HOST_clockadvance(1);
+    EXPECT_EQ(live("keys").keys[30], 0) << "released 20 ms after the queueing";
+    EXPECT_EQ(live("keys").keys[30], 0x80) << "pressed again at the next read";
+    HOST_clockadvance(30);
+    EXPECT_EQ(live("pad").buttons[1], 0x80);
+    EXPECT_EQ(live("pad").buttons[0], 0);
+    HOST_inputscriptgametime(102);
+    EXPECT_EQ(live("keys").keys[46], 0x80) << "C at 100 ms of the game";
+    EXPECT_EQ(HOST_inputscriptpending(), 0u);
+}
+
 // Every bad line is reported and left out; the good lines still play.
 TEST_F(InputScriptTest, BadLinesAreAllReportedAndTheGoodOnesPlay)
 {

@@ -37,10 +37,10 @@ uint32_t keyspan(const WalkKey& key)
 
 } // namespace
 
-std::string walk_script(const std::string& devices, const WalkKey* keys, size_t count)
+std::string walk_events(uint32_t first, const WalkKey* keys, size_t count)
 {
-    std::string text = devices;
-    uint32_t at = WALK_FIRSTKEY;
+    std::string text;
+    uint32_t at = first;
     for (size_t i = 0; i < count; i++) {
         const WalkKey& key = keys[i];
         if (key.name[0] != 0) {
@@ -50,6 +50,11 @@ std::string walk_script(const std::string& devices, const WalkKey* keys, size_t 
         at += keyspan(key);
     }
     return text;
+}
+
+std::string walk_script(const std::string& devices, const WalkKey* keys, size_t count)
+{
+    return devices + walk_events(WALK_FIRSTKEY, keys, count);
 }
 
 std::string walk_keyboard(uint32_t first, const std::vector<WalkKey>& keys)

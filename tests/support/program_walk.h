@@ -52,6 +52,8 @@ std::string walk_devices(const std::string& padname, uint32_t buttons);
 // The input script of the keys after the devices' lines; a WALK_WAIT
 // presses nothing.
 std::string walk_script(const std::string& devices, const WalkKey* keys, size_t count);
+// The keys' events alone, the first pressed at first milliseconds.
+std::string walk_events(uint32_t first, const WalkKey* keys, size_t count);
 // A keyboard's input script of the keys, the first pressed at first
 // (milliseconds after input starts), each next one its time after the press
 // before it; a WALK_WAIT presses nothing.

@@ -9,6 +9,7 @@
 #include "host/framesink.h"
 #include "platform/task.h"
 #include "support/golden.h"
+#include "support/state_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,9 @@ inline std::vector<ScreenShot>* screenshots = nullptr;
 inline void screenshottask(Task*)
 {
     if (screenshots == nullptr) return;
-    const ScreenDescriptor* current = SCREEN_manager ? SCREEN_current() : nullptr;
-    bool running = current && current->title && SCREEN_manager->state == SCREEN_RUNNING;
     for (ScreenShot& shot : *screenshots) {
         if (shot.frame.number != 0) continue;
-        bool on = running && std::strcmp(current->title, shot.title) == 0 && (!shot.ready || shot.ready());
+        bool on = walk_onscreen(shot.title) && (!shot.ready || shot.ready());
         shot.seen = on ? shot.seen + 1 : 0;
         if (shot.seen == shot.settled) HOST_framelast(&shot.frame);
     }

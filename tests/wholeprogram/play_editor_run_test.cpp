@@ -1,23 +1,28 @@
 // The play editor's practice through the whole program on the demo set, with
-// the keyboard and the mouse, in two runs on the same folder.  The first:
-// ALICE, current, goes from her profile options to CREATE PLAY; on the
-// PLAYeditor menu CREATE NEW PLAY -> OFFENSE PASS brings up the play-calling
-// screen with the editor's prompt, button 2 twice picks the first formation
-// (the defence, left out, picks nothing), and on the field the mouse clicks
-// the editor panel's right arrow of the variant, the left tackle's next one,
-// and its "< PLAYER", the fullback; the keys make his block a route and go
-// on to the tight end, whose slant becomes the deep route (the art drawn
-// anew after each of the three changes: a golden frame each); the pause key
-// brings the menu back, whose SAVE CURRENT PLAY names the play "SLANT" and
-// saves it in her first slot (the save grid's first place painting its
-// diagram); PRACTICE CURRENT
-// PLAY, a defence's play picked, snaps it and runs it ("EDITPLAY", "PLAY"
-// lines); EXIT PLAY EDITOR, YES ends the practice, back on her profile
-// options, and ESC, YES, SAVE PROFILE writes her file.  The second run loads
-// that file at its start and practises her play again from it.
+// the keyboard and the mouse, in two runs on the same folder, their games
+// seeded and their in-game keys given when the game reaches the state they
+// are for (tests/support/state_walk.h).  The first: ALICE, current, goes
+// from her profile options to CREATE PLAY; on the PLAYeditor menu CREATE NEW
+// PLAY -> OFFENSE PASS brings up the play-calling screen with the editor's
+// prompt, button 2 twice picks the first formation (the defence, left out,
+// picks nothing), and on the field the mouse clicks the editor panel's right
+// arrow of the variant, the left tackle's next one, and its "< PLAYER", the
+// fullback; the keys make his block a route and go on to the tight end,
+// whose slant becomes the deep route (the art drawn anew after each of the
+// three changes: a golden frame each); the pause key brings the menu back,
+// whose SAVE CURRENT PLAY names the play "SLANT" and saves it in her first
+// slot (the save grid's first place painting its diagram); PRACTICE CURRENT
+// PLAY snaps it against the computer's defence and throws its pass
+// ("EDITPLAY", "PLAY" lines); EXIT PLAY EDITOR, YES ends the practice, back
+// on her profile options, and ESC, YES, SAVE PROFILE writes her file.  The
+// second run loads that file at its start and practises her play again from
+// it.
 #include "frontend/profilescreens.h"
+#include "game/sequence.h"
 #include "game/start.h"
+#include "game/state.h"
 #include "host/framesink.h"
+#include "onfield/records/play.h"
 #include "platform/task.h"
 #include "plays/editor.h"
 #include "plays/profile.h"
@@ -27,6 +32,7 @@
 #include "support/program_walk.h"
 #include "support/screen_shots.h"
 #include "support/slot_watch.h"
+#include "support/state_walk.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -119,12 +125,15 @@ void watchchanges(Task*)
     }
 }
 
-// The practice game's start empties the task list: the watch begins after it.
-intptr_t startwatchingchanges(int32_t slots)
+// The game's start empties the task list and opens the practice's first
+// screens before it returns: the watch and the walk begin when it makes the
+// ball, before those screens (once a game).
+void watchandwalk()
 {
-    const intptr_t result = GAME_start(slots);
+    TASK_removebyroutine(watchchanges);
+    TASK_removebyroutine(support::statewalktask);
     TASK_add(watchchanges, 1, 0);
-    return result;
+    TASK_add(support::statewalktask, 1, 0);
 }
 
 // The editor panel's mouse items in the demo set: the variant's right arrow
@@ -132,63 +141,131 @@ intptr_t startwatchingchanges(int32_t slots)
 // middles.
 constexpr int32_t NEXTVARIANTX = 290, NEXTVARIANTY = 390;
 constexpr int32_t PREVIOUSPLAYERX = 74, PREVIOUSPLAYERY = 423;
-constexpr uint32_t CLICKTIME = 1100; // a click's pointing, press and the panel's answer
 
-// The first run's keys; the waits are the mouse's clicks, in order.
+using support::StateStep;
+using support::walk_onscreen;
+
+// The game's states the walk waits for.
+bool slotshown()
+{
+    return support::slotwatch.frame.number != 0; // the slot screen's first place kept
+}
+bool calling()
+{
+    return GAME_play.playcallstate == 3; // the play-calling screen up, its side choosing
+}
+bool lined()
+{
+    return GAME_play.playcallstate == 0 && GAME_play.sideplaystate[0] == 1 && GAME_play.sideplaystate[1] == 1 &&
+           (GAME_play.flags & PLAY_PRESNAP) != 0;
+}
+// The snapped ball has been held since the snap step.
+bool ballheld = false;
+// Both sides set and the snap may come.
+bool snappable()
+{
+    ballheld = false;
+    return lined() && GAME_cansnap() != 0 && GAME_sequence.readycountdown < 0;
+}
+// The quarterback holds the snapped ball, a pass still to come; then the
+// receivers' buttons are shown.
+bool holding()
+{
+    constexpr uint32_t HOLDING = PLAY_BALLLIVE | PLAY_PASSPLAY;
+    const bool held = (GAME_play.flags & (HOLDING | PLAY_RECEIVERICONS)) == HOLDING && ONF_play.ballstate == BALL_DEAD;
+    ballheld = ballheld || held;
+    return held;
+}
+bool passing()
+{
+    constexpr uint32_t THROWING = PLAY_BALLLIVE | PLAY_PASSPLAY | PLAY_RECEIVERICONS;
+    return (GAME_play.flags & THROWING) == THROWING;
+}
+// The practised play has been run (the ball was live) and both sides are set
+// again at the line.
+bool played()
+{
+    return ballheld && lined();
+}
+// The editor shows the play with the panel on the player, the frame of
+// each change before kept.
+bool editing(uint32_t player, size_t changeskept)
+{
+    for (size_t n = 0; n < changeskept; ++n)
+        if (playchanges[n].frame.number == 0) return false;
+    return EDIT_isshown() != 0 && EDIT_panel.player == static_cast<int32_t>(player);
+}
+constexpr uint32_t LEFTTACKLE = 0; // the formation's first slot, where the panel opens
+
+// The snap once both sides are set (the computer has called the defence's
+// play); thrown, the pass to the first receiver and the pause once the play
+// has been run, else the pause while the quarterback holds the ball.
+void practise(std::vector<StateStep>& steps, bool thrown)
+{
+    steps.push_back({snappable, {{"D"}}}); // the snap
+    if (!thrown) {
+        steps.push_back({holding, {{"ESCAPE"}}});
+        return;
+    }
+    steps.push_back({holding, {{"D"}}, {}, false, passing});                   // the receivers' buttons
+    steps.push_back({passing, {{"D"}}, {}, false, [] { return !passing(); }}); // the pass to that button's receiver
+    steps.push_back({played, {{"ESCAPE"}}});
+}
+
+// EXIT PLAY EDITOR: "ARE YOU SURE YOU WANT TO QUIT?", YES.
+void leave(std::vector<StateStep>& steps)
+{
+    steps.push_back({[] { return walk_onscreen("PLAYeditor menu"); }, {{"ESCAPE"}, {"UP"}, {"RETURN"}}});
+}
+
+// The first run's keys before the game: CREATE PLAY on her options.
 const WalkKey CREATEKEYS[] = {
     {"DOWN"},
-    {"RETURN", "PLAYeditor menu", 100, 5000}, // CREATE PLAY: the practice opens on the menu
-    {"RETURN", nullptr, 100, 1500},           // CREATE NEW PLAY: "TYPE OF NEW PLAY TO CREATE."
-    {"DOWN"},
-    {"RETURN", nullptr, 100, 6000},              // OFFENSE PASS: the play-calling screen slides in
-    {"D", nullptr, 100, 1000},                   // the first family's sets
-    {"D", nullptr, 100, 4000},                   // its first set: the formation, the screen closes
-    {support::WALK_WAIT, nullptr, 0, 3200},      // the variant's right arrow: the left tackle's next variant
-    {"DOWN", nullptr, 100, 1000},                // the marquee back on the assignment
-    {support::WALK_WAIT, nullptr, 0, CLICKTIME}, // "< PLAYER": the previous player, the fullback
-    {"RIGHT", nullptr, 100, 2000},               // from his block to a route in the flat
-    {"F", nullptr, 100, 1000},                   // the tight end
-    {"RIGHT", nullptr, 100, 2000},               // from the slant to the deep route
-    {"ESCAPE", "PLAYeditor menu", 100, 3000},    // the pause
-    {"DOWN"},
-    {"DOWN"},                          // past EDIT OLD PLAY, disabled
-    {"RETURN", "SAVEplay", 100, 3000}, // SAVE CURRENT PLAY: the first empty slot
-    {"RETURN"},                        // NAME OF PLAY
-    {"S"},
-    {"L"},
-    {"A"},
-    {"N"},
-    {"T"},
-    {"RETURN"},
-    {"DOWN"},
-    {"RETURN", nullptr, 100, 3000}, // SAVE PLAY
-    {"DOWN"},
-    {"DOWN"},
-    {"DOWN"},
-    {"DOWN"},                       // PRACTICE CURRENT PLAY
-    {"RETURN", nullptr, 100, 6000}, // the defence's play to choose
-    {"D", nullptr, 100, 1000},      // the first formation's plays
-    {"D", nullptr, 100, 6000},      // one: the screen closes, both sides line up
-    {"D", nullptr, 100, 12000},     // the snap
-    {"ESCAPE", "PLAYeditor menu", 100, 3000},
-    {"ESCAPE"}, // EXIT PLAY EDITOR: "ARE YOU SURE YOU WANT TO QUIT?"
-    {"UP"},
-    {"RETURN", "PROFILEoptions", 100, 5000},
-    // ESC, YES: PLAYBOOKprofile; SAVE PROFILE, ALICE, NEW FILE, the result.
-    {"ESCAPE"},
-    {"RETURN", "PLAYBOOKprofile", 100, support::WALK_SCREENGAP},
-    {"RETURN"},
-    {"RETURN"},
-    {"RETURN", nullptr, 100, support::WALK_LOADTIME},
-    {"RETURN"},
+    {"RETURN", "PLAYeditor menu"},
 };
 
-// The second run's keys: the start-up loads her file; PLAYBOOKprofile's
-// EDIT PROFILE, ALICE, and on her options CREATE PLAY; EDIT OLD PLAY opens
-// "EDIToffense play" on her play, its first place painting the diagram the
-// first run's save grid painted, which EDIT SELECTED PLAY loads: the editor
-// takes the slot's bytes and builds the record the first run's practice
-// built; PRACTICE CURRENT PLAY runs it.  EXIT PLAY EDITOR, YES ends it.
+// The first run's game: the play made, changed, saved and practised.
+std::vector<StateStep> createsteps()
+{
+    std::vector<StateStep> steps = {
+        // CREATE NEW PLAY: "TYPE OF NEW PLAY TO CREATE.", OFFENSE PASS.
+        {[] { return walk_onscreen("PLAYeditor menu"); }, {{"RETURN", nullptr, 100, 1500}, {"DOWN"}, {"RETURN"}}},
+        {calling, {{"D", nullptr, 100, 1000}, {"D"}}}, // the first family's sets, its first set: the formation
+        // The variant's right arrow clicked: the left tackle's next variant.
+        {[] { return editing(LEFTTACKLE, 0); }, {{support::WALK_WAIT}}, {{NEXTVARIANTX, NEXTVARIANTY}}},
+        // The marquee back on the assignment; "< PLAYER" clicked: the fullback.
+        {[] { return editing(LEFTTACKLE, 1); }, {{"DOWN"}, {support::WALK_WAIT}}, {{PREVIOUSPLAYERX, PREVIOUSPLAYERY}}},
+        {[] { return editing(FULLBACK, 1); }, {{"RIGHT"}}},  // from his block to a route in the flat
+        {[] { return editing(FULLBACK, 2); }, {{"F"}}},      // the tight end
+        {[] { return editing(TIGHTEND, 2); }, {{"RIGHT"}}},  // from the slant to the deep route
+        {[] { return editing(TIGHTEND, 3); }, {{"ESCAPE"}}}, // the pause
+        // Past EDIT OLD PLAY, disabled: SAVE CURRENT PLAY, the first empty slot.
+        {[] { return walk_onscreen("PLAYeditor menu"); }, {{"DOWN"}, {"DOWN"}, {"RETURN"}}},
+        // NAME OF PLAY "SLANT", SAVE PLAY.
+        {[] { return walk_onscreen("SAVEplay"); },
+         {{"RETURN"}, {"S"}, {"L"}, {"A"}, {"N"}, {"T"}, {"RETURN"}, {"DOWN"}, {"RETURN"}}},
+        // PRACTICE CURRENT PLAY: the defence's play to choose.
+        {[] { return walk_onscreen("PLAYeditor menu"); }, {{"DOWN"}, {"DOWN"}, {"DOWN"}, {"DOWN"}, {"RETURN"}}},
+    };
+    practise(steps, true);
+    leave(steps);
+    // Back on her options: ESC, YES: PLAYBOOKprofile; SAVE PROFILE, ALICE,
+    // NEW FILE, the result.  The front end's keys, by the host clock.
+    steps.push_back({nullptr,
+                     {{support::WALK_WAIT, nullptr, 0, 5000},
+                      {"ESCAPE"},
+                      {"RETURN", "PLAYBOOKprofile", 100, support::WALK_SCREENGAP},
+                      {"RETURN"},
+                      {"RETURN"},
+                      {"RETURN", nullptr, 100, support::WALK_LOADTIME},
+                      {"RETURN"}},
+                     {},
+                     true});
+    return steps;
+}
+
+// The second run's keys before the game: the start-up loads her file;
+// PLAYBOOKprofile's EDIT PROFILE, ALICE, and on her options CREATE PLAY.
 const WalkKey LOADKEYS[] = {
     {"DOWN"},
     {"DOWN"},
@@ -197,43 +274,39 @@ const WalkKey LOADKEYS[] = {
     {"RETURN"}, // EDIT PROFILE
     {"RETURN", "PROFILEoptions", 100, support::WALK_SCREENGAP},
     {"DOWN"},
-    {"RETURN", "PLAYeditor menu", 100, 5000},
-    {"DOWN"},                                  // EDIT OLD PLAY
-    {"RETURN", "EDIToffense play", 100, 3000}, // her plays are all offensive
-    {"RETURN", nullptr, 100, 14000},           // EDIT SELECTED PLAY: her first, the menus closed
-    {"ESCAPE", "PLAYeditor menu", 100, 3000},
-    {"DOWN"},
-    {"DOWN"},
-    {"DOWN"},
-    {"DOWN"},                       // PRACTICE CURRENT PLAY
-    {"RETURN", nullptr, 100, 6000}, // the defence's play to choose
-    {"D", nullptr, 100, 1000},      // the first formation's plays
-    {"D", nullptr, 100, 6000},      // one: the screen closes, both sides line up
-    {"D", nullptr, 100, 12000},     // the snap
-    {"ESCAPE", "PLAYeditor menu", 100, 3000},
-    {"ESCAPE"}, // EXIT PLAY EDITOR
-    {"UP"},
-    {"RETURN", "PROFILEoptions", 100, 5000},
+    {"RETURN", "PLAYeditor menu"},
 };
+
+// The second run's game: EDIT OLD PLAY opens "EDIToffense play" on her
+// play, its first place painting the diagram the first run's save grid
+// painted, which EDIT SELECTED PLAY loads: the editor takes the slot's
+// bytes and builds the record the first run's practice built; PRACTICE
+// CURRENT PLAY runs it.  EXIT PLAY EDITOR, YES ends it.
+std::vector<StateStep> loadsteps()
+{
+    std::vector<StateStep> steps = {
+        {[] { return walk_onscreen("PLAYeditor menu"); }, {{"DOWN"}, {"RETURN"}}}, // EDIT OLD PLAY
+        {[] { return walk_onscreen("EDIToffense play") && slotshown(); },
+         {{"RETURN"}}}, // EDIT SELECTED PLAY: her first
+        {[] { return EDIT_isshown() != 0; }, {{"ESCAPE"}}},
+        {[] { return walk_onscreen("PLAYeditor menu"); }, {{"DOWN"}, {"DOWN"}, {"DOWN"}, {"DOWN"}, {"RETURN"}}},
+    };
+    practise(steps, false);
+    leave(steps);
+    return steps;
+}
 
 TEST_F(GameEntry, ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile)
 {
-    std::string walk =
-        support::walk_script("device keyboard keyboard\ndevice mouse mouse\n", CREATEKEYS, std::size(CREATEKEYS));
-    const std::pair<int32_t, int32_t> clicks[] = {{NEXTVARIANTX, NEXTVARIANTY}, {PREVIOUSPLAYERX, PREVIOUSPLAYERY}};
-    size_t wait = 0;
-    for (const auto& [x, y] : clicks) {
-        while (CREATEKEYS[wait].name[0] != 0)
-            ++wait;
-        walk += support::walk_click(support::walk_pressat(CREATEKEYS, wait++), x, y);
-    }
-    script(walk);
+    seedgames();
+    script(support::walk_script("device keyboard keyboard\ndevice mouse mouse\n", CREATEKEYS, std::size(CREATEKEYS)));
+    support::statewalkstart(createsteps());
+    const support::OnBallMade walking(watchandwalk, true);
     PROF_resetstore();
     for (PlayChange& change : playchanges)
         change.frame = {}, change.seen = 0;
     lastedited = {};
     support::watchslotscreen(SLOTSETTLED);
-    support::gameentrygamestart = startwatchingchanges;
     EXPECT_EQ(screen(EDITORFRAMES, &FE_profileoptionsscreen,
                      [] {
                          support::make_profiles({"ALICE"});
@@ -241,7 +314,7 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile)
                      }),
               0);
     support::unwatchslotscreen();
-    support::gameentrygamestart = nullptr;
+    EXPECT_EQ(support::statewalkleft(), 0u) << "the walk played through";
     EXPECT_EQ(screenlines(),
               (std::vector<std::string>{"MAINmenu", "PROFILEoptions", "PLAYeditor menu", "PLAYeditor menu", "SAVEplay",
                                         "PLAYeditor menu", "PLAYeditor menu", "PROFILEoptions", "PLAYBOOKprofile"}));
@@ -296,9 +369,11 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile)
     PROF_resetstore();
     HOST_inputreset(); // the run's own script, read at its start
     script(support::walk_script("device keyboard keyboard\n", LOADKEYS, std::size(LOADKEYS)));
+    support::statewalkstart(loadsteps());
     support::watchslotscreen(SLOTSETTLED);
     EXPECT_EQ(screen(LOADFRAMES, &FE_playbookprofilescreen), 0);
     support::unwatchslotscreen();
+    EXPECT_EQ(support::statewalkleft(), 0u) << "the walk played through";
     EXPECT_EQ(screenlines(),
               (std::vector<std::string>{"MAINmenu", "PLAYBOOKprofile", "PROFILEoptions", "PLAYeditor menu",
                                         "EDIToffense play", "PLAYeditor menu", "PLAYeditor menu", "PROFILEoptions"}));
