@@ -1,70 +1,70 @@
 # Each test's time as ctest last measured it in the CI tree, longest first: its COST,
 # so that a fresh tree's ctest starts the longest tests first (scripts/testcosts writes this file).
 set(PIGSKIN_TEST_COSTS
-    game.GameEntry.HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn 159
     onfield 156
-    game.3of4 138
-    game.4of4 92
-    game.1of4 91
-    wholeprogram.SeasonRun.AUsersWeekOneGameIsPlayedOnTheFieldAndBooked 89
-    game.2of4 87
-    devdata.FrontEndRun.AScriptedWalkKeepsItsChangesAndEndsTheProgram 82
-    wholeprogram.DemoGame.PlaysToTheFinalWhistle 82
-    wholeprogram.FrontEndSound.TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart 78
+    game.GameEntry.HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn 148
+    game.3of4 131
+    game.4of4 89
+    game.1of4 88
+    game.2of4 86
+    wholeprogram.SeasonRun.AUsersWeekOneGameIsPlayedOnTheFieldAndBooked 84
+    wholeprogram.DemoGame.PlaysToTheFinalWhistle 79
+    devdata.FrontEndRun.AScriptedWalkKeepsItsChangesAndEndsTheProgram 78
     wholeprogram.GameEntry.ANewPassPlayIsEditedSavedAndPractised 77
-    wholeprogram.PauseMenu.TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores 76
-    wholeprogram.GameEntry.ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile 73
-    platform 67
-    wholeprogram.PauseMenu.TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox 63
-    screenwalk.ScreenWalk.MainMenuFilesAndControllerSelection 62
-    wholeprogram.OverlaysRun.EveryPlayHasItsLineAndTheBannersComeInOrder 58
-    game.GameEntry.ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned 57
-    wholeprogram.SoftProgramRun.ShowsBothSplashScreensAndReachesTheMainMenu 57
-    wholeprogram.FantasyRun.ALeagueGameIsPlayedOnTheFieldByTheComputerAndBooked 54
-    wholeprogram.PauseMenu.TheScoringSummaryAfterAScoreShowsItsRow 53
-    wholeprogram.SeasonRun.AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame 52
-    wholeprogram.SoftFrontEndRun.TheWalksFirstScreensLookAsInPigskin3d 51
-    wholeprogram.HumanSide.TheHomeSidesSnapWaitsForTheKeyboardAndItsTimeoutKeyIsReported 50
+    wholeprogram.FrontEndSound.TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart 75
+    wholeprogram.PauseMenu.TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores 73
+    platform 64
+    screenwalk.ScreenWalk.MainMenuFilesAndControllerSelection 60
+    wholeprogram.PauseMenu.TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox 59
+    wholeprogram.OverlaysRun.EveryPlayHasItsLineAndTheBannersComeInOrder 56
+    game.GameEntry.ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned 54
+    wholeprogram.SoftProgramRun.ShowsBothSplashScreensAndReachesTheMainMenu 54
+    wholeprogram.FantasyRun.ALeagueGameIsPlayedOnTheFieldByTheComputerAndBooked 52
+    wholeprogram.GameEntry.ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile 50
+    wholeprogram.PauseMenu.TheScoringSummaryAfterAScoreShowsItsRow 50
+    wholeprogram.SeasonRun.AWholeSeasonIsSimulatedFromTheWeekMenuToTheAllStarGame 50
     softbuild 49
-    frontend 47
+    wholeprogram.SoftFrontEndRun.TheWalksFirstScreensLookAsInPigskin3d 49
+    wholeprogram.HumanSide.TheHomeSidesSnapWaitsForTheKeyboardAndItsTimeoutKeyIsReported 48
     league.2of2 47
     wholeprogram.GameEntry.APlaySavedInHerFileIsLoadedAgainAndBuildsTheSameRecord 47
-    wholeprogram.HumanSide.KeysTimedByTheGameCallTheKeyboardSidesPlaysTheSameWayEveryRun 42
-    wholeprogram.FantasyRun.AComputerDraftedLeagueIsPlayedToItsFinalAndSaved 41
+    frontend 46
+    wholeprogram.FantasyRun.AComputerDraftedLeagueIsPlayedToItsFinalAndSaved 40
+    wholeprogram.HumanSide.KeysTimedByTheGameCallTheKeyboardSidesPlaysTheSameWayEveryRun 40
+    league.1of2 37
     host 35
-    league.1of2 34
-    wholeprogram.TournamentRun.AnEightEntryTournamentIsSetUpSavedLoadedAndContinued 34
     sound 33
-    wholeprogram.AudiblesGame.AnAudibleSetInThePauseMenuIsCalledAtTheLine 32
-    wholeprogram.PauseMenu.AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn 32
-    game.GameEntry.ASeasonGamesPostGameMenuOpensTheScoreBoard 31
-    wholeprogram.HumanSide.AtTheLineTheSnapWaitsForItsKeyAndTheTimeoutKeyStopsTheNextDeadBall 29
-    wholeprogram.PenaltyRun.EveryLevelAt8FlagsAndHurtsAndTheHumanDeclinesOnThePanel 29
-    wholeprogram.SoftMatchupRun.ShowsTheMatchupAndTheGamesLoadingScreenAt800x600LikeTheOtherProgram 29
+    wholeprogram.TournamentRun.AnEightEntryTournamentIsSetUpSavedLoadedAndContinued 33
+    wholeprogram.AudiblesGame.AnAudibleSetInThePauseMenuIsCalledAtTheLine 31
+    wholeprogram.PauseMenu.AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn 31
+    game.GameEntry.ASeasonGamesPostGameMenuOpensTheScoreBoard 29
     scene 28
-    wholeprogram.GameEntry.TheSlotScreenShowsAProfilesSavedPlaysOverThePractice 28
+    wholeprogram.HumanSide.AtTheLineTheSnapWaitsForItsKeyAndTheTimeoutKeyStopsTheNextDeadBall 28
+    wholeprogram.PenaltyRun.EveryLevelAt8FlagsAndHurtsAndTheHumanDeclinesOnThePanel 28
+    wholeprogram.SoftMatchupRun.ShowsTheMatchupAndTheGamesLoadingScreenAt800x600LikeTheOtherProgram 28
     raster_filloracle 27
-    wholeprogram.GameEntry.ACustomPlaybookAndAudiblesAreStoredInTheProfile 27
-    wholeprogram.PauseMenu.OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce 27
-    wholeprogram.SeasonRun.ASavedSeasonIsLoadedResumedAndSavedAgainUnchanged 27
-    wholeprogram.SoftFrontEndRun.TheWholeWalkGivesTheSameScreensAndKeepsItsChanges 27
-    wholeprogram.PlayCallPick.TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns 26
+    wholeprogram.GameEntry.TheSlotScreenShowsAProfilesSavedPlaysOverThePractice 27
+    wholeprogram.GameEntry.ACustomPlaybookAndAudiblesAreStoredInTheProfile 26
+    wholeprogram.SeasonRun.ASavedSeasonIsLoadedResumedAndSavedAgainUnchanged 26
     wholeprogram.PauseMenu.ATimeoutCalledInTheMenuIsTakenAfterItAndASecondPauseResumes 25
-    wholeprogram.SoftDemoGame.PlaysToTheFinalWhistleAt800x600AsPinned 24
-    wholeprogram.PlayCallRun.EachCallIsReportedAndTheScreenShowsBothSides 23
-    wholeprogram.GameEntry.AProfileIsSavedAndItsPracticeComesBackToItsOptions 22
+    wholeprogram.PauseMenu.OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce 25
+    wholeprogram.PlayCallPick.TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns 25
+    wholeprogram.SoftFrontEndRun.TheWholeWalkGivesTheSameScreensAndKeepsItsChanges 25
+    wholeprogram.SoftDemoGame.PlaysToTheFinalWhistleAt800x600AsPinned 23
     wholeprogram.PauseMenu.TheCameraViewIsSeenLiveAndEscLeavesThePenaltyLevels 22
-    devdata.FrontEndRun.ASeasonFileLoadsAndADamagedCopyIsRefused 20
+    wholeprogram.PlayCallRun.EachCallIsReportedAndTheScreenShowsBothSides 22
+    wholeprogram.GameEntry.AProfileIsSavedAndItsPracticeComesBackToItsOptions 21
+    devdata.FrontEndRun.ASeasonFileLoadsAndADamagedCopyIsRefused 19
     wholeprogram.FrontOfficeRun.ATradeASigningACreatedAndAReleasedPlayerReachTheSavedSeason 19
     graphics 17
-    wholeprogram.FantasyRun.AUsersFirstRoundEndsOnTheRoundSummary 17
     devdata.ControllerScreensRun.ShowTheirPicturesOnTheDemoSet 16
+    wholeprogram.FantasyRun.AUsersFirstRoundEndsOnTheRoundSummary 16
     devdata.ReplayRun.AReplayFileAndTheMachineTestPlayThroughTheViewer 15
-    wholeprogram.PlayCallPick.InArcadeTheReceivingSideReturnsTheKickoff 15
-    game.GameEntry.APauseLeavesTheHeapAsItFoundIt 13
-    wholeprogram.TournamentRun.TheFirstBracketGameIsPlayedOnTheFieldAndComesBackToTheTree 13
+    wholeprogram.PlayCallPick.InArcadeTheReceivingSideReturnsTheKickoff 14
+    game.GameEntry.APauseLeavesTheHeapAsItFoundIt 12
     wholeprogram.FrontEndSound.TheRecordingLastsTheRunAndTheMenuMoveIsHeard 12
     wholeprogram.PlayCallPick.InArcadeTheSidesOpenOnTheirPlayPages 12
+    wholeprogram.TournamentRun.TheFirstBracketGameIsPlayedOnTheFieldAndComesBackToTheTree 12
     checksymbols_test 11
     game.GameEntry.TheReplayViewerRunsTheFieldsTasksEachTick 11
     screenwalk.ScreenWalk.KeyboardConfiguration 11
