@@ -61,18 +61,6 @@ protected:
         PENDING_taken();
         FrontScreens::TearDown();
     }
-    // A line of the card (FE_STATSCARD* slots).
-    static std::string card(int32_t slot)
-    {
-        if (!SCREEN_manager) return "<no screen>";
-        for (DisplayObject* o = SCREEN_manager->screenlayer->first; o; o = o->next) {
-            if (o->type != PRM_TYPE) continue;
-            const PrmStringTable* strings = PRM_instance(o)->strings;
-            if (strings && strings->count == FE_STATSCARDSLOTS)
-                return strings->texts[slot - 1] ? strings->texts[slot - 1] : "";
-        }
-        return "<no card>";
-    }
 
     // A pointer press on the arrow of that reference (its sub-prim), or -1.
     static int32_t click(int32_t reference)

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "devdata/demoset.h"
+#include "frontend/feprims.h"
 #include "frontend/filekinds.h"
 #include "frontend/frontend.h"
+#include "frontend/screen.h"
 #include "frontend/usersettings.h"
 #include "graphics/portrait.h"
+#include "graphics/prm.h"
 #include "host/cmdline.h"
 #include "input/pointer.h"
 #include "menutest.h"
@@ -16,6 +19,7 @@
 #include "support/program_folder.h"
 
 #include <cstring>
+#include <string>
 
 namespace frontscreens {
 
@@ -71,6 +75,18 @@ protected:
         HOST_msgboxscript({});
         ARC_close(front);
         ScreenTest::TearDown();
+    }
+    // A line of the statistics card (FE_STATSCARD* slots).
+    static std::string card(int32_t slot)
+    {
+        if (!SCREEN_manager) return "<no screen>";
+        for (DisplayObject* o = SCREEN_manager->screenlayer->first; o; o = o->next) {
+            if (o->type != PRM_TYPE) continue;
+            const PrmStringTable* strings = PRM_instance(o)->strings;
+            if (strings && strings->count == FE_STATSCARDSLOTS)
+                return strings->texts[slot - 1] ? strings->texts[slot - 1] : "";
+        }
+        return "<no card>";
     }
     // A file of the save folder on drive T:.
     void putsave(const std::string& name, const std::vector<uint8_t>& bytes) const { put("save/" + name, bytes); }

@@ -69,18 +69,6 @@ protected:
         record[PLAYER_POSITION] = 0;
         GAME_teams[0].keys[slot] = static_cast<uint16_t>(100 + slot);
     }
-    // A line of the card (FE_STATSCARD* slots).
-    static std::string card(int32_t slot)
-    {
-        if (!SCREEN_manager) return "<no screen>";
-        for (DisplayObject* o = SCREEN_manager->screenlayer->first; o; o = o->next) {
-            if (o->type != PRM_TYPE) continue;
-            const PrmStringTable* strings = PRM_instance(o)->strings;
-            if (strings && strings->count == FE_STATSCARDSLOTS)
-                return strings->texts[slot - 1] ? strings->texts[slot - 1] : "";
-        }
-        return "<no card>";
-    }
     // The player the card shows.
     static std::string shown() { return card(FE_STATSCARDLINE + 1); }
     static std::string named(int32_t slot)

@@ -143,18 +143,6 @@ protected:
             out.push_back(cell(r, c));
         return out;
     }
-    // A line of the statistics card (FE_STATSCARD* slots).
-    static std::string card(int32_t slot)
-    {
-        if (!SCREEN_manager) return "<no screen>";
-        for (DisplayObject* o = SCREEN_manager->screenlayer->first; o; o = o->next) {
-            if (o->type != PRM_TYPE) continue;
-            const PrmStringTable* strings = PRM_instance(o)->strings;
-            if (strings && strings->count == FE_STATSCARDSLOTS)
-                return strings->texts[slot - 1] ? strings->texts[slot - 1] : "";
-        }
-        return "<no card>";
-    }
     // The last frame of a whole screen, every second point of every second
     // row.
     void golden(const std::string& name)
