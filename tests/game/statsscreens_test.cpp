@@ -104,8 +104,8 @@ TEST_F(GameScreens, GameStatsShowBothSidesThroughTheRowKinds)
 TEST_F(GameScreens, StatsRankByTheSortColumnAndSayWhenNobodyHasTheCategory)
 {
     uint16_t(&stats)[TEAM_ROSTER][54] = GAME_teams[0].stats;
-    stats[3][4] = 10, stats[3][3] = 20, stats[3][5] = 150, stats[3][8] = 1; // A. ARM
-    stats[7][4] = 5, stats[7][3] = 5, stats[7][5] = 60;                     // B. BOLT
+    stats[3][4] = 10, stats[3][3] = 20, stats[3][5] = 150, stats[3][8] = 1;               // A. ARM
+    stats[7][4] = 5, stats[7][3] = 5, stats[7][5] = 60, stats[7][6] = 2, stats[7][7] = 1; // B. BOLT
     StatsScreenModel model = {};
     model.side = 0;
     model.category = 0;
@@ -113,7 +113,8 @@ TEST_F(GameScreens, StatsRankByTheSortColumnAndSayWhenNobodyHasTheCategory)
         int32_t sort;
         std::vector<int32_t> rows;
     };
-    const Case cases[] = {{0, {3, 7}}, {1, {3, 7}}, {2, {7, 3}}, {3, {3, 7}}, {4, {3, 7}}, {7, {3, 7}}};
+    const Case cases[] = {{0, {3, 7}}, {1, {3, 7}}, {2, {7, 3}}, {3, {3, 7}},
+                          {4, {3, 7}}, {5, {7, 3}}, {6, {7, 3}}, {7, {3, 7}}};
     for (const Case& c : cases) {
         model.sort = c.sort;
         STATSSCREEN_build(&model);
