@@ -438,7 +438,10 @@ intptr_t GAME_start(int32_t)
     }
     EDIT_loadlibrary(field.holding);
 
-    // Step 24.
+    // Step 24.  The on-field control state is the new game's (its settings
+    // kept): a receiver button an earlier game's throw used would otherwise
+    // keep the quarterback from throwing.
+    USER_reset();
     std::memset(ACT_controlled, 0, sizeof ACT_controlled);
     GAME_sequence = {};
     GAME_play.postplaytimer = 0;

@@ -54,6 +54,9 @@ void follow(DisplayObject* icon, const ActorRecord* player)
 void USER_showreceivericons()
 {
     if (USER_handsoff() || (GAME_play.flags & PLAY_RECEIVERICONS) != 0) return;
+    // A new throw's choice: the receiver button an earlier play's throw used
+    // would keep the quarterback's buttons from throwing again.
+    USER_state.receiverbuttons = 0;
     UserMarkers& m = USER_markers;
     bool onebutton = false;
     if ((GAME_play.flags & PLAY_HUMANOFFENCE) != 0) {

@@ -12,6 +12,7 @@
 #include "graphics/display.h"
 #include "input/ctrl.h"
 #include "onfield/actor.h"
+#include "onfield/usercontrol.h"
 #include "platform/task.h"
 #include "plays/practice.h"
 #include "support/game_entry.h"
@@ -130,6 +131,8 @@ struct Seen {
     int32_t line = -1;
     uint32_t flags = 0;
     int32_t farthest = -1;
+    ControllerButtons receiverbuttons = 0;
+    uint8_t picked = 0;
 };
 Seen seen;
 constexpr uint32_t WALKED = 4000; // game ms
@@ -142,6 +145,8 @@ void watch(Task*)
         seen.down = GAME_play.down;
         seen.line = GAME_play.line;
         seen.flags = GAME_play.flags;
+        seen.receiverbuttons = USER_state.receiverbuttons;
+        seen.picked = USER_state.picked;
     }
     if (seen.farthest < 0 && gamems() >= WALKED) {
         seen.farthest = 0;
@@ -164,7 +169,8 @@ intptr_t startandwatch(int32_t slots)
 // Practice has no pre-game: its start sets the drill up at once.  A
 // scrimmage drill's sides walk from the sidelines to their formation at the
 // ball with the calls open; a kick-off drill lines up for the free kick from
-// the turned line.
+// the turned line.  The control state is the new game's: the receiver button
+// of a pass an earlier game threw would keep its quarterback from throwing.
 TEST_F(GameEntry, APracticeDrillIsSetUpAsTheGameStarts)
 {
     struct Case {
@@ -182,10 +188,14 @@ TEST_F(GameEntry, APracticeDrillIsSetUpAsTheGameStarts)
                       [&c](GameSetup& setup) {
                           practice(setup);
                           GAME_state.practicekind = PRACTICE_values.pendingkind = c.kind;
+                          USER_state.receiverbuttons = USER_THROWBUTTON;
+                          USER_state.picked = 3;
                       },
                       drillstart::startandwatch),
                   0);
         ASSERT_TRUE(drillstart::seen.started);
+        EXPECT_EQ(drillstart::seen.receiverbuttons, 0u) << "no throw started";
+        EXPECT_EQ(drillstart::seen.picked, USER_NONE) << "no receiver picked";
         EXPECT_GE(drillstart::seen.callstate, 1) << "the calls open";
         EXPECT_EQ(drillstart::seen.down, c.down);
         EXPECT_EQ(drillstart::seen.line, c.line);

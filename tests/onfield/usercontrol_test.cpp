@@ -175,6 +175,21 @@ TEST_F(UserTest, HandsOffLetsNoPlayerReactAndStoresTheMasks)
     USER_sethandsoff(0);
 }
 
+// The receiver button a play's throw used leaves the icons of the next play
+// free to throw: the mask is the one throw's.
+TEST_F(UserTest, TheReceiverIconsOfANewPlayForgetTheLastThrowsButton)
+{
+    GAME_play.flags |= PLAY_HUMANOFFENCE;
+    USER_state.receiverbuttons = USER_THROWBUTTON;
+    USER_showreceivericons();
+    EXPECT_NE(GAME_play.flags & PLAY_RECEIVERICONS, 0u);
+    EXPECT_EQ(USER_state.receiverbuttons, 0u);
+    // Already shown, a throw under way keeps its button.
+    USER_state.receiverbuttons = USER_THROWBUTTON;
+    USER_showreceivericons();
+    EXPECT_EQ(USER_state.receiverbuttons, USER_THROWBUTTON);
+}
+
 // ---- the carrier's check -------------------------------------------------------------
 
 TEST_F(UserTest, CarrierDivesWhenTheDiveAndTheBurstArePressedTogether)

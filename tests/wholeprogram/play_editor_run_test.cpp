@@ -21,6 +21,7 @@
 #include "game/sequence.h"
 #include "game/start.h"
 #include "game/state.h"
+#include "game/team.h"
 #include "host/framesink.h"
 #include "onfield/records/play.h"
 #include "platform/task.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +56,7 @@ constexpr uint32_t EDITORFRAMES = 5400;
 constexpr uint32_t LOADFRAMES = 4200;
 constexpr uint32_t CHANGESETTLED = 20; // frames a change is shown before the frame is kept
 constexpr uint32_t TIGHTEND = 9, FULLBACK = 10;
+constexpr uint32_t LEFTTACKLE = 0; // the formation's first slot, where the panel opens
 
 // The play the first run saves, written by hand: a full pass play in the
 // first formation, "SLANT", the tight end's second choice, the fullback's
@@ -79,6 +82,10 @@ PlayChange playchanges[] = {
 };
 // The edited play as the practice left it (the profile screens free it).
 EditedPlay lastedited;
+// The editor's offence, roster slot by place, and the panel's name on the
+// left tackle and on the tight end.
+uint16_t editedroster[11];
+std::string tacklename, tightendname;
 
 // The slot screen's first place, where both runs show SLANT's diagram: in
 // the first the save grid's cursor on her first empty slot shows the play
@@ -116,6 +123,11 @@ void watchchanges(Task*)
 {
     const EditedPlay* play = EDIT_practicestate;
     if (play != nullptr) lastedited = *play;
+    if (play != nullptr && EDIT_isshown() != 0) {
+        std::copy(std::begin(GAME_teams[0].fieldroster), std::end(GAME_teams[0].fieldroster), editedroster);
+        if (EDIT_panel.player == static_cast<int32_t>(LEFTTACKLE)) tacklename = EDIT_panel.name;
+        if (EDIT_panel.player == static_cast<int32_t>(TIGHTEND)) tightendname = EDIT_panel.name;
+    }
     for (PlayChange& change : playchanges) {
         const bool shown = play != nullptr && EDIT_isshown() != 0 && play->slot[EDIT_VARIANTSAT] == change.variant &&
                            play->slot[EDIT_CHOICESAT + TIGHTEND] == change.tightend &&
@@ -195,7 +207,6 @@ bool editing(uint32_t player, size_t changeskept)
         if (playchanges[n].frame.number == 0) return false;
     return EDIT_isshown() != 0 && EDIT_panel.player == static_cast<int32_t>(player);
 }
-constexpr uint32_t LEFTTACKLE = 0; // the formation's first slot, where the panel opens
 
 // The snap once both sides are set (the computer has called the defence's
 // play); thrown, the pass to the first receiver and the pause once the play
@@ -306,11 +317,17 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile)
     for (PlayChange& change : playchanges)
         change.frame = {}, change.seen = 0;
     lastedited = {};
+    std::fill(std::begin(editedroster), std::end(editedroster), uint16_t{0});
+    tacklename.clear(), tightendname.clear();
     support::watchslotscreen(SLOTSETTLED);
     EXPECT_EQ(screen(EDITORFRAMES, &FE_profileoptionsscreen,
                      [] {
+                         // New, as EDITprofile leaves her: her options take
+                         // her team's lineup into her.
                          support::make_profiles({"ALICE"});
                          PROF_select(0);
+                         FE_scenestore = 1;
+                         FE_sceneflags |= FE_SCENEDEPTH | FE_SCENERESET;
                      }),
               0);
     support::unwatchslotscreen();
@@ -342,6 +359,11 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile)
     EXPECT_EQ(play->slot[EDIT_CHOICESAT + TIGHTEND], 1) << "the tight end's second route";
     EXPECT_EQ(play->slot[EDIT_CHOICESAT + FULLBACK], 2)
         << "the fullback, clicked, his route past the hand-off a pass play skips";
+    // Her lineup puts a player of his own on each place, whom the panel names.
+    EXPECT_EQ(std::set<uint16_t>(std::begin(editedroster), std::end(editedroster)).size(), 11u) << "eleven players";
+    EXPECT_FALSE(tacklename.empty());
+    EXPECT_FALSE(tightendname.empty());
+    EXPECT_NE(tacklename, tightendname);
     for (const PlayChange& change : playchanges) {
         support::ScreenShot shot("the field", CHANGESETTLED);
         shot.frame = change.frame;
