@@ -22,6 +22,7 @@
 #include "game/start.h"
 #include "game/state.h"
 #include "game/team.h"
+#include "graphics/display.h"
 #include "host/framesink.h"
 #include "onfield/records/play.h"
 #include "platform/task.h"
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -68,7 +70,10 @@ constexpr const char* SLANTBUILT = "EDITPLAY offence SLANT 8df66dc3\n";
 
 // The field after each change of the play, its art drawn anew: the left
 // tackle's variant, then the fullback's route, then the tight end's, each
-// frame kept once the change has been shown for a while.
+// frame kept once the change has been shown for a while.  A seeded game
+// presents only every few drawn frames: while the panel is up every frame
+// is presented, else the frame kept, the last one presented, could show the
+// field from before the change, or before the panel opened.
 struct PlayChange {
     const char* golden;
     uint8_t variant, tightend, fullback; // the left tackle's variant, the two receivers' choices
@@ -80,6 +85,26 @@ PlayChange playchanges[] = {
     {"editor_route_fullback", 1, 0, 2, {}, 0},
     {"editor_routes", 1, 1, 2, {}, 0},
 };
+// The game's own present interval, given back when the panel closes.
+uint32_t gameinterval = 0;
+
+// The demo set's editor panel, its box drawn in one colour over the field,
+// (20, 320) to (300, 440) in the 640 x 480 layout: its corners and middle
+// in a kept frame, away from its texts.
+constexpr uint32_t PANELRGB = 0x142850;
+constexpr std::pair<uint32_t, uint32_t> PANELPOINTS[] = {{21, 321}, {298, 321}, {21, 438}, {298, 438}, {160, 400}};
+
+void expectpanel(const HostFrame& frame, const char* golden)
+{
+    for (const auto& [x, y] : PANELPOINTS) {
+        const uint32_t rgb = HOST_framergb(frame, x, y);
+        for (uint32_t shift : {16u, 8u, 0u}) {
+            const int32_t drawn = static_cast<int32_t>(rgb >> shift & 255);
+            const int32_t want = static_cast<int32_t>(PANELRGB >> shift & 255);
+            EXPECT_LE(std::abs(drawn - want), 8) << golden << ": the panel's box at " << x << ", " << y;
+        }
+    }
+}
 // The edited play as the practice left it (the profile screens free it).
 EditedPlay lastedited;
 // The editor's offence, roster slot by place, and the panel's name on the
@@ -123,6 +148,7 @@ void watchchanges(Task*)
 {
     const EditedPlay* play = EDIT_practicestate;
     if (play != nullptr) lastedited = *play;
+    DISP_settings.interval = play != nullptr && EDIT_isshown() != 0 ? 1 : gameinterval;
     if (play != nullptr && EDIT_isshown() != 0) {
         std::copy(std::begin(GAME_teams[0].fieldroster), std::end(GAME_teams[0].fieldroster), editedroster);
         if (EDIT_panel.player == static_cast<int32_t>(LEFTTACKLE)) tacklename = EDIT_panel.name;
@@ -142,6 +168,7 @@ void watchchanges(Task*)
 // ball, before those screens (once a game).
 void watchandwalk()
 {
+    gameinterval = DISP_settings.interval;
     TASK_removebyroutine(watchchanges);
     TASK_removebyroutine(support::statewalktask);
     TASK_add(watchchanges, 1, 0);
@@ -368,6 +395,7 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile)
         support::ScreenShot shot("the field", CHANGESETTLED);
         shot.frame = change.frame;
         support::expectshot(std::filesystem::path(__FILE__).parent_path() / "golden", shot, change.golden);
+        expectpanel(change.frame, change.golden);
     }
     const std::vector<uint8_t> savegrid = slotdiagram();
     expectgoldendiagram(savegrid);
