@@ -203,8 +203,10 @@ void practisecurrent(MenuItem*)
     if (play == nullptr) return;
     GAME_state.practiceeditor = 2;
     controllerfor(play->offensive != 0 ? GAME_play.offence : GAME_play.defence);
-    GAME_state.practiceoffenceoff = 1;
-    GAME_state.practicedefenceoff = PRACTICE_values.pendingdefenceoff = 1;
+    // Both sides line up and play: the play-calling screen holds the edited
+    // side to its play and the user calls the other side's play against it.
+    GAME_state.practiceoffenceoff = 0;
+    GAME_state.practicedefenceoff = PRACTICE_values.pendingdefenceoff = 0;
     ACT_benchdefence(0);
     GAME_state.practiceflag = static_cast<uint8_t>((GAME_state.practiceflag & ~PICKSINFORCE) | NEWPLAY);
     closemenus();

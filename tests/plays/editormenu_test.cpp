@@ -176,6 +176,36 @@ TEST_F(EditorMenu, ResumeEditingCallsTheEditedPlaysFormation)
     }
 }
 
+// PRACTICE CURRENT PLAY lines both sides up (the defence off or the offence
+// off only while the play was being made) and gives the practice
+// controller the edited side; the other side's play is called against it.
+TEST_F(EditorMenu, PractiseCurrentPlayLinesUpBothSidesForTheEditedSide)
+{
+    struct Case {
+        uint8_t offensive, offenceoff, defenceoff; // as CREATE NEW PLAY left them
+        uint8_t side;
+    } cases[] = {{1, 0, 1, 0}, {0, 1, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offensive);
+        GAME_state.practiceeditor = 1;
+        GAME_state.practiceflag = 0x01;
+        GAME_state.practicekind = PRACTICE_values.pendingkind = c.offensive;
+        GAME_state.practiceoffenceoff = c.offenceoff;
+        GAME_state.practicedefenceoff = PRACTICE_values.pendingdefenceoff = c.defenceoff;
+        GAME_state.activecontrollers[0] = 3;
+        GAME_state.controllerside[3] = static_cast<uint8_t>(1 - c.side);
+        play.offensive = c.offensive;
+        play.edited = 1;
+        EDIT_menuchoose(4);
+        EXPECT_EQ(GAME_state.practiceeditor, 2);
+        EXPECT_EQ(GAME_state.practiceoffenceoff, 0);
+        EXPECT_EQ(GAME_state.practicedefenceoff, 0);
+        EXPECT_EQ(PRACTICE_values.pendingdefenceoff, 0);
+        EXPECT_EQ(GAME_state.controllerside[3], c.side);
+        EXPECT_EQ(GAME_state.practiceflag, 0x40) << "a new play, the picks no longer in force";
+    }
+}
+
 // EDIT OLD PLAY asks "EDIT:" only when both sides have saved plays; with
 // one side's plays it opens that side's slot screen at once.
 TEST_F(EditorMenu, EditOldPlayAsksForTheSideOnlyWhenBothSidesHavePlays)

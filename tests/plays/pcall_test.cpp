@@ -230,6 +230,44 @@ TEST_F(PlayCall, AnEditorPickClosesTheScreenOverTheSideLeftOut)
     }
 }
 
+// Practising the edited play, the screen holds the edited side to it (locked
+// with the windows up) and the practice controller calls the other side's
+// play against it; that pick closes the screen over both sides.  The
+// controller's presses are read once a side, the offence first.
+TEST_F(PlayCall, PractisingAnEditedPlayTheOtherSideCallsAPlayAgainstIt)
+{
+    struct Case {
+        int32_t edited;
+        uint8_t kind;
+        std::vector<ControllerButtons> presses; // the other side's family, (set,) play
+        int16_t pick;                           // its play word
+    };
+    const Case cases[] = {{PCALL_OFFENCE, 1, {0, PCALL_B2, 0, 0, 0, PCALL_B3}, 2},
+                          {PCALL_DEFENCE, 0, {PCALL_B2, 0, PCALL_B2, 0, PCALL_B1}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edited);
+        const int32_t other = 1 - c.edited;
+        GAME_state.kind = GAMEKIND_PRACTICE;
+        GAME_state.practiceeditor = 2;
+        GAME_state.practicekind = c.kind;
+        recorder.controllers[0] = recorder.controllers[1] = 0;
+        human(c.edited);
+        open();
+        EXPECT_EQ(PCALL_sides[c.edited].requests & PCALL_MODELOCKED, PCALL_MODELOCKED);
+        EXPECT_EQ(PCALL_sides[other].requests & PCALL_MODELOCKED, 0) << "the other side calls";
+        EXPECT_STREQ(PCALL_text(5), "SELECT A FORMATION AND A PLAY");
+        press(c.edited, c.presses);
+        EXPECT_LT(choose(50), 50);
+        EXPECT_EQ(GAME_play.playcallstate, 5);
+        EXPECT_EQ(PCALL_sides[PCALL_OFFENCE].state, PCALL_DONE);
+        EXPECT_EQ(PCALL_sides[PCALL_DEFENCE].state, PCALL_DONE);
+        EXPECT_EQ(other == PCALL_OFFENCE ? GAME_play.offenceplay : GAME_play.defenceplay, c.pick);
+        EXPECT_EQ(PCALL_shared.practicepicks[other == PCALL_OFFENCE ? 0 : 2], c.pick);
+        finish();
+        recorder.presses[c.edited].clear();
+    }
+}
+
 TEST_F(PlayCall, KickGroupsAndNoCountdown)
 {
     for (const bool safety : {false, true}) {

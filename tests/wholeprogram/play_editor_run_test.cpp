@@ -12,8 +12,9 @@
 // three changes: a golden frame each); the pause key brings the menu back,
 // whose SAVE CURRENT PLAY names the play "SLANT" and saves it in her first
 // slot (the save grid's first place painting its diagram); PRACTICE CURRENT
-// PLAY snaps it against the computer's defence and throws its pass
-// ("EDITPLAY", "PLAY" lines); EXIT PLAY EDITOR, YES ends the practice, back
+// PLAY asks for the defence's play to practise it against, button 2 twice
+// picks one, and the play is snapped and its pass thrown ("EDITPLAY",
+// "PLAY" lines); EXIT PLAY EDITOR, YES ends the practice, back
 // on her profile options, and ESC, YES, SAVE PROFILE writes her file.  The
 // second run loads that file at its start and practises her play again from
 // it.
@@ -27,6 +28,7 @@
 #include "onfield/records/play.h"
 #include "platform/task.h"
 #include "plays/editor.h"
+#include "plays/pcall.h"
 #include "plays/profile.h"
 #include "plays/slot.h"
 #include "support/game_entry.h"
@@ -45,6 +47,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +70,16 @@ const uint8_t SLANTPLAY[EDIT_SLOTBYTES] = {0x00, 0xA0, 0, 0xFF, 'S', 'L', 'A', '
                                            0,    0,    0, 0,    0,   1,   2,   1,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 // The record it builds, as each practice of it reports it.
 constexpr const char* SLANTBUILT = "EDITPLAY offence SLANT 8df66dc3\n";
+// The defence's call against her play: its first family's middle play.
+constexpr std::string_view AGAINST = " defence 1 COVER 1\n";
+
+// The passes a run's log reports thrown.
+size_t passes(const std::vector<std::string>& log)
+{
+    return static_cast<size_t>(std::count_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.rfind("BALL ", 0) == 0 && line.find(" pass ") != std::string::npos;
+    }));
+}
 
 // The field after each change of the play, its art drawn anew: the left
 // tackle's variant, then the fullback's route, then the tight end's, each
@@ -193,6 +206,16 @@ bool calling()
 {
     return GAME_play.playcallstate == 3; // the play-calling screen up, its side choosing
 }
+// Practising her play: the screen holds the offence to it and asks for the
+// defence's play to practise it against.
+bool callingagainst()
+{
+    const char* prompt = PCALL_text(5);
+    return calling() && GAME_state.practiceeditor == 2 && prompt != nullptr &&
+           std::strcmp(prompt, "SELECT A FORMATION AND A PLAY") == 0 &&
+           (PCALL_sides[PCALL_OFFENCE].requests & PCALL_MODELOCKED) != 0 &&
+           (PCALL_sides[PCALL_DEFENCE].requests & PCALL_MODELOCKED) == 0;
+}
 bool lined()
 {
     return GAME_play.playcallstate == 0 && GAME_play.sideplaystate[0] == 1 && GAME_play.sideplaystate[1] == 1 &&
@@ -235,17 +258,13 @@ bool editing(uint32_t player, size_t changeskept)
     return EDIT_isshown() != 0 && EDIT_panel.player == static_cast<int32_t>(player);
 }
 
-// The snap once both sides are set (the computer has called the defence's
-// play); thrown, the pass to the first receiver and the pause once the play
-// has been run, else the pause while the quarterback holds the ball.
-void practise(std::vector<StateStep>& steps, bool thrown)
+// The defence's play called against hers, the snap once both sides are set,
+// the pass to the first receiver and the pause once the play has been run.
+void practise(std::vector<StateStep>& steps)
 {
-    steps.push_back({snappable, {{"D"}}}); // the snap
-    if (!thrown) {
-        steps.push_back({holding, {{"ESCAPE"}}});
-        return;
-    }
-    steps.push_back({holding, {{"D"}}, {}, false, passing});                   // the receivers' buttons
+    steps.push_back({callingagainst, {{"D"}, {"D"}}});       // the defence's play: the first family, the middle play
+    steps.push_back({snappable, {{"D"}}});                   // the snap
+    steps.push_back({holding, {{"D"}}, {}, false, passing}); // the receivers' buttons
     steps.push_back({passing, {{"D"}}, {}, false, [] { return !passing(); }}); // the pass to that button's receiver
     steps.push_back({played, {{"ESCAPE"}}});
 }
@@ -285,7 +304,7 @@ std::vector<StateStep> createsteps()
         // PRACTICE CURRENT PLAY: the defence's play to choose.
         {[] { return walk_onscreen("PLAYeditor menu"); }, {{"DOWN"}, {"DOWN"}, {"DOWN"}, {"DOWN"}, {"RETURN"}}},
     };
-    practise(steps, true);
+    practise(steps);
     leave(steps);
     // Back on her options: ESC, YES: PLAYBOOKprofile; SAVE PROFILE, ALICE,
     // NEW FILE, the result.  The front end's keys, by the host clock.
@@ -329,7 +348,7 @@ std::vector<StateStep> loadsteps()
         {[] { return EDIT_isshown() != 0; }, {{"ESCAPE"}}},
         {[] { return walk_onscreen("PLAYeditor menu"); }, {{"DOWN"}, {"DOWN"}, {"DOWN"}, {"DOWN"}, {"RETURN"}}},
     };
-    practise(steps, false);
+    practise(steps);
     leave(steps);
     return steps;
 }
@@ -365,6 +384,7 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile)
     EXPECT_EQ(logged("GAME START 11"), 1u);
     EXPECT_EQ(logged("GAME END 7"), 1u) << "EXIT PLAY EDITOR, YES";
     EXPECT_EQ(logged("PLAYCALL offence 3 PASS 3 defence -1 -"), 1u) << "the formation's first play, no defence";
+    EXPECT_EQ(logged("PLAYCALL offence 3 PASS 3 defence 1 COVER 1"), 1u) << "her formation's pick, the defence's call";
     // Practised, the saved play is built and run: a pass thrown, the play
     // reported; each new snap builds the same record.
     std::vector<std::string> built;
@@ -374,10 +394,7 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile)
     for (const std::string& line : built)
         EXPECT_EQ(line, SLANTBUILT);
     EXPECT_EQ(logged("PLAY 1 "), 1u);
-    size_t passes = 0;
-    for (const std::string& line : log)
-        passes += line.rfind("BALL ", 0) == 0 && line.find(" pass ") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(passes, 1u) << "its pass thrown";
+    EXPECT_EQ(passes(log), 1u) << "its pass thrown";
     const EditedPlay* play = &lastedited;
     EXPECT_EQ(play->playtype, EDIT_TYPEPASS);
     EXPECT_EQ(play->slot[0] | play->slot[1] << 8, 0xA000) << "a full pass play in formation 0";
@@ -428,9 +445,11 @@ TEST_F(GameEntry, ANewPassPlayIsEditedSavedPractisedAndLoadedAgainFromHerFile)
               (std::vector<std::string>{"MAINmenu", "PLAYBOOKprofile", "PROFILEoptions", "PLAYeditor menu",
                                         "EDIToffense play", "PLAYeditor menu", "PLAYeditor menu", "PROFILEoptions"}));
     EXPECT_EQ(logged("GAME END 7"), 1u);
+    EXPECT_EQ(logged(std::string(AGAINST)), 1u) << "the defence's call";
     EXPECT_GE(logged(SLANTBUILT), 1u);
     EXPECT_EQ(logged(SLANTBUILT), logged("EDITPLAY ")) << "her play's record each time";
     EXPECT_EQ(logged("PLAY 1 "), 1u) << "her play practised";
+    EXPECT_EQ(passes(log), 1u);
     const EditedPlay* loaded = EDIT_practicestate;
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(std::vector<uint8_t>(loaded->slot, loaded->slot + EDIT_SLOTBYTES),
