@@ -102,10 +102,12 @@ int32_t ask(const char* a, const char* b, const char* c, const char* first, cons
 }
 
 // Only the edited side's players stand on the field: an offensive play's
-// defence is benched.
+// defence is benched, a defensive play's offence hidden.
 void showeditedside(const EditedPlay& play)
 {
-    ACT_benchdefence(play.offensive != 0 ? 1 : 0);
+    const int32_t offensive = play.offensive != 0 ? 1 : 0;
+    ACT_benchdefence(offensive);
+    ACT_showoffence(offensive);
 }
 
 // An unsaved changed play is lost only when the user continues.
@@ -208,6 +210,7 @@ void practisecurrent(MenuItem*)
     GAME_state.practiceoffenceoff = 0;
     GAME_state.practicedefenceoff = PRACTICE_values.pendingdefenceoff = 0;
     ACT_benchdefence(0);
+    ACT_showoffence(1);
     GAME_state.practiceflag = static_cast<uint8_t>((GAME_state.practiceflag & ~PICKSINFORCE) | NEWPLAY);
     closemenus();
 }

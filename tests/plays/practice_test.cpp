@@ -1,8 +1,8 @@
 // Practice mode: the rating bars written back and the rating screen's
 // selection, the re-spot offered only for an unchanged scrimmage drill, the
 // practice pause resumed with and without a changed practice value, the
-// drill rebuilt for a kick unit and with the defence benched, and the
-// playbook choice of both sides.
+// drill rebuilt for a kick unit and with the defence benched, the players
+// the play editor shows, and the playbook choice of both sides.
 #include "frontend/controls.h"
 #include "frontend/records/screen.h"
 #include "game/pauseint.h"
@@ -14,6 +14,7 @@
 #include "league/roster.h"
 #include "onfield/actor.h"
 #include "onfield/records/figure.h"
+#include "plays/editor.h"
 #include "plays/practice.h"
 #include "support/play_runner.h"
 
@@ -192,7 +193,8 @@ TEST(Practice, TheQuitBoxStopsTheGameOnlyOnYesAndGivesTheTeamsBack)
     GAME_state = state;
 }
 
-// The drill after a pause that changed it, on the play rig's field.
+// The practice's field on the play rig: the drill after a pause that
+// changed it, the sides the play editor shows.
 class PracticeRebuild : public ::testing::Test {
 protected:
     void SetUp() override
@@ -214,6 +216,12 @@ protected:
         GAME_play.down = 3;
     }
     void TearDown() override { rig.reset(); }
+    static bool shown(int32_t team)
+    {
+        for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next)
+            if (actor->team == team && !BODY_has(actor->figure, BODY_VISIBLE)) return false;
+        return true;
+    }
     bool defencebenched() const
     {
         for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next)
@@ -255,6 +263,31 @@ TEST_F(PracticeRebuild, DefenceOffBenchesTheDefenceAndOnBringsItBack)
     PAUSE_practicerebuild(1);
     EXPECT_FALSE(defencebenched());
     EXPECT_EQ(ACT_sidehidden[1], 0);
+}
+
+// A play being made shows only its own side's players; practised, both.
+TEST_F(PracticeRebuild, TheEditorShowsTheEditedSideAloneUntilThePlayIsPractised)
+{
+    EditedPlay play{};
+    EDIT_practicestate = &play;
+    GAME_state.practiceeditor = 1;
+    struct Case {
+        int answer; // the host box's button: CANCEL DEFENSE, NO OFFENSE PASS
+        bool offence, defence;
+    } cases[] = {{HOST_IDCANCEL, false, true}, {HOST_IDNO, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        HOST_msgboxscript({c.answer});
+        EDIT_menuscreen()->run(nullptr, nullptr, UI_BUTTON8);
+        EXPECT_EQ(shown(GAME_play.offence), c.offence);
+        EXPECT_EQ(shown(GAME_play.defence), c.defence);
+        play.edited = 1;
+        EDIT_menuchoose(4); // PRACTICE CURRENT PLAY
+        EXPECT_TRUE(shown(GAME_play.offence));
+        EXPECT_TRUE(shown(GAME_play.defence));
+    }
+    HOST_msgboxscript({});
+    EDIT_practicestate = nullptr;
 }
 
 } // namespace
