@@ -55,9 +55,10 @@ bool playover()
     return GAME_play.whistledelay != 0 || GAME_play.postplaytimer != 0;
 }
 
+// The benched defence's byte, whichever team defends.
 bool defencehidden()
 {
-    return GAME_state.kind == GAMEKIND_PRACTICE && ACT_sidehidden[GAME_play.defence] != 0;
+    return GAME_state.kind == GAMEKIND_PRACTICE && ACT_sidehidden[1] != 0;
 }
 
 void crowd(int32_t sideone, int32_t sidezero)

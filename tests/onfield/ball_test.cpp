@@ -394,6 +394,34 @@ TEST_F(BallTest, PuntsDownedByTheKickersAndMuffedByTheReturner)
     EXPECT_EQ(logged(PLOG_FUMBLE), 1);
 }
 
+// In practice a punt that lands with the defence benched ends the play,
+// whichever team defends; the offence hidden is not the defence benched.
+TEST_F(BallTest, APuntLandingBeforeABenchedPracticeDefenceEndsThePlay)
+{
+    struct Case {
+        int32_t defence;
+        uint8_t offencehidden, defencehidden;
+        bool ended;
+    } cases[] = {{1, 0, 1, true}, {0, 0, 1, true}, {0, 1, 0, false}, {1, 1, 0, false}};
+    const int16_t kind = GAME_state.kind;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.defence << " " << int(c.offencehidden) << int(c.defencehidden));
+        stage();
+        GAME_state.kind = GAMEKIND_PRACTICE;
+        GAME_play.defence = c.defence;
+        GAME_play.offence = 1 - c.defence;
+        ACT_sidehidden[0] = c.offencehidden;
+        ACT_sidehidden[1] = c.defencehidden;
+        GAME_play.flags |= PLAY_TURNOVER;
+        putball(0, 30 * YARD, 0, BALL_PUNTED);
+        ONF_play.landingset = true;
+        BALL_rulepunt();
+        EXPECT_EQ(ONF_play.ballstate == BALL_DEAD, c.ended);
+    }
+    ACT_sidehidden[0] = ACT_sidehidden[1] = 0;
+    GAME_state.kind = kind;
+}
+
 TEST_F(BallTest, TheRigGivesTheBallAtTheSnapAndItFollowsTheHolder)
 {
     config.ballslot = 7;
