@@ -130,6 +130,15 @@ ArchiveHandle SCENE_openportraits();
 // as 123); the shadow, players and weather options; the ground fill moved
 // from the root view to the main view in the field's flat colour.
 void SCENE_applydetail();
+// pigskinsw's field detail changed during a game (the in-game DETAILsetting
+// form, once the settings are stored): a ground colour of 123 goes back to
+// the field's flat colour; off hides the grass and the field-effect set (a
+// snow field's ground turns 123 again), on shows them.  Nothing without a
+// game scene.
+void SCENE_setfielddetail(uint8_t on);
+// pigskinsw's machine test: the grass, when a game scene has it, shown with
+// field detail on and hidden with it off.
+void SCENE_showgrass(uint8_t on);
 // The set-up's figure group (the name the software build's callers use).
 inline void SCENE_createfiguregroup()
 {

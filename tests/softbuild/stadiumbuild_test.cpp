@@ -1,11 +1,14 @@
 // pigskinsw's own stadium set-up on the rig's archives: the grass tiles and
 // flat field colour by turf and weather, the stands at their mapped entry,
 // the markings and the field-effect set, the end zones' entries, buckets and
-// places; the sideline props beside the field, not on it; and the detail
-// options applied after it.
+// places; the sideline props beside the field, not on it; the detail
+// options applied after it (field detail read from the byte this program's
+// forms write); field detail turned off and on during a game; and the
+// machine test's presets showing and hiding the grass.
 #include "devdata/archive_writer.h"
 #include "devdata/tileset_writer.h"
 #include "frontend/records/usersettings.h"
+#include "frontend/sw/swdetail.h"
 #include "game/records/state.h"
 #include "game/records/team.h"
 #include "graphics/picture.h"
@@ -74,7 +77,10 @@ protected:
     {
         GAME_conditions.stadium = stadium;
         GAME_state.weather = weather;
-        FE_usersettings.bytes[USET_FIELD] = field;
+        // This program's field detail; the other program's field byte,
+        // which no form of this one writes, says the opposite.
+        FE_usersettings.bytes[USET_STADIUM] = field;
+        FE_usersettings.bytes[USET_FIELD] = field ? 0 : 1;
         SCENE_buildstadium(rig.models);
         ASSERT_NE(PIC_openarchive(0, "igt.dat", 50100), ARC_NONE);
         SCENE_buildendzones();
@@ -186,6 +192,73 @@ TEST_F(SoftStadiumBuild, DetailOffHidesTheGrassAndEffectsAndTurnsASnowFieldsColo
         SCENE_layer = rig.layer;
     }
     WX_enable(0);
+}
+
+bool visible(const DisplayObject* object)
+{
+    return (object->flags & OBJ_VISIBLE) != 0;
+}
+
+// The in-game form turns field detail off, then on: off hides the grass and
+// the field-effect set and shows a snow field's ground as 123; on shows them
+// and gives the ground the field's flat colour back, whatever the game began
+// with.  The markings stay.
+TEST_F(SoftStadiumBuild, FieldDetailOffThenOnDuringAGameHidesThenShowsTheSurfaces)
+{
+    struct Case {
+        uint16_t stadium;
+        int16_t weather;
+        uint8_t flat;
+        uint8_t offcolour;
+    } cases[] = {
+        {3, WEATHER_SNOW, 31, 123},
+        {0, WEATHER_SNOW, 30, 123},
+        {0, WEATHER_FAIR, 109, 109},
+        {0, WEATHER_RAIN, 102, 102},
+    };
+    for (const Case& c : cases)
+        for (uint8_t start : {0, 1}) {
+            SCOPED_TRACE(testing::Message()
+                         << "stadium " << c.stadium << " weather " << c.weather << " from " << int(start));
+            build(c.stadium, c.weather, start);
+            SCENE_applydetail();
+            ASSERT_EQ(rig.view->groundcolour, start ? c.flat : c.offcolour);
+            for (uint8_t on : {0, 1, 0, 1}) {
+                SCENE_setfielddetail(on);
+                EXPECT_EQ(visible(SCENE_objects.grass), on != 0);
+                EXPECT_EQ(visible(SCENE_objects.host), on != 0);
+                EXPECT_TRUE(visible(SCENE_objects.markings));
+                EXPECT_EQ(rig.view->groundcolour, on ? c.flat : c.offcolour) << int(on);
+            }
+            OBJ_destroylayer(rig.layer);
+            rig.layer = OBJ_createlayer(0, 0, nullptr);
+            VIEW_setdisplaylayer(rig.view, rig.layer);
+            SCENE_layer = rig.layer;
+        }
+    // Without a game scene nothing is touched.
+    SCENE_forget();
+    rig.view->groundcolour = 123;
+    SCENE_setfielddetail(1);
+    EXPECT_EQ(rig.view->groundcolour, 123);
+}
+
+// Each preset of the machine test shows the grass with its field detail on
+// and hides it with it off (field 1 keeps it on); the field-effect set stays.
+TEST_F(SoftStadiumBuild, TheMachineTestsPresetsShowAndHideTheGrass)
+{
+    build(0, WEATHER_FAIR, 1);
+    SCENE_applydetail();
+    const DetailTest kept = DETAIL_test;
+    for (uint32_t preset = 0; preset < DETAIL_PRESETS; ++preset)
+        for (int32_t field : {0, 1}) {
+            DETAIL_test.preset = preset;
+            DETAIL_applypreset(field);
+            const bool on = field == 1 || DETAIL_presets[preset].field != 0;
+            EXPECT_EQ(visible(SCENE_objects.grass), on) << preset << " " << field;
+            EXPECT_EQ(FE_usersettings.bytes[USET_STADIUM], on ? 1 : 0) << preset << " " << field;
+            EXPECT_TRUE(visible(SCENE_objects.host)) << preset << " " << field;
+        }
+    DETAIL_test = kept;
 }
 
 // The props (benches and drinks tables) stand outside the side lines, from

@@ -21,6 +21,7 @@
 #include "platform/archive.h"
 #include "platform/report.h"
 #include "platform/save.h"
+#include "scene/stadium.h"
 #include "scene/uniform.h"
 #include "softbuild/display.h"
 #include "sound/fx.h"
@@ -39,6 +40,9 @@ constexpr uint32_t HOLDINGDIRECTORY = 1080;
 constexpr uint32_t REPLAYSKIP = 24; // the entry's bytes before the recorded play
 constexpr uint8_t CHOICE = UI_ITEMCHOICE;
 constexpr uint8_t NOCALL = UI_ITEMNOCALL;
+// This program's field detail is the byte the other program keeps its
+// stadium detail in: the game's scene reads it there.
+constexpr uint32_t FIELDDETAIL = USET_STADIUM;
 
 ChoiceEntry LOWHIGH[2] = {{"LOW", 0}, {"HIGH", 0}};
 ChoiceEntry OFFON[2] = {{"OFF", 0}, {"ON", 0}};
@@ -84,7 +88,7 @@ void detailenter(void* work)
     detailsets[ROWSIZE].count = static_cast<uint8_t>(DETAIL_offersizes());
     DETAIL_testresult();
     detailsets[ROWPLAYERS].current = USET_u8(USET_PLAYERS) ? 1 : 0;
-    detailsets[ROWFIELD].current = onoff(USET_STADIUM);
+    detailsets[ROWFIELD].current = onoff(FIELDDETAIL);
     detailsets[ROWWEATHER].current = onoff(USET_WEATHER);
     detailsets[ROWSHADOWS].current = onoff(USET_SHADOWS);
     uint16_t width = USET_u16(USET_SCREENWIDTH);
@@ -99,7 +103,7 @@ void detailenter(void* work)
 void storedetail()
 {
     USET_setu8(USET_PLAYERS, detailsets[ROWPLAYERS].current);
-    USET_setu8(USET_STADIUM, detailsets[ROWFIELD].current);
+    USET_setu8(FIELDDETAIL, detailsets[ROWFIELD].current);
     USET_setu8(USET_WEATHER, detailsets[ROWWEATHER].current);
     USET_setu8(USET_SHADOWS, detailsets[ROWSHADOWS].current);
     USET_setu8(USET_AUDIORATE, detailsets[ROWAUDIO].current);
@@ -111,7 +115,7 @@ int32_t detailrun(void*, Control*, int32_t event)
 {
     MENU_optionlistevent(&detaillist, event);
     // A changed FIELD DETAIL is stored at once.
-    USET_setu8(USET_STADIUM, detailsets[ROWFIELD].current);
+    USET_setu8(FIELDDETAIL, detailsets[ROWFIELD].current);
     if (event == UI_ESC || event == UI_PAUSE) {
         MENU_soundselect();
         storedetail();
@@ -147,7 +151,7 @@ void ingameenter(void* work)
     ingamesets[0].current = USET_u8(USET_PLAYERS) ? 1 : 0;
     ingamesets[1].current = onoff(USET_WEATHER);
     ingamesets[2].current = onoff(USET_SHADOWS);
-    ingamesets[3].current = onoff(USET_STADIUM);
+    ingamesets[3].current = onoff(FIELDDETAIL);
     MENU_createoptionlist(&INGAMELIST);
 }
 
@@ -159,9 +163,10 @@ int32_t ingamerun(void*, Control*, int32_t event)
     USET_setu8(USET_PLAYERS, ingamesets[0].current);
     USET_setu8(USET_WEATHER, ingamesets[1].current);
     USET_setu8(USET_SHADOWS, ingamesets[2].current);
-    USET_setu8(USET_STADIUM, ingamesets[3].current);
+    USET_setu8(FIELDDETAIL, ingamesets[3].current);
     UNI_setshadows(USET_u8(USET_SHADOWS));
     UNI_setdetail(USET_u8(USET_PLAYERS));
+    SCENE_setfielddetail(USET_u8(FIELDDETAIL));
     FE_back();
     return SCREEN_HANDLED;
 }
@@ -337,7 +342,8 @@ void DETAIL_applypreset(int32_t field)
     const DetailPreset& preset = DETAIL_presets[DETAIL_test.preset < DETAIL_PRESETS ? DETAIL_test.preset : 0];
     USET_setu8(USET_PLAYERS, preset.players);
     USET_setu8(USET_SHADOWS, preset.shadows);
-    USET_setu8(USET_STADIUM, field == 1 ? 1 : preset.field);
+    USET_setu8(FIELDDETAIL, field == 1 ? 1 : preset.field);
     UNI_setdetail(preset.players);
     UNI_setshadows(preset.shadows);
+    SCENE_showgrass(USET_u8(FIELDDETAIL));
 }

@@ -1,7 +1,8 @@
 // pigskinsw's stadium and field: one stadium model, the grass as a turf grid
 // of the in-game archive's tiles, the field markings and the field-effect
-// set; the end zones as turf grids of the picture archive; and the detail
-// options the game start applies once the scene stands.
+// set; the end zones as turf grids of the picture archive; the detail
+// options the game start applies once the scene stands; and field detail
+// turned off or on during a game.
 #include "scene/stadium.h"
 #include "frontend/records/usersettings.h"
 #include "game/records/state.h"
@@ -31,6 +32,9 @@ constexpr uint16_t ENDZONEENTRY = 3274;
 constexpr uint16_t ENDZONETURFENTRY = 3661;
 constexpr int16_t ENDZONEOFFSET = 4224; // an end zone's centre, in the grids' units
 constexpr uint8_t DETAILOFFCOLOUR = 123;
+// This program keeps its field detail (0 off, 1 on) in the byte the other
+// program uses for the stadium's detail; the other's field byte stays unread.
+constexpr uint32_t FIELDDETAIL = USET_STADIUM;
 
 // The grass's tile images (the map is the next entry) and the flat field
 // colour, by the surface kind the stadium row and the weather chose.
@@ -65,6 +69,26 @@ SoftFieldMapCreate fieldrecord(ArchiveHandle archive, uint16_t kind, uint16_t ti
     return record;
 }
 
+// The grass and the field-effect set, shown with field detail on, hidden
+// with it off (the ground fill shows the field's flat colour there).
+void showsurfaces(bool on)
+{
+    for (DisplayObject* surface : {SCENE_objects.grass, SCENE_objects.host}) {
+        if (!surface) continue;
+        if (on)
+            OBJ_show(surface);
+        else
+            OBJ_hide(surface);
+    }
+}
+
+// A snow field's flat colour (near-white 30 or 31) is not shown as the
+// ground without the surfaces: 123 is.
+bool snowfield(uint8_t flat)
+{
+    return flat == 30 || flat == 31;
+}
+
 } // namespace
 
 void SCENE_buildstadium(ArchiveHandle models)
@@ -89,7 +113,7 @@ void SCENE_buildstadium(ArchiveHandle models)
         FIELD_setsubdivide(SCENE_objects.grass, 1);
         FIELD_setbucket(SCENE_objects.grass, GRASSBUCKET);
         FIELD_setkeyed(SCENE_objects.grass, 1);
-        if (SCENE_option(USET_FIELD) == 0) OBJ_hide(SCENE_objects.grass);
+        if (SCENE_option(FIELDDETAIL) == 0) OBJ_hide(SCENE_objects.grass);
     }
     record = fieldrecord(holding, FIELD_MARKINGS, 0, 0, 0);
     record.colour = MARKINGSCOLOUR;
@@ -127,13 +151,8 @@ void SCENE_buildendzones()
 
 void SCENE_applydetail()
 {
-    const uint8_t stored = SCENE_objects.fieldcolour;
-    uint8_t colour = stored;
-    if (SCENE_option(USET_FIELD) == 0) {
-        for (DisplayObject* surface : {SCENE_objects.grass, SCENE_objects.host})
-            if (surface) OBJ_hide(surface);
-        if (stored == 30 || stored == 31) colour = DETAILOFFCOLOUR;
-    }
+    const bool on = SCENE_option(FIELDDETAIL) != 0;
+    if (!on) showsurfaces(false);
     UNI_setshadows(SCENE_option(USET_SHADOWS));
     UNI_setdetail(SCENE_option(USET_PLAYERS));
     WX_enable(SCENE_option(USET_WEATHER));
@@ -142,10 +161,30 @@ void SCENE_applydetail()
     Viewport* main = GAME_mainview;
     if (!main) return;
     main->flags = uint8_t(main->flags | VIEW_MARK);
-    main->groundcolour = colour;
+    const uint8_t flat = SCENE_objects.fieldcolour;
+    main->groundcolour = !on && snowfield(flat) ? DETAILOFFCOLOUR : flat;
     main->red = VIEW_root.red;
     main->green = VIEW_root.green;
     main->blue = VIEW_root.blue;
+}
+
+void SCENE_setfielddetail(uint8_t on)
+{
+    if (!SCENE_objects.grass && !SCENE_objects.host) return;
+    Viewport* main = GAME_mainview;
+    const uint8_t flat = SCENE_objects.fieldcolour;
+    if (main && main->groundcolour == DETAILOFFCOLOUR) main->groundcolour = flat;
+    showsurfaces(on != 0);
+    if (main && on == 0 && snowfield(flat)) main->groundcolour = DETAILOFFCOLOUR;
+}
+
+void SCENE_showgrass(uint8_t on)
+{
+    if (!SCENE_objects.grass) return;
+    if (on)
+        OBJ_show(SCENE_objects.grass);
+    else
+        OBJ_hide(SCENE_objects.grass);
 }
 
 void SCENE_forgetground()
