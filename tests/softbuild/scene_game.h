@@ -52,6 +52,9 @@ public:
         if (!rig.begin(archives)) return false;
         built = true;
         support::setsceneconditions(c);
+        // This program's field detail is the byte the other keeps its
+        // stadium detail in: the conditions' field option goes there.
+        FE_usersettings.bytes[USET_STADIUM] = c.field;
         GAME_mainview = rig.view;
         kickoffcamera();
 
