@@ -125,9 +125,12 @@ int32_t run(void*, Control*, int32_t event)
         return SCREEN_HANDLED;
     case UI_SELECT:
     case UI_PAUSE:
-    case UI_ESC:
         MENU_soundselect();
         SCREEN_back();
+        return SCREEN_HANDLED;
+    case UI_ESC:
+        // The screen manager goes back on ESC itself (the screen does not
+        // keep ESC): going back here too left the week menu as well.
         return SCREEN_HANDLED;
     default:
         return MENU_scrolllistevent(&sched.list, event);

@@ -9,6 +9,8 @@
 // byte by a second run.  A season the launcher plays at once is saved,
 // loaded, resumed and saved again unchanged.  A user's week-1 game is played
 // on the field and booked.
+#include "frontend/frontoffice.h"
+#include "frontend/statscreens.h"
 #include "frontend/usersettings.h"
 #include "frontend/week.h"
 #include "game/state.h"
@@ -51,6 +53,8 @@ constexpr uint32_t RELOADFRAMES = 4000;
 // A user's game of 15-second quarters and the front end after it.
 constexpr uint16_t QUARTER = 15;
 constexpr uint32_t GAMEFRAMES = 7000;
+// The team schedule's visit and the week menu after it.
+constexpr uint32_t SCHEDULEFRAMES = 1500;
 
 std::vector<Key> seasonwalk()
 {
@@ -420,6 +424,33 @@ TEST_F(SeasonRun, AUsersWeekOneGameIsPlayedOnTheFieldAndBooked)
     for (auto line = end; line != log.end(); ++line)
         if (line->rfind("SCREEN ", 0) == 0) after.push_back(line->substr(7, line->find('\n') - 7));
     EXPECT_EQ(after, std::vector<std::string>{"PLAYweek"});
+}
+
+} // namespace
+
+namespace {
+
+// The team schedule left on a team: the front office and the scouting
+// report start from it.  The week menu's cursor starts on TEAM SELECT; the
+// run ends by its frame count on the week menu.
+TEST_F(SeasonRun, TheTeamScheduleHandsItsTeamToTheScoutingReportAndTheFrontOffice)
+{
+    const std::vector<Key> keys = {
+        {"DOWN"},
+        {"DOWN"},                   // TEAM SCHEDULE
+        {"RETURN", "TEAMschedule"}, //
+        {"RIGHT"},                  // the next team
+        {"RIGHT"},                  // and the next
+        {"ESCAPE", "WEEK !"},
+    };
+    const uint32_t first = FE_teamscheduleteam();
+    std::memset(SEAS_record, 0, sizeof SEAS_record);
+    EXPECT_EQ(runkeys(keys, SCHEDULEFRAMES, SEAS_launch), 0);
+    EXPECT_EQ(screenlines(), support::walk_screens(keys, {"MAINmenu", "WEEK !"}));
+    const uint32_t viewed = (first + 2) % SEAS_POSITIONS;
+    EXPECT_EQ(FE_teamscheduleteam(), viewed);
+    EXPECT_EQ(SCOUT_team(0), SEAS_rosterteam(viewed)) << "the scouting report's first team";
+    EXPECT_EQ(FO_team, SEAS_rosterteam(viewed)) << "the front office's team";
 }
 
 } // namespace
