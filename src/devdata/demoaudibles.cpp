@@ -54,6 +54,14 @@ PrimDesc box(const PrimColour& colour)
 
 } // namespace
 
+// A panel of the playbook editor, 180 x 100: its heading (key 10) and its
+// label and count lines (key 2) select, its status line (key 11) and the
+// strip between its arrows (key 3) back up.
+PrimDesc demo_pbedspotprim()
+{
+    return areas(PrimStream(), {{10, 0, 0, 160, 24}, {2, 0, 24, 160, 48}, {11, 0, 72, 160, 28}, {3, 160, 20, 20, 60}});
+}
+
 void demo_audibleprims(std::map<uint32_t, PrimDesc>& prims)
 {
     PrimStream name;
@@ -89,20 +97,24 @@ void demo_audibleprims(std::map<uint32_t, PrimDesc>& prims)
     flip.rect(5, {PANEL}, 520, 100, 586, 130).text(1, 553, 121, "FLIP", PRIMTEXT_CENTRE);
     prims[FE_PRIM_AUDFLIP / 4] = areas(flip, {{1, 520, 100, 66, 30}});
 
-    // The editor: three panels side by side, the two play rows below.
+    // The editor: three panels side by side, each with its hot spots (the
+    // alternate prim DEMO_ALTPBEDSPOTS) and its list's arrows, the two play
+    // rows below.
     PrimStream panels;
-    std::vector<Area> panelareas;
     for (uint8_t p = 0; p < 3; p++) {
         const int16_t left = static_cast<int16_t>(40 + 190 * p);
         panels.rect(5, {PANEL}, left, 60, left + 180, 160);
         for (uint8_t line = 0; line < 4; line++)
             panels.slottext(false, 1, left + 90, static_cast<int16_t>(80 + 22 * line),
                             static_cast<uint8_t>(1 + 4 * p + line), PRIMTEXT_CENTRE);
-        panelareas.push_back({static_cast<uint16_t>(1 + p), left, 60, 180, 100});
-        panelareas.push_back({static_cast<uint16_t>(10 + p), left + 160, 60, 20, 20});
-        panelareas.push_back({static_cast<uint16_t>(20 + p), left + 160, 140, 20, 20});
     }
-    prims[FE_PRIM_PBEDPANELS / 4] = areas(panels, panelareas);
+    for (uint8_t p = 0; p < 3; p++) {
+        const int16_t left = static_cast<int16_t>(40 + 190 * p);
+        panels.subprim(DEMO_ALTPBEDSPOTS, p, left, 60)
+            .subprim(CONTROL_ARROWPRIM, static_cast<uint8_t>(FE_PBEDUPARROWS + p), left + 165, 65)
+            .subprim(CONTROL_ARROWPRIM, static_cast<uint8_t>(FE_PBEDDOWNARROWS + p), left + 165, 145);
+    }
+    prims[FE_PRIM_PBEDPANELS / 4] = bare_prim(panels);
     PrimStream rows;
     std::vector<Area> rowareas;
     for (uint8_t c = 0; c < 3; c++) {

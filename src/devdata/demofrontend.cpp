@@ -366,6 +366,13 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
         scouthelmets.picture(FE_statscolumnx(1 + side), 184, static_cast<uint8_t>(FE_SCOUTHELMETS[side]));
     prims[FE_PRIM_SCOUTHELMETS / 4] = bare_prim(scouthelmets);
     prims[FE_PRIM_GAMELIST / 4] = seasonlistprim(FE_GAMELISTROWS, FE_GAMELISTCOLUMNS, 58, FE_GAMELISTTITLESLOT, 2);
+    // The game list's markers left of the first row: a selected game's, and
+    // the cursor row's in its place.
+    PrimStream picked, pickedcursor;
+    picked.rect(0, {{40, 200, 60}}, 18, 172, 26, 180);
+    pickedcursor.rect(0, {{240, 220, 40}}, 16, 170, 28, 182);
+    prims[FE_PRIM_GAMELISTMARK / 4] = bare_prim(picked);
+    prims[FE_PRIM_GAMELISTCURSORMARK / 4] = bare_prim(pickedcursor);
     prims[FE_PRIM_TEAMSCHEDULE / 4] =
         seasonlistprim(FE_TEAMSCHEDULEROWS, FE_TEAMSCHEDULECOLUMNS, 58, FE_TEAMSCHEDULEHEADSLOT, 7);
     prims[FE_PRIM_TEAMSELECT / 4] = seasonlistprim(FE_TEAMSELECTROWS, 2, 40, 0, 0, FE_TEAMSELECTPICTURESLOT);

@@ -56,59 +56,88 @@ PictureData wordpanel(uint16_t w, uint16_t h, const std::string& word, uint16_t 
 // The window's two arrow buttons as its sub-prims 0 and 1, first so that
 // they draw over the rest: the reference is the arrow's code (0 up, 1
 // down), the button prim's item (key 1) its hot spot.  They stand at the
-// ends of the scroll bar.
+// ends of the scroll bar, in the window's bottom left corner, clear of
+// the screen's cursor and highlight boxes.
 void arrows(PrimStream& s, int16_t top)
 {
-    s.subprim(CONTROL_ARROWPRIM, 0, 484, static_cast<int16_t>(top + 186))
-        .subprim(CONTROL_ARROWPRIM, 1, 606, static_cast<int16_t>(top + 186));
+    s.subprim(CONTROL_ARROWPRIM, 0, 30, static_cast<int16_t>(top + 186))
+        .subprim(CONTROL_ARROWPRIM, 1, 152, static_cast<int16_t>(top + 186));
 }
 
-// Nine play names in three rows of three columns, slot base + 3 x column + row.
-void names(PrimStream& s, uint8_t base, int16_t top)
+// The scroll bar between the arrows: track and thumb of the alternate set
+// (sub-prims 30, 31).
+void scrollbar(PrimStream& s, int16_t top)
+{
+    s.subprim(CONTROL_ARROWPRIM, 31, 46, static_cast<int16_t>(top + 186))
+        .subprim(DEMO_ALTTRACK, 30, 46, static_cast<int16_t>(top + 186));
+}
+
+// The screen draws its markers at fixed places: the cursor box (404 x 143)
+// over a family window's list and the three highlight boxes (128 x 91, 138
+// apart) over a play window's diagrams, 5 pixels lower on the offence's
+// windows than on the defence's.
+constexpr int16_t MARKLEFT = 172, MARKSTEP = 138, BOXWIDTH = 128, BOXHEIGHT = 91;
+constexpr int16_t CURSORWIDTH = 404, CURSORHEIGHT = 143;
+int16_t cursortop(int16_t top, bool offence)
+{
+    return static_cast<int16_t>(top + (offence ? 26 : 21));
+}
+int16_t boxtop(int16_t top, bool offence)
+{
+    return static_cast<int16_t>(top + (offence ? 43 : 38));
+}
+
+// Nine play names, the three of a column under its diagram's box, slot
+// base + 3 x column + row.
+void names(PrimStream& s, uint8_t base, int16_t first)
 {
     for (uint8_t column = 0; column < 3; ++column)
         for (uint8_t row = 0; row < 3; ++row)
-            s.slottext(false, 1, static_cast<int16_t>(120 + 160 * column), static_cast<int16_t>(top + 16 * row),
-                       static_cast<uint8_t>(base + 3 * column + row), PRIMTEXT_CENTRE);
+            s.slottext(false, 1, static_cast<int16_t>(MARKLEFT + MARKSTEP * column + BOXWIDTH / 2),
+                       static_cast<int16_t>(first + 14 * row), static_cast<uint8_t>(base + 3 * column + row),
+                       PRIMTEXT_CENTRE);
 }
 
-PrimDesc playwindow(PrimColour colour, int16_t top, uint8_t title, uint8_t names0, uint8_t labels, uint8_t diagrams,
-                    bool flip)
+PrimDesc playwindow(PrimColour colour, int16_t top, bool offence, uint8_t title, uint8_t names0, uint8_t labels,
+                    uint8_t diagrams, bool flip)
 {
     PrimStream s;
     // Shapes of one prim draw the earlier ones on top.  The arrows, then the
-    // page bar: track and thumb of the alternate set (sub-prims 30, 31).
+    // page bar.
     arrows(s, top);
-    s.subprim(CONTROL_ARROWPRIM, 31, 500, static_cast<int16_t>(top + 186))
-        .subprim(DEMO_ALTTRACK, 30, 500, static_cast<int16_t>(top + 186));
-    // The three diagrams, each on its board.
+    scrollbar(s, top);
+    // The three diagrams, each on its board under its highlight box.
     const PrimColour board{static_cast<uint8_t>(colour.red / 2), static_cast<uint8_t>(colour.green / 2),
                            static_cast<uint8_t>(colour.blue / 2)};
+    const int16_t boxes = boxtop(top, offence);
     for (uint8_t column = 0; column < 3; ++column) {
-        const int16_t left = static_cast<int16_t>(56 + 160 * column);
-        s.rect(0, {board}, left, static_cast<int16_t>(top + 24), static_cast<int16_t>(left + 128),
-               static_cast<int16_t>(top + 104));
-        s.picture(left, static_cast<int16_t>(top + 24), static_cast<uint8_t>(diagrams + column));
+        const int16_t left = static_cast<int16_t>(MARKLEFT + MARKSTEP * column);
+        s.rect(0, {board}, left, boxes, static_cast<int16_t>(left + BOXWIDTH), static_cast<int16_t>(boxes + BOXHEIGHT));
+        s.picture(left, static_cast<int16_t>(boxes + 5), static_cast<uint8_t>(diagrams + column));
     }
     s.rect(0, {colour}, 20, top, 620, static_cast<int16_t>(top + 200));
     s.slottext(false, 1, 320, static_cast<int16_t>(top + 6), title, PRIMTEXT_CENTRE);
-    names(s, names0, static_cast<int16_t>(top + 120));
+    const int16_t firstname = static_cast<int16_t>(boxes + BOXHEIGHT + 9);
+    names(s, names0, firstname);
+    const int16_t buttons = static_cast<int16_t>(firstname + 46);
     for (uint8_t b = 0; b < 3; ++b)
-        s.slottext(false, 1, static_cast<int16_t>(120 + 160 * b), static_cast<int16_t>(top + 176),
+        s.slottext(false, 1, static_cast<int16_t>(MARKLEFT + MARKSTEP * b + BOXWIDTH / 2), buttons,
                    static_cast<uint8_t>(labels + b), PRIMTEXT_CENTRE);
     // The offence's flip indicator in the corner.
     if (flip) s.picture(564, static_cast<int16_t>(top + 4), 46);
-    // Hot spots: keys 1-9 the nine plays (column by column, rows 0-2), 15-17
-    // the three play buttons, 14 back (the title).
+    // Hot spots: keys 1-9 the nine plays (column by column, rows 0-2: the
+    // middle row the diagram, the others their names), 15-17 the three play
+    // buttons, 14 back (the title).
     PrimDesc prim = bare_prim(s);
     for (int16_t column = 0; column < 3; ++column)
         for (int16_t row = 0; row < 3; ++row)
-            add_item(prim, static_cast<uint16_t>(1 + 3 * column + row), static_cast<int16_t>(50 + 160 * column),
-                     static_cast<int16_t>(row == 1 ? top + 24 : top + 118 + 16 * row), 140,
-                     static_cast<int16_t>(row == 1 ? 112 : 16));
+            add_item(prim, static_cast<uint16_t>(1 + 3 * column + row),
+                     static_cast<int16_t>(MARKLEFT + MARKSTEP * column),
+                     static_cast<int16_t>(row == 1 ? boxes : firstname - 10 + 14 * row), BOXWIDTH,
+                     static_cast<int16_t>(row == 1 ? BOXHEIGHT : 14));
     for (int16_t b = 0; b < 3; ++b)
-        add_item(prim, static_cast<uint16_t>(15 + b), static_cast<int16_t>(70 + 160 * b),
-                 static_cast<int16_t>(top + 172), 100, 16);
+        add_item(prim, static_cast<uint16_t>(15 + b), static_cast<int16_t>(MARKLEFT + MARKSTEP * b + 14),
+                 static_cast<int16_t>(buttons - 4), 100, 16);
     add_item(prim, 14, 220, top, 200, 20);
     return prim;
 }
@@ -116,34 +145,34 @@ PrimDesc playwindow(PrimColour colour, int16_t top, uint8_t title, uint8_t names
 // The miniature formation: each slot's mark and label, placed by the
 // screen from an origin in the window (the family windows place their
 // pictures from the pictures' own positions).  The screen sets a mark 22 or
-// 20 pixels left of the origin plus 3.4 a diagram pixel (the board's middle,
-// 60, centres the 32-pixel mark and label in the window), and the offence's 114 rows above it
-// plus 7 a depth row, the defence's 55 above plus 6: the origin's depth
-// below the window's top (marksdown) puts the line of scrimmage (row 7)
-// near the top and the deepest row of the demo diagrams (28) inside.
-constexpr int16_t OFFENCEMARKSDOWN = 75, DEFENCEMARKSDOWN = 30;
+// 20 pixels left of the origin plus 3.4 a diagram pixel, and the offence's
+// 114 rows above it plus 7 a depth row, the defence's 55 above plus 6 (but
+// no higher than 10 below the window's top).  The origin (MARKSX across,
+// marksdown below the window's top) puts the diagrams' 120 pixels across
+// the cursor box's middle and the line of scrimmage (row 7) just inside its
+// top, so that the formation stands in the box.
+constexpr int16_t MARKSX = 176, OFFENCEMARKSDOWN = 97, DEFENCEMARKSDOWN = 40;
 
-PrimDesc familywindow(PrimColour colour, int16_t top, uint8_t title, bool prompts, uint8_t marks, uint8_t labels,
-                      int16_t marksdown)
+PrimDesc familywindow(PrimColour colour, int16_t top, bool offence, uint8_t title, bool prompts, uint8_t marks,
+                      uint8_t labels, int16_t marksdown)
 {
     PrimStream s;
-    // The arrows and the family bar first, to stand over the window: track
-    // and thumb of the alternate set (sub-prims 30, 31).
+    // The arrows and the family bar first, to stand over the window.
     arrows(s, top);
-    s.subprim(CONTROL_ARROWPRIM, 31, 500, static_cast<int16_t>(top + 186))
-        .subprim(DEMO_ALTTRACK, 30, 500, static_cast<int16_t>(top + 186));
+    scrollbar(s, top);
     s.rect(0, {colour}, 20, top, 620, static_cast<int16_t>(top + 200));
     s.slottext(false, 1, 320, static_cast<int16_t>(top + 6), title, PRIMTEXT_CENTRE);
     for (uint8_t slot = 0; slot < 11; ++slot)
-        s.picture(122, static_cast<int16_t>(top + marksdown), static_cast<uint8_t>(marks + slot))
-            .picture(122, static_cast<int16_t>(top + marksdown), static_cast<uint8_t>(labels + slot));
+        s.picture(MARKSX, static_cast<int16_t>(top + marksdown), static_cast<uint8_t>(marks + slot))
+            .picture(MARKSX, static_cast<int16_t>(top + marksdown), static_cast<uint8_t>(labels + slot));
     if (prompts)
         for (uint8_t line = 0; line < 3; ++line)
             s.slottext(false, 1, 320, static_cast<int16_t>(top + 60 + 16 * line), static_cast<uint8_t>(5 + line),
                        PRIMTEXT_CENTRE);
-    // Hot spots: 12 select (the list), 18 back (the title).
+    // Hot spots: 12 select (the list, under the cursor box), 18 back (the
+    // title).
     PrimDesc prim = bare_prim(s);
-    add_item(prim, 12, 40, static_cast<int16_t>(top + 24), 560, 170);
+    add_item(prim, 12, MARKLEFT, cursortop(top, offence), CURSORWIDTH, CURSORHEIGHT);
     add_item(prim, 18, 220, top, 200, 20);
     return prim;
 }
@@ -174,10 +203,10 @@ void demo_playcallprims(std::map<uint32_t, PrimDesc>& prims)
     // The timeouts: the defence's (10) and the offence's (13) markers.
     add_item(prims[DEMO_PCALLHEADERB / 4], 10, 426, 10, 34, 20);
     add_item(prims[DEMO_PCALLHEADERB / 4], 13, 566, 10, 34, 20);
-    prims[DEMO_PCALLDEFFAMILY / 4] = familywindow(defence, 40, 58, false, 88, 112, DEFENCEMARKSDOWN);
-    prims[DEMO_PCALLOFFFAMILY / 4] = familywindow(offence, 260, 59, false, 63, 101, OFFENCEMARKSDOWN);
-    prims[DEMO_PCALLDEFPLAY / 4] = playwindow(defence, 40, 58, 49, 83, 60, false);
-    prims[DEMO_PCALLOFFPLAY / 4] = playwindow(offence, 260, 59, 74, 86, 84, true);
+    prims[DEMO_PCALLDEFFAMILY / 4] = familywindow(defence, 40, false, 58, false, 88, 112, DEFENCEMARKSDOWN);
+    prims[DEMO_PCALLOFFFAMILY / 4] = familywindow(offence, 260, true, 59, false, 63, 101, OFFENCEMARKSDOWN);
+    prims[DEMO_PCALLDEFPLAY / 4] = playwindow(defence, 40, false, 58, 49, 83, 60, false);
+    prims[DEMO_PCALLOFFPLAY / 4] = playwindow(offence, 260, true, 59, 74, 86, 84, true);
     PrimStream ready;
     ready.rect(0, {{20, 60, 20}}, 220, 300, 420, 340).text(1, 320, 306, "OFFENCE READY", PRIMTEXT_CENTRE);
     ready.slottext(false, 1, 320, 322, 8, PRIMTEXT_CENTRE);
@@ -190,8 +219,8 @@ void demo_playcallprims(std::map<uint32_t, PrimDesc>& prims)
     practice.rect(0, {{20, 20, 20}}, 20, 8, 620, 32);
     prims[472 / 4] = bare_prim(practice);
     prims[488 / 4] = bare_prim(practice);
-    prims[480 / 4] = familywindow(offence, 260, 59, false, 63, 101, OFFENCEMARKSDOWN);
-    prims[496 / 4] = familywindow(defence, 40, 58, true, 88, 112, DEFENCEMARKSDOWN);
+    prims[480 / 4] = familywindow(offence, 260, true, 59, false, 63, 101, OFFENCEMARKSDOWN);
+    prims[496 / 4] = familywindow(defence, 40, false, 58, true, 88, 112, DEFENCEMARKSDOWN);
     // pigskinsw's side windows: the same windows under its numbers.
     prims[424 / 4] = prims[DEMO_PCALLDEFFAMILY / 4];
     prims[416 / 4] = prims[DEMO_PCALLOFFFAMILY / 4];

@@ -166,6 +166,7 @@ void demo_controlaltprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream mark;
     mark.rect(0, {{DEMO_PENALTYMARKRED, DEMO_PENALTYMARKGREEN, DEMO_PENALTYMARKBLUE}}, 0, 0, 8, 8);
     prims[altindex(DEMO_ALTPENALTYMARK)] = bare_prim(mark);
+    prims[altindex(DEMO_ALTPBEDSPOTS)] = demo_pbedspotprim();
     demo_popupaltprims(prims);
 }
 

@@ -208,7 +208,8 @@ constexpr uint8_t DEMO_ALTPOPUPMARK = 6;
 constexpr uint8_t DEMO_ALTENTRYAREA = 7;
 constexpr uint8_t DEMO_ALTTRACK = 8;
 constexpr uint8_t DEMO_ALTPOPUPBOTTOM = 9;
-constexpr uint8_t DEMO_ALTVTRACK = 10; // a vertical track, FE_SLOTBARLENGTH long
+constexpr uint8_t DEMO_ALTVTRACK = 10;    // a vertical track, FE_SLOTBARLENGTH long
+constexpr uint8_t DEMO_ALTPBEDSPOTS = 11; // a playbook editor panel's hot spots
 // The QUIT button (prim 2320): three hot spots side by side in the screen's
 // bottom right corner (ESC, the pause check, SPACEBAR; alternate prim 48,
 // drawing nothing) and over each a highlight (alternate prim 49), shown only
@@ -220,6 +221,8 @@ constexpr int16_t DEMO_QUITTOP = 430;
 constexpr int16_t DEMO_QUITSPOTWIDTH = 54;
 constexpr int16_t DEMO_QUITHEIGHT = 50;
 void demo_popupprims(std::map<uint32_t, PrimDesc>& prims);
+// The playbook editor's panel hot spots (alternate prim DEMO_ALTPBEDSPOTS).
+PrimDesc demo_pbedspotprim();
 void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims);
 // The roster archive: DEMO_ROSTERTEAMS team records.  Teams 0-29 are the
 // league, five to a division; 30-107 other teams, 94 and 95 the all-star

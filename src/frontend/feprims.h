@@ -186,6 +186,12 @@ constexpr uint16_t FE_PRIM_WEEKMENU = 1500;
 constexpr uint16_t FE_PRIM_WEEKMENUBAR = 1504;
 constexpr uint16_t FE_PRIM_GAMELIST = 1508;
 constexpr uint16_t FE_PRIM_GAMELISTBAR = 1512;
+// The game list's markers, drawn at the first row and moved down a row step
+// for each row: a selected game's, and the one that replaces it on the
+// cursor's row.
+constexpr uint16_t FE_PRIM_GAMELISTMARK = 1516;
+constexpr uint16_t FE_PRIM_GAMELISTCURSORMARK = 1520;
+constexpr int16_t FE_GAMELISTROWSTEP = 20;
 constexpr uint16_t FE_PRIM_TEAMSCHEDULE = 1524;
 constexpr uint16_t FE_PRIM_TEAMSCHEDULEBAR = 1528;
 constexpr uint16_t FE_PRIM_TEAMSELECT = 1532;
@@ -367,6 +373,11 @@ constexpr uint16_t FE_PRIM_PBEDPANELS = 2036;
 constexpr uint16_t FE_PRIM_PBEDROWS = 2040;
 constexpr uint16_t FE_PRIM_PBEDCURSOR = 2044;
 constexpr uint16_t FE_PRIM_PBEDCURSORRED = 2048;
+// The editor's panels: panel p's hot spots are the items of its sub-prim
+// (reference p): keys 2 and 10 select, 3 and 11 back up; its list's arrows
+// are the sub-prims FE_PBEDUPARROWS + p and FE_PBEDDOWNARROWS + p.
+constexpr uint8_t FE_PBEDUPARROWS = 10;
+constexpr uint8_t FE_PBEDDOWNARROWS = 20;
 constexpr int16_t FE_PBEDROWX = 182;
 constexpr int16_t FE_PBEDROWSTEP = 138;
 constexpr int16_t FE_PBEDSTOCKY = 220;

@@ -25,6 +25,8 @@ struct GameList {
     uint32_t week = 0;
     uint32_t last = SEAS_REGULARWEEKS - 1;
     int16_t books[SEAS_WEEKSLOTS][2] = {};
+    int32_t focus = GLIST_FOCUSLIST;
+    int32_t focusrow = -1; // the row whose playbook choice has the focus
 };
 GameList glist;
 
@@ -139,6 +141,7 @@ void FE_gamelistopen()
     SEAS_clearunfinished();
     glist.week = SEAS_week();
     glist.last = glist.week > SEAS_REGULARWEEKS - 1 ? glist.week : SEAS_REGULARWEEKS - 1;
+    glist.focus = GLIST_FOCUSLIST;
     initbooks();
 }
 
@@ -163,6 +166,7 @@ void FE_gamelistbrowse(int32_t direction)
         glist.week = glist.week == 0 ? glist.last : glist.week - 1;
     else
         glist.week = glist.week >= glist.last ? 0 : glist.week + 1;
+    glist.focus = GLIST_FOCUSLIST;
     initbooks();
 }
 
@@ -171,7 +175,36 @@ int32_t FE_gamelisttoggle(int32_t row)
     uint8_t* slot = const_cast<uint8_t*>(rowslot(glist.week, row));
     if (!slot || stateof(slot) == SLOT_FINAL) return 0;
     slot[SLOT_USER] = slot[SLOT_USER] ? 0 : 1;
+    // A row let go takes the focus of its choices with it.
+    if (!slot[SLOT_USER] && row == glist.focusrow) glist.focus = GLIST_FOCUSLIST;
     return 1;
+}
+
+int32_t FE_gamelistpicked(int32_t row)
+{
+    const uint8_t* slot = rowslot(glist.week, row);
+    return slot && stateof(slot) == 0 && slot[SLOT_USER] == 1 ? 1 : 0;
+}
+
+int32_t FE_gamelistnextfocus(int32_t row)
+{
+    if (!FE_gamelistpicked(row)) {
+        glist.focus = GLIST_FOCUSLIST;
+        return 0;
+    }
+    glist.focus = glist.focus == GLIST_FOCUSHOME ? GLIST_FOCUSLIST : glist.focus + 1;
+    glist.focusrow = row;
+    return 1;
+}
+
+int32_t FE_gamelistfocus()
+{
+    return glist.focus;
+}
+
+void FE_gamelistdropfocus()
+{
+    glist.focus = GLIST_FOCUSLIST;
 }
 
 void FE_gamelistrecord(uint32_t position, uint8_t* out)
@@ -211,7 +244,15 @@ void FE_gamelistcell(int32_t row, int32_t column, char* out, size_t size)
     uint8_t position = slot[home ? SLOT_HOME : SLOT_VISITORS];
     uint32_t slotindex = static_cast<uint32_t>(row);
     if (c == 0) {
-        std::snprintf(out, size, "%s", SEAS_leagueteamname(position));
+        // A game picked for the field names the playbook each team takes.
+        int16_t book = glist.books[slotindex][home ? 1 : 0];
+        const char* name = FE_gamelistpicked(row) && book >= 0 ? ROSTER_teamname(static_cast<uint32_t>(book)) : nullptr;
+        if (!name) name = SEAS_leagueteamname(position);
+        bool focused = glist.focus == (home ? GLIST_FOCUSHOME : GLIST_FOCUSAWAY) && row == glist.focusrow;
+        if (focused)
+            std::snprintf(out, size, "<%s>", name);
+        else
+            std::snprintf(out, size, "%s", name);
     } else if (c == 4) {
         if (stateof(slot) != 0)
             std::snprintf(out, size, "%u", slot[home ? SLOT_HOMESCORE : SLOT_VISITORSCORE]);

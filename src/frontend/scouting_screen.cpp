@@ -205,6 +205,16 @@ void SCOUT_setteams(uint16_t away, uint16_t home)
     sc.teams[1] = home;
 }
 
+void SCOUT_setfirstteam(uint16_t team)
+{
+    sc.teams[0] = team;
+}
+
+uint16_t SCOUT_team(int32_t side)
+{
+    return sc.teams[side == 1 ? 1 : 0];
+}
+
 void SCOUT_open()
 {
     FE_scoutingscreen.help =

@@ -85,10 +85,10 @@ void STATS_open(StatScreenState* s)
     uint16_t mode = STAT_leaguemode();
     if (mode == STATMODE_TOURNAMENT || mode == STATMODE_FANTASY) {
         s->groups = 1;
-        // The fantasy league's own teams belong to the fantasy draft.
-        if (mode == STATMODE_TOURNAMENT)
-            for (uint32_t i = 0; i < TOUR_teams.count && i < RANK_MAXTEAMS; i++)
-                s->teams[s->teamcount++] = TOUR_teams.ids[i];
+        // The fantasy league's teams are its league list, in league-slot order.
+        const LeagueTeamList& list = mode == STATMODE_TOURNAMENT ? TOUR_teams : SEAS_leagueteams;
+        for (uint32_t i = 0; i < list.count && i < RANK_MAXTEAMS; i++)
+            s->teams[s->teamcount++] = list.ids[i];
     } else {
         for (uint32_t i = 0; i < SEAS_leagueteams.count && i < RANK_MAXTEAMS; i++)
             s->teams[s->teamcount++] = SEAS_leagueteams.ids[i];

@@ -32,6 +32,9 @@ void FE_teamrankingsopen();
 // The scouting report of a coming game: the caller names the two teams (team
 // ids, away first), then opens the screen.
 void SCOUT_setteams(uint16_t away, uint16_t home);
+// The team the report starts from (the away side), the home side kept.
+void SCOUT_setfirstteam(uint16_t team);
+uint16_t SCOUT_team(int32_t side);
 void SCOUT_open();
 
 // The STATISTICS menus: ingame 1 the four items of a game's pause menu,

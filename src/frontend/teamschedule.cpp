@@ -1,11 +1,14 @@
 // "TEAMschedule": one team's seventeen regular-season weeks, a bye as its
 // own row, with the team's record and its opponents' combined record; LEFT
-// and RIGHT change the team, ENTER, SPACEBAR and ESC go back.
+// and RIGHT change the team, ENTER, SPACEBAR and ESC go back; the team last
+// viewed is where the scouting report and the front office start.
 #include "frontend/controls.h"
 #include "frontend/feprims.h"
+#include "frontend/frontoffice.h"
 #include "frontend/helmets.h"
 #include "frontend/helpers.h"
 #include "frontend/screen.h"
+#include "frontend/statscreens.h"
 #include "frontend/toolkit.h"
 #include "frontend/week.h"
 #include "league/season.h"
@@ -122,9 +125,12 @@ int32_t run(void*, Control*, int32_t event)
         return SCREEN_HANDLED;
     case UI_SELECT:
     case UI_PAUSE:
-    case UI_ESC:
         MENU_soundselect();
         SCREEN_back();
+        return SCREEN_HANDLED;
+    case UI_ESC:
+        // The screen manager goes back on ESC itself (the screen does not
+        // keep ESC): going back here too left the week menu as well.
         return SCREEN_HANDLED;
     default:
         return MENU_scrolllistevent(&sched.list, event);
@@ -134,6 +140,9 @@ int32_t run(void*, Control*, int32_t event)
 void leave(void*)
 {
     sched.team %= SEAS_POSITIONS;
+    auto team = static_cast<uint16_t>(SEAS_rosterteam(sched.team));
+    FO_team = team;
+    SCOUT_setfirstteam(team);
     MENU_freescrolllist(&sched.list);
     sched.list = {};
 }

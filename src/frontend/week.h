@@ -95,7 +95,17 @@ void FE_gamelistsimulate();
 // The current week simulated at once, without frames: the all-star game's
 // teams, the week's games, their results and the next week.
 void FE_gamelistplayweek();
-// A row's playbook choice of one side (0 away, 1 home).
+// Whether the row's game is selected for the field and not yet played.
+int32_t FE_gamelistpicked(int32_t row);
+// TAB: the focus goes from the list to the row's away playbook choice, the
+// home one and back, only while the row's game is picked; 1 when it moved.
+enum : int32_t { GLIST_FOCUSLIST = 0, GLIST_FOCUSAWAY, GLIST_FOCUSHOME };
+int32_t FE_gamelistnextfocus(int32_t row);
+int32_t FE_gamelistfocus();
+// The cursor left the row: the list has the focus again.
+void FE_gamelistdropfocus();
+// A row's playbook choice of one side (0 away, 1 home): a team whose book
+// the side plays, -1 for the team's own.
 void FE_gamelistsetbook(int32_t row, int32_t side, int16_t book);
 int16_t FE_gamelistbook(int32_t row, int32_t side);
 

@@ -16,13 +16,20 @@ struct KeyMaps {
     uint8_t* teams = nullptr; // (M + 128) bytes each, created keys after the file's
     uint8_t* slots = nullptr;
     uint32_t players = 0; // M
+    uint32_t heap = 0;    // the heap's life they were made in
 };
 KeyMaps maps;
+
+// Built, and in the heap that is up now.
+bool built()
+{
+    return maps.teams != nullptr && maps.heap == MEM_generation();
+}
 
 // The map index of a key, or -1 when the maps hold none for it.
 int32_t keyindex(uint16_t key)
 {
-    if (maps.teams == nullptr || key == ROSTER_NOKEY) return -1;
+    if (!built() || key == ROSTER_NOKEY) return -1;
     if (key & ROSTER_CREATEDKEY) {
         uint32_t n = key & ~ROSTER_CREATEDKEY;
         return n < ROSTER_CREATEDPLAYERS ? static_cast<int32_t>(maps.players + n) : -1;
@@ -63,6 +70,7 @@ void ROSTER_buildkeymaps()
     ROSTER_freekeymaps();
     const RosterHeader* header = ROSTER_fileheader();
     maps.players = header != nullptr ? header->players : 0;
+    maps.heap = MEM_generation();
     uint32_t size = maps.players + ROSTER_CREATEDPLAYERS;
     maps.teams = static_cast<uint8_t*>(MEM_alloc(0, size));
     maps.slots = static_cast<uint8_t*>(MEM_alloc(0, size));
@@ -90,19 +98,25 @@ void ROSTER_buildkeymaps()
 
 void ROSTER_freekeymaps()
 {
-    MEM_free(0, maps.teams);
-    MEM_free(0, maps.slots);
+    // Maps a screen left built when the heap they lived in went are gone
+    // with it: freeing them now would free the blocks of the new heap that
+    // stand at their old addresses (a screen's ordering table, in the front
+    // end's run of screens one after another).
+    if (maps.heap == MEM_generation()) {
+        MEM_free(0, maps.teams);
+        MEM_free(0, maps.slots);
+    }
     maps = {};
 }
 
 int32_t STAT_keymapsbuilt()
 {
-    return maps.teams != nullptr ? 1 : 0;
+    return built() ? 1 : 0;
 }
 
 int32_t STAT_holdkeytables()
 {
-    if (maps.teams != nullptr) return 0;
+    if (built()) return 0;
     ROSTER_buildkeymaps();
     return 1;
 }
@@ -147,7 +161,7 @@ uint32_t STAT_recordindex(uint16_t key)
 int32_t STAT_nextplayer(int32_t key)
 {
     if (STAT_state.mode == STATMODE_GAME) return nextingame(key);
-    if (maps.teams == nullptr) return -1;
+    if (!built()) return -1;
     uint16_t created = 0;
     if (key < 0 || !(key & ROSTER_CREATEDKEY)) {
         for (uint32_t k = key < 0 ? 0 : static_cast<uint32_t>(key) + 1; k < maps.players; k++)

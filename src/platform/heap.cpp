@@ -270,15 +270,25 @@ std::recursive_mutex& MEM_lock()
     return lock;
 }
 
+namespace {
+uint32_t MEM_lives = 0;
+}
+
 void MEM_init(const HeapConfig* config)
 {
     std::lock_guard<std::recursive_mutex> guard(MEM_lock());
     if (MEM_heap0.live) MEM_destroy();
+    MEM_lives++;
     if (!createheap(config ? *config : MEM_config)) {
         MEM_heap0.live = false;
         return;
     }
     CLEAN_add(MEMPC_KEY, destroycleanup);
+}
+
+uint32_t MEM_generation()
+{
+    return MEM_lives;
 }
 
 void MEM_destroy()

@@ -44,6 +44,10 @@ constexpr uint32_t MEM_BLOCKUSED = 0xFFFE;
 void MEM_init(const HeapConfig* config);
 // Releases heap 0; every block handed out is gone afterwards.
 void MEM_destroy();
+// Heap 0's life, counted by MEM_init: a pointer kept from an earlier life
+// names no block of this one, even where the new arena lies at the old
+// address (freeing it would free whatever block stands there now).
+uint32_t MEM_generation();
 // The shutdown name of MEM_destroy.
 void MEM_shutdown();
 

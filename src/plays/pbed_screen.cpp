@@ -88,7 +88,7 @@ void resetrows()
     st().place[0] = st().place[1] = 0;
 }
 
-void updown(int32_t by)
+void updown(int32_t by, bool sound)
 {
     PbedState& s = st();
     if (s.focus <= PBED_FOCUSFORMATIONSRED) {
@@ -96,20 +96,20 @@ void updown(int32_t by)
         s.set = 0;
         resetrows();
         s.redraw |= PBED_REDRAWLABELS | PBED_REDRAWPREVIEW;
-        MENU_soundmove();
+        if (sound) MENU_soundmove();
     } else if (s.focus <= PBED_FOCUSSETSRED) {
         const int32_t sets = PBED_stocksets(s.formation);
         s.set = wrap(s.set + by, sets);
         resetrows();
         s.redraw |= PBED_REDRAWLABELS;
-        if (sets >= 2) MENU_soundmove();
+        if (sound && sets >= 2) MENU_soundmove();
     } else {
         const int32_t r = row(), count = rowcount(r);
         const int32_t pages = (count + 2) / 3;
         s.page[r] = 3 * wrap(s.page[r] / 3 + by, pages);
         s.place[r] = 0;
         s.redraw |= PBED_REDRAWROWS;
-        if (count >= 4) MENU_soundmove();
+        if (sound && count >= 4) MENU_soundmove();
     }
 }
 
@@ -301,15 +301,20 @@ void PBED_answer(int32_t answer)
     SCREEN_back();
 }
 
+void PBED_scroll(int32_t by)
+{
+    if (!PBED_state.leaving) updown(by, false);
+}
+
 int32_t PBED_event(int32_t event)
 {
     if (PBED_state.leaving) return SCREEN_HANDLED;
     switch (event) {
     case UI_UP:
-        updown(-1);
+        updown(-1, true);
         break;
     case UI_DOWN:
-        updown(1);
+        updown(1, true);
         break;
     case UI_LEFT:
         sideways(-1);

@@ -193,18 +193,41 @@ int32_t pointat(int32_t, int32_t key, intptr_t)
     return 2;
 }
 
-// A panel's arrows scroll it; a click on the active panel selects, on an
-// earlier one steps back.
-int32_t panelpress(int32_t, int32_t key, intptr_t)
+// The hot spots of the active panel: 2 and 10 select, 3 backs up, and 11
+// too except on the formations' white marquee (there ESC offers to leave).
+// The other panels' spots do nothing.
+int32_t panelpress(int32_t, int32_t key, intptr_t panel)
 {
     const int32_t focus = st().focus;
     const int32_t active = focus <= PBED_FOCUSFORMATIONSRED ? 0 : focus <= PBED_FOCUSSETSRED ? 1 : 2;
-    if (key >= 10 && key < 13) PBED_event(UI_UP);
-    if (key >= 20 && key < 23) PBED_event(UI_DOWN);
-    if (key >= 1 && key <= 3 && key - 1 == active) PBED_event(UI_SELECT);
-    if (key >= 1 && key <= 3 && key - 1 < active) PBED_event(UI_ESC);
+    if (panel != active) return 1;
+    if (key == 2 || key == 10)
+        PBED_event(UI_SELECT);
+    else if (key == 3 || (key == 11 && focus != PBED_FOCUSFORMATIONS))
+        PBED_event(UI_ESC);
+    else
+        return 1;
     PBED_viewrefresh();
     return 2;
+}
+
+// A list's arrows move the focused list as UP and DOWN do, without a sound.
+int32_t listarrowpress(int32_t, int32_t, intptr_t by)
+{
+    PBED_scroll(static_cast<int32_t>(by));
+    PBED_viewrefresh();
+    return 2;
+}
+
+void panelspot(SubPrim* group, int32_t key, PrimItemRoutine press, intptr_t value)
+{
+    if (!group) return;
+    PrimOverride record;
+    prmClearOverride(&record);
+    record.press = press;
+    record.flags = PRM_ITEMENABLED;
+    record.value = value;
+    prmSetOverrideByKey(group, key, &record);
 }
 
 int32_t dragbegin(int32_t reference, int32_t key, DragItem* item)
@@ -256,12 +279,11 @@ void install()
     }
     if (view.panels) {
         PrmInstance* instance = PRM_instance(view.panels);
-        for (uint32_t i = 0; i < instance->head.itemcount; i++) {
-            PrimOverride record;
-            prmClearOverride(&record);
-            record.press = panelpress;
-            record.flags = PRM_ITEMENABLED;
-            prmSetOverride(&instance->head, static_cast<int32_t>(i), &record);
+        for (int32_t p = 0; p < 3; p++) {
+            for (int32_t key : {2, 3, 10, 11})
+                panelspot(prmFindSubPrim(instance, p), key, panelpress, p);
+            panelspot(prmFindSubPrim(instance, FE_PBEDUPARROWS + p), 1, listarrowpress, -1);
+            panelspot(prmFindSubPrim(instance, FE_PBEDDOWNARROWS + p), 1, listarrowpress, 1);
         }
     }
 }

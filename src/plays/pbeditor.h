@@ -120,6 +120,8 @@ struct PbedState {
 extern PbedState PBED_state;
 
 int32_t PBED_event(int32_t event);
+// UP (-1) or DOWN (1) of the focused list without the move sound: its arrows.
+void PBED_scroll(int32_t by);
 // The exit prompt's answer: 0 update and leave, 1 leave, 2 stay; for an
 // empty tree 0 leave and 1 stay.
 void PBED_answer(int32_t answer);

@@ -94,6 +94,9 @@ protected:
         HOST_msgboxtaken();
         session = {};
         SAVE_opendevice(&session, 0);
+        // The names read the league records: none is active, whatever an
+        // earlier test of the process left in them.
+        setleague(0);
     }
     void TearDown() override
     {

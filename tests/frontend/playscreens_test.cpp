@@ -20,6 +20,7 @@
 #include "plays/profile.h"
 #include "plays/slot.h"
 #include "support/books.h"
+#include "support/menu_clicks.h"
 #include "support/profiles.h"
 
 #include <cstring>
@@ -199,6 +200,68 @@ TEST_F(PlayScreens, ACustomSetStoredThroughUpdate)
     EXPECT_EQ(PROF_customentries()[4], 1);
     EXPECT_EQ(PROF_customentries()[5], 3) << "P3";
     EXPECT_EQ(GAME_teams[0].profileflags & 1, 1) << "the next wait applies the profile";
+}
+
+// A hot spot of the editor's panels: the press routine of the item keyed
+// key in the panels' sub-prim of that reference; -1 when there is none.
+int32_t presspanel(int32_t reference, int32_t key)
+{
+    DisplayObject* panels = nullptr;
+    for (DisplayObject* o = SCREEN_manager ? SCREEN_manager->screenlayer->first : nullptr; o; o = o->next)
+        if (o->type == PRM_TYPE && PRM_instance(o)->head.prim == FE_PRIM_PBEDPANELS) panels = o;
+    SubPrim* group = panels ? prmFindSubPrim(PRM_instance(panels), reference) : nullptr;
+    for (uint32_t i = 0; group && group->overrides && i < group->itemcount; i++) {
+        const PrimOverride& record = group->overrides[i];
+        if (record.item && PRM_itemkey(record.item) == key && record.press)
+            return record.press(group->reference, key, record.value);
+    }
+    return -1;
+}
+
+TEST_F(PlayScreens, TheEditorsPanelsAnswerTheirHotSpotsAndItsArrowsAreSilent)
+{
+    // The panels' spots and the arrows are alternate prims.
+    ASSERT_NE(prmLoadAltPrims(archive, PRM_ALTENTRY), nullptr);
+    support::MenuClicks clicks(dir);
+    PBED_open();
+    steps(4);
+    running();
+    ASSERT_STREQ(title(), "PLAYBOOKeditor");
+    // Each step: a panel's spot (or a list's arrow, key 1) and the focus and
+    // formation it leaves, with the cursor-move clicks heard.
+    struct Step {
+        const char* what;
+        int32_t reference, key;
+        int32_t focus, formation, moves;
+    } walk[] = {
+        {"the formations' down arrow", FE_PBEDDOWNARROWS, 1, PBED_FOCUSFORMATIONS, 1, 0},
+        {"the sets' up arrow scrolls the formations", FE_PBEDUPARROWS + 1, 1, PBED_FOCUSFORMATIONS, 0, 0},
+        {"11 on the formations' white marquee", 0, 11, PBED_FOCUSFORMATIONS, 0, 0},
+        {"2 on the sets, not the active panel", 1, 2, PBED_FOCUSFORMATIONS, 0, 0},
+        {"10 selects the formation", 0, 10, PBED_FOCUSSETS, 0, 0},
+        {"2 on the formations, no longer active", 0, 2, PBED_FOCUSSETS, 0, 0},
+        {"11 backs up from the sets", 1, 11, PBED_FOCUSFORMATIONS, 0, 0},
+        {"2 selects the formation", 0, 2, PBED_FOCUSSETS, 0, 0},
+        {"3 backs up from the sets", 1, 3, PBED_FOCUSFORMATIONS, 0, 0},
+    };
+    clicks.moves();
+    for (const Step& step : walk) {
+        EXPECT_GE(presspanel(step.reference, step.key), 0) << step.what << ": no such spot";
+        EXPECT_EQ(PBED_state.focus, step.focus) << step.what;
+        EXPECT_EQ(PBED_state.formation, step.formation) << step.what;
+        EXPECT_EQ(clicks.moves(), step.moves) << step.what;
+    }
+    // The keys' DOWN moves the same list with its click.
+    key(CTRL_KEY_DOWN);
+    EXPECT_EQ(PBED_state.formation, 1);
+    EXPECT_EQ(clicks.moves(), 1);
+    // The empty book's prompt: EXIT is one up from CANCEL.
+    uint32_t at = script.frame + 8;
+    press(CTRL_KEY_UP, at, at + 2);
+    press(CTRL_KEY_RETURN, at + 6, at + 8);
+    key(CTRL_KEY_ESCAPE, 60);
+    running();
+    EXPECT_STREQ(title(), "BASEscreen");
 }
 
 // The slot screen's objects by their prims.

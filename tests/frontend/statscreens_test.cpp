@@ -420,33 +420,33 @@ TEST_F(StatScreens, RankingsReadAsOrdinalsThroughTheTwenties)
 // entry, then the tournament's own teams.
 TEST_F(StatScreens, TournamentAndFantasyFiltersHaveOneGroupEntry)
 {
-    const LeagueTeamList kept = TOUR_teams;
-    TOUR_teams = {};
-    TOUR_teams.count = 4;
-    const uint16_t ids[4] = {3, 7, 12, 29};
-    for (uint32_t i = 0; i < 4; i++)
-        TOUR_teams.ids[i] = ids[i];
+    // The tournament's teams, and the fantasy league's in its league list.
+    const LeagueTeamList kepttour = TOUR_teams, keptleague = SEAS_leagueteams;
+    TOUR_teams = {4, {3, 7, 12, 29}};
+    SEAS_leagueteams = {3, {5, 9, 14}};
     struct Mode {
         uint16_t mode;
         const char* group;
-        int32_t teams;
+        std::vector<uint16_t> teams;
     };
-    for (const Mode& m : {Mode{STATMODE_TOURNAMENT, "TOURNEY", 4}, Mode{STATMODE_FANTASY, "FANTASY LG.", 0}}) {
+    for (const Mode& m :
+         {Mode{STATMODE_TOURNAMENT, "TOURNEY", {3, 7, 12, 29}}, Mode{STATMODE_FANTASY, "FANTASY LG.", {5, 9, 14}}}) {
         STAT_setleaguemode(m.mode);
         StatScreenState state;
         STATS_open(&state);
-        EXPECT_EQ(STATS_filtercount(&state), 1 + m.teams) << m.group;
+        EXPECT_EQ(STATS_filtercount(&state), 1 + static_cast<int32_t>(m.teams.size())) << m.group;
         char text[STATS_TEXTBYTES];
         STATS_filtertext(&state, 0, text, sizeof text);
         EXPECT_STREQ(text, m.group);
-        for (int32_t t = 0; t < m.teams; t++) {
-            STATS_filtertext(&state, 1 + t, text, sizeof text);
-            EXPECT_STREQ(text, ROSTER_teamname(ids[t])) << t;
+        for (size_t t = 0; t < m.teams.size(); t++) {
+            STATS_filtertext(&state, 1 + static_cast<int32_t>(t), text, sizeof text);
+            EXPECT_STREQ(text, ROSTER_teamname(m.teams[t])) << m.group << " " << t;
         }
         STATS_close(&state);
     }
     STAT_setleaguemode(STATMODE_SEASON);
-    TOUR_teams = kept;
+    TOUR_teams = kepttour;
+    SEAS_leagueteams = keptleague;
 }
 
 TEST_F(StatScreens, TeamStatsShowTheCategorysTeams)

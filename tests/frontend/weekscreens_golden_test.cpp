@@ -14,11 +14,14 @@
 #include "frontend/frontoffice.h"
 #include "frontend/menuctl.h"
 #include "frontend/saveslot.h"
+#include "frontend/statscreens.h"
 #include "frontend/week.h"
 #include "frontscreens.h"
 #include "game/records/team.h"
 #include "game/setup.h"
 #include "game/state.h"
+#include "graphics/object.h"
+#include "graphics/prm.h"
 #include "input/keymap.h"
 #include "league/draft.h"
 #include "league/fantasy.h"
@@ -37,6 +40,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -232,6 +236,83 @@ TEST_F(WeekScreens, TheSeasonsFirstAndLastWeekMenusAndTheFinalsList)
     EXPECT_EQ(FE_gamelistweek(), uint32_t{SEAS_FINALWEEK});
     EXPECT_EQ(FE_gamelistrows(), 1);
     golden("season_final_list");
+}
+
+// The game list's markers by their prims: the visible rows (by their offset
+// from the first row) of the selected games' marker, and of the cursor's.
+std::vector<int32_t> markedrows(uint16_t prim)
+{
+    std::vector<int32_t> rows;
+    for (DisplayObject* o = SCREEN_manager ? SCREEN_manager->screenlayer->first : nullptr; o; o = o->next)
+        if (o->type == PRM_TYPE && PRM_instance(o)->head.prim == prim && (o->flags & OBJ_VISIBLE))
+            rows.push_back(PRM_instance(o)->screeny / FE_GAMELISTROWSTEP);
+    return rows;
+}
+
+// ENTER selects a game and its row shows the cursor's marker, which the
+// selected marker replaces once the cursor leaves the row; TAB takes the
+// focus to the row's away and home playbook choices (never on a row not
+// selected), where LEFT and RIGHT step the books through the teams' and
+// store them in the row, and back to the list, where they change the week.
+TEST_F(WeekScreens, TheGameListMarksItsSelectedGamesAndChoosesTheirPlaybooks)
+{
+    SEAS_newseason();
+    base();
+    SCREEN_push(&FE_gamelistscreen);
+    ASSERT_TRUE(until(&FE_gamelistscreen, 40));
+    const int16_t away = FE_gamelistbook(0, 0), home = FE_gamelistbook(0, 1);
+    ASSERT_GE(away, 0);
+    ASSERT_GE(home, 0);
+    key(CTRL_KEY_TAB);
+    EXPECT_EQ(FE_gamelistfocus(), GLIST_FOCUSLIST) << "no game selected";
+    key(CTRL_KEY_RETURN);
+    EXPECT_EQ(FE_gamelistpicked(0), 1);
+    EXPECT_EQ(markedrows(FE_PRIM_GAMELISTCURSORMARK), std::vector<int32_t>{0});
+    EXPECT_TRUE(markedrows(FE_PRIM_GAMELISTMARK).empty());
+    key(CTRL_KEY_DOWN);
+    EXPECT_TRUE(markedrows(FE_PRIM_GAMELISTCURSORMARK).empty());
+    EXPECT_EQ(markedrows(FE_PRIM_GAMELISTMARK), std::vector<int32_t>{0});
+    key(CTRL_KEY_UP);
+
+    struct Step {
+        uint32_t key;
+        int32_t focus;
+        int16_t away, home;
+        uint32_t week;
+    } walk[] = {
+        {CTRL_KEY_TAB, GLIST_FOCUSAWAY, away, home, 0},
+        {CTRL_KEY_RIGHT, GLIST_FOCUSAWAY, int16_t((away + 1) % 30), home, 0},
+        {CTRL_KEY_TAB, GLIST_FOCUSHOME, int16_t((away + 1) % 30), home, 0},
+        {CTRL_KEY_LEFT, GLIST_FOCUSHOME, int16_t((away + 1) % 30), int16_t((home + 29) % 30), 0},
+        {CTRL_KEY_TAB, GLIST_FOCUSLIST, int16_t((away + 1) % 30), int16_t((home + 29) % 30), 0},
+        {CTRL_KEY_RIGHT, GLIST_FOCUSLIST, -2, -2, 1},
+    };
+    for (const Step& step : walk) {
+        key(step.key);
+        EXPECT_EQ(FE_gamelistfocus(), step.focus) << step.key;
+        EXPECT_EQ(FE_gamelistweek(), step.week) << step.key;
+        if (step.away == -2) continue; // another week's rows
+        EXPECT_EQ(FE_gamelistbook(0, 0), step.away) << step.key;
+        EXPECT_EQ(FE_gamelistbook(0, 1), step.home) << step.key;
+    }
+}
+
+// The team schedule's team, stepped with RIGHT, is where the scouting report
+// and the front office start once the schedule is left.
+TEST_F(WeekScreens, TheTeamScheduleHandsItsTeamOn)
+{
+    SEAS_newseason();
+    base();
+    SCREEN_push(&FE_teamschedulescreen);
+    ASSERT_TRUE(until(&FE_teamschedulescreen, 40));
+    const uint32_t viewed = (FE_teamscheduleteam() + 2) % SEAS_POSITIONS;
+    key(CTRL_KEY_RIGHT);
+    key(CTRL_KEY_RIGHT);
+    key(CTRL_KEY_ESCAPE);
+    ASSERT_TRUE(until(&frontscreens::BASE, 40));
+    EXPECT_EQ(FE_teamscheduleteam(), viewed);
+    EXPECT_EQ(FO_team, SEAS_rosterteam(viewed));
+    EXPECT_EQ(SCOUT_team(0), SEAS_rosterteam(viewed));
 }
 
 // TEAMselect shows the highlighted team's picture from the helmets' archive

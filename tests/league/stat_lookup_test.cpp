@@ -4,8 +4,10 @@
 
 #include "game/resume.h"
 #include "league/season.h"
+#include "platform/heap.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace stattest {
 namespace {
@@ -211,6 +213,44 @@ TEST_F(StatTest, TheGameLogsAndWordsFollowTheDown)
     EXPECT_EQ(GAME_teams[1].stats[2][13], 0);
     EXPECT_EQ(GAME_teams[0].teamstats[8], 0);
     EXPECT_EQ(STAT_getcountbyte(1, 3), 0);
+}
+
+} // namespace
+} // namespace stattest
+
+namespace stattest {
+namespace {
+
+// Key maps a screen left built when their heap went are not freed into the
+// next heap, even where its arena lies at the same address (the blocks at
+// their old addresses belong to others now), and they are built anew.
+TEST(KeyMaps, MapsLeftFromAnEarlierHeapAreNotFreedIntoTheNext)
+{
+    alignas(16) static uint8_t arena[1 << 20];
+    const HeapConfig config = {arena, sizeof arena, 256, 8};
+    MEM_init(&config);
+    ROSTER_buildkeymaps();
+    ASSERT_EQ(STAT_keymapsbuilt(), 1);
+    MEM_init(&config); // the heap again, at the same address
+    EXPECT_EQ(STAT_keymapsbuilt(), 0) << "the maps went with their heap";
+    // A block of the new heap where the old maps lay.
+    const uint32_t bytes = ROSTER_CREATEDPLAYERS;
+    auto* kept = static_cast<uint8_t*>(MEM_alloc(0, bytes));
+    ASSERT_NE(kept, nullptr);
+    std::memset(kept, 0x5A, bytes);
+    ROSTER_buildkeymaps();
+    EXPECT_EQ(STAT_keymapsbuilt(), 1);
+    for (int n = 0; n < 4; n++) {
+        auto* other = static_cast<uint8_t*>(MEM_alloc(0, bytes));
+        ASSERT_NE(other, nullptr);
+        EXPECT_TRUE(other + bytes <= kept || other >= kept + bytes) << "handed out over a block in use";
+        std::memset(other, 0, bytes);
+    }
+    for (uint32_t i = 0; i < bytes; i++)
+        ASSERT_EQ(kept[i], 0x5A) << i;
+    EXPECT_EQ(MEM_check(), nullptr);
+    ROSTER_freekeymaps();
+    MEM_destroy();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "league/statint.h"
 #include "league/statrec.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,43 @@ TEST_F(StatTest, PlayerStatisticsListRankAndDescribeThePlayers)
     EXPECT_EQ(s.list, nullptr);
 }
 
+TEST_F(StatTest, KickAndPuntReturnersShowTheirReturnAverages)
+{
+    playseason();
+    // ALPHA's kick returner returns 3 kicks for 70 yards, its punt returner
+    // 4 punts for 30, in a game.
+    loadgame(0, 1);
+    auto returner = [](uint8_t flag) {
+        for (int slot = 0; slot < static_cast<int>(TEAM_ROSTER); slot++)
+            if (GAME_teams[0].keys[slot] != ROSTER_NOKEY && (GAME_teams[0].players[slot][PLAYER_POSITION] & flag))
+                return slot;
+        return -1;
+    };
+    const int kicks = returner(PLAYER_KICKRETURNER), punts = returner(PLAYER_PUNTRETURNER);
+    ASSERT_GE(kicks, 0);
+    ASSERT_GE(punts, 0);
+    give(0, kicks, {{0, 1}, {40, 3}, {41, 70}});
+    give(0, punts, {{0, 1}, {43, 4}, {44, 30}});
+    STAT_addgame();
+
+    struct Case {
+        int32_t category;
+        int slot;
+        std::vector<std::string> cells; // returns, yards, average
+    } cases[] = {{6, kicks, {"3", "70", "23.3"}}, {7, punts, {"4", "30", "7.5"}}};
+    StatScreenState s;
+    STATS_open(&s);
+    for (const Case& c : cases) {
+        STATS_setcategory(&s, c.category);
+        const std::vector<std::string> rows = names(s);
+        const auto at = std::find(rows.begin(), rows.end(), "S" + std::to_string(GAME_teams[0].keys[c.slot]));
+        ASSERT_NE(at, rows.end()) << c.category << " " << ::testing::PrintToString(rows);
+        const int32_t row = static_cast<int32_t>(at - rows.begin());
+        EXPECT_EQ((std::vector<std::string>{cell(s, row, 1), cell(s, row, 2), cell(s, row, 3)}), c.cells) << c.category;
+    }
+    STATS_close(&s);
+}
+
 TEST_F(StatTest, ATournamentOrTheFantasyLeagueFiltersWithOneGroup)
 {
     struct Case {
@@ -106,9 +144,11 @@ TEST_F(StatTest, ATournamentOrTheFantasyLeagueFiltersWithOneGroup)
         std::vector<std::string> choices;
     } cases[] = {
         {STATMODE_TOURNAMENT, {"TOURNEY", "ALPHA", "GAMMA"}},
-        {STATMODE_FANTASY, {"FANTASY LG."}},
+        {STATMODE_FANTASY, {"FANTASY LG.", "BETA", "ALPHA"}},
     };
     TOUR_teams = {2, {0, 2}};
+    const LeagueTeamList saved = SEAS_leagueteams;
+    SEAS_leagueteams = {2, {1, 0}}; // the fantasy league's teams in its slot order
     for (const Case& c : cases) {
         setmode(c.mode);
         StatScreenState s;
@@ -119,6 +159,7 @@ TEST_F(StatTest, ATournamentOrTheFantasyLeagueFiltersWithOneGroup)
         EXPECT_EQ(choices, c.choices) << c.mode;
         STATS_close(&s);
     }
+    SEAS_leagueteams = saved;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -323,6 +324,49 @@ TEST_F(Pbed, WhatTheBookLacksIsDroppedAtTheRebuild)
     PBED_begin();
     EXPECT_TRUE(PBED_empty());
     EXPECT_EQ(reports("FORMATION 11 DROPPED"), 1u);
+}
+
+TEST_F(Pbed, AStoredListOfElevenFormationsKeepsNine)
+{
+    build(0, 0, {0});
+    PBED_store();
+    // Node 0 names formations 0-10, formation f's node 1 + f its set 0,
+    // whose node 12 + f its play f (links are nodes + the base 2).
+    uint8_t* nodes = PROF_customnodes();
+    uint8_t* entries = PROF_customentries();
+    constexpr uint8_t FORMATIONS = 11;
+    nodes[0] = FORMATIONS;
+    nodes[1] = 0;
+    for (uint8_t f = 0; f < FORMATIONS; f++) {
+        entries[2 * f] = f;
+        entries[2 * f + 1] = static_cast<uint8_t>(2 + 1 + f);
+        nodes[2 * (1 + f)] = 1;
+        nodes[2 * (1 + f) + 1] = static_cast<uint8_t>(FORMATIONS + f);
+        entries[2 * (FORMATIONS + f)] = 0;
+        entries[2 * (FORMATIONS + f) + 1] = static_cast<uint8_t>(2 + 12 + f);
+        nodes[2 * (12 + f)] = 1;
+        nodes[2 * (12 + f) + 1] = static_cast<uint8_t>(2 * FORMATIONS + f);
+        entries[2 * (2 * FORMATIONS + f)] = 0;
+        entries[2 * (2 * FORMATIONS + f) + 1] = f;
+    }
+    PROF_setcustomcount(1 + 2 * FORMATIONS);
+    HOST_logtaken();
+    PBED_begin();
+    const PbedList& formations = PBED_tree.lists[PBED_FORMATIONENTRY];
+    ASSERT_EQ(formations.count, PBED_FORMATIONS);
+    for (uint8_t f = 0; f < PBED_FORMATIONS; f++) {
+        EXPECT_EQ(formations.items[f].formation, f);
+        EXPECT_EQ(items(PBED_customplays(f, 0)), (Items{{0, f}})) << f;
+    }
+    for (uint32_t i = PBED_FORMATIONS; i < PBED_ITEMS; i++)
+        EXPECT_EQ(formations.items[i].formation | formations.items[i].link, 0) << "nothing past the list: " << i;
+    EXPECT_EQ(PBED_tree.count, PBED_BASE + 2 * PBED_FORMATIONS) << "a set list and a play list each";
+    const std::vector<std::string> log = HOST_logtaken();
+    for (const char* dropped : {"FORMATION 9 DROPPED", "FORMATION 10 DROPPED"})
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [&](const std::string& line) { return line.find(dropped) != std::string::npos; }),
+                  1)
+            << dropped;
 }
 
 TEST_F(Pbed, ThePromptLeavesTheProfileAsItWasUnlessUpdated)

@@ -28,7 +28,8 @@ using namespace support;
 
 // Seven plays in two formations; group 1 (the scrimmage) has two families,
 // the first with two sets; groups 0 and 2 one family each.  Group 3-4 are
-// sets, group 5 the seven plays, group 6 one play of formation 1.
+// sets, group 5 the seven plays, group 6 one play of formation 1, group 7
+// six plays (no set leads to it).
 inline PlaybookDesc smallbook()
 {
     PlaybookDesc book = book_of({FormationLayout{}, FormationLayout{}}, std::vector<PlayScript>(7));
@@ -40,7 +41,8 @@ inline PlaybookDesc smallbook()
     std::vector<BookGroupItem> plays;
     for (uint16_t i = 0; i < 7; ++i)
         plays.push_back({0, i});
-    book.groups = {{{0, 3}}, {{0, 3}, {1, 4}}, {{0, 3}}, {{0, 5}, {1, 6}}, {{1, 6}}, plays, {{1, 6}}};
+    std::vector<BookGroupItem> six(plays.begin(), plays.begin() + 6);
+    book.groups = {{{0, 3}}, {{0, 3}, {1, 4}}, {{0, 3}}, {{0, 5}, {1, 6}}, {{1, 6}}, plays, {{1, 6}}, six};
     return book;
 }
 

@@ -290,18 +290,32 @@ TEST_F(PlayCall, KickGroupsAndNoCountdown)
 
 TEST_F(PlayCall, PageStartsWrapBothWays)
 {
+    // Up from the first page goes to the last page's start: 6 of seven plays,
+    // 3 of six (not 6, past the group's end).
+    struct Case {
+        int16_t group;
+        std::vector<ControllerButtons> moves;
+        std::vector<int16_t> starts;
+    } cases[] = {
+        {5, {PCALL_DOWN, PCALL_DOWN, PCALL_DOWN, PCALL_UP, PCALL_UP}, {3, 6, 0, 6, 3}},
+        {7, {PCALL_UP, PCALL_UP, PCALL_DOWN, PCALL_DOWN}, {3, 0, 3, 0}},
+    };
     human(PCALL_OFFENCE);
     open();
     press(PCALL_OFFENCE, {PCALL_B2, 0, PCALL_B2, 0});
     choose(4);
     ASSERT_EQ(PCALL_sides[PCALL_OFFENCE].requests & (PCALL_MODEFAMILY | PCALL_MODESET), 0);
-    std::vector<int16_t> starts;
-    for (ControllerButtons b : {PCALL_DOWN, PCALL_DOWN, PCALL_DOWN, PCALL_UP, PCALL_UP}) {
-        press(PCALL_OFFENCE, {b});
-        PCALL_frame();
-        starts.push_back(PCALL_sides[PCALL_OFFENCE].pagestart);
+    for (const Case& c : cases) {
+        PCALL_sides[PCALL_OFFENCE].playgroup = c.group;
+        PCALL_sides[PCALL_OFFENCE].pagestart = 0;
+        std::vector<int16_t> starts;
+        for (ControllerButtons b : c.moves) {
+            press(PCALL_OFFENCE, {b});
+            PCALL_frame();
+            starts.push_back(PCALL_sides[PCALL_OFFENCE].pagestart);
+        }
+        EXPECT_EQ(starts, c.starts) << "group " << c.group;
     }
-    EXPECT_EQ(starts, (std::vector<int16_t>{3, 6, 0, 6, 3}));
 }
 
 TEST_F(PlayCall, FillPageRowsAndWrap)

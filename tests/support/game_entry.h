@@ -16,6 +16,7 @@
 #include "host/hostfs.h"
 #include "host/log.h"
 #include "input/ctrl.h"
+#include "platform/heap.h"
 #include "platform/task.h"
 #include "scene/hooks.h"
 #include "scene/stadium.h"
@@ -56,6 +57,10 @@ inline void gameentrylaunchtask(Task*)
     gameentryonmain = running;
 }
 
+// The first fault the game heap's own check found after a front end's run,
+// empty while it holds.
+inline std::string gameentryheapfault;
+
 inline intptr_t gameentrymode(int32_t slots)
 {
     GAME_frontend = FE_mode;
@@ -75,6 +80,11 @@ inline intptr_t gameentrymode(int32_t slots)
     }
     if (start == nullptr || start == FE_mode) {
         const intptr_t result = FE_mode(slots);
+        // The game heap as the front end's screens leave it, one after
+        // another: a block one of them freed while it was still in use
+        // shows here, whatever ran before in the process.
+        if (const char* broken = MEM_check(); broken != nullptr && gameentryheapfault.empty())
+            gameentryheapfault = broken;
         if (gameentrygamestart != nullptr && GAME_moderecord.mode == GAME_start)
             GAME_moderecord.mode = gameentrygamestart;
         return result;
@@ -173,6 +183,8 @@ protected:
     void TearDown() override
     {
         HOST_logcapture(false);
+        EXPECT_EQ(gameentryheapfault, "") << "the game heap after the front end's screens";
+        gameentryheapfault.clear();
         gameentrystart = nullptr;
         gameentryprepare = nullptr;
         gameentryscreen = nullptr;

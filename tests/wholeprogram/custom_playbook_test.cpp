@@ -210,16 +210,18 @@ TEST_F(GameEntry, ACustomPlaybookAndAudiblesAreStoredInTheProfile)
     auto line = [&frame](uint32_t top) {
         std::vector<uint32_t> pixels;
         for (uint32_t y = top; y < top + 7; ++y)
-            for (uint32_t x = 90; x < 150; ++x)
+            for (uint32_t x = 206; x < 266; ++x)
                 pixels.push_back(frame.rgb[size_t(y) * frame.width + x]);
         return pixels;
     };
-    const std::vector<uint32_t> shown = line(388);
+    // Each line's first row of pixels is left out: the highlight box's edge
+    // reaches down to the previous page's line.
+    const std::vector<uint32_t> shown = line(410);
     const uint32_t window = frame.rgb[size_t(380) * frame.width + 60];
     EXPECT_GT(std::count_if(shown.begin(), shown.end(), [window](uint32_t p) { return p != window; }), 0)
         << "the shown page's first play is named";
-    EXPECT_EQ(line(372), shown);
-    EXPECT_EQ(line(404), shown);
+    EXPECT_EQ(line(396), shown);
+    EXPECT_EQ(line(424), shown);
     std::filesystem::remove_all(home);
 }
 

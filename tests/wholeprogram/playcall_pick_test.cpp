@@ -8,11 +8,14 @@
 // call is reported with both plays, the picked run is played (its hand-off
 // and its carrier stopped in the play-by-play) and the next call waits for
 // the keyboard; there the player pauses, quits the game from the pause menu
-// and the program from the main menu; a second run gives the same frames.
+// and the program from the main menu; a second run gives the same frames,
+// and the first down's family list is held against its golden image.
 // In ARCADE the sides open on their play pages: the keyboard on the kicking
 // side kicks off and, at the first down, picks its defence with one key; on
 // the receiving side it returns the kick-off and gets its first down's call.
 #include "devdata/demoset.h"
+#include "support/golden.h"
+#include "support/ppm.h"
 #include "support/program_folder.h"
 #include "support/support.h"
 
@@ -31,6 +34,7 @@ namespace fs = std::filesystem;
 constexpr uint32_t RUNSECONDS = 170; // real time
 constexpr uint32_t FRAMES = 400;     // ARCADE: the game's time past the second call
 constexpr uint32_t DUMPEVERY = 50;
+constexpr uint32_t FAMILYFRAMES = 400; // the first down's family list is up
 
 // One key pressed at ms of the game's time, held 200 ms.
 std::string gamekey(uint32_t ms, const char* key)
@@ -74,15 +78,15 @@ struct PickRun {
 
 // A run of the game with the input; frames 0: no frame limit (the script
 // ends the program).
-PickRun pickgame(const fs::path& set, const std::string& input, const fs::path& dump, uint32_t frames = FRAMES)
+PickRun pickgame(const fs::path& set, const std::string& input, const fs::path& dump, uint32_t frames = FRAMES,
+                 uint32_t every = DUMPEVERY)
 {
     support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
     std::string environment =
         "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
         " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
         " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
-        " PIGSKIN_SEED=1 PIGSKIN_DUMP=" + support::shell_quoted(dump) +
-        " PIGSKIN_DUMP_EVERY=" + std::to_string(DUMPEVERY);
+        " PIGSKIN_SEED=1 PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_EVERY=" + std::to_string(every);
     if (frames != 0) environment += " PIGSKIN_FRAMES=" + std::to_string(frames);
     const support::ProgramRun program = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
     PickRun out;
@@ -114,6 +118,25 @@ std::vector<std::vector<uint8_t>> frames(const fs::path& dump)
     for (const fs::path& name : names)
         out.push_back(support::read_file(name));
     return out;
+}
+
+// The first dumped frame whose offence window stands slid in on its family
+// list: its board at the window's corner and in the first diagram's place
+// (a play page draws a diagram there).  An empty image when there is none.
+constexpr uint32_t OFFENCEBOARD = 0x5a1c18;
+support::PpmImage familyframe(const fs::path& dump)
+{
+    std::vector<fs::path> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dump))
+        names.push_back(entry.path());
+    std::sort(names.begin(), names.end());
+    for (const fs::path& name : names) {
+        support::PpmImage image;
+        if (!support::ppm_read(name, support::PpmKind::binary, &image) || image.width != 640 || image.height != 480)
+            continue;
+        if (image.rgb[260 * 640 + 20] == OFFENCEBOARD && image.rgb[350 * 640 + 236] == OFFENCEBOARD) return image;
+    }
+    return {};
 }
 
 class PlayCallPick : public ::testing::Test {
@@ -161,6 +184,20 @@ TEST_F(PlayCallPick, TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns)
     const std::vector<std::vector<uint8_t>> dumped = frames(set / "first");
     EXPECT_GE(dumped.size(), 10u);
     EXPECT_TRUE(frames(set / "second") == dumped) << "the same frames";
+
+    // The first down's family list in the keyboard's window, from a run
+    // whose keyboard calls the return and then waits on the list, cut short:
+    // its family's title and its formation's marks and labels inside the
+    // cursor box (the golden image keeps every second point of the window).
+    std::string waiting = menukeys(false, "LEFT") + gamekey(2800, "D") + gamekey(3800, "D");
+    EXPECT_EQ(pickgame(set, waiting, set / "family", FAMILYFRAMES, 10).code, 0);
+    const support::PpmImage family = familyframe(set / "family");
+    ASSERT_EQ(family.width, 640u) << "the offence's family list was seen";
+    std::vector<uint32_t> window;
+    for (uint32_t y = 260; y < 460; y += 2)
+        for (uint32_t x = 20; x < 620; x += 2)
+            window.push_back(family.rgb[size_t(y) * family.width + x]);
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "playcall_familylist", window, 300, 100);
 }
 
 TEST_F(PlayCallPick, InArcadeTheSidesOpenOnTheirPlayPages)

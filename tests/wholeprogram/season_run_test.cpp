@@ -9,12 +9,16 @@
 // byte by a second run.  A season the launcher plays at once is saved,
 // loaded, resumed and saved again unchanged.  A user's week-1 game is played
 // on the field and booked.
+#include "frontend/frontoffice.h"
+#include "frontend/statscreens.h"
 #include "frontend/usersettings.h"
 #include "frontend/week.h"
 #include "game/state.h"
+#include "game/team.h"
 #include "league/pythonreader.h"
 #include "league/season.h"
 #include "league/seasonint.h"
+#include "plays/playbook.h"
 #include "support/league_run.h"
 #include "support/save_writer.h"
 #include "support/screen_shots.h"
@@ -49,6 +53,8 @@ constexpr uint32_t RELOADFRAMES = 4000;
 // A user's game of 15-second quarters and the front end after it.
 constexpr uint16_t QUARTER = 15;
 constexpr uint32_t GAMEFRAMES = 7000;
+// The team schedule's visit and the week menu after it.
+constexpr uint32_t SCHEDULEFRAMES = 1500;
 
 std::vector<Key> seasonwalk()
 {
@@ -340,23 +346,46 @@ void launchshortquarters()
     SEAS_launch();
 }
 
+// The game list as the user picks the first game and its playbooks: its
+// marker on the cursor's row, the focus on the home side's choice.
+std::vector<support::ScreenShot> pickshots;
+void launchshortquarterswatched()
+{
+    pickshots = {{"PLAYweek", 20, [] {
+                      const uint8_t* game = SEAS_weekslot(0, 0);
+                      return FE_gamelistpicked(0) && FE_gamelistfocus() == GLIST_FOCUSHOME &&
+                             FE_gamelistbook(0, 1) == int16_t((SEAS_rosterteam(game[SLOT_HOME]) + 29) % 30);
+                  }}};
+    support::screenshotswatch(&pickshots);
+    launchshortquarters();
+}
+
 // The user's week-1 game: the game list's first game is marked as a user's
-// with ENTER and SPACEBAR hands it to CONTROLLERselect, where every token
-// stays in the middle, so that the computer plays both sides on the field.
-// The week's other games are simulated first; the game's score is booked on
-// its return, which advances the week, and the game list shows again over
-// the week menu.  The run ends by its frame count on the game list.
+// with ENTER; TAB takes the focus to its away team's playbook, which RIGHT
+// turns to the next team's, and TAB again to the home team's, which LEFT
+// turns to the previous team's; SPACEBAR hands the game to CONTROLLERselect,
+// where every token stays in the middle, so that the computer plays both
+// sides on the field with the books chosen.  The week's other games are
+// simulated first; the game's score is booked on its return, which advances
+// the week, and the game list shows again over the week menu.  The run ends
+// by its frame count on the game list.
 TEST_F(SeasonRun, AUsersWeekOneGameIsPlayedOnTheFieldAndBooked)
 {
     seedgames();
     const std::vector<Key> keys = {
         {"SPACE", "PLAYweek"},                    // the week menu's SPACEBAR
         {"RETURN"},                               // the first game is the user's
+        {"TAB"},                                  // the away team's playbook
+        {"RIGHT"},                                // the next team's book
+        {"TAB"},                                  // the home team's playbook
+        {"LEFT", nullptr, 100, 1500},             // the previous team's book; the frame kept
         {"SPACE", "CONTROLLERselect", 100, 2500}, // it slides in
         {"SPACE"},                                // no token on a side
     };
     std::memset(SEAS_record, 0, sizeof SEAS_record);
-    EXPECT_EQ(runkeys(keys, GAMEFRAMES, launchshortquarters), 0);
+    EXPECT_EQ(runkeys(keys, GAMEFRAMES, launchshortquarterswatched), 0);
+    support::screenshots = nullptr;
+    support::expectshot(fs::path(__FILE__).parent_path() / "golden", pickshots[0], "season_pick_game");
     unsigned week = 99, home = 0, visitors = 0;
     auto user = std::find_if(log.begin(), log.end(),
                              [](const std::string& line) { return line.rfind("SEASON USER GAME ", 0) == 0; });
@@ -370,6 +399,10 @@ TEST_F(SeasonRun, AUsersWeekOneGameIsPlayedOnTheFieldAndBooked)
     int period = 0, homescore = 0, visitorscore = 0;
     ASSERT_EQ(std::sscanf(end->c_str(), "GAME END %d %d-%d", &period, &homescore, &visitorscore), 3) << *end;
     EXPECT_EQ(period, 8) << "the clock ran out";
+    // Each side played the book chosen for it: the demo teams' own books are
+    // numbered as the teams are.
+    EXPECT_EQ(GAME_teams[0].offencebook, uint32_t(PLAY_OFFENCEBOOKS) + (home + 29) % 30) << "home: the previous team's";
+    EXPECT_EQ(GAME_teams[1].offencebook, uint32_t(PLAY_OFFENCEBOOKS) + (visitors + 1) % 30) << "away: the next team's";
     EXPECT_EQ(logged("SEASON GAME 0 BOOKED " + std::to_string(homescore) + "-" + std::to_string(visitorscore)), 1u);
 
     // The slot final with the game's score, the week advanced, the game list
@@ -391,6 +424,33 @@ TEST_F(SeasonRun, AUsersWeekOneGameIsPlayedOnTheFieldAndBooked)
     for (auto line = end; line != log.end(); ++line)
         if (line->rfind("SCREEN ", 0) == 0) after.push_back(line->substr(7, line->find('\n') - 7));
     EXPECT_EQ(after, std::vector<std::string>{"PLAYweek"});
+}
+
+} // namespace
+
+namespace {
+
+// The team schedule left on a team: the front office and the scouting
+// report start from it.  The week menu's cursor starts on TEAM SELECT; the
+// run ends by its frame count on the week menu.
+TEST_F(SeasonRun, TheTeamScheduleHandsItsTeamToTheScoutingReportAndTheFrontOffice)
+{
+    const std::vector<Key> keys = {
+        {"DOWN"},
+        {"DOWN"},                   // TEAM SCHEDULE
+        {"RETURN", "TEAMschedule"}, //
+        {"RIGHT"},                  // the next team
+        {"RIGHT"},                  // and the next
+        {"ESCAPE", "WEEK !"},
+    };
+    const uint32_t first = FE_teamscheduleteam();
+    std::memset(SEAS_record, 0, sizeof SEAS_record);
+    EXPECT_EQ(runkeys(keys, SCHEDULEFRAMES, SEAS_launch), 0);
+    EXPECT_EQ(screenlines(), support::walk_screens(keys, {"MAINmenu", "WEEK !"}));
+    const uint32_t viewed = (first + 2) % SEAS_POSITIONS;
+    EXPECT_EQ(FE_teamscheduleteam(), viewed);
+    EXPECT_EQ(SCOUT_team(0), SEAS_rosterteam(viewed)) << "the scouting report's first team";
+    EXPECT_EQ(FO_team, SEAS_rosterteam(viewed)) << "the front office's team";
 }
 
 } // namespace
