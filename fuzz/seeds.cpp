@@ -233,6 +233,8 @@ void spriteseeds()
 {
     seed("sprite", "markers", devdata::make_spriteset(devdata::demo_markerset()));
     seed("sprite", "people", devdata::make_spriteset(devdata::demo_officialset()));
+    seed("swsprite", "markers", devdata::make_spriteset(devdata::demo_markerset()));
+    seed("swsprite", "people", devdata::make_spriteset(devdata::demo_officialset()));
 }
 
 void musicseeds()
