@@ -156,8 +156,9 @@ constexpr uint32_t REFUSEDFRAMES = 2400; // the walks and the box, then the run 
 
 // A replay file, or the machine test's recorded play in "holding.dat", whose
 // spots lie at the 32-bit ends is refused by its check: the file screen says
-// LOAD FAILED in both programs, and the machine test never starts its game;
-// nothing overflows on the way (the sanitizers would end the run).
+// LOAD FAILED in both programs, and the machine test (pigskin3d's: pigskinsw
+// shows AUTO DETECT disabled) says which entry it refused and never starts
+// its game; nothing overflows on the way (the sanitizers would end the run).
 TEST(ReplayRun, AReplayWithItsSpotsOffTheFieldIsRefused)
 {
     fs::path set = support::make_temp_dir("replayrefused");
@@ -192,7 +193,10 @@ TEST(ReplayRun, AReplayWithItsSpotsOffTheFieldIsRefused)
                           support::walk_script(support::frontend_walkdevices(), TESTWALK, std::size(TESTWALK)), {},
                           REFUSEDFRAMES, RUNSECONDS);
     EXPECT_EQ(run.code, 0) << run.log;
-    EXPECT_EQ(count(run.log, "REPLAY_load - SPOT -2147483648 AT 12 OFF THE FIELD"), 1u) << run.log;
+    EXPECT_EQ(count(run.log, "Data archive \"holding.dat\" is damaged: entry 87: REPLAY_load - SPOT -2147483648 AT 12 "
+                             "OFF THE FIELD; the machine test is not run\n"),
+              1u)
+        << run.log;
     EXPECT_EQ(count(run.log, "GAME START"), 0u) << run.log;
     EXPECT_EQ(count(run.log, "runtime error"), 0u) << run.log;
     fs::remove_all(set);
