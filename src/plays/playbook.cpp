@@ -125,7 +125,7 @@ void PLAY_loadbook(int32_t index, int32_t entry, uint32_t groups, uint8_t bookid
     const uint32_t size = ARC_entrysize(PLAY_books.archive, entry);
     if (size == 0 || size > slot.size || slot.image == nullptr) {
         APP_report("PLAY_loadbook - ENTRY %d OF %u BYTES DOES NOT FIT SLOT %d\n", entry, size, index);
-        ARC_refused(PLAY_books.archive, entry);
+        if (slot.image != nullptr) ARC_refused(PLAY_books.archive, entry);
         refuse(slot);
         setcounter(slot, 1);
         return;
