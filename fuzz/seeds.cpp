@@ -33,10 +33,14 @@
 #include "league/statrec.h"
 #include "league/stats.h"
 #include "platform/bytes.h"
+#include "plays/profile.h"
 #include "support/avi_writer.h"
+#include "support/irsv_writer.h"
 #include "support/offence_plays.h"
 #include "support/play_runner.h"
+#include "support/profiles.h"
 #include "support/save_writer.h"
+#include "support/sinj_writer.h"
 #include "support/sound_banks.h"
 #include "support/sound_rig.h"
 #include "support/support.h"
@@ -169,6 +173,7 @@ void primseeds()
                                    {1, 2, 100});
     prims[2] = devdata::bare_prim(PrimStream().picture(1, 1, 0).nothing(13).subprim(1, 2, 0, 0));
     seed("prim", "set", devdata::make_primset(prims));
+    seed("swprm", "set", devdata::make_primset(prims));
 }
 
 void fontseeds()
@@ -228,6 +233,8 @@ void spriteseeds()
 {
     seed("sprite", "markers", devdata::make_spriteset(devdata::demo_markerset()));
     seed("sprite", "people", devdata::make_spriteset(devdata::demo_officialset()));
+    seed("swsprite", "markers", devdata::make_spriteset(devdata::demo_markerset()));
+    seed("swsprite", "people", devdata::make_spriteset(devdata::demo_officialset()));
 }
 
 void musicseeds()
@@ -373,6 +380,59 @@ void savedgameseeds()
     GAME_state.period = 3;
     GAME_writeimage(image.data());
     seed("savedgame", "playing", image);
+}
+
+// The saved game as the demo set holds it, present, for the resume.
+void resumeseeds()
+{
+    Bytes image = devdata::demo_savedgame();
+    image[0] = 1;
+    seed("resume", "demo", image);
+}
+
+// The demo's recorded play as each program records it.
+void replayseeds()
+{
+    seed("replay", "demo", support::demo_replay());
+    Bytes image = devdata::demo_savedgame();
+    image[0] = 1;
+    seed("replay", "paired", support::write_replayfile(image, support::replay_withpair(3, 7)));
+}
+
+// A season's injured (hurt, out for weeks, for quarters, healed) of the
+// demo roster's first players.
+void sinjseeds()
+{
+    seed("sinj", "list", support::make_sinj({{0, 3, 0x42}, {1, 20, 0x41}, {12, 5, 0x60}, {40, 79, 0x81}}));
+    seed("sinj", "empty", support::make_sinj({}));
+}
+
+// A profile with a name, saved plays on both sides and a custom playbook.
+void profileseeds()
+{
+    support::make_profiles({"ALICE"});
+    PROF_select(0);
+    PROF_setteam(3);
+    PROF_setplaybook(7);
+    PROF_setcustomflag(1);
+    PROF_setcustombase(2);
+    PROF_setcustomcount(3);
+    const uint8_t nodes[] = {1, 0, 1, 1, 1, 2}, entries[] = {1, 3, 1, 4, 1, 1};
+    std::memcpy(PROF_customnodes(), nodes, sizeof nodes);
+    std::memcpy(PROF_customentries(), entries, sizeof entries);
+    Bytes play(PROF_PLAYBYTES, 0);
+    play[0] = 0x01;
+    play[1] = 0x20;
+    std::memcpy(play.data() + PROF_PLAYNAMEAT, "MINE", 4);
+    PROF_storeplay(0, 0, play.data());
+    PROF_storeplay(1, 2, play.data());
+    seed("profile", "alice", Bytes(PROF_get(0)->bytes, PROF_get(0)->bytes + PROF_BYTES));
+    PROF_resetstore();
+}
+
+void libraryseeds()
+{
+    seed("library", "demo", devdata::demo_library());
 }
 
 void coachseeds()
@@ -613,5 +673,10 @@ int main(int argc, char** argv)
     statseeds();
     seasonseeds();
     fantasyseeds();
+    resumeseeds();
+    replayseeds();
+    sinjseeds();
+    profileseeds();
+    libraryseeds();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "host/settings.h"
 #include "platform/app.h"
 #include "platform/app/winmain.h"
+#include "platform/archive.h"
 
 #include <cstdio>
 #include <string>
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pigskin3d: bad settings\n%s", error.c_str());
         return 2;
     }
+    // Data that its reader refuses ends the program with a message naming it
+    // (a test of a reader alone reads it as missing instead).
+    ARC_endonrefusal(true);
     // The program reads nothing from its command line but its own path.
     std::string commandline;
     for (int i = 1; i < argc; i++)

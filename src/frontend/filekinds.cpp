@@ -8,6 +8,7 @@
 #include "frontend/frontend.h"
 #include "frontend/menu.h"
 #include "frontend/usersettings.h"
+#include "game/replay.h"
 #include "game/savedgame.h"
 #include "game/setup.h"
 #include "host/hostfs.h"
@@ -427,6 +428,14 @@ int32_t FE_loadfile(DeviceSession* session, int32_t index)
     } else if (kind == FE_KIND_SAVEDGAME) {
         GAME_loadsavedgame(FE_saveslots[kind]);
         checked = GAME_checksavedgame() != 0;
+    } else if (kind == FE_KIND_REPLAY) {
+        // A recording its viewer would refuse is refused here, where the
+        // user can be told.
+        if (!REPLAY_checkfile(SAVE_chunkdata("IRSV", FE_saveslots[kind]), REPLAY_FILEBYTES)) {
+            freshimage(kind);
+            if (asks) ask("LOAD FAILED. UNABLE TO", "READ FILE.", nullptr, "OK");
+            return FE_FILEFAILED;
+        }
     }
     if (!checked) {
         if (asks && SEAS_getfranchise())

@@ -22,6 +22,9 @@
 #include "scene/stadium.h"
 #include "scene/view.h"
 
+#include <algorithm>
+#include <cstdint>
+
 InjuryCart RULE_cart = {};
 
 namespace {
@@ -67,11 +70,13 @@ void RULE_placemarkers()
     const int32_t line = GAME_play.line;
     if (GAME_state.kind == GAMEKIND_PRACTICE) {
         const int32_t bally = ONF_play.ball != nullptr ? ONF_play.ball->y : line;
-        marker = bally + 10 * YARD > 50 * YARD ? 50 * YARD : bally + 10 * YARD;
+        marker = static_cast<int32_t>(std::min<int64_t>(int64_t{bally} + 10 * YARD, 50 * YARD));
     }
     const int32_t sign = flipped() ? -1 : 1;
     const int32_t xs[4] = {-26 * YARD - 3 * YARD / 4, 26 * YARD + 3 * YARD / 4, -26 * YARD, -26 * YARD - 3 * YARD / 4};
-    const int32_t ys[4] = {marker, marker, line, marker - 10 * YARD};
+    // Taken wide: the spots may come from a file.
+    const auto back = static_cast<int32_t>(std::max<int64_t>(int64_t{marker} - 10 * YARD, INT32_MIN));
+    const int32_t ys[4] = {marker, marker, line, back};
     for (int32_t i = 0; i < 4; ++i) {
         m.x[i] = sign * xs[i];
         m.y[i] = ys[i];

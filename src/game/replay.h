@@ -66,6 +66,9 @@ int32_t REPLAY_save();
 // the running game or in a game started for it; 0 when the chunk is missing
 // or refused (nothing changes).
 int32_t REPLAY_load();
+// Whether a replay file's "IRSV" chunk (size bytes) passes the checks its
+// load makes, the game image's and the recording's; the refusal is reported.
+bool REPLAY_checkfile(const uint8_t* chunk, uint32_t size);
 // The mode the front end installs for a replay file loaded from its file
 // screen: the replay shown in a game started for it, then the front end.
 intptr_t REPLAY_filemode(int32_t slots);

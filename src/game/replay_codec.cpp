@@ -4,6 +4,8 @@
 // from a file.
 #include "game/replayint.h"
 
+#include "game/savedgame.h"
+
 #include "platform/archive.h"
 #include "platform/report.h"
 #include "scene/anim.h"
@@ -12,6 +14,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr int32_t SPOTLIMIT = 60 << 20; // the end lines, in 12.20 yards
 
 uint32_t get32(const uint8_t* p)
 {
@@ -272,6 +276,16 @@ bool RPB_check(ByteSpan span)
         APP_report("REPLAY_load - BAD WINDOW %u OR NEXT FRAME %u\n", window, next);
         return false;
     }
+    // The line and the first-down marker are field spots (12.20 yards), held
+    // to the end lines as the saved game's spots are: the viewer places the
+    // markers from them, mirrored, and ten yards back from the first down.
+    for (const uint32_t at : {RPB_LINE, RPB_FIRSTDOWN}) {
+        const auto spot = static_cast<int32_t>(BYTES_le32(in + at));
+        if (spot < -SPOTLIMIT || spot > SPOTLIMIT) {
+            APP_report("REPLAY_load - SPOT %d AT %u OFF THE FIELD\n", spot, at);
+            return false;
+        }
+    }
     for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
         const uint16_t id = BYTES_le16(in + RPB_PLAYERS + 2 * i);
         if (id >= 55 && id != 0xFFFF) {
@@ -288,6 +302,15 @@ bool RPB_check(ByteSpan span)
         }
     }
     return true;
+}
+
+bool REPLAY_checkfile(const uint8_t* chunk, uint32_t size)
+{
+    if (chunk == nullptr || size < REPLAY_FILEBYTES) {
+        APP_report("REPLAY_load - FILE CUT SHORT (%u BYTES)\n", chunk == nullptr ? 0u : size);
+        return false;
+    }
+    return GAME_checkimage({chunk, SAVEDGAME_BYTES}) && RPB_check({chunk + SAVEDGAME_BYTES, REPLAY_BUFFERBYTES});
 }
 
 int32_t RPB_blendangle(int32_t a, int32_t b, int32_t fraction)

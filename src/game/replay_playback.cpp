@@ -18,6 +18,9 @@
 #include "scene/model.h"
 #include "scene/view.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 ActorRecord* recordedactor(int32_t index)
@@ -162,7 +165,11 @@ uint32_t REPLAY_isviewing()
 int32_t REPLAY_viewertick()
 {
     if (REPLAY_g.mode == 0 || REPLAY_g.buffer == nullptr) return -1;
-    return static_cast<int32_t>(BYTES_le32(REPLAY_g.buffer + RPB_STARTTICK)) + REPLAY_g.position / 256;
+    // The file's start tick may lie anywhere: the sum is taken wide and held
+    // to the tick's range.
+    const int64_t tick =
+        int64_t{static_cast<int32_t>(BYTES_le32(REPLAY_g.buffer + RPB_STARTTICK))} + REPLAY_g.position / 256;
+    return static_cast<int32_t>(std::clamp<int64_t>(tick, INT32_MIN, INT32_MAX));
 }
 
 namespace {

@@ -16,6 +16,7 @@ struct PrimSet {
     int32_t entry = -1;
     const uint8_t* data = nullptr;
     uint32_t size = 0;
+    bool told = false; // a damaged prim of the set was told once
 };
 
 // A prim a reference selects, checked against its set.

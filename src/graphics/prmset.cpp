@@ -118,10 +118,19 @@ uint32_t PRM_commandbytes(const uint8_t* command, uint32_t left)
     return length <= left ? length : 0;
 }
 
+// A prim whose own bytes are damaged is left undrawn; the set's first such
+// prim is told.
+bool PRM_refuse(PrimSet& set)
+{
+    if (!set.told) ARC_refusednote(set.archive, set.entry, "its damaged prims are not drawn");
+    set.told = true;
+    return false;
+}
+
 bool PRM_resolve(uint16_t prim, PrimView* view, const char* who)
 {
     *view = {};
-    const PrimSet& set = prim & PRM_ALTERNATE ? PRM_altset : PRM_mainset;
+    PrimSet& set = prim & PRM_ALTERNATE ? PRM_altset : PRM_mainset;
     if (!set.data) return false;
     uint32_t index = (prim >> 2) & 0x1FFF;
     if ((index + 1) * 4 > set.size) {
@@ -131,7 +140,7 @@ bool PRM_resolve(uint16_t prim, PrimView* view, const char* who)
     uint32_t offset = BYTES_le32(set.data + index * 4);
     if (offset >= set.size) {
         APP_report("%s - PRIM %04X OUTSIDE ITS SET\n", who, prim);
-        return false;
+        return PRM_refuse(set);
     }
     const uint8_t* data = set.data + offset;
     uint32_t left = set.size - offset;
@@ -143,13 +152,13 @@ bool PRM_resolve(uint16_t prim, PrimView* view, const char* who)
         uint32_t itemsat = left >= PRM_BLOCKBYTES ? BYTES_le32(data + PRM_BLOCKITEMS) : left;
         if (streamat >= left || itemsat >= left || left - itemsat < PRM_ITEMTABLESKIP + 2) {
             APP_report("%s - PRIM %04X BAD BLOCK\n", who, prim);
-            return false;
+            return PRM_refuse(set);
         }
         const uint8_t* table = data + itemsat;
         uint32_t count = BYTES_le16(table + PRM_ITEMTABLESKIP);
         if (count * PRM_ITEMBYTES > left - itemsat - (PRM_ITEMTABLESKIP + 2)) {
             APP_report("%s - PRIM %04X ITEM TABLE TOO LONG\n", who, prim);
-            return false;
+            return PRM_refuse(set);
         }
         view->itemtable = table;
         view->itemcount = static_cast<uint16_t>(count);
@@ -160,7 +169,7 @@ bool PRM_resolve(uint16_t prim, PrimView* view, const char* who)
     if (!bytes) {
         APP_report("%s - PRIM %04X BAD COMMAND STREAM\n", who, prim);
         *view = {};
-        return false;
+        return PRM_refuse(set);
     }
     view->stream = stream;
     view->streambytes = bytes;

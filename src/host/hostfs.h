@@ -95,6 +95,11 @@ std::string HOST_fsgetcurrentdir();
 // False (with the error) when the name is not an existing directory.
 bool HOST_fssetcurrentdir(const char* name);
 
+// Why the calling thread's last failed call failed, in words: the system's
+// own reason ("Operation not permitted") when the failure came from it, else
+// the meaning of the kernel error code.
+std::string HOST_fsfailure();
+
 bool HOST_fscreatedir(const char* name);
 bool HOST_fsremovedir(const char* name);
 

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <dirent.h>
 #include <map>
+#include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -238,7 +240,14 @@ bool fail(uint32_t code)
     return false;
 }
 
-uint32_t error_from_errno(int err)
+namespace {
+
+// The system's own reason for the thread's last failure that came from it,
+// and the kernel error it was given as.
+thread_local int lasterrno = 0;
+thread_local uint32_t lasterrnocode = HOST_ERROR_SUCCESS;
+
+uint32_t code_of_errno(int err)
 {
     switch (err) {
     case ENOENT:
@@ -268,6 +277,15 @@ uint32_t error_from_errno(int err)
     default:
         return HOST_ERROR_GEN_FAILURE;
     }
+}
+
+} // namespace
+
+uint32_t error_from_errno(int err)
+{
+    lasterrno = err;
+    lasterrnocode = code_of_errno(err);
+    return lasterrnocode;
 }
 
 std::string host_join(const std::string& dir, const std::string& name)
@@ -332,6 +350,29 @@ bool resolve(const char* name, bool wildcard_last, Resolved* out)
 }
 
 } // namespace hostfs
+
+std::string HOST_fsfailure()
+{
+    const uint32_t code = HOST_lasterror();
+    if (hostfs::lasterrno != 0 && code == hostfs::lasterrnocode)
+        return std::generic_category().message(hostfs::lasterrno);
+    switch (code) {
+    case HOST_ERROR_FILE_NOT_FOUND:
+        return "No such file";
+    case HOST_ERROR_PATH_NOT_FOUND:
+        return "No such folder";
+    case HOST_ERROR_ACCESS_DENIED:
+        return "Access denied";
+    case HOST_ERROR_WRITE_PROTECT:
+        return "The drive is write-protected";
+    case HOST_ERROR_DISK_FULL:
+        return "The drive is full";
+    case HOST_ERROR_INVALID_NAME:
+        return "Invalid name";
+    default:
+        return "Error " + std::to_string(code);
+    }
+}
 
 using namespace hostfs;
 

@@ -161,6 +161,8 @@ int32_t ROSTER_readfile(const char* name, int32_t keep, RosterFile* out)
     ARC_setquiet(archive);
     if (const char* problem = roster_check(archive, keep, out)) {
         APP_report("ROSTER_readfile - %s (%s)\n", problem, name);
+        // The file to be opened is told; a scan of the folder passes over it.
+        if (keep) ARC_refusedfile(name, "the game goes on without it");
         ARC_close(archive); // frees whatever was loaded
         *out = RosterFile{ARC_NONE, nullptr, nullptr, 0, {}};
         return 0;

@@ -49,6 +49,19 @@ ArchiveHandle ARC_open(const char* name, uint32_t directorybytes);
 // entry cannot be had (null, reported) instead.  For files the caller can do
 // without, such as a damaged roster file.
 void ARC_setquiet(ArchiveHandle handle);
+// An entry whose bytes its reader refused (damaged data).  In a program the
+// program ends there, with a line naming the archive, the entry and the fault
+// (the reader's last report unless one is given) and the fatal box saying
+// the same; in a test of the reader alone (ARC_endonrefusal off, as it
+// starts) nothing is said and the reader goes on as it does without it.
+void ARC_refused(ArchiveHandle handle, int32_t entry, const char* fault = nullptr);
+// A reader that does without the entry: one line saying so, ending with what
+// it does instead (in a program), and the game goes on.
+void ARC_refusednote(ArchiveHandle handle, int32_t entry, const char* fallback);
+// The same for a whole archive file a reader did without.
+void ARC_refusedfile(const char* name, const char* fallback);
+// The programs set it at their start.
+void ARC_endonrefusal(bool on);
 // Opens an entry whose bytes hold an archive (entry 0's offset gives the
 // directory's length); the entry stays pinned until the sub-archive closes.
 // slot | ARC_SUB, or ARC_NONE.

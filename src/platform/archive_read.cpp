@@ -192,6 +192,75 @@ void ARC_damaged(const char* name, const char* part, const char* fault)
     DISC_endprogram(text);
 }
 
+namespace {
+
+// "entry 17", or "entry 3 of entry 40" inside a sub-archive; the name of the
+// archive file that holds it.
+const char* ARC_entryname(ArchiveHandle handle, int32_t entry, char* part, size_t size)
+{
+    const ArchiveSlot* slot = ARC_slotof(handle);
+    if (slot != nullptr && slot->kind == ARC_INSUB) {
+        std::snprintf(part, size, "entry %d of entry %d", entry, slot->parententry);
+        slot = &ARC_slots[slot->parent];
+    } else {
+        std::snprintf(part, size, "entry %d", entry);
+    }
+    return slot != nullptr ? slot->name : nullptr;
+}
+
+// The reader's own words for what it refused: its last report, without the
+// line's end.
+std::string ARC_readerfault(const char* fault)
+{
+    std::string text = fault != nullptr ? fault : APP_lastreport();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text.empty() ? "its reader refused it" : text;
+}
+
+bool ARC_refusalends = false;
+
+} // namespace
+
+void ARC_endonrefusal(bool on)
+{
+    ARC_refusalends = on;
+}
+
+void ARC_refused(ArchiveHandle handle, int32_t entry, const char* fault)
+{
+    if (!ARC_refusalends) return;
+    char part[48];
+    const char* name = ARC_entryname(handle, entry, part, sizeof part);
+    ARC_damaged(name, part, ARC_readerfault(fault).c_str());
+}
+
+namespace {
+
+void ARC_note(const char* name, const char* part, const char* fallback)
+{
+    std::string fault = ARC_readerfault(nullptr);
+    char text[400];
+    std::snprintf(text, sizeof text, "Data archive \"%s\" is damaged: %s: %s; %s\n", name ? name : "?", part,
+                  fault.c_str(), fallback);
+    HOST_notice(text);
+}
+
+} // namespace
+
+void ARC_refusednote(ArchiveHandle handle, int32_t entry, const char* fallback)
+{
+    if (!ARC_refusalends) return;
+    char part[48];
+    const char* name = ARC_entryname(handle, entry, part, sizeof part);
+    ARC_note(name, part, fallback);
+}
+
+void ARC_refusedfile(const char* name, const char* fallback)
+{
+    if (ARC_refusalends) ARC_note(name, "the file", fallback);
+}
+
 void ARC_readdirectory(ArchiveSlot* slot)
 {
     ARC_persist(slot, -1, [&] { return ARC_tryread(slot, 0, slot->directory, slot->directorybytes); });

@@ -5,14 +5,20 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
+// The thread's last report, for a caller that must tell the user what a
+// reader refused.
+thread_local char lastreport[APP_REPORT_BYTES];
 
 int report_format(const char* format, va_list args)
 {
     char buffer[APP_REPORT_BYTES];
     buffer[0] = '\0';
     if (format) std::vsnprintf(buffer, sizeof(buffer), format, args);
+    std::memcpy(lastreport, buffer, sizeof lastreport);
     return DBG_print(buffer);
 }
 
@@ -43,3 +49,8 @@ int DBG_print(const char* text)
 }
 
 void DBG_mark(uint32_t) {}
+
+const char* APP_lastreport()
+{
+    return lastreport;
+}

@@ -10,6 +10,8 @@ constexpr uint32_t APP_REPORT_BYTES = 152; // longer texts are cut to 151 charac
 int APP_report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same with two leading words that are not used.
 int APP_reportcode(uint32_t, uint32_t, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// The calling thread's last report text ("" when it made none).
+const char* APP_lastreport();
 
 // The diagnostic sink: always 1.  The text is shown only when diagnostic
 // logging is on (PIGSKIN_LOG=1) and can be captured by tests.

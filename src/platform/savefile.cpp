@@ -1,7 +1,9 @@
 // Save files: loading an image from the save folder (checked whole before it
 // replaces the slot's image), writing one through a temporary file that
 // replaces the old file, deleting one, and the packed file form.
+#include "host/hostfs.h"
 #include "host/hostfs_replace.h"
+#include "host/log.h"
 #include "platform/bytes.h"
 #include "platform/saveint.h"
 
@@ -121,6 +123,16 @@ std::vector<uint8_t> SAVE_packform(const SaveFileDescriptor* layout, const uint8
     return form;
 }
 
+// A save that did not happen is told, whoever asked for it (the settings at
+// the program's end ask nobody): the file and the system's reason.
+void SAVE_reportfailure(const std::string& path)
+{
+    std::string reason = HOST_fsfailure();
+    std::string host;
+    if (!HOST_fsresolve(path.c_str(), &host)) host = path;
+    HOST_notice(("Save file \"" + host + "\" not written: " + reason + "\n").c_str());
+}
+
 } // namespace
 
 bool SAVE_validname(const char* name)
@@ -228,6 +240,7 @@ int32_t SAVE_writefile(const SaveWriteRequest* request, const SaveFileDescriptor
     HOST_fscreatedir(folder.c_str());
     std::string temporary = folder + SAVE_TEMPNAME;
     if (!SAVE_writebytes(temporary, bytes, count) || !HOST_filereplace(temporary.c_str(), path.c_str())) {
+        SAVE_reportfailure(path);
         HOST_filedelete(temporary.c_str());
         return SAVE_FAILED;
     }

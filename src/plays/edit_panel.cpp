@@ -230,6 +230,8 @@ void EDIT_loadlibrary(ArchiveHandle holding)
     if (editing()) {
         uint8_t* entry = ARC_pinentry(holding, EDIT_LIBRARYENTRY);
         if (entry == nullptr || !EDIT_uselibrary(entry, ARC_entrysize(holding, EDIT_LIBRARYENTRY))) {
+            // The editor has nothing to offer without it.
+            if (entry != nullptr) ARC_refused(holding, EDIT_LIBRARYENTRY);
             APP_report("EDIT_loadlibrary - NO ASSIGNMENT LIBRARY\n");
             if (entry != nullptr) ARC_release(holding, EDIT_LIBRARYENTRY);
             return;
@@ -242,7 +244,10 @@ void EDIT_loadlibrary(ArchiveHandle holding)
     // A holding archive without the library builds no profile plays.
     uint8_t* entry =
         ARC_entrysize(holding, EDIT_LIBRARYENTRY) != 0 ? ARC_getentry(holding, EDIT_LIBRARYENTRY) : nullptr;
-    if (entry != nullptr && EDIT_uselibrary(entry, ARC_entrysize(holding, EDIT_LIBRARYENTRY))) PROF_buildplays();
+    if (entry != nullptr && EDIT_uselibrary(entry, ARC_entrysize(holding, EDIT_LIBRARYENTRY)))
+        PROF_buildplays();
+    else if (entry != nullptr)
+        ARC_refusednote(holding, EDIT_LIBRARYENTRY, "the game goes on without the profiles' own plays");
     EDIT_clearlibrary();
     if (entry != nullptr) ARC_release(holding, EDIT_LIBRARYENTRY);
     EDIT_cameraview = 0;

@@ -125,6 +125,7 @@ void PLAY_loadbook(int32_t index, int32_t entry, uint32_t groups, uint8_t bookid
     const uint32_t size = ARC_entrysize(PLAY_books.archive, entry);
     if (size == 0 || size > slot.size || slot.image == nullptr) {
         APP_report("PLAY_loadbook - ENTRY %d OF %u BYTES DOES NOT FIT SLOT %d\n", entry, size, index);
+        if (slot.image != nullptr) ARC_refused(PLAY_books.archive, entry);
         refuse(slot);
         setcounter(slot, 1);
         return;
@@ -158,6 +159,9 @@ void PLAY_waitbook(int32_t index)
     if (slot.checked) return;
     slot.checked = true;
     if (!PLAY_checkbook({slot.image, slot.used}, &slot.check)) {
+        // A book from the archive is damaged data: the game cannot be played
+        // without it.
+        ARC_refused(PLAY_books.archive, slot.entry);
         refuse(slot);
         return;
     }

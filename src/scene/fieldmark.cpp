@@ -60,6 +60,7 @@ void FIELD_loadmarkimage(uint32_t kind)
     if ((bits != 4 && bits != 8 && bits != 16) || width == 0 || height == 0 || width > 255 || height > 255 ||
         10 + pixels + 2 * colours > size) {
         APP_report("FIELD_loadmarkimage - BAD IMAGE\n");
+        ARC_refused(FIELD_archive, image.entry);
         ARC_release(FIELD_archive, image.entry);
         return;
     }

@@ -70,6 +70,7 @@ uint8_t* FX_loadimage(ArchiveHandle archive, int32_t entry)
     const uint64_t texels = header ? uint64_t{imagewidth(data)} * imageheight(data) : 0;
     if (!header || BYTES_le16(data + 8) != 8 || texels == 0 || SW_POINTERHEADER + texels > size) {
         APP_report("FX_loadimage - BAD IMAGE %d\n", entry);
+        ARC_refusednote(archive, entry, "the edge pointers are not drawn");
     } else {
         copy = static_cast<uint8_t*>(MEM_alloc(0, size));
         if (copy) std::memcpy(copy, data, size);

@@ -72,6 +72,7 @@ void loadtexture(SoftWeatherInstance* weather, const WeatherCreate* create)
     const uint32_t height = size >= IMAGEHEADER ? BYTES_le16(data + 6) : 0;
     if (width == 0 || height == 0 || IMAGEHEADER + uint64_t{width} * height != size) {
         APP_report("WX_create - BAD PICTURE\n");
+        ARC_refusednote(create->archive, create->entry, "the game goes on without that weather");
     } else {
         weather->texture = TEX_create(width, height, 0, &page_format8);
         if (weather->texture)

@@ -5,7 +5,8 @@
 // through the help, the option screens, both configuration screens, the
 // demo game's start and a saved game loaded from the save folder keeps its
 // changes, the edited key maps among them; a season file loads and a copy
-// of it at week 30 is refused with the failure box.
+// of it at week 30 is refused with the failure box; a save folder that
+// cannot be written is told and the settings saved before are kept.
 #include "devdata/demoset.h"
 #include "frontend/usersettings.h"
 #include "host/inputscript.h"
@@ -256,6 +257,35 @@ TEST(FrontEndRun, ShowsTheMainMenuAndKeepsTheSettings)
     EXPECT_EQ(second.code, 0) << second.log;
     EXPECT_EQ(second.screens, std::vector<std::string>{"MAINmenu"});
     EXPECT_EQ(usetof(set), uset);
+    fs::remove_all(set);
+}
+
+// A save folder the program cannot write: the settings at its end are not
+// saved, one line says which file and why, and the file saved before stays
+// as it was.  The temporary file's name is taken by a folder as well, so
+// that the write fails for a user who may write anywhere too.
+TEST(FrontEndRun, AnUnwritableSaveFolderIsToldAndTheSettingsFileKept)
+{
+    fs::path set = support::make_temp_dir("unwritablesave");
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    ASSERT_EQ(rungame(set, "", {}, GOLDENFRAME).code, 0);
+    const fs::path settings = set / "save" / "KRVK99 SETTINGS";
+    const std::vector<uint8_t> before = support::read_file(settings);
+    ASSERT_FALSE(before.empty());
+    fs::create_directory(set / "save" / "~SAVING.TMP");
+    fs::permissions(set / "save", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+
+    GameRun run = rungame(set, "", {}, GOLDENFRAME);
+    fs::permissions(set / "save", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(run.code, 0) << run.log;
+    const std::string said = "Save file \"" + settings.string() + "\" not written: ";
+    const size_t at = run.log.find(said);
+    ASSERT_NE(at, std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("Save file ", at + 1), std::string::npos) << run.log;
+    const size_t end = run.log.find('\n', at);
+    EXPECT_GT(end, at + said.size()) << "no reason given: " << run.log;
+    EXPECT_EQ(support::read_file(settings), before);
     fs::remove_all(set);
 }
 

@@ -2,15 +2,20 @@
 // archive is missing, the disc box comes up (and after its CANCEL no empty
 // fatal box), and the program ends with exit code 1 at once, with nothing more
 // said (under the sanitizers a thread that drew on after the error would be
-// reported).  A damaged archive is named with its fault instead of the disc box.
+// reported).  A damaged archive is named with its fault instead of the disc box,
+// and so is a damaged entry its reader refuses; one the game does without is
+// told in a line and the game goes on.
 #include "devdata/demoset.h"
 #include "support/program_folder.h"
+#include "support/program_walk.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +72,73 @@ TEST(MissingArchive, ADamagedArchiveIsNamedWithItsFault)
     const std::string said = "Data archive \"pix01.dat\" is damaged: its directory: 2124 bytes at offset 0 run "
                              "past the end of the file (1000 bytes)";
     EXPECT_EQ(run.log, said + "\n[Fatal Error] " + said + " -> OK\n");
+    fs::remove_all(set);
+}
+
+// The damage of a copy that went bad: every 97th byte from 4 KiB on flipped.
+void damage(const fs::path& file)
+{
+    std::vector<uint8_t> bytes = support::read_file(file);
+    for (size_t at = 4096; at < bytes.size(); at += 97)
+        bytes[at] ^= 0x5A;
+    support::write_file(file, bytes);
+}
+
+// The demo game started on damaged copies of the set's archives: a playbook
+// its reader refuses ends the program with the archive, the entry and the
+// fault; the damaged prims, the play editor's library and a roster file the
+// game does without are told in a line each and the game plays on.  Nothing
+// stalls and nothing overflows (the sanitizers would end the run).
+TEST(MissingArchive, DamagedEntriesAreNamedOrToldAndNothingStalls)
+{
+    fs::path set = support::make_temp_dir("damagedentries");
+    std::string error;
+    ASSERT_TRUE(support::write_demo_set(set, &error)) << error;
+    const std::string walk = support::walk_spacetwice();
+    support::write_file(set / "input.txt", std::vector<uint8_t>(walk.begin(), walk.end()));
+    struct Case {
+        const char* archive;
+        int code;
+        std::vector<std::string> said; // the lines' beginnings
+    } const cases[] = {
+        {"ig.dat", 1, {"Data archive \"ig.dat\" is damaged: entry 91: PLAY_checkbook - "}},
+        {"holding.dat",
+         0,
+         {"Data archive \"holding.dat\" is damaged: entry 60: PRM_create - ",
+          "Data archive \"holding.dat\" is damaged: entry 86: EDIT_checklibrary - "}},
+        // Both roster files: with one left the game takes that one.
+        {"rosters/rostdata.dat rosters/rost9808.dat",
+         0,
+         {"Data archive \"rostdata.dat\" is damaged: the file: ROSTER_readfile - "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        std::vector<std::string> files;
+        std::istringstream names(c.archive);
+        for (std::string name; names >> name;) {
+            files.push_back(name);
+            fs::copy_file(set / name, set / (name + ".kept"), fs::copy_options::overwrite_existing);
+            damage(set / name);
+        }
+        // Well into the game, once its first plays are called.
+        const std::string environment =
+            "PIGSKIN_CLOCK=virtual PIGSKIN_VIDEO=headless PIGSKIN_LOG=0 PIGSKIN_MSGBOX= PIGSKIN_SEED=1 "
+            "PIGSKIN_FRAMES=420 PIGSKIN_HOME=" +
+            support::shell_quoted(set) + " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+            " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt");
+        support::ProgramRun run = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+        for (const std::string& name : files)
+            fs::rename(set / (name + ".kept"), set / name);
+        EXPECT_EQ(run.code, c.code) << run.log;
+        for (const std::string& said : c.said)
+            EXPECT_NE(run.log.find(said), std::string::npos) << run.log;
+        if (c.code == 1) {
+            // The line, then the fatal box saying the same, and nothing more.
+            const std::string line = run.log.substr(0, run.log.find('\n'));
+            EXPECT_EQ(run.log, line + "\n[Fatal Error] " + line + " -> OK\n");
+        }
+        EXPECT_EQ(run.log.find("runtime error"), std::string::npos) << run.log;
+    }
     fs::remove_all(set);
 }
 

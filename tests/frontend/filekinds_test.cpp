@@ -312,8 +312,9 @@ TEST_F(FileKinds, EveryKindIsWrittenInOrderAndLoadsBack)
         int32_t index = FE_findfile(&session, c.kind, 0);
         ASSERT_GE(index, 0);
         // The tournament and fantasy records are refused until their own
-        // checks exist: the slot is left fresh.
-        bool refused = c.league == SEAS_MARKTOURNAMENT || c.league == SEAS_MARKFANTASY;
+        // checks exist, and the filled replay fails the viewer's checks
+        // (its sides, its window): the slot is left fresh.
+        bool refused = c.league == SEAS_MARKTOURNAMENT || c.league == SEAS_MARKFANTASY || c.kind == FE_KIND_REPLAY;
         EXPECT_EQ(FE_loadfile(&session, index), refused ? FE_FILEFAILED : FE_FILEDONE);
         for (const Chunk& ch : layoutof(c.kind)) {
             if (!refused) {

@@ -287,9 +287,10 @@ TEST_F(ReplayFile, AHostileReplayIsRefusedAndNothingChanges)
     struct Case {
         const char* what;
         uint32_t at;
-        uint16_t value;
+        uint32_t value;
         bool reseal;
-        bool cut = false; // the chunk's length says it ends at `at`
+        bool cut = false;  // the chunk's length says it ends at `at`
+        bool wide = false; // a 32-bit field
     };
     const uint32_t b = SAVEDGAME_BYTES;
     const Case cases[] = {
@@ -299,11 +300,18 @@ TEST_F(ReplayFile, AHostileReplayIsRefusedAndNothingChanges)
         {"mirrored 3", b + RPB_MIRRORED, 3, true},
         {"damaged checksum", b + RPB_NEXT, 3, false},
         {"unknown bank", b + RPB_ANIMSLOTS + 5, 65, true},
-        {"truncated chunk", b + 1000, 0, false, true},
+        {"line at the 32-bit low end", b + RPB_LINE, 0x80000000u, true, false, true},
+        {"first down at the 32-bit low end", b + RPB_FIRSTDOWN, 0x80000000u, true, false, true},
+        {"first down at the 32-bit high end", b + RPB_FIRSTDOWN, 0x7FFFFFFFu, true, false, true},
+        {"line 61 yards back", b + RPB_LINE, static_cast<uint32_t>(-61 << 20), true, false, true},
+        {"truncated chunk", b + 1000, 0, false, true}, // last: the chunk stays cut
     };
     for (const Case& c : cases) {
         ASSERT_EQ(REPLAY_save(), 1);
-        BYTES_putle16(chunk() + c.at, c.value);
+        if (c.wide)
+            BYTES_putle32(chunk() + c.at, c.value);
+        else
+            BYTES_putle16(chunk() + c.at, static_cast<uint16_t>(c.value));
         if (c.reseal) SAVE_sealchunk("IRSV", FE_saveslots[FE_KIND_REPLAY]);
         if (c.cut) SAVE_makechunk(chunk() - SAVE_CHUNKHEADER, "IRSV", SAVE_CHUNKHEADER + c.at);
         GAME_teams[1].score = 21;

@@ -14,6 +14,7 @@
 #include "frontend/menuctl.h"
 #include "frontend/toolkit.h"
 #include "game/pause.h"
+#include "game/replay.h"
 #include "game/setup.h"
 #include "game/state.h"
 #include "graphics/texpage.h"
@@ -312,6 +313,13 @@ void FE_machinetest()
         return;
     }
     const uint8_t* replay = ARC_getentry(holding, FE_REPLAYENTRY);
+    if (replay && !REPLAY_checkfile(replay, size)) {
+        // A recording its viewer would refuse: the test is not run.
+        ARC_refusednote(holding, FE_REPLAYENTRY, "the machine test is not run");
+        ARC_release(holding, FE_REPLAYENTRY);
+        if (opened) ARC_close(holding);
+        return;
+    }
     if (replay) SAVE_writechunk("IRSV", replay, FE_saveslots[FE_KIND_REPLAY]);
     ARC_release(holding, FE_REPLAYENTRY);
     if (opened) ARC_close(holding);

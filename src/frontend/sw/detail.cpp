@@ -16,6 +16,7 @@
 #include "frontend/menuctl.h"
 #include "frontend/toolkit.h"
 #include "game/pause.h"
+#include "game/replay.h"
 #include "game/setup.h"
 #include "host/clock.h"
 #include "platform/archive.h"
@@ -236,6 +237,13 @@ int32_t DETAIL_autodetect()
         return SCREEN_HANDLED;
     }
     const uint8_t* replay = ARC_getentry(holding, FE_REPLAYENTRY);
+    if (replay && !REPLAY_checkfile(replay + REPLAYSKIP, size - REPLAYSKIP)) {
+        // A recording its viewer would refuse: the test is not run.
+        ARC_refusednote(holding, FE_REPLAYENTRY, "the machine test is not run");
+        ARC_release(holding, FE_REPLAYENTRY);
+        if (opened) ARC_close(holding);
+        return SCREEN_HANDLED;
+    }
     if (replay) SAVE_writechunk("IRSV", replay + REPLAYSKIP, FE_saveslots[FE_KIND_REPLAY]);
     ARC_release(holding, FE_REPLAYENTRY);
     if (opened) ARC_close(holding);

@@ -37,6 +37,7 @@ Texture* EDGE_loadtexture(ArchiveHandle archive, int32_t entry, uint16_t* width,
     Texture* texture = nullptr;
     if ((depth != 8 && depth != 16) || w == 0 || h == 0 || 10 + pixels + (depth == 8 ? 512 : 0) > size) {
         APP_report("EDGE_loadimage - BAD IMAGE\n");
+        ARC_refusednote(archive, entry, "the edge pointers are not drawn");
     } else if (depth == 8) {
         uint16_t colours[256];
         for (uint32_t c = 0; c < 256; ++c)

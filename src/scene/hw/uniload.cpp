@@ -140,6 +140,7 @@ UniformTexture UNI_maketexture(const UniformSource& source, int32_t set, uint32_
     const uint64_t pixels = uint64_t{width} * height;
     if (width == 0 || height == 0 || !BYTES_fits(b, UNI_IMAGEPIXELS, size_t(pixels))) {
         APP_report("UNI_maketexture - BAD IMAGE %d\n", source.entry);
+        ARC_refused(source.archive, source.entry);
         return out;
     }
     PaletteHandle palette = -1;

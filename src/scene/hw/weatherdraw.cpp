@@ -60,6 +60,7 @@ void WX_loadtexture(WeatherInstance* instance, ArchiveHandle archive, uint16_t e
     const uint64_t need = WX_HEADER + pixels + (depth == 8 ? 512 : 0);
     if ((depth != 8 && depth != 16) || width == 0 || height == 0 || need > size) {
         APP_report("WX_create - BAD PICTURE\n");
+        ARC_refusednote(archive, entry, "the game goes on without that weather");
     } else if (depth == 8) {
         uint16_t colours[256];
         for (uint32_t c = 0; c < 256; ++c)
