@@ -711,4 +711,22 @@ TEST_F(PauseMenu, FiftyPositionChangesInGlobalOffenseListOnlyThePositionsPlayers
     EXPECT_EQ(text.find("NO FREE OBJECT"), std::string::npos);
 }
 
+TEST_F(PauseMenu, TheInGameSettingsCaptionTheirChoices)
+{
+    // SETTINGS, the tenth item: GAMEsettings' nine choices stand beside the
+    // captions its prim writes (the labels of the rows are blank).
+    constexpr uint32_t AT = 98000;
+    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(9, "DOWN"));
+    keys += press(AT + 7000, "RETURN");
+    const fs::path dump = set / "frames";
+    const MenuRun run = play(homeside({{2000, AT - 1000}}, keys), 460, RUNSECONDS, SEED,
+                             " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=460");
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(screensafterpause(run), (std::vector<std::string>{"PAUSED - player x", "GAMEsettings"}));
+    support::PpmImage image;
+    ASSERT_TRUE(support::ppm_read(dump / "frame000460.ppm", support::PpmKind::binary, &image));
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "game_settings",
+                          cropped(image, 130, 80, 400, 300), 400, 300);
+}
+
 } // namespace
