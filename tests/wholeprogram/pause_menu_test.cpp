@@ -187,7 +187,9 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     ASSERT_TRUE(support::edit_usersettings(set, [&](uint8_t* uset) { before.assign(uset, uset + USET_BYTES); }));
     constexpr uint32_t AT = 152000, AGAIN = AT + 5000;
     std::string keys = press(AT, "ESCAPE") + press(AT + 1500, "DOWN") + press(AT + 2500, "RETURN");
-    keys += press(AGAIN, "ESCAPE") + presses(AGAIN + 1500, 500, std::vector<std::string>(9, "DOWN"));
+    // In the second box CALL TIMEOUT is disabled (the timeout was just
+    // taken) and the cursor passes it: SETTINGS is eight rows down.
+    keys += press(AGAIN, "ESCAPE") + presses(AGAIN + 1500, 500, std::vector<std::string>(8, "DOWN"));
     keys += press(AGAIN + 6500, "RETURN") + presses(AGAIN + 8000, 500, std::vector<std::string>(9, "DOWN"));
     keys += press(AGAIN + 13000, "RETURN") + press(AGAIN + 16000, "DOWN") + press(AGAIN + 19000, "RETURN");
     keys += presses(AGAIN + 21000, 500, std::vector<std::string>(10, "DOWN")) + press(AGAIN + 26500, "RETURN");
