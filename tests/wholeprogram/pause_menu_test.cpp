@@ -642,18 +642,22 @@ TEST_F(PauseMenu, TheQuitBoxsBarLiesOnTheChosenEntryAndCancelGoesOnWithTheGame)
 TEST_F(PauseMenu, PigskinswsQuitBoxGoesOnAfterCancelAndEndsTheGameOnYes)
 {
     // The same box in pigskinsw: RETURN on CANCEL leaves the pause box up,
-    // the box opened again and RETURN on YES ends the game.
-    constexpr uint32_t AT = 98000, OPEN = 105000;
+    // the box opened again and RETURN on YES ends the game.  The bar lies on
+    // the question, YES, CANCEL, then the question and YES again; the box
+    // with the bar on each entry of its first opening is kept as a golden.
+    constexpr uint32_t AT = 98000, OPEN = 105000, FROM = 436, TO = 460;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
     keys += press(OPEN, "RETURN") + presses(OPEN + 1500, 1000, {"DOWN", "DOWN", "RETURN"});
     keys += press(OPEN + 6000, "RETURN") + presses(OPEN + 7500, 1000, {"DOWN", "RETURN"});
     const std::string input = homeside({{2000, AT - 1000}}, keys);
     support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
-    const std::string environment = "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" +
-                                    support::shell_quoted(set / devdata::DEMO_SWFOLDER) +
-                                    " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
-                                    " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
-                                    " PIGSKIN_SEED=" + std::to_string(SEED) + " PIGSKIN_FRAMES=900";
+    const std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" +
+        support::shell_quoted(set / devdata::DEMO_SWFOLDER) +
+        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(SEED) +
+        " PIGSKIN_FRAMES=900" + " PIGSKIN_DUMP=" + support::shell_quoted(set / "frames") +
+        " PIGSKIN_DUMP_FROM=" + std::to_string(FROM) + " PIGSKIN_DUMP_TO=" + std::to_string(TO);
     const support::ProgramRun program =
         support::run_program(SOFT_PROGRAM, environment, set / devdata::DEMO_SWFOLDER / "log.txt", RUNSECONDS);
     ASSERT_EQ(program.code, 0) << program.log;
@@ -663,6 +667,24 @@ TEST_F(PauseMenu, PigskinswsQuitBoxGoesOnAfterCancelAndEndsTheGameOnYes)
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(program.log.compare(end, 11, "GAME END 7 "), 0) << program.log.substr(end, 40);
     EXPECT_NE(program.log.find("SCREEN MAINmenu", end), std::string::npos) << "the front end took the frame back";
+    std::vector<int32_t> order;
+    support::PpmImage last[3];
+    for (uint32_t frame = FROM; frame <= TO; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
+        support::PpmImage image;
+        if (!support::ppm_read(set / "frames" / name, support::PpmKind::binary, &image) || image.width != 640) continue;
+        const int32_t row = quitbarrow(image);
+        if (row < 0 || (!order.empty() && order.back() == row)) continue;
+        order.push_back(row);
+        if (order.size() <= 3) last[row] = image;
+    }
+    ASSERT_EQ(order, (std::vector<int32_t>{0, 1, 2, 0, 1})) << "the question, YES, CANCEL; the question, YES";
+    const char* names[3] = {"soft_quit_box_question", "soft_quit_box_yes", "soft_quit_box_cancel"};
+    for (uint32_t row = 0; row < 3; ++row)
+        support::expectgolden(fs::path(__FILE__).parent_path() / "golden", names[row],
+                              cropped(last[row], QUITBOXX, QUITBOXY, QUITBOXWIDTH, QUITBOXHEIGHT), QUITBOXWIDTH,
+                              QUITBOXHEIGHT);
 }
 
 TEST_F(PauseMenu, GameStatsShowsARunForALossAsNegativeYardsUnderTheTwoNames)
