@@ -36,9 +36,20 @@ const uint8_t* demo_rows(char c, bool titledigits)
     return pixelfont_rows(c);
 }
 
+// Whether the glyph's row (of the font's scaled height) is blank, and else
+// the pixel font's row it shows: the screen titles' font draws lower-case
+// letters as capitals five sevenths high, standing on the baseline ("MAINmenu").
+const uint8_t* glyphrow(char c, bool title, int32_t scale, int32_t row, const uint8_t* rows)
+{
+    if (!title || c < 'a' || c > 'z') return rows + row / scale;
+    const int32_t height = PIXELFONT_HEIGHT * scale, small = height * 5 / 7;
+    if (row < height - small) return nullptr;
+    return rows + (row - (height - small)) * PIXELFONT_HEIGHT / small;
+}
+
 // The pixel font with every font pixel scale x scale, glyph pixels in value
 // 15; the screen titles' font has its large digits in place of the marks
-// and signs at their codes.
+// and signs at their codes, and small capitals for its lower-case letters.
 std::vector<uint8_t> demo_font(int32_t scale, uint16_t colour, bool titledigits = false)
 {
     FontSpec font;
@@ -55,12 +66,14 @@ std::vector<uint8_t> demo_font(int32_t scale, uint16_t colour, bool titledigits 
         for (int32_t v = 1; v < 16; v++)
             font.colours[16 * set + v] = blend(rgb(0, 0, 0), sets[set], v, 15);
     for (int32_t c = 33; c <= 126; c++) {
-        const uint8_t* rows = demo_rows(char(c), titledigits);
+        const bool letter = titledigits && c >= 'a' && c <= 'z';
+        const uint8_t* rows = letter ? pixelfont_rows(char(c)) : demo_rows(char(c), titledigits);
         std::vector<std::string> lines;
         for (int32_t row = 0; row < PIXELFONT_HEIGHT * scale; row++) {
+            const uint8_t* bits = glyphrow(char(c), titledigits, scale, row, rows);
             std::string line;
             for (int32_t column = 0; column < PIXELFONT_WIDTH * scale; column++)
-                line += rows[row / scale] & (0x10 >> (column / scale)) ? '#' : '.';
+                line += bits && (*bits & (0x10 >> (column / scale))) ? '#' : '.';
             lines.push_back(line);
         }
         font.glyphs[char(c)] = lines;

@@ -81,7 +81,8 @@ PrimDesc quitboxprim()
                         PRIMTEXT_CENTRE);
     for (uint8_t i = 0; i < 2; i++) {
         int16_t y = static_cast<int16_t>(252 + 28 * i);
-        stream.slottext(false, 1, 320, static_cast<int16_t>(y + 4), static_cast<uint8_t>(5 + i), PRIMTEXT_CENTRE);
+        stream.slottext(false, 1, 320, static_cast<int16_t>(y + DEMO_BUTTONLABEL), static_cast<uint8_t>(5 + i),
+                        PRIMTEXT_CENTRE);
         stream.subprim(1, static_cast<uint8_t>(21 + i), 250, y);
     }
     stream.rect(6, {PANEL, PANELDARK}, 90, 145, 550, 312).rect(0, {EDGE}, 87, 142, 553, 315);
@@ -93,7 +94,8 @@ PrimDesc quitboxprim()
 PrimDesc tokenprim(bool pad, uint8_t n)
 {
     PrimStream stream;
-    stream.slottext(false, 1, 0, -10, 1, PRIMTEXT_CENTRE).slottext(false, 1, 0, 4, 2, PRIMTEXT_CENTRE);
+    // A text hangs above its position: both stand inside the token.
+    stream.slottext(false, 1, 0, -1, 1, PRIMTEXT_CENTRE).slottext(false, 1, 0, 11, 2, PRIMTEXT_CENTRE);
     uint8_t shade = static_cast<uint8_t>(20 + 20 * n);
     PrimColour body = pad ? PrimColour{60, shade, 30} : PrimColour{20, 60, shade};
     stream.rect(5, {body}, -70, -14, 70, 16).rect(0, {EDGE}, -72, -16, 72, 18);
@@ -298,6 +300,25 @@ PrimDesc seasonlistprim(uint8_t rows, uint8_t columns, int16_t columnstep, uint8
 
 } // namespace
 
+// GAMEsettings' menu: its first nine rows are choices whose labels are
+// blank, the prim writes their captions where the labels stand.
+PrimDesc gamesettingsprim()
+{
+    static const char* const CAPTIONS[] = {"SKILL LEVEL",   "PASSING",    "INJURIES",      "COMMENTARY",   "FATIGUE",
+                                           "PLAYER LABELS", "HIGHLIGHTS", "FOLLOW PLAYER", "PRESET PLAYER"};
+    constexpr int16_t LEFT = 140, TOP = 100;
+    const std::vector<uint8_t> menu = menuprim(FE_GAMESETTINGSROWS, 2, LEFT, TOP, false).stream;
+    PrimStream stream;
+    int16_t y = TOP;
+    for (const char* caption : CAPTIONS) {
+        stream.text(1, LEFT, y, caption);
+        y = static_cast<int16_t>(y + MENUROWSTEP);
+    }
+    // The menu's commands without their header and end.
+    stream.raw(std::vector<uint8_t>(menu.begin() + 4, menu.end() - 1));
+    return bare_prim(stream);
+}
+
 // The menus keep left of the screen's middle, where the mouse pointer
 // starts: a row under it would take the cursor.
 void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
@@ -339,7 +360,7 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     shade.rect(5, {{0, 0, 0}}, 0, 0, 640, 480);
     prims[FE_PRIM_QUITBACKDROP / 4] = bare_prim(shade);
     PrimStream cursor;
-    cursor.rect(7, {{255, 220, 64}, {200, 120, 0}}, -14, 6, -4, 16);
+    cursor.rect(7, {{255, 220, 64}, {200, 120, 0}}, -14, -10, -4, 0);
     prims[FE_PRIM_QUITCURSOR / 4] = bare_prim(cursor);
     demo_treeprim(prims);
     demo_tourprims(prims);
@@ -387,7 +408,8 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_PAUSEBOX / 4] = menuprim(FE_PAUSEROWS, 1, 140, 110, false);
     prims[FE_PRIM_SLOTOPTIONS / 4] = menuprim(FE_PAUSEROWS, 1, FE_SLOTOPTIONSX, 110, false);
     prims[FE_PRIM_HALFTIMEBOX / 4] = menuprim(FE_HALFTIMEROWS, 1, 140, 130, false);
-    prims[FE_PRIM_GAMESETTINGS / 4] = menuprim(FE_GAMESETTINGSROWS, 2, 140, 100, false);
+    prims[FE_PRIM_GAMESETTINGS / 4] = gamesettingsprim();
+    prims[FE_PRIM_SUBSMENU / 4] = menuprim(FE_GAMESETTINGSROWS, 2, 140, 100, false);
     prims[FE_PRIM_CAMERASETTINGS / 4] = menuprim(FE_CAMERAROWS, 1, 140, 130, false);
     for (uint16_t empty : {FE_PRIM_PAUSEFRAME, FE_PRIM_PAUSEEDGE, FE_PRIM_PAUSEWIDE})
         prims[empty / 4] = bare_prim(PrimStream());
@@ -408,7 +430,7 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
           FE_PRIM_PROFILEOPTIONSBAR, FE_PRIM_PLAYBOOKPROFILEBAR, FE_PRIM_PROFILELISTBAR,  FE_PRIM_WEEKMENUBAR,
           FE_PRIM_GAMELISTBAR,       FE_PRIM_TEAMSCHEDULEBAR,    FE_PRIM_TEAMSELECTBAR,   FE_PRIM_CUSTOMSEASONBAR,
           FE_PRIM_PAUSEBOXBAR,       FE_PRIM_HALFTIMEBOXBAR,     FE_PRIM_GAMESETTINGSBAR, FE_PRIM_CAMERASETTINGSBAR,
-          FE_PRIM_SLOTOPTIONSBAR})
+          FE_PRIM_SLOTOPTIONSBAR,    FE_PRIM_SUBSMENUBAR})
         prims[bar / 4] = demo_cursorbarprim(1, -1);
     // The records' and statistics tables' bars are placed MENU_ROWOFFSET above
     // the top of the cursor row's text: they reach down over it and across

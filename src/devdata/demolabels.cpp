@@ -26,18 +26,25 @@ uint16_t bgr15(uint32_t r, uint32_t g, uint32_t b)
     return static_cast<uint16_t>((b >> 3) << 10 | (g >> 3) << 5 | (r >> 3));
 }
 
-// A glyph set's characters A-Z, 0-9, '-' and the fallback '?' from the pixel
-// font, in colour 1, standing on the labels' baseline; first blank glyphs
-// before them.
+// A label's texture is drawn without its bottom row, so the glyphs stand in
+// the six rows above the baseline: the pixel font's rows without its sixth,
+// which only hooks and tails reach.
+constexpr int32_t LABELROWS = 6;
+constexpr int32_t LABELDROPPEDROW = 5;
+
+// A glyph set's characters A-Z, 0-9, '-' and, for every other character,
+// '.' (the names' initials) from the pixel font, in colour 1, standing on the
+// labels' baseline; first blank glyphs before them.
 std::vector<uint8_t> labelfont(uint32_t first)
 {
-    const char* characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-?";
+    const char* characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.";
     std::vector<GlyphDesc> glyphs(first);
     for (const char* c = characters; *c; ++c) {
         GlyphDesc glyph;
-        glyph.yoffset = -(PIXELFONT_HEIGHT - 1);
+        glyph.yoffset = -LABELROWS;
         const uint8_t* rows = pixelfont_rows(*c);
         for (int32_t y = 0; y < PIXELFONT_HEIGHT; ++y) {
+            if (y == LABELDROPPEDROW) continue;
             std::string row;
             for (int32_t x = 0; x < PIXELFONT_ADVANCE; ++x)
                 row += (x < PIXELFONT_WIDTH && (rows[y] >> (PIXELFONT_WIDTH - 1 - x) & 1)) ? '1' : '.';

@@ -12,10 +12,13 @@ const PrimColour POPUPBAND = {30, 50, 110};
 const PrimColour POPUPEDGE = {210, 210, 230};
 const PrimColour ENTRYBOX = {20, 30, 70};
 
-// An alternate prim that draws the stream and has one item of this size.
-PrimDesc itemprim(const PrimStream& stream, int16_t width, int16_t height)
+// An alternate prim that draws the stream and has one item of this size,
+// top below its origin.
+PrimDesc itemprim(const PrimStream& stream, int16_t width, int16_t height, int16_t top = 0)
 {
     PrimDesc prim = block_prim(stream, {1});
+    prim.items[0].rest[2] = static_cast<uint8_t>(top);
+    prim.items[0].rest[3] = static_cast<uint8_t>(top >> 8);
     prim.items[0].rest[4] = static_cast<uint8_t>(width);
     prim.items[0].rest[5] = static_cast<uint8_t>(width >> 8);
     prim.items[0].rest[6] = static_cast<uint8_t>(height);
@@ -24,17 +27,20 @@ PrimDesc itemprim(const PrimStream& stream, int16_t width, int16_t height)
 }
 
 // The popup frame around its origin: entry texts in own slots 1-5, entry
-// bands (sub-prims 21-25) under them, the top edge (sub-prim 0) above, the
-// bottom edge (1) and its two marks (9, 13) below the last band.
+// bands (sub-prims 21-25) round them at their positions, the top edge
+// (sub-prim 0) above, the bottom edge (1) and its two marks (9, 13) below the
+// last band.
 PrimDesc popupframe()
 {
     PrimStream stream;
     for (uint8_t i = 0; i < DEMO_POPUPENTRIES; i++)
-        stream.slottext(false, 1, 6, static_cast<int16_t>(DEMO_POPUPROW * i + 2), static_cast<uint8_t>(1 + i));
+        stream.slottext(false, 1, 6, static_cast<int16_t>(DEMO_POPUPROW * i + DEMO_POPUPRISE),
+                        static_cast<uint8_t>(1 + i));
     for (uint8_t i = 0; i < DEMO_POPUPENTRIES; i++)
-        stream.subprim(DEMO_ALTPOPUPROW, static_cast<uint8_t>(21 + i), 0, static_cast<int16_t>(DEMO_POPUPROW * i));
-    int16_t bottom = static_cast<int16_t>(DEMO_POPUPROW * DEMO_POPUPENTRIES);
-    stream.subprim(DEMO_ALTPOPUPEDGE, 0, 0, -18)
+        stream.subprim(DEMO_ALTPOPUPROW, static_cast<uint8_t>(21 + i), 0,
+                       static_cast<int16_t>(DEMO_POPUPROW * i + DEMO_POPUPRISE));
+    int16_t bottom = static_cast<int16_t>(DEMO_POPUPROW * DEMO_POPUPENTRIES + DEMO_POPUPRISE);
+    stream.subprim(DEMO_ALTPOPUPEDGE, 0, 0, static_cast<int16_t>(DEMO_POPUPRISE - 18))
         .subprim(DEMO_ALTPOPUPBOTTOM, 1, 0, bottom)
         .subprim(DEMO_ALTPOPUPMARK, 9, 4, bottom)
         .subprim(DEMO_ALTPOPUPMARK, 13, 104, bottom);
@@ -54,7 +60,8 @@ PrimDesc entrytexts()
         .subprim(DEMO_ALTENTRYAREA, 22, DEMO_ENTRYX, static_cast<int16_t>(DEMO_ENTRYY + 2));
     for (uint8_t i = 0; i < 3; i++) {
         int16_t y = static_cast<int16_t>(300 + 26 * i);
-        stream.slottext(false, 1, 320, static_cast<int16_t>(y + 4), static_cast<uint8_t>(5 + i), PRIMTEXT_CENTRE);
+        stream.slottext(false, 1, 320, static_cast<int16_t>(y + DEMO_BUTTONLABEL), static_cast<uint8_t>(5 + i),
+                        PRIMTEXT_CENTRE);
         stream.subprim(1, static_cast<uint8_t>(31 + i), 250, y);
     }
     return bare_prim(stream);
@@ -66,7 +73,7 @@ void demo_popupprims(std::map<uint32_t, PrimDesc>& prims)
 {
     prims[DEMO_POPUPFRAME / 4] = popupframe();
     PrimStream highlight;
-    highlight.rect(5, {{90, 140, 230}}, -2, 0, 118, DEMO_POPUPROW);
+    highlight.rect(5, {{90, 140, 230}}, -2, -DEMO_POPUPRISE, 118, DEMO_POPUPROW - DEMO_POPUPRISE);
     prims[DEMO_POPUPHIGHLIGHT / 4] = bare_prim(highlight);
 
     // The text-entry panel: its box, the entry line that marks the
@@ -90,17 +97,21 @@ void demo_popupprims(std::map<uint32_t, PrimDesc>& prims)
 
 void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims)
 {
+    // The frame's parts stand where the popups place them (the top edge 18
+    // above the first entry's position, the bottom ones a row below the last
+    // entry's), moved up as the bands are.
+    constexpr int16_t RISE = DEMO_POPUPRISE;
     PrimStream band;
-    band.rect(5, {POPUPBAND}, 0, 0, 120, DEMO_POPUPROW);
-    prims[altindex(DEMO_ALTPOPUPROW)] = itemprim(band, 120, DEMO_POPUPROW);
+    band.rect(5, {POPUPBAND}, 0, -RISE, 120, DEMO_POPUPROW - RISE);
+    prims[altindex(DEMO_ALTPOPUPROW)] = itemprim(band, 120, DEMO_POPUPROW, -RISE);
     PrimStream edge;
-    edge.rect(5, {POPUPEDGE}, 0, 14, 120, 18);
+    edge.rect(5, {POPUPEDGE}, 0, 14 - RISE, 120, 18 - RISE);
     prims[altindex(DEMO_ALTPOPUPEDGE)] = bare_prim(edge);
     PrimStream bottom;
-    bottom.rect(5, {POPUPEDGE}, 0, 0, 120, 4);
+    bottom.rect(5, {POPUPEDGE}, 0, -RISE, 120, 4 - RISE);
     prims[altindex(DEMO_ALTPOPUPBOTTOM)] = bare_prim(bottom);
     PrimStream mark;
-    mark.rect(5, {POPUPEDGE}, 0, 6, 12, 12);
+    mark.rect(5, {POPUPEDGE}, 0, 6 - RISE, 12, 12 - RISE);
     prims[altindex(DEMO_ALTPOPUPMARK)] = bare_prim(mark);
     PrimStream area;
     area.rect(5, {ENTRYBOX}, -4, -2, 200, 16);

@@ -10,8 +10,9 @@ const PrimColour PANEL = {24, 40, 96};
 const PrimColour PANELDARK = {8, 12, 40};
 const PrimColour EDGE = {200, 200, 220};
 
-// A box of three centred lines and n centred labels, each label with its
-// mouse sub-prim (alternate prim 1, references 21..); wide for long lines.
+// A box of three centred lines and n centred labels, each label in its
+// button (alternate prim 1, references 21..; a text hangs above its position,
+// so a label's position is near its button's foot); wide for long lines.
 PrimDesc demo_boxprim(uint32_t labels, bool wide)
 {
     int16_t left = wide ? 60 : 140;
@@ -23,7 +24,8 @@ PrimDesc demo_boxprim(uint32_t labels, bool wide)
                         PRIMTEXT_CENTRE);
     for (uint8_t i = 0; i < labels; i++) {
         int16_t y = static_cast<int16_t>(252 + 28 * i);
-        stream.slottext(false, 1, 320, static_cast<int16_t>(y + 4), static_cast<uint8_t>(4 + i), PRIMTEXT_CENTRE);
+        stream.slottext(false, 1, 320, static_cast<int16_t>(y + DEMO_BUTTONLABEL), static_cast<uint8_t>(4 + i),
+                        PRIMTEXT_CENTRE);
         stream.subprim(1, static_cast<uint8_t>(21 + i), 250, y);
     }
     stream.rect(6, {PANEL, PANELDARK}, left, 150, right, bottom)
@@ -46,7 +48,7 @@ void demo_menuprims(std::map<uint32_t, PrimDesc>& prims)
     // The screen title, top left, in text style 2: the large font, which
     // draws the week menu's large digits.
     PrimStream title;
-    title.slottext(false, 2, 24, 16, 1).rect(5, {{0, 0, 0}}, 16, 10, 400, 44);
+    title.slottext(false, 2, 24, 35, 1).rect(5, {{0, 0, 0}}, 16, 10, 400, 44);
     prims[128 / 4] = bare_prim(title);
 
     // Boxes by button count, short and long lines (1 button has one box).
@@ -63,9 +65,9 @@ void demo_menuprims(std::map<uint32_t, PrimDesc>& prims)
         shade.rect(5, {{0, 0, 0}}, 0, 0, 640, 480);
         prims[backdrop / 4] = bare_prim(shade);
     }
-    // The cursor: a marker left of the chosen button.
+    // The cursor: a marker left of the chosen button's label.
     PrimStream cursor;
-    cursor.rect(7, {{255, 220, 64}, {200, 120, 0}}, -14, 6, -4, 16);
+    cursor.rect(7, {{255, 220, 64}, {200, 120, 0}}, -14, -10, -4, 0);
     prims[880 / 4] = bare_prim(cursor);
     demo_fieldpopupprims(prims);
     demo_popupprims(prims);

@@ -41,10 +41,16 @@ ReplayDesc demo_replaydesc()
 void demo_replayprims(std::map<uint32_t, PrimDesc>& prims)
 {
     // A strip at the top with the four pictures of the pad's HUD (table
-    // pictures 49-52) or of the keyboard's (53-56).
+    // pictures 49-52) or of the keyboard's (53-56), and under them the hints
+    // of the viewer's other buttons and keys.
+    static const char* const HINTS[2][2] = {
+        {"BUTTON 5 HIDE  6 TARGET  7 CLOSER  8 FARTHER", "STICK MOVES THE CAMERA  START LEAVES"},
+        {"5 TARGET  6 CLOSER  7 FARTHER  8 HIDE", "ARROWS MOVE THE CAMERA  ESC LEAVES"}};
     for (uint32_t keys = 0; keys < 2; ++keys) {
         PrimStream hud;
-        hud.rect(0, {{10, 10, 30}}, 168, 4, 464, 36);
+        for (uint32_t line = 0; line < 2; ++line)
+            hud.text(1, 320, static_cast<int16_t>(46 + 10 * line), HINTS[keys][line], PRIMTEXT_CENTRE);
+        hud.rect(0, {{10, 10, 30}}, 168, 4, 464, 58);
         for (uint8_t k = 0; k < 4; ++k)
             hud.picture(static_cast<int16_t>(176 + 72 * k), 8, static_cast<uint8_t>(49 + 4 * keys + k));
         prims[(keys != 0 ? DEMO_REPLAYKEYSPRIM : DEMO_REPLAYPADPRIM) / 4] = bare_prim(hud);

@@ -197,6 +197,13 @@ constexpr uint16_t DEMO_POPUPHIGHLIGHT = 1640;
 constexpr uint16_t DEMO_SLIDER = 1648;
 constexpr uint8_t DEMO_POPUPENTRIES = 5;
 constexpr int16_t DEMO_POPUPROW = 16;
+// A box button's label stands this far below the button's top (a text hangs
+// above its position: its bottom is there), in the middle of the button.
+constexpr int16_t DEMO_BUTTONLABEL = 16;
+// An entry's text hangs above its position (its bottom is there): the entry's
+// band, its hot spot and the highlight on it rise this far above the position
+// to stand round the text, and the edges keep to the bands.
+constexpr int16_t DEMO_POPUPRISE = 11;
 constexpr int16_t DEMO_ENTRYX = 220;
 constexpr int16_t DEMO_ENTRYY = 250;
 constexpr int16_t DEMO_SLIDERX = 300;

@@ -416,7 +416,8 @@ void keyboardenter(void* work)
     takekeyboard(keys.keyboard);
     int32_t n = 0;
     keyitems[n++] = {"CONTEXT", CHOICE, UI_ITEMNOCALL, &keycontextset, nullptr};
-    keyitems[n++] = {"SECOND KEYBOARD", CHOICE, UI_ITEMNOCALL, &secondset, nullptr};
+    // Without a second keyboard the row is disabled and the cursor passes it.
+    keyitems[n++] = {"SECOND KEYBOARD", CHOICE, UI_ITEMNOCALL | UI_ITEMSKIP, &secondset, nullptr};
     for (int32_t r = 0; r < FE_KEYROWS; r++) {
         keyentries[r] = {keynames[r], 0};
         keysets[r] = {1, 0, &keyentries[r]};

@@ -250,6 +250,10 @@ constexpr uint16_t FE_PRIM_GAMESETTINGS = 1768;
 constexpr uint16_t FE_PRIM_GAMESETTINGSBAR = 1772;
 constexpr uint16_t FE_PRIM_CAMERASETTINGS = 1776;
 constexpr uint16_t FE_PRIM_CAMERASETTINGSBAR = 1780;
+// The substitution screens' menus (the SUBSTITUTIONS items, the formation
+// list): the game settings' rows without their captions.
+constexpr uint16_t FE_PRIM_SUBSMENU = 1784;
+constexpr uint16_t FE_PRIM_SUBSMENUBAR = 1788;
 constexpr uint8_t FE_PAUSEROWS = 11;
 constexpr uint8_t FE_HALFTIMEROWS = 8;
 constexpr uint8_t FE_GAMESETTINGSROWS = 13;

@@ -82,23 +82,35 @@ void freecells(ListState* list)
     list->cells = nullptr;
 }
 
-// Allocates the cell block and gives each text cell's slot its blank buffer.
+// Allocates the cell block and gives each text cell's slot its buffer, which
+// starts with the text the slot showed (blank for a new slot), so that the
+// draw that follows renews only the slots whose text changes.
 void makecells(ListState* list)
 {
-    freecells(list);
+    char* old = list->cells;
+    list->cells = nullptr;
     uint32_t total = 0;
     for (int32_t c = 0; c < list->visiblecolumns; c++)
         total += textwidth(list, c) * list->visiblerows;
-    if (total == 0) return;
-    list->cells = static_cast<char*>(MEM_allocorfail(0, total, "UI_listcells"));
-    std::memset(list->cells, 0, total);
+    if (total > 0) {
+        list->cells = static_cast<char*>(MEM_allocorfail(0, total, "UI_listcells"));
+        std::memset(list->cells, 0, total);
+    }
     char* cell = list->cells;
-    for (int32_t c = 0; c < list->visiblecolumns; c++) {
+    for (int32_t c = 0; c < list->visiblecolumns && total > 0; c++) {
         uint32_t width = textwidth(list, c);
         if (width == 0) continue;
-        for (int32_t r = 0; r < list->visiblerows; r++, cell += width)
-            if (const char** slot = textslot(list, cellindex(list, c, r))) *slot = cell;
+        for (int32_t r = 0; r < list->visiblerows; r++, cell += width) {
+            const char** slot = textslot(list, cellindex(list, c, r));
+            if (!slot) continue;
+            if (*slot) std::strncpy(cell, *slot, width - 1);
+            *slot = cell;
+        }
     }
+    char* kept = list->cells;
+    list->cells = old;
+    freecells(list);
+    list->cells = kept;
 }
 
 void drawcell(ListState* list, int32_t column, int32_t row)
@@ -114,10 +126,15 @@ void drawcell(ListState* list, int32_t column, int32_t row)
     if (width) {
         char* cell = textcell(list, index);
         if (!cell) return;
+        // The slot's text picture is made again only when the text changed:
+        // a rebuild that redraws a table otherwise replaces every picture in
+        // one frame, and the old ones stay until the frame's end.
+        char before[UINT8_MAX + 1];
+        std::memcpy(before, cell, width);
         cell[0] = 0;
         if (exists && routine) routine(rowabs, cell, list->user, fourth);
         cell[width - 1] = 0;
-        if (list->prim) prmReleaseSlot(list->prim, index);
+        if (list->prim && std::strncmp(before, cell, width) != 0) prmReleaseSlot(list->prim, index);
     } else if (list->values) {
         list->values[index] = 0;
         if (exists && routine) routine(rowabs, &list->values[index], list->user, fourth);

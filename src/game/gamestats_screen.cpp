@@ -14,6 +14,11 @@ namespace {
 constexpr const char* HELP = "~G ~I = SCROLL STATS.|SPACEBAR, ENTER, ESC = ~9.| |~2 OR ~3.@~4|   ~13 STATS.|   "
                              "LEFT/~8 ~9.|   ~6| |~1 OR ~3.@~G ~I = SCROLL STATS.|START, BUT2, BUT3 = ~9.| |~1 OR ~2.";
 
+// A team's name over its column, cut to the column's width so that the two
+// names do not run into each other.
+constexpr int32_t NAMEFONT = 0;
+constexpr int32_t NAMEGAP = 6;
+
 struct GameStats {
     StatTable table;
     StatCard card;
@@ -32,6 +37,7 @@ void enter(void*)
     for (int32_t side = 0; side < 2; ++side) {
         char name[STATS_LINEBYTES];
         MSG_teamname(side, name, sizeof name);
+        FE_fittext(name, FE_statscolumnx(2) - FE_statscolumnx(1) - NAMEGAP, NAMEFONT);
         STATS_cardset(&gs.card, FE_STATSCARDHEADER + 1 + side, name);
     }
     STATS_tablecreate(&gs.table, cell, STAT_GAMEROWS, 3, 3, false);

@@ -61,8 +61,9 @@ void scoreboard(MenuItem*);
 
 MenuItem pauseitems[PAUSEITEMS] = {
     {"RESUME GAME", 0, 0, nullptr, resume},
-    {"CALL TIMEOUT", 0, 0, nullptr, calltimeout},
-    {"INSTANT REPLAY", 0, 0, nullptr, instantreplay},
+    // Disabled when they do not apply, and then passed over by the cursor.
+    {"CALL TIMEOUT", 0, UI_ITEMSKIP, nullptr, calltimeout},
+    {"INSTANT REPLAY", 0, UI_ITEMSKIP, nullptr, instantreplay},
     {"CONTROLLER SELECT", 0, 0, nullptr, controllerselect},
     {"SUBSTITUTIONS", 0, 0, nullptr, substitutions},
     {"INJURY REPORT", 0, 0, nullptr, injuryreport},
@@ -75,7 +76,7 @@ MenuItem pauseitems[PAUSEITEMS] = {
 MenuItem postgameitems[POSTGAMEITEMS] = {
     {"END GAME", 0, 0, nullptr, resume},
     {"INJURY REPORT", 0, 0, nullptr, injuryreport},
-    {"INSTANT REPLAY", 0, 0, nullptr, instantreplay},
+    {"INSTANT REPLAY", 0, UI_ITEMSKIP, nullptr, instantreplay},
     {"SCORING SUMMARY", 0, 0, nullptr, scoringsummary},
     {"GAME STATS", 0, 0, nullptr, gamestats},
     {"PLAYER STATS", 0, 0, nullptr, playerstats},

@@ -325,7 +325,13 @@ void step(Walk& w, const PlayLogEvent& e, int32_t index, int32_t end)
             PSTAT_teamstat(w.fumbler->team, TS_GIVEAWAYS, 1);
             w.changed = true;
         }
-        MSG_setresult(RESULT_FUMBLE, 0, MSG_result.a, e.actor);
+        // A blocked kick picked up is told as the block's recovery; a fumble
+        // names the player who lost the ball.
+        if (MSG_result.kind == RESULT_PUNTBLOCKED || MSG_result.kind == RESULT_FIELDGOALBLOCKED)
+            MSG_setresult(MSG_result.kind, 0, e.actor, nullptr);
+        else
+            MSG_setresult(RESULT_FUMBLE, 0, w.fumbler != nullptr ? const_cast<ActorRecord*>(w.fumbler) : MSG_result.a,
+                          e.actor);
         w.holder = e.actor;
         w.start = e.y;
         w.phase = P_FUMBLERETURN;

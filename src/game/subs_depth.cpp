@@ -12,6 +12,10 @@
 #include "game/subs.h"
 #include "game/subsint.h"
 
+#include "game/lineup.h"
+#include "platform/report.h"
+
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -57,6 +61,17 @@ void cell(int32_t row, int32_t column, char* out, size_t size)
     SUBS_playercolumn(SUBS_side(), ds.rows[row], column, out, size);
 }
 
+// The list's position and each listed player's, for the log.
+void report()
+{
+    char line[16 + 5 * SUBS_ROSTER];
+    int32_t n = std::snprintf(line, sizeof line, "SUBS LIST %s %d", SUBS_positionname(position()), ds.count);
+    for (int32_t i = 0; i < ds.count && n > 0 && n < static_cast<int32_t>(sizeof line); ++i)
+        n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " %s",
+                           SUBS_positionname(LINEUP_playerposition(SUBS_side(), ds.rows[i]) & 0x3F));
+    APP_report("%s\n", line);
+}
+
 // The position's players in depth order, without the one marked to sub out;
 // the cursor goes to the player asked for.
 void rebuild(int32_t cursorplayer)
@@ -71,6 +86,7 @@ void rebuild(int32_t cursorplayer)
         ds.rows[ds.count++] = all[i];
     }
     ds.shownposition = ds.positions.current;
+    report();
     STATS_tablesize(&ds.table, ds.count, COLUMNS);
     if (ListState* state = MENU_liststate(&ds.table.list)) UI_listscrollto(state, cursor, 0);
 }

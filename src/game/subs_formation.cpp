@@ -83,12 +83,8 @@ void listenter(void*)
     if (fl.groups.count == 0) fl.items[0] = {" ", 0, 0, nullptr, nullptr};
     fl.shape = {UI_MENUSOUNDS, 0,    nullptr,  0,           FE_FIRSTSLOT, FE_secondslot(FE_GAMESETTINGSROWS),
                 rows,          rows, fl.items, &fl.items[0]};
-    OptionListSpec shape = {&fl.options,
-                            &fl.shape,
-                            &fl.strings,
-                            FE_PRIM_GAMESETTINGS,
-                            FE_PRIM_GAMESETTINGSBAR,
-                            {FE_PRIM_POPUPFRAME, FE_PRIM_POPUPFRAME},
+    OptionListSpec shape = {&fl.options,      &fl.shape,           &fl.strings,
+                            FE_PRIM_SUBSMENU, FE_PRIM_SUBSMENUBAR, {FE_PRIM_POPUPFRAME, FE_PRIM_POPUPFRAME},
                             MENU_SLIDENONE};
     MENU_createoptionlist(&shape);
 }

@@ -136,7 +136,15 @@ int32_t SUBS_depthlist(int32_t side, int32_t position, int32_t* out)
 {
     RankingExtra extra;
     extra.code = position;
-    return listof(STAT_buildranking(RANK_ONETEAM | RANK_POSITION | RANK_DEPTH, SUBS_ROSTER, {}, side & 1, extra), out);
+    const int32_t n =
+        listof(STAT_buildranking(RANK_ONETEAM | RANK_POSITION | RANK_DEPTH, SUBS_ROSTER, {}, side & 1, extra), out);
+    // A roster slot without a player reads as a quarterback of depth 0: only
+    // the team's players are listed.
+    int32_t kept = 0;
+    for (int32_t i = 0; i < n; ++i)
+        if (out[i] >= 0 && out[i] < SUBS_ROSTER && GAME_teams[side & 1].keys[out[i]] != ROSTER_NOKEY)
+            out[kept++] = out[i];
+    return kept;
 }
 
 int32_t SUBS_swapglobal(int32_t side, int32_t defence, int32_t out, int32_t in)

@@ -90,12 +90,8 @@ void enter(void*)
     sm.enabled[0] = 1;
     sm.shape = {UI_MENUTWOCOLUMNS | UI_MENUSOUNDS,  0,     nullptr, 0,     FE_FIRSTSLOT,
                 FE_secondslot(FE_GAMESETTINGSROWS), ITEMS, ITEMS,   items, &items[0]};
-    OptionListSpec shape = {&sm.options,
-                            &sm.shape,
-                            &sm.strings,
-                            FE_PRIM_GAMESETTINGS,
-                            FE_PRIM_GAMESETTINGSBAR,
-                            {FE_PRIM_POPUPFRAME, FE_PRIM_POPUPFRAME},
+    OptionListSpec shape = {&sm.options,      &sm.shape,           &sm.strings,
+                            FE_PRIM_SUBSMENU, FE_PRIM_SUBSMENUBAR, {FE_PRIM_POPUPFRAME, FE_PRIM_POPUPFRAME},
                             MENU_SLIDENONE};
     MENU_createoptionlist(&shape);
     apply(mode.current);

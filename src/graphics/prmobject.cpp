@@ -341,6 +341,10 @@ void prmRefresh(DisplayObject* object)
 PrmInstance* prmSetScreenOffset(DisplayObject* object, int16_t x, int16_t y)
 {
     PrmInstance* instance = PRM_instance(object);
+    // The texts already made stand where the old offset placed them: they go
+    // with the panel, as they go with the object when it moves (a window
+    // sliding away by its offset left its texts behind).
+    if (instance->children) PRM_movechildren(instance, x - instance->screenx, y - instance->screeny);
     instance->screenx = x;
     instance->screeny = y;
     return instance;

@@ -62,9 +62,11 @@ int32_t packaverage(int32_t a, int32_t b)
     return static_cast<int32_t>(static_cast<uint32_t>(whole) << 16 | static_cast<uint16_t>(digit));
 }
 
+// The game's team words are signed: a run for a loss leaves the rushing
+// yards below zero.
 int32_t gameword(int32_t side, int32_t id)
 {
-    return STAT_teamstat(side, id);
+    return static_cast<int16_t>(STAT_teamstat(side, id));
 }
 
 int32_t seasonword(int32_t team, int32_t id)

@@ -1,6 +1,7 @@
 // Tests of the list control: moves at the ends, the margin and scroll-only
 // flags, frozen columns, scrolling to a row, paging, styles, one-row scrolls
 // that move cells, and the arrows on the text prim.
+#include "graphics/objint.h"
 #include "input/mouse.h"
 #include "input/pointer.h"
 #include "menutest.h"
@@ -15,12 +16,13 @@ using namespace menutest;
 
 int32_t draws = 0;
 std::vector<int32_t> drawnrows;
+int32_t markedrow = -1; // drawn as "X" instead of its number
 
 void drawnumber(int32_t row, void* cell, intptr_t, int32_t)
 {
     draws++;
     drawnrows.push_back(row);
-    std::snprintf(static_cast<char*>(cell), 8, "%d", row);
+    std::snprintf(static_cast<char*>(cell), 8, row == markedrow ? "X" : "%d", row);
 }
 
 const ListDrawRoutine DRAWS[8] = {drawnumber, drawnumber, drawnumber, drawnumber,
@@ -85,6 +87,34 @@ TEST_F(Lists, ARemovedListEmptiesOnlyTheSlotsOfItsCells)
     for (int32_t slot = 1; slot <= 5; slot++)
         EXPECT_EQ(texts[slot - 1], nullptr) << "slot " << slot << " held a freed cell";
     EXPECT_STREQ(texts[7], "KEPT");
+}
+
+TEST_F(Lists, ARebuildRenewsOnlyThePicturesOfChangedTexts)
+{
+    // Three rows in ten: the drawn texts and the seven empty cells keep their
+    // pictures through fifty rebuilds, and the display objects in use stay
+    // as they were; a changed text gets a picture of its own.
+    Control* control = make(3, 10, 0);
+    VIEW_renderframe();
+    DisplayObject** pictures = PRM_instance(object)->ownpictures;
+    const std::vector<DisplayObject*> first(pictures + 1, pictures + 11);
+    ASSERT_NE(first[0], nullptr);
+    const uint16_t free = OBJ_objectpool->free;
+    for (int32_t rebuild = 0; rebuild < 50; ++rebuild) {
+        UI_listrebuild(&list);
+        VIEW_renderframe();
+    }
+    EXPECT_EQ(std::vector<DisplayObject*>(pictures + 1, pictures + 11), first);
+    EXPECT_EQ(OBJ_objectpool->free, free);
+    markedrow = 1;
+    UI_listrebuild(&list);
+    VIEW_renderframe();
+    markedrow = -1;
+    for (int32_t slot = 1; slot <= 10; ++slot)
+        EXPECT_EQ(pictures[slot] != first[static_cast<size_t>(slot - 1)], slot == 2) << slot;
+    EXPECT_STREQ(text(object, 2), "X");
+    EXPECT_EQ(OBJ_objectpool->free, free);
+    UI_removecontrol(control);
 }
 
 TEST_F(Lists, TheMarginFlagScrollsOneRowEarly)

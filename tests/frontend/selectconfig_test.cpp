@@ -318,8 +318,7 @@ TEST_F(SelectConfig, KeysAreRemappedExceptReservedAndUsedOnes)
     ASSERT_STREQ(SCREEN_current()->title, "KEYBOARDconfigure");
     KeyMap* map = FE_keyboardmap();
     ASSERT_EQ(map->entries[8].bit, CTRL_KEY_S);
-    key(CTRL_KEY_DOWN);
-    key(CTRL_KEY_DOWN);
+    key(CTRL_KEY_DOWN); // past the disabled SECOND KEYBOARD
     // TAB is a menu key: refused, YES asks again; D is used: refused, NO.
     press(CTRL_KEY_RETURN, script.frame + 1, script.frame + 3);
     press(CTRL_KEY_TAB, script.frame + 10, script.frame + 12);

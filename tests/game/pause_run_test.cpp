@@ -268,16 +268,17 @@ double differing(const HostFrame& a, const HostFrame& b)
 
 TEST_F(GameEntry, TheSettingsChangeTheViewAndEscKeepsThePenaltyLevels)
 {
-    // SETTINGS is the tenth item of the pause box, CAMERA VIEW the tenth row
-    // of GAMEsettings and PENALTY LEVELS the eleventh (the list opens on its
-    // first row each time).  In CAMERAsettings DOWN shows the next view at
+    // SETTINGS is the tenth item of the pause box, eight rows down: INSTANT
+    // REPLAY, disabled with no play recorded since the resume, is passed
+    // over.  CAMERA VIEW is the tenth row of GAMEsettings and PENALTY LEVELS
+    // the eleventh (the list opens on its first row each time).  In CAMERAsettings DOWN shows the next view at
     // once, in the frames the screen presents, and ENTER keeps it; in
     // PENALTYlevels RIGHT raises a level on the copy and ESC drops it: the
     // stored levels stay as they were.
     seedgames();
     // A screen takes its keys once it is up: "" waits a step more.
     std::vector<std::string> menu = {"ESCAPE", ""};
-    menu.insert(menu.end(), 9, "DOWN");
+    menu.insert(menu.end(), 8, "DOWN");
     menu.insert(menu.end(), {"RETURN", "", ""});
     menu.insert(menu.end(), 9, "DOWN");
     menu.insert(menu.end(), {"RETURN", "", "", "DOWN", "", "RETURN", "", ""});

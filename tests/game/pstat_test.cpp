@@ -4,6 +4,7 @@
 // choice and the down counts.
 #include "rules_support.h"
 
+#include "game/playbyplay.h"
 #include "game/pstat.h"
 #include "league/stats.h"
 #include "platform/bytes.h"
@@ -260,6 +261,54 @@ TEST_F(Pstat, TheWalkCreditsEachKindOfPlay)
         walk(c.dead);
         EXPECT_EQ(pendinglist(), c.players);
         EXPECT_EQ(teamwords(), c.team);
+    }
+}
+
+TEST_F(Pstat, ALooseBallPickedUpIsToldAsTheFumbleOrTheBlockedKicksRecovery)
+{
+    // A fumble's recovery names the player who lost the ball and the picker;
+    // a blocked punt picked up names the picker as the block's recovery
+    // (it read "FUMBLE BY  RECOVERED BY ..." with no name).
+    struct Case {
+        const char* name;
+        void (*log)(Squad&);
+        int32_t kind;
+        int32_t a[2], d[2]; // side and slot, -1 none
+    };
+    const Case cases[] = {
+        {"a fumble",
+         [](Squad& s) {
+             snapat(0);
+             raw(PLOG_HANDOFFRECEIVED, 0, s.at(0, 1));
+             raw(PLOG_FUMBLE, 3 * 16);
+             raw(PLOG_LOOSETAKEN, 2 * 16, s.at(1, 4));
+         },
+         RESULT_FUMBLE,
+         {0, 1},
+         {1, 4}},
+        {"a blocked punt",
+         [](Squad& s) {
+             snapat(-20);
+             raw(PLOG_PUNTKICKED, -28 * 16, s.at(0, 10));
+             raw(PLOG_KICKBLOCKED, -28 * 16);
+             raw(PLOG_LOOSETAKEN, -30 * 16, s.at(1, 6));
+         },
+         RESULT_PUNTBLOCKED,
+         {1, 6},
+         {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PLOG_clear(0);
+        STAT_clearplaylists();
+        MSG_setresult(0, 0, nullptr, nullptr);
+        GAME_play.down = 4;
+        GAME_play.flags = 0;
+        c.log(squad);
+        walk(0);
+        EXPECT_EQ(MSG_result.kind, c.kind);
+        EXPECT_EQ(MSG_result.a, c.a[0] < 0 ? nullptr : squad.at(c.a[0], c.a[1]));
+        EXPECT_EQ(MSG_result.d, c.d[0] < 0 ? nullptr : squad.at(c.d[0], c.d[1]));
     }
 }
 

@@ -73,6 +73,47 @@ TEST_F(PrmTexts, MovingTheObjectMovesItsTexts)
     EXPECT_EQ(where(text).x, before.x + 10);
 }
 
+TEST_F(PrmTexts, AScreenOffsetMovesTheTextsAlreadyMade)
+{
+    // A window slides by its screen offset: its inline and slot texts go
+    // with its shapes, and a refresh places them where they already are.
+    const char* own[1] = {"CD"};
+    PrmStringTable owntable = {1, own};
+    PrimStream stream;
+    stream.rect(0, {{1, 2, 3}}, 0, 0, 10, 10).text(0, 100, 50, "AB").slottext(false, 0, 200, 80, 1);
+    load({{0, bare_prim(stream)}});
+    DisplayObject* object = create(0, 100, &owntable);
+    draw(object);
+    const std::vector<DisplayObject*> made = texts(object);
+    ASSERT_EQ(made.size(), 2u);
+    std::vector<PicturePosition> before;
+    for (DisplayObject* text : made)
+        before.push_back(where(text));
+    int16_t x = 0, y = 0;
+    prmGetScreenOffset(object, &x, &y);
+    const struct {
+        int16_t dx, dy;
+    } STEPS[] = {{0, 240}, {-620, 0}, {0, -30}};
+    int32_t total[2] = {0, 0};
+    for (const auto& step : STEPS) {
+        SCOPED_TRACE(std::to_string(step.dx) + "," + std::to_string(step.dy));
+        total[0] += step.dx;
+        total[1] += step.dy;
+        prmSetScreenOffset(object, static_cast<int16_t>(x + total[0]), static_cast<int16_t>(y + total[1]));
+        draw(object);
+        ASSERT_EQ(texts(object).size(), 2u);
+        EXPECT_EQ(reinterpret_cast<PacketQuad*>(packets(102)[0])->points[0].x, (x + total[0]) << 16);
+        for (size_t i = 0; i < made.size(); i++) {
+            EXPECT_EQ(where(made[i]).x, before[i].x + total[0]) << i;
+            EXPECT_EQ(where(made[i]).y, before[i].y + total[1]) << i;
+        }
+    }
+    prmRefresh(object);
+    draw(object);
+    EXPECT_EQ(where(made[1]).x, before[1].x + total[0]);
+    EXPECT_EQ(where(made[1]).y, before[1].y + total[1]);
+}
+
 TEST_F(PrmTexts, SlotTextsComeFromTheOwnAndTheGlobalTable)
 {
     const char* own[2] = {"AB", nullptr};

@@ -2,6 +2,7 @@
 // widths, byte glyphs drawn only wholly inside, bit glyphs clipped per pixel
 // and mirrored, label textures and their widths, the sample string, and the
 // label's plate and text at its anchor's projected point.
+#include "devdata/demoset.h"
 #include "devdata/glyph_writer.h"
 #include "graphics/displaykind.h"
 #include "graphics/framepool.h"
@@ -12,12 +13,14 @@
 #include "platform/heap.h"
 #include "scene/matrix.h"
 #include "scene/view.h"
+#include "support/golden.h"
 #include "support/heap_fixture.h"
 #include "support/screen_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -552,6 +555,35 @@ TEST_F(TextObjectTest, LabelsWithoutTextOrAnchorDrawNothing)
     OBJ_hide(other);
     OBJ_draw(other, table);
     EXPECT_EQ(table->layer[TXT_LAYER].callbacks, nullptr);
+}
+
+TEST_F(TextObjectTest, TheDemoLabelsShowTheInitialsPointAndTheFootOfL)
+{
+    // The demo set's label fonts as the game's start gives them: a name
+    // with its initial's point and an L, in the label's visible rows (the
+    // texture is drawn without its last row and column), doubled as the
+    // field draws it.
+    const std::vector<uint8_t> demoa = devdata::demo_labelfont(true), demob = devdata::demo_labelfont(false);
+    const GlyphSet a = setof(demoa), b = setof(demob);
+    TXT_init(&a, &b);
+    DisplayObject* object = label();
+    greys(object);
+    TXT_settext(object, "K. TALMAL", 0);
+    const TextObjectInstance* text = instance(object);
+    ASSERT_NE(text->texture, nullptr);
+    const uint32_t width = text->width - 1u, height = text->height - 1u;
+    // Under the point and along the foot of each L the last visible row is
+    // inked; nothing stands in the row the label does not show.
+    EXPECT_EQ(inked(text, height), std::string(text->width, '.'));
+    const std::string foot = inked(text, height - 1);
+    // K, the point, a gap, T, A, L, M, A, L.
+    EXPECT_EQ(foot.substr(foot.find('#')), "#...#..##.......#...#...#.#####.#...#.#...#.#####.......") << foot;
+    std::vector<uint32_t> rgb;
+    for (uint32_t y = 0; y < 2 * height; ++y)
+        for (uint32_t x = 0; x < 2 * width; ++x)
+            rgb.push_back(index(text, x / 2, y / 2) ? 0xFFFFFFu : 0x202020u);
+    support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "demo_label_name", rgb, 2 * width,
+                          2 * height);
 }
 
 } // namespace

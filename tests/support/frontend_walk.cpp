@@ -92,8 +92,7 @@ std::vector<WalkKey> frontend_walk(const std::vector<WalkKey>& detailrows)
         {"ESCAPE", "SYSTEMoptions"}, // every effect has a button: no question
         {"RETURN"},
         {"RETURN", "KEYBOARDconfigure"}, // the keyboard, first in the popup; on CONTEXT
-        {"DOWN"},                        // SECOND KEYBOARD (there is none)
-        {"DOWN"},                        // the first function, on S
+        {"DOWN"},                        // past SECOND KEYBOARD (there is none) to the first function, on S
         {"RETURN"},                      // "PRESS A NEW KEY FOR THIS FUNCTION."
         {"G"},                           // neither a menu key nor used
         {"ESCAPE", "SYSTEMoptions"},

@@ -5,6 +5,7 @@
 // plays the same.  The runs are cut short by PIGSKIN_FRAMES.
 #include "devdata/demoset.h"
 #include "frontend/records/usersettings.h"
+#include "support/golden.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
 #include "support/program_walk.h"
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,6 +141,35 @@ double differingframes(const fs::path& a, const fs::path& b)
     return points == 0 ? 0 : static_cast<double>(differ) / points;
 }
 
+// A part of an image, rows top down.
+std::vector<uint32_t> cropped(const support::PpmImage& image, uint32_t x, uint32_t y, uint32_t width, uint32_t height)
+{
+    std::vector<uint32_t> part;
+    for (uint32_t row = y; row < y + height && row < image.height; ++row)
+        for (uint32_t column = x; column < x + width && column < image.width; ++column)
+            part.push_back(image.rgb[size_t(row) * image.width + column]);
+    return part;
+}
+
+// The QUIT GAME box at 640 x 480: its question, YES and CANCEL in bands 16
+// high from (450, 200), the bar darker than the others on the entry chosen.
+constexpr uint32_t QUITBOXX = 440, QUITBOXY = 184, QUITBOXWIDTH = 160, QUITBOXHEIGHT = 80;
+
+// The entry under the bar in a frame, -1 when the box is not up.
+int32_t quitbarrow(const support::PpmImage& image)
+{
+    uint32_t shade[3];
+    for (uint32_t entry = 0; entry < 3; ++entry) {
+        const uint32_t rgb = image.rgb[size_t(208 + 16 * entry) * image.width + 452];
+        shade[entry] = (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF);
+    }
+    for (uint32_t entry = 0; entry < 3; ++entry)
+        if (shade[entry] < shade[(entry + 1) % 3] && shade[entry] < shade[(entry + 2) % 3] &&
+            shade[(entry + 1) % 3] == shade[(entry + 2) % 3])
+            return static_cast<int32_t>(entry);
+    return -1;
+}
+
 TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
 {
     // At the dead ball before the second quarter's last plays: CALL TIMEOUT
@@ -155,7 +187,9 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     ASSERT_TRUE(support::edit_usersettings(set, [&](uint8_t* uset) { before.assign(uset, uset + USET_BYTES); }));
     constexpr uint32_t AT = 152000, AGAIN = AT + 5000;
     std::string keys = press(AT, "ESCAPE") + press(AT + 1500, "DOWN") + press(AT + 2500, "RETURN");
-    keys += press(AGAIN, "ESCAPE") + presses(AGAIN + 1500, 500, std::vector<std::string>(9, "DOWN"));
+    // In the second box CALL TIMEOUT is disabled (the timeout was just
+    // taken) and the cursor passes it: SETTINGS is eight rows down.
+    keys += press(AGAIN, "ESCAPE") + presses(AGAIN + 1500, 500, std::vector<std::string>(8, "DOWN"));
     keys += press(AGAIN + 6500, "RETURN") + presses(AGAIN + 8000, 500, std::vector<std::string>(9, "DOWN"));
     keys += press(AGAIN + 13000, "RETURN") + press(AGAIN + 16000, "DOWN") + press(AGAIN + 19000, "RETURN");
     keys += presses(AGAIN + 21000, 500, std::vector<std::string>(10, "DOWN")) + press(AGAIN + 26500, "RETURN");
@@ -560,6 +594,163 @@ TEST_F(PauseMenu, QuitGameYesInTheSecondQuarterEndsTheGameAndTheMainMenuComesBac
     EXPECT_EQ(run.lines[end].rfind("GAME END 7 ", 0), 0u) << run.lines[end];
     EXPECT_EQ(run.find("PLAY ", paused), std::string::npos) << "no play after YES";
     EXPECT_NE(run.find("SCREEN MAINmenu", end), std::string::npos) << "the front end took the frame back";
+}
+
+TEST_F(PauseMenu, TheQuitBoxsBarLiesOnTheChosenEntryAndCancelGoesOnWithTheGame)
+{
+    // QUIT GAME's box opens on its question; DOWN goes to YES and to CANCEL,
+    // the bar on each in turn (it lay one row lower: RETURN under it on YES
+    // cancelled and on CANCEL quit).  RETURN on CANCEL closes the box, SPACE
+    // leaves the pause and the game goes on.  The box with its bar on each
+    // entry is kept as a golden.
+    constexpr uint32_t AT = 98000, OPEN = 105000, FROM = 430;
+    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
+    keys += press(OPEN, "RETURN") + press(OPEN + 1500, "DOWN") + press(OPEN + 3000, "DOWN");
+    keys += press(OPEN + 4500, "RETURN") + press(OPEN + 6500, "SPACE");
+    const fs::path dump = set / "frames";
+    const MenuRun run =
+        play(homeside({{2000, AT - 1000}, {OPEN + 8000, 200000}}, keys), 900, RUNSECONDS, SEED,
+             " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(FROM) +
+                 " PIGSKIN_DUMP_TO=" + std::to_string(FROM + 300));
+    ASSERT_EQ(run.code, 0);
+    const size_t paused = run.find("SCREEN PAUSED");
+    ASSERT_NE(paused, std::string::npos);
+    EXPECT_NE(run.find("PLAY ", paused), std::string::npos) << "the game went on after CANCEL";
+    EXPECT_EQ(run.find("GAME END 7"), std::string::npos) << "CANCEL does not end the game";
+    // The last frame of each bar's place, in the order the keys moved it.
+    std::vector<int32_t> order;
+    support::PpmImage last[3];
+    for (uint32_t frame = FROM; frame <= FROM + 300; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
+        support::PpmImage image;
+        if (!support::ppm_read(dump / name, support::PpmKind::binary, &image) || image.width != 640) continue;
+        const int32_t row = quitbarrow(image);
+        if (row < 0 && !order.empty()) break; // the box closed
+        if (row < 0) continue;
+        if (order.empty() || order.back() != row) order.push_back(row);
+        last[row] = image;
+    }
+    ASSERT_EQ(order, (std::vector<int32_t>{0, 1, 2})) << "the question, YES, CANCEL";
+    const char* names[3] = {"quit_box_question", "quit_box_yes", "quit_box_cancel"};
+    for (uint32_t row = 0; row < 3; ++row)
+        support::expectgolden(fs::path(__FILE__).parent_path() / "golden", names[row],
+                              cropped(last[row], QUITBOXX, QUITBOXY, QUITBOXWIDTH, QUITBOXHEIGHT), QUITBOXWIDTH,
+                              QUITBOXHEIGHT);
+}
+
+TEST_F(PauseMenu, PigskinswsQuitBoxGoesOnAfterCancelAndEndsTheGameOnYes)
+{
+    // The same box in pigskinsw: RETURN on CANCEL leaves the pause box up,
+    // the box opened again and RETURN on YES ends the game.  The bar lies on
+    // the question, YES, CANCEL, then the question and YES again; the box
+    // with the bar on each entry of its first opening is kept as a golden.
+    constexpr uint32_t AT = 98000, OPEN = 105000, FROM = 436, TO = 460;
+    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
+    keys += press(OPEN, "RETURN") + presses(OPEN + 1500, 1000, {"DOWN", "DOWN", "RETURN"});
+    keys += press(OPEN + 6000, "RETURN") + presses(OPEN + 7500, 1000, {"DOWN", "RETURN"});
+    const std::string input = homeside({{2000, AT - 1000}}, keys);
+    support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
+    const std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" +
+        support::shell_quoted(set / devdata::DEMO_SWFOLDER) +
+        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(SEED) +
+        " PIGSKIN_FRAMES=900" + " PIGSKIN_DUMP=" + support::shell_quoted(set / "frames") +
+        " PIGSKIN_DUMP_FROM=" + std::to_string(FROM) + " PIGSKIN_DUMP_TO=" + std::to_string(TO);
+    const support::ProgramRun program =
+        support::run_program(SOFT_PROGRAM, environment, set / devdata::DEMO_SWFOLDER / "log.txt", RUNSECONDS);
+    ASSERT_EQ(program.code, 0) << program.log;
+    const size_t paused = program.log.find("SCREEN PAUSED");
+    ASSERT_NE(paused, std::string::npos);
+    const size_t end = program.log.find("GAME END ", paused);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(program.log.compare(end, 11, "GAME END 7 "), 0) << program.log.substr(end, 40);
+    EXPECT_NE(program.log.find("SCREEN MAINmenu", end), std::string::npos) << "the front end took the frame back";
+    std::vector<int32_t> order;
+    support::PpmImage last[3];
+    for (uint32_t frame = FROM; frame <= TO; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
+        support::PpmImage image;
+        if (!support::ppm_read(set / "frames" / name, support::PpmKind::binary, &image) || image.width != 640) continue;
+        const int32_t row = quitbarrow(image);
+        if (row < 0 || (!order.empty() && order.back() == row)) continue;
+        order.push_back(row);
+        if (order.size() <= 3) last[row] = image;
+    }
+    ASSERT_EQ(order, (std::vector<int32_t>{0, 1, 2, 0, 1})) << "the question, YES, CANCEL; the question, YES";
+    const char* names[3] = {"soft_quit_box_question", "soft_quit_box_yes", "soft_quit_box_cancel"};
+    for (uint32_t row = 0; row < 3; ++row)
+        support::expectgolden(fs::path(__FILE__).parent_path() / "golden", names[row],
+                              cropped(last[row], QUITBOXX, QUITBOXY, QUITBOXWIDTH, QUITBOXHEIGHT), QUITBOXWIDTH,
+                              QUITBOXHEIGHT);
+}
+
+TEST_F(PauseMenu, GameStatsShowsARunForALossAsNegativeYardsUnderTheTwoNames)
+{
+    // Side 0 has run for a loss of 6 yards by the second quarter's pause:
+    // STATISTICS (the seventh item) and GAME STATS show it as -6, the teams'
+    // names over their columns apart, the title in its small capitals.
+    constexpr uint32_t AT = 98000;
+    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(6, "DOWN"));
+    keys += press(AT + 5000, "RETURN") + press(AT + 7000, "RETURN");
+    const fs::path dump = set / "frames";
+    const MenuRun run = play(homeside({{2000, AT - 1000}}, keys), 460, RUNSECONDS, SEED,
+                             " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=460");
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(screensafterpause(run), (std::vector<std::string>{"PAUSED - player x", "STATISTICS", "GAMEstats"}));
+    support::PpmImage image;
+    ASSERT_TRUE(support::ppm_read(dump / "frame000460.ppm", support::PpmKind::binary, &image));
+    const fs::path golden = fs::path(__FILE__).parent_path() / "golden";
+    support::expectgolden(golden, "game_stats_title", cropped(image, 16, 10, 200, 34), 200, 34);
+    support::expectgolden(golden, "game_stats_yards", cropped(image, 16, 214, 320, 140), 320, 140);
+}
+
+TEST_F(PauseMenu, FiftyPositionChangesInGlobalOffenseListOnlyThePositionsPlayers)
+{
+    // SUBSTITUTIONS (the fifth item), MANUAL, GLOBAL OFFENSE; RIGHT steps the
+    // position fifty times round the ten.  Each list holds only the side's
+    // players of that position, and no display object runs short.
+    constexpr uint32_t AT = 98000, STEPS = 50;
+    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(4, "DOWN"));
+    keys += press(AT + 4000, "RETURN") + press(AT + 5500, "RIGHT") + press(AT + 6500, "DOWN");
+    keys += press(AT + 7500, "RETURN") + presses(AT + 9000, 300, std::vector<std::string>(STEPS, "RIGHT"));
+    const MenuRun run = play(homeside({{2000, AT - 1000}}, keys), 700, RUNSECONDS, SEED);
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(run.count("SCREEN GLOBALoffense"), 1u);
+    EXPECT_EQ(run.count("SUBS LIST "), STEPS + 1) << "the first list and one for each step";
+    for (const std::string& line : run.lines) {
+        if (line.rfind("SUBS LIST ", 0) != 0) continue;
+        std::istringstream words(line.substr(10));
+        std::string position, listed;
+        int count = 0;
+        words >> position >> count;
+        EXPECT_GT(count, 0) << line;
+        for (int i = 0; i < count && words >> listed; ++i)
+            EXPECT_EQ(listed, position) << line;
+    }
+    std::ifstream log(set / "log.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("NO FREE OBJECT"), std::string::npos);
+}
+
+TEST_F(PauseMenu, TheInGameSettingsCaptionTheirChoices)
+{
+    // SETTINGS, the tenth item: GAMEsettings' nine choices stand beside the
+    // captions its prim writes (the labels of the rows are blank).
+    constexpr uint32_t AT = 98000;
+    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(9, "DOWN"));
+    keys += press(AT + 7000, "RETURN");
+    const fs::path dump = set / "frames";
+    const MenuRun run = play(homeside({{2000, AT - 1000}}, keys), 460, RUNSECONDS, SEED,
+                             " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=460");
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(screensafterpause(run), (std::vector<std::string>{"PAUSED - player x", "GAMEsettings"}));
+    support::PpmImage image;
+    ASSERT_TRUE(support::ppm_read(dump / "frame000460.ppm", support::PpmKind::binary, &image));
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "game_settings",
+                          cropped(image, 130, 80, 400, 300), 400, 300);
 }
 
 } // namespace

@@ -170,7 +170,7 @@ TEST(ProfileProgram, ControllerSelectOffersAProfileLoadedAtStartUp)
             return columns;
         const uint32_t box = frame.rgb[size_t(160) * frame.width + 100];
         for (uint32_t x = 92; x < 228; ++x)
-            for (uint32_t y = 144; y < 156; ++y)
+            for (uint32_t y = 150; y < 162; ++y)
                 if (frame.rgb[size_t(y) * frame.width + x] != box) {
                     columns.push_back(x);
                     break;
