@@ -1,5 +1,6 @@
-// The replay viewer's modal loop of the pause and halftime menus, the markers
-// and lineups of the recorded play, and the replay camera's mode.
+// The replay viewer's modal loop of the pause and halftime menus (the
+// recorded banks, label, icons and field steps around the playback), the
+// markers and lineups of the recorded play, and the replay camera's mode.
 #include "game/replay.h"
 #include "game/replayint.h"
 
@@ -9,7 +10,10 @@
 #include "game/records/team.h"
 #include "graphics/object.h"
 #include "input/ctrl.h"
+#include "input/mouse.h"
+#include "input/pointer.h"
 #include "onfield/camera.h"
+#include "onfield/markers.h"
 #include "onfield/records/camera.h"
 #include "onfield/records/play.h"
 #include "platform/app.h"
@@ -17,7 +21,9 @@
 #include "platform/report.h"
 #include "platform/task.h"
 #include "scene/frame.h"
+#include "scene/stadium.h"
 #include "scene/view.h"
+#include "sound/crowd.h"
 #include "sound/fx.h"
 
 #include <algorithm>
@@ -31,12 +37,14 @@ bool recordingmirrored()
     return BYTES_le16(REPLAY_g.buffer + RPB_MIRRORED) != 0;
 }
 
-// The buttons of every controller in the game, or-ed together.
+// The buttons of the replay controller and of the mouse's controller slot.
 uint32_t heldbuttons()
 {
     uint32_t held = 0;
-    for (uint32_t s = 0; s < CTRL_slotcount && s < CTRL_SLOTS; ++s)
-        held |= CTRL_slots[s].state;
+    const int32_t slots[2] = {RPV_replaycontroller(), MOUSE_getcontrollerslot()};
+    for (int32_t slot : slots)
+        if (slot >= 0 && static_cast<uint32_t>(slot) < CTRL_slotcount && slot < static_cast<int32_t>(CTRL_SLOTS))
+            held |= CTRL_slots[slot].state;
     return held;
 }
 
@@ -60,26 +68,31 @@ void enterviewer()
 {
     ReplayGlobals& g = REPLAY_g;
     g.active = 1;
+    g.pointer = MOUSE_contextmode() >= 0;
+    if (g.pointer) MOUSE_pushcontext(1, MOUSE_MODEREPLAY);
+    CROWD_update();
     if (g.savescene != 0) REPLAY_savescene();
     ONF_play.carrier = nullptr;
+    RPV_createhud();
     g.position = 0;
     g.mode = 1;
     REPLAY_cam = {};
     REPLAY_cam.target = RPC_BALL;
+    // A practice play is looked at from its line of scrimmage.
+    if (GAME_state.kind == GAMEKIND_PRACTICE && ONF_play.ball != nullptr) ONF_play.ball->y = GAME_play.line;
     REPLAY_cam.settle = 20;
     REPLAY_cam.pitch = 1280;
     REPLAY_cam.distance = 8 * RPC_YARD;
+    USER_clearlabels();
     REPLAY_cam.yawbase = recordingmirrored() ? 2048 : 0;
-    REPLAY_placemarkers();
-    // The recorded players' names, numbers and uniforms.
-    for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
-        const uint16_t id = BYTES_le16(REPLAY_g.buffer + RPB_PLAYERS + 2 * i);
-        if (id < TEAM_ROSTER) GAME_teams[i / 11].fieldroster[i % 11] = id;
-    }
+    RPV_showmarkings();
     CAM_cutmode(&CAM_main, 0, 11, REPLAY_cam.yawbase);
+    REPLAY_placemarkers();
+    REPLAY_setlineups();
+    RPV_createlabel();
     if (ONF_play.ball != nullptr) CAM_settarget(&CAM_main, ONF_play.ball);
     CAM_main.flags2 |= CAMF2_SPHERE;
-    RPV_createhud();
+    RPV_loadbanks();
     REPLAY_applyframe();
 }
 
@@ -88,15 +101,31 @@ void leaveviewer()
     ReplayGlobals& g = REPLAY_g;
     for (int32_t i = 0; i < 2; ++i)
         VIEW_renderframe();
+    if (SCENE_objects.markings != nullptr) OBJ_show(SCENE_objects.markings);
     CAM_main.flags2 &= static_cast<uint8_t>(~CAMF2_SPHERE);
     RPV_destroyhud();
+    RPV_destroylabel();
+    RPV_restorebanks();
     if (g.savescene != 0) REPLAY_restorescene();
+    USER_clearlabels();
+    USER_updatemarkers();
     g.mode = 0;
     g.watched = 1;
     g.active = 0;
+    if (g.pointer) MOUSE_popcontext(MOUSE_MODEREPLAY);
+    g.pointer = false;
 }
 
 } // namespace
+
+void REPLAY_setlineups()
+{
+    // The recorded players' names, numbers and uniforms.
+    for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
+        const uint16_t id = BYTES_le16(REPLAY_g.buffer + RPB_PLAYERS + 2 * i);
+        if (id < TEAM_ROSTER) GAME_teams[i / 11].fieldroster[i % 11] = id;
+    }
+}
 
 void REPLAY_placemarkers()
 {
@@ -127,10 +156,13 @@ void REPLAY_view()
             SND_playfx(SOUND_LEAVE, 127, 0);
             break;
         }
+        RPV_fieldstep();
         REPLAY_viewercontrols(held, pressed, released);
+        RPV_showicon((held & CTRL_BUTTON6) != 0);
         // Button 5 hides the panel while held; the machine test never shows it.
         RPV_showhud((held & CTRL_BUTTON5) == 0 && REPLAY_g.machinetest == 0);
         RPV_aimcamera();
+        RPV_updatelabel(REPLAY_cam.target);
         VIEW_renderframe();
         TASK_tick();
         TASK_run();

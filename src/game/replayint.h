@@ -146,6 +146,7 @@ struct ReplayGlobals {
     uint32_t mode; // 0 none, 1 paused, 2 playing, 3 fast forward, 4 rewind, 5 slow, 6 machine test
     int32_t active, highlight, machinetest;
     int32_t savescene = 1;
+    bool pointer;     // a pointer context was pushed for the playback
     int32_t position; // 1/256 tick from the window start
     ReplaySeek seek;
 };
@@ -221,3 +222,25 @@ DisplayObject* RPV_hud();
 void RPH_showcorner();
 void RPH_removecorner();
 DisplayObject* RPH_corner();
+
+// The steps the viewer and the highlight share around the recorded frames.
+// The recorded animation banks into the swappable slots (reads awaited), and
+// the slots' own banks back after the playback.
+void RPV_loadbanks();
+void RPV_restorebanks();
+// The label over the followed player (recorded index 0-21) in the label mode
+// of the settings; blank for the ball, an official or a mode without labels.
+void RPV_createlabel();
+void RPV_updatelabel(int32_t target);
+void RPV_destroylabel();
+DisplayObject* RPV_label();
+int32_t RPV_labelled(); // the recorded index shown, -1 none
+// The per-frame steps of the field the stopped scene update does not run:
+// the goal posts' fade by the camera, the grass's, the field-side effects.
+void RPV_fieldstep();
+// The field's markings shown.
+void RPV_showmarkings();
+// The icon beside the HUD: the target mode's while button 6 is held, else
+// the camera mode's (overlay table pictures 58 and 59).
+void RPV_showicon(bool targetmode);
+DisplayObject* RPV_icon(bool targetmode);
