@@ -15,10 +15,13 @@
 #include "input/ctrl.h"
 #include "input/keymap.h"
 #include "platform/app.h"
+#include "platform/build.h"
 #include "platform/heap.h"
 #include "platform/report.h"
 #include "platform/save.h"
 #include "platform/task.h"
+#include "scene/frame.h"
+#include "scene/sceneobj.h"
 #include "sound/crowd.h"
 #include "sound/speech.h"
 
@@ -151,6 +154,9 @@ int32_t REPLAY_load()
     GAME_setup.kind = GAMEKIND_REPLAYSHOWN;
     GAME_restoregame(loaded.data);
     REPLAY_reloadscene();
+    // The running game's sideline stands beside another game's field; the
+    // software build has none.
+    if (BUILD_variant.sidelinefigures) SCENE_hidesidelines();
     std::memcpy(REPLAY_g.buffer, loaded.data + SAVEDGAME_BYTES, REPLAY_BUFFERBYTES);
     REPLAY_g.available = 1;
     REPLAY_view();
@@ -162,6 +168,9 @@ int32_t REPLAY_load()
     REPLAY_g.watched = static_cast<uint16_t>(watched);
     REPLAY_reloadscene();
     REPLAY_restorescene();
+    if (BUILD_variant.sidelinefigures) SCENE_showsidelines();
+    VIEW_cleartransient();
+    MEM_flushdeferred();
     REPLAY_g.savescene = 1;
     return 1;
 }

@@ -20,6 +20,7 @@
 #include "scene/sceneobj.h"
 #include "scene/stadium.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -59,6 +60,7 @@ void rpvputbanks(const uint16_t bank[REPLAY_ANIMSLOTS], const uint8_t users[REPL
 
 DisplayObject* rpvlabel = nullptr;
 int32_t rpvlabelled = -1; // the recorded index the label shows, -1 none
+char rpvlabeltext[32] = {};
 
 } // namespace
 
@@ -89,6 +91,7 @@ void RPV_restorebanks()
 void RPV_createlabel()
 {
     rpvlabelled = -1;
+    rpvlabeltext[0] = 0;
     DisplayLayer* layer = USER_markerlayer();
     if (rpvlabel != nullptr || layer == nullptr) return;
     rpvlabel = OBJ_create(layer, TXT_TYPE, nullptr);
@@ -107,12 +110,15 @@ void RPV_updatelabel(int32_t target)
         !USER_labeltext(target, USER_markers.labelmode, text, sizeof text) || text[0] == 0) {
         OBJ_hide(rpvlabel);
         rpvlabelled = -1;
+        rpvlabeltext[0] = 0;
         return;
     }
-    if (rpvlabelled != target) {
+    // A new target or another label mode draws the text again.
+    if (rpvlabelled != target || std::strcmp(text, rpvlabeltext) != 0) {
         TXT_setanchor(rpvlabel, player->figure);
         TXT_settext(rpvlabel, text, 0);
         rpvlabelled = target;
+        std::snprintf(rpvlabeltext, sizeof rpvlabeltext, "%s", text);
     }
     OBJ_show(rpvlabel);
 }
@@ -122,6 +128,7 @@ void RPV_destroylabel()
     if (rpvlabel != nullptr && USER_markerlayer() != nullptr) OBJ_destroy(USER_markerlayer(), rpvlabel);
     rpvlabel = nullptr;
     rpvlabelled = -1;
+    rpvlabeltext[0] = 0;
 }
 
 DisplayObject* RPV_label()
@@ -132,6 +139,11 @@ DisplayObject* RPV_label()
 int32_t RPV_labelled()
 {
     return rpvlabelled;
+}
+
+const char* RPV_labeltext()
+{
+    return rpvlabeltext;
 }
 
 void RPV_fieldstep()

@@ -12,8 +12,10 @@
 #include "input/ctrl.h"
 #include "input/mouse.h"
 #include "input/pointer.h"
+#include "onfield/actor.h"
 #include "onfield/camera.h"
 #include "onfield/markers.h"
+#include "onfield/records/actor.h"
 #include "onfield/records/camera.h"
 #include "onfield/records/play.h"
 #include "platform/app.h"
@@ -21,6 +23,7 @@
 #include "platform/report.h"
 #include "platform/task.h"
 #include "scene/frame.h"
+#include "scene/hooks.h"
 #include "scene/stadium.h"
 #include "scene/view.h"
 #include "sound/crowd.h"
@@ -48,6 +51,35 @@ uint32_t heldbuttons()
     return held;
 }
 
+// The object the orbit follows: a recorded player or official, or the ball.
+// One beyond 25 yards of the centre line hands the camera to the target
+// cursor, put at that limit across the field (not in a highlight).
+void followtarget()
+{
+    ReplayCamera& c = REPLAY_cam;
+    constexpr int32_t LIMIT = 25 * RPC_YARD;
+    if (c.target != RPC_CURSOR) {
+        const int32_t x = c.target == RPC_BALL ? c.ballx : c.actorx[c.target];
+        if (x > LIMIT || x < -LIMIT) {
+            c.cursorx = x > 0 ? LIMIT : -LIMIT;
+            c.cursory = c.target == RPC_BALL ? c.bally : c.actory[c.target];
+            c.cursorvisible = 1;
+            c.target = RPC_CURSOR;
+        }
+    }
+    DisplayObject* node = ONF_play.ball;
+    if (c.target < REPLAY_PLAYERS) {
+        const ActorRecord* actor = ACT_lookup(c.target / 11, c.target % 11);
+        node = actor != nullptr ? actor->figure : nullptr;
+    } else if (c.target < REPLAY_ACTORS) {
+        const ActorRecord* official = RULE_officials.records[c.target - REPLAY_PLAYERS];
+        node = official != nullptr ? official->figure : nullptr;
+    }
+    // The cursor has no node of its own: the camera keeps its last one and
+    // is aimed at the cursor's place (REPLAY_cameraupdate).
+    if (c.target != RPC_CURSOR && node != nullptr && CAM_main.followed != node) CAM_settarget(&CAM_main, node);
+}
+
 } // namespace
 
 // The main camera orbits the followed object at the viewer's yaw, pitch and
@@ -60,6 +92,7 @@ void RPV_aimcamera()
     CAM_main.orbitstate = c.distance;
     CAM_main.targetorientation[0] = static_cast<uint16_t>(c.pitch & 0xFFF);
     CAM_main.targetorientation[2] = static_cast<uint16_t>((c.yawbase + c.yaw) & 0xFFF);
+    REPLAY_cam.heading = (c.yawbase + c.yaw) & 0xFFF;
 }
 
 namespace {
@@ -92,6 +125,11 @@ void enterviewer()
     RPV_createlabel();
     if (ONF_play.ball != nullptr) CAM_settarget(&CAM_main, ONF_play.ball);
     CAM_main.flags2 |= CAMF2_SPHERE;
+    // The main view looks through the replay camera, whatever camera (a
+    // focus camera of the game's start) it looked through before.
+    g.viewcamera = GAME_mainview->camera;
+    g.viewcameradata = GAME_mainview->cameradata;
+    if (SCENE_hooks.cameraframe != nullptr) VIEW_setcallback(GAME_mainview, SCENE_hooks.cameraframe, &CAM_main);
     RPV_loadbanks();
     REPLAY_applyframe();
 }
@@ -103,6 +141,8 @@ void leaveviewer()
         VIEW_renderframe();
     if (SCENE_objects.markings != nullptr) OBJ_show(SCENE_objects.markings);
     CAM_main.flags2 &= static_cast<uint8_t>(~CAMF2_SPHERE);
+    if (g.viewcamera != nullptr) VIEW_setcallback(GAME_mainview, g.viewcamera, g.viewcameradata);
+    g.viewcamera = nullptr;
     RPV_destroyhud();
     RPV_destroylabel();
     RPV_restorebanks();
@@ -161,6 +201,7 @@ void REPLAY_view()
         RPV_showicon((held & CTRL_BUTTON6) != 0);
         // Button 5 hides the panel while held; the machine test never shows it.
         RPV_showhud((held & CTRL_BUTTON5) == 0 && REPLAY_g.machinetest == 0);
+        followtarget();
         RPV_aimcamera();
         RPV_updatelabel(REPLAY_cam.target);
         VIEW_renderframe();
@@ -181,6 +222,12 @@ void REPLAY_cameraupdate(CameraRecord* camera)
     if ((camera->flags2 & CAMF2_SPHERE) == 0 || camera->followed == nullptr) return;
     camera->targetx = camera->followed->x;
     camera->targety = camera->followed->y;
+    if (REPLAY_g.mode != 0 && REPLAY_g.highlight == 0 && REPLAY_cam.target == RPC_CURSOR) {
+        // The cursor's place, unmirrored, as the view draws it.
+        const int32_t sign = GAME_mainview != nullptr && VIEW_isflipped(GAME_mainview) != 0 ? -1 : 1;
+        camera->targetx = sign * REPLAY_cam.cursorx;
+        camera->targety = sign * REPLAY_cam.cursory;
+    }
     camera->targetz = CAM_YARD * 3 / 2;
     camera->steprate[2] = 3;
     camera->pullrate[2] = 3;

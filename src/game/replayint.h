@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct DisplayObject;
+struct Viewport;
 
 constexpr int32_t REPLAY_FRAMES = 592;
 constexpr int32_t REPLAY_ACTORS = 26;  // 11 + 11 players, then 4 officials
@@ -146,7 +147,9 @@ struct ReplayGlobals {
     uint32_t mode; // 0 none, 1 paused, 2 playing, 3 fast forward, 4 rewind, 5 slow, 6 machine test
     int32_t active, highlight, machinetest;
     int32_t savescene = 1;
-    bool pointer;     // a pointer context was pushed for the playback
+    bool pointer;                  // a pointer context was pushed for the playback
+    void (*viewcamera)(Viewport*); // the main view's camera before the viewer's
+    void* viewcameradata;
     int32_t position; // 1/256 tick from the window start
     ReplaySeek seek;
 };
@@ -234,7 +237,8 @@ void RPV_createlabel();
 void RPV_updatelabel(int32_t target);
 void RPV_destroylabel();
 DisplayObject* RPV_label();
-int32_t RPV_labelled(); // the recorded index shown, -1 none
+int32_t RPV_labelled();      // the recorded index shown, -1 none
+const char* RPV_labeltext(); // its text, empty when none
 // The per-frame steps of the field the stopped scene update does not run:
 // the goal posts' fade by the camera, the grass's, the field-side effects.
 void RPV_fieldstep();
