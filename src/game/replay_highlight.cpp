@@ -182,23 +182,26 @@ struct Presses {
     }
 };
 
-// Whether the presses end the highlight.  With a human on each side only a
-// controller of the highlighted side may end it, with its pause button;
-// otherwise any controller's buttons 1-4 or pause do (in the attract demo
-// any button, which ends the demo too).
-bool skipped(const Presses& p, int32_t highlighted, bool bothhuman)
+} // namespace
+
+int32_t RPH_highlightedside(int32_t team, int32_t reason)
+{
+    return reason == 8 ? 1 - team : team;
+}
+
+bool RPH_skips(const uint32_t pressed[CTRL_SLOTS], int32_t highlighted, bool bothhuman)
 {
     if (bothhuman) {
         const uint8_t* list = GAME_state.activecontrollers;
         for (uint32_t i = 0; i < CTRL_SLOTS && list[i] != USER_NONE; ++i)
             if (list[i] < CTRL_SLOTS && GAME_state.controllerside[list[i]] == highlighted &&
-                (p.pressed[list[i]] & CTRL_PAUSE) != 0)
+                (pressed[list[i]] & CTRL_PAUSE) != 0)
                 return true;
         return false;
     }
     uint32_t any = 0;
-    for (uint32_t pressed : p.pressed)
-        any |= pressed;
+    for (uint32_t s = 0; s < CTRL_SLOTS; ++s)
+        any |= pressed[s];
     if (GAME_state.kind == GAMEKIND_DEMO && any != 0) {
         GAME_state.period = 7;
         return true;
@@ -207,8 +210,6 @@ bool skipped(const Presses& p, int32_t highlighted, bool bothhuman)
     SPCH_stop();
     return true;
 }
-
-} // namespace
 
 void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot)
 {
@@ -232,9 +233,7 @@ void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot)
     REPLAY_placemarkers();
     REPLAY_setlineups();
     RPV_createlabel();
-    // The side whose controllers may end it: the event's, but the other one
-    // for an interception's (the statistic of the thrower's side).
-    const int32_t highlighted = reason == 8 ? 1 - team : team;
+    const int32_t highlighted = RPH_highlightedside(team, reason);
     const bool bothhuman = GAME_sidehashuman(0) != 0 && GAME_sidehashuman(1) != 0;
     Presses presses;
     presses.poll();
@@ -245,7 +244,7 @@ void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot)
         presses.poll();
         GAME_idleupdate(0);
         RPV_fieldstep();
-        if (skipped(presses, highlighted, bothhuman)) break;
+        if (RPH_skips(presses.pressed, highlighted, bothhuman)) break;
         const int32_t ticks = VIEW_frameticks;
         if (phase == 1) {
             const int32_t at = g.position;

@@ -2,6 +2,7 @@
 // shared by the recorder, the viewer and the replay file.
 #pragma once
 
+#include "input/ctrl.h"
 #include "platform/bytes.h"
 
 #include <cstdint>
@@ -202,6 +203,15 @@ struct Highlight {
 Shot RPH_shot(int32_t reason);
 // Sets the main camera up for the shot; an orbit draws one random number.
 Highlight RPH_choosecamera(int32_t team, int32_t reason, int32_t slot);
+// The side whose controllers may end a highlight: the event's, but the other
+// one for statistic 8 (a sack, the passer's side's event).
+int32_t RPH_highlightedside(int32_t team, int32_t reason);
+// Whether the buttons newly pressed on each controller slot end a highlight
+// of the side highlighted.  With a human on each side only a controller of
+// that side may end it, with its pause button; otherwise any controller's
+// buttons 1-4 or pause do (speech stops), and in the attract demo any button,
+// which ends the demo too (period 7).
+bool RPH_skips(const uint32_t pressed[CTRL_SLOTS], int32_t highlighted, bool bothhuman);
 // One frame of the orbit: its yaw by the target's distance from the centre
 // line, its distance, and the turn when another team carries the ball.
 void RPH_stepcamera(Highlight& h);
