@@ -105,8 +105,15 @@ void PAUSE_buildscene()
 {
     PauseRun& run = PAUSE_current;
     VIEW_cleartransient();
-    scene.pointermode = MOUSE_contextmode();
-    if (scene.pointermode >= 0) MOUSE_pushcontext(1, scene.pointermode);
+    // The menus' pointer, a quarter of the way across and half way down.
+    scene.pointermode = MOUSE_contextmode() >= 0 ? MOUSE_MODESCREEN : -1;
+    if (scene.pointermode >= 0) {
+        MOUSE_pushcontext(1, scene.pointermode);
+        if (PointerContext* pointer = MOUSE_context()) {
+            pointer->x = static_cast<int16_t>(DISP_width() / 4);
+            pointer->y = static_cast<int16_t>(DISP_height() / 2);
+        }
+    }
     // The field's objects point into the game's prim set, so its bytes stay
     // where they are while the menu's set is loaded: the entry is detached
     // from the archive (its release then frees nothing) and put back after.
