@@ -184,6 +184,7 @@ void REPLAY_view()
     // Without a buffer or a field to show it on there is nothing to view.
     if (REPLAY_g.buffer == nullptr || REPLAY_g.decoded[0] == nullptr || GAME_mainview == nullptr) return;
     enterviewer();
+    APP_report("REPLAY view %d\n", RPV_replaycontroller());
     uint32_t before = heldbuttons();
     bool first = true;
     while (AppState != APP_QUIT) {
@@ -215,6 +216,7 @@ void REPLAY_view()
         }
     }
     leaveviewer();
+    APP_report("REPLAY view end\n");
 }
 
 void REPLAY_cameraupdate(CameraRecord* camera)
