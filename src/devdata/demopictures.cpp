@@ -94,7 +94,8 @@ PictureData demo_panel(int32_t w, int32_t h, const std::string& word, uint16_t t
 // with a gold line along the side that faces the field, the badge over the
 // top band, and the four margins a wider screen shows round the frame (the
 // top one with the game's name where an 800 x 600 screen still shows it).
-// At 16 bits, which both programs show in the same colours.
+// At 16 bits, which both programs show in the same colours, and packed: the
+// bands are long runs of few colours.
 void demo_pausepictures(std::vector<ArchiveMember>& pix01)
 {
     constexpr uint16_t NAVY = rgb(10, 20, 60), LIGHTNAVY = rgb(30, 50, 110);
@@ -109,7 +110,7 @@ void demo_pausepictures(std::vector<ArchiveMember>& pix01)
         return canvas;
     };
     auto store = [&](int32_t entry, const Canvas& canvas) {
-        pix01[uint32_t(entry)] = stored_member(picture_entry(canvas.picture()));
+        pix01[uint32_t(entry)] = packed_member(picture_entry(canvas.picture()));
     };
     const int32_t bandh = FE_PAUSEBANDHEIGHT, side = FE_PAUSESIDEWIDTH, sideh = 480 - 2 * FE_PAUSEBANDHEIGHT;
     store(FE_PIC_PAUSETOP, band(640, bandh, BOTTOM));

@@ -7,6 +7,7 @@
 #include "frontend/detail.h"
 #include "frontend/filekinds.h"
 #include "game/fieldmode.h"
+#include "game/pause.h"
 #include "game/pregame.h"
 #include "game/resume.h"
 #include "game/savedgame.h"
@@ -96,6 +97,9 @@ intptr_t REPLAY_filemode(int32_t)
     // which brings the front end back to the detail settings.
     const bool machine = GAME_setup.kind == FE_GAMEKINDMACHINETEST;
     REPLAY_g.machinetest = machine ? 1 : 0;
+    // No pause chose the viewer's controller: the first keyboard takes it,
+    // not the pauser of a game played before.
+    PAUSE_state.controller = PAUSE_ANYCONTROLLER;
     if (REPLAY_load() == 0) {
         // The refusal was reported; the front end comes back.
         CTRL_setmode(CTRL_MODEMENU);
