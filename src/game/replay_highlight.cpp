@@ -164,10 +164,6 @@ void followtarget(const Highlight& h)
     RPV_aimcamera();
 }
 
-} // namespace
-
-namespace {
-
 // The buttons newly pressed on each controller slot.
 struct Presses {
     uint32_t before[CTRL_SLOTS] = {};
