@@ -1,6 +1,7 @@
 // The demo set's pictures, drawn by code: the splash screens, the front-end
 // backdrop with its strip and animations, team pictures, the loading screen's
-// pictures, portraits and the screen pictures' titles.
+// pictures, portraits, the paused scene's backdrop and the screen pictures'
+// titles.
 #include "devdata/archive_writer.h"
 #include "devdata/canvas.h"
 #include "devdata/demoset.h"
@@ -87,6 +88,47 @@ Canvas demo_panelcanvas(int32_t w, int32_t h, const std::string& word, uint16_t 
 PictureData demo_panel(int32_t w, int32_t h, const std::string& word, uint16_t top, uint16_t bottom, int32_t scale)
 {
     return demo_panelcanvas(w, h, word, top, bottom, scale).palettised();
+}
+
+// The paused scene's backdrop: navy bands round the 640 x 480 frame, each
+// with a gold line along the side that faces the field, the badge over the
+// top band, and the four margins a wider screen shows round the frame (the
+// top one with the game's name where an 800 x 600 screen still shows it).
+// At 16 bits, which both programs show in the same colours, and packed: the
+// bands are long runs of few colours.
+void demo_pausepictures(std::vector<ArchiveMember>& pix01)
+{
+    constexpr uint16_t NAVY = rgb(10, 20, 60), LIGHTNAVY = rgb(30, 50, 110);
+    enum Edge { TOP, BOTTOM, LEFT, RIGHT };
+    auto band = [&](int32_t w, int32_t h, Edge gold) {
+        Canvas canvas(w, h);
+        canvas.gradient(0, 0, w, h, LIGHTNAVY, NAVY);
+        if (gold == TOP) canvas.fill(0, 0, w, 2, GOLD);
+        if (gold == BOTTOM) canvas.fill(0, h - 2, w, 2, GOLD);
+        if (gold == LEFT) canvas.fill(0, 0, 2, h, GOLD);
+        if (gold == RIGHT) canvas.fill(w - 2, 0, 2, h, GOLD);
+        return canvas;
+    };
+    auto store = [&](int32_t entry, const Canvas& canvas) {
+        pix01[uint32_t(entry)] = packed_member(picture_entry(canvas.picture()));
+    };
+    const int32_t bandh = FE_PAUSEBANDHEIGHT, side = FE_PAUSESIDEWIDTH, sideh = 480 - 2 * FE_PAUSEBANDHEIGHT;
+    store(FE_PIC_PAUSETOP, band(640, bandh, BOTTOM));
+    store(FE_PIC_PAUSEBOTTOM, band(640, bandh, TOP));
+    store(FE_PIC_PAUSELEFT, band(side, sideh, RIGHT));
+    store(FE_PIC_PAUSERIGHT, band(side, sideh, LEFT));
+    Canvas badge(FE_PAUSEBADGEWIDTH, bandh);
+    badge.gradient(0, 0, FE_PAUSEBADGEWIDTH, bandh, rgb(170, 30, 30), rgb(90, 0, 0));
+    badge.frame(0, 0, FE_PAUSEBADGEWIDTH, bandh, GOLD);
+    badge.centred(FE_PAUSEBADGEWIDTH / 2, (bandh - 14) / 2, "PAUSED", 2, GOLD, BLACK);
+    store(FE_PIC_PAUSEBADGE, badge);
+    const int32_t marginw = FE_PAUSEMARGINWIDTH, marginh = FE_PAUSEMARGINHEIGHT;
+    store(FE_PIC_PAUSEWIDELEFT, band(marginw, 480, RIGHT));
+    store(FE_PIC_PAUSEWIDERIGHT, band(marginw, 480, LEFT));
+    Canvas top = band(1024, marginh, BOTTOM);
+    top.centred(512, marginh - 40, "KORVAK FOOTBALL", 4, GOLD, BLACK);
+    store(FE_PIC_PAUSEWIDETOP, top);
+    store(FE_PIC_PAUSEWIDEBOTTOM, band(1024, marginh, TOP));
 }
 
 // A gamepad seen from above: its outline, the direction pad on the left and
@@ -194,6 +236,7 @@ std::vector<uint8_t> demo_pix01()
         stored_member(picture_entry(demo_panel(240, 40, "PLAYER STATS", band, banddark, 2)));
     members[FE_PIC_STATSTITLE + 2] = members[FE_PIC_STATSTITLE];
     demo_treepictures(members);
+    demo_pausepictures(members);
     demo_overlaypictures(members);
     return make_archive(members).bytes;
 }
@@ -269,13 +312,15 @@ std::vector<uint8_t> demo_stpix()
         inner.push_back(
             stored_member(picture_entry(demo_panel(320, 40, titles[k], rgb(20, 40, 120), rgb(0, 10, 40), 3))));
     // Ours, behind the screen pictures: the replay viewer's HUD for a pad
-    // (40-43) and for a keyboard (44-47), and the highlight's corner (48).
-    static const char* const replay[DEMO_REPLAYPICTURES] = {"REW",    "PLAY", "FF",     "SLOW",  "1 REW",
-                                                            "2 PLAY", "3 FF", "4 SLOW", "REPLAY"};
+    // (40-43) and for a keyboard (44-47), the highlight's corner (48) and the
+    // viewer's camera-mode and target-mode icons (49, 50).
+    static const char* const replay[DEMO_REPLAYPICTURES] = {"REW",  "PLAY",   "FF",     "SLOW", "1 REW", "2 PLAY",
+                                                            "3 FF", "4 SLOW", "REPLAY", "CAM",  "AIM"};
     for (uint32_t k = 0; k < DEMO_REPLAYPICTURES; k++) {
-        const bool corner = k + 1 == DEMO_REPLAYPICTURES;
-        inner.push_back(stored_member(picture_entry(
-            demo_panel(corner ? 96 : 64, corner ? 32 : 24, replay[k], rgb(160, 30, 30), rgb(60, 0, 0), 1))));
+        const bool corner = k == DEMO_REPLAYCORNER, icon = k > DEMO_REPLAYCORNER;
+        const uint16_t top = icon ? rgb(30, 120, 40) : rgb(160, 30, 30), bottom = icon ? rgb(0, 50, 10) : rgb(60, 0, 0);
+        inner.push_back(
+            stored_member(picture_entry(demo_panel(corner ? 96 : 64, corner ? 32 : 24, replay[k], top, bottom, 1))));
     }
     return stpix_archive(inner);
 }

@@ -134,9 +134,11 @@ constexpr uint32_t DEMO_PORTRAITS = 48;
 std::vector<uint8_t> demo_portraits();
 // The screen pictures: one sub-archive of 40 title pictures.
 std::vector<uint8_t> demo_stpix();
-// Behind "stpix.dat"'s 40 screen pictures: the replay's nine pictures (the
-// overlay table's 49-57), and the viewer's HUD panels in the in-game set.
-constexpr uint32_t DEMO_REPLAYPICTURES = 9;
+// Behind "stpix.dat"'s 40 screen pictures: the replay's eleven pictures (the
+// overlay table's 49-59: the HUD's, the corner, the viewer's two mode icons),
+// and the viewer's HUD panels in the in-game set.
+constexpr uint32_t DEMO_REPLAYPICTURES = 11;
+constexpr uint32_t DEMO_REPLAYCORNER = 8;
 constexpr uint32_t DEMO_REPLAYPADPRIM = 528;
 constexpr uint32_t DEMO_REPLAYKEYSPRIM = 536;
 void demo_replayprims(std::map<uint32_t, PrimDesc>& prims);

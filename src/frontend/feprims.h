@@ -82,7 +82,7 @@ constexpr uint32_t FE_CONFIGGLYPHS = 8;
 // the place's score from string slot place + 1.
 constexpr uint16_t FE_PRIM_PLAYOFFTREE = 1264;
 constexpr uint32_t FE_TREEPICTURES = 5;
-constexpr int32_t FE_treepictures[FE_TREEPICTURES] = {150, 151, 152, 153, 154};
+constexpr int32_t FE_treepictures[FE_TREEPICTURES] = {112, 113, 114, 115, 116};
 constexpr int16_t FE_treecolumnx[FE_TREEPICTURES] = {0, 442, 821, 1013, 1392};
 constexpr int16_t FE_TREEWIDTH = 1700; // the last picture's right edge
 constexpr int16_t FE_TREEWINDOW = 508; // the width of the window onto it
@@ -232,7 +232,7 @@ constexpr uint16_t FE_PRIM_STATSPICTURES = 4152;
 // left end, its words, its right end), held in the screen's object slots
 // FE_STATSTITLESLOT + k and drawn by the same prim along the top.
 constexpr uint32_t FE_STATSTITLES = 3;
-constexpr int32_t FE_PIC_STATSTITLE = 155;
+constexpr int32_t FE_PIC_STATSTITLE = 117;
 constexpr uint32_t FE_STATSTITLESLOT = 40;
 constexpr int16_t FE_statstitlex[FE_STATSTITLES] = {40, 56, 296};
 constexpr int16_t FE_STATSTITLEY = 20;
@@ -262,6 +262,23 @@ constexpr uint8_t FE_CAMERAROWS = 9;
 constexpr uint16_t FE_PRIM_PAUSEFRAME = 2032;
 constexpr uint16_t FE_PRIM_PAUSEEDGE = 3136;
 constexpr uint16_t FE_PRIM_PAUSEWIDE = 3144;
+// The paused scene's backdrop in "pix01.dat": the frame's four bands and the
+// badge over the top band's right end, then the four margins of a wider screen (left, right,
+// top, bottom).  Chosen: their sizes, which the scene's placement follows.
+constexpr int32_t FE_PIC_PAUSETOP = 150;
+constexpr int32_t FE_PIC_PAUSELEFT = 151;
+constexpr int32_t FE_PIC_PAUSERIGHT = 152;
+constexpr int32_t FE_PIC_PAUSEWIDELEFT = 153;
+constexpr int32_t FE_PIC_PAUSEWIDERIGHT = 154;
+constexpr int32_t FE_PIC_PAUSEWIDETOP = 155;
+constexpr int32_t FE_PIC_PAUSEWIDEBOTTOM = 156;
+constexpr int32_t FE_PIC_PAUSEBOTTOM = 157;
+constexpr int32_t FE_PIC_PAUSEBADGE = 158;
+constexpr int16_t FE_PAUSEBANDHEIGHT = 20; // the top and bottom bands, 640 wide
+constexpr int16_t FE_PAUSESIDEWIDTH = 12;  // the side bands, between the others
+constexpr int16_t FE_PAUSEBADGEWIDTH = 160;
+constexpr int16_t FE_PAUSEMARGINWIDTH = (1024 - 640) / 2; // the side margins, 480 high
+constexpr int16_t FE_PAUSEMARGINHEIGHT = (768 - 480) / 2; // the top and bottom ones, 1024 wide
 constexpr uint16_t FE_PRIM_QUIT = 2320;
 // Chosen: the tournament's screens.  TOURNAMENTmenu's three rows of two
 // columns; the entries' list of TOURNEYnames and TOURNEYteams (three columns

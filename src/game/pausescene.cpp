@@ -9,6 +9,7 @@
 #include "game/pause.h"
 #include "game/pauseint.h"
 #include "game/pstat.h"
+#include "game/records/team.h"
 #include "game/state.h"
 #include "graphics/display.h"
 #include "graphics/object.h"
@@ -25,11 +26,33 @@ namespace {
 constexpr int32_t MENUPRIMS = 59;
 constexpr int32_t GAMEPRIMS = 60;
 constexpr uint32_t PIXDIRECTORY = 2124;
-constexpr int32_t PICTURES[] = {150, 151, 152, 157, 158};
-constexpr int32_t WIDEPICTURES[] = {153, 154, 155, 156};
-constexpr int32_t LASTPICTURE = 158;
-constexpr int16_t PICTUREDEPTH = 11, LASTDEPTH = 3;
-constexpr uint32_t SCENEOBJECTS = 12;
+constexpr int16_t PICTUREDEPTH = 11, BADGEDEPTH = 3;
+constexpr int16_t BANNERDEPTH = 10, FIELDBANNERDEPTH = 2;
+constexpr uint32_t SCENEOBJECTS = 14;
+constexpr int32_t BANNERPICTURES = 2; // each team's name and helmet
+
+// The backdrop's pieces and where each stands from the 640 x 480 frame's
+// corner (the frame is centred on a larger screen).  The frame itself, then,
+// on screens wider than 640, the four margins around it, sized for 1024 x
+// 768 and hanging outward so that the part an 800 x 600 screen shows meets
+// the frame.  The badge over the frame's top is the nearest of them.
+struct Piece {
+    int32_t entry;
+    int16_t x, y;
+};
+constexpr Piece FRAMEPIECES[] = {
+    {FE_PIC_PAUSETOP, 0, 0},
+    {FE_PIC_PAUSELEFT, 0, FE_PAUSEBANDHEIGHT},
+    {FE_PIC_PAUSERIGHT, 640 - FE_PAUSESIDEWIDTH, FE_PAUSEBANDHEIGHT},
+    {FE_PIC_PAUSEBOTTOM, 0, 480 - FE_PAUSEBANDHEIGHT},
+    {FE_PIC_PAUSEBADGE, 640 - FE_PAUSESIDEWIDTH - FE_PAUSEBADGEWIDTH, 0},
+};
+constexpr Piece WIDEPIECES[] = {
+    {FE_PIC_PAUSEWIDELEFT, -FE_PAUSEMARGINWIDTH, 0},
+    {FE_PIC_PAUSEWIDERIGHT, 640, 0},
+    {FE_PIC_PAUSEWIDETOP, -FE_PAUSEMARGINWIDTH, -FE_PAUSEMARGINHEIGHT},
+    {FE_PIC_PAUSEWIDEBOTTOM, -FE_PAUSEMARGINWIDTH, 480},
+};
 
 struct PausedScene {
     DisplayObject* objects[SCENEOBJECTS];
@@ -53,15 +76,27 @@ void prim(uint16_t number, int16_t x, int16_t y)
     keep(object);
 }
 
-void picture(int32_t entry, int16_t x, int16_t y)
+void picture(const Piece& piece, int16_t x, int16_t y)
 {
-    if (PAUSE_current.menuarchive == ARC_NONE || ARC_entrysize(PIC_getarchive(), entry) == 0) return;
+    if (PAUSE_current.menuarchive == ARC_NONE || ARC_entrysize(PIC_getarchive(), piece.entry) == 0) return;
     PictureCreate create;
-    create.picture = entry;
-    create.depth = entry == LASTPICTURE ? LASTDEPTH : PICTUREDEPTH;
-    create.x = x;
-    create.y = y;
-    keep(OBJ_create(GAME_field.toplayer, PIC_TYPE, &create));
+    create.picture = piece.entry;
+    create.depth = piece.entry == FE_PIC_PAUSEBADGE ? BADGEDEPTH : PICTUREDEPTH;
+    create.x = static_cast<int16_t>(x + piece.x);
+    create.y = static_cast<int16_t>(y + piece.y);
+    DisplayObject* object = OBJ_create(GAME_field.toplayer, PIC_TYPE, &create);
+    // A picture is made hidden.
+    if (object != nullptr) PIC_show(object);
+    keep(object);
+}
+
+// The teams' banner pictures the pause box shows stand before the menu's
+// backdrop while it is up, and go back behind the field's panels after.
+void bannerdepths(int16_t depth)
+{
+    for (InGameTeam& team : GAME_teams)
+        for (int32_t n = 0; n < BANNERPICTURES; ++n)
+            if (team.pictures[n] != nullptr) PIC_setdepth(team.pictures[n], depth);
 }
 
 } // namespace
@@ -70,8 +105,15 @@ void PAUSE_buildscene()
 {
     PauseRun& run = PAUSE_current;
     VIEW_cleartransient();
-    scene.pointermode = MOUSE_contextmode();
-    if (scene.pointermode >= 0) MOUSE_pushcontext(1, scene.pointermode);
+    // The menus' pointer, a quarter of the way across and half way down.
+    scene.pointermode = MOUSE_contextmode() >= 0 ? MOUSE_MODESCREEN : -1;
+    if (scene.pointermode >= 0) {
+        MOUSE_pushcontext(1, scene.pointermode);
+        if (PointerContext* pointer = MOUSE_context()) {
+            pointer->x = static_cast<int16_t>(DISP_width() / 4);
+            pointer->y = static_cast<int16_t>(DISP_height() / 2);
+        }
+    }
     // The field's objects point into the game's prim set, so its bytes stay
     // where they are while the menu's set is loaded: the entry is detached
     // from the archive (its release then frees nothing) and put back after.
@@ -90,14 +132,15 @@ void PAUSE_buildscene()
     CTRL_setmode(CTRL_MODEMENU);
     const int32_t width = DISP_width(), height = DISP_height();
     const auto x = static_cast<int16_t>((width - 640) / 2), y = static_cast<int16_t>((height - 480) / 2);
-    for (int32_t entry : PICTURES)
-        picture(entry, x, y);
+    for (const Piece& piece : FRAMEPIECES)
+        picture(piece, x, y);
     prim(FE_PRIM_PAUSEEDGE, x, y);
     if (width > 640) {
         prim(FE_PRIM_PAUSEWIDE, x, y);
-        for (int32_t entry : WIDEPICTURES)
-            picture(entry, x, y);
+        for (const Piece& piece : WIDEPIECES)
+            picture(piece, x, y);
     }
+    bannerdepths(BANNERDEPTH);
     run.practicedefence = GAME_state.practicedefenceoff;
     run.practicemode = GAME_state.practicekind;
     run.practicebook = PAUSE_offencebook();
@@ -106,6 +149,7 @@ void PAUSE_buildscene()
 
 void PAUSE_freescene()
 {
+    bannerdepths(FIELDBANNERDEPTH);
     for (uint32_t i = scene.count; i-- > 0;)
         OBJ_destroy(GAME_field.toplayer, scene.objects[i]);
     scene.count = 0;
@@ -143,12 +187,15 @@ void PAUSE_closeinfobox()
 
 void PAUSE_showframe(int32_t on)
 {
-    DisplayObject* frame = scene.count > 0 ? scene.objects[0] : nullptr;
+    // The whole backdrop goes while the field is shown through the camera.
+    for (uint32_t i = 0; i < scene.count; ++i)
+        if (on == 0)
+            OBJ_hide(scene.objects[i]);
+        else
+            OBJ_show(scene.objects[i]);
     if (on == 0) {
-        if (frame != nullptr) OBJ_hide(frame);
         SCENE_stopfocuscam();
         return;
     }
-    if (frame != nullptr) OBJ_show(frame);
     if (GAME_field.fieldside != nullptr) SCENE_startfocuscam(GAME_field.fieldside, PAUSE_current.sceneform);
 }

@@ -7,12 +7,15 @@
 #include "game/playbyplay.h"
 #include "game/pstat.h"
 #include "game/replay.h"
+#include "game/rules.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "league/record.h"
 #include "league/stats.h"
 #include "platform/rand.h"
 #include "plays/profile.h"
+#include "scene/frame.h"
+#include "sound/crowd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +25,9 @@ InfoFeature MSG_feature = {};
 uint8_t PSTAT_highlighton = 1;
 
 namespace {
+
+// The commentary's cue for a highlight about to be shown.
+constexpr int32_t HIGHLIGHTCUE = 13;
 
 struct Milestone {
     uint8_t stat, test;
@@ -248,18 +254,26 @@ void PSTAT_gamerecords()
 
 void GAME_highlightreplay(FieldEvent* event)
 {
-    if (practice() || GAME_state.period == 7) return;
+    if (practice()) return;
+    if (REPLAY_watched() == 0) GAME_stubevent(HIGHLIGHTCUE);
     if (MSG_feature.kind != INFO_DOWNDISTANCE) {
         MSG_feature.timer = 0;
         MSG_frame();
     }
-    // A play just watched in the replay viewer is not shown again.
-    if (REPLAY_watched() == 1) return;
+    // A play just watched in the replay viewer is not shown again, nor one
+    // after the game is over.
+    if (REPLAY_watched() == 1 || GAME_state.period == 7) return;
     const bool scoreboard = MSG_holderslot(MSGHOLD_SCOREBOARD) >= 0;
     MSG_hidepbp();
     MSG_hidelayer();
     MSG_hidescoreboard();
+    CROWD_stoploops();
     REPLAY_highlight(event->args[0], event->args[1], event->args[2]);
+    MSG_hidebanner();
+    CROWD_init();
+    // The field as it stands again, before the panels come back over it.
+    for (int32_t frame = 0; frame < 2; ++frame)
+        VIEW_renderframe();
     if (scoreboard) MSG_showscoreboard();
     MSG_showlayer();
 }

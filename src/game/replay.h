@@ -88,6 +88,9 @@ void REPLAY_applyframe();
 // The viewer's per-frame input step: the button masks held, newly pressed and
 // released.
 void REPLAY_viewercontrols(uint32_t held, uint32_t pressed, uint32_t released);
+// Puts the recorded players into the on-field lineups, so that names,
+// numbers and uniforms match.
+void REPLAY_setlineups();
 // Places the line-of-scrimmage, first-down and chain markers from the header.
 void REPLAY_placemarkers();
 // The per-frame update of the replay camera (camera mode 11).

@@ -7,6 +7,7 @@
 #include "frontend/detail.h"
 #include "frontend/filekinds.h"
 #include "game/fieldmode.h"
+#include "game/pause.h"
 #include "game/pregame.h"
 #include "game/resume.h"
 #include "game/savedgame.h"
@@ -15,10 +16,13 @@
 #include "input/ctrl.h"
 #include "input/keymap.h"
 #include "platform/app.h"
+#include "platform/build.h"
 #include "platform/heap.h"
 #include "platform/report.h"
 #include "platform/save.h"
 #include "platform/task.h"
+#include "scene/frame.h"
+#include "scene/sceneobj.h"
 #include "sound/crowd.h"
 #include "sound/speech.h"
 
@@ -93,6 +97,9 @@ intptr_t REPLAY_filemode(int32_t)
     // which brings the front end back to the detail settings.
     const bool machine = GAME_setup.kind == FE_GAMEKINDMACHINETEST;
     REPLAY_g.machinetest = machine ? 1 : 0;
+    // No pause chose the viewer's controller: the first keyboard takes it,
+    // not the pauser of a game played before.
+    PAUSE_state.controller = PAUSE_ANYCONTROLLER;
     if (REPLAY_load() == 0) {
         // The refusal was reported; the front end comes back.
         CTRL_setmode(CTRL_MODEMENU);
@@ -151,6 +158,9 @@ int32_t REPLAY_load()
     GAME_setup.kind = GAMEKIND_REPLAYSHOWN;
     GAME_restoregame(loaded.data);
     REPLAY_reloadscene();
+    // The running game's sideline stands beside another game's field; the
+    // software build has none.
+    if (BUILD_variant.sidelinefigures) SCENE_hidesidelines();
     std::memcpy(REPLAY_g.buffer, loaded.data + SAVEDGAME_BYTES, REPLAY_BUFFERBYTES);
     REPLAY_g.available = 1;
     REPLAY_view();
@@ -162,6 +172,9 @@ int32_t REPLAY_load()
     REPLAY_g.watched = static_cast<uint16_t>(watched);
     REPLAY_reloadscene();
     REPLAY_restorescene();
+    if (BUILD_variant.sidelinefigures) SCENE_showsidelines();
+    VIEW_cleartransient();
+    MEM_flushdeferred();
     REPLAY_g.savescene = 1;
     return 1;
 }

@@ -1,6 +1,7 @@
 // The highlight between plays: the recorded play shown once, held on its
 // first and last frames, with an orbit or end camera chosen by the statistic
-// that made it notable; any controller may skip it.
+// that made it notable; a controller may skip it (only the highlighted
+// side's when both sides are human).
 #include "game/replay.h"
 #include "game/replayint.h"
 
@@ -11,17 +12,22 @@
 #include "graphics/display.h"
 #include "host/clock.h"
 #include "input/ctrl.h"
+#include "input/pointer.h"
 #include "onfield/actor.h"
 #include "onfield/camera.h"
+#include "onfield/markers.h"
 #include "onfield/records/actor.h"
 #include "onfield/records/camera.h"
 #include "onfield/records/play.h"
+#include "onfield/usercontrol.h"
 #include "platform/app.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "platform/report.h"
 #include "scene/frame.h"
+#include "scene/sceneobj.h"
 #include "scene/view.h"
+#include "sound/speech.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -158,7 +164,48 @@ void followtarget(const Highlight& h)
     RPV_aimcamera();
 }
 
+// The buttons newly pressed on each controller slot.
+struct Presses {
+    uint32_t before[CTRL_SLOTS] = {};
+    uint32_t pressed[CTRL_SLOTS] = {};
+    void poll()
+    {
+        for (uint32_t s = 0; s < CTRL_SLOTS; ++s) {
+            const uint32_t held = s < CTRL_slotcount ? CTRL_slots[s].state : 0;
+            pressed[s] = held & ~before[s];
+            before[s] = held;
+        }
+    }
+};
+
 } // namespace
+
+int32_t RPH_highlightedside(int32_t team, int32_t reason)
+{
+    return reason == 8 ? 1 - team : team;
+}
+
+bool RPH_skips(const uint32_t pressed[CTRL_SLOTS], int32_t highlighted, bool bothhuman)
+{
+    if (bothhuman) {
+        const uint8_t* list = GAME_state.activecontrollers;
+        for (uint32_t i = 0; i < CTRL_SLOTS && list[i] != USER_NONE; ++i)
+            if (list[i] < CTRL_SLOTS && GAME_state.controllerside[list[i]] == highlighted &&
+                (pressed[list[i]] & CTRL_PAUSE) != 0)
+                return true;
+        return false;
+    }
+    uint32_t any = 0;
+    for (uint32_t s = 0; s < CTRL_SLOTS; ++s)
+        any |= pressed[s];
+    if (GAME_state.kind == GAMEKIND_DEMO && any != 0) {
+        GAME_state.period = 7;
+        return true;
+    }
+    if ((any & SKIPBUTTONS) == 0) return false;
+    SPCH_stop();
+    return true;
+}
 
 void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot)
 {
@@ -166,6 +213,9 @@ void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot)
     if (g.buffer == nullptr || g.available == 0 || GAME_mainview == nullptr) return;
     APP_report("REPLAY highlight %d %d %d\n", team, reason, slot);
     g.active = 1;
+    g.pointer = MOUSE_contextmode() >= 0;
+    if (g.pointer) MOUSE_pushcontext(1, MOUSE_MODENONE);
+    SCENE_stopfocuscam();
     INJ_stopcamera();
     g.highlight = 1;
     REPLAY_savescene();
@@ -175,22 +225,22 @@ void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot)
     g.mode = 2;
     REPLAY_applyframe();
     Highlight h = RPH_choosecamera(team, reason, slot);
+    RPV_showmarkings();
     REPLAY_placemarkers();
+    REPLAY_setlineups();
+    RPV_createlabel();
+    const int32_t highlighted = RPH_highlightedside(team, reason);
+    const bool bothhuman = GAME_sidehashuman(0) != 0 && GAME_sidehashuman(1) != 0;
+    Presses presses;
+    presses.poll();
     // Held on the first frame, played at normal speed, held on the last.
     int32_t phase = 0, hold = HOLDTICKS;
-    uint32_t before = 0;
     while (AppState != APP_QUIT && phase < 3) {
         CTRL_pollpressed();
-        uint32_t held = 0;
-        for (uint32_t s = 0; s < CTRL_slotcount && s < CTRL_SLOTS; ++s)
-            held |= CTRL_slots[s].state;
-        const uint32_t pressed = held & ~before;
-        before = held;
+        presses.poll();
         GAME_idleupdate(0);
-        if ((pressed & SKIPBUTTONS) != 0) {
-            if (GAME_state.kind == GAMEKIND_DEMO) GAME_state.period = 7;
-            break;
-        }
+        RPV_fieldstep();
+        if (RPH_skips(presses.pressed, highlighted, bothhuman)) break;
         const int32_t ticks = VIEW_frameticks;
         if (phase == 1) {
             const int32_t at = g.position;
@@ -209,10 +259,15 @@ void REPLAY_highlight(int32_t team, int32_t reason, int32_t slot)
         followtarget(h);
         VIEW_renderframe();
     }
+    RPV_destroylabel();
     RPH_removecorner();
     CAM_main = camera;
     REPLAY_restorescene();
+    USER_clearlabels();
+    USER_updatemarkers();
     g.mode = 0;
+    if (g.pointer) MOUSE_popcontext(MOUSE_MODENONE);
+    g.pointer = false;
     // The next frame starts on a new game tick (bounded, as the clock may stand).
     const uint32_t tick = DISP_gameticks;
     for (int32_t i = 0; i < 50 && DISP_gameticks == tick; ++i)

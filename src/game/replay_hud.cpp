@@ -1,8 +1,8 @@
 // The replay's pictures: the viewer's HUD (four pictures and a panel at the
-// top, by the replay controller's kind) with its own key map for a keyboard,
-// and the highlight's corner picture. They are table pictures 49-57 of the
-// overlay set, read from the screen-picture archive's entries behind its 40
-// screen pictures.
+// top, by the replay controller's kind) with its own key map for a keyboard
+// and the icon of its camera or target mode, and the highlight's corner
+// picture. They are table pictures 49-59 of the overlay set, read from the
+// screen-picture archive's entries behind its 40 screen pictures.
 #include "game/replay.h"
 #include "game/replayint.h"
 
@@ -22,6 +22,9 @@ namespace {
 constexpr int32_t FIRSTPICTURE = 49; // of the overlay picture table
 constexpr int32_t FIRSTENTRY = 40;   // of the screen-picture archive: ours
 constexpr int32_t CORNERPICTURE = 57;
+constexpr int32_t CAMERAICON = 58, TARGETICON = 59; // the camera mode's and the target mode's
+constexpr int32_t TABLEPICTURES = TARGETICON - FIRSTPICTURE + 1;
+constexpr int16_t ICONINSET = 8;
 constexpr uint16_t PADPANEL = 528, KEYBOARDPANEL = 536;
 constexpr int16_t HUDDEPTH = 2;
 constexpr int16_t CORNERINSET = 32;
@@ -39,15 +42,16 @@ constexpr KeyMapEntry VIEWERKEYS[CTRL_KEYMAPENTRIES] = {
 };
 
 struct Hud {
-    DisplayObject* pictures[9];
+    DisplayObject* pictures[TABLEPICTURES];
     DisplayObject* panel;
     DisplayObject* corner;
-    DisplayLayer* layer; // where the panel and the corner picture hang
-    int32_t swapped;     // the slot whose key map was swapped, -1 none
-    int32_t mode;        // and its key-map mode
+    DisplayObject* icons[2]; // camera mode, target mode
+    DisplayLayer* layer;     // where the panel and the corner picture hang
+    int32_t swapped;         // the slot whose key map was swapped, -1 none
+    int32_t mode;            // and its key-map mode
     KeyMap kept;
 };
-Hud hud = {{}, nullptr, nullptr, nullptr, -1, 0, {}};
+Hud hud = {{}, nullptr, nullptr, {}, nullptr, -1, 0, {}};
 
 DisplayLayer* hudlayer()
 {
@@ -68,7 +72,7 @@ void loadpictures()
     if (archive == ARC_NONE || MSG_picturetable.pictures == nullptr) return;
     const ArchiveHandle previous = PIC_getarchive();
     PIC_setarchive(archive);
-    for (int32_t k = 0; k < 9; ++k) {
+    for (int32_t k = 0; k < TABLEPICTURES; ++k) {
         if (hud.pictures[k] == nullptr) {
             PictureCreate create;
             create.picture = FIRSTENTRY + k;
@@ -84,13 +88,30 @@ void loadpictures()
 void freepictures()
 {
     if (hud.panel != nullptr || hud.corner != nullptr) return;
-    for (int32_t k = 0; k < 9; ++k) {
+    for (int32_t k = 0; k < TABLEPICTURES; ++k) {
         if (hud.pictures[k] == nullptr) continue;
         if (MSG_picturetable.pictures != nullptr && MSG_picturetable.pictures[FIRSTPICTURE + k] == hud.pictures[k])
             MSG_picturetable.pictures[FIRSTPICTURE + k] = nullptr;
         OBJ_destroyunlinked(hud.pictures[k]);
         hud.pictures[k] = nullptr;
     }
+}
+
+// A copy of a table picture on the HUD's layer at (x, y), shown; null when
+// the table has none.
+DisplayObject* copypicture(int32_t table, int16_t x, int16_t y)
+{
+    DisplayObject* source = hud.pictures[table - FIRSTPICTURE];
+    if (source == nullptr || hud.layer == nullptr) return nullptr;
+    PictureCreate copy;
+    copy.flags = PIC_COPY;
+    copy.source = source;
+    DisplayObject* picture = OBJ_create(hud.layer, PIC_TYPE, &copy);
+    if (picture == nullptr) return nullptr;
+    PIC_setposition(picture, x, y);
+    // A new picture object is drawn only once shown.
+    PIC_show(picture);
+    return picture;
 }
 
 } // namespace
@@ -121,6 +142,9 @@ void RPV_createhud()
     hud.panel = OBJ_create(hud.layer, PRM_TYPE, &create);
     prmSetGlobalPictures(previous);
     if (hud.panel != nullptr) prmSetScreenOffset(hud.panel, static_cast<int16_t>((DISP_width() - 640) / 2), 0);
+    for (int32_t k = 0; k < 2; ++k)
+        if (hud.icons[k] == nullptr) hud.icons[k] = copypicture(k == 0 ? CAMERAICON : TARGETICON, ICONINSET, ICONINSET);
+    RPV_showicon(false);
     if (!keyboard) return;
     // The keyboard reads the viewer's keys while the HUD stands.
     hud.swapped = slot;
@@ -142,10 +166,30 @@ void RPV_showhud(bool shown)
         OBJ_hide(hud.panel);
 }
 
+void RPV_showicon(bool targetmode)
+{
+    for (int32_t k = 0; k < 2; ++k)
+        if (hud.icons[k] != nullptr) {
+            if ((k == 1) == targetmode)
+                OBJ_show(hud.icons[k]);
+            else
+                OBJ_hide(hud.icons[k]);
+        }
+}
+
+DisplayObject* RPV_icon(bool targetmode)
+{
+    return hud.icons[targetmode ? 1 : 0];
+}
+
 void RPV_destroyhud()
 {
     if (hud.swapped >= 0) CTRL_setkeymap(static_cast<uint32_t>(hud.swapped), &hud.kept, hud.mode);
     hud.swapped = -1;
+    for (DisplayObject*& icon : hud.icons) {
+        if (icon != nullptr) OBJ_destroy(hud.layer, icon);
+        icon = nullptr;
+    }
     if (hud.panel != nullptr) OBJ_destroy(hud.layer, hud.panel);
     hud.panel = nullptr;
     freepictures();
@@ -164,16 +208,9 @@ void RPH_showcorner()
     loadpictures();
     DisplayObject* source = hud.pictures[CORNERPICTURE - FIRSTPICTURE];
     if (source == nullptr) return;
-    PictureCreate copy;
-    copy.flags = PIC_COPY;
-    copy.source = source;
-    hud.corner = OBJ_create(hud.layer, PIC_TYPE, &copy);
-    if (hud.corner == nullptr) return;
     const PictureInstance* p = PIC_instance(source);
-    PIC_setposition(hud.corner, static_cast<int16_t>(DISP_width() - CORNERINSET - p->width),
-                    static_cast<int16_t>(DISP_height() - CORNERINSET - p->height));
-    // A new picture object is drawn only once shown.
-    PIC_show(hud.corner);
+    hud.corner = copypicture(CORNERPICTURE, static_cast<int16_t>(DISP_width() - CORNERINSET - p->width),
+                             static_cast<int16_t>(DISP_height() - CORNERINSET - p->height));
 }
 
 void RPH_removecorner()

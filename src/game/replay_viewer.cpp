@@ -1,5 +1,6 @@
-// The replay viewer's modal loop of the pause and halftime menus, the markers
-// and lineups of the recorded play, and the replay camera's mode.
+// The replay viewer's modal loop of the pause and halftime menus (the
+// recorded banks, label, icons and field steps around the playback), the
+// markers and lineups of the recorded play, and the replay camera's mode.
 #include "game/replay.h"
 #include "game/replayint.h"
 
@@ -9,7 +10,12 @@
 #include "game/records/team.h"
 #include "graphics/object.h"
 #include "input/ctrl.h"
+#include "input/mouse.h"
+#include "input/pointer.h"
+#include "onfield/actor.h"
 #include "onfield/camera.h"
+#include "onfield/markers.h"
+#include "onfield/records/actor.h"
 #include "onfield/records/camera.h"
 #include "onfield/records/play.h"
 #include "platform/app.h"
@@ -17,7 +23,10 @@
 #include "platform/report.h"
 #include "platform/task.h"
 #include "scene/frame.h"
+#include "scene/hooks.h"
+#include "scene/stadium.h"
 #include "scene/view.h"
+#include "sound/crowd.h"
 #include "sound/fx.h"
 
 #include <algorithm>
@@ -31,13 +40,44 @@ bool recordingmirrored()
     return BYTES_le16(REPLAY_g.buffer + RPB_MIRRORED) != 0;
 }
 
-// The buttons of every controller in the game, or-ed together.
+// The buttons of the replay controller and of the mouse's controller slot.
 uint32_t heldbuttons()
 {
     uint32_t held = 0;
-    for (uint32_t s = 0; s < CTRL_slotcount && s < CTRL_SLOTS; ++s)
-        held |= CTRL_slots[s].state;
+    const int32_t slots[2] = {RPV_replaycontroller(), MOUSE_getcontrollerslot()};
+    for (int32_t slot : slots)
+        if (slot >= 0 && static_cast<uint32_t>(slot) < CTRL_slotcount && slot < static_cast<int32_t>(CTRL_SLOTS))
+            held |= CTRL_slots[slot].state;
     return held;
+}
+
+// The object the orbit follows: a recorded player or official, or the ball.
+// One beyond 25 yards of the centre line hands the camera to the target
+// cursor, put at that limit across the field (not in a highlight).
+void followtarget()
+{
+    ReplayCamera& c = REPLAY_cam;
+    constexpr int32_t LIMIT = 25 * RPC_YARD;
+    if (c.target != RPC_CURSOR) {
+        const int32_t x = c.target == RPC_BALL ? c.ballx : c.actorx[c.target];
+        if (x > LIMIT || x < -LIMIT) {
+            c.cursorx = x > 0 ? LIMIT : -LIMIT;
+            c.cursory = c.target == RPC_BALL ? c.bally : c.actory[c.target];
+            c.cursorvisible = 1;
+            c.target = RPC_CURSOR;
+        }
+    }
+    DisplayObject* node = ONF_play.ball;
+    if (c.target < REPLAY_PLAYERS) {
+        const ActorRecord* actor = ACT_lookup(c.target / 11, c.target % 11);
+        node = actor != nullptr ? actor->figure : nullptr;
+    } else if (c.target < REPLAY_ACTORS) {
+        const ActorRecord* official = RULE_officials.records[c.target - REPLAY_PLAYERS];
+        node = official != nullptr ? official->figure : nullptr;
+    }
+    // The cursor has no node of its own: the camera keeps its last one and
+    // is aimed at the cursor's place (REPLAY_cameraupdate).
+    if (c.target != RPC_CURSOR && node != nullptr && CAM_main.followed != node) CAM_settarget(&CAM_main, node);
 }
 
 } // namespace
@@ -52,6 +92,7 @@ void RPV_aimcamera()
     CAM_main.orbitstate = c.distance;
     CAM_main.targetorientation[0] = static_cast<uint16_t>(c.pitch & 0xFFF);
     CAM_main.targetorientation[2] = static_cast<uint16_t>((c.yawbase + c.yaw) & 0xFFF);
+    REPLAY_cam.heading = (c.yawbase + c.yaw) & 0xFFF;
 }
 
 namespace {
@@ -60,26 +101,36 @@ void enterviewer()
 {
     ReplayGlobals& g = REPLAY_g;
     g.active = 1;
+    g.pointer = MOUSE_contextmode() >= 0;
+    if (g.pointer) MOUSE_pushcontext(1, MOUSE_MODEREPLAY);
+    CROWD_update();
     if (g.savescene != 0) REPLAY_savescene();
     ONF_play.carrier = nullptr;
+    RPV_createhud();
     g.position = 0;
     g.mode = 1;
     REPLAY_cam = {};
     REPLAY_cam.target = RPC_BALL;
+    // A practice play is looked at from its line of scrimmage.
+    if (GAME_state.kind == GAMEKIND_PRACTICE && ONF_play.ball != nullptr) ONF_play.ball->y = GAME_play.line;
     REPLAY_cam.settle = 20;
     REPLAY_cam.pitch = 1280;
     REPLAY_cam.distance = 8 * RPC_YARD;
+    USER_clearlabels();
     REPLAY_cam.yawbase = recordingmirrored() ? 2048 : 0;
-    REPLAY_placemarkers();
-    // The recorded players' names, numbers and uniforms.
-    for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
-        const uint16_t id = BYTES_le16(REPLAY_g.buffer + RPB_PLAYERS + 2 * i);
-        if (id < TEAM_ROSTER) GAME_teams[i / 11].fieldroster[i % 11] = id;
-    }
+    RPV_showmarkings();
     CAM_cutmode(&CAM_main, 0, 11, REPLAY_cam.yawbase);
+    REPLAY_placemarkers();
+    REPLAY_setlineups();
+    RPV_createlabel();
     if (ONF_play.ball != nullptr) CAM_settarget(&CAM_main, ONF_play.ball);
     CAM_main.flags2 |= CAMF2_SPHERE;
-    RPV_createhud();
+    // The main view looks through the replay camera, whatever camera (a
+    // focus camera of the game's start) it looked through before.
+    g.viewcamera = GAME_mainview->camera;
+    g.viewcameradata = GAME_mainview->cameradata;
+    if (SCENE_hooks.cameraframe != nullptr) VIEW_setcallback(GAME_mainview, SCENE_hooks.cameraframe, &CAM_main);
+    RPV_loadbanks();
     REPLAY_applyframe();
 }
 
@@ -88,15 +139,33 @@ void leaveviewer()
     ReplayGlobals& g = REPLAY_g;
     for (int32_t i = 0; i < 2; ++i)
         VIEW_renderframe();
+    if (SCENE_objects.markings != nullptr) OBJ_show(SCENE_objects.markings);
     CAM_main.flags2 &= static_cast<uint8_t>(~CAMF2_SPHERE);
+    if (g.viewcamera != nullptr) VIEW_setcallback(GAME_mainview, g.viewcamera, g.viewcameradata);
+    g.viewcamera = nullptr;
     RPV_destroyhud();
+    RPV_destroylabel();
+    RPV_restorebanks();
     if (g.savescene != 0) REPLAY_restorescene();
+    USER_clearlabels();
+    USER_updatemarkers();
     g.mode = 0;
     g.watched = 1;
     g.active = 0;
+    if (g.pointer) MOUSE_popcontext(MOUSE_MODEREPLAY);
+    g.pointer = false;
 }
 
 } // namespace
+
+void REPLAY_setlineups()
+{
+    // The recorded players' names, numbers and uniforms.
+    for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
+        const uint16_t id = BYTES_le16(REPLAY_g.buffer + RPB_PLAYERS + 2 * i);
+        if (id < TEAM_ROSTER) GAME_teams[i / 11].fieldroster[i % 11] = id;
+    }
+}
 
 void REPLAY_placemarkers()
 {
@@ -115,6 +184,7 @@ void REPLAY_view()
     // Without a buffer or a field to show it on there is nothing to view.
     if (REPLAY_g.buffer == nullptr || REPLAY_g.decoded[0] == nullptr || GAME_mainview == nullptr) return;
     enterviewer();
+    APP_report("REPLAY view %d\n", RPV_replaycontroller());
     uint32_t before = heldbuttons();
     bool first = true;
     while (AppState != APP_QUIT) {
@@ -127,10 +197,14 @@ void REPLAY_view()
             SND_playfx(SOUND_LEAVE, 127, 0);
             break;
         }
+        RPV_fieldstep();
         REPLAY_viewercontrols(held, pressed, released);
+        RPV_showicon((held & CTRL_BUTTON6) != 0);
         // Button 5 hides the panel while held; the machine test never shows it.
         RPV_showhud((held & CTRL_BUTTON5) == 0 && REPLAY_g.machinetest == 0);
+        followtarget();
         RPV_aimcamera();
+        RPV_updatelabel(REPLAY_cam.target);
         VIEW_renderframe();
         TASK_tick();
         TASK_run();
@@ -142,6 +216,7 @@ void REPLAY_view()
         }
     }
     leaveviewer();
+    APP_report("REPLAY view end\n");
 }
 
 void REPLAY_cameraupdate(CameraRecord* camera)
@@ -149,6 +224,12 @@ void REPLAY_cameraupdate(CameraRecord* camera)
     if ((camera->flags2 & CAMF2_SPHERE) == 0 || camera->followed == nullptr) return;
     camera->targetx = camera->followed->x;
     camera->targety = camera->followed->y;
+    if (REPLAY_g.mode != 0 && REPLAY_g.highlight == 0 && REPLAY_cam.target == RPC_CURSOR) {
+        // The cursor's place, unmirrored, as the view draws it.
+        const int32_t sign = GAME_mainview != nullptr && VIEW_isflipped(GAME_mainview) != 0 ? -1 : 1;
+        camera->targetx = sign * REPLAY_cam.cursorx;
+        camera->targety = sign * REPLAY_cam.cursory;
+    }
     camera->targetz = CAM_YARD * 3 / 2;
     camera->steprate[2] = 3;
     camera->pullrate[2] = 3;

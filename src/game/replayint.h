@@ -2,11 +2,13 @@
 // shared by the recorder, the viewer and the replay file.
 #pragma once
 
+#include "input/ctrl.h"
 #include "platform/bytes.h"
 
 #include <cstdint>
 
 struct DisplayObject;
+struct Viewport;
 
 constexpr int32_t REPLAY_FRAMES = 592;
 constexpr int32_t REPLAY_ACTORS = 26;  // 11 + 11 players, then 4 officials
@@ -146,6 +148,9 @@ struct ReplayGlobals {
     uint32_t mode; // 0 none, 1 paused, 2 playing, 3 fast forward, 4 rewind, 5 slow, 6 machine test
     int32_t active, highlight, machinetest;
     int32_t savescene = 1;
+    bool pointer;                  // a pointer context was pushed for the playback
+    void (*viewcamera)(Viewport*); // the main view's camera before the viewer's
+    void* viewcameradata;
     int32_t position; // 1/256 tick from the window start
     ReplaySeek seek;
 };
@@ -198,6 +203,15 @@ struct Highlight {
 Shot RPH_shot(int32_t reason);
 // Sets the main camera up for the shot; an orbit draws one random number.
 Highlight RPH_choosecamera(int32_t team, int32_t reason, int32_t slot);
+// The side whose controllers may end a highlight: the event's, but the other
+// one for statistic 8 (a sack, the passer's side's event).
+int32_t RPH_highlightedside(int32_t team, int32_t reason);
+// Whether the buttons newly pressed on each controller slot end a highlight
+// of the side highlighted.  With a human on each side only a controller of
+// that side may end it, with its pause button; otherwise any controller's
+// buttons 1-4 or pause do (speech stops), and in the attract demo any button,
+// which ends the demo too (period 7).
+bool RPH_skips(const uint32_t pressed[CTRL_SLOTS], int32_t highlighted, bool bothhuman);
 // One frame of the orbit: its yaw by the target's distance from the centre
 // line, its distance, and the turn when another team carries the ball.
 void RPH_stepcamera(Highlight& h);
@@ -221,3 +235,26 @@ DisplayObject* RPV_hud();
 void RPH_showcorner();
 void RPH_removecorner();
 DisplayObject* RPH_corner();
+
+// The steps the viewer and the highlight share around the recorded frames.
+// The recorded animation banks into the swappable slots (reads awaited), and
+// the slots' own banks back after the playback.
+void RPV_loadbanks();
+void RPV_restorebanks();
+// The label over the followed player (recorded index 0-21) in the label mode
+// of the settings; blank for the ball, an official or a mode without labels.
+void RPV_createlabel();
+void RPV_updatelabel(int32_t target);
+void RPV_destroylabel();
+DisplayObject* RPV_label();
+int32_t RPV_labelled();      // the recorded index shown, -1 none
+const char* RPV_labeltext(); // its text, empty when none
+// The per-frame steps of the field the stopped scene update does not run:
+// the goal posts' fade by the camera, the grass's, the field-side effects.
+void RPV_fieldstep();
+// The field's markings shown.
+void RPV_showmarkings();
+// The icon beside the HUD: the target mode's while button 6 is held, else
+// the camera mode's (overlay table pictures 58 and 59).
+void RPV_showicon(bool targetmode);
+DisplayObject* RPV_icon(bool targetmode);

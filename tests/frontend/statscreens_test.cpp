@@ -238,8 +238,15 @@ TEST_F(WholeStatScreens, PlayerStatsRankTheLeagueAndFollowTheChoices)
     PrmPictureTable* objects = SCREEN_objects();
     ASSERT_NE(objects, nullptr);
     EXPECT_NE(objects->pictures[FE_FOPORTRAITENTRY], nullptr) << "the portrait read and shown";
-    for (uint32_t k = 0; k < FE_STATSTITLES; k++)
-        EXPECT_NE(objects->pictures[FE_STATSTITLESLOT + k + 1], nullptr) << "title picture " << k;
+    // The title band's pieces, read from their own entries: its two ends
+    // and its words between.
+    constexpr uint16_t TITLEWIDTHS[FE_STATSTITLES] = {16, 240, 16};
+    for (uint32_t k = 0; k < FE_STATSTITLES; k++) {
+        DisplayObject* title = objects->pictures[FE_STATSTITLESLOT + k + 1];
+        ASSERT_NE(title, nullptr) << "title picture " << k;
+        EXPECT_EQ(PIC_instance(title)->width, TITLEWIDTHS[k]) << "title picture " << k;
+        EXPECT_EQ(PIC_instance(title)->height, 40) << "title picture " << k;
+    }
     back();
     EXPECT_EQ(PIC_portraits.count, 0u) << "taken down with the screen";
     EXPECT_EQ(objects->pictures[FE_FOPORTRAITENTRY], nullptr);

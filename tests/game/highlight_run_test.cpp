@@ -4,6 +4,7 @@
 // game's own frames do not, and play goes on after it.  The demo game's
 // first plays are not notable enough: the test queues the highlight of the
 // first play as the statistics' commit does for a notable one.
+#include "game/fieldtext.h"
 #include "game/playreport.h"
 #include "game/present.h"
 #include "game/pstat.h"
@@ -20,6 +21,8 @@
 #include "platform/task.h"
 #include "scene/hooks.h"
 #include "scene/view.h"
+#include "sound/crowd.h"
+#include "sound/track.h"
 #include "support/game_entry.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +97,11 @@ void callplays(int32_t keyboard, bool corner)
     sampled.calling = true;
 }
 
+void sampleframe(Viewport* view);
+
 void samplecorner(Viewport* view)
 {
+    sampleframe(view);
     camera(view);
     const int32_t keyboard = HOST_inputfind("keyboard");
     if (sampled.skip > 0 && --sampled.skip == 0) HOST_inputkey(keyboard, HOST_inputkeycode("D"), false);
@@ -143,6 +149,7 @@ void watchedhighlight(FieldEvent* event)
     GAME_highlightreplay(event);
     fieldafter = fieldnow();
 }
+void (*highlighthandler)(FieldEvent*) = watchedhighlight;
 
 // Once the game runs: the sampling camera routine, and the first play's
 // highlight queued once the play is recorded, while the post-play step still
@@ -158,9 +165,99 @@ void watchgame(Task*)
     if (!sampled.queued && GAME_reportedplays() >= 1 && REPLAY_g.available != 0 && REPLAY_g.recording == 0 &&
         GAME_play.postplaytimer != 0) {
         sampled.queued = true;
-        FieldEvent event = {watchedhighlight, {0, 0, 0}, 1};
+        FieldEvent event = {highlighthandler, {0, 0, 0}, 1};
         MSG_queueevent(&event);
     }
+}
+
+// The crowd as the highlight finds it, shows it and leaves it: the track
+// playing, the loop, chant and roar flags, and the crowd's phase; and what
+// the frames drawn between the highlight's end and the panels' return show.
+struct CrowdSeen {
+    uint8_t track = 0, loop = 0, chant = 0, roar = 0;
+    int16_t phase = 0;
+    bool operator==(const CrowdSeen&) const = default;
+};
+CrowdSeen crowdnow()
+{
+    return {TRK_player.state, CROWD_state.loopOn, CROWD_state.chant, CROWD_state.roar, CROWD_state.phase};
+}
+struct Around {
+    bool inside = false;           // the handler runs
+    CrowdSeen before, after;       // the crowd around the handler
+    std::vector<CrowdSeen> during; // in the highlight's frames
+    int32_t framesafter = 0;       // frames drawn after the highlight, inside the handler
+    bool panelsdown = true;        // the scoreboard and the layer stayed down in them
+    int16_t bannerbefore = -1, bannerafter = -1, scoreboardafter = -1;
+};
+Around around;
+
+void sampleframe(Viewport*)
+{
+    if (!around.inside) return;
+    if (REPLAY_g.highlight != 0) {
+        around.during.push_back(crowdnow());
+        return;
+    }
+    ++around.framesafter;
+    around.panelsdown =
+        around.panelsdown && MSG_holderslot(MSGHOLD_SCOREBOARD) < 0 && (MSG_overlay.flags & MSG_LAYERHIDDEN) != 0;
+}
+
+// The highlight of a play whose centre banner still stands, the scoreboard
+// up.
+void observedhighlight(FieldEvent* event)
+{
+    MSG_showbanner(1, 0);
+    MSG_showscoreboard();
+    around.bannerbefore = MSG_holderslot(MSGHOLD_BANNER);
+    around.before = crowdnow();
+    around.inside = true;
+    GAME_highlightreplay(event);
+    around.inside = false;
+    around.after = crowdnow();
+    around.bannerafter = MSG_holderslot(MSGHOLD_BANNER);
+    around.scoreboardafter = MSG_holderslot(MSGHOLD_SCOREBOARD);
+}
+
+TEST_F(GameEntry, AHighlightStopsTheCrowdTakesTheBannerDownAndDrawsTwoFramesBeforeThePanels)
+{
+    seedgames();
+    script("device keyboard keyboard\n");
+    sampled = {};
+    around = {};
+    camera = nullptr;
+    highlighthandler = observedhighlight;
+    std::vector<uint8_t> image = devdata::demo_savedgame();
+    image[0] = 1;
+    {
+        support::OnBallMade sampling(
+            [] {
+                TASK_removebyroutine(watchgame);
+                TASK_add(watchgame, 1, 0);
+            },
+            true);
+        EXPECT_EQ(resume(FRAMES, image, support::gameentrykeyboardhome), 0);
+    }
+    highlighthandler = watchedhighlight;
+    if (camera != nullptr) SCENE_hooks.cameraframe = camera;
+    ASSERT_GE(logged("REPLAY highlight "), 1u);
+    // The crowd: its track playing before, stopped with its loops while the
+    // highlight shows, and started afresh after it.
+    EXPECT_EQ(around.before.track, TRK_PLAYING);
+    ASSERT_FALSE(around.during.empty());
+    for (const CrowdSeen& crowd : around.during) {
+        EXPECT_NE(crowd.track, TRK_PLAYING);
+        EXPECT_EQ(crowd.chant, 0);
+        EXPECT_EQ(crowd.roar, 0);
+    }
+    EXPECT_EQ(around.after, (CrowdSeen{TRK_PLAYING, 0, 0, 0, 0})) << "the crowd as a new one";
+    EXPECT_GE(around.bannerbefore, 0);
+    EXPECT_LT(around.bannerafter, 0) << "the centre banner is taken down";
+    EXPECT_EQ(around.framesafter, 2);
+    EXPECT_TRUE(around.panelsdown) << "the two frames show the field alone";
+    EXPECT_GE(around.scoreboardafter, 0) << "the scoreboard back after them";
+    EXPECT_EQ(MSG_overlay.flags & MSG_LAYERHIDDEN, 0);
 }
 
 TEST_F(GameEntry, HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn)

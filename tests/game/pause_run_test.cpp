@@ -12,9 +12,11 @@
 #include "game/pause.h"
 #include "game/pstat.h"
 #include "game/quit.h"
+#include "game/records/team.h"
 #include "game/start.h"
 #include "game/state.h"
 #include "graphics/display.h"
+#include "graphics/picture.h"
 #include "graphics/prm.h"
 #include "host/framesink.h"
 #include "input/ctrl.h"
@@ -28,6 +30,8 @@
 #include "platform/save.h"
 #include "platform/task.h"
 #include "scene/frame.h"
+#include "scene/hooks.h"
+#include "scene/view.h"
 #include "support/game_entry.h"
 #include "support/menu_columns.h"
 
@@ -45,6 +49,29 @@ using support::GameEntry;
 constexpr uint32_t FRAMES = 400;
 constexpr uint32_t WARNINGFRAMES = 220; // three plays from 2:04
 
+// The depths of the teams' banner pictures (each team's name and helmet) in
+// the frames drawn while the pause box is up, and in the others.
+std::vector<int16_t> bannerdepths[2];
+ViewCallback fieldcamera = nullptr;
+
+void bannerframe(Viewport* view)
+{
+    for (InGameTeam& team : GAME_teams)
+        for (int32_t n = 0; n < 2; ++n)
+            if (team.pictures[n] != nullptr)
+                bannerdepths[PAUSE_state.menuup != 0 ? 1 : 0].push_back(PIC_getdepth(team.pictures[n]));
+    fieldcamera(view);
+}
+
+void watchbanners(Task*)
+{
+    if (GAME_mainview != nullptr && SCENE_hooks.cameraframe != nullptr && SCENE_hooks.cameraframe != bannerframe) {
+        fieldcamera = SCENE_hooks.cameraframe;
+        SCENE_hooks.cameraframe = bannerframe;
+        if (GAME_mainview->camera == fieldcamera) GAME_mainview->camera = bannerframe;
+    }
+}
+
 TEST_F(GameEntry, APauseKeyOpensThePauseBoxAndSpacebarResumes)
 {
     // ESC (the field's pause key) once the game runs, SPACEBAR in the box.
@@ -53,7 +80,20 @@ TEST_F(GameEntry, APauseKeyOpensThePauseBoxAndSpacebarResumes)
            "4000 keyboard down SPACE\n4100 keyboard up SPACE\n");
     std::vector<uint8_t> image = devdata::demo_savedgame();
     image[0] = 1;
-    EXPECT_EQ(resume(FRAMES, image), 0);
+    bannerdepths[0].clear();
+    bannerdepths[1].clear();
+    fieldcamera = nullptr;
+    {
+        support::OnBallMade watching([] { TASK_add(watchbanners, 1, 0); });
+        EXPECT_EQ(resume(FRAMES, image), 0);
+    }
+    if (fieldcamera != nullptr) SCENE_hooks.cameraframe = fieldcamera;
+    // The banners stand before the menu's backdrop while the box is up, and
+    // go back behind the field's panels after it.
+    ASSERT_FALSE(bannerdepths[1].empty()) << "frames drawn under the pause box";
+    EXPECT_EQ(bannerdepths[1], std::vector<int16_t>(bannerdepths[1].size(), 10));
+    ASSERT_FALSE(bannerdepths[0].empty());
+    EXPECT_EQ(bannerdepths[0].back(), 2) << "after the pause";
     EXPECT_EQ(logged("GAME START 8 resume 1"), 1u);
     EXPECT_GE(logged("SCREEN PAUSED - player"), 1u);
     EXPECT_EQ(logged("OUTSIDE ITS SET"), 0u) << "the paused scene draws its prims";

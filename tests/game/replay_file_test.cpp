@@ -5,6 +5,7 @@
 #include "game/replay.h"
 #include "game/replayint.h"
 
+#include "devdata/animbank_writer.h"
 #include "frontend/filekinds.h"
 #include "game/savedgame.h"
 #include "game/setup.h"
@@ -16,8 +17,11 @@
 #include "league/pythonreader.h"
 #include "onfield/actor.h"
 #include "onfield/coll.h"
+#include "onfield/records/actor.h"
+#include "platform/archive.h"
 #include "platform/bytes.h"
 #include "platform/save.h"
+#include "scene/anim.h"
 #include "support/anim_banks.h"
 #include "support/heap_fixture.h"
 #include "support/irsv_writer.h"
@@ -273,6 +277,79 @@ TEST(ReplayFileOnTheField, AFrameWithPairBitsPlacesThePlayersAsRecorded)
             const devdata::ReplayActorPlace& place = desc.frames[FRAME].actors[i];
             EXPECT_EQ(player->figure->x, place.x * 65536) << i;
             EXPECT_EQ(player->figure->y, place.y * 65536) << i;
+        }
+        REPLAY_free();
+        ACT_freeall();
+        COLL_destroypool();
+        OBJ_shutdown();
+    }
+    support::heap_stop(true);
+}
+
+// A recording made with other banks in the swappable slots than the game
+// has there shows its poses from its own: they go into their slots for the
+// playback (the demo's step and ready banks in place of two idle groups),
+// and the game's come back after it.
+TEST(ReplayFileOnTheField, APlayRecordedOnOtherBanksShowsItsPosesFromThem)
+{
+    constexpr uint16_t GAMEBANKS[2] = {53, 20}, RECORDEDBANKS[2] = {0, 4};
+    const auto bankbytes = [](uint16_t bank) {
+        for (const auto& [entry, bytes] : devdata::demo_animbanks())
+            if (entry == bank) return bytes;
+        return std::vector<uint8_t>();
+    };
+    // What slot s holds: its bank and its bytes.
+    const auto holds = [&](uint32_t s, uint16_t bank) {
+        const AnimSlot& slot = ANIM_slots[s];
+        const std::vector<uint8_t> bytes = bankbytes(bank);
+        return slot.bank == bank && slot.state == SLOT_READY && slot.size == bytes.size() &&
+               std::equal(bytes.begin(), bytes.end(), slot.buffer);
+    };
+    support::heap_start(16 << 20, 4096);
+    {
+        support::AnimBanks banks;
+        OBJ_settypetable(&OBJ_gametypetable);
+        DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
+        COLL_createpool(COLL_RECORDS);
+        ACT_createall(22, layer);
+        for (uint32_t s = 0; s < 2; ++s)
+            ANIM_loadinto(s, GAMEBANKS[s]);
+        ARC_waitreads(0);
+        for (uint32_t s = 0; s < 2; ++s) {
+            ANIM_fixbank(s);
+            ANIM_setslotusers(s, 5);
+            ASSERT_TRUE(holds(s, GAMEBANKS[s])) << s;
+            ASSERT_NE(bankbytes(GAMEBANKS[s]), bankbytes(RECORDEDBANKS[s])) << "two banks that differ";
+        }
+        const uint16_t third = ANIM_slots[2].bank;
+        REPLAY_init();
+        ASSERT_NE(REPLAY_buffer(), nullptr);
+        support::ReplayDesc desc = support::replay_withoutpairs();
+        desc.banks[0] = RECORDEDBANKS[0];
+        desc.banks[1] = RECORDEDBANKS[1];
+        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
+        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
+        RPV_loadbanks();
+        for (uint32_t s = 0; s < 2; ++s)
+            EXPECT_TRUE(holds(s, RECORDEDBANKS[s])) << "slot " << s << " holds bank " << ANIM_slots[s].bank;
+        EXPECT_EQ(ANIM_slots[2].bank, third) << "a slot recorded empty keeps its bank";
+        // The players' recorded poses (slot 0's first frame) read the
+        // recorded bank's bytes.
+        REPLAY_g.position = 10 * 256;
+        REPLAY_applyframe();
+        const ActorRecord* player = ACT_lookup(0, 3);
+        ASSERT_NE(player, nullptr);
+        const CharacterAnimState* anim = RPB_anim(player->figure);
+        ASSERT_NE(anim, nullptr);
+        const uint8_t* pose = ANIM_posedata(ANIM_getpose(anim));
+        ASSERT_NE(pose, nullptr);
+        EXPECT_EQ(ANIM_getpose(anim) >> 16, 0u);
+        EXPECT_GE(pose, ANIM_slots[0].buffer);
+        EXPECT_LT(pose, ANIM_slots[0].buffer + ANIM_slots[0].size);
+        RPV_restorebanks();
+        for (uint32_t s = 0; s < 2; ++s) {
+            EXPECT_TRUE(holds(s, GAMEBANKS[s])) << "slot " << s << " back to bank " << GAMEBANKS[s];
+            EXPECT_EQ(ANIM_slots[s].users, 5) << s;
         }
         REPLAY_free();
         ACT_freeall();

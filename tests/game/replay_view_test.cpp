@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -388,6 +389,53 @@ TEST_F(ReplayHighlight, TheOrbitCameraStandsItsDistanceAboveTheField)
     EXPECT_NEAR(std::sqrt(double(dx * dx + dy * dy + dz * dz)), 8.0 * YARD, YARD / 16.0);
     EXPECT_GT(dz, 2 * YARD) << "above the point it looks down at";
     EXPECT_GT(dy, 7 * YARD) << "on the side its yaw gives";
+}
+
+// Who ends a highlight: with a human on each side only the highlighted
+// side's controllers, with pause; otherwise any controller's buttons 1-4 or
+// pause; in the attract demo any button, which ends the demo.
+TEST(HighlightSkip, OnlyTheHighlightedSidesPauseEndsItWhenBothSidesAreHuman)
+{
+    const GameState kept = GAME_state;
+    // Keyboard slot 0 plays for side 0, pad slot 2 for side 1.
+    std::memset(GAME_state.activecontrollers, 0xFF, sizeof GAME_state.activecontrollers);
+    GAME_state.activecontrollers[0] = 0;
+    GAME_state.activecontrollers[1] = 2;
+    GAME_state.controllerside[0] = 0;
+    GAME_state.controllerside[2] = 1;
+    struct Case {
+        const char* what;
+        uint32_t slot, buttons;
+        int32_t highlighted;
+        bool bothhuman;
+        int16_t kind;
+        bool skips;
+        bool gameover;
+    };
+    const Case cases[] = {
+        {"both human: the highlighted side's pause", 2, CTRL_PAUSE, 1, true, 1, true, false},
+        {"both human: the other side's pause", 0, CTRL_PAUSE, 1, true, 1, false, false},
+        {"both human: the highlighted side's button 1", 2, CTRL_BUTTON1, 1, true, 1, false, false},
+        {"both human: a controller not in the game", 5, CTRL_PAUSE, 1, true, 1, false, false},
+        {"one human: the other side's button 3", 0, CTRL_BUTTON3, 1, false, 1, true, false},
+        {"one human: any controller's pause", 5, CTRL_PAUSE, 0, false, 1, true, false},
+        {"one human: button 5 does not", 0, CTRL_BUTTON5, 0, false, 1, false, false},
+        {"the attract demo: any button ends it", 3, CTRL_BUTTON7, 0, false, GAMEKIND_DEMO, true, true},
+    };
+    for (const Case& c : cases) {
+        uint32_t pressed[CTRL_SLOTS] = {};
+        pressed[c.slot] = c.buttons;
+        GAME_state.kind = c.kind;
+        GAME_state.period = 2;
+        EXPECT_EQ(RPH_skips(pressed, c.highlighted, c.bothhuman), c.skips) << c.what;
+        EXPECT_EQ(GAME_state.period == 7, c.gameover) << c.what;
+    }
+    GAME_state = kept;
+    // The highlighted side: the event's, the other one for statistic 8.
+    EXPECT_EQ(RPH_highlightedside(0, 1), 0);
+    EXPECT_EQ(RPH_highlightedside(1, 47), 1);
+    EXPECT_EQ(RPH_highlightedside(0, 8), 1);
+    EXPECT_EQ(RPH_highlightedside(1, 8), 0);
 }
 
 } // namespace

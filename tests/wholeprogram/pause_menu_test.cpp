@@ -403,7 +403,7 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     constexpr uint32_t BEFOREDOWN[2] = {450, 451}, AFTERDOWN[2] = {455, 456}, HELPUP[2] = {457, 458};
     const fs::path dump = set / "frames";
     const MenuRun run =
-        play(homeside({{2000, AT - 1000}, {AT + 31000, 220000}}, keys), 700, RUNSECONDS, SEED,
+        play(homeside({{2000, AT - 1000}, {AT + 31000, 300000}}, keys), 700, RUNSECONDS, SEED,
              " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(DUMPFROM) +
                  " PIGSKIN_DUMP_TO=" + std::to_string(DUMPTO));
     ASSERT_EQ(run.code, 0);
@@ -538,15 +538,15 @@ TEST_F(PauseMenu, TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores)
 
 TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
 {
-    // The computer plays both sides (the keyboard only pauses); with seed 3
-    // side 1 takes a fumble at midfield and scores a touchdown on its second
-    // play, in the second quarter; ESC after it opens the box before the try.
-    // SCORING SUMMARY is the ninth item; ESC goes back to the box and
-    // SPACEBAR resumes.
-    constexpr uint32_t AT = 200000, SCORINGSEED = 3;
+    // The computer plays both sides (the keyboard only pauses); with seed 4
+    // side 0 scores a touchdown with a long pass in the third quarter; ESC
+    // after the highlight of it (an ESC in the highlight would only skip it)
+    // opens the box before the try.  SCORING SUMMARY is the ninth item; ESC
+    // goes back to the box and SPACEBAR resumes.
+    constexpr uint32_t AT = 297000, SCORINGSEED = 4;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(8, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 9000, "ESCAPE") + press(AT + 11000, "SPACE");
-    const MenuRun run = play(support::walk_spacetwice() + keys, 730, RUNSECONDS, SCORINGSEED);
+    const MenuRun run = play(support::walk_spacetwice() + keys, 900, RUNSECONDS, SCORINGSEED);
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(screensafterpause(run),
               (std::vector<std::string>{"PAUSED - player x", "SCORINGsummary", "PAUSED - player !"}));
@@ -560,14 +560,14 @@ TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
             score = run.lines[i].substr(run.lines[i].rfind(' ', dash) + 1);
             score = score.substr(0, score.find(' '));
         }
-    ASSERT_EQ(score, "0-6") << "side 1 scored before the pause";
+    ASSERT_EQ(score, "6-0") << "side 0 scored before the pause";
     ASSERT_EQ(run.count("SCORING "), 1u) << "one row for the one score";
     const std::string& row = run.lines[summary + 1];
-    EXPECT_EQ(row.rfind("SCORING 2ND QTR | ", 0), 0u) << row;
-    EXPECT_NE(row.find(" | 0-6 | "), std::string::npos) << "the score after it: " << row;
-    // The drive that led to it is side 1's own two plays from the fumble, 44
-    // yards to the goal line (not 42 to the try's spot, 2 yards short of it).
-    EXPECT_EQ(row.substr(row.rfind(" | ") + 3), "2 PLAY 44 YD DRIVE") << row;
+    EXPECT_EQ(row.rfind("SCORING 3RD QTR | ", 0), 0u) << row;
+    EXPECT_NE(row.find(" | 6-0 | "), std::string::npos) << "the score after it: " << row;
+    // The drive that led to it is the one pass from side 0's 36: 64 yards to
+    // the goal line (not 62 to the try's spot, 2 yards short of it).
+    EXPECT_EQ(row.substr(row.rfind(" | ") + 3), "1 PLAY 64 YD DRIVE") << row;
     EXPECT_NE(run.find("PLAY ", run.find("SCREEN PAUSED - player !")), std::string::npos) << "play went on";
 }
 

@@ -1,0 +1,240 @@
+// The replay viewer in the whole game on the demo set, showing a replay file
+// loaded in the front end: the demo's play, recorded on other animation banks
+// than the game's.  The keyboard, the replay controller, is driven frame by
+// frame from the main view's camera routine: target mode (5) with down and
+// left walks the target cursor onto a lineman, whose label then reads his
+// name, number or position by the label mode; 2 plays the run; 7 and right
+// pull the camera back from the lineman and swing it round him, past the
+// goal posts; ESC leaves.  Each frame shows the camera mode's icon, or the
+// target mode's while 5 is held.
+#include "frontend/filekinds.h"
+#include "frontend/screen.h"
+#include "game/replay.h"
+#include "game/replayint.h"
+#include "game/setup.h"
+#include "graphics/object.h"
+#include "host/framesink.h"
+#include "host/inputmachine.h"
+#include "host/inputscript.h"
+#include "onfield/markers.h"
+#include "platform/save.h"
+#include "platform/task.h"
+#include "scene/anim.h"
+#include "scene/hooks.h"
+#include "scene/model.h"
+#include "scene/sceneobj.h"
+#include "scene/view.h"
+#include "support/game_entry.h"
+#include "support/irsv_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace viewerrun {
+
+using support::GameEntry;
+
+constexpr uint32_t FRAMES = 1600;
+constexpr uint16_t RECORDEDBANKS[2] = {0, 4}; // the game's fixed slots hold idle groups
+constexpr uint32_t ICONX = 8, ICONY = 8, ICONW = 64, ICONH = 24;
+
+// The demo's recorded play, on the step and ready banks in the first two
+// slots.
+support::ReplayDesc otherbanks()
+{
+    support::ReplayDesc desc = support::demo_replaydesc();
+    desc.banks[0] = RECORDEDBANKS[0];
+    desc.banks[1] = RECORDEDBANKS[1];
+    return desc;
+}
+
+std::vector<uint8_t> replayfile;
+
+void loadreplay()
+{
+    SAVE_writechunk("IRSV", replayfile.data(), FE_saveslots[FE_KIND_REPLAY]);
+    GAME_setup.kind = 9;
+    SCREEN_push(nullptr);
+}
+
+// What the run saw.
+struct Seen {
+    uint32_t frame = 0;                              // viewer frames so far
+    uint32_t captured = 0;                           // the frame the cursor caught a player, 0 none
+    int32_t target = -1;                             // the player caught
+    std::map<int16_t, std::string> labels, expected; // by label mode
+    bool labelshown = true;                          // the label stood over its player whenever it had text
+    bool bankswrong = false;                         // a frame played on other banks than the recorded
+    std::vector<int> fades; // per frame: 1 a post faded as it should, 0 not faded as it should, -1 wrong
+    // The icon's pixels in the frames shown while button 6 was held and while not.
+    std::vector<std::vector<uint32_t>> icons[2];
+    bool iconobjects = true; // the icon objects followed the button
+    bool held6 = false, heldbefore = false;
+    uint32_t lastpresented = 0;
+    bool played = false, swung = false, left = false;
+};
+Seen seen;
+ViewCallback camera = nullptr;
+int keyboard = -1;
+
+void key(const char* name, bool down)
+{
+    HOST_inputkey(keyboard, static_cast<uint32_t>(HOST_inputkeycode(name)), down);
+}
+
+bool visible(DisplayObject* object)
+{
+    return object != nullptr && (object->flags & OBJ_VISIBLE) != 0;
+}
+
+// The posts' fade against where the camera stood when it was set (the
+// frame before: the field's step runs before the frame's camera moves).
+void checkposts(int32_t worldy)
+{
+    for (DisplayObject* post : SCENE_sideline.goalposts) {
+        if (post == nullptr) continue;
+        const int32_t y = MODEL_worldy(post);
+        const bool behind = (y < 0 && worldy < -GOALPOST_FADE) || (y >= 0 && worldy > GOALPOST_FADE);
+        const bool faded = (MODEL_instance(post)->flags & MODEL_TRANSLUCENT) != 0;
+        seen.fades.push_back(faded != behind ? -1 : faded ? 1 : 0);
+    }
+}
+
+void sampleicon()
+{
+    const uint32_t count = HOST_framecount();
+    // The frame presented since the last call was drawn with the icon of the
+    // last call; frames at a change of the button are left out.
+    if (count != seen.lastpresented && seen.held6 == seen.heldbefore) {
+        HostFrame frame;
+        if (HOST_framelast(&frame)) {
+            std::vector<uint32_t> pixels;
+            for (uint32_t y = ICONY; y < ICONY + ICONH; ++y)
+                for (uint32_t x = ICONX; x < ICONX + ICONW; ++x)
+                    pixels.push_back(HOST_framergb(frame, x, y));
+            seen.icons[seen.held6 ? 1 : 0].push_back(pixels);
+        }
+    }
+    seen.lastpresented = count;
+}
+
+void viewerframe(Viewport* view)
+{
+    if (REPLAY_isviewing() == 0) {
+        camera(view);
+        return;
+    }
+    keyboard = HOST_inputfind("keyboard");
+    const uint32_t n = ++seen.frame;
+    checkposts(view->worldy);
+    camera(view);
+    sampleicon();
+    for (int32_t s = 0; s < 2; ++s)
+        seen.bankswrong = seen.bankswrong || ANIM_slots[s].bank != RECORDEDBANKS[s];
+    seen.heldbefore = seen.held6;
+    seen.held6 = (CTRL_slots[RPV_replaycontroller()].state & CTRL_BUTTON6) != 0;
+    seen.iconobjects =
+        seen.iconobjects && visible(RPV_icon(true)) == seen.held6 && visible(RPV_icon(false)) != seen.held6;
+    if (RPV_labelled() >= 0 && RPV_label() != nullptr && !visible(RPV_label())) seen.labelshown = false;
+    // Target mode: the cursor walks down and left from the ball.
+    if (n == 20) {
+        key("5", true);
+        key("DOWN", true);
+        key("LEFT", true);
+    }
+    if (n > 20 && seen.captured == 0 && (RPV_labelled() >= 0 || n == 200)) {
+        seen.captured = n;
+        seen.target = RPV_labelled();
+        key("DOWN", false);
+        key("LEFT", false);
+        key("5", false);
+    }
+    // The three label modes, each shown for a few frames.
+    constexpr int16_t MODES[3] = {USER_LABELNAME, USER_LABELNUMBER, USER_LABELPOSITION};
+    const uint32_t c = seen.captured;
+    for (int32_t m = 0; m < 3 && c != 0; ++m) {
+        if (n == c + 30 + 10 * static_cast<uint32_t>(m)) USER_setlabelmode(MODES[m]);
+        if (n == c + 35 + 10 * static_cast<uint32_t>(m)) {
+            seen.labels[MODES[m]] = RPV_labeltext();
+            char text[32] = {};
+            if (seen.target >= 0) USER_labeltext(seen.target, MODES[m], text, sizeof text);
+            seen.expected[MODES[m]] = text;
+        }
+    }
+    // The play played, then the camera pulled back and swung round.
+    if (c != 0 && n == c + 70) key("2", true);
+    if (c != 0 && n == c + 74) {
+        key("2", false);
+        seen.played = true;
+    }
+    if (c != 0 && n == c + 260) {
+        key("7", true);
+        key("RIGHT", true);
+        seen.swung = true;
+    }
+    if (c != 0 && n == c + 700) {
+        key("7", false);
+        key("RIGHT", false);
+        key("ESCAPE", true);
+        seen.left = true;
+    }
+    if (c != 0 && n == c + 704) key("ESCAPE", false);
+}
+
+void watchviewer(Task*)
+{
+    if (GAME_mainview != nullptr && GAME_mainview->camera != viewerframe && SCENE_hooks.cameraframe != nullptr &&
+        GAME_mainview->camera == SCENE_hooks.cameraframe) {
+        camera = SCENE_hooks.cameraframe;
+        SCENE_hooks.cameraframe = GAME_mainview->camera = viewerframe;
+    }
+}
+
+TEST_F(GameEntry, TheViewerShowsItsRecordingOnItsBanksWithLabelsIconsAndFadingPosts)
+{
+    replayfile = support::write_replayfile(devdata::demo_savedgame(), otherbanks());
+    script("device keyboard keyboard\n");
+    seen = {};
+    camera = nullptr;
+    {
+        support::OnBallMade watching([] { TASK_add(watchviewer, 1, 0); });
+        EXPECT_EQ(launch(FRAMES, loadreplay), 0);
+    }
+    if (camera != nullptr) SCENE_hooks.cameraframe = camera;
+    EXPECT_EQ(logged("GAME START 9 resume 1"), 1u);
+    ASSERT_GT(seen.frame, 0u) << "the viewer drew frames";
+    EXPECT_FALSE(seen.bankswrong) << "every frame played on the recorded banks";
+    // The lineman down and left of the ball: team 0's fifth player.
+    ASSERT_NE(seen.captured, 200u) << "the cursor caught nobody";
+    EXPECT_EQ(seen.target, 4);
+    EXPECT_TRUE(seen.labelshown);
+    ASSERT_EQ(seen.labels.size(), 3u);
+    for (const auto& [mode, text] : seen.labels) {
+        EXPECT_FALSE(text.empty()) << "mode " << mode;
+        EXPECT_EQ(text, seen.expected[mode]) << "mode " << mode;
+    }
+    EXPECT_NE(seen.labels[USER_LABELNAME], seen.labels[USER_LABELNUMBER]);
+    EXPECT_NE(seen.labels[USER_LABELNUMBER], seen.labels[USER_LABELPOSITION]);
+    // The icons: each frame showed the one of its mode, the two differ.
+    EXPECT_TRUE(seen.iconobjects);
+    ASSERT_FALSE(seen.icons[0].empty());
+    ASSERT_FALSE(seen.icons[1].empty());
+    for (int mode = 0; mode < 2; ++mode)
+        for (const std::vector<uint32_t>& icon : seen.icons[mode])
+            EXPECT_EQ(icon, seen.icons[mode][0]) << "mode " << mode;
+    EXPECT_NE(seen.icons[0][0], seen.icons[1][0]);
+    // The posts: faded exactly while the camera stood behind them, and it
+    // passed behind one of them and came back.
+    EXPECT_TRUE(seen.played && seen.swung && seen.left);
+    EXPECT_EQ(std::count(seen.fades.begin(), seen.fades.end(), -1), 0);
+    EXPECT_GT(std::count(seen.fades.begin(), seen.fades.end(), 1), 0) << "the camera passed behind a post";
+    EXPECT_GT(std::count(seen.fades.begin(), seen.fades.end(), 0), 0);
+    EXPECT_EQ(logged("SCREEN MAINmenu"), 2u) << "the main menu came back";
+}
+
+} // namespace viewerrun

@@ -1,0 +1,114 @@
+// The paused scene in both programs on the demo data set, at 640 x 480 and
+// at 800 x 600: the keyboard takes the home side, calls its plays and pauses
+// after the kick-off; the frame the run ends on shows the pause box over the
+// field inside the backdrop's bands and badge, and on the wider screen its
+// four margins round them.  The field and the menu inside the bands move
+// with every change of play, so the goldens hold the frame with that window
+// blanked: what is left is the backdrop and the title over it.
+#include "devdata/demoset.h"
+#include "frontend/feprims.h"
+#include "support/golden.h"
+#include "support/ppm.h"
+#include "support/program_folder.h"
+#include "support/program_walk.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pausescene {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t RUNSECONDS = 300; // real time
+constexpr uint32_t FRAMES = 600;     // the pause box has been up for a while
+constexpr uint32_t PAUSEAT = 24000;  // the game's time: after the kick-off
+
+std::string press(uint32_t ms, const std::string& key)
+{
+    return "game " + std::to_string(ms) + " keyboard down " + key + "\ngame " + std::to_string(ms + 100) +
+           " keyboard up " + key + "\n";
+}
+
+// The keyboard's token to the home side, its plays called with D each second
+// of the game's time, and ESC.
+std::string pausescript()
+{
+    std::string text = "device keyboard keyboard\ndevice mouse mouse\n"
+                       "2500 keyboard down SPACE\n2600 keyboard up SPACE\n"
+                       "4000 keyboard down LEFT\n4100 keyboard up LEFT\n"
+                       "5000 keyboard down SPACE\n5100 keyboard up SPACE\n";
+    for (uint32_t ms = 2000; ms < PAUSEAT - 1000; ms += 1000)
+        text += press(ms, "D");
+    return text + press(PAUSEAT, "ESCAPE");
+}
+
+struct Case {
+    const char* program;
+    const char* name; // of the golden
+    bool soft;
+    uint32_t width, height;
+};
+
+void pausedframe(const Case& c)
+{
+    const fs::path set = support::make_temp_dir("pausescene");
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    const fs::path home = c.soft ? set / devdata::DEMO_SWFOLDER : set, disc = set / devdata::DEMO_DISC;
+    if (c.width != 640) {
+        // A first run writes the settings file the screen size goes into.
+        ASSERT_EQ(support::run_game(c.program, home, disc, "", "", 30, RUNSECONDS).code, 0);
+        ASSERT_TRUE(support::ask_screensize(home, static_cast<uint16_t>(c.width), static_cast<uint16_t>(c.height)));
+    }
+    const fs::path dump = set / "frames";
+    const std::string script = pausescript();
+    support::write_file(home / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    const std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(home) +
+        " PIGSKIN_DISC=" + support::shell_quoted(disc) + " PIGSKIN_INPUT=" + support::shell_quoted(home / "input.txt") +
+        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(FRAMES) + " PIGSKIN_DUMP=" + support::shell_quoted(dump) +
+        " PIGSKIN_DUMP_FROM=" + std::to_string(FRAMES) + " PIGSKIN_DUMP_TO=" + std::to_string(FRAMES);
+    const support::ProgramRun run = support::run_program(c.program, environment, home / "log.txt", RUNSECONDS);
+    ASSERT_EQ(run.code, 0) << run.log;
+    ASSERT_NE(run.log.find("SCREEN PAUSED - player"), std::string::npos) << run.log;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06u.ppm", FRAMES);
+    support::PpmImage frame;
+    ASSERT_TRUE(support::ppm_read(dump / name, support::PpmKind::binary, &frame));
+    ASSERT_EQ(frame.width, c.width);
+    ASSERT_EQ(frame.height, c.height);
+    // The window inside the bands blanked.
+    const uint32_t x0 = (c.width - 640) / 2, y0 = (c.height - 480) / 2;
+    for (uint32_t y = y0 + FE_PAUSEBANDHEIGHT; y < y0 + 480 - FE_PAUSEBANDHEIGHT; ++y)
+        for (uint32_t x = x0 + FE_PAUSESIDEWIDTH; x < x0 + 640 - FE_PAUSESIDEWIDTH; ++x)
+            frame.rgb[size_t(y) * frame.width + x] = 0;
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", c.name, frame.rgb, frame.width,
+                                 frame.height);
+    fs::remove_all(set);
+}
+
+TEST(PauseScene, InPigskin3dAt640x480)
+{
+    pausedframe({GAME_PROGRAM, "pause_scene640", false, 640, 480});
+}
+
+TEST(PauseScene, InPigskin3dAt800x600)
+{
+    pausedframe({GAME_PROGRAM, "pause_scene800", false, 800, 600});
+}
+
+TEST(PauseScene, InPigskinswAt640x480)
+{
+    pausedframe({SOFT_PROGRAM, "soft_pause_scene640", true, 640, 480});
+}
+
+TEST(PauseScene, InPigskinswAt800x600)
+{
+    pausedframe({SOFT_PROGRAM, "soft_pause_scene800", true, 800, 600});
+}
+
+} // namespace pausescene
