@@ -37,7 +37,7 @@ constexpr double FULLSCALE_MOST = 1e-5;
 
 // One output run of the sound driver, from its stop line.
 struct SoundStop {
-    uint64_t frames = 0, bygame = 0;
+    uint64_t frames = 0, bygame = 0, skipped = 0;
     uint32_t from = 0, to = 0;
 };
 
@@ -51,6 +51,14 @@ struct GameSound {
     uint32_t fpslines = 0;  // between "GAME START" and its stop line
     uint32_t plays = 0;     // PLAY lines in it
 };
+
+// The number in ", N<text>" of the line, 0 when the line has no such part.
+uint64_t countbefore(const std::string& line, const char* text)
+{
+    const size_t at = line.find(text);
+    const size_t comma = at == std::string::npos ? at : line.rfind(", ", at);
+    return comma == std::string::npos ? 0 : std::stoull(line.substr(comma + 2, at - comma - 2));
+}
 
 GameSound playgame(const fs::path& set, const char* seed, uint32_t frames)
 {
@@ -77,15 +85,17 @@ GameSound playgame(const fs::path& set, const char* seed, uint32_t frames)
         if (started && !ended && line.rfind("fps: ", 0) == 0) out.fpslines++;
         if (started && !ended && line.rfind("PLAY ", 0) == 0) out.plays++;
         SoundStop stop;
-        unsigned long long made = 0, bygame = 0;
-        int rate = 0, channels = 0, fields = 0;
+        unsigned long long made = 0;
+        int rate = 0, channels = 0;
         char sink[16] = {};
-        fields = std::sscanf(line.c_str(),
-                             "SOUND %d Hz %d %15s stopped: %llu frames from %u ms to %u ms, %llu of them by a game's",
-                             &rate, &channels, sink, &made, &stop.from, &stop.to, &bygame);
-        if (fields < 6) continue;
+        if (std::sscanf(line.c_str(), "SOUND %d Hz %d %15s stopped: %llu frames from %u ms to %u ms", &rate, &channels,
+                        sink, &made, &stop.from, &stop.to) != 6)
+            continue;
         stop.frames = made;
-        stop.bygame = fields == 7 ? bygame : 0;
+        // What follows names the frames made by a game's own time, then any
+        // time a jump of the clock skipped (the machine's load can make one).
+        stop.bygame = countbefore(line, " of them by a game's own time");
+        stop.skipped = countbefore(line, " frames of time skipped");
         if (started && !ended) {
             out.game = out.stops.size();
             ended = true;
@@ -215,8 +225,8 @@ TEST_F(GameSoundTest, ASeededGameIsHeardForAllItsFrames)
     EXPECT_GE(whistles(run), run.plays) << "every play ends with a whistle";
 }
 
-// An unseeded game goes by the virtual clock: its sound lasts what the clock
-// says it ran.
+// An unseeded game goes by the virtual clock: its sound, with any time a jump
+// of the clock skipped, lasts what the clock says it ran.
 TEST_F(GameSoundTest, AnUnseededGameIsHeardForAsLongAsTheClockRan)
 {
     GameSound run = playgame(set, nullptr, 4000);
@@ -224,7 +234,7 @@ TEST_F(GameSoundTest, AnUnseededGameIsHeardForAsLongAsTheClockRan)
     ASSERT_FALSE(run.stops.empty());
     const SoundStop& game = run.stops[run.game];
     EXPECT_EQ(game.bygame, 0u);
-    const double heard = double(game.frames) * 1000 / run.wav.rate;
+    const double heard = double(game.frames + game.skipped) * 1000 / run.wav.rate;
     const double ran = game.to - game.from;
     EXPECT_NEAR(heard, ran, ran * 0.02);
     EXPECT_GT(heard, 40000) << "the run holds most of a minute of the game";
