@@ -42,10 +42,10 @@ struct Driver {
     int32_t untilTick = 0;
     uint32_t startMs = 0;
     // Serve pacing: frames are due by the host clock from clockMs on, counted
-    // from clockBase; what a long jump of the clock skips is dropped unmade.
+    // from clockBase; what a long jump of the clock skips is left unmade.
     uint64_t clockBase = 0;
     uint32_t clockMs = 0;
-    uint64_t dropped = 0;
+    uint64_t skipped = 0;
     // A game's own time: while it is followed the serve entry point makes
     // nothing; gameMs of it have been made from gameBase on.
     bool following = false;
@@ -211,9 +211,9 @@ void reportstop(const Driver& d)
     if (d.gameFrames)
         n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), ", %llu of them by a game's own time",
                            static_cast<unsigned long long>(d.gameFrames));
-    if (d.dropped)
+    if (d.skipped)
         n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), ", %llu frames of time skipped",
-                           static_cast<unsigned long long>(d.dropped));
+                           static_cast<unsigned long long>(d.skipped));
     std::snprintf(line + n, sizeof line - static_cast<size_t>(n), "\n");
     HOST_log(line);
 }
@@ -301,7 +301,7 @@ int32_t drv_start(uint32_t format, void*)
     d.startMs = HOST_tickcount();
     d.clockBase = 0;
     d.clockMs = d.startMs;
-    d.dropped = 0;
+    d.skipped = 0;
     d.following = false;
     d.gameFrames = 0;
 
@@ -344,12 +344,12 @@ int32_t drv_serve()
         if (!d.started || d.running != HOST_SNDDRV_SERVE || d.following) return 0;
         uint64_t due =
             d.clockBase + static_cast<uint64_t>(HOST_tickcount() - d.clockMs) * static_cast<uint64_t>(d.rate) / 1000;
-        uint64_t at = d.frames + d.dropped;
+        uint64_t at = d.frames + d.skipped;
         if (due <= at) return 0;
         uint64_t most = static_cast<uint64_t>(d.rate) * kServeCatchUpSeconds;
-        if (due - at > most) d.dropped += due - most - at; // a long jump of the clock: the rest goes unmade
+        if (due - at > most) d.skipped += due - most - at; // a long jump of the clock: the rest goes unmade
         gen = d.generation;
-        want = static_cast<uint32_t>(due - d.frames - d.dropped);
+        want = static_cast<uint32_t>(due - d.frames - d.skipped);
     }
     produce(want, gen);
     return 0;
@@ -510,7 +510,7 @@ void HOST_sounddrvhostclock()
     std::lock_guard hold(d.lock);
     if (!d.following) return;
     d.following = false;
-    d.clockBase = d.frames + d.dropped;
+    d.clockBase = d.frames + d.skipped;
     d.clockMs = HOST_tickcount();
 }
 
@@ -571,5 +571,5 @@ HostSoundDrvInfo HOST_sounddrvinfo()
     SndDeviceCounts device = SNDDRV_devicecounts();
     return HostSoundDrvInfo{d.started,      d.format,      d.rate,        d.frameBytes, d.frames, d.ticks,
                             d.starts,       d.stops,       d.startThread, d.stopThread, d.device, device.underruns,
-                            device.dropped, device.played, d.dropped,     d.gameFrames};
+                            device.dropped, device.played, d.skipped,     d.gameFrames};
 }
