@@ -15,7 +15,10 @@ namespace {
 
 constexpr int32_t RATE = 11025;
 constexpr int32_t SHORT = 1102; // frames of an effect (0.1 s)
+// Every sound that may play can sound at once with the crowd's bed and
+// stay clear of full scale: tones peak at AMPLITUDE, noise at NOISEPEAK.
 constexpr int32_t AMPLITUDE = 12000;
+constexpr double NOISEPEAK = 9000;
 
 // The patches a bank of each bank index holds; the rest stay empty.
 std::vector<int32_t> patchesof(int32_t entry)
@@ -45,21 +48,26 @@ bool isnoise(int32_t entry, int32_t patch)
     return entry <= 1 && patch >= DEMO_TRACKPATCH && patch <= DEMO_CHEERPATCH;
 }
 
-// Noise band-passed around freq by a two-pole resonator, from a fixed LCG.
+// Noise band-passed around freq by a two-pole resonator, from a fixed LCG,
+// brought to NOISEPEAK at its loudest whatever the resonator's gain, which
+// grows as the band goes down (a low hit would clip in the bank itself).
 std::vector<int16_t> bandnoise(int32_t frames, double freq, uint32_t seed)
 {
-    std::vector<int16_t> out(static_cast<size_t>(frames));
+    std::vector<double> y(static_cast<size_t>(frames));
     double r = 0.98, c = 2 * r * std::cos(2 * M_PI * freq / RATE);
-    double y1 = 0, y2 = 0;
+    double y1 = 0, y2 = 0, peak = 0;
     uint32_t state = seed * 2654435761u + 1;
-    for (int32_t i = 0; i < frames; i++) {
+    for (double& v : y) {
         state = state * 1664525u + 1013904223u;
         double x = (static_cast<int32_t>(state >> 16) - 32768) / 32768.0;
-        double y = x * (1 - r) * 4 + c * y1 - r * r * y2;
+        v = x + c * y1 - r * r * y2;
         y2 = y1;
-        y1 = y;
-        out[static_cast<size_t>(i)] = static_cast<int16_t>(std::clamp(y * AMPLITUDE, -32000.0, 32000.0));
+        y1 = v;
+        peak = std::max(peak, std::abs(v));
     }
+    std::vector<int16_t> out(y.size());
+    for (size_t i = 0; i < y.size(); i++)
+        out[i] = static_cast<int16_t>(std::lround(y[i] * NOISEPEAK / std::max(peak, 1e-9)));
     return out;
 }
 

@@ -66,13 +66,17 @@ void DISP_getrect(int32_t* x, int32_t* y, int32_t* width, int32_t* height);
 void DISP_snapshotkey();
 
 // What the display asks of the sound and input layers above it, set by the
-// files that answer (sound/speechclip.cpp, sound/music.cpp, input/ctrl.cpp,
-// input/device.cpp); a hook left null is skipped.
+// files that answer (sound/speechclip.cpp, sound/music.cpp, sound/sndoutput.cpp,
+// input/ctrl.cpp, input/device.cpp); a hook left null is skipped.
 struct DisplayHooks {
     void (*speech)();             // feeds the speech channel: every frame and every tick
     void (*music)();              // restarts a finished music track: every frame
     void (*controllersrestart)(); // display start: the controllers start over
     void (*devicesshutdown)();    // display shutdown: the input devices close
+    // Every frame's end: the game time the frame stepped when the game steps
+    // its own (fixed-step mode), 0 when it goes by the clock; the sound output
+    // follows it.
+    void (*gametime)(uint32_t ms);
 };
 extern DisplayHooks DISP_hooks;
 

@@ -42,4 +42,5 @@ void DISP_nextpresent()
     } else {
         display.present = 1;
     }
+    if (DISP_hooks.gametime) DISP_hooks.gametime(display.fixedmode ? display.fixedstep * DISP_TICKMS : 0);
 }

@@ -37,10 +37,21 @@ struct Driver {
     int32_t rate = 0;
     int32_t channels = 2;
     int32_t frameBytes = 4;
-    uint64_t frames = 0;
+    uint64_t frames = 0; // written since the start
     uint64_t ticks = 0;
     int32_t untilTick = 0;
     uint32_t startMs = 0;
+    // Serve pacing: frames are due by the host clock from clockMs on, counted
+    // from clockBase; what a long jump of the clock skips is left unmade.
+    uint64_t clockBase = 0;
+    uint32_t clockMs = 0;
+    uint64_t skipped = 0;
+    // A game's own time: while it is followed the serve entry point makes
+    // nothing; gameMs of it have been made from gameBase on.
+    bool following = false;
+    uint64_t gameBase = 0;
+    uint64_t gameMs = 0;
+    uint64_t gameFrames = 0;                  // made by a game's time since the start
     HostSndPacing pacing = HOST_SNDDRV_AUTO;  // as set by tests
     HostSndPacing running = HOST_SNDDRV_AUTO; // as resolved at the last start
     bool outputOverride = false;
@@ -191,9 +202,19 @@ void reportstart(const Driver& d)
 
 void reportstop(const Driver& d)
 {
-    char line[160];
-    std::snprintf(line, sizeof line, "SOUND %d Hz %d %s stopped: %llu frames from %u ms to %u ms\n", d.rate, d.channels,
-                  sinkname(d), static_cast<unsigned long long>(d.frames), d.startMs, HOST_tickcount());
+    char line[256];
+    int n =
+        std::snprintf(line, sizeof line, "SOUND %d Hz %d %s stopped: %llu frames from %u ms to %u ms", d.rate,
+                      d.channels, sinkname(d), static_cast<unsigned long long>(d.frames), d.startMs, HOST_tickcount());
+    // Frames made by a game's own time and time skipped unmade are what
+    // keeps the recording from lasting the host clock's span.
+    if (d.gameFrames)
+        n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), ", %llu of them by a game's own time",
+                           static_cast<unsigned long long>(d.gameFrames));
+    if (d.skipped)
+        n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), ", %llu frames of time skipped",
+                           static_cast<unsigned long long>(d.skipped));
+    std::snprintf(line + n, sizeof line - static_cast<size_t>(n), "\n");
     HOST_log(line);
 }
 
@@ -278,6 +299,11 @@ int32_t drv_start(uint32_t format, void*)
     d.ticks = 0;
     d.untilTick = tickinterval(d);
     d.startMs = HOST_tickcount();
+    d.clockBase = 0;
+    d.clockMs = d.startMs;
+    d.skipped = 0;
+    d.following = false;
+    d.gameFrames = 0;
 
     SndOutputSpec desc;
     std::string error;
@@ -315,13 +341,15 @@ int32_t drv_serve()
     {
         Driver& d = drv();
         std::lock_guard hold(d.lock);
-        if (!d.started || d.running != HOST_SNDDRV_SERVE) return 0;
-        uint64_t due = static_cast<uint64_t>(HOST_tickcount() - d.startMs) * static_cast<uint64_t>(d.rate) / 1000;
-        if (due <= d.frames) return 0;
+        if (!d.started || d.running != HOST_SNDDRV_SERVE || d.following) return 0;
+        uint64_t due =
+            d.clockBase + static_cast<uint64_t>(HOST_tickcount() - d.clockMs) * static_cast<uint64_t>(d.rate) / 1000;
+        uint64_t at = d.frames + d.skipped;
+        if (due <= at) return 0;
         uint64_t most = static_cast<uint64_t>(d.rate) * kServeCatchUpSeconds;
-        if (due - d.frames > most) d.frames = due - most; // a long jump of the clock: the rest is dropped
+        if (due - at > most) d.skipped += due - most - at; // a long jump of the clock: the rest goes unmade
         gen = d.generation;
-        want = static_cast<uint32_t>(due - d.frames);
+        want = static_cast<uint32_t>(due - d.frames - d.skipped);
     }
     produce(want, gen);
     return 0;
@@ -451,6 +479,41 @@ uint32_t HOST_sounddrvpump(uint32_t frames)
     return produce(frames, gen);
 }
 
+void HOST_sounddrvgametime(uint32_t ms)
+{
+    uint32_t gen, want;
+    {
+        Driver& d = drv();
+        std::lock_guard hold(d.lock);
+        if (!d.started || d.running != HOST_SNDDRV_SERVE) return;
+        if (!d.following) {
+            d.following = true;
+            d.gameBase = d.frames;
+            d.gameMs = 0;
+        }
+        d.gameMs += ms;
+        // Counted from where the following began, so that no rounding adds up.
+        uint64_t due = d.gameBase + d.gameMs * static_cast<uint64_t>(d.rate) / 1000;
+        if (due <= d.frames) return;
+        gen = d.generation;
+        want = static_cast<uint32_t>(due - d.frames);
+    }
+    uint32_t made = produce(want, gen);
+    Driver& d = drv();
+    std::lock_guard hold(d.lock);
+    if (d.generation == gen) d.gameFrames += made;
+}
+
+void HOST_sounddrvhostclock()
+{
+    Driver& d = drv();
+    std::lock_guard hold(d.lock);
+    if (!d.following) return;
+    d.following = false;
+    d.clockBase = d.frames + d.skipped;
+    d.clockMs = HOST_tickcount();
+}
+
 void HOST_sounddrvpumpticks(uint32_t ticks)
 {
     // A pump never ends on a boundary without giving its tick, so the frames
@@ -506,7 +569,7 @@ HostSoundDrvInfo HOST_sounddrvinfo()
     Driver& d = drv();
     std::lock_guard hold(d.lock);
     SndDeviceCounts device = SNDDRV_devicecounts();
-    return HostSoundDrvInfo{d.started, d.format,         d.rate,         d.frameBytes,  d.frames,
-                            d.ticks,   d.starts,         d.stops,        d.startThread, d.stopThread,
-                            d.device,  device.underruns, device.dropped, device.played};
+    return HostSoundDrvInfo{d.started,      d.format,      d.rate,        d.frameBytes, d.frames, d.ticks,
+                            d.starts,       d.stops,       d.startThread, d.stopThread, d.device, device.underruns,
+                            device.dropped, device.played, d.skipped,     d.gameFrames};
 }

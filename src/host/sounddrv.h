@@ -6,7 +6,8 @@
 //
 // Pacing: by a thread of its own in real time; under the virtual clock from
 // the serve entry point (the serve thread runs on the virtual multimedia
-// timer, so nothing sleeps and the clock is not moved); or by hand (tests).
+// timer, so nothing sleeps and the clock is not moved), or by a seeded game's
+// own time while it steps it; or by hand (tests).
 // Output (PIGSKIN_AUDIO): unset plays the sound on the sound device when the
 // program has a window and discards it otherwise; "null" discards it; "sdl"
 // plays it on the sound device; "wav:FILE" writes everything mixed to FILE
@@ -73,6 +74,16 @@ void HOST_sounddrvsetoutput(const char* desc);
 // The caps answer from now on (HOST_SNDDRV_CAPS restores it).
 void HOST_sounddrvsetcaps(int32_t caps);
 
+// A game's own time.  A seeded game under the virtual clock steps its time
+// by a fixed step a frame and leaves the host clock alone; with serve pacing
+// the output follows that time instead: each call produces the frames of ms
+// more milliseconds of it at once, on the calling thread (which holds the
+// engine's lock, as the serve call's caller does), and the serve entry point
+// makes nothing until HOST_sounddrvhostclock hands the pacing back to the
+// host clock from its present time.  Nothing happens under other pacings.
+void HOST_sounddrvgametime(uint32_t ms);
+void HOST_sounddrvhostclock();
+
 // Manual pacing: produces frames now on the calling thread (mix in pieces up
 // to each tick, then the tick).  The frames produced; 0 while stopped.
 uint32_t HOST_sounddrvpump(uint32_t frames);
@@ -84,15 +95,17 @@ struct HostSoundDrvInfo {
     uint32_t format;      // the format word of the last start
     int32_t rate;         // Hz
     int32_t frameBytes;   // bytes of one output frame
-    uint64_t frames;      // produced since the last start
+    uint64_t frames;      // produced (and written) since the last start
     uint64_t ticks;       // given since the last start
     uint32_t starts;      // successful starts, ever
     uint32_t stops;       // stops of a started output, ever
     uint32_t startThread; // thread id of the last start and stop call
     uint32_t stopThread;
-    bool device;        // the sound device plays the output
-    uint64_t underruns; // the device found its queue short (it played silence)
-    uint64_t dropped;   // frames that found the device's queue full
-    uint64_t played;    // frames queued for the device
+    bool device;         // the sound device plays the output
+    uint64_t underruns;  // the device found its queue short (it played silence)
+    uint64_t dropped;    // frames that found the device's queue full
+    uint64_t played;     // frames queued for the device
+    uint64_t skipped;    // frames of time a long jump of the clock left unmade (serve pacing)
+    uint64_t gameFrames; // frames made by a game's own time
 };
 HostSoundDrvInfo HOST_sounddrvinfo();

@@ -22,6 +22,17 @@ HostRect HOST_videofit(int fw, int fh, int ww, int wh)
     return HostRect{(ww - w) / 2, (wh - h) / 2, w, h};
 }
 
+HostSize HOST_videowindowsize(int fw, int fh, int dw, int dh)
+{
+    if (fw <= 0 || fh <= 0) return HostSize{0, 0};
+    // A desktop of no known size takes the frame as it is.
+    if (dw <= 0 || dh <= 0) return HostSize{fw, fh};
+    int factor = std::max(1, std::min(dw / fw, dh / fh));
+    if (fw <= dw && fh <= dh) return HostSize{fw * factor, fh * factor};
+    HostRect fit = HOST_videofit(fw, fh, dw, dh);
+    return HostSize{std::max(1, fit.w), std::max(1, fit.h)};
+}
+
 #if !PIGSKIN_HAVE_SDL
 
 bool HOST_videobuilt()

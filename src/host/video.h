@@ -16,7 +16,8 @@ bool HOST_videobuilt();
 
 // Opens the desktop window for the program window (on its window thread):
 // sized for the smallest game mode scaled by the largest whole factor that
-// fits the desktop, full screen when PIGSKIN_FULLSCREEN says so.  False (with
+// fits the desktop (and sized again so for every new size of the frames),
+// full screen when PIGSKIN_FULLSCREEN says so.  False (with
 // a message on standard error) when it cannot be opened; the program then
 // goes on headless.
 bool HOST_videoopen(const char* title);
@@ -55,6 +56,17 @@ struct HostRect {
     int x, y, w, h;
 };
 HostRect HOST_videofit(int fw, int fh, int ww, int wh);
+
+// The window's size for frames of fw x fh on a desktop whose usable area is
+// dw x dh: the frame scaled by the largest whole factor that fits, or, when
+// even the frame itself does not fit, the largest size of its shape that
+// does.  The window opens so for the smallest game mode and takes it again
+// whenever the game changes its mode, so that the frame fills it unless it
+// cannot be shown whole.
+struct HostSize {
+    int w, h;
+};
+HostSize HOST_videowindowsize(int fw, int fh, int dw, int dh);
 
 // ---- the desktop's keys (any build) ---------------------------------------------
 

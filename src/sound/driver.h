@@ -99,6 +99,11 @@ int32_t SND_outputstart(uint32_t word);
 int32_t SND_outputstop();
 // On the serve thread: the driver's serve call under the engine lock.
 void SND_serve(uintptr_t unused);
+// On the game thread at every frame's end (the display's hook): the game time
+// the frame stepped, or 0 when the game goes by the clock.  A game that steps
+// its own time has the output follow it: the frames are made at once, under
+// the engine lock; with the clock's frames back the serve call paces again.
+void SND_gametime(uint32_t ms);
 int32_t SND_setformat(int32_t request, int32_t capsRequest);
 
 int32_t SND_reverbset(int32_t group, int32_t level, int32_t type, int32_t depth, int32_t width);

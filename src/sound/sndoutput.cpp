@@ -1,9 +1,12 @@
 // Output control: the driver started and stopped on the window thread while
-// the game thread waits for the done flag, the serve call, the pause hook and
-// the change of the output format.
+// the game thread waits for the done flag, the serve call, the pause hook,
+// the output's pacing by a game's own time and the change of the output
+// format.
 #include <atomic>
 
+#include "graphics/display.h"
 #include "host/clock.h"
+#include "host/sounddrv.h"
 #include "host/window.h"
 #include "platform/app.h"
 #include "platform/report.h"
@@ -147,6 +150,35 @@ void SND_serve(uintptr_t)
     if (SND_driver.serve) SND_driver.serve();
     SND_unlock();
 }
+
+void SND_gametime(uint32_t ms)
+{
+    // Only the game thread calls this, so the flag needs no lock: the frames
+    // that go by the clock cost nothing unless a game's time was followed.
+    static bool following = false;
+    if (ms == 0 && !following) return;
+    following = ms != 0;
+    SND_lock();
+    if (SND_output.serveRegistered) {
+        if (ms != 0)
+            HOST_sounddrvgametime(ms);
+        else
+            HOST_sounddrvhostclock();
+    }
+    SND_unlock();
+}
+
+namespace {
+
+// A seeded game's frames step its time without the host clock: the sound
+// goes by the same steps, so that it lasts as long as the game and is the
+// seed's alone.
+[[maybe_unused]] const bool gametimehookset = [] {
+    DISP_hooks.gametime = SND_gametime;
+    return true;
+}();
+
+} // namespace
 
 void SND_pausehook(int32_t flag)
 {

@@ -55,6 +55,30 @@ TEST(VideoFit, WholeFactorsCentredAndLetterBoxed)
     }
 }
 
+TEST(VideoFit, TheWindowTakesTheFrameByTheLargestWholeFactorThatFits)
+{
+    struct Case {
+        int fw, fh, dw, dh;
+        HostSize want;
+    };
+    const Case cases[] = {
+        {640, 480, 1920, 1080, {1280, 960}},  // 2x
+        {640, 480, 1279, 1024, {640, 480}},   // a pixel short of 2x
+        {1024, 768, 1920, 1080, {1024, 768}}, // the game's 1024 x 768 as it is, not shrunk into 640 x 480
+        {1024, 768, 1024, 768, {1024, 768}},  {1024, 768, 2560, 1600, {2048, 1536}}, {800, 600, 1280, 1024, {800, 600}},
+        {1024, 768, 1000, 700, {933, 700}}, // larger than the desktop: the largest of its shape
+        {1024, 768, 2000, 300, {400, 300}},   {640, 480, 0, 0, {640, 480}}, // no desktop size known
+        {0, 480, 1920, 1080, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        HostSize got = HOST_videowindowsize(c.fw, c.fh, c.dw, c.dh);
+        SCOPED_TRACE(std::to_string(c.fw) + "x" + std::to_string(c.fh) + " on " + std::to_string(c.dw) + "x" +
+                     std::to_string(c.dh));
+        EXPECT_EQ(got.w, c.want.w);
+        EXPECT_EQ(got.h, c.want.h);
+    }
+}
+
 // Keys of NEC keyboards that the desktop has no scancode for.
 const std::set<uint32_t> kNoScancode = {144, 145, 146, 147, 150, 151};
 
@@ -352,6 +376,33 @@ TEST_F(VideoWindowTest, FramesReachTheWindowWithoutWaiting)
     HOST_videosize(&w, &h);
     EXPECT_EQ(w % 640, 0);
     EXPECT_EQ(w / 640, h / 480) << "a whole factor of the smallest mode";
+    HOST_framereset();
+}
+
+// The game changes its mode: the window takes the new frames' size by a
+// whole factor (so that the frame is not shrunk), and the old one again when
+// the mode goes back.
+TEST_F(VideoWindowTest, TheWindowTakesEachNewFrameSize)
+{
+    HOST_framereset();
+    uint32_t palette[256] = {};
+    struct Mode {
+        int w, h;
+    };
+    for (Mode mode : {Mode{640, 480}, Mode{1024, 768}, Mode{800, 600}, Mode{640, 480}}) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(mode.w * mode.h), static_cast<uint8_t>(mode.w));
+        HOST_framepresent(static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h), 8, 0, 0, 0, pixels.data(),
+                          mode.w, palette);
+        pump();
+        int w = 0;
+        int h = 0;
+        HOST_videosize(&w, &h);
+        SCOPED_TRACE(std::to_string(mode.w) + "x" + std::to_string(mode.h));
+        ASSERT_GE(w, mode.w);
+        EXPECT_EQ(w % mode.w, 0);
+        EXPECT_EQ(h % mode.h, 0);
+        EXPECT_EQ(w / mode.w, h / mode.h);
+    }
     HOST_framereset();
 }
 

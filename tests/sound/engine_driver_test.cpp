@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "sound/driver.h"
 #include "sound/mixer.h"
 #include "support/sound_rig.h"
+#include "support/support.h"
+#include "support/wav_reader.h"
 
 namespace {
 
@@ -301,6 +304,91 @@ TEST_F(SoundDriverTest, ThePauseHookStopsAndRestartsTheDriver)
     EXPECT_EQ(info.format, 0x808u);
     EXPECT_EQ(info.startThread, HOST_currentthreadid());
     EXPECT_EQ(HOST_sounddrvpump(256), 256u);
+}
+
+// Under the virtual clock the serve call makes what the host clock says is
+// due; a seeded game that steps its own time has each step made at once, the
+// clock's time meanwhile made by nobody, and the clock's pacing back from
+// its present when the game goes by the clock again.
+TEST_F(SoundDriverTest, AGameThatStepsItsOwnTimeIsHeardForThatTime)
+{
+    auto frames = [] { return HOST_sounddrvinfo().frames; };
+    {
+        HOST_logcapture(true);
+        SoundRig rig(0x808, "null", HOST_SNDDRV_SERVE);
+        ASSERT_EQ(rig.startResult(), 0);
+        uint32_t from = HOST_tickcount();
+        HOST_clockadvance(100);
+        SND_serve(0);
+        EXPECT_EQ(frames(), 2205u);
+        uint32_t ticks = SND_engine.tickCounter;
+        // A hundred frames of 3 game ticks (51 ms): 5.1 s, whatever the clock did.
+        for (int i = 0; i < 100; ++i) {
+            SND_gametime(51);
+            HOST_clockadvance(7);
+            SND_serve(0);
+        }
+        EXPECT_EQ(frames(), 2205u + 112455u); // 1124.55 frames a step, no rounding added up
+        EXPECT_EQ(SND_engine.tickCounter - ticks, 510u) << "the engine ticks by the game's time";
+        SND_gametime(0);
+        SND_serve(0);
+        EXPECT_EQ(frames(), 2205u + 112455u) << "the clock's 700 ms during the game are not made up";
+        HOST_clockadvance(100);
+        SND_serve(0);
+        EXPECT_EQ(frames(), 2205u + 112455u + 2205u);
+        EXPECT_EQ(HOST_sounddrvinfo().gameFrames, 112455u);
+        HOST_logtaken();
+        rig.stop();
+        char stop[160];
+        std::snprintf(
+            stop, sizeof stop,
+            "SOUND 22050 Hz 2 null stopped: 116865 frames from %u ms to %u ms, 112455 of them by a game's own "
+            "time\n",
+            from, HOST_tickcount());
+        EXPECT_EQ(HOST_logtaken(), std::vector<std::string>{stop});
+        HOST_logcapture(false);
+    }
+    // Other pacings take no game time.
+    SoundRig manual(0x808);
+    ASSERT_EQ(manual.startResult(), 0);
+    SND_gametime(51);
+    EXPECT_EQ(frames(), 0u);
+    SND_gametime(0);
+}
+
+// A jump of the clock beyond a second of catch-up leaves the rest unmade: the
+// recording and the stop line's count hold only what was written, and the
+// stop line names the time skipped.
+TEST_F(SoundDriverTest, AClockJumpSkipsTimeAndCountsOnlyWhatWasWritten)
+{
+    std::filesystem::path dir = support::make_temp_dir("sound_clockjump");
+    std::filesystem::path path = dir / "out.wav";
+    HOST_logcapture(true);
+    {
+        SoundRig rig(0x808, ("wav:" + path.string()).c_str(), HOST_SNDDRV_SERVE);
+        ASSERT_EQ(rig.startResult(), 0);
+        uint32_t from = HOST_tickcount();
+        HOST_clockadvance(3000);
+        SND_serve(0);
+        HostSoundDrvInfo info = HOST_sounddrvinfo();
+        EXPECT_EQ(info.frames, 22050u);
+        EXPECT_EQ(info.skipped, 44100u);
+        HOST_clockadvance(50);
+        SND_serve(0);
+        EXPECT_EQ(HOST_sounddrvinfo().frames, 22050u + 1102u);
+        HOST_logtaken();
+        rig.stop();
+        char stop[160];
+        std::snprintf(stop, sizeof stop,
+                      "SOUND 22050 Hz 2 wav stopped: 23152 frames from %u ms to %u ms, 44100 frames of time skipped\n",
+                      from, HOST_tickcount());
+        EXPECT_EQ(HOST_logtaken(), std::vector<std::string>{stop});
+    }
+    HOST_logcapture(false);
+    support::WavData wav = support::wav_read(path);
+    ASSERT_TRUE(wav.valid);
+    EXPECT_EQ(wav.samples.size(), 2u * 23152u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SoundDriverTest, AFormatChangeRestartsAtTheNewRate)

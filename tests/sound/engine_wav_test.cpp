@@ -2,6 +2,8 @@
 // driver into a WAV file, read back and measured.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/app.h"
 #include "raster/cpuclass.h"
 #include "sound/driver.h"
@@ -53,6 +55,42 @@ TEST_P(SoundWav, AThousandHertzSampleAt1200CentsIsATwoThousandHertzTone)
     // After the stop: silence.
     for (size_t i = 2 * 26 * 441; i < wav.samples.size(); ++i)
         ASSERT_EQ(wav.samples[i], 0) << i;
+    std::filesystem::remove_all(dir);
+}
+
+// Sixteen loud voices in phase add up to far beyond full scale: the sum holds
+// at the rails where it overflows and never wraps to the other sign.
+TEST_P(SoundWav, SixteenLoudVoicesSaturateWithoutWrapping)
+{
+    RAST_mmx = GetParam() ? 1 : 0;
+    std::filesystem::path dir = support::make_temp_dir("sound_wavsum");
+    std::filesystem::path path = dir / "out.wav";
+    const double amplitude = 30000;
+    {
+        support::SoundRig rig(0x2008, ("wav:" + path.string()).c_str());
+        ASSERT_EQ(rig.startResult(), 0);
+        auto sample = support::sound_sample({.rate = 44100, .loopStart = 0, .loopEnd = 440},
+                                            support::sound_sine(441, 1000, 44100, amplitude));
+        for (int32_t v = 0; v < 16; ++v)
+            ASSERT_GE(support::sound_play(sample), 0) << v;
+        HOST_sounddrvpumpticks(5);
+        EXPECT_EQ(rig.stop(), 0);
+    }
+    support::WavData wav = support::wav_read(path);
+    ASSERT_TRUE(wav.valid);
+    ASSERT_EQ(wav.samples.size(), 5u * 441 * 2);
+    int32_t railed = 0;
+    for (size_t i = 0; i < wav.samples.size(); ++i) {
+        double want = 16 * amplitude * std::sin(2 * M_PI * 1000 * static_cast<double>(i / 2) / 44100);
+        int16_t got = wav.samples[i];
+        if (std::abs(want) > 40000) {
+            ASSERT_EQ(got, want > 0 ? 32767 : -32768) << "sample " << i;
+            ++railed;
+        } else if (std::abs(want) > 2000) {
+            ASSERT_EQ(got > 0, want > 0) << "sample " << i << ": " << got << " for " << want;
+        }
+    }
+    EXPECT_GT(railed, static_cast<int32_t>(wav.samples.size() / 2));
     std::filesystem::remove_all(dir);
 }
 

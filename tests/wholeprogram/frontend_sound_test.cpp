@@ -39,6 +39,7 @@ struct SoundLog {
         int32_t rate, channels;
         uint64_t frames;
         uint32_t from, to; // host-clock ms
+        uint64_t skipped;  // frames of time a jump of the clock skipped
     };
     std::vector<Stop> stops;
 };
@@ -59,7 +60,11 @@ SoundLog readlog(const std::string& log)
         unsigned from = 0, to = 0;
         if (std::sscanf(line.c_str(), "SOUND %d Hz %d %15s stopped: %llu frames from %u ms to %u ms", &rate, &channels,
                         sink, &frames, &from, &to) == 6) {
-            out.stops.push_back({rate, channels, frames, from, to});
+            const size_t at = line.find(" frames of time skipped");
+            const size_t comma = at == std::string::npos ? at : line.rfind(", ", at);
+            const uint64_t skipped =
+                comma == std::string::npos ? 0 : std::stoull(line.substr(comma + 2, at - comma - 2));
+            out.stops.push_back({rate, channels, frames, from, to, skipped});
         } else if (std::sscanf(line.c_str(), "SOUND %d Hz %d %15s", &rate, &channels, sink) == 3) {
             EXPECT_STREQ(sink, "wav") << line;
             out.starts++;
@@ -162,9 +167,10 @@ TEST(FrontEndSound, TheRecordingLastsTheRunAndTheMenuMoveIsHeard)
     EXPECT_EQ(frames, produced);
 
     // The front end's output lasted as long as it ran by the (virtual) host
-    // clock, and that is most of the run's presented frames at 60 a second.
+    // clock, with any time a jump of the clock skipped (a loaded machine can
+    // make one), and that is most of the run's presented frames at 60 a second.
     double ranms = last.to - last.from;
-    double lastms = double(last.frames) * 1000 / last.rate;
+    double lastms = double(last.frames + last.skipped) * 1000 / last.rate;
     EXPECT_NEAR(lastms, ranms, ranms * 0.02);
     EXPECT_GT(ranms, FRAMES * 1000.0 / 60 * 0.9);
 

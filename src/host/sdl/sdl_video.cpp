@@ -1,7 +1,9 @@
 // The desktop window: opening and closing it, the frames handed over by the
 // frame sink, their conversion to 32-bit colour and their display, scaled by
-// whole factors and letter-boxed, windowed or full screen.
+// whole factors and letter-boxed, windowed or full screen; the window takes
+// the size of each new game mode.
 #include "host/framesink.h"
+#include "host/log.h"
 #include "host/sdl/sdl_internal.h"
 #include "host/settings.h"
 #include "host/video.h"
@@ -16,7 +18,7 @@
 namespace {
 
 // The smallest game mode: the window starts as this scaled by the largest
-// whole factor that fits the desktop.
+// whole factor that fits the desktop, before the first frame comes.
 constexpr int kBaseWidth = 640;
 constexpr int kBaseHeight = 480;
 // How often the window thread looks at the desktop's events.
@@ -28,6 +30,8 @@ struct Video {
     SDL_Texture* texture = nullptr;
     int texw = 0;
     int texh = 0;
+    int fitw = 0; // the frame size the window was last sized for
+    int fith = 0;
     bool redraw = false;
     std::vector<uint32_t> rgb; // the shown frame in 0xAARRGGBB
     // The colours of 16-bit pixels for the masks they were made for.
@@ -74,6 +78,38 @@ void video_lut(const HostFrame& frame)
     v.lutmasks[2] = frame.bluemask;
 }
 
+// The window's size for frames of w x h on the desktop it is on.
+HostSize video_windowsize(int w, int h)
+{
+    SDL_Rect bounds{0, 0, 0, 0};
+    int display = g_video.window ? SDL_GetWindowDisplayIndex(g_video.window) : 0;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &bounds) != 0) bounds = SDL_Rect{0, 0, 0, 0};
+    return HOST_videowindowsize(w, h, bounds.w, bounds.h);
+}
+
+// A frame of a new size (the game changed its mode): the window takes its
+// size, scaled as far as the desktop allows, so that text stays sharp; full
+// screen only letter-boxes it.
+void video_fitwindow(int w, int h)
+{
+    Video& v = g_video;
+    if (SDL_GetWindowFlags(v.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    HostSize size = video_windowsize(w, h);
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(v.window, &ww, &wh);
+    if (ww != size.w || wh != size.h) {
+        SDL_SetWindowSize(v.window, size.w, size.h);
+        int display = SDL_GetWindowDisplayIndex(v.window);
+        SDL_SetWindowPosition(v.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display));
+    }
+    SDL_GetWindowSize(v.window, &ww, &wh);
+    char line[96];
+    std::snprintf(line, sizeof line, "window: frames of %d x %d in a window of %d x %d\n", w, h, ww, wh);
+    HOST_log(line);
+}
+
 // The frame in 32-bit colour, into the streaming texture of its size.
 void video_upload(const HostFrame& frame)
 {
@@ -94,6 +130,11 @@ void video_upload(const HostFrame& frame)
         video_lut(frame);
         for (size_t i = 0; i < count; ++i)
             v.rgb[i] = v.lut[frame.pixels[2 * i] | frame.pixels[2 * i + 1] << 8];
+    }
+    if (v.fitw != w || v.fith != h) {
+        v.fitw = w;
+        v.fith = h;
+        video_fitwindow(w, h);
     }
     if (!v.texture || v.texw != w || v.texh != h) {
         if (v.texture) SDL_DestroyTexture(v.texture);
@@ -132,14 +173,6 @@ void video_draw()
     v.redraw = false;
 }
 
-// The largest whole factor of the smallest mode that fits the desktop.
-int video_startfactor()
-{
-    SDL_Rect bounds;
-    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return 1;
-    return std::max(1, std::min(bounds.w / kBaseWidth, bounds.h / kBaseHeight));
-}
-
 } // namespace
 
 bool HOST_videobuilt()
@@ -160,11 +193,11 @@ bool HOST_videoopen(const char* title)
         return false;
     }
     Video& v = g_video;
-    int factor = video_startfactor();
+    HostSize size = video_windowsize(kBaseWidth, kBaseHeight);
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (HOST_settings().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    v.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBaseWidth * factor,
-                                kBaseHeight * factor, flags);
+    v.window =
+        SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
     // No vsync: presenting is the window thread's, and it must keep serving
     // messages.
     if (v.window) v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_ACCELERATED);
