@@ -10,6 +10,7 @@
 #include "graphics/objtypes.h"
 #include "graphics/palette.h"
 #include "graphics/prm.h"
+#include "primset_input.h"
 #include "raster/fill.h"
 #include "raster/setup.h"
 #include "raster/spans.h"
@@ -79,19 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1 << 20)) return 0;
     Screen& s = screen();
-    std::vector<devdata::ArchiveMember> members(63);
-    members[59] = devdata::stored_member(std::vector<uint8_t>(data, data + size));
-    members[62] = members[59];
-    std::vector<uint8_t> archive = devdata::make_archive(members).bytes;
-    fuzzenv::put("holding.dat", archive.data(), archive.size());
-
-    ArchiveHandle handle = ARC_open("holding.dat", 63 * devdata::ARCHIVE_ENTRYBYTES);
-    if (prmLoadPrims(handle, 59) != nullptr)
-        for (uint16_t prim = 0; prim < 4 * 48; prim += 4) {
-            drawprim(s, prim);
-            drawprim(s, static_cast<uint16_t>(prim | PRM_ALTERNATE));
-        }
-    prmFreePrims();
-    ARC_close(handle);
+    fuzz_primset(data, size, [&s](uint16_t prim) { drawprim(s, prim); });
     return 0;
 }
