@@ -95,14 +95,14 @@ FormationLayout puntlayout()
 }
 
 // The field goal: the holder 7 yards back, the kicker set off to his left
-// so that his approach ends beside the holder, clear of him.  The snap goes
-// to the holder.
+// so that his approach ends beside the holder, clear of him.  A human kicks
+// with the kicker; the snap goes to the holder.
 FormationLayout fieldgoallayout()
 {
     FormationLayout f;
     offensiveline(f);
     f.kind = NEVERMIRRORED;
-    f.controlled = BACK;
+    f.controlled = WIDE;
     place(f, PASSER, -72, -8, TE);
     place(f, BACK, 0, -112, QB);
     place(f, WIDE, -80, -176, K);
