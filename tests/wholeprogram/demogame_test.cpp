@@ -43,7 +43,9 @@ using support::readpinned;
 
 constexpr uint32_t RUNSECONDS = 280; // real time: a hang guard within the CTest limit
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
-constexpr uint32_t SEED = 1;
+// A seed whose game scores touchdowns and their tries and punts on its
+// fourth downs.
+constexpr uint32_t SEED = 7;
 constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned count
 constexpr uint32_t DUMPEVERY = 10;    // the sampled frames: a highlight spans a few
 constexpr uint32_t SHORTFRAMES = 420; // a run cut short after a few plays
@@ -59,8 +61,9 @@ struct Game {
     // The lines of the hurt and the flagged, the injury reports and the
     // snaps, with the plays reported before each.
     std::vector<std::pair<size_t, std::string>> injuries, reports, penalties, snaps;
-    uint32_t pregame = 0; // "TITLE", "INTRO" and "TOSS" lines: a resumed game has none
-    uint32_t recaps = 0;  // "RECAP" lines
+    uint32_t pregame = 0;         // "TITLE", "INTRO" and "TOSS" lines: a resumed game has none
+    uint32_t recaps = 0;          // "RECAP" lines
+    std::vector<std::string> pbp; // the play-by-play, "PBP " dropped
 };
 
 Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
@@ -99,6 +102,7 @@ Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
         for (const char* prefix : {"TITLE ", "INTRO ", "TOSS "})
             if (line.rfind(prefix, 0) == 0) ++game.pregame;
         if (line.rfind("RECAP ", 0) == 0) ++game.recaps;
+        if (line.rfind("PBP ", 0) == 0) game.pbp.push_back(line.substr(4));
         if (line.rfind("GAME END", 0) == 0) game.end = line;
         if (line.rfind("TOTALS ", 0) == 0) game.totals = line;
     }
@@ -255,8 +259,9 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     EXPECT_EQ(game.end.rfind("GAME END 8 ", 0), 0u) << game.end;
     EXPECT_EQ(game.end, support::pinnedend(pinned));
     EXPECT_EQ(game.plays.size(), pinned.plays);
-    expectinvariants(game.plays, "seed 1");
-    expecttotals(game, "seed 1");
+    expectinvariants(game.plays, "seed 7");
+    expecttotals(game, "seed 7");
+    support::expectkicks(game.pbp, game.plays, "seed 7");
     expectinjuries(game);
     // The saved game resumes at its kick-off: no pre-game, no toss; its
     // touchdown is recapped.
@@ -293,7 +298,7 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     bool differs = false;
     for (size_t i = 0; i < 3; ++i)
         differs = differs || other.plays[i].digest != game.plays[i].digest;
-    EXPECT_TRUE(differs) << "seed 2's first three plays are seed 1's";
+    EXPECT_TRUE(differs) << "seed 8's first three plays are seed 7's";
 }
 
 TEST_F(DemoGame, OtherSeedsKeepTheInvariants)
