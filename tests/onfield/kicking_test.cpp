@@ -368,4 +368,66 @@ TEST_F(FieldTest, AFieldGoalOffTheKickMetersWords)
     EXPECT_NE(rig->run(config).digest, first.digest);
 }
 
+// Each kicking play with the computer's kick and with the kick meter's words
+// (a human kicker's press): the ball leaves the kicker's foot within the time
+// a kick takes (the snap's flight, the approach and the swing), rises (and
+// flies more than 10 yards in its first second), and the play logs the
+// kick's event with the kicker.
+TEST_F(FieldTest, EveryKickingPlayKicksTheBallInTimeAndLogsIt)
+{
+    struct Case {
+        const char* name;
+        support::RunConfig (*make)(uint32_t);
+        uint8_t event;
+        uint32_t within; // ticks from the snap
+        bool downfield;  // the kick-off's receiving line stands a yard from the tee and plays it at once
+    };
+    const Case cases[] = {
+        {"punt", puntplay, PLOG_PUNTKICKED, 150, true},
+        {"field goal", fieldgoalplay, PLOG_FIELDGOALKICKED, 120, true},
+        {"try",
+         [](uint32_t seed) {
+             support::RunConfig config = fieldgoalplay(seed);
+             config.situation.line = 48 * YARD;
+             config.situation.down = 0;
+             return config;
+         },
+         PLOG_FIELDGOALKICKED, 120, true},
+        {"kick-off", kickoffplay, PLOG_KICKOFFKICKED, 120, false},
+    };
+    for (const Case& c : cases)
+        for (bool human : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (human ? " kicked off the meter" : " kicked by the computer"));
+            support::RunConfig config = c.make(21);
+            config.meterwords = human;
+            config.meteraccuracy = 8;
+            config.meterpower = 44;
+            rig->setup(config);
+            rig->snap(config);
+            uint32_t ticks = 0;
+            for (; ticks < 600 && ONF_play.kicker == nullptr; ++ticks)
+                rig->frame(1);
+            ASSERT_NE(ONF_play.kicker, nullptr);
+            auto logged = [&]() -> const PlayLogEvent* {
+                for (uint32_t i = 0; i < PSTAT_eventcount(); ++i)
+                    if (PLOG_get(i)->code == c.event) return PLOG_get(i);
+                return nullptr;
+            };
+            for (; ticks < 600 && logged() == nullptr; ++ticks)
+                rig->frame(1);
+            ASSERT_NE(logged(), nullptr);
+            EXPECT_LT(ticks, c.within);
+            EXPECT_EQ(logged()->actor, ONF_play.kicker);
+            DisplayObject* ball = ONF_play.ball;
+            const int32_t fromy = ball->y, fromz = ball->z;
+            int32_t top = fromz;
+            for (uint32_t t = 0; t < 60; ++t) {
+                rig->frame(1);
+                top = std::max(top, ball->z);
+            }
+            EXPECT_GT(top, fromz) << "the ball rises off the foot";
+            if (c.downfield) EXPECT_GT(std::abs(ball->y - fromy), 10 * YARD) << "the ball flies down the field";
+        }
+}
+
 } // namespace
