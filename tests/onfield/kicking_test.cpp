@@ -388,11 +388,12 @@ TEST_F(FieldTest, EveryKickingPlayKicksTheBallInTimeAndLogsIt)
         bool downfield;  // the kick-off's receiving line stands a yard from the tee and plays it at once
         bool kickingoffence;
         uint8_t kickerslot;
-        bool pressable; // a kick-off's approach holds human control off: its power is the approach's
+        bool pressable;    // a kick-off's approach holds human control off: its power is the approach's
+        int32_t animation; // the kick's, whose contact frame launches the ball
     };
     const Case cases[] = {
-        {"punt", puntplay, PLOG_PUNTKICKED, 150, true, true, 7, true},
-        {"field goal", fieldgoalplay, PLOG_FIELDGOALKICKED, 120, true, true, 7, true},
+        {"punt", puntplay, PLOG_PUNTKICKED, 150, true, true, 7, true, 35},
+        {"field goal", fieldgoalplay, PLOG_FIELDGOALKICKED, 120, true, true, 7, true, 30},
         {"try",
          [](uint32_t seed) {
              support::RunConfig config = fieldgoalplay(seed);
@@ -400,8 +401,8 @@ TEST_F(FieldTest, EveryKickingPlayKicksTheBallInTimeAndLogsIt)
              config.situation.down = 0;
              return config;
          },
-         PLOG_FIELDGOALKICKED, 120, true, true, 7, true},
-        {"kick-off", kickoffplay, PLOG_KICKOFFKICKED, 120, false, false, 5, false},
+         PLOG_FIELDGOALKICKED, 120, true, true, 7, true, 30},
+        {"kick-off", kickoffplay, PLOG_KICKOFFKICKED, 120, false, false, 5, false, 30},
     };
     enum Kicker { COMPUTER, WORDS, KEYS };
     constexpr uint8_t SLOT = 0; // the keyboard's controller slot
@@ -434,10 +435,12 @@ TEST_F(FieldTest, EveryKickingPlayKicksTheBallInTimeAndLogsIt)
             };
             bool pressed = false;
             int32_t words[2] = {}; // the kicker's aim and power as the kick takes them
+            int32_t animation = -1;
             uint32_t ticks = 0;
             for (; ticks < 600 && logged() == nullptr; ++ticks) {
                 words[0] = kicker->scratch[2];
                 words[1] = kicker->scratch[3];
+                animation = kicker->currentanim;
                 if (how == KEYS) {
                     // The press near the top of the approach's power, let go a frame later.
                     const bool press = !pressed && ONF_play.kicker == kicker && kicker->scratch[3] >= 40;
@@ -450,6 +453,7 @@ TEST_F(FieldTest, EveryKickingPlayKicksTheBallInTimeAndLogsIt)
             EXPECT_LT(ticks, c.within);
             EXPECT_EQ(ONF_play.kicker, kicker);
             EXPECT_EQ(logged()->actor, kicker);
+            EXPECT_EQ(animation, c.animation) << "the kick's own animation swings the leg";
             if (how == KEYS && c.pressable) {
                 EXPECT_TRUE(pressed);
                 EXPECT_LT(words[1], 0) << "the press fixed the power";
