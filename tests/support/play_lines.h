@@ -97,7 +97,8 @@ inline void expectinvariants(const std::vector<PlayLine>& plays, const std::stri
         } else if (a.down == 0 || (scored && b.result != 0)) {
             EXPECT_EQ(b.down, -1) << at << ": a try or a kick score leads to the kick-off";
         } else if (b.down != 1 && b.down != -1) {
-            EXPECT_EQ(b.down, a.down + 1) << at << ": short of the line to gain";
+            // An accepted penalty short of a first down plays the down again.
+            EXPECT_TRUE(b.down == a.down + 1 || b.down == a.down) << at << ": short of the line to gain";
             EXPECT_EQ(b.offence, a.offence) << at << ": the offence keeps the ball";
         }
         if (b.offence != a.offence) {

@@ -45,10 +45,10 @@ constexpr uint32_t RUNSECONDS = 280; // real time: a hang guard within the CTest
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
 // A seed whose game scores touchdowns and their tries and punts on its
 // fourth downs.
-constexpr uint32_t SEED = 7;
+constexpr uint32_t SEED = 10;
 constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned count
 constexpr uint32_t DUMPEVERY = 10;    // the sampled frames: a highlight spans a few
-constexpr uint32_t SHORTFRAMES = 420; // a run cut short after a few plays
+constexpr uint32_t SHORTFRAMES = 480; // a run cut short after a few plays
 
 struct Game {
     int code = -1;
@@ -259,9 +259,9 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     EXPECT_EQ(game.end.rfind("GAME END 8 ", 0), 0u) << game.end;
     EXPECT_EQ(game.end, support::pinnedend(pinned));
     EXPECT_EQ(game.plays.size(), pinned.plays);
-    expectinvariants(game.plays, "seed 7");
-    expecttotals(game, "seed 7");
-    support::expectkicks(game.pbp, game.plays, "seed 7");
+    expectinvariants(game.plays, "seed 10");
+    expecttotals(game, "seed 10");
+    support::expectkicks(game.pbp, game.plays, "seed 10");
     expectinjuries(game);
     // The saved game resumes at its kick-off: no pre-game, no toss; its
     // touchdown is recapped.
@@ -298,7 +298,7 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     bool differs = false;
     for (size_t i = 0; i < 3; ++i)
         differs = differs || other.plays[i].digest != game.plays[i].digest;
-    EXPECT_TRUE(differs) << "seed 8's first three plays are seed 7's";
+    EXPECT_TRUE(differs) << "seed 11's first three plays are seed 10's";
 }
 
 TEST_F(DemoGame, OtherSeedsKeepTheInvariants)

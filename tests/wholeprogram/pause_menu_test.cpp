@@ -178,7 +178,8 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     const size_t first = run.find("SCREEN PAUSED"), second = run.find("SCREEN PAUSED - player !");
     ASSERT_NE(second, std::string::npos);
     ASSERT_GT(first, 0u);
-    EXPECT_EQ(run.lines[first - 1].rfind("PLAY 6 Q2 ", 0), 0u) << "a dead ball, the half's last plays to come";
+    EXPECT_EQ(run.lines[first - 1].rfind("PLAY 6 Q2 ", 0), 0u)
+        << "a dead ball, the half's last plays to come: " << run.lines[first - 1];
     EXPECT_EQ(run.find("TIMEOUT "), run.find("TIMEOUT 0 2", first)) << "side 0 has 2 timeouts left";
     EXPECT_LT(run.find("TIMEOUT 0 2", first), second) << "taken once the first box was down";
     EXPECT_EQ(run.count("TIMEOUT "), 1u);

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 300; // real time
 constexpr uint32_t FRAMES = 600;
-constexpr uint32_t DUMPEVERY = 100; // the last two dumps are in the game
+constexpr uint32_t DUMPEVERY = 60; // the last two dumps are in the game, not the play calling
 
 // A report without the entry number it names.
 std::string kind(const std::string& line)
