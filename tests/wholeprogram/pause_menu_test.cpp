@@ -153,7 +153,7 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     ASSERT_EQ(play("device keyboard keyboard\n", 30).code, 0); // writes the settings file
     std::vector<uint8_t> before;
     ASSERT_TRUE(support::edit_usersettings(set, [&](uint8_t* uset) { before.assign(uset, uset + USET_BYTES); }));
-    constexpr uint32_t AT = 152000, AGAIN = AT + 5000;
+    constexpr uint32_t AT = 155000, AGAIN = AT + 5000;
     std::string keys = press(AT, "ESCAPE") + press(AT + 1500, "DOWN") + press(AT + 2500, "RETURN");
     keys += press(AGAIN, "ESCAPE") + presses(AGAIN + 1500, 500, std::vector<std::string>(9, "DOWN"));
     keys += press(AGAIN + 6500, "RETURN") + presses(AGAIN + 8000, 500, std::vector<std::string>(9, "DOWN"));
