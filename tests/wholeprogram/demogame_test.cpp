@@ -14,6 +14,7 @@
 // Other seeds: PIGSKIN_DEMOGAME_SEEDS="2 3 4" ctest -R DemoGame plays a whole
 // game with each and checks the invariants of its PLAY lines too.
 #include "devdata/demoset.h"
+#include "support/golden.h"
 #include "support/play_lines.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
@@ -46,9 +47,10 @@ const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "d
 // A seed whose game scores touchdowns and their tries and punts on its
 // fourth downs.
 constexpr uint32_t SEED = 10;
-constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned count
-constexpr uint32_t DUMPEVERY = 10;    // the sampled frames: a highlight spans a few
-constexpr uint32_t SHORTFRAMES = 480; // a run cut short after a few plays
+constexpr uint32_t MARGIN = 240;                // presented frames beyond the pinned count
+constexpr uint32_t DUMPEVERY = 10;              // the sampled frames: a highlight spans a few
+constexpr uint32_t SHORTFRAMES = 480;           // a run cut short after a few plays
+constexpr char PUNTFRAME[] = "frame000530.ppm"; // the second quarter's first punt in the air
 
 struct Game {
     int code = -1;
@@ -273,6 +275,12 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     for (const fs::directory_entry& entry : fs::directory_iterator(game.dump))
         best = std::max(best, greenshare(entry.path()));
     EXPECT_GT(best, 0.6) << "no sampled frame shows the field";
+    // A punt in flight: the ball above its shadow, coming down past the 30
+    // toward the returner.
+    support::PpmImage punt;
+    ASSERT_TRUE(support::ppm_read(game.dump / PUNTFRAME, support::PpmKind::binary, &punt));
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt530", punt.rgb, punt.width,
+                                 punt.height);
 
     // The touchdown and the other notable plays are shown again between
     // plays, the game going on after each; a highlight's frames show the
