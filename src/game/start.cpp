@@ -261,6 +261,15 @@ void startdemo()
     RULE_resetclock();
 }
 
+// Side 0 takes the home team, side 1 the away team (in practice the home
+// team too).
+void nameteams()
+{
+    const bool practice = GAME_state.kind == GAMEKIND_PRACTICE;
+    GAME_teams[0].info[0] = static_cast<uint8_t>(GAME_setup.teams[0]);
+    GAME_teams[1].info[0] = static_cast<uint8_t>(practice ? GAME_setup.teams[0] : GAME_setup.teams[1]);
+}
+
 } // namespace
 
 intptr_t GAME_start(int32_t)
@@ -326,7 +335,14 @@ intptr_t GAME_start(int32_t)
     LOAD_step();
     MEM_flushdeferred();
     SND_start("snddata.dat", SOUNDDIRECTORY);
+    // The crowd chooses the game set's banks (and the stadium's reverb)
+    // before the set loads; it reads the game's teams, so a fresh game names
+    // them here, ahead of the rest of their set-up.
+    if (!resume) nameteams();
+    SND_resetswaps();
+    CROWD_setup();
     SND_loadset(0);
+    CROWD_reset();
 
     // Steps 10-12: the season's data, the prims, the stadium.
     SEAS_gamesetup();
@@ -351,9 +367,6 @@ intptr_t GAME_start(int32_t)
     GAME_conditions.windstrength = static_cast<uint16_t>(PHYS_windspeed);
     SCENE_setweather();
     if (!resume) {
-        const bool practice = GAME_state.kind == GAMEKIND_PRACTICE;
-        GAME_teams[0].info[0] = static_cast<uint8_t>(GAME_setup.teams[0]);
-        GAME_teams[1].info[0] = static_cast<uint8_t>(practice ? GAME_setup.teams[0] : GAME_setup.teams[1]);
         const bool swap = LINEUP_swapsuniforms(GAME_setup.teams[0]) != 0;
         GAME_teams[0].uniformset = swap ? 1 : 0;
         GAME_teams[1].uniformset = swap ? 0 : 1;
@@ -409,6 +422,9 @@ intptr_t GAME_start(int32_t)
     // whose image holds none of them, starts them empty too, not with what
     // a game played before it in the program left.
     PSTAT_reset();
+    // A resumed game's drive starts at the restored situation (line, offence
+    // and game time), so its possession time and its summary begin there.
+    if (resume) PSTAT_newdrive();
 
     // Step 23: the lineups and the situation.
     for (int32_t side = 0; side < 2; ++side)
