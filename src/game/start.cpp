@@ -3,6 +3,7 @@
 // teams, the clock and the wind; then the mode and its first task.  A resumed
 // game keeps every value of the situation its image put back.
 #include "game/start.h"
+#include "frontend/saveslot.h"
 #include "frontend/usersettings.h"
 #include "game/clock.h"
 #include "game/fieldmode.h"
@@ -70,6 +71,8 @@
 #include "scene/sceneobj.h"
 #include "scene/stadium.h"
 #include "scene/view.h"
+#include "league/roster.h"
+#include "league/rosteredits.h"
 #include "sound/crowd.h"
 #include "sound/fx.h"
 
@@ -262,12 +265,26 @@ void startdemo()
 }
 
 // Side 0 takes the home team, side 1 the away team (in practice the home
-// team too).
+// team too), each with its roster: the records hold nothing but what a game
+// (or a screen) before this one left.  The front end closed the roster file
+// behind it; it is opened for the load with the save slot's roster edits, as
+// the front end uses them.
 void nameteams()
 {
     const bool practice = GAME_state.kind == GAMEKIND_PRACTICE;
-    GAME_teams[0].info[0] = static_cast<uint8_t>(GAME_setup.teams[0]);
-    GAME_teams[1].info[0] = static_cast<uint8_t>(practice ? GAME_setup.teams[0] : GAME_setup.teams[1]);
+    const int32_t home = GAME_setup.teams[0];
+    const bool opened = ROSTER_fileheader() == nullptr && ROSTER_open() != 0;
+    const bool edits = GAME_moderecord.storeopen != 0 && FE_saveslot >= 0 && ROSTER_editsloaded() == 0;
+    if (edits) {
+        ROSTER_buildkeymaps();
+        ROSTER_useedits(1, FE_saveslot);
+        ROSTER_freekeymaps();
+    }
+    LINEUP_loadgameteams(home, practice ? home : GAME_setup.teams[1], 0);
+    if (opened)
+        ROSTER_close(FE_saveslot);
+    else if (edits)
+        ROSTER_useedits(0, FE_saveslot);
 }
 
 } // namespace
