@@ -370,9 +370,12 @@ void tryresult(Walk& walk)
         PSTAT_teamstat(offence, STAT_TWOPOINTTRIES, 1);
     }
     if (walk.y < GOALLINE) {
-        // The failed try's text: a kick's (a good kick's own text stays) or
-        // the run's or pass's, which the crowd answers.
-        if (offence >= 0 && offence <= 1 && ASGN_playhasopcode(offence, KICKOPCODE) != 0) {
+        // The failed try's text: a kick's (a good kick's own text stays; a
+        // kicking play that never kicked fails as a kick too) or the run's
+        // or pass's, which the crowd answers.
+        const bool kicked = walk.phase == PHASE_FIELDGOAL ||
+                            (offence >= 0 && offence <= 1 && ASGN_playhasopcode(offence, KICKOPCODE) != 0);
+        if (kicked) {
             MSG_setresult(RESULT_TRYMISSED, offence, nullptr, nullptr);
         } else {
             MSG_setresult(RESULT_TWOPOINTFAILED, offence, nullptr, nullptr);
