@@ -275,7 +275,7 @@ void RULE_cartframe(DisplayObject*)
     case 5:
         c.x -= CARTSPEED * ticks;
         if (c.x >= -25 * YARD) break;
-        ACT_startanim(player, CARTRIDE, nullptr);
+        if (ACT_startanim(player, CARTRIDE, nullptr) != 1) player->currentanim = CARTRIDE;
         c.state = 6;
         break;
     case 6:
