@@ -281,6 +281,10 @@ void nameteams()
         ROSTER_freekeymaps();
     }
     LINEUP_loadgameteams(home, practice ? home : GAME_setup.teams[1], 0);
+    // The play-call ratings come with a saved game's image: a new game's
+    // computer defence starts without those of the game before.
+    for (InGameTeam& team : GAME_teams)
+        std::memset(team.playcallratings, 0, sizeof team.playcallratings);
     if (opened)
         ROSTER_close(FE_saveslot);
     else if (edits)

@@ -96,7 +96,8 @@ inline void expectinvariants(const std::vector<PlayLine>& plays, const std::stri
             EXPECT_EQ(b.offence, a.offence) << at << ": a try snapped again changed hands";
         } else if (a.down == 0 || (scored && b.result != 0)) {
             EXPECT_EQ(b.down, -1) << at << ": a try or a kick score leads to the kick-off";
-        } else if (b.down != 1 && b.down != -1) {
+        } else if (b.down != 1 && b.down != -1 && b.down != a.down) {
+            // (A penalty that replays the down keeps it.)
             EXPECT_EQ(b.down, a.down + 1) << at << ": short of the line to gain";
             EXPECT_EQ(b.offence, a.offence) << at << ": the offence keeps the ball";
         }
