@@ -18,10 +18,10 @@
 #include "onfield/play.h"
 #include "onfield/playlog.h"
 #include "platform/rand.h"
+#include "plays/playcalling.h"
 #include "scene/anim.h"
 #include "scene/matrix.h"
 #include "scene/uniform.h"
-#include "plays/playcalling.h"
 #include "sound/crowd.h"
 #include "sound/fx.h"
 

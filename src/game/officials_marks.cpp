@@ -15,10 +15,10 @@
 #include "onfield/ball.h"
 #include "onfield/camera.h"
 #include "onfield/figure.h"
-#include "onfield/records/figure.h"
-#include "onfield/user.h"
 #include "onfield/phys.h"
 #include "onfield/play.h"
+#include "onfield/records/figure.h"
+#include "onfield/user.h"
 #include "platform/build.h"
 #include "platform/framestate.h"
 #include "scene/model.h"
@@ -39,8 +39,8 @@ constexpr int32_t CARTWAIT = 121;
 constexpr int32_t CARTREPORTTICKS = 15;
 constexpr int32_t CARTSPEED = YARD / 8; // per tick
 constexpr int32_t CARTHEADING = 3072;
-constexpr int32_t CARTRIDE = 54; // the player's animation on the cart
-constexpr int32_t LINESCALE = 8 << 16;  // the stadium's
+constexpr int32_t CARTRIDE = 54;       // the player's animation on the cart
+constexpr int32_t LINESCALE = 8 << 16; // the stadium's
 
 DisplayObject* createmodel(uint32_t entry, int32_t scale)
 {

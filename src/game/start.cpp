@@ -37,6 +37,8 @@
 #include "input/ctrl.h"
 #include "input/keymap.h"
 #include "input/pointer.h"
+#include "league/roster.h"
+#include "league/rosteredits.h"
 #include "league/season.h"
 #include "league/stats.h"
 #include "onfield/actor.h"
@@ -71,8 +73,6 @@
 #include "scene/sceneobj.h"
 #include "scene/stadium.h"
 #include "scene/view.h"
-#include "league/roster.h"
-#include "league/rosteredits.h"
 #include "sound/crowd.h"
 #include "sound/fx.h"
 

@@ -44,8 +44,8 @@ TEST_F(Sideline, ACarrierIsOutOnceHisFiguresHalfWidthReachesTheSideline)
 {
     struct Case {
         const char* what;
-        double x;      // his feet, yards across
-        bool carried;  // he holds the ball (else it lies loose where he stands)
+        double x;     // his feet, yards across
+        bool carried; // he holds the ball (else it lies loose where he stands)
         bool out;
     };
     const Case cases[] = {
