@@ -43,7 +43,7 @@ using support::readpinned;
 
 constexpr uint32_t RUNSECONDS = 280; // real time: a hang guard within the CTest limit
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
-constexpr uint32_t SEED = 1;
+constexpr uint32_t SEED = 3;
 constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned count
 constexpr uint32_t DUMPEVERY = 10;    // the sampled frames: a highlight spans a few
 constexpr uint32_t SHORTFRAMES = 420; // a run cut short after a few plays
@@ -255,8 +255,8 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     EXPECT_EQ(game.end.rfind("GAME END 8 ", 0), 0u) << game.end;
     EXPECT_EQ(game.end, support::pinnedend(pinned));
     EXPECT_EQ(game.plays.size(), pinned.plays);
-    expectinvariants(game.plays, "seed 1");
-    expecttotals(game, "seed 1");
+    expectinvariants(game.plays, "seed " + std::to_string(SEED));
+    expecttotals(game, "seed " + std::to_string(SEED));
     expectinjuries(game);
     // The saved game resumes at its kick-off: no pre-game, no toss; its
     // touchdown is recapped.
@@ -293,7 +293,7 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     bool differs = false;
     for (size_t i = 0; i < 3; ++i)
         differs = differs || other.plays[i].digest != game.plays[i].digest;
-    EXPECT_TRUE(differs) << "seed 2's first three plays are seed 1's";
+    EXPECT_TRUE(differs) << "the next seed's first three plays are this seed's";
 }
 
 TEST_F(DemoGame, OtherSeedsKeepTheInvariants)
