@@ -7,8 +7,10 @@
 // scrimmage; seeded, it shows its title box and toss panel as their goldens
 // do, shows the recap box after its first score and plays to its final
 // whistle as pinned in freshgame_pinned.txt (re-pinned only by a commit that
-// says why), keeping the rules' invariants; a quit in the toss tears the
+// says why), keeping the rules' invariants, and so does the same game played
+// after a resumed game in the same process; a quit in the toss tears the
 // game down.
+#include "devdata/demoset.h"
 #include "game/cointoss.h"
 #include "game/eventqueue.h"
 #include "game/fieldtext.h"
@@ -379,6 +381,24 @@ TEST_F(GameEntry, ASeededGamePlayedAgainInTheProcessRunsTheSameCourse)
     ASSERT_FALSE(flows[0].empty());
     EXPECT_EQ(flows[1], flows[0]);
     EXPECT_EQ(ends[1], ends[0]) << "the generator after each run";
+}
+
+// A seeded game played after a resumed game in the same process plays as in
+// a fresh process, to its pinned end: nothing of the resumed game (its team
+// records above all) reaches the new game's course.
+TEST_F(GameEntry, ASeededGameAfterAResumedGamePlaysAsPinned)
+{
+    const support::Pinned pinned =
+        support::readpinned(std::filesystem::path(__FILE__).parent_path() / "freshgame_pinned.txt");
+    ASSERT_GT(pinned.frames, 0u) << "tests/game/freshgame_pinned.txt";
+    std::vector<uint8_t> image = devdata::demo_savedgame();
+    image[0] = 1;
+    EXPECT_EQ(resume(AGAINFRAMES, image), 0);
+    seedgames();
+    EXPECT_EQ(startgame(pinned.frames, newgame, startandwatch), 0);
+    const std::vector<std::string> end = lines(log, {"GAME END"});
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0], support::pinnedend(pinned));
 }
 
 // The same game seeded: the title box and the toss panel as their goldens
