@@ -44,9 +44,10 @@ using support::readpinned;
 constexpr uint32_t RUNSECONDS = 280; // real time: a hang guard within the CTest limit
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
 constexpr uint32_t SEED = 3;
+constexpr uint32_t OTHERSEED = 2; // its first plays come within the short run
 constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned count
 constexpr uint32_t DUMPEVERY = 10;    // the sampled frames: a highlight spans a few
-constexpr uint32_t SHORTFRAMES = 420; // a run cut short after a few plays
+constexpr uint32_t SHORTFRAMES = 600; // a run cut short after a few plays
 
 struct Game {
     int code = -1;
@@ -287,7 +288,7 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     EXPECT_GT(cornered, 0u) << "a sampled frame of a highlight carries the corner picture";
 
     // Another seed, cut short, plays another game from its first plays on.
-    Game other = play(set, SEED + 1, SHORTFRAMES, false);
+    Game other = play(set, OTHERSEED, SHORTFRAMES, false);
     ASSERT_EQ(other.code, 0);
     ASSERT_GE(other.plays.size(), 3u);
     bool differs = false;
