@@ -1,10 +1,9 @@
 // The in-game statistics screens' cells: GAME stats through the row kinds,
-// STATS ranked by each column with its empty category, SCORINGsummary's
+// STATS ranked by each column with its empty category, a kicker's tries as
+// extra-point attempts, SCORINGsummary's
 // rows by kind and quarter, and SCOREBOARD over a season week copied for a
 // game, quarter by quarter.
 #include "game/pstat.h"
-#include "onfield/playlog.h"
-#include "onfield/records/actor.h"
 #include "game/state.h"
 #include "game/statsscreen.h"
 #include "game/team.h"
@@ -14,6 +13,8 @@
 #include "league/seasonrecord.h"
 #include "league/statint.h"
 #include "league/stats.h"
+#include "onfield/playlog.h"
+#include "onfield/records/actor.h"
 #include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>

@@ -44,7 +44,7 @@ using support::readpinned;
 constexpr uint32_t RUNSECONDS = 280; // real time: a hang guard within the CTest limit
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
 constexpr uint32_t SEED = 3;
-constexpr uint32_t OTHERSEED = 2; // its first plays come within the short run
+constexpr uint32_t OTHERSEED = 2;     // its first plays come within the short run
 constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned count
 constexpr uint32_t DUMPEVERY = 10;    // the sampled frames: a highlight spans a few
 constexpr uint32_t SHORTFRAMES = 600; // a run cut short after a few plays
