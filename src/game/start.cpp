@@ -38,7 +38,6 @@
 #include "input/keymap.h"
 #include "input/pointer.h"
 #include "league/roster.h"
-#include "league/rosteredits.h"
 #include "league/season.h"
 #include "league/stats.h"
 #include "onfield/actor.h"
@@ -267,28 +266,19 @@ void startdemo()
 // Side 0 takes the home team, side 1 the away team (in practice the home
 // team too), each with its roster: the records hold nothing but what a game
 // (or a screen) before this one left.  The front end closed the roster file
-// behind it; it is opened for the load with the save slot's roster edits, as
-// the front end uses them.
+// behind it: it is opened for the load (its edits, when loaded, give the
+// teams' players as they do in the front end).
 void nameteams()
 {
     const bool practice = GAME_state.kind == GAMEKIND_PRACTICE;
     const int32_t home = GAME_setup.teams[0];
     const bool opened = ROSTER_fileheader() == nullptr && ROSTER_open() != 0;
-    const bool edits = GAME_moderecord.storeopen != 0 && FE_saveslot >= 0 && ROSTER_editsloaded() == 0;
-    if (edits) {
-        ROSTER_buildkeymaps();
-        ROSTER_useedits(1, FE_saveslot);
-        ROSTER_freekeymaps();
-    }
     LINEUP_loadgameteams(home, practice ? home : GAME_setup.teams[1], 0);
     // The play-call ratings come with a saved game's image: a new game's
     // computer defence starts without those of the game before.
     for (InGameTeam& team : GAME_teams)
         std::memset(team.playcallratings, 0, sizeof team.playcallratings);
-    if (opened)
-        ROSTER_close(FE_saveslot);
-    else if (edits)
-        ROSTER_useedits(0, FE_saveslot);
+    if (opened) ROSTER_close(FE_saveslot);
 }
 
 } // namespace
