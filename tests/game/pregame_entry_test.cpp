@@ -56,6 +56,8 @@ using support::GameEntry;
 
 constexpr uint32_t GAMEFRAMES = 3600;
 constexpr uint32_t SKIPFRAMES = 1500;
+// The pinned fresh game's seed: its game scores, and its drive is recapped.
+constexpr uint32_t FRESHSEED = 5;
 // Frames enough for the game start to have run.
 constexpr uint32_t CROWDFRAMES = 10;
 constexpr uint32_t AGAINFRAMES = 120;
@@ -394,7 +396,7 @@ TEST_F(GameEntry, ASeededGameAfterAResumedGamePlaysAsPinned)
     std::vector<uint8_t> image = devdata::demo_savedgame();
     image[0] = 1;
     EXPECT_EQ(resume(AGAINFRAMES, image), 0);
-    seedgames();
+    seedgames(FRESHSEED);
     EXPECT_EQ(startgame(pinned.frames, newgame, startandwatch), 0);
     const std::vector<std::string> end = lines(log, {"GAME END"});
     ASSERT_EQ(end.size(), 1u);
@@ -408,7 +410,7 @@ TEST_F(GameEntry, ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned)
     const support::Pinned pinned =
         support::readpinned(std::filesystem::path(__FILE__).parent_path() / "freshgame_pinned.txt");
     ASSERT_GT(pinned.frames, 0u) << "tests/game/freshgame_pinned.txt";
-    seedgames();
+    seedgames(FRESHSEED);
     titleshown = tossshown = recapshown = {};
     tosssets.clear();
     EXPECT_EQ(startgame(pinned.frames, newgame, startandwatch), 0);
@@ -425,7 +427,7 @@ TEST_F(GameEntry, ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned)
     }
     const std::vector<std::string> flow = lines(log, {"GAME START", "TOSS", "GAME END"});
     ASSERT_EQ(flow.size(), 3u) << ::testing::PrintToString(flow);
-    EXPECT_EQ(flow[0], "GAME START 8 resume 0 seed 1");
+    EXPECT_EQ(flow[0], "GAME START 8 resume 0 seed " + std::to_string(FRESHSEED));
     EXPECT_EQ(flow[1].rfind("TOSS call ", 0), 0u);
     EXPECT_EQ(flow[2], support::pinnedend(pinned));
     EXPECT_EQ(plays.size(), pinned.plays);
