@@ -8,12 +8,14 @@
 #include "game/clock.h"
 #include "game/fieldmode.h"
 #include "game/fieldtext.h"
+#include "game/injuryint.h"
 #include "game/lineup.h"
 #include "game/modes.h"
 #include "game/officials.h"
 #include "game/onebutton.h"
 #include "game/pause.h"
 #include "game/penalty.h"
+#include "game/playbyplay.h"
 #include "game/playreport.h"
 #include "game/postplay.h"
 #include "game/pregame.h"
@@ -471,6 +473,10 @@ intptr_t GAME_start(int32_t)
     USER_reset();
     std::memset(ACT_controlled, 0, sizeof ACT_controlled);
     GAME_sequence = {};
+    // The last game's injury marks (an injury on its last play, the player
+    // carted off) and the players its commentary noted are none of this one's.
+    INJ_resetmarks();
+    MSG_injurynotereset();
     GAME_play.postplaytimer = 0;
     GAME_play.whistledelay = 0;
     GAME_play.applycountdown = 0;
