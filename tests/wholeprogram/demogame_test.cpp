@@ -47,9 +47,10 @@ const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "d
 // A seed whose game scores touchdowns and their tries and punts on its
 // fourth downs.
 constexpr uint32_t SEED = 10;
+constexpr uint32_t OTHERSEED = 11;              // its first plays come within the short run
 constexpr uint32_t MARGIN = 240;                // presented frames beyond the pinned count
 constexpr uint32_t DUMPEVERY = 10;              // the sampled frames: a highlight spans a few
-constexpr uint32_t SHORTFRAMES = 480;           // a run cut short after a few plays
+constexpr uint32_t SHORTFRAMES = 600;           // a run cut short after a few plays
 constexpr char PUNTFRAME[] = "frame000530.ppm"; // the second quarter's first punt in the air
 
 struct Game {
@@ -261,9 +262,9 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     EXPECT_EQ(game.end.rfind("GAME END 8 ", 0), 0u) << game.end;
     EXPECT_EQ(game.end, support::pinnedend(pinned));
     EXPECT_EQ(game.plays.size(), pinned.plays);
-    expectinvariants(game.plays, "seed 10");
-    expecttotals(game, "seed 10");
-    support::expectkicks(game.pbp, game.plays, "seed 10");
+    expectinvariants(game.plays, "seed " + std::to_string(SEED));
+    expecttotals(game, "seed " + std::to_string(SEED));
+    support::expectkicks(game.pbp, game.plays, "seed " + std::to_string(SEED));
     expectinjuries(game);
     // The saved game resumes at its kick-off: no pre-game, no toss; its
     // touchdown is recapped.
@@ -300,13 +301,13 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     EXPECT_GT(cornered, 0u) << "a sampled frame of a highlight carries the corner picture";
 
     // Another seed, cut short, plays another game from its first plays on.
-    Game other = play(set, SEED + 1, SHORTFRAMES, false);
+    Game other = play(set, OTHERSEED, SHORTFRAMES, false);
     ASSERT_EQ(other.code, 0);
     ASSERT_GE(other.plays.size(), 3u);
     bool differs = false;
     for (size_t i = 0; i < 3; ++i)
         differs = differs || other.plays[i].digest != game.plays[i].digest;
-    EXPECT_TRUE(differs) << "seed 11's first three plays are seed 10's";
+    EXPECT_TRUE(differs) << "seed " << OTHERSEED << "'s first three plays are seed " << SEED << "'s";
 }
 
 TEST_F(DemoGame, OtherSeedsKeepTheInvariants)
