@@ -46,12 +46,12 @@ constexpr uint32_t RUNSECONDS = 280; // real time: a hang guard within the CTest
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
 // A seed whose game scores touchdowns and their tries and punts on its
 // fourth downs.
-constexpr uint32_t SEED = 10;
-constexpr uint32_t OTHERSEED = 11;              // its first plays come within the short run
+constexpr uint32_t SEED = 6;
+constexpr uint32_t OTHERSEED = 7;               // its first plays come within the short run
 constexpr uint32_t MARGIN = 240;                // presented frames beyond the pinned count
 constexpr uint32_t DUMPEVERY = 10;              // the sampled frames: a highlight spans a few
 constexpr uint32_t SHORTFRAMES = 600;           // a run cut short after a few plays
-constexpr char PUNTFRAME[] = "frame000530.ppm"; // the second quarter's first punt in the air
+constexpr char PUNTFRAME[] = "frame000600.ppm"; // the second quarter's second punt coming down
 
 struct Game {
     int code = -1;
@@ -276,11 +276,11 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     for (const fs::directory_entry& entry : fs::directory_iterator(game.dump))
         best = std::max(best, greenshare(entry.path()));
     EXPECT_GT(best, 0.6) << "no sampled frame shows the field";
-    // A punt in flight: the ball above its shadow, coming down past the 30
-    // toward the returner.
+    // A punt in flight: the ball above its shadow, coming down by the
+    // returner.
     support::PpmImage punt;
     ASSERT_TRUE(support::ppm_read(game.dump / PUNTFRAME, support::PpmKind::binary, &punt));
-    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt530", punt.rgb, punt.width,
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt600", punt.rgb, punt.width,
                                  punt.height);
 
     // The touchdown and the other notable plays are shown again between
