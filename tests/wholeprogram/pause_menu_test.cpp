@@ -355,7 +355,7 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     // held for two seconds shows the help; ESC goes back to the box on DRIVE
     // SUMMARY, which RETURN opens again on the first play; ESC, and SPACEBAR
     // resumes.
-    constexpr uint32_t AT = 98000;
+    constexpr uint32_t AT = 104000;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(7, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 14000, "DOWN");
     keys += "game " + std::to_string(AT + 18500) + " keyboard down F1\ngame " + std::to_string(AT + 20500) +
@@ -545,7 +545,7 @@ TEST_F(PauseMenu, QuitGameYesInTheSecondQuarterEndsTheGameAndTheMainMenuComesBac
     // question, so DOWN goes to YES; the RETURN that opened the box, still
     // down, once answered it at once (and before that the keyboard could not
     // answer it at all: the run waited in the box to its last frame).
-    constexpr uint32_t AT = 98000;
+    constexpr uint32_t AT = 104000;
     std::string keys = press(AT, "ESCAPE");
     keys += presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
     keys += press(AT + 7000, "RETURN") + press(AT + 9000, "DOWN") + press(AT + 10000, "RETURN");
