@@ -153,7 +153,7 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     ASSERT_EQ(play("device keyboard keyboard\n", 30).code, 0); // writes the settings file
     std::vector<uint8_t> before;
     ASSERT_TRUE(support::edit_usersettings(set, [&](uint8_t* uset) { before.assign(uset, uset + USET_BYTES); }));
-    constexpr uint32_t AT = 155000, AGAIN = AT + 5000;
+    constexpr uint32_t AT = 160000, AGAIN = AT + 5000;
     std::string keys = press(AT, "ESCAPE") + press(AT + 1500, "DOWN") + press(AT + 2500, "RETURN");
     keys += press(AGAIN, "ESCAPE") + presses(AGAIN + 1500, 500, std::vector<std::string>(9, "DOWN"));
     keys += press(AGAIN + 6500, "RETURN") + presses(AGAIN + 8000, 500, std::vector<std::string>(9, "DOWN"));
@@ -161,12 +161,12 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     keys += presses(AGAIN + 21000, 500, std::vector<std::string>(10, "DOWN")) + press(AGAIN + 26500, "RETURN");
     keys += press(AGAIN + 29000, "RIGHT") + press(AGAIN + 31000, "ESCAPE") + press(AGAIN + 33000, "ESCAPE") +
             press(AGAIN + 35000, "SPACE");
-    // This run's own course: CAMERAsettings is presented on frames 510-515,
-    // the next view from frame 512 on; the half ends on frame 588.
-    constexpr uint32_t FIRSTVIEW = 510, NEXTVIEW = 515;
+    // This run's own course: CAMERAsettings is presented from frame 515
+    // and shows the next view by frame 520; the half ends before frame 620.
+    constexpr uint32_t FIRSTVIEW = 515, NEXTVIEW = 520;
     const fs::path dump = set / "frames";
     const MenuRun run =
-        play(homeside({{2000, AT - 1000}, {AGAIN + 38000, 300000}}, keys), 600, RUNSECONDS, SEED,
+        play(homeside({{2000, AT - 1000}, {AGAIN + 38000, 300000}}, keys), 620, RUNSECONDS, SEED,
              " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(FIRSTVIEW) +
                  " PIGSKIN_DUMP_TO=" + std::to_string(NEXTVIEW));
     ASSERT_EQ(run.code, 0);
