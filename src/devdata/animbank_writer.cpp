@@ -217,6 +217,38 @@ AnimBankSpec demo_bank(uint16_t skeleton, std::vector<AnimClipSpec> clips)
     return bank;
 }
 
+// The kicks: the punt (35) and the place kick (30) swing the right leg from
+// a wind-up through the ball, their contact (marker 0) as the foot comes
+// through a tick after the approach, and hold the follow-through; a refused
+// kick (45) holds a standing pose. The wind-up pose keeps the ball in the
+// hand for the punter's drop.
+void addkicks(AnimBankSpec& bank)
+{
+    const auto windup = static_cast<uint16_t>(bank.frames.size());
+    AnimFrameSpec back;
+    back.root[1] = 16 * DEMO_BODYUNIT;
+    back.angles[4][0] = -500; // the kicking thigh drawn back, the knee bent
+    back.angles[5][0] = 500;
+    back.angles[1][0] = 100;
+    back.angles[10][0] = 300; // the arms out for balance
+    back.angles[14][0] = -200;
+    back.held.push_back({0, 0, static_cast<uint16_t>(40 * DEMO_BODYUNIT / 16), 4 | 8 << 5 | 16 << 10});
+    AnimFrameSpec through;
+    through.root[1] = 16 * DEMO_BODYUNIT;
+    through.angles[4][0] = 700; // the leg straight and high through the ball
+    through.angles[1][0] = -100;
+    through.angles[10][0] = -300;
+    through.angles[14][0] = 300;
+    bank.frames.push_back(back);
+    bank.frames.push_back(through);
+    const auto kick = static_cast<uint16_t>(bank.scripts.size());
+    bank.scripts.push_back({anim_header(16), static_cast<int16_t>(windup), anim_op(FLAG, 0),
+                            static_cast<int16_t>(windup + 1), static_cast<int16_t>(windup + 1), anim_op(END)});
+    for (uint16_t key : {30, 35})
+        bank.clips.push_back({key, {{kick, {0, 0, 0, 0}}}});
+    bank.clips.push_back({45, {{3, {0, 0, 0, 0}}}});
+}
+
 AnimClipSpec pairclip(uint16_t key, uint8_t first)
 {
     return {key, {{3, {first, 0, 0, 0}}, {0, {static_cast<uint8_t>(first + 1), 0, 0, 0}}}};
@@ -264,6 +296,7 @@ std::vector<std::pair<uint32_t, std::vector<uint8_t>>> demo_animbanks()
     plays.scripts.push_back({anim_header(24), 6, anim_op(FLAG, 0), 7, anim_op(END)});
     for (uint16_t key : {38, 41, 42, 43})
         plays.clips.push_back({key, {{release, {0, 0, 0, 0}}}});
+    addkicks(plays);
     const AnimBankSpec pairs = demo_bank(0, {pairclip(61, 0), pairclip(62, 0)});
     // The officials' bank: besides its first two clips, the steps aside,
     // signals, pick-ups, walks, stands and throws the officials play (1-5, 7,

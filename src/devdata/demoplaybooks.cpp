@@ -74,11 +74,16 @@ FormationLayout offencelayout(uint32_t variant)
     return f;
 }
 
+// A kicking formation is never run flipped: the flip hands the scripts of
+// slots 6 and 7 to slots 10 and 9, whose players are no holder and no kicker.
+constexpr uint8_t NEVERMIRRORED = 0x40;
+
 // The punt: the punter 15 yards deep, an up-back, the gunners wide.
 FormationLayout puntlayout()
 {
     FormationLayout f;
     offensiveline(f);
+    f.kind = NEVERMIRRORED;
     f.controlled = WIDE;
     place(f, PASSER, -40, -80, FB);
     place(f, BACK, 40, -80, HB);
@@ -90,11 +95,13 @@ FormationLayout puntlayout()
 }
 
 // The field goal: the holder 7 yards back, the kicker set off to his left
-// so that his approach ends beside the holder, clear of him.
+// so that his approach ends beside the holder, clear of him.  A human kicks
+// with the kicker; the snap goes to the holder.
 FormationLayout fieldgoallayout()
 {
     FormationLayout f;
     offensiveline(f);
+    f.kind = NEVERMIRRORED;
     f.controlled = WIDE;
     place(f, PASSER, -72, -8, TE);
     place(f, BACK, 0, -112, QB);
@@ -338,11 +345,14 @@ Orders coverage(std::initializer_list<uint32_t> except, uint8_t length)
 
 std::vector<BookPlay> offencespecials(uint16_t punt, uint16_t fieldgoal, uint16_t kickreturn)
 {
-    Orders puntorders = coverage({SNAPPER, PASSER, BACK, WIDE}, 120);
-    puntorders.push_back({SNAPPER, {{17}}});
+    // The punt: the line and the up-backs hold the rush off the punter (a
+    // coverage lane waits for the kick), the gunners and the end cover.
+    Orders puntorders = line({{17}});
     puntorders.push_back({PASSER, {{17}}});
     puntorders.push_back({BACK, {{17}}});
     puntorders.push_back({WIDE, {{32}}});
+    for (uint32_t slot : {FLANKER, END, FLEX})
+        puntorders.push_back({slot, {{36, 120, 0, 10}}});
     Orders fieldgoalorders = line({{17}});
     fieldgoalorders.push_back({BACK, {{34}}});
     fieldgoalorders.push_back({WIDE, {{33}}});
@@ -362,14 +372,20 @@ std::vector<BookPlay> defencespecials(uint16_t kickoff, uint16_t puntreturn, uin
     kickorders.push_back({5, {{35, 0}}});
     Orders freeorders = coverage({5}, 100);
     freeorders.push_back({5, {{35, 0}}});
+    // The punt return: four rush, the rest hold their ground until the kick
+    // and then drop 10 yards toward the returner to block.
     Orders returnorders = {{10, {{8}}}};
     for (uint32_t slot : {1u, 2u, 3u, 9u})
         returnorders.push_back({slot, {{22, 20, 64}, {18}}});
     for (uint32_t slot : {0u, 4u, 5u, 6u, 7u, 8u})
-        returnorders.push_back({slot, {{27}}});
+        returnorders.push_back({slot, {{36, 40, 0, 255}}});
+    // The field-goal block: the middle holds its ground at the line, the
+    // ends and the backs come off the edges, the safety stays deep.
     Orders blockorders;
-    for (uint32_t slot = 0; slot < 11; ++slot)
-        if (slot != 8) blockorders.push_back({slot, {{22, 16, 64}, {18}}});
+    for (uint32_t slot : {0u, 2u, 3u})
+        blockorders.push_back({slot, {{49}}});
+    for (uint32_t slot : {1u, 4u, 5u, 6u, 7u, 9u, 10u})
+        blockorders.push_back({slot, {{22, 16, 64}, {18}}});
     blockorders.push_back({8, {{18}}});
     return {play("KICK OFF", FULL | SPECIAL | kickoff, kickorders),
             play("FREE KICK", FULL | SPECIAL | kickoff, freeorders),

@@ -19,9 +19,14 @@
 #include "onfield/playlog.h"
 #include "platform/rand.h"
 #include "plays/playcalling.h"
+#include "scene/anim.h"
+#include "scene/matrix.h"
+#include "scene/uniform.h"
 #include "sound/crowd.h"
 #include "sound/fx.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -35,6 +40,11 @@ constexpr int16_t CAMERA_KICKAIM = 9;
 constexpr uint8_t NOARGUMENT = 255;
 constexpr uint8_t PROGRESS_ARGUMENT = 37;
 constexpr int16_t KICKED_TOUCHBACK = 60;
+// A carrier this close to a sideline has his figure's width measured.
+constexpr int32_t REACHLOOK = 2 * YARD;
+constexpr int32_t ILLEGAL_PROCEDURE = 18;
+// The character's skeleton joints.
+constexpr int32_t JOINTS = 18;
 constexpr uint32_t WHISTLE_CLEARS =
     PLAY_CROSSEDLINE | PLAY_PASSPLAY | PLAY_RUNPLAY | PLAY_KICKPLAY | PLAY_KICKRECOVERABLE | PLAY_PITCHPENDING;
 // Commentary cues of an incomplete pass.
@@ -92,6 +102,37 @@ int32_t actorx(const ActorRecord* actor)
     return actor != nullptr && actor->figure != nullptr ? actor->figure->x : ballx();
 }
 
+// The player the kicking team's foul is called on: the kicker, else the
+// kicking side's first player (at a kick the kicking team is the defence).
+ActorRecord* kickingplayer()
+{
+    if (ONF_play.kicker != nullptr) return ONF_play.kicker;
+    return ACT_lookup(GAME_play.defence, 0);
+}
+
+// How far across the field the carrier reaches: his |x| plus half his
+// figure's width in the pose he shows (only looked at near a sideline, where
+// it can matter).
+int32_t reachacross(const ActorRecord* carrier)
+{
+    const int32_t x = std::abs(actorx(carrier));
+    DisplayObject* figure = carrier->figure;
+    if (x < SIDELINE - REACHLOOK || figure == nullptr || figure->type != ANIM_CHARACTERTYPE ||
+        figure->instance == nullptr)
+        return x;
+    int32_t least = INT32_MAX, most = INT32_MIN;
+    for (int32_t joint = 0; joint < JOINTS; ++joint) {
+        FixVec at = {};
+        int16_t angles[3] = {};
+        UNI_jointposition(figure, joint, &at, angles);
+        least = std::min(least, at.x);
+        most = std::max(most, at.x);
+    }
+    // A figure without a pose answers nothing but the origin.
+    if (least == most) return x;
+    return x + (most - least) / 2;
+}
+
 // The ball went out of bounds (or out of an end zone's back).
 void outofbounds()
 {
@@ -110,8 +151,12 @@ void outofbounds()
     } else {
         if (ONF_play.ballstate == BALL_KICKOFF || ONF_play.ballstate == BALL_PUNTED)
             RULE_result.safetyside = KICKED_TOUCHBACK;
-        uint8_t code = ONF_play.ballstate == BALL_KICKOFF ? PLOG_KICKOFFENDZONE : PLOG_OUTOFBOUNDS;
-        logevent(code, ballx(), bally(), NOARGUMENT, ONF_play.ballstate, nullptr);
+        const bool kicked = ONF_play.ballstate == BALL_KICKOFF;
+        logevent(kicked ? PLOG_KICKOFFENDZONE : PLOG_OUTOFBOUNDS, ballx(), bally(), NOARGUMENT, ONF_play.ballstate,
+                 nullptr);
+        // A kick that goes out untouched in the field of play is the
+        // kicking team's foul.
+        if (kicked && bally() >= -GOALLINE) PEN_call(ILLEGAL_PROCEDURE, kickingplayer(), bally(), bally());
     }
     RULE_endplay(40, 210);
     RULE_stopgameclock(CLOCKSTOP_FULL);
@@ -168,6 +213,8 @@ void RULE_incompletepass()
     logevent(PLOG_INCOMPLETE, ballx(), bally(), PLOG_staging.team, PLOG_staging.extra, PLOG_staging.actor);
     RULE_stopgameclock(CLOCKSTOP_FULL);
     RULE_endplay(40, 210);
+    // The home crowd likes the visitors' pass on the ground.
+    if (GAME_play.offence == 1) SND_trackmarker(RULE_CUEPLAY);
     if ((GAME_play.flags & PLAY_TURNOVER) != 0) return;
     if (std::abs(ballx()) > 28 * YARD) {
         CROWD_commentchance(CUE_WIDE, WIDE_PERCENT);
@@ -190,7 +237,7 @@ void RULE_checklive()
         logevent(PLOG_CROSSEDLINE, bx, by, PLOG_staging.team, PLOG_staging.extra, carrier);
         GAME_play.flags &= ~(PLAY_PASSPLAY | PLAY_KICKPLAY);
     }
-    int32_t width = std::abs(carrier != nullptr ? actorx(carrier) : bx);
+    int32_t width = carrier != nullptr ? reachacross(carrier) : std::abs(bx);
     if (width >= SIDELINE) {
         outofbounds();
         return;

@@ -31,7 +31,9 @@ void loadside(InGameTeam& team, int32_t id, int32_t side)
     for (uint16_t& key : team.keys)
         key = ROSTER_NOKEY;
     ROSTER_getteamplayers(static_cast<uint32_t>(id), team.keys);
-    PlayerRecord records[TEAM_ROSTER];
+    // A slot without a player gets only his "none" bytes from the roster:
+    // the rest is cleared here, not left as it happened to be.
+    PlayerRecord records[TEAM_ROSTER] = {};
     ROSTER_loadteamplayers(side, team.keys, records);
     for (uint32_t slot = 0; slot < TEAM_ROSTER; ++slot)
         std::memcpy(team.players[slot], records[slot].bytes, TEAM_PLAYERBYTES);

@@ -43,6 +43,8 @@ constexpr int32_t FIGURE_GRAVITY = 0x2000;
 constexpr int32_t FIGURE_STOPSPEED = 0x1800;
 constexpr int32_t FLAGSPEED = YARD / 32; // per tick, each axis
 constexpr int32_t FLAGFALL = YARD / 512; // per tick, per tick
+// The quarterback specials (kneel, spike, step back), by their first argument.
+constexpr int32_t QBSPECIAL = 42;
 // The order in which pending signal requests give way to new ones.
 constexpr int16_t PRIORITIES[4] = {5, 2, 6, 11};
 
@@ -514,6 +516,16 @@ void RULE_announceflag()
 void RULE_crowdafterplay()
 {
     const int32_t offence = GAME_play.offence;
-    if (offence < 0 || offence > 1 || ASGN_playhasopcode(offence, 42) == 0) return;
-    CROWD_playreaction(1);
+    if (offence < 0 || offence > 1) return;
+    // The quarterback's kneel (the special with argument 0) in any script.
+    bool kneel = false;
+    for (int32_t slot = 0; slot < 11 && !kneel; ++slot) {
+        AssignmentEntry entry = {};
+        kneel = ASGN_findscriptcmd(offence, slot, QBSPECIAL, 0, &entry) == 0 && entry.args[0] == 0;
+    }
+    if (!kneel) return;
+    if (RULE_result.result != 0 && (RULE_result.flags & RESOLVE_FIRSTDOWN) == 0)
+        RULE_crowdcueforside(offence);
+    else if (offence == 0)
+        RULE_crowdcue(RULE_CUEPLAY);
 }

@@ -64,6 +64,7 @@ struct OfficialsState {
     uint8_t measurestate;       // 0 none, 1 measuring, 2 chains placed
     ActorRecord* measurer;      // the official who measures
     int32_t measureframes;      // the sideline figures' frames of the measurement
+    uint8_t ballaside;          // the measured ball lies aside for the chains
     int32_t live[OFFICIALS];    // behaviour word: -32 live, 128 released
     SidelineMarks marks;
 };
@@ -116,6 +117,8 @@ void RULE_markersettle();
 void RULE_endmeasure();
 // One sideline frame of a measurement: a button between frames 300 and 2000 skips it.
 void RULE_measurestep();
+// The measured ball set down aside of its spot, clear of the chains.
+void RULE_setballaside(int32_t x, int32_t y);
 
 // ---- the injury cart ------------------------------------------------------------------
 
@@ -126,6 +129,7 @@ struct InjuryCart {
     int32_t wait;  // ticks of states 3 and 4
     uint8_t released;
     int32_t x, y;
+    int32_t heading; // the driver's, 4096ths of a turn
 };
 extern InjuryCart RULE_cart;
 

@@ -12,15 +12,19 @@
 #include "input/ctrl.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
+#include "onfield/ball.h"
 #include "onfield/camera.h"
 #include "onfield/figure.h"
 #include "onfield/phys.h"
 #include "onfield/play.h"
+#include "onfield/records/figure.h"
+#include "onfield/user.h"
 #include "platform/build.h"
 #include "platform/framestate.h"
 #include "scene/model.h"
 #include "scene/stadium.h"
 #include "scene/view.h"
+#include "sound/speech.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,7 +41,9 @@ constexpr int32_t CARTWAIT = 121;
 // at 15).
 constexpr int32_t CARTREPORTTICKS = 15;
 constexpr int32_t CARTSPEED = YARD / 8; // per tick
-constexpr int32_t LINESCALE = 8 << 16;  // the stadium's
+constexpr int32_t CARTHEADING = 3072;
+constexpr int32_t CARTRIDE = 54;       // the player's animation on the cart
+constexpr int32_t LINESCALE = 8 << 16; // the stadium's
 
 DisplayObject* createmodel(uint32_t entry, int32_t scale)
 {
@@ -136,7 +142,28 @@ void RULE_endmeasure()
     RULE_placemarkers();
     MSG_releasemeasurehold();
     RULE_announceresult();
+    // A ball set aside for the chains goes back to its spot, which the
+    // result has just made the next play's.
+    if (o.ballaside != 0) {
+        o.ballaside = 0;
+        RULE_officialplaceball();
+    }
     RULE_requestsignal(0, 0);
+}
+
+void RULE_setballaside(int32_t x, int32_t y)
+{
+    RULE_officials.holder = nullptr;
+    RULE_officials.ballaside = 1;
+    ONF_play.ballstate = BALL_ATLINE;
+    DisplayObject* ball = ONF_play.ball;
+    if (ball == nullptr) return;
+    ONF_play.carrier = nullptr;
+    BALL_state.handholder = nullptr;
+    ball->x = x;
+    ball->y = y;
+    ball->z = 0;
+    BODY_vx(ball) = BODY_vy(ball) = BODY_vz(ball) = 0;
 }
 
 void RULE_measurestep()
@@ -173,6 +200,9 @@ int32_t RULE_injurycart(int32_t mode, ActorRecord* injured)
     c.node = node;
     c.player = injured;
     c.state = 0;
+    // The player is the cart's now, and the commentary stops for it.
+    if (injured != nullptr) USER_releasecontrol(injured);
+    SPCH_stop();
     if (injured != nullptr && injured->figure != nullptr) {
         c.x = 32 * YARD;
         c.y = injured->figure->y - 2 * YARD;
@@ -204,6 +234,9 @@ void RULE_cartframe(DisplayObject*)
     }
     switch (c.state) {
     case 0:
+        // The driver turns to face across the field, the way he drives in.
+        c.heading = CARTHEADING;
+        if (c.node != nullptr) MODEL_setangles(c.node, 0, static_cast<int16_t>(c.heading), 0);
         c.state = 1;
         break;
     case 1:
@@ -231,17 +264,24 @@ void RULE_cartframe(DisplayObject*)
             const AssignmentEntry ride = {7, {0, 0, 0}};
             ASGN_clear(player);
             ASGN_replace(player, &ride);
+            // Out of play: nobody runs into him on the cart.
+            BODY_clear(player->figure, BODY_COLLIDES);
         }
         c.state = 4;
         c.wait = CARTWAIT;
         break;
     case 4:
         c.wait -= ticks;
-        if (c.wait < 0) c.state = 5;
+        if (c.wait >= 0) break;
+        // The camera takes the player again as the cart pulls away.
+        CAM_focuson(14, player->figure, 0);
+        c.state = 5;
         break;
     case 5:
         c.x -= CARTSPEED * ticks;
-        if (c.x < -25 * YARD) c.state = 6;
+        if (c.x >= -25 * YARD) break;
+        if (ACT_startanim(player, CARTRIDE, nullptr) != 1) player->currentanim = CARTRIDE;
+        c.state = 6;
         break;
     case 6:
         c.x -= CARTSPEED * ticks;

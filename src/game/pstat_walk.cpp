@@ -5,6 +5,7 @@
 // good field goal.
 #include "game/playbyplay.h"
 #include "game/pstat.h"
+#include "game/rules.h"
 #include "game/state.h"
 #include "game/team.h"
 #include "league/stats.h"
@@ -272,7 +273,8 @@ void step(Walk& w, const PlayLogEvent& e, int32_t index, int32_t end)
         w.kicker = e.actor;
         w.kickfrom = e.y;
         w.start = e.y;
-        log(w.kicker, PS_FGATT, 1); // not counted on a try
+        // On a try the kick is an extra-point attempt.
+        log(w.kicker, trydown() ? PS_XPATT : PS_FGATT, 1);
         w.holder = nullptr;
         w.phase = P_FIELDGOAL;
         break;
@@ -303,6 +305,8 @@ void step(Walk& w, const PlayLogEvent& e, int32_t index, int32_t end)
             MSG_setresult(RESULT_TRYBLOCKED, GAME_play.defence, nullptr, nullptr);
         } else {
             if (w.phase == P_FIELDGOAL) log(w.kicker, PS_FGBLOCKED, 1);
+            // The crowd answers the block as it went the blockers' way.
+            RULE_crowdcueforside(GAME_play.defence);
             MSG_setresult(w.phase == P_PUNTAIR ? RESULT_PUNTBLOCKED : RESULT_FIELDGOALBLOCKED, 0, nullptr, nullptr);
         }
         w.holder = nullptr;

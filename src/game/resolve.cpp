@@ -3,7 +3,9 @@
 // the game (line, down, score, kick-off, change of possession).
 #include "game/clock.h"
 #include "game/eventqueue.h"
+#include "game/officials.h"
 #include "game/penalty.h"
+#include "game/playbyplay.h"
 #include "game/playreport.h"
 #include "game/postplay.h"
 #include "game/present.h"
@@ -20,6 +22,7 @@
 #include "plays/playbook.h"
 #include "scene/fixmath.h"
 #include "sound/crowd.h"
+#include "sound/fx.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,6 +52,8 @@ constexpr uint32_t CATCH_PERCENT = 25, TACKLE_PERCENT = 60;
 constexpr int32_t CATCH_CELEBRATIONS = 5;
 // A kick-off from the kicking team's 30, a free kick after a safety from its 20
 // (the kicking team's view; the change of possession turns it).
+// The kicking play's assignment: a try with it failed as a kick.
+constexpr int32_t KICKOPCODE = 33;
 constexpr int32_t FREEKICK_LINE = -20 * YARD, SAFETYKICK_LINE = -30 * YARD;
 
 // What a play-log event means to the walk.
@@ -195,6 +200,13 @@ void loosespot(Walk& walk, const PlayLogEvent& event)
     }
 }
 
+// The side of a kick's kicker (the offence when the log names nobody).
+int32_t kickingside(const PlayLogEvent& event)
+{
+    const ActorRecord* kicker = event.actor;
+    return kicker != nullptr && kicker->team <= 1 ? kicker->team : GAME_play.offence;
+}
+
 bool ahead(int32_t facing)
 {
     int32_t off = ((facing - 1024 + 2048) & 4095) - 2048;
@@ -262,8 +274,10 @@ bool step(Walk& walk, const PlayLogEvent& event, uint32_t index)
         return true;
     case M_GOOD:
         if (!practice()) walk.result = GAME_play.down == 0 ? 1 : 3;
+        RULE_crowdcueforside(kickingside(event));
         return true;
     case M_MISSED:
+        RULE_crowdcueforside(1 - kickingside(event));
         return true;
     case M_LOOSE:
         walk.looseteam = event.team;
@@ -354,11 +368,25 @@ void tryresult(Walk& walk)
     int32_t offence = GAME_play.offence;
     if (walk.phase != PHASE_FIELDGOAL) {
         PSTAT_teamstat(offence, STAT_TWOPOINTTRIES, 1);
-        // A run or pass that reaches the end zone scores two.
-        if (walk.y >= GOALLINE) {
-            walk.result = 2;
-            PSTAT_teamstat(offence, STAT_TWOPOINTS, 1);
+    }
+    if (walk.y < GOALLINE) {
+        // The failed try's text: a kick's (a good kick's own text stays; a
+        // kicking play that never kicked fails as a kick too) or the run's
+        // or pass's, which the crowd answers.
+        const bool kicked = walk.phase == PHASE_FIELDGOAL ||
+                            (offence >= 0 && offence <= 1 && ASGN_playhasopcode(offence, KICKOPCODE) != 0);
+        if (kicked) {
+            MSG_setresult(RESULT_TRYMISSED, offence, nullptr, nullptr);
+        } else {
+            MSG_setresult(RESULT_TWOPOINTFAILED, offence, nullptr, nullptr);
+            RULE_crowdcueforside(1 - offence);
         }
+    } else {
+        // A run or pass that reaches the end zone scores two.
+        RULE_crowdcueforside(offence);
+        walk.result = 2;
+        MSG_setresult(RESULT_TWOPOINTGOOD, offence, nullptr, nullptr);
+        PSTAT_teamstat(offence, STAT_TWOPOINTS, 1);
     }
     if (walk.y < -GOALLINE + YARD / 100) walk.y = 0;
     walk.flags |= RESOLVE_KICKOFF;
@@ -428,6 +456,7 @@ void celebrate(ActorRecord* carrier)
 
 void touchdown(Walk& walk)
 {
+    if (!practice()) RULE_crowdcueforside(GAME_play.offence);
     RULE_stopgameclock(CLOCKSTOP_FULL);
     armforsnap();
     RULE_result.nextdown = 0;
@@ -441,6 +470,7 @@ void goalline(Walk& walk)
     if (practice()) walk.y = 0;
     if (walk.y < -GOALLINE) {
         if (RULE_result.safetyside < 0) {
+            RULE_crowdcueforside(GAME_play.defence);
             RULE_stopgameclock(CLOCKSTOP_FULL);
             walk.flags |= RESOLVE_KICKOFF;
             RULE_result.safetyside = -1;
@@ -496,6 +526,7 @@ void RULE_resolveplay()
 {
     GAME_reportball();
     GAME_play.result = 0;
+    RULE_result.cuecount = 0;
     Walk walk = {0, GAME_play.line, PHASE_NONE, false, 0, 0, -1, -1, 0, nullptr, nullptr, 0};
     walk.x = GAME_play.ballspotx;
     int16_t down = GAME_play.down;
@@ -547,12 +578,24 @@ void RULE_resolveplay()
     GAME_play.result = walk.result;
     if (PEN_enforce() != 0) return;
     if (!turnover() && walk.result == 0 && down != -1) bigplay(walk);
+    RULE_crowdafterplay();
     if (RULE_result.measuring != 0) {
         armforsnap();
         RULE_measure();
     } else {
         RULE_announceresult();
     }
+}
+
+void RULE_crowdcue(int32_t marker)
+{
+    SND_trackmarker(marker);
+    if (RULE_result.cuecount < RULE_CUES) RULE_result.cues[RULE_result.cuecount++] = static_cast<int16_t>(marker);
+}
+
+void RULE_crowdcueforside(int32_t side)
+{
+    RULE_crowdcue(side == 0 ? RULE_CUECHEER : RULE_CUEGROAN);
 }
 
 int32_t RULE_spotnearmarker()

@@ -13,6 +13,11 @@ constexpr uint16_t RESOLVE_FIRSTDOWN = 0x08;
 constexpr uint16_t RESOLVE_KICKOFF = 0x10; // a kick-off follows
 
 // What the resolution of the last play decided (12.20 yards, offence's view).
+constexpr uint32_t RULE_CUES = 4;
+// The crowd bed's reactions to a result: the home crowd (side 0's) cheers
+// what goes side 0's way and groans at what goes side 1's.
+constexpr int16_t RULE_CUECHEER = 3, RULE_CUEGROAN = 13, RULE_CUEPLAY = 1;
+
 struct PlayResolution {
     int32_t spotx, spoty; // the dead-ball spot
     int16_t result;       // points: 0, 1 try kicked, 2 try, 3 field goal, 6 touchdown, -2 safety
@@ -27,6 +32,10 @@ struct PlayResolution {
     const char* banner;   // the result's banner text, or null
     int32_t changedat;    // game seconds elapsed at the last change of possession
     int32_t lastx, lasty; // the ball's last spot while no penalty holds it
+    // The crowd's reactions to the play resolved last (track markers, in the
+    // order they were cued): the result's own, not the live play's.
+    uint8_t cuecount;
+    int16_t cues[RULE_CUES];
 };
 
 extern PlayResolution RULE_result;
@@ -38,6 +47,11 @@ void RULE_sendofficialtoball();
 void RULE_logtackle(ActorRecord* tackler);
 // The incomplete pass: logs its spot and ends the play.
 void RULE_incompletepass();
+// A crowd reaction of the resolution: the track jumps to the marker, which
+// is noted among the play's cues.
+void RULE_crowdcue(int32_t marker);
+// The cheer or the groan as the result went the side's way.
+void RULE_crowdcueforside(int32_t side);
 // The commentary cue of the event with the chance in percent (one number
 // drawn either way).
 void RULE_commentchance(int32_t event, int32_t percent);

@@ -78,6 +78,18 @@ bool kickdown()
     return GAME_play.down == -1;
 }
 
+// The long snap goes to the formation's controlled player, or on a place
+// kick to the holder, so that the kicker stays the player a human kicks with.
+int32_t snapreceiver(int32_t offence, ByteSpan formation)
+{
+    constexpr int32_t OP_HOLD = 34;
+    AssignmentEntry entry = {};
+    if (ASGN_playhasopcode(offence, OP_HOLD) != 0)
+        for (int32_t slot = 0; slot < 11; ++slot)
+            if (ASGN_findscriptcmd(offence, slot, OP_HOLD, 0, &entry) == 0 && entry.opcode == OP_HOLD) return slot;
+    return PLAY_formationcontrolled(formation);
+}
+
 bool practice()
 {
     return GAME_state.kind == GAMEKIND_PRACTICE;
@@ -403,7 +415,7 @@ void GAME_snap()
     if (!kickdown()) {
         // The long snap from the snapper to the formation's ball receiver.
         PEN_checkoffside();
-        const int32_t receiver = PLAY_formationcontrolled(formation);
+        const int32_t receiver = snapreceiver(offence, formation);
         if (ActorRecord* to = ACT_lookup(offence, receiver < 11 ? receiver : 0)) LAUNCH_snap(to);
         if ((play.flags & PLAY_GAMECLOCK) == 0) RULE_startgameclock();
         CROWD_playreaction(7);

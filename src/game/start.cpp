@@ -3,16 +3,19 @@
 // teams, the clock and the wind; then the mode and its first task.  A resumed
 // game keeps every value of the situation its image put back.
 #include "game/start.h"
+#include "frontend/saveslot.h"
 #include "frontend/usersettings.h"
 #include "game/clock.h"
 #include "game/fieldmode.h"
 #include "game/fieldtext.h"
+#include "game/injuryint.h"
 #include "game/lineup.h"
 #include "game/modes.h"
 #include "game/officials.h"
 #include "game/onebutton.h"
 #include "game/pause.h"
 #include "game/penalty.h"
+#include "game/playbyplay.h"
 #include "game/playreport.h"
 #include "game/postplay.h"
 #include "game/pregame.h"
@@ -36,6 +39,7 @@
 #include "input/ctrl.h"
 #include "input/keymap.h"
 #include "input/pointer.h"
+#include "league/roster.h"
 #include "league/season.h"
 #include "league/stats.h"
 #include "onfield/actor.h"
@@ -261,6 +265,24 @@ void startdemo()
     RULE_resetclock();
 }
 
+// Side 0 takes the home team, side 1 the away team (in practice the home
+// team too), each with its roster: the records hold nothing but what a game
+// (or a screen) before this one left.  The front end closed the roster file
+// behind it: it is opened for the load (its edits, when loaded, give the
+// teams' players as they do in the front end).
+void nameteams()
+{
+    const bool practice = GAME_state.kind == GAMEKIND_PRACTICE;
+    const int32_t home = GAME_setup.teams[0];
+    const bool opened = ROSTER_fileheader() == nullptr && ROSTER_open() != 0;
+    LINEUP_loadgameteams(home, practice ? home : GAME_setup.teams[1], 0);
+    // The play-call ratings come with a saved game's image: a new game's
+    // computer defence starts without those of the game before.
+    for (InGameTeam& team : GAME_teams)
+        std::memset(team.playcallratings, 0, sizeof team.playcallratings);
+    if (opened) ROSTER_close(FE_saveslot);
+}
+
 } // namespace
 
 intptr_t GAME_start(int32_t)
@@ -326,7 +348,14 @@ intptr_t GAME_start(int32_t)
     LOAD_step();
     MEM_flushdeferred();
     SND_start("snddata.dat", SOUNDDIRECTORY);
+    // The crowd chooses the game set's banks (and the stadium's reverb)
+    // before the set loads; it reads the game's teams, so a fresh game names
+    // them here, ahead of the rest of their set-up.
+    if (!resume) nameteams();
+    SND_resetswaps();
+    CROWD_setup();
     SND_loadset(0);
+    CROWD_reset();
 
     // Steps 10-12: the season's data, the prims, the stadium.
     SEAS_gamesetup();
@@ -351,9 +380,6 @@ intptr_t GAME_start(int32_t)
     GAME_conditions.windstrength = static_cast<uint16_t>(PHYS_windspeed);
     SCENE_setweather();
     if (!resume) {
-        const bool practice = GAME_state.kind == GAMEKIND_PRACTICE;
-        GAME_teams[0].info[0] = static_cast<uint8_t>(GAME_setup.teams[0]);
-        GAME_teams[1].info[0] = static_cast<uint8_t>(practice ? GAME_setup.teams[0] : GAME_setup.teams[1]);
         const bool swap = LINEUP_swapsuniforms(GAME_setup.teams[0]) != 0;
         GAME_teams[0].uniformset = swap ? 1 : 0;
         GAME_teams[1].uniformset = swap ? 0 : 1;
@@ -409,6 +435,9 @@ intptr_t GAME_start(int32_t)
     // whose image holds none of them, starts them empty too, not with what
     // a game played before it in the program left.
     PSTAT_reset();
+    // A resumed game's drive starts at the restored situation (line, offence
+    // and game time), so its possession time and its summary begin there.
+    if (resume) PSTAT_newdrive();
 
     // Step 23: the lineups and the situation.
     for (int32_t side = 0; side < 2; ++side)
@@ -444,6 +473,10 @@ intptr_t GAME_start(int32_t)
     USER_reset();
     std::memset(ACT_controlled, 0, sizeof ACT_controlled);
     GAME_sequence = {};
+    // The last game's injury marks (an injury on its last play, the player
+    // carted off) and the players its commentary noted are none of this one's.
+    INJ_resetmarks();
+    MSG_injurynotereset();
     GAME_play.postplaytimer = 0;
     GAME_play.whistledelay = 0;
     GAME_play.applycountdown = 0;

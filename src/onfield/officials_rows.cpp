@@ -6,6 +6,7 @@
 #include "game/rules.h"
 #include "game/state.h"
 #include "graphics/sprite.h"
+#include "onfield/actor.h"
 #include "onfield/asgnhelpers.h"
 #include "onfield/assign.h"
 #include "onfield/ball.h"
@@ -23,10 +24,13 @@ constexpr int32_t HALFYARD = YARD / 2;
 constexpr int32_t WALKSPEED = YARD / 10; // per tick
 constexpr int32_t SIGNALWAIT = 30;
 constexpr int32_t MEASUREHOLD = 240;
+// Stepping aside: for a player within 10 yards faster than 40, for 20-40 ticks.
+constexpr int32_t ASIDERANGE = 10 * YARD, ASIDESPEED = 40;
+constexpr int32_t ASIDESHORTEST = 20, ASIDELONGEST = 40;
+constexpr int32_t MEASUREASIDE = YARD + YARD / 4;
 constexpr int32_t GIVEUP = 600; // ticks of a walk before the official is put there
 
 using asgn::balllive;
-using asgn::rnd;
 using asgn::s;
 
 uint16_t yes(ActorRecord*)
@@ -177,12 +181,39 @@ uint16_t standstart(ActorRecord* actor)
     return 0;
 }
 
+// The player an official near the live ball steps aside for: the one
+// nearest him, within 10 yards, when he runs fast (speed above 40) or a
+// human steers him.
+ActorRecord* steppingaside(const ActorRecord* official, const DisplayObject* ball)
+{
+    const DisplayObject* at = official->figure;
+    if (RULE_officialdistance(ball->x - at->x, ball->y - at->y) >= ASIDERANGE) return nullptr;
+    ActorRecord* nearest = nullptr;
+    int32_t best = ASIDERANGE;
+    for (ActorRecord* p = ACT_listhead; p != nullptr; p = p->next) {
+        if (p->figure == nullptr) continue;
+        const int32_t d = RULE_officialdistance(p->figure->x - at->x, p->figure->y - at->y);
+        if (d < best) {
+            best = d;
+            nearest = p;
+        }
+    }
+    if (nearest == nullptr || (nearest->speed <= ASIDESPEED && !ACT_human(nearest))) return nullptr;
+    return nearest;
+}
+
 uint16_t standupdate(ActorRecord* actor)
 {
     DisplayObject* figure = actor->figure;
     DisplayObject* ball = ONF_play.ball;
     if (figure == nullptr || ball == nullptr) return 0;
     if (balllive()) {
+        // He pauses for as long as the runner's pace says (behaviour 65
+        // counts his speed value down).
+        if (const ActorRecord* runner = steppingaside(actor, ball); runner != nullptr) {
+            actor->speed = runner->speed;
+            return then(actor, OFF_STEPASIDE);
+        }
         int32_t weight = 0;
         const int32_t dir = crowdeddirection(actor, &weight);
         if (weight == 0) {
@@ -253,20 +284,10 @@ uint16_t toballupdate(ActorRecord* actor)
     case 1:
         s(actor, 2) -= VIEW_frameticks;
         if (s(actor, 2) >= 0) return 0;
-        if (o.measurer == actor && RULE_result.measuring != 0) {
+        if (o.measurer == actor && RULE_result.measuring != 0)
             anim(actor, RULE_result.spoty >= GAME_play.firstdown ? OFFANIM_FIRSTDOWN : OFFANIM_SHORT);
-            s(actor, 2) = MEASUREHOLD;
-            s(actor, 0) = 2;
-            return 0;
-        }
-        if (o.signal != 0) anim(actor, o.signal);
-        s(actor, 0) = 3;
-        return 0;
-    case 2:
-        // The chains stay out until the hold runs out or the measurement is skipped.
-        s(actor, 2) -= VIEW_frameticks;
-        if (o.measurestate != 0 && s(actor, 2) >= 0) return 0;
-        if (o.measurestate != 0) RULE_endmeasure();
+        else if (o.signal != 0)
+            anim(actor, o.signal);
         s(actor, 0) = 3;
         return 0;
     default:
@@ -288,17 +309,35 @@ uint16_t placestart(ActorRecord* actor)
 
 uint16_t placeupdate(ActorRecord* actor)
 {
-    const int32_t x = GAME_play.ballspotx, y = GAME_play.line;
+    const OfficialsState& o = RULE_officials;
+    // A measured ball goes down beside its spot (the result is not applied
+    // yet: the spot is the next play's), so the chains can be stretched to it.
+    const bool measuring = RULE_result.measuring != 0 && o.measurestate != 0;
+    const int32_t x = measuring ? RULE_result.nextx + MEASUREASIDE : GAME_play.ballspotx;
+    const int32_t y = measuring ? RULE_result.nexty : GAME_play.line;
     switch (s(actor, 0)) {
     case 0:
         if (!walkto(actor, x, y, s(actor, 1))) return 0;
         s(actor, 0) = 1;
         return 0;
     case 1:
+        if (measuring) {
+            RULE_setballaside(x, y);
+            s(actor, 2) = MEASUREHOLD;
+            s(actor, 0) = 3;
+            return 0;
+        }
         RULE_officialplaceball();
         RULE_moveaway(x, y, 2, 2, 2, actor);
         s(actor, 0) = 2;
         return 0;
+    case 3:
+        // The chains stay out until the hold runs out or the measurement is
+        // skipped; its end puts the ball back.
+        s(actor, 2) -= VIEW_frameticks;
+        if (o.measurestate != 0 && s(actor, 2) >= 0) return 0;
+        if (o.measurestate != 0) RULE_endmeasure();
+        return finish(actor);
     default:
         return finish(actor);
     }
@@ -337,7 +376,7 @@ uint16_t asidestart(ActorRecord* actor)
 {
     stop(actor);
     anim(actor, OFFANIM_STEPASIDE);
-    s(actor, 0) = 20 + rnd(21);
+    s(actor, 0) = clamp(actor->speed, ASIDESHORTEST, ASIDELONGEST);
     s(actor, 1) = 0;
     return 0;
 }

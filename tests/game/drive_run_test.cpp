@@ -12,6 +12,7 @@
 #include "game/pregame.h"
 #include "game/pstat.h"
 #include "game/records/state.h"
+#include "game/records/team.h"
 #include "graphics/object.h"
 #include "graphics/picture.h"
 #include "host/framesink.h"
@@ -238,6 +239,63 @@ TEST_F(GameEntry, AResumedGameStartsWithoutTheDriveAndScoresOfTheGameBefore)
     EXPECT_EQ(chartatstart.plays, 0);
     EXPECT_EQ(chartatstart.scores, 0);
     EXPECT_FALSE(chartatstart.summary) << "no drive to show";
+}
+
+// START GAME resumes a saved game: its first drive starts at the restored
+// situation (the side with the ball, its line and the game time), and the
+// possession time its first play credits is that play's own, not the game's
+// time before the save.
+// Offsets of the saved game image's situation words.
+constexpr uint32_t SHORTFRAMES = 30;
+constexpr uint32_t SAVED_TIMELEFT = 23027, SAVED_DOWN = 23035, SAVED_FIRSTDOWN = 23037;
+
+struct DriveAfterResume {
+    int32_t side = -1, starty = 0, starttime = -1;
+    int32_t offence = -2, line = 0, now = -1;
+    int32_t credited = -1; // possession a play at the resume's moment credits
+};
+DriveAfterResume afterresume;
+
+void lookatdrive(Task* task)
+{
+    TASK_remove(task);
+    afterresume.side = PSTAT_drive.side;
+    afterresume.starty = PSTAT_drive.starty;
+    afterresume.starttime = PSTAT_drive.starttime;
+    afterresume.offence = GAME_play.offence;
+    afterresume.line = GAME_play.line >> 16;
+    afterresume.now = PSTAT_gametime();
+    // A play that took no time: what the drive credits its side with.
+    const uint16_t before = GAME_teams[afterresume.offence & 1].teamstats[TS_POSSESSION];
+    PSTAT_driveplay();
+    afterresume.credited = GAME_teams[afterresume.offence & 1].teamstats[TS_POSSESSION] - before;
+}
+
+TEST_F(GameEntry, AResumedGamesFirstDriveStartsAtTheSavedSituation)
+{
+    // A first down at the 30 (line +20) with 0:20 left of the first quarter
+    // of 60 seconds: 40 seconds of the game are gone.
+    std::vector<uint8_t> image = devdata::demo_savedgame();
+    image[0] = 1;
+    const auto put = [&image](uint32_t at, int32_t value, int32_t bytes) {
+        for (int32_t i = 0; i < bytes; ++i)
+            image[at + static_cast<uint32_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    put(SAVED_TIMELEFT, 20, 2);
+    put(SAVED_DOWN, 1, 2);
+    put(SAVED_FIRSTDOWN, 30 << 20, 4);
+    afterresume = {};
+    {
+        support::OnBallMade drive([] { TASK_add(lookatdrive, 60, 1); });
+        EXPECT_EQ(resume(SHORTFRAMES, image), 0);
+    }
+    ASSERT_EQ(afterresume.offence, 0);
+    EXPECT_EQ(afterresume.side, 0);
+    EXPECT_EQ(afterresume.starty, afterresume.line) << "the drive starts at the saved line of scrimmage";
+    EXPECT_EQ(afterresume.starty, 20 * 16);
+    EXPECT_EQ(afterresume.now, 40);
+    EXPECT_EQ(afterresume.starttime, afterresume.now) << "and at the saved game time";
+    EXPECT_EQ(afterresume.credited, 0) << "no possession time from before the save";
 }
 
 } // namespace

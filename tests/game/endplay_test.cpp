@@ -144,6 +144,55 @@ TEST_F(EndPlay, TheLiveBallCheckEndsThePlayAtTheLinesOfTheField)
     }
 }
 
+// A kick-off out of bounds untouched: the kicking team's ILLEGAL PROCEDURE in
+// the field of play, a touchback from the end zone; a punt out of bounds is
+// no foul.
+TEST_F(EndPlay, AKickOffOutOfBoundsUntouchedIsTheKickersFoulInTheFieldOfPlay)
+{
+    struct {
+        const char* name;
+        uint8_t ballstate;
+        double y;
+        uint8_t code;
+        bool foul;
+    } cases[] = {
+        {"a kick-off out at -40 yards", BALL_KICKOFF, -40, PLOG_KICKOFFENDZONE, true},
+        {"a kick-off out on the goal line", BALL_KICKOFF, -50, PLOG_KICKOFFENDZONE, true},
+        {"a kick-off out of the end zone at -55 yards", BALL_KICKOFF, -55, PLOG_KICKOFFENDZONE, false},
+        {"a punt out at -40 yards", BALL_PUNTED, -40, PLOG_OUTOFBOUNDS, false},
+    };
+    ActorRecord* kicker = player(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PLOG_clear(0);
+        *PEN_pendingrecord() = {};
+        RULE_result.safetyside = -1;
+        GAME_play.flags = PLAY_BALLLIVE;
+        GAME_play.postplaytimer = GAME_play.whistledelay = 0;
+        GAME_play.down = -1;
+        GAME_play.offence = 0;
+        GAME_play.defence = 1;
+        ONF_play.carrier = nullptr;
+        ONF_play.kicker = kicker;
+        ONF_play.ballstate = c.ballstate;
+        ball.x = yards(-26);
+        ball.y = yards(c.y);
+        VIEW_frameticks = 1;
+        RULE_playovercheck();
+        EXPECT_EQ(codes(), (std::vector<uint8_t>{c.code, PLOG_CLOCKSTOPPED}));
+        EXPECT_EQ(GAME_play.postplaytimer, 210);
+        EXPECT_EQ(RULE_result.safetyside, 60) << "a kicked ball out is dead for a touchback";
+        const PendingPenalty& pending = *PEN_pendingrecord();
+        ASSERT_EQ(pending.pending != 0, c.foul);
+        if (!c.foul) continue;
+        EXPECT_EQ(pending.kind, 18);
+        EXPECT_EQ(pending.offender, kicker);
+        EXPECT_EQ(pending.team, 1) << "the kicking team";
+        EXPECT_EQ(pending.spoty, yards(c.y));
+    }
+    ONF_play.kicker = nullptr;
+}
+
 TEST_F(EndPlay, TheWhistleResolvesThenTheEventsRunThenTheNextPlay)
 {
     GAME_play.flags = PLAY_BALLLIVE | PLAY_GAMECLOCK;

@@ -11,11 +11,13 @@
 #include "game/state.h"
 #include "game/team.h"
 #include "input/ctrl.h"
+#include "onfield/actor.h"
 #include "onfield/assign.h"
 #include "onfield/camera.h"
 #include "onfield/figure.h"
 #include "onfield/penaltykind.h"
 #include "onfield/play.h"
+#include "onfield/records/figure.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
 #include "scene/figure.h"
@@ -357,6 +359,81 @@ TEST_F(Officials, AMeasurementSignalsThenAnnouncesOnceAButtonSkipsItOnlyInItsWin
     EXPECT_GE(until([] { return ONF_play.ballstate == BALL_ATLINE; }), 0);
 }
 
+// The measured ball lies 1.25 yards aside of its spot while the chains are
+// out, and goes back to the spot when the result is announced.
+TEST_F(Officials, AMeasuredBallLiesAsideOfItsSpotUntilTheChainsAreIn)
+{
+    standall();
+    ballat(4, -12);
+    GAME_play.firstdown = -10 * YARD;
+    RULE_result.spotx = RULE_result.nextx = RULE_result.placex = 4 * YARD;
+    RULE_result.spoty = RULE_result.nexty = RULE_result.placey = -12 * YARD;
+    RULE_result.nextdown = 3;
+    RULE_result.measuring = 1;
+    RULE_measure();
+    RULE_sendofficialtoball();
+    ASSERT_GE(until([] { return RULE_officials.ballaside != 0; }), 0);
+    EXPECT_EQ(ONF_play.ball->x, 4 * YARD + YARD + YARD / 4);
+    EXPECT_EQ(ONF_play.ball->y, -12 * YARD);
+    EXPECT_EQ(ONF_play.ballstate, BALL_ATLINE);
+    EXPECT_NE(RULE_result.measuring, 0) << "set down during the measurement";
+    ASSERT_GE(until([] { return RULE_result.measuring == 0; }), 0);
+    EXPECT_EQ(RULE_officials.ballaside, 0);
+    EXPECT_EQ(GAME_play.line, -12 * YARD) << "the result is announced";
+    EXPECT_EQ(ONF_play.ball->x, GAME_play.ballspotx) << "and the ball is back on its spot";
+    EXPECT_EQ(ONF_play.ball->y, GAME_play.line);
+}
+
+// An official near the live ball steps aside for the player nearest him when
+// that player runs fast or a human steers him, and pauses for as long as the
+// runner's pace says (20 to 40 ticks).
+TEST_F(Officials, AnOfficialNearTheLiveBallStepsAsideForAFastOrHumanPlayer)
+{
+    struct Case {
+        const char* what;
+        double official; // the official's x yards off the ball
+        int16_t speed;
+        uint8_t controller;
+        bool asides;
+        int32_t wait;
+    };
+    const Case cases[] = {
+        {"a fast runner", 5, 60, 0, true, 40},
+        {"a runner just over 40", 5, 41, 0, true, 40},
+        {"a slow runner", 5, 30, 0, false, 0},
+        {"a slow runner a human steers", 5, 12, 0x40, true, 20},
+        {"the official 12 yards from the ball", 12, 60, 0, false, 0},
+    };
+    ActorRecord* runner = ACT_lookup(1, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        standall();
+        // Everybody else far off; the runner a yard from the official.
+        for (ActorRecord* p = ACT_listhead; p != nullptr; p = p->next)
+            if (p->figure != nullptr) p->figure->x = -40 * YARD;
+        ballat(0, -20);
+        put(0, c.official, -20);
+        for (int32_t i = 1; i < OFFICIALS; ++i)
+            put(i, -30, 20);
+        runner->figure->x = static_cast<int32_t>((c.official + 1) * YARD);
+        runner->figure->y = -20 * YARD;
+        runner->speed = c.speed;
+        runner->controller = c.controller;
+        GAME_play.flags = PLAY_BALLLIVE;
+        rig.frame(1);
+        rig.frame(1);
+        ActorRecord* referee = official(0);
+        EXPECT_EQ(referee->queue[0].opcode == OFF_STEPASIDE, c.asides);
+        if (c.asides) {
+            EXPECT_EQ(referee->speed, c.speed);
+            EXPECT_LE(referee->scratch[0], c.wait);
+            EXPECT_GE(referee->scratch[0], c.wait - 2);
+        }
+        runner->controller = 0;
+        GAME_play.flags = 0;
+    }
+}
+
 TEST_F(Officials, TheFlagIsThrownByTheTablesOfficialElseTheNearestStandingAndPickedUp)
 {
     DisplayObject flag = {};
@@ -439,10 +516,14 @@ TEST_F(Officials, TheCartDrivesThroughItsStatesWaiting121TicksAtThePlayer)
 {
     ActorRecord* player = ACT_lookup(1, 4);
     player->figure->x = 10 * YARD;
+    // A human steers the injured player: the cart takes him from his controller.
+    player->controller = 0x40;
     EXPECT_EQ(RULE_injurycart(1, player), 1);
+    EXPECT_FALSE(ACT_human(player)) << "the controller is free";
     EXPECT_EQ(RULE_cart.state, 0);
     RULE_cartframe(nullptr);
     EXPECT_EQ(RULE_cart.state, 1);
+    EXPECT_EQ(RULE_cart.heading, 3072) << "the driver turns to drive in";
     RULE_cartframe(nullptr);
     EXPECT_EQ(RULE_cart.state, 1); // until the injury report releases it
     // The report of a carted injury has no time of its own: it holds the
@@ -471,6 +552,7 @@ TEST_F(Officials, TheCartDrivesThroughItsStatesWaiting121TicksAtThePlayer)
         EXPECT_EQ(RULE_cart.state, state + 1);
     }
     EXPECT_EQ(player->queue[0].opcode, 7);
+    EXPECT_FALSE(BODY_has(player->figure, BODY_COLLIDES)) << "on the cart he is out of play";
     // Saved and rebuilt at the same step of its drive.
     RULE_cartframe(nullptr);
     RULE_savecart();
@@ -479,6 +561,10 @@ TEST_F(Officials, TheCartDrivesThroughItsStatesWaiting121TicksAtThePlayer)
     RULE_restorecart();
     EXPECT_EQ(RULE_cart.state, saved.state);
     EXPECT_EQ(RULE_cart.x, saved.x);
+    while (RULE_cart.state < 6 && frames++ < 3000)
+        RULE_cartframe(nullptr);
+    ASSERT_EQ(RULE_cart.state, 6);
+    EXPECT_EQ(player->currentanim, 54) << "he rides on the cart";
     while (RULE_cart.state < 7 && frames++ < 3000)
         RULE_cartframe(nullptr);
     EXPECT_EQ(RULE_cart.state, 7);

@@ -505,7 +505,7 @@ namespace pauseheap {
 // plays; each run takes the same keys.  The first fills what grows once and
 // is kept (the texture page table, the figures' frame caches of what the
 // replay and the summary show); the second is measured.
-constexpr uint32_t PAUSEAT = 27000; // game ms
+constexpr uint32_t PAUSEAT = 30000; // game ms
 HeapStats before = {}, after = {};
 uint32_t pausedat = 0; // game ms; 0 not yet
 int runs = 0;

@@ -7,8 +7,10 @@
 // scrimmage; seeded, it shows its title box and toss panel as their goldens
 // do, shows the recap box after its first score and plays to its final
 // whistle as pinned in freshgame_pinned.txt (re-pinned only by a commit that
-// says why), keeping the rules' invariants; a quit in the toss tears the
+// says why), keeping the rules' invariants, and so does the same game played
+// after a resumed game in the same process; a quit in the toss tears the
 // game down.
+#include "devdata/demoset.h"
 #include "game/cointoss.h"
 #include "game/eventqueue.h"
 #include "game/fieldtext.h"
@@ -24,6 +26,7 @@
 #include "graphics/object.h"
 #include "graphics/prm.h"
 #include "host/framesink.h"
+#include "host/sounddrv.h"
 #include "onfield/actor.h"
 #include "onfield/ball.h"
 #include "onfield/records/actor.h"
@@ -31,6 +34,10 @@
 #include "platform/rand.h"
 #include "platform/task.h"
 #include "scene/figure.h"
+#include "scene/stadium.h"
+#include "sound/crowd.h"
+#include "sound/driver.h"
+#include "sound/fx.h"
 #include "support/game_entry.h"
 #include "support/golden.h"
 #include "support/play_lines.h"
@@ -41,6 +48,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -48,6 +56,10 @@ using support::GameEntry;
 
 constexpr uint32_t GAMEFRAMES = 3600;
 constexpr uint32_t SKIPFRAMES = 1500;
+// The pinned fresh game's seed: its game scores, and its drive is recapped.
+constexpr uint32_t FRESHSEED = 5;
+// Frames enough for the game start to have run.
+constexpr uint32_t CROWDFRAMES = 10;
 constexpr uint32_t AGAINFRAMES = 120;
 // Shown frames of a seeded game (one in twenty of those it plays): the
 // kick-off and three plays from scrimmage.
@@ -282,6 +294,78 @@ intptr_t startandwatch(int32_t slots)
     return result;
 }
 
+// What the game start leaves of the crowd's set-up: the game set's bank
+// entries it chose, the entry loaded into bank index 4, the driver's reverb
+// and whether the sound layer runs.
+struct CrowdStart {
+    int32_t bank4 = -1, loaded4 = -1, bank2 = -1, alternative = -1;
+    SoundReverb reverb = {};
+    int32_t reverbresult = 0, cuetimer = 0;
+    bool started = false;
+    const StadiumRecord* stadium = nullptr;
+    int32_t visitors = -1;
+};
+CrowdStart crowdstart;
+
+intptr_t startandlookatcrowd(int32_t slots)
+{
+    // The stadium's sound, to no device (the user's setting is applied
+    // before the start).
+    HOST_sounddrvsetoutput("null");
+    SND_setoutputmode(3);
+    SND_setratecode(3);
+    const intptr_t result = GAME_start(slots);
+    HOST_sounddrvsetoutput(nullptr);
+    crowdstart.bank4 = SND_sets[FX_GAMESET][FX_GAMESET_BANK4].entry;
+    crowdstart.loaded4 = SND_fx.entries[4]; // bank index 4
+    crowdstart.bank2 = SND_sets[FX_GAMESET][FX_GAMESET_BANK2].entry;
+    crowdstart.alternative = CROWD_state.alternatives[1];
+    crowdstart.reverb = SND_reverb;
+    crowdstart.reverbresult = SND_reverbresult;
+    crowdstart.cuetimer = CROWD_state.cueTimer;
+    crowdstart.started = SND_state.started != 0;
+    crowdstart.stadium = SCENE_stadiumrow();
+    crowdstart.visitors = GAME_teams[1].info[0];
+    return result;
+}
+
+// The game start sets the crowd up before the game set loads: in output mode
+// 3 the stadium's reverb, and bank index 4 one of entries 11-14 as the seed
+// draws it (the same seed, the same entry); bank index 2 the larger of two
+// alternatives; then the crowd's cue timer starts afresh.
+TEST_F(GameEntry, TheGameStartChoosesTheCrowdsBanksAndReverbBeforeTheSetLoads)
+{
+    std::set<int32_t> drawn;
+    for (uint32_t seed : {1u, 2u, 3u, 1u}) {
+        SCOPED_TRACE(seed);
+        seedgames(seed);
+        crowdstart = {};
+        EXPECT_EQ(startgame(CROWDFRAMES, newgame, startandlookatcrowd), 0);
+        ASSERT_TRUE(crowdstart.started) << "the game's sound runs";
+        EXPECT_GE(crowdstart.bank4, 11);
+        EXPECT_LE(crowdstart.bank4, 14);
+        EXPECT_EQ(crowdstart.loaded4, crowdstart.bank4) << "the set loads the chosen entry";
+        EXPECT_NE(crowdstart.bank2, crowdstart.alternative);
+        EXPECT_GE(std::min(crowdstart.bank2, crowdstart.alternative), 4);
+        EXPECT_LE(std::max(crowdstart.bank2, crowdstart.alternative), 6);
+        EXPECT_EQ(crowdstart.cuetimer, 50) << "the crowd reset after the set loaded";
+        if (seed == 1 && !drawn.empty()) {
+            EXPECT_TRUE(drawn.count(crowdstart.bank4) != 0) << "the seed draws the same entry again";
+        }
+        drawn.insert(crowdstart.bank4);
+        // The stadium's reverb as the crowd asks for it, or off when the
+        // driver has none.
+        ASSERT_NE(crowdstart.stadium, nullptr);
+        SoundReverb wanted = {30, 70, 0, 0};
+        if ((crowdstart.stadium->flags & STADIUM_ENCLOSED) == 0)
+            wanted = {13, SCENE_teamhome(crowdstart.visitors) == 9 ? 110 : 90, 0, 0};
+        if (crowdstart.reverbresult == -1) wanted = {};
+        EXPECT_EQ(crowdstart.reverb.type, wanted.type);
+        EXPECT_EQ(crowdstart.reverb.level, wanted.level);
+    }
+    EXPECT_GT(drawn.size(), 1u) << "bank index 4 is drawn, not fixed";
+}
+
 // A seeded game played again in the same process plays the same course:
 // nothing the first leaves behind (the crowd's cue timer and tick count were
 // such) reaches the second's draws.  Short runs: the crowd's first cue falls
@@ -301,6 +385,24 @@ TEST_F(GameEntry, ASeededGamePlayedAgainInTheProcessRunsTheSameCourse)
     EXPECT_EQ(ends[1], ends[0]) << "the generator after each run";
 }
 
+// A seeded game played after a resumed game in the same process plays as in
+// a fresh process, to its pinned end: nothing of the resumed game (its team
+// records above all) reaches the new game's course.
+TEST_F(GameEntry, ASeededGameAfterAResumedGamePlaysAsPinned)
+{
+    const support::Pinned pinned =
+        support::readpinned(std::filesystem::path(__FILE__).parent_path() / "freshgame_pinned.txt");
+    ASSERT_GT(pinned.frames, 0u) << "tests/game/freshgame_pinned.txt";
+    std::vector<uint8_t> image = devdata::demo_savedgame();
+    image[0] = 1;
+    EXPECT_EQ(resume(AGAINFRAMES, image), 0);
+    seedgames(FRESHSEED);
+    EXPECT_EQ(startgame(pinned.frames, newgame, startandwatch), 0);
+    const std::vector<std::string> end = lines(log, {"GAME END"});
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0], support::pinnedend(pinned));
+}
+
 // The same game seeded: the title box and the toss panel as their goldens
 // show them, then its plays to the final whistle, as pinned.
 TEST_F(GameEntry, ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned)
@@ -308,7 +410,7 @@ TEST_F(GameEntry, ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned)
     const support::Pinned pinned =
         support::readpinned(std::filesystem::path(__FILE__).parent_path() / "freshgame_pinned.txt");
     ASSERT_GT(pinned.frames, 0u) << "tests/game/freshgame_pinned.txt";
-    seedgames();
+    seedgames(FRESHSEED);
     titleshown = tossshown = recapshown = {};
     tosssets.clear();
     EXPECT_EQ(startgame(pinned.frames, newgame, startandwatch), 0);
@@ -325,7 +427,7 @@ TEST_F(GameEntry, ASeededFreshGameShowsItsBoxesAndPlaysOnAsPinned)
     }
     const std::vector<std::string> flow = lines(log, {"GAME START", "TOSS", "GAME END"});
     ASSERT_EQ(flow.size(), 3u) << ::testing::PrintToString(flow);
-    EXPECT_EQ(flow[0], "GAME START 8 resume 0 seed 1");
+    EXPECT_EQ(flow[0], "GAME START 8 resume 0 seed " + std::to_string(FRESHSEED));
     EXPECT_EQ(flow[1].rfind("TOSS call ", 0), 0u);
     EXPECT_EQ(flow[2], support::pinnedend(pinned));
     EXPECT_EQ(plays.size(), pinned.plays);

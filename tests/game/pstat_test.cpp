@@ -228,7 +228,8 @@ TEST_F(Pstat, TheWalkCreditsEachKindOfPlay)
          50,
          {},
          {}},
-        {"a blocked try kick credits only the blocked extra point",
+        // Every try kick is an extra-point attempt, made, missed or blocked.
+        {"a blocked try kick credits the attempt and the blocked extra point",
          0,
          0,
          [](Squad& s) {
@@ -237,9 +238,9 @@ TEST_F(Pstat, TheWalkCreditsEachKindOfPlay)
              raw(PLOG_KICKBLOCKED, 41 * 16);
          },
          41,
-         {{{0, 20, 34}, 1}},
+         {{{0, 20, 32}, 1}, {{0, 20, 34}, 1}},
          {}},
-        {"a try kick good credits the extra point made",
+        {"a try kick good credits the attempt and the extra point made",
          0,
          0,
          [](Squad& s) {
@@ -248,7 +249,29 @@ TEST_F(Pstat, TheWalkCreditsEachKindOfPlay)
              raw(PLOG_KICKGOOD, 41 * 16);
          },
          48,
-         {{{0, 20, 33}, 1}},
+         {{{0, 20, 32}, 1}, {{0, 20, 33}, 1}},
+         {}},
+        {"a try kick missed credits the attempt alone",
+         0,
+         0,
+         [](Squad& s) {
+             snapat(48);
+             raw(PLOG_FIELDGOALKICKED, 41 * 16, s.at(0, 10));
+             raw(PLOG_KICKNOGOOD, 41 * 16);
+         },
+         48,
+         {{{0, 20, 32}, 1}},
+         {}},
+        {"a field goal attempt is no extra point",
+         4,
+         0,
+         [](Squad& s) {
+             snapat(20);
+             raw(PLOG_FIELDGOALKICKED, 13 * 16, s.at(0, 10));
+             raw(PLOG_KICKNOGOOD, 13 * 16);
+         },
+         20,
+         {{{0, 20, 29}, 1}},
          {}},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,9 @@
 // end of the game at 0:00, and the change of possession's bits.
 #include "rules_support.h"
 
+#include "devdata/playbook_writer.h"
+#include "game/playbyplay.h"
+
 #include <functional>
 
 using namespace rules_test;
@@ -233,6 +236,80 @@ TEST_F(Resolve, EachPlayGivesTheNextSituation)
         EXPECT_EQ(PSTAT_eventcount(), 0u) << "the log is cleared for the next play";
         invariants(c.before, 0);
     }
+}
+
+// The crowd's answer to each result: the home crowd (side 0's) cheers (3)
+// what goes side 0's way and groans (13) at what goes side 1's; a play with
+// the quarterback's kneel (opcode 42, argument 0) adds its own cue.
+TEST_F(Resolve, TheCrowdAnswersEachResultForTheSideItFavours)
+{
+    devdata::PlayScript kneel;
+    kneel.slots[0] = {{42, 0}};
+    const std::vector<uint8_t> kneelplay = devdata::write_play(kneel);
+    struct CueCase {
+        const char* name;
+        int16_t offence, down;
+        double line, marker;
+        bool kneels;
+        std::function<void()> play;
+        std::vector<int16_t> cues;
+        int16_t result;
+    };
+    const auto fieldgoal = [](int32_t kicker, uint8_t outcome) {
+        return [kicker, outcome] {
+            snap();
+            logevent(PLOG_FIELDGOALKICKED, 23, player(kicker));
+            logevent(outcome, 60, outcome == PLOG_KICKBLOCKED ? nullptr : player(kicker));
+        };
+    };
+    const auto run = [](int32_t side, double y) {
+        return [side, y] {
+            snap();
+            logevent(y >= 50 ? PLOG_FAIRCATCHDOWN : PLOG_TACKLE, y, player(y >= 50 ? side : 1 - side));
+        };
+    };
+    const CueCase cases[] = {
+        {"side 0's field goal is good", 0, 4, 30, 35, false, fieldgoal(0, PLOG_KICKGOOD), {3}, 3},
+        {"side 1's field goal is good", 1, 4, 30, 35, false, fieldgoal(1, PLOG_KICKGOOD), {13}, 3},
+        {"side 0's field goal is missed", 0, 4, 30, 35, false, fieldgoal(0, PLOG_KICKNOGOOD), {13}, 0},
+        {"side 1's field goal is missed", 1, 4, 30, 35, false, fieldgoal(1, PLOG_KICKNOGOOD), {3}, 0},
+        {"side 1 blocks side 0's field goal", 0, 4, 30, 35, false, fieldgoal(0, PLOG_KICKBLOCKED), {13}, 0},
+        {"side 0 scores a touchdown", 0, 1, 40, 50, false, run(0, 50), {3}, 6},
+        {"side 1 scores a touchdown", 1, 1, 40, 50, false, run(1, 50), {13}, 6},
+        {"side 0 is tackled for a safety", 0, 2, -45, -35, false, run(0, -52), {13}, -2},
+        {"side 1 is tackled for a safety", 1, 2, -45, -35, false, run(1, -52), {3}, -2},
+        {"side 0's two-point run", 0, 0, 48, 50, false, run(0, 50), {3}, 2},
+        {"side 0's failed two-point run", 0, 0, 48, 50, false, run(0, 49), {13}, 0},
+        {"side 0's kicked try", 0, 0, 48, 50, false, fieldgoal(0, PLOG_KICKGOOD), {3}, 1},
+        {"an ordinary gain: no cue", 0, 1, 0, 10, false, run(0, 4), {}, 0},
+        {"side 0 kneels: the play's cue", 0, 1, 0, 10, true, run(0, -1), {1}, 0},
+        {"side 1 kneels: none", 1, 1, 0, 10, true, run(1, -1), {}, 0},
+        {"side 0 kneels on a score without new downs", 0, 4, 30, 35, true, fieldgoal(0, PLOG_KICKGOOD), {3, 3}, 3},
+        {"side 1 kneels on a score without new downs", 1, 4, 30, 35, true, fieldgoal(1, PLOG_KICKGOOD), {13, 13}, 3},
+        {"side 0 kneels into the end zone: new downs, the play's cue", 0, 1, 40, 50, true, run(0, 50), {3, 1}, 6},
+    };
+    for (const CueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        set({c.down, c.line, c.marker});
+        GAME_play.offence = c.offence;
+        GAME_play.defence = static_cast<int16_t>(1 - c.offence);
+        if (c.kneels) GAME_teams[c.offence].currentplay = {kneelplay.data(), kneelplay.size()};
+        c.play();
+        RULE_resolveplay();
+        drain();
+        EXPECT_EQ(std::vector<int16_t>(RULE_result.cues, RULE_result.cues + RULE_result.cuecount), c.cues);
+        EXPECT_EQ(RULE_result.result, c.result);
+        for (InGameTeam& team : GAME_teams)
+            team.currentplay = {};
+    }
+    // A failed try tells so: the run's text, or the kick's when the play kicks.
+    fresh();
+    set({0, 48, 50});
+    run(0, 49)();
+    RULE_resolveplay();
+    drain();
+    EXPECT_EQ(MSG_result.kind, RESULT_TWOPOINTFAILED);
 }
 
 TEST_F(Resolve, TheSafetysFreeKickIsMarkedAndScoresStopAt255)

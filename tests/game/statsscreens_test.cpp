@@ -1,5 +1,6 @@
 // The in-game statistics screens' cells: GAME stats through the row kinds,
-// STATS ranked by each column with its empty category, SCORINGsummary's
+// STATS ranked by each column with its empty category, a kicker's tries as
+// extra-point attempts, SCORINGsummary's
 // rows by kind and quarter, and SCOREBOARD over a season week copied for a
 // game, quarter by quarter.
 #include "game/pstat.h"
@@ -12,6 +13,8 @@
 #include "league/seasonrecord.h"
 #include "league/statint.h"
 #include "league/stats.h"
+#include "onfield/playlog.h"
+#include "onfield/records/actor.h"
 #include "support/heap_fixture.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +142,53 @@ TEST_F(GameScreens, StatsRankByTheSortColumnAndSayWhenNobodyHasTheCategory)
     EXPECT_EQ(std::string(STATSSCREEN_label(&model, 0, 0)) + STATSSCREEN_label(&model, 0, 1), "FG MADE");
     model.category = 3; // defensive: a header of its own
     EXPECT_EQ(std::string(STATSSCREEN_label(&model, 4, 0)) + "|" + STATSSCREEN_label(&model, 4, 1), "HURR|IES");
+}
+
+// Every try kick is an extra-point attempt: a kicker's made, missed and
+// blocked tries, each walked and committed as a play, show as XP ATT 3 beside
+// XP MADE 1 and XP BLKD 1 on the kicking statistics.
+TEST_F(GameScreens, TheKickersTriesAddUpToHisExtraPointAttempts)
+{
+    ActorRecord kicker = {};
+    kicker.team = 0;
+    kicker.slot = 9;
+    GAME_teams[0].fieldroster[9] = 5; // J. DOE
+    const GameState saved = GAME_state;
+    const PlayState play = GAME_play;
+    GAME_play.offence = 0;
+    GAME_play.defence = 1;
+    GAME_play.down = 0;
+    for (uint8_t outcome : {PLOG_KICKGOOD, PLOG_KICKNOGOOD, PLOG_KICKBLOCKED}) {
+        PLOG_clear(0);
+        const uint8_t codes[3] = {PLOG_SNAP, PLOG_FIELDGOALKICKED, outcome};
+        for (uint8_t code : codes) {
+            PLOG_staging = {};
+            PLOG_staging.code = code;
+            PLOG_staging.y = 41 * 16;
+            PLOG_staging.actor = code == PLOG_FIELDGOALKICKED ? &kicker : nullptr;
+            PLOG_add();
+        }
+        PSTAT_creditplay(2, 48 << 20);
+        PSTAT_commitplay();
+    }
+    PLOG_clear(0);
+    GAME_play = play;
+    GAME_state = saved;
+    StatsScreenModel model = {};
+    model.side = 0;
+    model.category = 4; // kicking
+    STATSSCREEN_build(&model);
+    ASSERT_EQ(model.count, 1);
+    auto cell = [&](int32_t column) {
+        char out[64];
+        STATSSCREEN_cell(&model, 0, column, out, sizeof out);
+        return std::string(out);
+    };
+    EXPECT_EQ(cell(0), "J. DOE");
+    EXPECT_EQ(cell(5), "1") << "XP MADE";
+    EXPECT_EQ(cell(6), "3") << "XP ATT";
+    EXPECT_EQ(cell(8), "1") << "XP BLKD";
+    EXPECT_EQ(cell(2), "0") << "no field-goal attempt";
 }
 
 // A score of the kind pushed as the drive stands.

@@ -2,6 +2,7 @@
 // the contact (the punter's next entry, the ball state, the logged event),
 // and whole kicking plays run twice to the same digest.
 #include "game/state.h"
+#include "input/ctrl.h"
 #include "onfield/assign.h"
 #include "onfield/ball.h"
 #include "onfield/lineup.h"
@@ -366,6 +367,113 @@ TEST_F(FieldTest, AFieldGoalOffTheKickMetersWords)
     // Off the computer's kick the same play goes its own way.
     config.meterwords = false;
     EXPECT_NE(rig->run(config).digest, first.digest);
+}
+
+// Each kicking play kicked three ways: by the computer, off the kick
+// meter's words as the meter leaves them, and by a human on the kicking side
+// at the keyboard (the aim held right from the snap, the kick button pressed
+// near the top of the approach's power). The ball leaves the kicker's foot
+// within the time a kick takes (the snap's flight, the approach and the
+// swing), rises (and flies more than 10 yards in its first second), and the
+// play logs the kick's event with the kicker. The keys' press fixes the power
+// where it was and the held aim sends the ball right of the meter's words
+// aimed left.
+TEST_F(FieldTest, EveryKickingPlayKicksTheBallInTimeAndLogsIt)
+{
+    struct Case {
+        const char* name;
+        support::RunConfig (*make)(uint32_t);
+        uint8_t event;
+        uint32_t within; // ticks from the snap
+        bool downfield;  // the kick-off's receiving line stands a yard from the tee and plays it at once
+        bool kickingoffence;
+        uint8_t kickerslot;
+        bool pressable;    // a kick-off's approach holds human control off: its power is the approach's
+        int32_t animation; // the kick's, whose contact frame launches the ball
+    };
+    const Case cases[] = {
+        {"punt", puntplay, PLOG_PUNTKICKED, 150, true, true, 7, true, 35},
+        {"field goal", fieldgoalplay, PLOG_FIELDGOALKICKED, 120, true, true, 7, true, 30},
+        {"try",
+         [](uint32_t seed) {
+             support::RunConfig config = fieldgoalplay(seed);
+             config.situation.line = 48 * YARD;
+             config.situation.down = 0;
+             return config;
+         },
+         PLOG_FIELDGOALKICKED, 120, true, true, 7, true, 30},
+        {"kick-off", kickoffplay, PLOG_KICKOFFKICKED, 120, false, false, 5, false, 30},
+    };
+    enum Kicker { COMPUTER, WORDS, KEYS };
+    constexpr uint8_t SLOT = 0; // the keyboard's controller slot
+    for (const Case& c : cases) {
+        int32_t leftdrift = 0;
+        for (Kicker how : {COMPUTER, WORDS, KEYS}) {
+            SCOPED_TRACE(std::string(c.name) + (how == COMPUTER ? " kicked by the computer"
+                                                : how == WORDS  ? " kicked off the meter's words"
+                                                                : " kicked at the keyboard"));
+            support::RunConfig config = c.make(21);
+            config.meterwords = how == WORDS;
+            config.meteraccuracy = -120; // aimed left
+            config.meterpower = 44;
+            if (how == KEYS) {
+                const uint8_t side = c.kickingoffence ? 0 : 1;
+                config.formations[side].controlled = config.formations[side].ids[c.kickerslot]; // by position
+                config.controllers = {{SLOT, static_cast<uint8_t>(side), 0, false}};
+                config.situation.humanflags = c.kickingoffence ? PLAY_HUMANOFFENCE : PLAY_HUMANDEFENCE;
+                config.meteropen = true;
+            }
+            rig->setup(config);
+            rig->snap(config);
+            ActorRecord* kicker = ACT_lookup(c.kickingoffence ? GAME_play.offence : GAME_play.defence, c.kickerslot);
+            ASSERT_NE(kicker, nullptr);
+            if (how == KEYS) EXPECT_EQ(ACT_controlled[SLOT], kicker) << "the keyboard plays the kicker";
+            auto logged = [&]() -> const PlayLogEvent* {
+                for (uint32_t i = 0; i < PSTAT_eventcount(); ++i)
+                    if (PLOG_get(i)->code == c.event) return PLOG_get(i);
+                return nullptr;
+            };
+            bool pressed = false;
+            int32_t words[2] = {}; // the kicker's aim and power as the kick takes them
+            int32_t animation = -1;
+            uint32_t ticks = 0;
+            for (; ticks < 600 && logged() == nullptr; ++ticks) {
+                words[0] = kicker->scratch[2];
+                words[1] = kicker->scratch[3];
+                animation = kicker->currentanim;
+                if (how == KEYS) {
+                    // The press near the top of the approach's power, let go a frame later.
+                    const bool press = !pressed && ONF_play.kicker == kicker && kicker->scratch[3] >= 40;
+                    pressed = pressed || press;
+                    CTRL_setbuttons(SLOT, CTRL_RIGHT | (press ? CTRL_BUTTON2 : 0));
+                }
+                rig->frame(1);
+            }
+            ASSERT_NE(logged(), nullptr);
+            EXPECT_LT(ticks, c.within);
+            EXPECT_EQ(ONF_play.kicker, kicker);
+            EXPECT_EQ(logged()->actor, kicker);
+            EXPECT_EQ(animation, c.animation) << "the kick's own animation swings the leg";
+            if (how == KEYS && c.pressable) {
+                EXPECT_TRUE(pressed);
+                EXPECT_LT(words[1], 0) << "the press fixed the power";
+                EXPECT_GE(words[1] & 0x7FFF, 40);
+                EXPECT_GT(words[0], 100) << "the held key aimed right";
+            }
+            DisplayObject* ball = ONF_play.ball;
+            const int32_t fromx = ball->x, fromy = ball->y, fromz = ball->z;
+            int32_t top = fromz;
+            for (uint32_t t = 0; t < 60; ++t) {
+                rig->frame(1);
+                top = std::max(top, ball->z);
+            }
+            EXPECT_GT(top, fromz) << "the ball rises off the foot";
+            if (c.downfield) EXPECT_GT(std::abs(ball->y - fromy), 10 * YARD) << "the ball flies down the field";
+            if (how == WORDS) leftdrift = ball->x - fromx;
+            if (how == KEYS && c.pressable)
+                EXPECT_GT(ball->x - fromx, leftdrift + YARD) << "the aim sends the ball right of the left-aimed kick";
+        }
+    }
 }
 
 } // namespace

@@ -97,7 +97,8 @@ inline void expectinvariants(const std::vector<PlayLine>& plays, const std::stri
         } else if (a.down == 0 || (scored && b.result != 0)) {
             EXPECT_EQ(b.down, -1) << at << ": a try or a kick score leads to the kick-off";
         } else if (b.down != 1 && b.down != -1) {
-            EXPECT_EQ(b.down, a.down + 1) << at << ": short of the line to gain";
+            // An accepted penalty short of a first down plays the down again.
+            EXPECT_TRUE(b.down == a.down + 1 || b.down == a.down) << at << ": short of the line to gain";
             EXPECT_EQ(b.offence, a.offence) << at << ": the offence keeps the ball";
         }
         if (b.offence != a.offence) {
@@ -105,6 +106,39 @@ inline void expectinvariants(const std::vector<PlayLine>& plays, const std::stri
                 << at << ": the ball changed hands without a score, turnover, kick or downs";
         }
     }
+}
+
+// The kicking game in a played game's play-by-play ("PBP " lines, prefix
+// dropped): punts are kicked, each touchdown's try is kicked (good, no good
+// or blocked) before the next touchdown, and the final score is the
+// touchdowns', the good tries' and the good field goals' points (a safety
+// adds its 2).
+inline void expectkicks(const std::vector<std::string>& pbp, const std::vector<PlayLine>& plays,
+                        const std::string& what)
+{
+    int punts = 0, touchdowns = 0, good = 0, fieldgoals = 0, safeties = 0;
+    bool owed = false;
+    for (const std::string& line : pbp) {
+        if (line.find("A PUNT OF ") != std::string::npos) ++punts;
+        if (line.find("SAFETY") != std::string::npos) ++safeties;
+        if (line.rfind("A FIELD GOAL ATTEMPT OF ", 0) == 0 && line.find(" IS GOOD!") != std::string::npos) ++fieldgoals;
+        if (line.find("TOUCHDOWN!") != std::string::npos) {
+            EXPECT_FALSE(owed) << what << ": the touchdown before \"" << line << "\" had no try kicked";
+            owed = true;
+            ++touchdowns;
+        }
+        if (line.rfind("THE EXTRA POINT IS ", 0) == 0) {
+            EXPECT_TRUE(owed) << what << ": \"" << line << "\" without a touchdown";
+            owed = false;
+            good += line == "THE EXTRA POINT IS GOOD!" ? 1 : 0;
+        }
+    }
+    EXPECT_FALSE(owed) << what << ": the last touchdown had no try kicked";
+    EXPECT_GT(punts, 0) << what << ": no punt was kicked";
+    ASSERT_FALSE(plays.empty()) << what;
+    const PlayLine& last = plays.back();
+    EXPECT_EQ(last.scores[0] + last.scores[1], 6 * touchdowns + good + 3 * fieldgoals + 2 * safeties)
+        << what << ": " << touchdowns << " touchdowns, " << good << " good tries, " << fieldgoals << " field goals";
 }
 
 } // namespace support

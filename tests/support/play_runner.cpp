@@ -248,6 +248,7 @@ void PlayRig::setup(const RunConfig& config)
     GAME_play.flags = s.humanflags & (PLAY_HUMANOFFENCE | PLAY_HUMANDEFENCE);
     if (config.kickplay) GAME_play.flags |= PLAY_KICKPLAY;
     if (config.freekick) GAME_play.flags |= PLAY_FREEKICK;
+    if (config.meteropen) GAME_play.flags |= PLAY_KICKMETER;
     GAME_play.choicestate[0] = GAME_play.choicestate[1] = 1;
     PEN_clear();
     PEN_defaultlevels();
@@ -401,6 +402,7 @@ void PlayRig::snap(const RunConfig& config)
     // The long snap from the snapper to the ball's receiver.
     if (config.snapslot >= 0 && config.snapslot < 11)
         if (ActorRecord* receiver = ACT_lookup(GAME_play.offence, config.snapslot)) LAUNCH_snap(receiver);
+    meteropen = config.meteropen;
     meterpending = config.meterwords;
     meterwords[0] = config.meteraccuracy;
     meterwords[1] = config.meterpower;
@@ -422,6 +424,7 @@ uint64_t PlayRig::frame(uint16_t ticks)
         ONF_play.kicker->scratch[2] = meterwords[0];
         ONF_play.kicker->scratch[3] = meterwords[1];
     }
+    if (meteropen && ONF_play.kicker != nullptr) GAME_play.flags |= PLAY_KICKMETERINUSE;
     ASGN_coverplan();
     BALL_followholder();
     CROWD_update();

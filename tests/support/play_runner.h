@@ -106,6 +106,11 @@ struct RunConfig {
     // in use.
     bool meterwords = false;
     int32_t meteraccuracy = 0, meterpower = 0;
+    // The kick meter up for a human kicking side, as the pre-snap opens it:
+    // its play-state bit from the snap, and the in-use bit once there is a
+    // kicker, as the meter's frame sets it. The kicker's aim and power come
+    // from his controller's keys (the scripted masks).
+    bool meteropen = false;
     // Game flow's crowd reaction at a scrimmage snap (7), which draws from the
     // generator before the re-plan; off, the rig's plays keep the draws they
     // were pinned with.
@@ -172,6 +177,7 @@ private:
     Viewport* view = nullptr;
     // The kick meter's words still to be set on the kicker.
     bool meterpending = false;
+    bool meteropen = false;
     int32_t meterwords[2] = {};
 };
 

@@ -197,7 +197,7 @@ TEST_F(AudiblesGame, AnAudibleSetInThePauseMenuIsCalledAtTheLine)
                                                    "SETaudibles", "GAMEsettings",     "PAUSED"};
         EXPECT_EQ(screens, expected);
         ASSERT_GE(run->calls.size(), 2u);
-        EXPECT_EQ(run->calls[1], "PLAYCALL offence 1 RUN 1 defence 5 BLITZ 2") << "the first down's call";
+        EXPECT_EQ(run->calls[1], "PLAYCALL offence 1 RUN 1 defence 2 COVER 2") << "the first down's call";
     }
     // Offence (1), slot 4 (button 2), the play and its formation (0, the
     // first of the first formation's set); bit 13 marks the flip.
@@ -206,8 +206,8 @@ TEST_F(AudiblesGame, AnAudibleSetInThePauseMenuIsCalledAtTheLine)
     // The first down was snapped and its ball handed to the back, in both.
     ASSERT_GE(plain.balls.size(), 2u);
     ASSERT_GE(flipped.balls.size(), 2u);
-    EXPECT_EQ(entry(plain.balls[1], "snap"), "0,-23") << plain.balls[1];
-    EXPECT_EQ(entry(flipped.balls[1], "snap"), "0,-23") << flipped.balls[1];
+    EXPECT_EQ(entry(plain.balls[1], "snap"), "0,-31") << plain.balls[1];
+    EXPECT_EQ(entry(flipped.balls[1], "snap"), "0,-31") << flipped.balls[1];
     EXPECT_NE(entry(plain.balls[1], "taken"), "") << plain.balls[1];
     EXPECT_NE(entry(flipped.balls[1], "taken"), "") << flipped.balls[1];
     EXPECT_NE(plain.balls[1], flipped.balls[1]) << "the flipped call runs another way";

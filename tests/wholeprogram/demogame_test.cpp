@@ -14,6 +14,7 @@
 // Other seeds: PIGSKIN_DEMOGAME_SEEDS="2 3 4" ctest -R DemoGame plays a whole
 // game with each and checks the invariants of its PLAY lines too.
 #include "devdata/demoset.h"
+#include "support/golden.h"
 #include "support/play_lines.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
@@ -43,10 +44,14 @@ using support::readpinned;
 
 constexpr uint32_t RUNSECONDS = 280; // real time: a hang guard within the CTest limit
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
-constexpr uint32_t SEED = 1;
-constexpr uint32_t MARGIN = 240;      // presented frames beyond the pinned count
-constexpr uint32_t DUMPEVERY = 10;    // the sampled frames: a highlight spans a few
-constexpr uint32_t SHORTFRAMES = 420; // a run cut short after a few plays
+// A seed whose game scores touchdowns and their tries and punts on its
+// fourth downs.
+constexpr uint32_t SEED = 6;
+constexpr uint32_t OTHERSEED = 7;               // its first plays come within the short run
+constexpr uint32_t MARGIN = 240;                // presented frames beyond the pinned count
+constexpr uint32_t DUMPEVERY = 10;              // the sampled frames: a highlight spans a few
+constexpr uint32_t SHORTFRAMES = 600;           // a run cut short after a few plays
+constexpr char PUNTFRAME[] = "frame000600.ppm"; // the second quarter's second punt coming down
 
 struct Game {
     int code = -1;
@@ -59,8 +64,9 @@ struct Game {
     // The lines of the hurt and the flagged, the injury reports and the
     // snaps, with the plays reported before each.
     std::vector<std::pair<size_t, std::string>> injuries, reports, penalties, snaps;
-    uint32_t pregame = 0; // "TITLE", "INTRO" and "TOSS" lines: a resumed game has none
-    uint32_t recaps = 0;  // "RECAP" lines
+    uint32_t pregame = 0;         // "TITLE", "INTRO" and "TOSS" lines: a resumed game has none
+    uint32_t recaps = 0;          // "RECAP" lines
+    std::vector<std::string> pbp; // the play-by-play, "PBP " dropped
 };
 
 Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
@@ -99,6 +105,7 @@ Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
         for (const char* prefix : {"TITLE ", "INTRO ", "TOSS "})
             if (line.rfind(prefix, 0) == 0) ++game.pregame;
         if (line.rfind("RECAP ", 0) == 0) ++game.recaps;
+        if (line.rfind("PBP ", 0) == 0) game.pbp.push_back(line.substr(4));
         if (line.rfind("GAME END", 0) == 0) game.end = line;
         if (line.rfind("TOTALS ", 0) == 0) game.totals = line;
     }
@@ -255,8 +262,9 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     EXPECT_EQ(game.end.rfind("GAME END 8 ", 0), 0u) << game.end;
     EXPECT_EQ(game.end, support::pinnedend(pinned));
     EXPECT_EQ(game.plays.size(), pinned.plays);
-    expectinvariants(game.plays, "seed 1");
-    expecttotals(game, "seed 1");
+    expectinvariants(game.plays, "seed " + std::to_string(SEED));
+    expecttotals(game, "seed " + std::to_string(SEED));
+    support::expectkicks(game.pbp, game.plays, "seed " + std::to_string(SEED));
     expectinjuries(game);
     // The saved game resumes at its kick-off: no pre-game, no toss; its
     // touchdown is recapped.
@@ -268,6 +276,12 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     for (const fs::directory_entry& entry : fs::directory_iterator(game.dump))
         best = std::max(best, greenshare(entry.path()));
     EXPECT_GT(best, 0.6) << "no sampled frame shows the field";
+    // A punt in flight: the ball above its shadow, coming down by the
+    // returner.
+    support::PpmImage punt;
+    ASSERT_TRUE(support::ppm_read(game.dump / PUNTFRAME, support::PpmKind::binary, &punt));
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt600", punt.rgb, punt.width,
+                                 punt.height);
 
     // The touchdown and the other notable plays are shown again between
     // plays, the game going on after each; a highlight's frames show the
@@ -287,13 +301,13 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     EXPECT_GT(cornered, 0u) << "a sampled frame of a highlight carries the corner picture";
 
     // Another seed, cut short, plays another game from its first plays on.
-    Game other = play(set, SEED + 1, SHORTFRAMES, false);
+    Game other = play(set, OTHERSEED, SHORTFRAMES, false);
     ASSERT_EQ(other.code, 0);
     ASSERT_GE(other.plays.size(), 3u);
     bool differs = false;
     for (size_t i = 0; i < 3; ++i)
         differs = differs || other.plays[i].digest != game.plays[i].digest;
-    EXPECT_TRUE(differs) << "seed 2's first three plays are seed 1's";
+    EXPECT_TRUE(differs) << "seed " << OTHERSEED << "'s first three plays are seed " << SEED << "'s";
 }
 
 TEST_F(DemoGame, OtherSeedsKeepTheInvariants)

@@ -96,7 +96,8 @@ TEST_F(OverlaysRun, EveryPlayHasItsLineAndTheBannersComeInOrder)
         EXPECT_FALSE(pbp.empty()) << line;
         if (!pbp.empty()) ++paired;
         const bool touchdown = pbp.rfind("TOUCHDOWN! ", 0) == 0;
-        EXPECT_EQ(touchdown, result == 6) << line << " / " << pbp;
+        // The defence's touchdown (a fumble or an interception returned) is the offence's -6.
+        EXPECT_EQ(touchdown, result == 6 || result == -6) << line << " / " << pbp;
         // A run names its runner: the name comes before RUNS.
         const size_t runs = pbp.find(" RUNS FOR ");
         EXPECT_TRUE(runs == std::string::npos || runs > (touchdown ? 11u : 0u)) << pbp;

@@ -185,7 +185,7 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     ASSERT_EQ(play("device keyboard keyboard\n", 30).code, 0); // writes the settings file
     std::vector<uint8_t> before;
     ASSERT_TRUE(support::edit_usersettings(set, [&](uint8_t* uset) { before.assign(uset, uset + USET_BYTES); }));
-    constexpr uint32_t AT = 152000, AGAIN = AT + 5000;
+    constexpr uint32_t AT = 160000, AGAIN = AT + 5000;
     std::string keys = press(AT, "ESCAPE") + press(AT + 1500, "DOWN") + press(AT + 2500, "RETURN");
     // In the second box CALL TIMEOUT is disabled (the timeout was just
     // taken) and the cursor passes it: SETTINGS is eight rows down.
@@ -195,12 +195,12 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     keys += presses(AGAIN + 21000, 500, std::vector<std::string>(10, "DOWN")) + press(AGAIN + 26500, "RETURN");
     keys += press(AGAIN + 29000, "RIGHT") + press(AGAIN + 31000, "ESCAPE") + press(AGAIN + 33000, "ESCAPE") +
             press(AGAIN + 35000, "SPACE");
-    // This run's own course: CAMERAsettings is presented on frames 510-515,
-    // the next view from frame 512 on; the half ends on frame 588.
-    constexpr uint32_t FIRSTVIEW = 510, NEXTVIEW = 515;
+    // This run's own course: CAMERAsettings is presented from frame 515
+    // and shows the next view by frame 520; the half ends before frame 620.
+    constexpr uint32_t FIRSTVIEW = 515, NEXTVIEW = 520;
     const fs::path dump = set / "frames";
     const MenuRun run =
-        play(homeside({{2000, AT - 1000}, {AGAIN + 38000, 300000}}, keys), 600, RUNSECONDS, SEED,
+        play(homeside({{2000, AT - 1000}, {AGAIN + 38000, 300000}}, keys), 620, RUNSECONDS, SEED,
              " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(FIRSTVIEW) +
                  " PIGSKIN_DUMP_TO=" + std::to_string(NEXTVIEW));
     ASSERT_EQ(run.code, 0);
@@ -212,7 +212,8 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     const size_t first = run.find("SCREEN PAUSED"), second = run.find("SCREEN PAUSED - player !");
     ASSERT_NE(second, std::string::npos);
     ASSERT_GT(first, 0u);
-    EXPECT_EQ(run.lines[first - 1].rfind("PLAY 6 Q2 ", 0), 0u) << "a dead ball, the half's last plays to come";
+    EXPECT_EQ(run.lines[first - 1].rfind("PLAY 6 Q2 ", 0), 0u)
+        << "a dead ball, the half's last plays to come: " << run.lines[first - 1];
     EXPECT_EQ(run.find("TIMEOUT "), run.find("TIMEOUT 0 2", first)) << "side 0 has 2 timeouts left";
     EXPECT_LT(run.find("TIMEOUT 0 2", first), second) << "taken once the first box was down";
     EXPECT_EQ(run.count("TIMEOUT "), 1u);
@@ -388,7 +389,7 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     // held for two seconds shows the help; ESC goes back to the box on DRIVE
     // SUMMARY, which RETURN opens again on the first play; ESC, and SPACEBAR
     // resumes.
-    constexpr uint32_t AT = 98000;
+    constexpr uint32_t AT = 104000;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(7, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 14000, "DOWN");
     keys += "game " + std::to_string(AT + 18500) + " keyboard down F1\ngame " + std::to_string(AT + 20500) +
@@ -578,7 +579,7 @@ TEST_F(PauseMenu, QuitGameYesInTheSecondQuarterEndsTheGameAndTheMainMenuComesBac
     // question, so DOWN goes to YES; the RETURN that opened the box, still
     // down, once answered it at once (and before that the keyboard could not
     // answer it at all: the run waited in the box to its last frame).
-    constexpr uint32_t AT = 98000;
+    constexpr uint32_t AT = 104000;
     std::string keys = press(AT, "ESCAPE");
     keys += presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
     keys += press(AT + 7000, "RETURN") + press(AT + 9000, "DOWN") + press(AT + 10000, "RETURN");

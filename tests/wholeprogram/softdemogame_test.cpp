@@ -42,7 +42,7 @@ constexpr uint32_t SETTINGSFRAMES = 30;
 constexpr uint32_t MARGIN = 240;   // presented frames beyond the pinned count
 constexpr uint32_t QUITAT = 9000;  // script milliseconds: the second SPACE's, and the menu's return after it
 constexpr uint32_t DUMPEVERY = 50; // the sampled frames
-constexpr char GOLDENFRAME[] = "frame000550.ppm"; // second quarter: the field, an end zone, the posts
+constexpr char GOLDENFRAME[] = "frame000550.ppm"; // by the sideline: a player, two officials, the ball on the ground
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "wholeprogram" / "softdemogame_pinned.txt";
 
 // The size of a sampled frame, the share of its pixels that are grass green,
@@ -105,6 +105,7 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
 
     std::vector<std::string> folded;
     std::vector<support::PlayLine> plays;
+    std::vector<std::string> pbp;
     std::string end;
     std::istringstream lines(run.log);
     for (std::string line; std::getline(lines, line);) {
@@ -117,6 +118,7 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
             kept = line;
         }
         if (line.rfind("GAME END", 0) == 0) end = line;
+        if (line.rfind("PBP ", 0) == 0) pbp.push_back(line.substr(4));
         if (!kept.empty() && (folded.empty() || kept != "PLAY" || folded.back() != "PLAY")) folded.push_back(kept);
     }
     const std::vector<std::string> expected = {
@@ -125,6 +127,7 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
     EXPECT_EQ(end, support::pinnedend(pinned));
     EXPECT_EQ(plays.size(), pinned.plays);
     support::expectinvariants(plays, "pigskinsw seed 1");
+    support::expectkicks(pbp, plays, "pigskinsw seed 1");
     // The sorted draw records of a frame (figures, cursors, markers, models,
     // texts) never outgrow their pool in the whole game, and the heap never
     // refuses a block that is reported.

@@ -5,8 +5,10 @@
 // program's layouts: nothing is reported by the scene's create operations.  The game's 8-bit
 // frames show the game palette's colours, not black, and the field's flat
 // green (the demo settings leave field detail off) below the horizon, and
-// the players in their teams' jerseys.
+// the players in their teams' jerseys.  A frame of its first punt in flight
+// is kept as a golden.
 #include "devdata/demoset.h"
+#include "support/golden.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
 #include "support/program_walk.h"
@@ -30,7 +32,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 300; // real time
 constexpr uint32_t FRAMES = 600;
-constexpr uint32_t DUMPEVERY = 100; // the last two dumps are in the game
+constexpr uint32_t DUMPEVERY = 60; // the last two dumps are in the game, not the play calling
 
 // A report without the entry number it names.
 std::string kind(const std::string& line)
@@ -91,6 +93,39 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
     }
     EXPECT_GE(fieldframes, 1) << "neither in-game frame shows the field";
     EXPECT_GT(jerseys, 1000u) << "neither in-game frame shows the players' jerseys";
+    fs::remove_all(set);
+}
+
+// The first punt of the seeded game in the air: the ball flying down the
+// field past the punt team's coverage toward the returner.
+TEST(SoftGameRun, ShowsTheFirstPuntInFlight)
+{
+    constexpr uint32_t PUNTFRAME = 469;
+    const fs::path set = support::make_temp_dir("softpunt");
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    const std::string input = support::walk_spacetwice();
+    support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
+    const std::string environment = "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" +
+                                    support::shell_quoted(set / devdata::DEMO_SWFOLDER) +
+                                    " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+                                    " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
+                                    " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(PUNTFRAME + 1) +
+                                    " PIGSKIN_DUMP=" + support::shell_quoted(set / "frames") +
+                                    " PIGSKIN_DUMP_FROM=" + std::to_string(PUNTFRAME) +
+                                    " PIGSKIN_DUMP_TO=" + std::to_string(PUNTFRAME);
+    const support::ProgramRun run =
+        support::run_program(SOFT_PROGRAM, environment, set / devdata::DEMO_SWFOLDER / "log.txt", RUNSECONDS);
+    EXPECT_EQ(run.code, 0) << run.log;
+    const size_t call = run.log.rfind("PLAYCALL ");
+    ASSERT_NE(call, std::string::npos);
+    EXPECT_EQ(run.log.substr(call, run.log.find('\n', call) - call), "PLAYCALL offence 13 PUNT defence 8 PUNT RETURN")
+        << "the play in the frame is a punt";
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06u.ppm", PUNTFRAME);
+    support::PpmImage image;
+    ASSERT_TRUE(support::ppm_read(set / "frames" / name, support::PpmKind::binary, &image)) << name;
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_punt469", image.rgb, image.width,
+                                 image.height);
     fs::remove_all(set);
 }
 
