@@ -111,8 +111,9 @@ inline void expectinvariants(const std::vector<PlayLine>& plays, const std::stri
 // The kicking game in a played game's play-by-play ("PBP " lines, prefix
 // dropped): punts are kicked, each touchdown's try is kicked (good, no good
 // or blocked) before the next touchdown, and the final score is the
-// touchdowns', the good tries' and the good field goals' points (a safety
-// adds its 2).
+// touchdowns', the good tries' and the good field goals' points, and a
+// safety's 2 (the play-by-play has no line for a safety: its PLAY line's
+// result is -2).
 inline void expectkicks(const std::vector<std::string>& pbp, const std::vector<PlayLine>& plays,
                         const std::string& what)
 {
@@ -120,7 +121,6 @@ inline void expectkicks(const std::vector<std::string>& pbp, const std::vector<P
     bool owed = false;
     for (const std::string& line : pbp) {
         if (line.find("A PUNT OF ") != std::string::npos) ++punts;
-        if (line.find("SAFETY") != std::string::npos) ++safeties;
         if (line.rfind("A FIELD GOAL ATTEMPT OF ", 0) == 0 && line.find(" IS GOOD!") != std::string::npos) ++fieldgoals;
         if (line.find("TOUCHDOWN!") != std::string::npos) {
             EXPECT_FALSE(owed) << what << ": the touchdown before \"" << line << "\" had no try kicked";
@@ -133,12 +133,14 @@ inline void expectkicks(const std::vector<std::string>& pbp, const std::vector<P
             good += line == "THE EXTRA POINT IS GOOD!" ? 1 : 0;
         }
     }
+    for (const PlayLine& play : plays)
+        if (play.result == -2) ++safeties;
     EXPECT_FALSE(owed) << what << ": the last touchdown had no try kicked";
     EXPECT_GT(punts, 0) << what << ": no punt was kicked";
     ASSERT_FALSE(plays.empty()) << what;
     const PlayLine& last = plays.back();
     EXPECT_EQ(last.scores[0] + last.scores[1], 6 * touchdowns + good + 3 * fieldgoals + 2 * safeties)
-        << what << ": " << touchdowns << " touchdowns, " << good << " good tries, " << fieldgoals << " field goals";
+        << what << ": " << touchdowns << " touchdowns, " << good << " good tries, " << fieldgoals << " field goals, " << safeties << " safeties";
 }
 
 } // namespace support

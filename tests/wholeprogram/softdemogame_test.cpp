@@ -42,7 +42,7 @@ constexpr uint32_t SETTINGSFRAMES = 30;
 constexpr uint32_t MARGIN = 240;   // presented frames beyond the pinned count
 constexpr uint32_t QUITAT = 9000;  // script milliseconds: the second SPACE's, and the menu's return after it
 constexpr uint32_t DUMPEVERY = 50; // the sampled frames
-constexpr char GOLDENFRAME[] = "frame000550.ppm"; // by the sideline: a player, two officials, the ball on the ground
+constexpr char GOLDENFRAME[] = "frame000550.ppm"; // the teams lining up at midfield under the info box
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "wholeprogram" / "softdemogame_pinned.txt";
 
 // The size of a sampled frame, the share of its pixels that are grass green,
