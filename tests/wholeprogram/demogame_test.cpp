@@ -49,9 +49,9 @@ const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "d
 constexpr uint32_t SEED = 3;
 constexpr uint32_t OTHERSEED = 7;               // its first plays come within the short run
 constexpr uint32_t MARGIN = 240;                // presented frames beyond the pinned count
-constexpr uint32_t DUMPEVERY = 10;              // the sampled frames: a highlight spans a few
+constexpr uint32_t DUMPEVERY = 7;               // the sampled frames: a highlight spans a few
 constexpr uint32_t SHORTFRAMES = 600;           // a run cut short after a few plays
-constexpr char PUNTFRAME[] = "frame000610.ppm"; // the first punt coming down by the sideline
+constexpr char PUNTFRAME[] = "frame000602.ppm"; // the first punt high over its shadow
 
 struct Game {
     int code = -1;
@@ -276,11 +276,11 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     for (const fs::directory_entry& entry : fs::directory_iterator(game.dump))
         best = std::max(best, greenshare(entry.path()));
     EXPECT_GT(best, 0.6) << "no sampled frame shows the field";
-    // A punt coming down: the ball on its shadow by the sideline, where it
-    // goes out of bounds.
+    // A punt in flight: the ball high above its shadow, on its way out of
+    // bounds.
     support::PpmImage punt;
     ASSERT_TRUE(support::ppm_read(game.dump / PUNTFRAME, support::PpmKind::binary, &punt));
-    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt610", punt.rgb, punt.width,
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt602", punt.rgb, punt.width,
                                  punt.height);
 
     // The touchdown and the other notable plays are shown again between
