@@ -140,7 +140,8 @@ inline void expectkicks(const std::vector<std::string>& pbp, const std::vector<P
     ASSERT_FALSE(plays.empty()) << what;
     const PlayLine& last = plays.back();
     EXPECT_EQ(last.scores[0] + last.scores[1], 6 * touchdowns + good + 3 * fieldgoals + 2 * safeties)
-        << what << ": " << touchdowns << " touchdowns, " << good << " good tries, " << fieldgoals << " field goals, " << safeties << " safeties";
+        << what << ": " << touchdowns << " touchdowns, " << good << " good tries, " << fieldgoals << " field goals, "
+        << safeties << " safeties";
 }
 
 } // namespace support
