@@ -51,9 +51,8 @@ struct ArtEntry {
     int32_t entry;
 };
 constexpr ArtEntry ART[8] = {
-    {false, PCALL_ARTDIAGRAM},   {false, PCALL_ARTUNFLIPPED}, {false, PCALL_ARTFLIPPED},
-    {false, PCALL_ARTARROW},     {false, PCALL_ARTDEFMARK},   {false, PCALL_ARTOFFMARK},
-    {true, PCALL_ARTLABELFONT},  {true, PCALL_ARTBACKGROUNDS},
+    {false, PCALL_ARTDIAGRAM}, {false, PCALL_ARTUNFLIPPED}, {false, PCALL_ARTFLIPPED},  {false, PCALL_ARTARROW},
+    {false, PCALL_ARTDEFMARK}, {false, PCALL_ARTOFFMARK},   {true, PCALL_ARTLABELFONT}, {true, PCALL_ARTBACKGROUNDS},
 };
 constexpr uint32_t PICTUREENTRIES = PCALL_ARTOFFMARK + 1, HOLDINGENTRIES = PCALL_ARTBACKGROUNDS + 1;
 

@@ -443,8 +443,8 @@ void playcallartseeds()
     std::vector<ArchiveMember> ig(1704 / ARCHIVE_ENTRYBYTES), holding(1080 / ARCHIVE_ENTRYBYTES);
     demo_playcallpictures(ig);
     demo_holdinglabels(holding);
-    const Bytes entries[8] = {ig[DEMO_PCALLDIAGRAM].data,   ig[DEMO_PCALLUNFLIPPED].data, ig[DEMO_PCALLFLIPPED].data,
-                              ig[DEMO_PCALLARROW].data,     ig[DEMO_PCALLDEFMARK].data,   ig[DEMO_PCALLOFFMARK].data,
+    const Bytes entries[8] = {ig[DEMO_PCALLDIAGRAM].data,   ig[DEMO_PCALLUNFLIPPED].data,   ig[DEMO_PCALLFLIPPED].data,
+                              ig[DEMO_PCALLARROW].data,     ig[DEMO_PCALLDEFMARK].data,     ig[DEMO_PCALLOFFMARK].data,
                               holding[DEMO_LABELFONT].data, holding[DEMO_LABELPALETTE].data};
     const uint8_t situations[8] = {0x19, 0x00, 0x0B, 0x04, 0x18, 0x09, 0x21, 0x11};
     for (uint32_t bit = 0; bit < 8; ++bit) {
