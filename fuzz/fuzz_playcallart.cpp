@@ -62,9 +62,10 @@ struct Screen {
     OrderingTable* table = nullptr;
     Viewport view;
     std::vector<uint8_t> fontbytes;
-    std::vector<devdata::ArchiveMember> pictures, holding; // the demo set's art
-    std::deque<ControllerButtons> presses[2];              // by side
-    int32_t controllers[2] = {0, 0};                       // defence, offence
+    std::vector<devdata::ArchiveMember> pictures, holding;         // the demo set's art
+    ArchiveHandle demopictures = ARC_NONE, demoholding = ARC_NONE; // kept open
+    std::deque<ControllerButtons> presses[2];                      // by side
+    int32_t controllers[2] = {0, 0};                               // defence, offence
 };
 Screen* current = nullptr;
 
@@ -75,6 +76,18 @@ ControllerButtons scripted(int32_t slot)
     const ControllerButtons buttons = queue.front();
     queue.pop_front();
     return buttons;
+}
+
+// The archive of members with the input's bytes in each entry the mask names.
+ArchiveHandle writearchive(Screen* s, const char* name, std::vector<devdata::ArchiveMember> members, bool holding,
+                           uint8_t mask, const uint8_t* data, size_t size)
+{
+    for (uint32_t bit = 0; bit < 8; ++bit)
+        if ((mask >> bit & 1) != 0 && ART[bit].holding == holding)
+            members[ART[bit].entry] = devdata::stored_member(std::vector<uint8_t>(data, data + size));
+    const uint32_t directory = static_cast<uint32_t>(members.size()) * devdata::ARCHIVE_ENTRYBYTES;
+    support::write_file(s->drive->folder() / name, devdata::make_archive(members).bytes);
+    return ARC_open(name, directory);
 }
 
 Screen& screen()
@@ -115,6 +128,8 @@ Screen& screen()
         std::vector<devdata::ArchiveMember> holding(1080 / devdata::ARCHIVE_ENTRYBYTES);
         devdata::demo_holdinglabels(holding);
         s->holding.assign(holding.begin(), holding.begin() + HOLDINGENTRIES);
+        s->demopictures = writearchive(s, "pcdemo.dat", s->pictures, false, 0, nullptr, 0);
+        s->demoholding = writearchive(s, "holddemo.dat", s->holding, true, 0, nullptr, 0);
 
         PCALL_calls.buttons = scripted;
         PCALL_calls.findcontrollers = [] {
@@ -132,18 +147,6 @@ Screen& screen()
     }();
     current = made;
     return *made;
-}
-
-// The archive of members with the input's bytes in each entry the mask names.
-ArchiveHandle writearchive(Screen& s, const char* name, std::vector<devdata::ArchiveMember> members, bool holding,
-                           uint8_t mask, const uint8_t* data, size_t size)
-{
-    for (uint32_t bit = 0; bit < 8; ++bit)
-        if ((mask >> bit & 1) != 0 && ART[bit].holding == holding)
-            members[ART[bit].entry] = devdata::stored_member(std::vector<uint8_t>(data, data + size));
-    const uint32_t directory = static_cast<uint32_t>(members.size()) * devdata::ARCHIVE_ENTRYBYTES;
-    support::write_file(s.drive->folder() / name, devdata::make_archive(members).bytes);
-    return ARC_open(name, directory);
 }
 
 // The two teams: jersey numbers and positions by roster slot, and their
@@ -198,8 +201,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t mask = data[0], situation = data[1];
     data += HEADER;
     size -= HEADER;
-    const ArchiveHandle pictures = writearchive(s, "pcart.dat", s.pictures, false, mask, data, size);
-    const ArchiveHandle holding = writearchive(s, "holding.dat", s.holding, true, mask, data, size);
+    // An archive the input leaves whole is the demo one, kept open (an open
+    // and its reads are most of a run's time).
+    const bool hostilepictures = (mask & 0x3F) != 0, hostileholding = (mask & 0xC0) != 0;
+    const ArchiveHandle pictures =
+        hostilepictures ? writearchive(&s, "pcart.dat", s.pictures, false, mask, data, size) : s.demopictures;
+    const ArchiveHandle holding =
+        hostileholding ? writearchive(&s, "holding.dat", s.holding, true, mask, data, size) : s.demoholding;
     const ArchiveHandle previous = PIC_setarchive(pictures);
 
     GAME_state = {};
@@ -244,7 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GAME_play.playcallstate = 0;
 
     PIC_setarchive(previous);
-    if (holding != ARC_NONE) ARC_close(holding);
-    if (pictures != ARC_NONE) ARC_close(pictures);
+    if (hostileholding && holding != ARC_NONE) ARC_close(holding);
+    if (hostilepictures && pictures != ARC_NONE) ARC_close(pictures);
     return 0;
 }
