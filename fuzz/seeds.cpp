@@ -435,6 +435,26 @@ void libraryseeds()
     seed("library", "demo", devdata::demo_library());
 }
 
+// The demo set's play-calling art, each entry as the bytes its bit puts in
+// place (in a situation of its own), and the demo art untouched.
+void playcallartseeds()
+{
+    using namespace devdata;
+    std::vector<ArchiveMember> ig(1704 / ARCHIVE_ENTRYBYTES), holding(1080 / ARCHIVE_ENTRYBYTES);
+    demo_playcallpictures(ig);
+    demo_holdinglabels(holding);
+    const Bytes entries[8] = {ig[DEMO_PCALLDIAGRAM].data,   ig[DEMO_PCALLUNFLIPPED].data,   ig[DEMO_PCALLFLIPPED].data,
+                              ig[DEMO_PCALLARROW].data,     ig[DEMO_PCALLDEFMARK].data,     ig[DEMO_PCALLOFFMARK].data,
+                              holding[DEMO_LABELFONT].data, holding[DEMO_LABELPALETTE].data};
+    const uint8_t situations[8] = {0x19, 0x00, 0x0B, 0x04, 0x18, 0x09, 0x21, 0x11};
+    for (uint32_t bit = 0; bit < 8; ++bit) {
+        Bytes out = {static_cast<uint8_t>(1 << bit), situations[bit]};
+        out.insert(out.end(), entries[bit].begin(), entries[bit].end());
+        seed("playcallart", "entry" + std::to_string(bit), out);
+    }
+    seed("playcallart", "demo", {0, 0x19});
+}
+
 void coachseeds()
 {
     using namespace devdata;
@@ -678,5 +698,6 @@ int main(int argc, char** argv)
     sinjseeds();
     profileseeds();
     libraryseeds();
+    playcallartseeds();
     return 0;
 }

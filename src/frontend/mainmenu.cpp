@@ -343,6 +343,15 @@ int32_t FE_startgame()
         return SCREEN_HANDLED;
     }
     const uint8_t* entry = ARC_getentry(holding, SAVEDGAMEENTRY);
+    // The entry has no checksum of its own, and the store seals whatever it
+    // is given: the image's checks are what tell a damaged copy from the
+    // game it holds, before anything of it is used.
+    if (entry != nullptr && !GAME_checkimage({entry + SAVEDGAMEHEADER, SAVEDGAME_BYTES})) {
+        ARC_refused(holding, SAVEDGAMEENTRY);
+        ARC_release(holding, SAVEDGAMEENTRY);
+        if (opened) ARC_close(holding);
+        return SCREEN_HANDLED;
+    }
     int16_t slot = FE_saveslots[FE_KIND_SAVEDGAME];
     if (entry) SAVE_writechunk("SVGM", entry + SAVEDGAMEHEADER, slot);
     ARC_release(holding, SAVEDGAMEENTRY);

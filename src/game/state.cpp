@@ -122,6 +122,7 @@ bool checked(ByteSpan span)
             APP_report("GAME_checkimage - BAD LINEUP SOURCE %u\n", in[AT_LINEUPSOURCE + side]);
             return false;
         }
+        if (!TEAM_check({in + AT_TEAMS + side * TEAM_BYTES, TEAM_BYTES})) return false;
         uint32_t handle = BYTES_le32(in + AT_TEAMS + side * TEAM_BYTES + TEAM_PLAYAT);
         if (handle > TEAM_PLAYHANDLES) {
             APP_report("GAME_checkimage - PLAY HANDLE %u OUT OF RANGE\n", handle);

@@ -19,6 +19,13 @@ constexpr uint32_t AT_SPOTTABLE = 11424, AT_PLAY = TEAM_PLAYAT, AT_FORMATION = 1
 constexpr uint32_t AT_UNUSED = 11436;
 constexpr uint32_t AT_PICTURES = 11472, AT_UNIFORM = 11488;
 constexpr uint32_t PLAYINDEX_LIMIT = TEAM_PLAYHANDLES; // play indexes are 13 bits
+// The ranges a record's own fields keep: the formation rows in use, roster
+// slots (255 none) and depth ranks (255 none after a profile's lineup),
+// the pending play statistics and the timeouts of a half.
+constexpr uint32_t OFFENCEROWS = 50, DEFENCEROWS = 25, CHARTBYTES = 22, CHARTSLOTS = 11;
+constexpr uint8_t NOSLOT = 255;
+constexpr uint16_t PLAYSTATLIMIT = 30;
+constexpr int16_t TIMEOUTLIMIT = 3;
 
 // One routine per direction walks the same list of fields.
 template <typename Field>
@@ -107,12 +114,47 @@ void TEAM_write(const InGameTeam& team, uint8_t* out)
     std::memset(out + AT_PICTURES, 0, 16);
 }
 
-bool TEAM_read(InGameTeam& team, ByteSpan in, ByteSpan (*resolve)(int32_t index))
+bool TEAM_check(ByteSpan in)
 {
     if (!BYTES_fits(in, 0, TEAM_BYTES)) {
-        APP_report("TEAM_read - RECORD CUT SHORT\n");
+        APP_report("TEAM_check - RECORD CUT SHORT\n");
         return false;
     }
+    const uint8_t* r = in.data;
+    if (r[AT_FORMATIONS] > OFFENCEROWS || r[AT_FORMATIONS + 1] > DEFENCEROWS) {
+        APP_report("TEAM_check - %u AND %u FORMATIONS IN USE\n", r[AT_FORMATIONS], r[AT_FORMATIONS + 1]);
+        return false;
+    }
+    auto rosterslot = [](uint8_t slot) { return slot < TEAM_ROSTER || slot == NOSLOT; };
+    for (uint32_t row = 0; row < OFFENCEROWS + DEFENCEROWS; ++row) {
+        const uint8_t* chart = r + AT_OFFCHARTS + CHARTBYTES * row;
+        for (uint32_t slot = 0; slot < CHARTSLOTS; ++slot)
+            if (!rosterslot(chart[CHARTSLOTS + slot])) {
+                APP_report("TEAM_check - ROSTER SLOT %u IN DEPTH CHART ROW %u\n", chart[CHARTSLOTS + slot], row);
+                return false;
+            }
+    }
+    for (uint32_t player = 0; player < TEAM_ROSTER; ++player)
+        if (!rosterslot(r[AT_DEPTHRANK + player])) {
+            APP_report("TEAM_check - DEPTH RANK %u OF ROSTER SLOT %u\n", r[AT_DEPTHRANK + player], player);
+            return false;
+        }
+    const uint16_t playstats = BYTES_le16(r + AT_PLAYSTATCOUNT);
+    if (playstats > PLAYSTATLIMIT) {
+        APP_report("TEAM_check - %u PENDING PLAY STATISTICS\n", playstats);
+        return false;
+    }
+    const int16_t timeouts = BYTES_les16(r + AT_TIMEOUTS);
+    if (timeouts < 0 || timeouts > TIMEOUTLIMIT) {
+        APP_report("TEAM_check - %d TIMEOUTS LEFT\n", timeouts);
+        return false;
+    }
+    return true;
+}
+
+bool TEAM_read(InGameTeam& team, ByteSpan in, ByteSpan (*resolve)(int32_t index))
+{
+    if (!TEAM_check(in)) return false;
     uint32_t handle = BYTES_le32(in.data + AT_PLAY);
     ByteSpan play = {};
     if (handle != 0) {

@@ -5,6 +5,7 @@
 // reported).  A damaged archive is named with its fault instead of the disc box,
 // and so is a damaged entry its reader refuses; one the game does without is
 // told in a line and the game goes on.
+#include "devdata/archive_writer.h"
 #include "devdata/demoset.h"
 #include "support/program_folder.h"
 #include "support/program_walk.h"
@@ -75,20 +76,33 @@ TEST(MissingArchive, ADamagedArchiveIsNamedWithItsFault)
     fs::remove_all(set);
 }
 
-// The damage of a copy that went bad: every 97th byte from 4 KiB on flipped.
-void damage(const fs::path& file)
+// The damage of a copy that went bad: every 97th byte from 4 KiB on flipped,
+// but for the bytes of the spared entry (its directory record read as the
+// archive reader reads it).
+void damage(const fs::path& file, int32_t spared = -1)
 {
     std::vector<uint8_t> bytes = support::read_file(file);
+    size_t from = 0, to = 0;
+    if (spared >= 0) {
+        const uint8_t* record = bytes.data() + devdata::ARCHIVE_ENTRYBYTES * static_cast<size_t>(spared);
+        auto field = [record](int k) {
+            return uint32_t{record[4 * k]} | uint32_t{record[4 * k + 1]} << 8 | uint32_t{record[4 * k + 2]} << 16 |
+                   uint32_t{record[4 * k + 3]} << 24;
+        };
+        from = field(0);
+        to = from + (field(2) != 0 ? field(2) & ~devdata::ARCHIVE_PACKEDFLAG : field(1));
+    }
     for (size_t at = 4096; at < bytes.size(); at += 97)
-        bytes[at] ^= 0x5A;
+        if (at < from || at >= to) bytes[at] ^= 0x5A;
     support::write_file(file, bytes);
 }
 
 // The demo game started on damaged copies of the set's archives: a playbook
-// its reader refuses ends the program with the archive, the entry and the
-// fault; the damaged prims, the play editor's library and a roster file the
-// game does without are told in a line each and the game plays on.  Nothing
-// stalls and nothing overflows (the sanitizers would end the run).
+// or a default saved game its reader refuses ends the program with the
+// archive, the entry and the fault; the damaged prims, the play editor's
+// library and a roster file the game does without are told in a line each
+// and the game plays on.  Nothing stalls and nothing overflows (the
+// sanitizers would end the run).
 TEST(MissingArchive, DamagedEntriesAreNamedOrToldAndNothingStalls)
 {
     fs::path set = support::make_temp_dir("damagedentries");
@@ -100,25 +114,30 @@ TEST(MissingArchive, DamagedEntriesAreNamedOrToldAndNothingStalls)
         const char* archive;
         int code;
         std::vector<std::string> said; // the lines' beginnings
+        int32_t spared = -1;           // an entry left whole
     } const cases[] = {
         {"ig.dat", 1, {"Data archive \"ig.dat\" is damaged: entry 91: PLAY_checkbook - "}},
+        // START GAME takes the default saved game first: its teams' depth
+        // charts hold roster slots past the roster.
+        {"holding.dat", 1, {"Data archive \"holding.dat\" is damaged: entry 88: TEAM_check - ROSTER SLOT 90 "}},
         {"holding.dat",
          0,
          {"Data archive \"holding.dat\" is damaged: entry 60: PRM_create - ",
-          "Data archive \"holding.dat\" is damaged: entry 86: EDIT_checklibrary - "}},
+          "Data archive \"holding.dat\" is damaged: entry 86: EDIT_checklibrary - "},
+         88},
         // Both roster files: with one left the game takes that one.
         {"rosters/rostdata.dat rosters/rost9808.dat",
          0,
          {"Data archive \"rostdata.dat\" is damaged: the file: ROSTER_readfile - "}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.archive);
+        SCOPED_TRACE(std::string(c.archive) + (c.spared >= 0 ? " but entry " + std::to_string(c.spared) : ""));
         std::vector<std::string> files;
         std::istringstream names(c.archive);
         for (std::string name; names >> name;) {
             files.push_back(name);
             fs::copy_file(set / name, set / (name + ".kept"), fs::copy_options::overwrite_existing);
-            damage(set / name);
+            damage(set / name, c.spared);
         }
         // Well into the game, once its first plays are called.
         const std::string environment =
@@ -133,9 +152,12 @@ TEST(MissingArchive, DamagedEntriesAreNamedOrToldAndNothingStalls)
         for (const std::string& said : c.said)
             EXPECT_NE(run.log.find(said), std::string::npos) << run.log;
         if (c.code == 1) {
-            // The line, then the fatal box saying the same, and nothing more.
-            const std::string line = run.log.substr(0, run.log.find('\n'));
-            EXPECT_EQ(run.log, line + "\n[Fatal Error] " + line + " -> OK\n");
+            // The refusal's line, then the fatal box saying the same, and
+            // nothing more (lines told before it may stand in front).
+            const size_t at = run.log.find(c.said.front());
+            ASSERT_NE(at, std::string::npos) << run.log;
+            const std::string line = run.log.substr(at, run.log.find('\n', at) - at);
+            EXPECT_EQ(run.log.substr(at), line + "\n[Fatal Error] " + line + " -> OK\n");
         }
         EXPECT_EQ(run.log.find("runtime error"), std::string::npos) << run.log;
     }

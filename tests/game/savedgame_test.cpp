@@ -66,7 +66,8 @@ protected:
     {
         size_t n = 0;
         for (const std::string& line : HOST_logtaken())
-            n += line.find("GAME_checkimage") != std::string::npos ? 1 : 0;
+            n += line.find("GAME_checkimage") != std::string::npos || line.find("TEAM_check") != std::string::npos ? 1
+                                                                                                                   : 0;
         return n;
     }
     GameState state;
@@ -109,6 +110,16 @@ TEST_F(SavedGame, HostileImagesAreRefusedWithOneReportAndChangeNothing)
         {"lineup source 200", 22981, 200, 1},
         {"wind direction 4096", 22987, 4096, 2},
         {"play handle 0x2001", 1 + 11428, 0x2001, 4},
+        // Each team record's own ranges (side 1's record from 11491).
+        {"51 offensive formations", 1 + 5083, 51, 1},
+        {"26 defensive formations", 11491 + 5084, 26, 1},
+        {"roster slot 55 in an offensive chart", 1 + 3433 + 22 * 8 + 11 + 5, 55, 1},
+        {"roster slot 90 in the last defensive chart", 11491 + 4533 + 22 * 24 + 11 + 10, 90, 1},
+        {"depth rank 55", 11491 + 5085 + 48, 55, 1},
+        {"31 pending play statistics", 1 + 11102, 31, 2},
+        {"4 timeouts", 1 + 11340, 4, 2},
+        {"-1 timeouts", 11491 + 11340, -1, 2},
+        {"a damaged copy's timeouts", 11491 + 11341, 0x5A, 1},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
@@ -129,6 +140,19 @@ TEST_F(SavedGame, HostileImagesAreRefusedWithOneReportAndChangeNothing)
         EXPECT_EQ(GAME_state.period, 4) << c.what;
     }
     EXPECT_TRUE(GAME_checkimage({good.data(), good.size()}));
+    // The ranges' ends pass: no player in a chart slot (255), a rank a
+    // profile's lineup left empty (255), every formation row in use, a full
+    // list of pending statistics, three timeouts.
+    std::vector<uint8_t> ends = good;
+    for (uint32_t team : {1u, 11491u}) {
+        ends[team + 3433 + 11] = 255;
+        ends[team + 5085] = 255;
+        ends[team + 5083] = 50;
+        ends[team + 5084] = 25;
+        BYTES_putle16(&ends[team + 11102], 30);
+        BYTES_putle16(&ends[team + 11340], 3);
+    }
+    EXPECT_TRUE(GAME_checkimage({ends.data(), ends.size()}));
 }
 
 TEST_F(SavedGame, TheFrontEndsBookAndProfileStayUnlessAReplayIsShown)
