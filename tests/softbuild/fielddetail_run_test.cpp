@@ -105,8 +105,8 @@ const std::filesystem::path FIELDGOLDEN = std::filesystem::path(__FILE__).parent
 // The demo stadium's grass in fair weather: tiles of 109 with stripes of
 // 113, on a ground of the flat 109.
 constexpr uint8_t GRASSSTRIPE = 113, GRASSFLAT = 109;
-// The demo game's frame of its first play from scrimmage, seen from behind
-// the offence: the field fills the screen.
+// The demo game's frame of its opening kick-off, the teams lined up across
+// the field: the field fills the screen.
 constexpr size_t FIELDMOMENT = 54;
 constexpr uint32_t RUNFRAMES = 2000; // a bound: the kept frame ends the run
 
