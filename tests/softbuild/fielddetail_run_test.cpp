@@ -5,12 +5,15 @@
 // and then ON again from the pause menu's DETAIL LEVEL in a game on a snowy
 // turf field, the next frames hide and then show the grass and the
 // field-effect set, and the game view's ground colour becomes 123 and then
-// the field's flat colour again.  Each runs in a process of its own: the
-// golden frame and the pause keys are timed on a fresh game's course.
+// the field's flat colour again, the pause keys given as the game reaches
+// the field and the screens they are for (tests/support/state_walk.h).
+// Each runs in a process of its own: the golden frame is timed on a fresh
+// game's course.
 #include "frontend/records/usersettings.h"
 #include "frontend/screen.h"
 #include "game/records/state.h"
 #include "game/savedgame.h"
+#include "game/state.h"
 #include "graphics/object.h"
 #include "host/framesink.h"
 #include "host/inputmachine.h"
@@ -21,6 +24,7 @@
 #include "softentry.h"
 #include "support/golden.h"
 #include "support/program_walk.h"
+#include "support/state_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +109,8 @@ const std::filesystem::path FIELDGOLDEN = std::filesystem::path(__FILE__).parent
 // The demo stadium's grass in fair weather: tiles of 109 with stripes of
 // 113, on a ground of the flat 109.
 constexpr uint8_t GRASSSTRIPE = 113, GRASSFLAT = 109;
-// The demo game's frame of its first play from scrimmage, seen from behind
-// the offence: the field fills the screen.
+// The demo game's frame of its opening kick-off, the teams lined up across
+// the field: the field fills the screen.
 constexpr size_t FIELDMOMENT = 54;
 constexpr uint32_t RUNFRAMES = 2000; // a bound: the kept frame ends the run
 
@@ -162,30 +166,57 @@ TEST_F(SoftGameEntry, FieldDetailSetInTheFrontEndShowsTheGrassOrTheFlatGroundInT
     }
 }
 
-// A key pressed at ms of the seeded game's clock.
-std::string gamepress(uint32_t ms, const std::string& key)
+using support::StateStep;
+using support::WalkKey;
+
+// The game stands between plays with the field clear: no screen up, no
+// play being called, the ball dead; the pause key opens the box and its
+// menu takes the keys.
+bool onfield()
 {
-    return "game " + std::to_string(ms) + " keyboard down " + key + "\ngame " + std::to_string(ms + 100) +
-           " keyboard up " + key + "\n";
+    return (SCREEN_manager == nullptr || SCREEN_current() == nullptr) && GAME_play.playcallstate == 0 &&
+           (GAME_play.flags & PLAY_BALLLIVE) == 0;
+}
+// Game frames seen with nothing over the field.
+size_t playedframes()
+{
+    return static_cast<size_t>(std::count_if(watched.shown.begin(), watched.shown.end(),
+                                             [](const FieldFrame& s) { return s.screen.empty(); }));
+}
+// The box is up: its title writes its player as a glyph once it is.
+bool boxup()
+{
+    return support::walk_onscreen("PAUSED - player !");
 }
 
-// From the game at ms: ESC opens the pause box, its tenth item SETTINGS,
-// GAMEsettings' thirteenth row DETAIL LEVEL, the in-game form's fourth row
-// FIELD DETAIL changed by the key, ESC twice back to the box, SPACE resumes.
-std::string detaillevel(uint32_t ms, const std::string& change)
+// Once the game has been seen going on for that many frames and the field
+// is clear: ESC opens the pause box, its tenth item SETTINGS, GAMEsettings'
+// thirteenth row DETAIL LEVEL, the in-game form's fourth row FIELD DETAIL
+// changed by the key, ESC twice back to the box, SPACE resumes.  Each step
+// waits for the screen it is for.
+void detaillevel(std::vector<StateStep>& steps, size_t after, const char* change)
 {
-    std::string keys = gamepress(ms, "ESCAPE");
-    for (uint32_t i = 0; i < 9; ++i)
-        keys += gamepress(ms + 1500 + 500 * i, "DOWN");
-    keys += gamepress(ms + 7000, "RETURN");
-    for (uint32_t i = 0; i < 12; ++i)
-        keys += gamepress(ms + 9000 + 500 * i, "DOWN");
-    keys += gamepress(ms + 16000, "RETURN");
-    for (uint32_t i = 0; i < 3; ++i)
-        keys += gamepress(ms + 18000 + 500 * i, "DOWN");
-    keys += gamepress(ms + 20000, change);
-    keys += gamepress(ms + 21000, "ESCAPE") + gamepress(ms + 23000, "ESCAPE") + gamepress(ms + 25000, "SPACE");
-    return keys;
+    const auto down = [](std::vector<WalkKey>& keys, int times) {
+        keys.insert(keys.end(), times, WalkKey{"DOWN", nullptr, 100, 400});
+    };
+    steps.push_back(
+        StateStep{[after] { return onfield() && playedframes() >= after; }, {{"ESCAPE"}}, {}, false, boxup});
+    std::vector<WalkKey> box = {{support::WALK_WAIT, nullptr, 0, 1500}}; // the box slides in
+    down(box, 9);
+    box.push_back({"RETURN", "GAMEsettings"});
+    steps.push_back(StateStep{boxup, box});
+    std::vector<WalkKey> settings;
+    down(settings, 12);
+    settings.push_back({"RETURN", "DETAILsetting"});
+    steps.push_back(StateStep{[] { return support::walk_onscreen("GAMEsettings"); }, settings});
+    std::vector<WalkKey> form;
+    down(form, 3);
+    form.push_back({change});
+    form.push_back({"ESCAPE", "GAMEsettings"});
+    steps.push_back(StateStep{[] { return support::walk_onscreen("DETAILsetting"); }, form});
+    steps.push_back(
+        StateStep{[] { return support::walk_onscreen("GAMEsettings"); }, {{"ESCAPE", "PAUSED - player !"}}});
+    steps.push_back(StateStep{boxup, {{"SPACE"}}});
 }
 
 // On the controller selection the demo game's held image gets demo stadium
@@ -205,9 +236,9 @@ void snowyturf(Task*)
 // The snowy turf: tiles of 31 with stripes of 129, and 123 for its ground
 // while the grass is hidden.
 constexpr uint8_t SNOWSTRIPE = 129, SNOWFLAT = 31, DETAILOFF = 123;
-constexpr uint32_t OFFAT = 30000, ONAT = 90000; // game milliseconds
-constexpr size_t PAUSEFRAMES = 140;             // game frames: the second change and the play after it
-constexpr uint32_t PAUSERUN = 3000;             // a bound: the last game frame ends the run
+constexpr size_t OFFAFTER = 20, ONAFTER = 50; // game frames seen played before each change
+constexpr size_t PAUSEFRAMES = 140;           // game frames: the second change and the play after it
+constexpr uint32_t PAUSERUN = 3000;           // a bound: the last game frame ends the run
 
 TEST_F(SoftGameEntry, FieldDetailTurnedOffAndOnFromThePauseMenuFollowsInTheNextFrames)
 {
@@ -217,9 +248,17 @@ TEST_F(SoftGameEntry, FieldDetailTurnedOffAndOnFromThePauseMenuFollowsInTheNextF
         FE_usersettings.bytes[USET_STADIUM] = 1;
         TASK_add(snowyturf, 1, 0);
     };
-    script(support::walk_spacetwice() + detaillevel(OFFAT, "LEFT") + detaillevel(ONAT, "RIGHT"));
-    const support::OnBallMade watching([] { TASK_add(watchframes, 1, 0); });
+    script(support::walk_spacetwice());
+    std::vector<StateStep> steps;
+    detaillevel(steps, OFFAFTER, "LEFT");
+    detaillevel(steps, ONAFTER, "RIGHT");
+    support::statewalkstart(steps);
+    const support::OnBallMade watching([] {
+        TASK_add(watchframes, 1, 0);
+        TASK_add(support::statewalktask, 1, 0);
+    });
     ASSERT_EQ(frontend(PAUSERUN), 0);
+    EXPECT_EQ(support::statewalkleft(), 0u) << "the walk played through";
     ASSERT_EQ(watched.shown.size(), PAUSEFRAMES);
     // The box's title writes its player as a glyph once it is up.
     const std::vector<std::string> menus = {"GAMEsettings", "DETAILsetting", "GAMEsettings", "PAUSED - player !"};

@@ -1,6 +1,6 @@
 // The paused scene in both programs on the demo data set, at 640 x 480 and
 // at 800 x 600: the keyboard takes the home side, calls its plays and pauses
-// after the kick-off; the frame the run ends on shows the pause box over the
+// once the kick-off has been returned; the frame the run ends on shows the pause box over the
 // field inside the backdrop's bands and badge, and on the wider screen its
 // four margins round them.  The field and the menu inside the bands move
 // with every change of play, so the goldens hold the frame with that window
@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t RUNSECONDS = 300; // real time
 constexpr uint32_t FRAMES = 600;     // the pause box has been up for a while
-constexpr uint32_t PAUSEAT = 24000;  // the game's time: after the kick-off
+constexpr uint32_t PAUSEAT = 26000;  // the game's time: the kick-off returned
 
 std::string press(uint32_t ms, const std::string& key)
 {

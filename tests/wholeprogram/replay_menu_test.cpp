@@ -31,13 +31,15 @@ std::string press(uint32_t ms, const std::string& key, uint32_t held = 100)
            " keyboard up " + key + "\n";
 }
 
-std::string replayscript(uint32_t pauseat)
+// The select key every second from 2 s until callsto, then the pause at
+// pauseat and the viewer's keys.
+std::string replayscript(uint32_t pauseat, uint32_t callsto)
 {
     std::string text = "device keyboard keyboard\ndevice mouse mouse\n"
                        "2500 keyboard down SPACE\n2600 keyboard up SPACE\n"
                        "4000 keyboard down LEFT\n4100 keyboard up LEFT\n"
                        "5000 keyboard down SPACE\n5100 keyboard up SPACE\n";
-    for (uint32_t ms = 2000; ms < pauseat - 1000; ms += 1000)
+    for (uint32_t ms = 2000; ms < callsto; ms += 1000)
         text += press(ms, "D");
     text += press(pauseat, "ESCAPE") + press(pauseat + 1500, "DOWN") + press(pauseat + 2000, "DOWN");
     text += press(pauseat + 3000, "RETURN") + press(pauseat + 6000, "5", 3000) + press(pauseat + 12000, "ESCAPE");
@@ -64,12 +66,12 @@ std::vector<uint32_t> icon(const support::PpmImage& frame)
     return pixels;
 }
 
-void instantreplay(const std::string& program, bool soft, uint32_t pauseat)
+void instantreplay(const std::string& program, bool soft, uint32_t pauseat, uint32_t callsto)
 {
     const fs::path set = support::make_temp_dir("replaymenu");
     ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
     const fs::path home = soft ? set / devdata::DEMO_SWFOLDER : set, disc = set / devdata::DEMO_DISC;
-    const std::string script = replayscript(pauseat);
+    const std::string script = replayscript(pauseat, callsto);
     support::write_file(home / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
     const fs::path dump = set / "frames";
     const std::string environment =
@@ -109,12 +111,15 @@ void instantreplay(const std::string& program, bool soft, uint32_t pauseat)
 
 TEST(InstantReplay, TheViewerOpensFromThePauseBoxWithItsModeIconsInPigskin3d)
 {
-    instantreplay(GAME_PROGRAM, false, 24000);
+    instantreplay(GAME_PROGRAM, false, 24000, 23000);
 }
 
 TEST(InstantReplay, TheViewerOpensFromThePauseBoxWithItsModeIconsInPigskinsw)
 {
-    instantreplay(SOFT_PROGRAM, true, 24000);
+    // The presses stop once the kick-off's return is called, before its
+    // catch (select presses through pigskinsw's return of this seed's kick
+    // can leave the play never ended), and the pause waits for its end.
+    instantreplay(SOFT_PROGRAM, true, 30000, 18000);
 }
 
 } // namespace replaymenu

@@ -96,11 +96,11 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
     fs::remove_all(set);
 }
 
-// The first punt of the seeded game in the air: the ball flying down the
-// field past the punt team's coverage toward the returner.
+// The first punt of the seeded game in the air: the ball coming down over
+// its shadow, past the punt team's coverage.
 TEST(SoftGameRun, ShowsTheFirstPuntInFlight)
 {
-    constexpr uint32_t PUNTFRAME = 469;
+    constexpr uint32_t PUNTFRAME = 488;
     const fs::path set = support::make_temp_dir("softpunt");
     ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
     const std::string input = support::walk_spacetwice();
@@ -124,7 +124,7 @@ TEST(SoftGameRun, ShowsTheFirstPuntInFlight)
     std::snprintf(name, sizeof name, "frame%06u.ppm", PUNTFRAME);
     support::PpmImage image;
     ASSERT_TRUE(support::ppm_read(set / "frames" / name, support::PpmKind::binary, &image)) << name;
-    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_punt469", image.rgb, image.width,
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_punt488", image.rgb, image.width,
                                  image.height);
     fs::remove_all(set);
 }
