@@ -539,15 +539,16 @@ TEST_F(PauseMenu, TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores)
 
 TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
 {
-    // The computer plays both sides (the keyboard only pauses); with seed 4
-    // side 0 scores a touchdown with a long pass in the third quarter; ESC
-    // after the highlight of it (an ESC in the highlight would only skip it)
-    // opens the box before the try.  SCORING SUMMARY is the ninth item; ESC
-    // goes back to the box and SPACEBAR resumes.
-    constexpr uint32_t AT = 297000, SCORINGSEED = 4;
+    // The computer plays both sides (the keyboard only pauses); with seed 5
+    // side 0 returns the second half's kick-off to midfield and scores on the
+    // drive's second play, a long pass; ESC after the highlight of it (an ESC
+    // in the highlight would only skip it) opens the box before the try.
+    // SCORING SUMMARY is the ninth item; ESC goes back to the box and
+    // SPACEBAR resumes.
+    constexpr uint32_t AT = 300000, SCORINGSEED = 5;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(8, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 9000, "ESCAPE") + press(AT + 11000, "SPACE");
-    const MenuRun run = play(support::walk_spacetwice() + keys, 900, RUNSECONDS, SCORINGSEED);
+    const MenuRun run = play(support::walk_spacetwice() + keys, 720, RUNSECONDS, SCORINGSEED);
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(screensafterpause(run),
               (std::vector<std::string>{"PAUSED - player x", "SCORINGsummary", "PAUSED - player !"}));
@@ -566,9 +567,10 @@ TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
     const std::string& row = run.lines[summary + 1];
     EXPECT_EQ(row.rfind("SCORING 3RD QTR | ", 0), 0u) << row;
     EXPECT_NE(row.find(" | 6-0 | "), std::string::npos) << "the score after it: " << row;
-    // The drive that led to it is the one pass from side 0's 36: 64 yards to
-    // the goal line (not 62 to the try's spot, 2 yards short of it).
-    EXPECT_EQ(row.substr(row.rfind(" | ") + 3), "1 PLAY 64 YD DRIVE") << row;
+    // The drive that led to it runs from midfield, where the return left the
+    // ball: 50 yards to the goal line (not 30 from the kicking line, nor 48
+    // to the try's spot, 2 yards short of it).
+    EXPECT_EQ(row.substr(row.rfind(" | ") + 3), "2 PLAY 50 YD DRIVE") << row;
     EXPECT_NE(run.find("PLAY ", run.find("SCREEN PAUSED - player !")), std::string::npos) << "play went on";
 }
 
