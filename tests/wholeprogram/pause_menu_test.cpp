@@ -648,10 +648,14 @@ TEST_F(PauseMenu, PigskinswsQuitBoxGoesOnAfterCancelAndEndsTheGameOnYes)
     // the box opened again and RETURN on YES ends the game.  The bar lies on
     // the question, YES, CANCEL, then the question and YES again; the box
     // with the bar on each entry of its first opening is kept as a golden.
-    constexpr uint32_t AT = 98000, OPEN = 105000, FROM = 436, TO = 460;
+    // pigskinsw's own course: the opening kick-off is run back for a
+    // touchdown, and the pause comes at the dead ball after the try; the
+    // box's frames are 450-474 (one a second of the game's time: the bar on
+    // YES is given two seconds, so that a frame shows it).
+    constexpr uint32_t AT = 112000, OPEN = 119000, FROM = 450, TO = 474;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
     keys += press(OPEN, "RETURN") + presses(OPEN + 1500, 1000, {"DOWN", "DOWN", "RETURN"});
-    keys += press(OPEN + 6000, "RETURN") + presses(OPEN + 7500, 1000, {"DOWN", "RETURN"});
+    keys += press(OPEN + 6000, "RETURN") + press(OPEN + 7500, "DOWN") + press(OPEN + 9500, "RETURN");
     const std::string input = homeside({{2000, AT - 1000}}, keys);
     support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
     const std::string environment =
