@@ -195,6 +195,9 @@ void PSTAT_teamstat(int32_t side, int32_t stat, int32_t delta);
 // Seconds of game time since the kick-off.
 int32_t PSTAT_gametime();
 void PSTAT_newdrive();
+// The drive starts at the line of scrimmage, its plays and its time kept
+// (the ball a kick-off's return left).
+void PSTAT_respotdrive();
 // The play just resolved joins the drive.
 void PSTAT_driveplay();
 void PSTAT_redzone();

@@ -52,6 +52,12 @@ void PSTAT_newdrive()
     PSTAT_drive.first = PSTAT_drive.second = PSTAT_NOPLAYER;
 }
 
+void PSTAT_respotdrive()
+{
+    PSTAT_drive.starty = PSTAT_drive.endy = GAME_play.line >> SIXTEENTHS_SHIFT;
+    PSTAT_drive.value = static_cast<uint8_t>((GAME_play.line >> 20) + 50);
+}
+
 void PSTAT_pushplay(const DrivePlayEntry& entry)
 {
     PSTAT_drive.ring[PSTAT_drive.ringcount % PSTAT_RING] = entry;

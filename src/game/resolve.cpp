@@ -682,6 +682,12 @@ void RULE_announceresult()
     if (result != 0 || (flags & (RESOLVE_CHANGE | RESOLVE_TURNOVER)) != 0) {
         PSTAT_closedrive();
         PSTAT_newdrive();
+    } else if (olddown == -1 && GAME_play.down >= 1) {
+        // The receiving side is the offence from the kick-off on, so the
+        // drive the kick-off's set-up started is already its own: it starts
+        // where the return left the ball, or its yards and its arrows would
+        // count from the kicking line.
+        PSTAT_respotdrive();
     }
     PSTAT_commitplay();
     RULE_result.banner = nullptr;

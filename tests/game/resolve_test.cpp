@@ -5,6 +5,7 @@
 
 #include "devdata/playbook_writer.h"
 #include "game/playbyplay.h"
+#include "game/pstat.h"
 
 #include <functional>
 
@@ -310,6 +311,40 @@ TEST_F(Resolve, TheCrowdAnswersEachResultForTheSideItFavours)
     RULE_resolveplay();
     drain();
     EXPECT_EQ(MSG_result.kind, RESULT_TWOPOINTFAILED);
+}
+
+TEST_F(Resolve, TheDriveAfterAKickOffStartsWhereTheReturnLeftTheBall)
+{
+    // Side 0, the offence from the kick-off on, takes the kick at its 5 and
+    // is tackled on its 25; its first snap is a 75-yard touchdown.  The drive
+    // starts on the 25 (the drive summary's first arrow and its yards), not
+    // at the kicking line where the kick-off's set-up started it: the scoring
+    // summary counts one play and 75 yards (it once counted 30).
+    PSTAT_reset();
+    set({-1, 20, 20});
+    GAME_state.quarterlength = 300;
+    PSTAT_newdrive(); // the kick-off's set-up, 100 seconds into the game
+    snap();
+    logevent(PLOG_KICKOFFKICKED, -20, player(1));
+    logevent(PLOG_KICKOFFRECEIVED, -45, player(0));
+    tackle(-25);
+    RULE_resolveplay();
+    drain();
+    ASSERT_EQ(GAME_play.down, 1);
+    ASSERT_EQ(GAME_play.line, yards(-25));
+    EXPECT_EQ(PSTAT_drive.side, 0);
+    EXPECT_EQ(PSTAT_drive.starty, -25 * 16);
+    EXPECT_EQ(PSTAT_drivevalue(), 25) << "the drive summary's start yard line";
+    EXPECT_EQ(PSTAT_driveplays(), 0) << "the kick-off is no play of the drive";
+    EXPECT_EQ(PSTAT_drive.starttime, 100) << "its time runs from the kick-off";
+    snap();
+    logevent(PLOG_FAIRCATCHDOWN, 50, player(0));
+    RULE_resolveplay();
+    drain();
+    ASSERT_EQ(PSTAT_scorecount(), 1);
+    EXPECT_EQ(PSTAT_scoreat(0)->yards, 75);
+    EXPECT_EQ(PSTAT_scoreat(0)->plays, 1);
+    PSTAT_reset();
 }
 
 TEST_F(Resolve, TheSafetysFreeKickIsMarkedAndScoresStopAt255)

@@ -383,28 +383,31 @@ Framed framedbox(const fs::path& frame, uint32_t left, uint32_t top, uint32_t wi
 
 TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox)
 {
-    // A pause after the home side's third play from scrimmage (the drive's
-    // runs to its fourth down); DRIVE SUMMARY is the eighth item.  DOWN, once
-    // the camera has settled on the first play, moves to the second play; F1
-    // held for two seconds shows the help; ESC goes back to the box on DRIVE
-    // SUMMARY, which RETURN opens again on the first play; ESC, and SPACEBAR
-    // resumes.
-    constexpr uint32_t AT = 104000;
+    // With seed 10 the home side's first drive is two runs, for -3 and -2
+    // yards, and a fumble on third down that it recovers itself; the pause
+    // comes at the dead ball after the fumble.  DRIVE SUMMARY is the eighth
+    // item.  DOWN, once the camera has settled on the first play, moves to
+    // the second play; F1 held for two seconds shows the help; ESC goes back
+    // to the box on DRIVE SUMMARY, which RETURN opens again on the first
+    // play; ESC, and SPACEBAR resumes.
+    constexpr uint32_t AT = 104000, DRIVESEED = 10;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(7, "DOWN"));
-    keys += press(AT + 6000, "RETURN") + press(AT + 14000, "DOWN");
-    keys += "game " + std::to_string(AT + 18500) + " keyboard down F1\ngame " + std::to_string(AT + 20500) +
+    keys += press(AT + 6000, "RETURN") + press(AT + 16000, "DOWN");
+    keys += "game " + std::to_string(AT + 24500) + " keyboard down F1\ngame " + std::to_string(AT + 26500) +
             " keyboard up F1\n";
-    keys += press(AT + 22000, "ESCAPE") + press(AT + 24000, "RETURN") + press(AT + 27000, "ESCAPE") +
-            press(AT + 29000, "SPACE");
-    // A seeded game presents one frame a second of its time: the first
-    // showing's frames are presented from 445 on, the camera already over
-    // the first play; 450-451 come before DOWN, 455-456 after it, and the
-    // help box is up in 457-458.
-    constexpr uint32_t DUMPFROM = 444, DUMPTO = 459, FIRSTSHOWN = 445;
-    constexpr uint32_t BEFOREDOWN[2] = {450, 451}, AFTERDOWN[2] = {455, 456}, HELPUP[2] = {457, 458};
+    keys += press(AT + 28000, "ESCAPE") + press(AT + 30000, "RETURN") + press(AT + 33000, "ESCAPE") +
+            press(AT + 35000, "SPACE");
+    // A seeded game presents one frame a second of its time, in which the
+    // chosen arrow's blinking shows as runs of a few frames in and out: the
+    // first showing's frames are presented from 451 on, the camera already
+    // over the first play, whose arrow is out in 458-459, before DOWN; after
+    // it the second play's arrow is out in 465-466, and the help box is up
+    // in 468-469.
+    constexpr uint32_t DUMPFROM = 450, DUMPTO = 470, FIRSTSHOWN = 451;
+    constexpr uint32_t BEFOREDOWN[2] = {458, 459}, AFTERDOWN[2] = {465, 466}, HELPUP[2] = {468, 469};
     const fs::path dump = set / "frames";
     const MenuRun run =
-        play(homeside({{2000, AT - 1000}, {AT + 31000, 300000}}, keys), 700, RUNSECONDS, SEED,
+        play(homeside({{2000, AT - 1000}, {AT + 37000, 300000}}, keys), 700, RUNSECONDS, DRIVESEED,
              " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(DUMPFROM) +
                  " PIGSKIN_DUMP_TO=" + std::to_string(DUMPTO));
     ASSERT_EQ(run.code, 0);
@@ -415,7 +418,10 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     const size_t first = run.find("SCREEN PAUSED"), back = run.find("SCREEN PAUSED - player !");
     ASSERT_NE(back, std::string::npos);
     const size_t one = run.find("DRIVE 1/3 ", first), two = run.find("DRIVE 2/3 ", first);
-    EXPECT_LT(one, two) << "one step a play, the first play first";
+    ASSERT_LT(one, two) << "one step a play, the first play first";
+    ASSERT_NE(two, std::string::npos);
+    EXPECT_NE(run.lines[one].find(" FOR -3 YARDS."), std::string::npos) << run.lines[one];
+    EXPECT_NE(run.lines[two].find(" FOR -2 YARDS."), std::string::npos) << run.lines[two];
     EXPECT_LT(two, back);
     EXPECT_EQ(run.count("DRIVE "), 4u) << "DOWN moved once, F1 showed the help once, and the second showing opened "
                                           "on the first play";
@@ -424,7 +430,7 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     EXPECT_NE(run.find("PLAY ", back), std::string::npos) << "play went on";
 
     // The frames: one arrow for each of the three plays (two runs, yellow,
-    // and the fumble that ended the drive, white), never more.
+    // and the fumble, the drive's last play so far, white), never more.
     const auto framepath = [&](uint32_t frame) {
         char name[32];
         std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
@@ -438,7 +444,7 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     }
     EXPECT_EQ(most, 3u) << "a frame shows all three arrows";
     // The chosen play's arrow blinks, the others stand: before DOWN the
-    // first play's one-yard arrow is out of some frames, after it the
+    // first play's three-yard arrow is out of some frames, after it the
     // second's two-yard arrow; the fumble's arrow stands in all of them, and
     // the camera, which follows the chosen play's mark, moved it on the
     // screen.
@@ -462,8 +468,8 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(shown(BEFOREDOWN[i], &runbefore[i], &fumblebefore[i])) << "frame " << BEFOREDOWN[i];
         ASSERT_TRUE(shown(AFTERDOWN[i], &runafter[i], &fumbleafter[i])) << "frame " << AFTERDOWN[i];
-        EXPECT_GT(runbefore[i].pixels, runafter[i].pixels * 3 / 2)
-            << "before DOWN the two-yard arrow stands, after it the one-yard one";
+        EXPECT_GT(runafter[i].pixels, runbefore[i].pixels * 5 / 4)
+            << "before DOWN the two-yard arrow stands, after it the three-yard one";
     }
     EXPECT_NEAR(fumblebefore[0].x, fumblebefore[1].x, 2) << "the camera had settled before DOWN";
     // It had from the first frame shown: it does not fly there from the
@@ -539,15 +545,16 @@ TEST_F(PauseMenu, TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores)
 
 TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
 {
-    // The computer plays both sides (the keyboard only pauses); with seed 4
-    // side 0 scores a touchdown with a long pass in the third quarter; ESC
-    // after the highlight of it (an ESC in the highlight would only skip it)
-    // opens the box before the try.  SCORING SUMMARY is the ninth item; ESC
-    // goes back to the box and SPACEBAR resumes.
-    constexpr uint32_t AT = 297000, SCORINGSEED = 4;
+    // The computer plays both sides (the keyboard only pauses); with seed 5
+    // side 0 returns the second half's kick-off to midfield and scores on the
+    // drive's second play, a long pass; ESC after the highlight of it (an ESC
+    // in the highlight would only skip it) opens the box before the try.
+    // SCORING SUMMARY is the ninth item; ESC goes back to the box and
+    // SPACEBAR resumes.
+    constexpr uint32_t AT = 300000, SCORINGSEED = 5;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(8, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 9000, "ESCAPE") + press(AT + 11000, "SPACE");
-    const MenuRun run = play(support::walk_spacetwice() + keys, 900, RUNSECONDS, SCORINGSEED);
+    const MenuRun run = play(support::walk_spacetwice() + keys, 720, RUNSECONDS, SCORINGSEED);
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(screensafterpause(run),
               (std::vector<std::string>{"PAUSED - player x", "SCORINGsummary", "PAUSED - player !"}));
@@ -566,9 +573,10 @@ TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
     const std::string& row = run.lines[summary + 1];
     EXPECT_EQ(row.rfind("SCORING 3RD QTR | ", 0), 0u) << row;
     EXPECT_NE(row.find(" | 6-0 | "), std::string::npos) << "the score after it: " << row;
-    // The drive that led to it is the one pass from side 0's 36: 64 yards to
-    // the goal line (not 62 to the try's spot, 2 yards short of it).
-    EXPECT_EQ(row.substr(row.rfind(" | ") + 3), "1 PLAY 64 YD DRIVE") << row;
+    // The drive that led to it runs from midfield, where the return left the
+    // ball: 50 yards to the goal line (not 30 from the kicking line, nor 48
+    // to the try's spot, 2 yards short of it).
+    EXPECT_EQ(row.substr(row.rfind(" | ") + 3), "2 PLAY 50 YD DRIVE") << row;
     EXPECT_NE(run.find("PLAY ", run.find("SCREEN PAUSED - player !")), std::string::npos) << "play went on";
 }
 
@@ -646,10 +654,14 @@ TEST_F(PauseMenu, PigskinswsQuitBoxGoesOnAfterCancelAndEndsTheGameOnYes)
     // the box opened again and RETURN on YES ends the game.  The bar lies on
     // the question, YES, CANCEL, then the question and YES again; the box
     // with the bar on each entry of its first opening is kept as a golden.
-    constexpr uint32_t AT = 98000, OPEN = 105000, FROM = 436, TO = 460;
+    // pigskinsw's own course: the opening kick-off is run back for a
+    // touchdown, and the pause comes at the dead ball after the try; the
+    // box's frames are 450-474 (one a second of the game's time: the bar on
+    // YES is given two seconds, so that a frame shows it).
+    constexpr uint32_t AT = 112000, OPEN = 119000, FROM = 450, TO = 474;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
     keys += press(OPEN, "RETURN") + presses(OPEN + 1500, 1000, {"DOWN", "DOWN", "RETURN"});
-    keys += press(OPEN + 6000, "RETURN") + presses(OPEN + 7500, 1000, {"DOWN", "RETURN"});
+    keys += press(OPEN + 6000, "RETURN") + press(OPEN + 7500, "DOWN") + press(OPEN + 9500, "RETURN");
     const std::string input = homeside({{2000, AT - 1000}}, keys);
     support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
     const std::string environment =
