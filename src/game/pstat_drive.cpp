@@ -46,8 +46,7 @@ void PSTAT_newdrive()
     if (PSTAT_drive.resultkind != 0) PSTAT_scoreddrive = PSTAT_drive;
     PSTAT_drive = {};
     PSTAT_drive.starttime = PSTAT_drive.endtime = PSTAT_gametime();
-    PSTAT_drive.starty = PSTAT_drive.endy = GAME_play.line >> SIXTEENTHS_SHIFT;
-    PSTAT_drive.value = static_cast<uint8_t>((GAME_play.line >> 20) + 50);
+    PSTAT_respotdrive();
     PSTAT_drive.side = GAME_play.offence;
     PSTAT_drive.first = PSTAT_drive.second = PSTAT_NOPLAYER;
 }
