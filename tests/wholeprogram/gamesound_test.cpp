@@ -140,12 +140,10 @@ uint64_t slack(const GameSound& run)
 }
 
 // A highlight shown between plays, in the recording's frames: it lies within
-// [first, last); [quiet, quiet + a second) lies within it; from back on it is
-// over.  It starts after the "fps:" line before its "REPLAY highlight" line,
-// holds its first frame for two seconds and has returned by the next line
-// the game reports.
+// [first, back), and [quiet, quiet + a second) within it.  It starts after the "fps:" line before its "REPLAY
+// highlight" line, holds its first frame for two seconds and has returned by the next line the game reports.
 struct Highlight {
-    uint64_t first = 0, last = 0, quiet = 0, back = 0;
+    uint64_t first = 0, quiet = 0, back = 0;
 };
 
 std::vector<Highlight> highlights(const GameSound& run)
@@ -160,7 +158,6 @@ std::vector<Highlight> highlights(const GameSound& run)
         h.first = std::max(frameat(run, at), run.gamefirst + off) - off;
         h.quiet = frameat(run, at + 1) + off;
         h.back = frameat(run, next + 1) + off;
-        h.last = h.back;
         spans.push_back(h);
     }
     return spans;
@@ -168,7 +165,7 @@ std::vector<Highlight> highlights(const GameSound& run)
 
 bool inhighlight(const std::vector<Highlight>& spans, uint64_t from, uint64_t to)
 {
-    return std::any_of(spans.begin(), spans.end(), [&](const Highlight& h) { return from < h.last && to > h.first; });
+    return std::any_of(spans.begin(), spans.end(), [&](const Highlight& h) { return from < h.back && to > h.first; });
 }
 
 // The mean square of both channels over frames [first, first + count).
