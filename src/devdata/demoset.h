@@ -111,12 +111,18 @@ void demo_holdinglabels(std::vector<ArchiveMember>& holding);
 
 // The sound archive: entries 0-15 sample banks, 16 the crowd track, whose
 // parts loop patches DEMO_TRACKPATCH.. of the bank in entries 0 and 1 and
-// whose markers DEMO_CHEERMARKER and the next play the cheer patch.
+// whose markers DEMO_CHEERMARKER and the next play the cheer patch.  The
+// score's markers, the home side's cheer DEMO_SCOREMARKER and the visitors'
+// DEMO_GROANMARKER, push the bed to the top of its tables (the cheer also
+// plays the cheer patch), from where it falls back over DEMO_SCOREFALL ticks.
 constexpr int32_t DEMO_SOUNDENTRIES = 17;
 constexpr int32_t DEMO_TRACKPARTS = 8;
 constexpr int32_t DEMO_TRACKPATCH = 20;
 constexpr int32_t DEMO_CHEERPATCH = 28;
 constexpr int32_t DEMO_CHEERMARKER = 11;
+constexpr int32_t DEMO_SCOREMARKER = 3;
+constexpr int32_t DEMO_GROANMARKER = 13;
+constexpr int32_t DEMO_SCOREFALL = 300; // engine ticks, 100 a second
 std::vector<uint8_t> demo_snddata();
 // The frequency in Hz that a patch of a bank entry sounds at.
 double demo_soundfrequency(int32_t entry, int32_t patch);

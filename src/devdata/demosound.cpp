@@ -131,6 +131,17 @@ std::vector<uint8_t> demotrack()
         marker.riseStep = 4 << 16;
         marker.fallTime = 100u * 65536u / 33u;
     }
+    // A score lifts the crowd further and longer than a big hit: from
+    // anywhere in the bands to the tables' top within half a second.
+    for (int32_t m : {DEMO_SCOREMARKER, DEMO_GROANMARKER}) {
+        SoundTrackMarker& marker = d.markers[m];
+        marker.present = true;
+        marker.patch = m == DEMO_SCOREMARKER ? DEMO_CHEERPATCH : -1;
+        marker.advance = 511;
+        marker.position = 511;
+        marker.riseStep = 8 << 16;
+        marker.fallTime = static_cast<uint32_t>(DEMO_SCOREFALL) * 65536u / 33u;
+    }
     return sound_track(d);
 }
 

@@ -74,7 +74,8 @@ int32_t OFFICE_fillemptyrows()
             side.keys[slot] = ROSTER_NOKEY;
         std::memset(side.info, 0, sizeof side.info);
         side.info[0] = static_cast<uint8_t>(list.ids[row]);
-        PlayerRecord records[ROSTER_SLOTS];
+        // An empty slot's record gets only its "none" bytes from the roster.
+        PlayerRecord records[ROSTER_SLOTS] = {};
         ROSTER_loadteamplayers(0, side.keys, records);
         for (uint32_t slot = 0; slot < ROSTER_SLOTS; slot++)
             std::memcpy(side.players[slot], records[slot].bytes, ROSTER_PLAYERBYTES);
@@ -118,7 +119,9 @@ void OFFICE_loadside(int32_t side, uint32_t team)
     for (uint16_t& key : t.keys)
         key = ROSTER_NOKEY;
     ROSTER_getteamplayers(team, t.keys);
-    PlayerRecord records[ROSTER_SLOTS];
+    // A slot without a player gets only his "none" bytes from the roster:
+    // the rest of his record is cleared, not left as the stack held it.
+    PlayerRecord records[ROSTER_SLOTS] = {};
     ROSTER_loadteamplayers(side, t.keys, records);
     for (uint32_t slot = 0; slot < ROSTER_SLOTS; slot++)
         std::memcpy(t.players[slot], records[slot].bytes, ROSTER_PLAYERBYTES);

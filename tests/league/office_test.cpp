@@ -293,6 +293,45 @@ TEST_F(OfficeTest, RosterModeOnAFreshSavesEmptyRowsLaysOutTheFilesRosters)
     FO_leave();
 }
 
+// Marks the stack below the caller where a side's 55 player records would
+// lie, so that records the next call leaves unwritten on its frame show the
+// mark: once on the thread's stack, and on every frame of that size the
+// sanitizer keeps apart (it hands them out in turn).
+[[gnu::noinline]] void markframe()
+{
+    volatile uint8_t junk[sizeof(PlayerRecord) * ROSTER_SLOTS];
+    for (size_t i = 0; i < sizeof junk; i++)
+        junk[i] = 0xA5;
+}
+
+void markstack()
+{
+    for (int32_t i = 0; i < 4096; i++)
+        markframe();
+}
+
+// A side's slots past its last player hold no player: loaded from the file,
+// each is the empty record, jersey and position 255 and every other byte 0,
+// whatever the stack held before.
+TEST_F(OfficeTest, ASidesEmptySlotsLoadAsEmptyRecords)
+{
+    const devdata::RosterArchive file = office_league().archive;
+    for (uint32_t team : {0u, 1u}) {
+        markstack();
+        OFFICE_loadside(0, team);
+        const InGameTeam& side = GAME_teams[0];
+        for (uint32_t slot = static_cast<uint32_t>(file.teams[team].keys.size()); slot < ROSTER_SLOTS; slot++) {
+            ASSERT_EQ(side.keys[slot], ROSTER_NOKEY) << team << " " << slot;
+            for (uint32_t at = 0; at < ROSTER_PLAYERBYTES; at++) {
+                const uint8_t none = at == PLAYER_JERSEY     ? PLAYER_NOJERSEY
+                                     : at == PLAYER_POSITION ? PLAYER_NOPOSITION
+                                                             : 0;
+                ASSERT_EQ(side.players[slot][at], none) << "team " << team << " slot " << slot << " byte " << at;
+            }
+        }
+    }
+}
+
 TEST_F(OfficeTest, TradeDeadlinePassesAfterWeekFiveWithTheSwitchOn)
 {
     struct Case {
