@@ -33,7 +33,8 @@ void loadteam(uint16_t team)
     ROSTER_getteaminfo(team, t.info);
     t.info[0] = static_cast<uint8_t>(team);
     ROSTER_getteamplayers(team, t.keys);
-    PlayerRecord records[ROSTER_SLOTS];
+    // A slot without a player gets only his "none" bytes from the roster.
+    PlayerRecord records[ROSTER_SLOTS] = {};
     ROSTER_loadteamplayers(ONETEAMSIDE, t.keys, records);
     for (uint32_t slot = 0; slot < ROSTER_SLOTS; slot++)
         std::memcpy(t.players[slot], records[slot].bytes, ROSTER_PLAYERBYTES);
