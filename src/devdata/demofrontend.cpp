@@ -353,6 +353,7 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_PROFILELIST / 4] = profilelistprim();
     prims[FE_PRIM_STATSTABLE / 4] = statstableprim(FE_statscolumnx);
     prims[FE_PRIM_SUBSTABLE / 4] = statstableprim(FE_substablecolumnx);
+    prims[FE_PRIM_FORMATIONTABLE / 4] = statstableprim(FE_formationcolumnx);
     prims[FE_PRIM_STATSCARD / 4] = statscardprim();
     prims[FE_PRIM_STATSMENU / 4] = menuprim(FE_STATSMENUROWS, 2, 40, 120, false);
     prims[FE_PRIM_QUITBOX / 4] = quitboxprim();
