@@ -173,6 +173,21 @@ constexpr int16_t FE_statscolumnx(int32_t column)
 {
     return static_cast<int16_t>(column == 0 ? 20 : 190 + 54 * (column - 1));
 }
+// Chosen: the substitution lists' tables, the statistics table with its
+// first columns narrow.  The depth list's: a jersey number, then the wide
+// name column, then the statistics table's narrow columns one place on; the
+// formation screen's: the slot's position and the jersey number, then the
+// wide name column and the narrow ones.
+constexpr uint16_t FE_PRIM_SUBSTABLE = 4256;
+constexpr uint16_t FE_PRIM_FORMATIONTABLE = 4260;
+constexpr int16_t FE_substablecolumnx(int32_t column)
+{
+    return static_cast<int16_t>(column == 0 ? 20 : column == 1 ? 56 : FE_statscolumnx(column - 1));
+}
+constexpr int16_t FE_formationcolumnx(int32_t column)
+{
+    return static_cast<int16_t>(column < 2 ? 20 + 40 * column : column == 2 ? 96 : FE_statscolumnx(column - 1));
+}
 
 // Chosen: the season's screens, each a text prim and its cursor bar.  The
 // week menu (eight rows, two columns); the game list (ten columns of eight

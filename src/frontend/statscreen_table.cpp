@@ -44,7 +44,7 @@ int32_t atleastone(int32_t n)
 } // namespace
 
 Control* STATS_tablecreate(StatTable* table, StatCellRoutine cell, int32_t rows, int32_t columns, int32_t frozen,
-                           bool cursorbar)
+                           bool cursorbar, uint16_t textprim)
 {
     table->list = {};
     table->cell = cell;
@@ -55,7 +55,7 @@ Control* STATS_tablecreate(StatTable* table, StatCellRoutine cell, int32_t rows,
     columns = atleastone(columns);
     ScrollListSpec shape = {};
     shape.cells = &table->strings;
-    shape.textprim = FE_PRIM_STATSTABLE;
+    shape.textprim = textprim;
     shape.cursorbarprim = FE_PRIM_STATSTABLEBAR;
     shape.visiblerows = FE_STATSROWS;
     shape.rows = static_cast<uint16_t>(rows);

@@ -25,9 +25,10 @@ struct StatTable {
 // A table of rows x columns with its first `frozen` columns kept in place
 // while the others scroll; it takes the focus.  Rows and columns below 1
 // count as 1.  Its cursor bar follows the cursor row; a table that only
-// scrolls is made without one.
+// scrolls is made without one.  A table of the same slots and bar laid out
+// otherwise names its own text prim.
 Control* STATS_tablecreate(StatTable* table, StatCellRoutine cell, int32_t rows, int32_t columns, int32_t frozen,
-                           bool cursorbar = true);
+                           bool cursorbar = true, uint16_t textprim = FE_PRIM_STATSTABLE);
 // New rows and columns (the window and the cursor kept inside them), every
 // cell drawn again.
 void STATS_tablesize(StatTable* table, int32_t rows, int32_t columns);

@@ -2,7 +2,10 @@
 // top, by the replay controller's kind) with its own key map for a keyboard
 // and the icon of its camera or target mode, and the highlight's corner
 // picture. They are table pictures 49-59 of the overlay set, read from the
-// screen-picture archive's entries behind its 40 screen pictures.
+// screen-picture archive's entries behind its 40 screen pictures. The panel's
+// picture commands read the global picture table each time it is drawn, so
+// the overlay's table stands as the global one while the HUD does (under the
+// pause menus the global table is their empty one).
 #include "game/replay.h"
 #include "game/replayint.h"
 
@@ -45,13 +48,14 @@ struct Hud {
     DisplayObject* pictures[TABLEPICTURES];
     DisplayObject* panel;
     DisplayObject* corner;
-    DisplayObject* icons[2]; // camera mode, target mode
-    DisplayLayer* layer;     // where the panel and the corner picture hang
-    int32_t swapped;         // the slot whose key map was swapped, -1 none
-    int32_t mode;            // and its key-map mode
+    DisplayObject* icons[2];            // camera mode, target mode
+    DisplayLayer* layer;                // where the panel and the corner picture hang
+    const PrmPictureTable* formertable; // the global picture table before the HUD's
+    int32_t swapped;                    // the slot whose key map was swapped, -1 none
+    int32_t mode;                       // and its key-map mode
     KeyMap kept;
 };
-Hud hud = {{}, nullptr, nullptr, {}, nullptr, -1, 0, {}};
+Hud hud = {{}, nullptr, nullptr, {}, nullptr, nullptr, -1, 0, {}};
 
 DisplayLayer* hudlayer()
 {
@@ -77,6 +81,9 @@ void loadpictures()
             PictureCreate create;
             create.picture = FIRSTENTRY + k;
             hud.pictures[k] = OBJ_createunlinked(PIC_TYPE, &create);
+            // The panel draws the table's pictures themselves: only a shown
+            // picture draws.
+            if (hud.pictures[k] != nullptr) PIC_show(hud.pictures[k]);
         }
         if (static_cast<uint32_t>(FIRSTPICTURE + k) < MSG_picturetable.count)
             MSG_picturetable.pictures[FIRSTPICTURE + k] = hud.pictures[k];
@@ -137,10 +144,9 @@ void RPV_createhud()
     create.prim = keyboard ? KEYBOARDPANEL : PADPANEL;
     create.pictures = &MSG_picturetable;
     create.depth = HUDDEPTH;
-    // The panel's pictures are copied from the overlay's table as it is made.
-    const PrmPictureTable* previous = prmSetGlobalPictures(&MSG_picturetable);
+    hud.formertable = prmSetGlobalPictures(&MSG_picturetable);
     hud.panel = OBJ_create(hud.layer, PRM_TYPE, &create);
-    prmSetGlobalPictures(previous);
+    if (hud.panel == nullptr) prmSetGlobalPictures(hud.formertable);
     if (hud.panel != nullptr) prmSetScreenOffset(hud.panel, static_cast<int16_t>((DISP_width() - 640) / 2), 0);
     for (int32_t k = 0; k < 2; ++k)
         if (hud.icons[k] == nullptr) hud.icons[k] = copypicture(k == 0 ? CAMERAICON : TARGETICON, ICONINSET, ICONINSET);
@@ -190,8 +196,12 @@ void RPV_destroyhud()
         if (icon != nullptr) OBJ_destroy(hud.layer, icon);
         icon = nullptr;
     }
-    if (hud.panel != nullptr) OBJ_destroy(hud.layer, hud.panel);
+    if (hud.panel != nullptr) {
+        OBJ_destroy(hud.layer, hud.panel);
+        prmSetGlobalPictures(hud.formertable);
+    }
     hud.panel = nullptr;
+    hud.formertable = nullptr;
     freepictures();
 }
 

@@ -113,7 +113,9 @@ void enter(void*)
         MENU_SLIDENONE};
     MENU_createoptionlist(&shape);
     ds.out = NOBODY;
-    STATS_tablecreate(&ds.table, cell, 1, COLUMNS, 2);
+    // The table's narrow first column holds the jersey number, its wide
+    // second the name.
+    STATS_tablecreate(&ds.table, cell, 1, COLUMNS, 2, true, FE_PRIM_SUBSTABLE);
     rebuild(NOBODY);
 }
 

@@ -166,7 +166,9 @@ void showrows(int32_t cursor)
 void formationenter(void*)
 {
     fs.choosing = 0;
-    STATS_tablecreate(&fs.table, formationcell, SLOTS, COLUMNS, 3);
+    // The slot's position and the jersey number in narrow columns, the name
+    // in the wide one after them.
+    STATS_tablecreate(&fs.table, formationcell, SLOTS, COLUMNS, 3, true, FE_PRIM_FORMATIONTABLE);
     showrows(fs.slot);
 }
 

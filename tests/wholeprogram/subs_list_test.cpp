@@ -1,0 +1,150 @@
+// The substitution screens' lists in pigskin3d on the demo data set: the
+// keyboard takes the home side, calls its plays and pauses after the
+// kick-off; UP from RESUME GAME round to SUBSTITUTIONS (past no row the game
+// may grey), MANUAL, then GLOBAL OFFENSE, or OFFENSE and a change of the
+// first formation group's choice.  GLOBAL OFFENSE's list shows each
+// quarterback's jersey number, name, fatigue, position, weight, height and
+// ratings in columns of their own, the formation screen's list each slot's
+// position and its player's; the names stand in the wide column and end
+// before the fatigue column begins.  The goldens keep only the lists' text,
+// so the paused field behind them does not matter.
+#include "devdata/demoset.h"
+#include "frontend/feprims.h"
+#include "support/golden.h"
+#include "support/ppm.h"
+#include "support/program_folder.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace subslist {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t RUNSECONDS = 300; // real time
+constexpr uint32_t FRAMES = 600;     // GLOBALoffense has been up for a while
+constexpr uint32_t PAUSEAT = 24000;  // the game's time: after the kick-off
+// The list's rows at 640 x 480: ten of 20 pixels, the first text's bottom at
+// 250, its cells from x 16 to the table's right edge.
+constexpr uint32_t LISTX = 16, LISTY = 232, LISTWIDTH = 596, LISTHEIGHT = 200, ROWSTEP = 20;
+constexpr uint32_t TEXT = 0x42DBFF, CURSORTEXT = 0xFFFBFF; // the list's text colours
+
+std::string press(uint32_t ms, const std::string& key)
+{
+    return "game " + std::to_string(ms) + " keyboard down " + key + "\ngame " + std::to_string(ms + 100) +
+           " keyboard up " + key + "\n";
+}
+
+// The keys from the pause to SUBSTITUTIONS in MANUAL, then these.
+std::string subsscript(const std::string& then)
+{
+    std::string text = "device keyboard keyboard\ndevice mouse mouse\n"
+                       "2500 keyboard down SPACE\n2600 keyboard up SPACE\n"
+                       "4000 keyboard down LEFT\n4100 keyboard up LEFT\n"
+                       "5000 keyboard down SPACE\n5100 keyboard up SPACE\n";
+    for (uint32_t ms = 2000; ms < PAUSEAT - 1000; ms += 1000)
+        text += press(ms, "D");
+    text += press(PAUSEAT, "ESCAPE");
+    // Seven UP from RESUME GAME: QUIT GAME, SETTINGS, ... SUBSTITUTIONS.
+    for (uint32_t k = 0; k < 7; ++k)
+        text += press(PAUSEAT + 1500 + 400 * k, "UP");
+    return text + press(PAUSEAT + 5000, "RETURN") + press(PAUSEAT + 6500, "RIGHT") + then;
+}
+
+struct ListShot {
+    std::string log;
+    std::vector<uint32_t> text; // the list's text alone, white on black
+};
+
+// Runs the game with the keys after the pause up to frame frames and keeps
+// the list's text of that frame.
+void listshot(const std::string& then, uint32_t frames, ListShot* shot)
+{
+    const fs::path set = support::make_temp_dir("subslist");
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    const fs::path disc = set / devdata::DEMO_DISC, dump = set / "frames";
+    const std::string script = subsscript(then);
+    support::write_file(set / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    const std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
+        " PIGSKIN_DISC=" + support::shell_quoted(disc) + " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
+        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(frames) + " PIGSKIN_DUMP=" + support::shell_quoted(dump) +
+        " PIGSKIN_DUMP_FROM=" + std::to_string(frames) + " PIGSKIN_DUMP_TO=" + std::to_string(frames);
+    const support::ProgramRun run = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+    ASSERT_EQ(run.code, 0) << run.log;
+    shot->log = run.log;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06u.ppm", frames);
+    support::PpmImage frame;
+    ASSERT_TRUE(support::ppm_read(dump / name, support::PpmKind::binary, &frame));
+    ASSERT_EQ(frame.width, 640u);
+    for (uint32_t y = LISTY; y < LISTY + LISTHEIGHT; ++y)
+        for (uint32_t x = LISTX; x < LISTX + LISTWIDTH; ++x)
+            shot->text.push_back(frame.rgb[size_t(y) * frame.width + x] == TEXT ||
+                                         frame.rgb[size_t(y) * frame.width + x] == CURSORTEXT
+                                     ? 0xFFFFFF
+                                     : 0);
+    fs::remove_all(set);
+}
+
+// Whether a row of the list has text between x0 and x1.
+bool lit(const std::vector<uint32_t>& text, uint32_t row, int32_t x0, int32_t x1)
+{
+    for (uint32_t y = ROWSTEP * row; y < ROWSTEP * (row + 1); ++y)
+        for (int32_t x = x0; x < x1; ++x)
+            if (text[size_t(y) * LISTWIDTH + static_cast<uint32_t>(x) - LISTX] != 0) return true;
+    return false;
+}
+
+// Rows of the list: text in each of the columns from first up to the
+// fatigue column (a wide name column before it), and a blank gap of 6
+// pixels before each next column.
+void expectcolumns(const std::vector<uint32_t>& text, uint32_t rows, int16_t (*columnx)(int32_t), int32_t fatigue)
+{
+    constexpr int32_t GAP = 6;
+    for (uint32_t row = 0; row < rows; ++row)
+        for (int32_t column = 0; column <= fatigue; ++column) {
+            EXPECT_TRUE(lit(text, row, columnx(column), columnx(column + 1) - GAP))
+                << "row " << row << " column " << column;
+            EXPECT_FALSE(lit(text, row, columnx(column + 1) - GAP, columnx(column + 1)))
+                << "row " << row << ": column " << column << " runs into the next";
+        }
+}
+
+TEST(SubsList, GlobalOffenseListsTheNamesInTheirOwnColumnBeforeTheFatigue)
+{
+    ListShot shot;
+    listshot(press(PAUSEAT + 7500, "DOWN") + press(PAUSEAT + 8500, "RETURN"), FRAMES, &shot);
+    ASSERT_NE(shot.log.find("SCREEN GLOBALoffense"), std::string::npos) << shot.log;
+    const size_t list = shot.log.find("SUBS LIST QB ");
+    ASSERT_NE(list, std::string::npos);
+    const int rows = std::stoi(shot.log.substr(list + 13));
+    ASSERT_GT(rows, 0);
+    expectcolumns(shot.text, static_cast<uint32_t>(rows), FE_substablecolumnx, 2);
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "global_offense_list", shot.text, LISTWIDTH,
+                          LISTHEIGHT);
+}
+
+TEST(SubsList, TheFormationScreenListsTheNamesInTheirOwnColumnBeforeTheFatigue)
+{
+    // OFFENSE, the fourth item; RIGHT on the formation list's first group
+    // changes its choice, which opens that formation.
+    constexpr uint32_t FORMATIONFRAMES = 900;
+    std::string keys;
+    for (uint32_t k = 0; k < 3; ++k)
+        keys += press(PAUSEAT + 8000 + 800 * k, "DOWN");
+    ListShot shot;
+    listshot(keys + press(PAUSEAT + 11000, "RETURN") + press(PAUSEAT + 14000, "RIGHT"), FORMATIONFRAMES, &shot);
+    ASSERT_NE(shot.log.find("SCREEN NONGLOBALoff"), std::string::npos) << shot.log;
+    expectcolumns(shot.text, FE_STATSROWS, FE_formationcolumnx, 3);
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "formation_list", shot.text, LISTWIDTH,
+                          LISTHEIGHT);
+}
+
+} // namespace subslist
