@@ -53,6 +53,7 @@
 #include "onfield/play.h"
 #include "onfield/playcall.h"
 #include "onfield/playlog.h"
+#include "onfield/steer.h"
 #include "onfield/usercontrol.h"
 #include "platform/archive.h"
 #include "platform/build.h"
@@ -484,6 +485,11 @@ intptr_t GAME_start(int32_t)
     PLOG_clear(0);
     STAT_setleaguemode(0);
     BLOCK_reset();
+    // The defence orders are rebuilt every 10 ticks of a live ball, counted
+    // on across plays: an earlier game's count (one cut off after a play or
+    // two too) would move every rebuild of this one and, with them, a
+    // pursuit's choices, so the count starts as in a fresh process.
+    STEER_resetplan();
 
     // Steps 25-27.
     humansides();

@@ -8,8 +8,8 @@
 // do, shows the recap box after its first score and plays to its final
 // whistle as pinned in freshgame_pinned.txt (re-pinned only by a commit that
 // says why), keeping the rules' invariants, and so does the same game played
-// after a resumed game in the same process; a quit in the toss tears the
-// game down.
+// after a short game cut off after its first plays and a resumed game in the
+// same process; a quit in the toss tears the game down.
 #include "devdata/demoset.h"
 #include "game/cointoss.h"
 #include "game/eventqueue.h"
@@ -385,14 +385,20 @@ TEST_F(GameEntry, ASeededGamePlayedAgainInTheProcessRunsTheSameCourse)
     EXPECT_EQ(ends[1], ends[0]) << "the generator after each run";
 }
 
-// A seeded game played after a resumed game in the same process plays as in
-// a fresh process, to its pinned end: nothing of the resumed game (its team
-// records above all) reaches the new game's course.
+// A seeded game played after other games in the same process plays as in a
+// fresh process, to its pinned end: nothing of a short game cut off after
+// its first plays (the defence planner's tick count above all, which would
+// move every rebuild of the defence orders) nor of a resumed game (its team
+// records) reaches the new game's course.
 TEST_F(GameEntry, ASeededGameAfterAResumedGamePlaysAsPinned)
 {
     const support::Pinned pinned =
         support::readpinned(std::filesystem::path(__FILE__).parent_path() / "freshgame_pinned.txt");
     ASSERT_GT(pinned.frames, 0u) << "tests/game/freshgame_pinned.txt";
+    seedgames();
+    EXPECT_EQ(startgame(AGAINFRAMES, newgame), 0);
+    EXPECT_GE(lines(log, {"PLAY "}).size(), 1u) << "the first game's ball was live";
+    adjust = nullptr;
     std::vector<uint8_t> image = devdata::demo_savedgame();
     image[0] = 1;
     EXPECT_EQ(resume(AGAINFRAMES, image), 0);
