@@ -160,16 +160,20 @@ void fumbleroll(ActorRecord* carrier, ActorRecord* tackler)
     ball->y += 16 * vy;
 }
 
-// Both players go down together, each with the velocity of the last exchange.
+// The carrier goes down: alone under half of the lunges, else with the
+// tackler in a paired animation when the chance draw allows one and it
+// starts, else both falling with the velocities of the last exchange.  Every
+// way puts him on the ground, where the tackle's end of the play is called.
 int32_t takedown(ActorRecord* carrier, ActorRecord* tackler, int32_t chance)
 {
     if (front(tackler) == 31 && rnd(100) < 50) {
         TACKLE_fall(carrier);
         return 0;
     }
-    if (rnd(100) >= chance) return 0;
-    int32_t k = PAIR_choosetackle(carrier, tackler);
-    if (k != -1 && PAIR_starttackle(carrier, tackler, k) != 0) return 1;
+    if (rnd(100) < chance) {
+        int32_t k = PAIR_choosetackle(carrier, tackler);
+        if (k != -1 && PAIR_starttackle(carrier, tackler, k) != 0) return 1;
+    }
     BODY_clear(tackler->figure, BODY_COLLIDES);
     DisplayObject* c = carrier->figure;
     DisplayObject* t = tackler->figure;

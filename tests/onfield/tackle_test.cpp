@@ -264,6 +264,45 @@ TEST_F(ResolveTest, AHeldCatchIsLoggedAndBothGoDown)
     EXPECT_NE(carrier->flags2 & ACTF2_ENDEDPLAY, 0);
 }
 
+// Whatever the paired-animation draw gives (a shed tackler's chance 0, a
+// lunge's 1, the usual 100), a tackle that ends the play puts the carrier
+// down: alone under half of the lunges, else with the tackler.
+TEST_F(ResolveTest, ATackleThatEndsThePlayAlwaysPutsTheCarrierDown)
+{
+    struct Case {
+        int32_t chance;
+        uint8_t tacklerop;
+    };
+    GAME_play.down = 0; // no fumble roll: the ball stays with him
+    for (Case c : {Case{0, 0}, Case{1, 31}, Case{100, 0}}) {
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            ASGN_clear(carrier);
+            tackler->queue[0] = {c.tacklerop, {0, 0, 0}};
+            carrier->flags2 = tackler->flags2 = 0;
+            BODY_set(tackler->figure, BODY_COLLIDES);
+            COLL_impulse = {};
+            COLL_impulse.avy = -0x4000;
+            COLL_impulse.bvy = 0x2000;
+            RAND_setseed(seed);
+            int32_t r = TACKLE_resolve(carrier, tackler, c.chance);
+            uint8_t op = carrier->queue[0].opcode;
+            EXPECT_TRUE(op == 26 || op == 52 || op == 53) << c.chance << " seed " << seed << " opcode " << int{op};
+            EXPECT_NE(carrier->flags2 & ACTF2_ENDEDPLAY, 0);
+            if (r == 0) {
+                // The lunge that takes only the carrier down.
+                EXPECT_EQ(c.tacklerop, 31);
+                EXPECT_EQ(tackler->queue[0].opcode, 31);
+            } else if (op == 26) {
+                // Both fall with the velocities of the exchange.
+                EXPECT_EQ(tackler->queue[0].opcode, 26) << c.chance << " seed " << seed;
+                EXPECT_FALSE(BODY_has(tackler->figure, BODY_COLLIDES));
+                EXPECT_EQ(BODY_vy(carrier->figure), -0x4000);
+                EXPECT_EQ(BODY_vy(tackler->figure), 0x2000);
+            }
+        }
+    }
+}
+
 TEST_F(ResolveTest, NothingAfterTheWhistleOrWithADeadBall)
 {
     GAME_play.whistledelay = 10;
@@ -348,6 +387,47 @@ TEST_F(ResolveTest, CooldownDivingOrDownCarrierIsNeverTackled)
         EXPECT_EQ(tackler->queue[0].opcode, 0);
         EXPECT_EQ(carrier->flags2 & ACTF2_ENDEDPLAY, 0);
     }
+}
+
+// A standing carrier tackled without a paired animation (his tackler shed
+// by a stiff arm, the paired chance 0) falls and the play is called dead once
+// he is down; he no longer stands with his tackle's end of the play pending
+// and nobody able to reach him.
+TEST_F(FieldTest, ACarrierTackledWithoutAPairedAnimationIsDownAndThePlayEnds)
+{
+    support::RunConfig config = onfieldtest::basic_config(5);
+    for (auto& side : config.orders)
+        for (auto& orders : side)
+            orders = {{0, {0, 0, 0}}};
+    config.ballslot = 5;
+    config.penaltylevels = {{2, 0}, {3, 0}, {13, 0}, {14, 0}};
+    rig->setup(config);
+    rig->snap(config);
+    for (int frame = 0; frame < 10; ++frame)
+        rig->frame(1);
+    ActorRecord* carrier = offence(5);
+    ActorRecord* tackler = defence(5);
+    ASSERT_EQ(ONF_play.carrier, carrier);
+    tackler->figure->x = carrier->figure->x;
+    tackler->figure->y = carrier->figure->y + YARD;
+    carrier->opponent = tackler;
+    tackler->opponent = carrier;
+    carrier->impact = 20;
+    GAME_play.down = 0; // no fumble roll: the ball stays with him
+    COLL_impulse = {};
+    TACKLE_resolve(carrier, tackler, 0);
+    ASSERT_EQ(ONF_play.carrier, carrier);
+    int frames = 0;
+    while (GAME_play.postplaytimer == 0 && frames < 400) {
+        rig->frame(1);
+        ++frames;
+    }
+    EXPECT_NE(GAME_play.postplaytimer, 0) << "the play went on with the carrier standing";
+    EXPECT_EQ(carrier->flags2 & ACTF2_ENDEDPLAY, 0);
+    bool tackled = false;
+    for (uint32_t i = 0; i < PSTAT_eventcount(); ++i)
+        tackled = tackled || (PLOG_get(i)->code == PLOG_TACKLE && PLOG_get(i)->actor == tackler);
+    EXPECT_TRUE(tackled);
 }
 
 } // namespace
