@@ -654,9 +654,8 @@ TEST_F(PauseMenu, PigskinswsQuitBoxGoesOnAfterCancelAndEndsTheGameOnYes)
     // the box opened again and RETURN on YES ends the game.  The bar lies on
     // the question, YES, CANCEL, then the question and YES again; the box
     // with the bar on each entry of its first opening is kept as a golden.
-    // pigskinsw's own course: the opening kick-off is run back for a
-    // touchdown, and the pause comes at the dead ball after the try; the
-    // box's frames are 450-474 (one a second of the game's time: the bar on
+    // pigskinsw's own course: the pause comes at a dead ball of its first
+    // quarter; the box's frames are 450-474 (one a second of the game's time: the bar on
     // YES is given two seconds, so that a frame shows it).
     constexpr uint32_t AT = 112000, OPEN = 119000, FROM = 450, TO = 474;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
@@ -689,6 +688,9 @@ TEST_F(PauseMenu, PigskinswsQuitBoxGoesOnAfterCancelAndEndsTheGameOnYes)
         if (!support::ppm_read(set / "frames" / name, support::PpmKind::binary, &image) || image.width != 640) continue;
         const int32_t row = quitbarrow(image);
         if (row < 0 || (!order.empty() && order.back() == row)) continue;
+        // Before the box opens the three sampled pixels are the field's,
+        // which can pass for a bar: the box opens on its question.
+        if (order.empty() && row != 0) continue;
         order.push_back(row);
         if (order.size() <= 3) last[row] = image;
     }
