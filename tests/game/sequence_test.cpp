@@ -28,12 +28,8 @@ protected:
     void SetUp() override
     {
         config.situation.line = -20 * YARD;
+        support::lineupacross(config);
         for (uint32_t slot = 0; slot < 11; ++slot) {
-            const int16_t x = static_cast<int16_t>((static_cast<int32_t>(slot) - 5) * 48);
-            config.formations[0].spots[slot] = {x, -16};
-            config.formations[0].ids[slot] = static_cast<uint8_t>(slot < 5 ? 5 + slot : 3);
-            config.formations[1].spots[slot] = {x, -32};
-            config.formations[1].ids[slot] = static_cast<uint8_t>(10 + slot % 11);
             config.plays[0].slots[slot] = {{0}};
             config.plays[1].slots[slot] = {{0}};
         }

@@ -20,13 +20,7 @@ class Sideline : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (uint32_t slot = 0; slot < 11; ++slot) {
-            const int16_t x = static_cast<int16_t>((static_cast<int32_t>(slot) - 5) * 48);
-            config.formations[0].spots[slot] = {x, -16};
-            config.formations[0].ids[slot] = static_cast<uint8_t>(slot < 5 ? 5 + slot : 3);
-            config.formations[1].spots[slot] = {x, -32};
-            config.formations[1].ids[slot] = static_cast<uint8_t>(10 + slot % 11);
-        }
+        support::lineupacross(config);
         rig.setup(config);
         rig.frame(1);
     }

@@ -125,6 +125,20 @@ struct RunConfig {
     bool flipped = false;
 };
 
+// Both sides in a row across the field, the players three yards apart, the
+// offence's spots a yard deep and the defence's two: the offence five
+// linemen and the rest position 3, the defence positions 10 to 20.
+inline void lineupacross(RunConfig& config)
+{
+    for (uint32_t slot = 0; slot < 11; ++slot) {
+        const int16_t x = static_cast<int16_t>((static_cast<int32_t>(slot) - 5) * 48);
+        config.formations[0].spots[slot] = {x, -16};
+        config.formations[0].ids[slot] = static_cast<uint8_t>(slot < 5 ? 5 + slot : 3);
+        config.formations[1].spots[slot] = {x, -32};
+        config.formations[1].ids[slot] = static_cast<uint8_t>(10 + slot % 11);
+    }
+}
+
 enum class RunEnd { PLAYENDED, TICKLIMIT };
 
 struct ActorFinal {
