@@ -16,6 +16,7 @@
 #include "scene/hooks.h"
 #include "support/game_entry.h"
 #include "support/irsv_writer.h"
+#include "support/replay_launch.h"
 
 #include <gtest/gtest.h>
 
@@ -70,20 +71,13 @@ TEST_F(GameEntry, TheDriveSummaryRunsTheFieldsTasksEachTick)
 
 // The replay's own game makes its ball once; a task due every tick is added
 // then, and counts its runs while the viewer shows the replay.
-std::vector<uint8_t> replayfile;
+std::vector<uint8_t>& replayfile = support::replaytoload;
+using support::loadreplay;
 uint32_t viewingruns = 0;
 
 void viewingtask(Task*)
 {
     if (REPLAY_isviewing() != 0) ++viewingruns;
-}
-
-// What the file screen does with a replay file it has read into the image.
-void loadreplay()
-{
-    SAVE_writechunk("IRSV", replayfile.data(), FE_saveslots[FE_KIND_REPLAY]);
-    GAME_setup.kind = 9;
-    SCREEN_push(nullptr);
 }
 
 TEST_F(GameEntry, TheReplayViewerRunsTheFieldsTasksEachTick)

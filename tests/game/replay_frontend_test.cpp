@@ -13,6 +13,7 @@
 #include "platform/bytes.h"
 #include "platform/save.h"
 #include "support/game_entry.h"
+#include "support/replay_launch.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,8 @@ using support::GameEntry;
 
 constexpr uint32_t FRAMES = 700;
 
-std::vector<uint8_t> replayfile;
-// What the file screen does with a replay file it has read into the image.
-void loadreplay()
-{
-    SAVE_writechunk("IRSV", replayfile.data(), FE_saveslots[FE_KIND_REPLAY]);
-    GAME_setup.kind = 9;
-    SCREEN_push(nullptr);
-}
-
+std::vector<uint8_t>& replayfile = support::replaytoload;
+using support::loadreplay;
 // The demo's saved game as the recorded game, a short recording of its own.
 std::vector<uint8_t> makereplay()
 {

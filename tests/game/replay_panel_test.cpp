@@ -22,6 +22,7 @@
 #include "support/game_entry.h"
 #include "support/golden.h"
 #include "support/irsv_writer.h"
+#include "support/replay_launch.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,8 @@ constexpr uint32_t SHOTFRAME = 40; // of the viewer: the panel has settled
 // The panel's strip at 640 x 480.
 constexpr uint32_t PANELX = 168, PANELY = 4, PANELWIDTH = 296, PANELHEIGHT = 54;
 
-std::vector<uint8_t> replayfile;
-
-void loadreplay()
-{
-    SAVE_writechunk("IRSV", replayfile.data(), FE_saveslots[FE_KIND_REPLAY]);
-    GAME_setup.kind = 9;
-    SCREEN_push(nullptr);
-}
+std::vector<uint8_t>& replayfile = support::replaytoload;
+using support::loadreplay;
 
 struct Seen {
     uint32_t frame = 0;          // viewer frames so far

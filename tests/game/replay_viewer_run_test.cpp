@@ -26,6 +26,7 @@
 #include "scene/view.h"
 #include "support/game_entry.h"
 #include "support/irsv_writer.h"
+#include "support/replay_launch.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +54,8 @@ support::ReplayDesc otherbanks()
     return desc;
 }
 
-std::vector<uint8_t> replayfile;
-
-void loadreplay()
-{
-    SAVE_writechunk("IRSV", replayfile.data(), FE_saveslots[FE_KIND_REPLAY]);
-    GAME_setup.kind = 9;
-    SCREEN_push(nullptr);
-}
+std::vector<uint8_t>& replayfile = support::replaytoload;
+using support::loadreplay;
 
 // What the run saw.
 struct Seen {
