@@ -4,6 +4,7 @@
 // from a file.
 #include "game/replayint.h"
 
+#include "game/replay.h"
 #include "game/savedgame.h"
 
 #include "platform/archive.h"

@@ -21,6 +21,7 @@
 #include "game/pregame.h"
 #include "game/present.h"
 #include "game/recap.h"
+#include "game/records/team.h"
 #include "game/rules.h"
 #include "game/state.h"
 #include "graphics/object.h"
