@@ -1,7 +1,9 @@
 // The season file: a hostile "SEAS" chunk (season, tournament or fantasy
 // magic) in the league slot, taken through SEAS_load with the demo roster
-// open; a record that is accepted is resumed and played to the end of the
-// season as the season screens would.
+// open; a record that is accepted is resumed and played on for a few weeks
+// as the season screens would: the record's own week says where, so an input
+// reaches the playoffs by standing near them, and each one takes a fraction
+// of a second instead of a whole season's games.
 #include "fuzzenv.h"
 #include "league/season.h"
 #include "league/tour.h"
@@ -11,6 +13,12 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+namespace {
+
+constexpr int32_t FUZZWEEKS = 2; // the weeks an accepted season plays on
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -35,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             SEAS_gamedate(SEAS_week(), p % SEAS_WEEKSLOTS);
             SEAS_gametime(SEAS_week(), p % SEAS_WEEKSLOTS);
         }
-        for (int32_t week = 0; week < 24; week++) {
+        for (int32_t week = 0; week < FUZZWEEKS; week++) {
             uint8_t game[6];
             SEAS_playweek(game, 0);
             SEAS_advanceweek();

@@ -614,7 +614,9 @@ void statseeds()
 }
 
 // A new season's record, made by the league code itself on the demo roster,
-// as the season target enters: its chunk in the league slot.
+// as the season target enters: its chunk in the league slot; and the same
+// season played to the week before its playoffs, from which the target's few
+// weeks reach them.
 void seasonseeds()
 {
     fuzzenv::start();
@@ -623,6 +625,12 @@ void seasonseeds()
     GAME_state.style = 1;
     SEAS_newseason();
     seed("season", "new", Bytes(SEAS_record, SEAS_record + SEAS_RECORDBYTES_ALL));
+    for (int32_t w = 0; w < SEAS_PLAYOFFWEEK && SEAS_week() + 1 < SEAS_PLAYOFFWEEK; w++) {
+        uint8_t game[6];
+        SEAS_playweek(game, 0);
+        SEAS_advanceweek();
+    }
+    seed("season", "late", Bytes(SEAS_record, SEAS_record + SEAS_RECORDBYTES_ALL));
     fuzzenv::leagueclose();
 }
 

@@ -6,6 +6,7 @@
 #include "frontend/popup.h"
 #include "frontend/screen.h"
 #include "game/setup.h"
+#include "host/log.h"
 #include "input/ctrl.h"
 #include "input/mouse.h"
 #include "platform/app.h"
@@ -167,6 +168,7 @@ void SCREEN_state(ScreenManager* manager)
         break;
     case SCREEN_ENTER:
         APP_report("SCREEN %s\n", screen->title ? screen->title : "");
+        HOST_setplace(screen->title);
         if (manager->beforeentryhook) manager->beforeentryhook(manager);
         std::fill_n(static_cast<uint8_t*>(manager->work), manager->worksize, uint8_t(0xFF));
         if (manager->entryhook) manager->entryhook(manager, screen);

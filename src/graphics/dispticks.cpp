@@ -4,6 +4,10 @@
 #include "graphics/display.h"
 #include "host/clock.h"
 #include "host/inputscript.h"
+#include "host/log.h"
+#include "host/settings.h"
+#include "platform/app.h"
+#include "platform/report.h"
 
 uint32_t DISP_gameticks = 0;
 
@@ -43,4 +47,15 @@ void DISP_nextpresent()
         display.present = 1;
     }
     if (DISP_hooks.gametime) DISP_hooks.gametime(display.fixedmode ? display.fixedstep * DISP_TICKMS : 0);
+}
+
+void DISP_countshown()
+{
+    const uint32_t limit = HOST_settings().frames;
+    if (limit == 0) return;
+    uint32_t& shown = DISP_settings.shown;
+    if (++shown == limit) APP_report("DISP - RUN ENDS AFTER %u FRAMES\n", limit);
+    if (shown < limit) return;
+    AppState = APP_QUIT;
+    if (shown - limit >= DISP_STALLFRAMES) HOST_endstalledrun(shown - limit);
 }

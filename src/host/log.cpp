@@ -1,6 +1,8 @@
 // Diagnostic output: standard error when logging is on (notices always), a capture list for tests.
 #include "host/log.h"
 
+#include "host/fault.h"
+
 #include <cstdio>
 #include <mutex>
 
@@ -10,6 +12,7 @@ std::mutex g_loglock;
 bool g_logging = false;
 bool g_capturing = false;
 std::vector<std::string> g_taken;
+std::string g_place;
 
 } // namespace
 
@@ -53,4 +56,23 @@ std::vector<std::string> HOST_logtaken()
     std::vector<std::string> taken;
     taken.swap(g_taken);
     return taken;
+}
+
+void HOST_setplace(const char* place)
+{
+    std::lock_guard<std::mutex> hold(g_loglock);
+    g_place = place ? place : "";
+}
+
+void HOST_endstalledrun(uint32_t over)
+{
+    std::string place;
+    {
+        std::lock_guard<std::mutex> hold(g_loglock);
+        place = g_place.empty() ? "no screen yet" : "SCREEN " + g_place;
+    }
+    std::fprintf(stderr, "PIGSKIN_FRAMES: the run went on %u frames past its last without ending (on %s): stopped\n",
+                 over, place.c_str());
+    std::fflush(stderr);
+    HOST_exitprocess(3);
 }

@@ -20,6 +20,8 @@ constexpr uint32_t DIR_OFFSET = 0;
 constexpr uint32_t DIR_SIZE = 4;
 constexpr uint32_t DIR_PACKED = 8;
 constexpr uint32_t DIR_PACKEDMASK = 0x7FFFFFFF;
+constexpr char ROSTER_NOTFOUND[] = "NOT FOUND";
+constexpr char ROSTER_CANNOTOPEN[] = "CANNOT OPEN";
 
 // Every entry must lie inside the file before the archive layer opens it: it
 // takes a read past the end for a disc fault and asks the user to retry,
@@ -29,8 +31,8 @@ const char* roster_checkextent(const char* name)
 {
     char path[ARC_PATHCHARS];
     FileHandle file = 0;
-    if (!ARC_findpath(name, path)) return "NOT FOUND";
-    if (!FILE_opensync(path, FILE_MODE_READ, ROSTER_FILEPRIORITY, &file)) return "CANNOT OPEN";
+    if (!ARC_findpath(name, path)) return ROSTER_NOTFOUND;
+    if (!FILE_opensync(path, FILE_MODE_READ, ROSTER_FILEPRIORITY, &file)) return ROSTER_CANNOTOPEN;
     int32_t size = FILE_sizesync(file, ROSTER_FILEPRIORITY);
     uint8_t directory[ROSTER_DIRECTORYBYTES];
     int32_t got = size >= static_cast<int32_t>(ROSTER_DIRECTORYBYTES)
@@ -144,6 +146,24 @@ void roster_scan(const char* caller, Visit visit)
     MEM_free(0, names);
 }
 
+// A damaged file is told in one line the first time a read refuses it: the
+// scans of the folder pass over it again and again, and the file they pick
+// instead is the one the game goes on with.
+constexpr int32_t ROSTER_TOLDFILES = 8;
+char roster_told[ROSTER_TOLDFILES][ROSTER_NAMEBYTES];
+int32_t roster_toldcount = 0;
+
+void roster_tell(const char* name)
+{
+    for (int32_t i = 0; i < roster_toldcount; i++)
+        if (BYTES_iequal(roster_told[i], name)) return;
+    if (roster_toldcount < ROSTER_TOLDFILES) {
+        std::strncpy(roster_told[roster_toldcount], name, ROSTER_NAMEBYTES - 1);
+        roster_toldcount++;
+    }
+    ARC_refusedfile(name, "the game goes on without it");
+}
+
 } // namespace
 
 int32_t ROSTER_readfile(const char* name, int32_t keep, RosterFile* out)
@@ -151,6 +171,8 @@ int32_t ROSTER_readfile(const char* name, int32_t keep, RosterFile* out)
     *out = RosterFile{ARC_NONE, nullptr, nullptr, 0, {}};
     if (const char* problem = roster_checkextent(name)) {
         APP_report("ROSTER_readfile - %s (%s)\n", problem, name);
+        // A file that is not there, or cannot be opened, is not damaged.
+        if (problem != ROSTER_NOTFOUND && problem != ROSTER_CANNOTOPEN) roster_tell(name);
         return 0;
     }
     ArchiveHandle archive = ARC_open(name, ROSTER_DIRECTORYBYTES);
@@ -161,8 +183,7 @@ int32_t ROSTER_readfile(const char* name, int32_t keep, RosterFile* out)
     ARC_setquiet(archive);
     if (const char* problem = roster_check(archive, keep, out)) {
         APP_report("ROSTER_readfile - %s (%s)\n", problem, name);
-        // The file to be opened is told; a scan of the folder passes over it.
-        if (keep) ARC_refusedfile(name, "the game goes on without it");
+        roster_tell(name);
         ARC_close(archive); // frees whatever was loaded
         *out = RosterFile{ARC_NONE, nullptr, nullptr, 0, {}};
         return 0;

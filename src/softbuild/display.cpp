@@ -3,10 +3,10 @@
 #include "softbuild/display.h"
 
 #include "graphics/display.h"
+#include "graphics/dispticks.h"
 #include "graphics/win2d.h"
 #include "host/clock.h"
 #include "host/handover.h"
-#include "host/settings.h"
 #include "host/thread.h"
 #include "input/ctrl.h"
 #include "input/device.h"
@@ -127,10 +127,7 @@ uint32_t SW_begin2d()
 int32_t SW_present()
 {
     HostResult result = winFlip();
-    // A run of a set number of frames ends, as a confirmed quit does, when
-    // that many frames were shown.
-    uint32_t limit = HOST_settings().frames;
-    if (limit != 0 && ++DISP_settings.shown >= limit) AppState = APP_QUIT;
+    DISP_countshown();
     return result;
 }
 

@@ -125,10 +125,12 @@ TEST(MissingArchive, DamagedEntriesAreNamedOrToldAndNothingStalls)
          {"Data archive \"holding.dat\" is damaged: entry 60: PRM_create - ",
           "Data archive \"holding.dat\" is damaged: entry 86: EDIT_checklibrary - "},
          88},
-        // Both roster files: with one left the game takes that one.
+        // Both roster files: with one left the game takes that one, and the
+        // damaged one is still told, once however often the folder is read.
         {"rosters/rostdata.dat rosters/rost9808.dat",
          0,
          {"Data archive \"rostdata.dat\" is damaged: the file: ROSTER_readfile - "}},
+        {"rosters/rostdata.dat", 0, {"Data archive \"rostdata.dat\" is damaged: the file: ROSTER_readfile - "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.archive) + (c.spared >= 0 ? " but entry " + std::to_string(c.spared) : ""));
@@ -149,8 +151,12 @@ TEST(MissingArchive, DamagedEntriesAreNamedOrToldAndNothingStalls)
         for (const std::string& name : files)
             fs::rename(set / (name + ".kept"), set / name);
         EXPECT_EQ(run.code, c.code) << run.log;
-        for (const std::string& said : c.said)
-            EXPECT_NE(run.log.find(said), std::string::npos) << run.log;
+        for (const std::string& said : c.said) {
+            const size_t at = run.log.find(said);
+            EXPECT_NE(at, std::string::npos) << run.log;
+            if (c.code == 0 && at != std::string::npos)
+                EXPECT_EQ(run.log.find(said, at + 1), std::string::npos) << "told once: " << run.log;
+        }
         if (c.code == 1) {
             // The refusal's line, then the fatal box saying the same, and
             // nothing more (lines told before it may stand in front).

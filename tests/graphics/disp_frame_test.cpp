@@ -1,6 +1,8 @@
 // Frame pacing under the virtual clock: 17 ms game ticks with the remainder
 // carried, the wait for a tick, the clock's wrap, the fixed-step mode and the
-// frame limit of a run.
+// frame limit of a run, and its end when the run goes on past it.
+#include "graphics/dispticks.h"
+#include "host/log.h"
 #include "host/settings.h"
 #include "platform/app.h"
 #include "render_fixture.h"
@@ -150,6 +152,25 @@ TEST_F(DispFrameTest, ARunOfSetFramesEndsAsAConfirmedQuit)
     HOST_setsettings(before);
     HOST_clocksetvirtual(true, 1000);
     AppState = APP_STARTING;
+}
+
+// A loop that never looks at the quit (a prompt waiting for its key, say)
+// would keep such a run going for ever: it is ended, naming the screen.
+TEST_F(DispFrameTest, ARunOfSetFramesThatGoesOnPastThemIsEndedNamingItsScreen)
+{
+    EXPECT_EXIT(
+        {
+            HostSettings limited = HOST_settings();
+            limited.frames = 3;
+            limited.virtual_clock = true;
+            HOST_setsettings(limited);
+            HOST_setplace("PLAYEDITmenu");
+            DISP_settings.shown = 0;
+            for (uint32_t n = 0; n < 3 + DISP_STALLFRAMES; n++)
+                frame(20);
+        },
+        ::testing::ExitedWithCode(3),
+        "PIGSKIN_FRAMES: the run went on 1800 frames past its last without ending \\(on SCREEN PLAYEDITmenu\\)");
 }
 
 TEST_F(DispFrameTest, ATickFromTheTimerCountsOne)

@@ -7,6 +7,10 @@
 #include "support/save_writer.h"
 #include "support/support.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace support {
@@ -166,10 +170,34 @@ std::vector<std::string> walk_screens(const std::vector<WalkKey>& keys, std::vec
     return first;
 }
 
+uint32_t walk_framebudget(const std::string& script)
+{
+    uint32_t last = 0;
+    bool events = false;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string first;
+        if (!(words >> first) || first[0] == '#' || first == "device") continue;
+        // Keys timed by a game's own clock: a game of its frames, not the walk's.
+        if (first == "game") return 0;
+        if (!std::all_of(first.begin(), first.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) continue;
+        last = std::max(last, static_cast<uint32_t>(std::stoul(first)));
+        events = true;
+    }
+    if (!events) return 0;
+    return (last + WALK_BUDGETSLACK) / 1000 * WALK_FRAMESASECOND;
+}
+
 GameRun run_game(const std::string& program, const std::filesystem::path& set, const std::filesystem::path& disc,
                  const std::string& script, const std::filesystem::path& dump, uint32_t frames, uint32_t seconds)
 {
     write_file(set / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    // A walk that ends the program itself ends it within its budget, or it
+    // strayed (into a prompt that waits, say) and fails here, not at the
+    // real-time limit.
+    const uint32_t budget = frames == 0 ? walk_framebudget(script) : 0;
+    if (budget) frames = budget;
     std::string environment =
         "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + shell_quoted(set) +
         " PIGSKIN_DISC=" + shell_quoted(disc) + " PIGSKIN_INPUT=" + shell_quoted(set / "input.txt") +
@@ -185,6 +213,9 @@ GameRun run_game(const std::string& program, const std::filesystem::path& set, c
     std::istringstream lines(run.log);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("SCREEN ", 0) == 0) run.screens.push_back(line.substr(7));
+    if (budget && run.log.find("DISP - RUN ENDS AFTER") != std::string::npos)
+        ADD_FAILURE() << "the walk did not end the program within its budget of " << budget
+                      << " frames: it was on SCREEN " << (run.screens.empty() ? "(none)" : run.screens.back());
     return run;
 }
 

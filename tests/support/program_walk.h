@@ -79,6 +79,13 @@ std::vector<std::string> walk_screens(const WalkKey* keys, size_t count);
 // The "SCREEN" lines the keys give after those of first.
 std::vector<std::string> walk_screens(const std::vector<WalkKey>& keys, std::vector<std::string> first);
 
+// A walk's frame budget: the frames of its keys' time and a minute more, at
+// the front end's 60 frames a second; 0 for a script with no keys or with
+// keys timed by a game's clock.
+constexpr uint32_t WALK_BUDGETSLACK = 60000; // milliseconds
+constexpr uint32_t WALK_FRAMESASECOND = 60;
+uint32_t walk_framebudget(const std::string& script);
+
 struct GameRun {
     int code = -1;
     std::vector<std::string> screens; // the "SCREEN" lines in order
@@ -86,7 +93,8 @@ struct GameRun {
 };
 // Runs the game on the set (its title disc in disc) under the virtual clock
 // with the input script and seed 1, its reports on; frames into dump when given, ended
-// after that many frames when given; a run that outlasts seconds of real
+// after that many frames when given, else a walk that does not end the program
+// within its frame budget fails the test; a run that outlasts seconds of real
 // time is ended (exit code 124).
 GameRun run_game(const std::string& program, const std::filesystem::path& set, const std::filesystem::path& disc,
                  const std::string& script, const std::filesystem::path& dump, uint32_t frames, uint32_t seconds);

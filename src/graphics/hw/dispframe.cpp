@@ -4,8 +4,6 @@
 #include "graphics/dispticks.h"
 #include "graphics/render.h"
 #include "host/clock.h"
-#include "host/settings.h"
-#include "platform/app.h"
 
 namespace {
 
@@ -19,9 +17,7 @@ void DISP_finishframe()
     RENDER_endframe();
     DISP_nextpresent();
 
-    // A run of a set number of frames ends as a confirmed quit does.
-    uint32_t limit = HOST_settings().frames;
-    if (presented && limit != 0 && ++display.shown >= limit) AppState = APP_QUIT;
+    if (presented) DISP_countshown();
 }
 
 } // namespace
