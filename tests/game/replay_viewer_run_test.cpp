@@ -9,6 +9,7 @@
 // target mode's while 5 is held.
 #include "frontend/filekinds.h"
 #include "frontend/screen.h"
+#include "game/records/state.h"
 #include "game/replay.h"
 #include "game/replayint.h"
 #include "game/setup.h"
@@ -17,6 +18,8 @@
 #include "host/inputmachine.h"
 #include "host/inputscript.h"
 #include "onfield/markers.h"
+#include "platform/archive.h"
+#include "platform/bytes.h"
 #include "platform/save.h"
 #include "platform/task.h"
 #include "scene/anim.h"
@@ -230,6 +233,120 @@ TEST_F(GameEntry, TheViewerShowsItsRecordingOnItsBanksWithLabelsIconsAndFadingPo
     EXPECT_GT(std::count(seen.fades.begin(), seen.fades.end(), 1), 0) << "the camera passed behind a post";
     EXPECT_GT(std::count(seen.fades.begin(), seen.fades.end(), 0), 0);
     EXPECT_EQ(logged("SCREEN MAINmenu"), 2u) << "the main menu came back";
+}
+
+// A game's own play watched again, twice, from a dead ball: the recording
+// says it was played on other banks in the first two swappable slots (the
+// demo's step and ready banks, which the game also keeps resident in slots
+// of their own), so each viewer shows it on those, and on leaving puts back
+// what the game had there, with its users: the first time nothing (the
+// slots are empty again), the second time two idle groups, as if the game
+// had filled the slots since its whistle.  The resident copies of the step
+// and ready banks stay loaded throughout; the game then plays on.
+constexpr uint16_t IDLEGROUPS[2] = {53, 54};
+struct OwnBanks {
+    uint16_t bank[2] = {};
+    uint8_t users[2] = {};
+};
+OwnBanks ownbanks;
+std::vector<std::string> ownbankfaults;
+
+OwnBanks slotsnow()
+{
+    OwnBanks now;
+    for (uint32_t s = 0; s < 2; ++s) {
+        now.bank[s] = ANIM_slots[s].bank;
+        now.users[s] = ANIM_slots[s].users;
+    }
+    return now;
+}
+
+// The resident slots (after the swappable ones) that hold the recorded
+// banks ready.
+uint32_t residentsready()
+{
+    uint32_t ready = 0;
+    for (uint32_t s = ANIM_fixedslots(); s < ANIM_slotcount; ++s)
+        for (uint16_t bank : RECORDEDBANKS)
+            ready += ANIM_slots[s].bank == bank && ANIM_slots[s].state == SLOT_READY ? 1 : 0;
+    return ready;
+}
+
+void ownbanksbefore(uint32_t viewing)
+{
+    if (viewing == 2) {
+        for (uint32_t s = 0; s < 2; ++s)
+            ANIM_loadinto(s, IDLEGROUPS[s]);
+        ARC_waitreads(0);
+        for (uint32_t s = 0; s < 2; ++s) {
+            ANIM_fixbank(s);
+            ANIM_setslotusers(s, static_cast<uint8_t>(s + 2));
+        }
+    }
+    ownbanks = slotsnow();
+    if (residentsready() != 2)
+        ownbankfaults.push_back("viewer " + std::to_string(viewing) + ": the recorded banks are not resident");
+    for (uint32_t s = 0; s < 2; ++s) {
+        if (ownbanks.bank[s] == RECORDEDBANKS[s])
+            ownbankfaults.push_back("viewer " + std::to_string(viewing) + ": the game already has the bank");
+        BYTES_putle16(REPLAY_buffer() + RPB_ANIMSLOTS + 5 * s, RECORDEDBANKS[s]);
+    }
+}
+
+void ownbanksduring(uint32_t viewing, uint32_t frame)
+{
+    for (uint32_t s = 0; s < 2; ++s)
+        if (ANIM_slots[s].bank != RECORDEDBANKS[s] || ANIM_slots[s].state != SLOT_READY)
+            ownbankfaults.push_back("viewer " + std::to_string(viewing) + " frame " + std::to_string(frame) +
+                                    ": slot " + std::to_string(s) + " holds bank " +
+                                    std::to_string(ANIM_slots[s].bank));
+}
+
+void ownbanksafter(uint32_t viewing)
+{
+    const OwnBanks now = slotsnow();
+    for (uint32_t s = 0; s < 2; ++s)
+        if (now.bank[s] != ownbanks.bank[s] || now.users[s] != ownbanks.users[s] ||
+            (now.bank[s] != ANIM_NOBANK && ANIM_slots[s].state != SLOT_READY))
+            ownbankfaults.push_back("after viewer " + std::to_string(viewing) + ": slot " + std::to_string(s) +
+                                    " holds bank " + std::to_string(now.bank[s]) + " with " +
+                                    std::to_string(now.users[s]) + " users, not bank " +
+                                    std::to_string(ownbanks.bank[s]) + " with " + std::to_string(ownbanks.users[s]));
+    if (residentsready() != 2)
+        ownbankfaults.push_back("after viewer " + std::to_string(viewing) + ": a resident bank was unloaded");
+}
+
+void computerteams(GameSetup& setup)
+{
+    setup.kind = 8;
+    setup.teams[0] = 19;
+    setup.teams[1] = 3;
+    setup.quarterlength = 60;
+    GAME_state.stadium = 0;
+    GAME_state.weather = 0;
+    std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
+}
+
+TEST_F(GameEntry, TheGamesOwnBanksComeBackAfterEachViewerOfItsPlay)
+{
+    constexpr uint32_t GAMEFRAMES = 400;
+    seedgames();
+    script("device keyboard keyboard\n");
+    ownbankfaults.clear();
+    support::instantreplay = {};
+    support::instantreplay.times = 2;
+    support::instantreplay.before = ownbanksbefore;
+    support::instantreplay.during = ownbanksduring;
+    support::instantreplay.after = ownbanksafter;
+    {
+        support::OnBallMade viewing([] { TASK_add(support::instantreplaytask, 60, 0); });
+        EXPECT_EQ(startgame(GAMEFRAMES, computerteams), 0);
+    }
+    EXPECT_EQ(support::instantreplay.shown, 2u);
+    EXPECT_EQ(logged("REPLAY view end"), 2u);
+    EXPECT_TRUE(ownbankfaults.empty()) << ::testing::PrintToString(ownbankfaults);
+    EXPECT_EQ(logged("ANIM_fixbank - BAD BANK"), 0u);
+    EXPECT_GE(logged("PLAY 3 "), 1u) << "the game played on after the viewers";
 }
 
 } // namespace viewerrun
