@@ -17,7 +17,9 @@
 #include "host/framesink.h"
 #include "host/inputmachine.h"
 #include "host/inputscript.h"
+#include "onfield/actor.h"
 #include "onfield/markers.h"
+#include "onfield/records/actor.h"
 #include "platform/archive.h"
 #include "platform/bytes.h"
 #include "platform/save.h"
@@ -28,13 +30,16 @@
 #include "scene/sceneobj.h"
 #include "scene/view.h"
 #include "support/game_entry.h"
+#include "support/golden.h"
 #include "support/irsv_writer.h"
 #include "support/replay_launch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -347,6 +352,90 @@ TEST_F(GameEntry, TheGamesOwnBanksComeBackAfterEachViewerOfItsPlay)
     EXPECT_TRUE(ownbankfaults.empty()) << ::testing::PrintToString(ownbankfaults);
     EXPECT_EQ(logged("ANIM_fixbank - BAD BANK"), 0u);
     EXPECT_GE(logged("PLAY 3 "), 1u) << "the game played on after the viewers";
+}
+
+// A recorded cursor: the demo's play with controller 0's cursor in every
+// frame under the player nearest the ball as it is snapped, whom the camera
+// looks at.  Paused on its first frame, the viewer shows the cursor under
+// him (the frame, once the camera has settled, as its golden shows it), and
+// the same frame later; ESC leaves.
+uint8_t cursorplayer = 0;
+constexpr uint32_t CURSORSHOT = 120, CURSORAGAIN = 160;
+// The player's feet and his cursor in a 640 x 480 frame: x, y, width, height.
+constexpr uint32_t CURSORBOX[4] = {220, 360, 200, 120};
+struct CursorSeen {
+    uint32_t frame = 0;
+    bool shown = false, under = false;
+    std::vector<uint32_t> pixels[2];
+    uint32_t width = 0, height = 0;
+};
+CursorSeen cursorseen;
+
+void takecursorframe(std::vector<uint32_t>& out)
+{
+    HostFrame frame;
+    if (!HOST_framelast(&frame)) return;
+    cursorseen.width = frame.width;
+    cursorseen.height = frame.height;
+    for (uint32_t y = CURSORBOX[1]; y < CURSORBOX[1] + CURSORBOX[3]; ++y)
+        for (uint32_t x = CURSORBOX[0]; x < CURSORBOX[0] + CURSORBOX[2]; ++x)
+            out.push_back(HOST_framergb(frame, x, y));
+}
+
+void cursorframe(Task*)
+{
+    CursorSeen& c = cursorseen;
+    if (REPLAY_isviewing() == 0) return;
+    const uint32_t n = ++c.frame;
+    if (n == CURSORSHOT) {
+        const DisplayObject* cursor = USER_markers.cursors[0];
+        const ActorRecord* player = ACT_lookup(cursorplayer / 11, cursorplayer % 11);
+        c.shown = cursor != nullptr && (cursor->flags & OBJ_VISIBLE) != 0;
+        c.under = c.shown && player != nullptr && player->figure != nullptr && cursor->x == player->figure->x &&
+                  cursor->y == player->figure->y;
+        takecursorframe(c.pixels[0]);
+    }
+    if (n == CURSORAGAIN) {
+        takecursorframe(c.pixels[1]);
+        key("ESCAPE", true);
+    }
+}
+
+TEST_F(GameEntry, TheViewerShowsARecordedCursorUnderItsPlayer)
+{
+    support::ReplayDesc desc = support::demo_replaydesc();
+    const support::ReplayFrameDesc& snap = desc.frames[0];
+    const auto away = [&snap](uint8_t i) {
+        return std::abs(snap.actors[i].x - snap.ballx) + std::abs(snap.actors[i].y - snap.bally);
+    };
+    cursorplayer = 0;
+    for (uint8_t i = 1; i < REPLAY_PLAYERS; ++i)
+        if (away(i) < away(cursorplayer)) cursorplayer = i;
+    for (support::ReplayFrameDesc& frame : desc.frames)
+        frame.cursors[0] = cursorplayer;
+    replayfile = support::write_replayfile(devdata::demo_savedgame(), desc);
+    seedgames();
+    script("device keyboard keyboard\n");
+    cursorseen = {};
+    keyboard = -1;
+    {
+        support::OnBallMade watching([] {
+            keyboard = HOST_inputfind("keyboard");
+            TASK_add(cursorframe, 60, 0);
+        });
+        EXPECT_EQ(launch(FRAMES, loadreplay), 0);
+    }
+    EXPECT_EQ(logged("GAME START 9 resume 1"), 1u);
+    ASSERT_GE(cursorseen.frame, CURSORAGAIN) << "the viewer drew its frames";
+    EXPECT_TRUE(cursorseen.shown) << "controller 0's cursor is shown";
+    EXPECT_TRUE(cursorseen.under) << "under the recorded player";
+    ASSERT_FALSE(cursorseen.pixels[0].empty());
+    EXPECT_EQ(cursorseen.pixels[1], cursorseen.pixels[0]) << "the paused frame stands";
+    ASSERT_EQ(cursorseen.width, 640u);
+    ASSERT_EQ(cursorseen.height, 480u);
+    support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "replay_cursor",
+                          cursorseen.pixels[0], CURSORBOX[2], CURSORBOX[3]);
+    EXPECT_EQ(logged("SCREEN MAINmenu"), 2u) << "the main menu came back";
 }
 
 } // namespace viewerrun
