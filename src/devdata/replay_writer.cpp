@@ -50,23 +50,24 @@ void storerecord(std::vector<uint8_t>& out, uint32_t frame, const ReplayFrameDes
 {
     const uint32_t at = FRAMERECORDS + frame * 16;
     Word()
-        .field(NOCURSOR, 5)
-        .field(NOCURSOR, 5)
-        .field(NOCURSOR, 5)
-        .field(NOCURSOR, 5)
+        .field(f.cursors[0], 5)
+        .field(f.cursors[1], 5)
+        .field(f.cursors[2], 5)
+        .field(f.cursors[3], 5)
         .field(f.bally, 12)
         .store(out, at);
     Word()
-        .field(NOCURSOR, 5)
-        .field(NOCURSOR, 5)
-        .field(NOCURSOR, 5)
-        .field(NOCURSOR, 5)
-        .field(NOCURSOR, 5)
+        .field(f.cursors[4], 5)
+        .field(f.cursors[5], 5)
+        .field(f.cursors[6], 5)
+        .field(f.cursors[7], 5)
+        .field(f.cursors[8], 5)
         .field(f.ticks, 4)
         .store(out, at + 4);
     Word().field(f.ballx, 11).field(f.ballz, 10).field(0, 9).field(f.ballvisible ? 1 : 0, 1).store(out, at + 8);
-    // Colour 0, both ball angles 0, then the pair (all ten bits set for none).
-    Word().field(0, 22).field(f.pair[0], 5).field(f.pair[1], 5).store(out, at + 12);
+    // The cursor colour, both ball angles 0, then the pair (all ten bits set
+    // for none).
+    Word().field(f.cursorcolour, 4).field(0, 18).field(f.pair[0], 5).field(f.pair[1], 5).store(out, at + 12);
     out.at(CARRIERS + frame) = f.carrier;
 }
 
@@ -102,7 +103,7 @@ std::vector<uint8_t> write_replaybuffer(const ReplayDesc& desc)
             if (key) {
                 const uint32_t at = KEYFRAMES + f / 8 * 208 + a * 8;
                 Word().field(p.x, 12).field(p.y, 12).field(p.z, 8).store(out, at);
-                if (a < PLAYERS) out.at(at + 6) = NOCURSOR; // looks at nothing
+                if (a < PLAYERS) out.at(at + 6) = static_cast<uint8_t>(p.lookat & 0x1F);
                 continue;
             }
             // A delta from the true previous place, clamped to its width.

@@ -16,10 +16,13 @@ constexpr uint32_t kReplayActors = 26; // 22 players, then 4 officials
 constexpr uint16_t kReplayNoBank = 0xFFFF;
 
 // One actor in one frame: sixteenths of a yard (12/12/8-bit range in a
-// keyframe) and a 12-bit heading.
+// keyframe), a 12-bit heading and where his head looks.
 struct ReplayActorPlace {
     int32_t x = 0, y = 0, z = 0;
     uint16_t heading = 0;
+    // A player's look-at target, kept in keyframes: 0-21 a player, 22 the
+    // ball, 31 none.
+    uint8_t lookat = 31;
 };
 
 struct ReplayFrameDesc {
@@ -28,6 +31,11 @@ struct ReplayFrameDesc {
     int32_t ballx = 0, bally = 0, ballz = 0; // sixteenths of a yard
     bool ballvisible = true;
     uint8_t carrier = 3; // bits 0-1 the team (3 nobody), bits 2-5 the slot
+    // The player (team x 11 + slot) under each controller's cursor, then
+    // under the carrier's; 31 none.  The controller number whose colour the
+    // carrier's cursor takes.
+    uint8_t cursors[9] = {31, 31, 31, 31, 31, 31, 31, 31, 31};
+    uint8_t cursorcolour = 0;
     // Engaged players: team 0's row place, then team 1's (5 bits each; both
     // 31, all ten bits set, for none).
     uint8_t pair[2] = {31, 31};

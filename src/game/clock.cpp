@@ -7,6 +7,7 @@
 #include "game/penalty.h"
 #include "game/postplay.h"
 #include "game/present.h"
+#include "game/pstat.h"
 #include "game/resume.h"
 #include "game/rules.h"
 #include "game/sequence.h"
@@ -139,6 +140,9 @@ void secondhalf()
     ACT_recoverfatigue(FATIGUE_ALL);
     for (InGameTeam& team : GAME_teams)
         team.timeouts = 3;
+    // The drive record starts afresh: the second half's first drive is the
+    // receiving side's, whoever had the ball as the first half ended.
+    PSTAT_newdrive();
     RULE_clock.secondhalfkicker = GAME_play.defence;
     GAME_freekicksetup();
     GAME_play.line = -FREEKICK_LINE;

@@ -9,12 +9,15 @@
 #include "game/fieldmode.h"
 #include "game/pause.h"
 #include "game/pregame.h"
+#include "game/records/state.h"
+#include "game/records/team.h"
 #include "game/resume.h"
 #include "game/savedgame.h"
 #include "game/setup.h"
 #include "game/start.h"
 #include "input/ctrl.h"
 #include "input/keymap.h"
+#include "onfield/records/phys.h"
 #include "platform/app.h"
 #include "platform/build.h"
 #include "platform/heap.h"
@@ -60,17 +63,57 @@ void keepgame(uint8_t* out)
     std::memcpy(out + SAVEDGAME_BYTES, REPLAY_g.buffer, REPLAY_BUFFERBYTES);
 }
 
+// The front end's game records, which the replay's image replaces for the
+// replay's own game: its two team records (with the playbook team and the
+// profile each side is bound to), the game and play records and the wind.
+// They are given back when that game is torn down, so that the next game
+// starts from what the front end had, not from the replay's game (another
+// playbook team would give a seeded game another course).
+struct FrontEndRecords {
+    InGameTeam teams[2];
+    GameState state;
+    PlayState play;
+    int32_t winddirection, windspeed;
+};
+FrontEndRecords frontendrecords;
+
+void keepfrontend()
+{
+    FrontEndRecords& kept = frontendrecords;
+    kept.teams[0] = GAME_teams[0];
+    kept.teams[1] = GAME_teams[1];
+    kept.state = GAME_state;
+    kept.play = GAME_play;
+    kept.winddirection = PHYS_winddirection;
+    kept.windspeed = PHYS_windspeed;
+}
+
+void givefrontendback()
+{
+    const FrontEndRecords& kept = frontendrecords;
+    GAME_teams[0] = kept.teams[0];
+    GAME_teams[1] = kept.teams[1];
+    GAME_state = kept.state;
+    GAME_play = kept.play;
+    PHYS_winddirection = kept.winddirection;
+    PHYS_windspeed = kept.windspeed;
+}
+
 // Outside a game: the replay's own game started from its image (a resumed
 // game, whose resume task is not wanted), the recording shown in it, and the
 // game torn down, which gives the frame back to the front end.
 int32_t showoutside(const std::vector<uint8_t>& file)
 {
+    keepfrontend();
     // The replay's teams are taken whole; the game keeps its own kind.
     const int16_t kind = GAME_setup.kind;
     GAME_setup.kind = GAMEKIND_REPLAYSHOWN;
     const bool restored = GAME_restoregame(file.data());
     GAME_setup.kind = kind;
-    if (!restored) return 0;
+    if (!restored) {
+        givefrontendback();
+        return 0;
+    }
     resumeFlag = 1;
     GAME_start(0);
     resumeFlag = 0;
@@ -78,6 +121,7 @@ int32_t showoutside(const std::vector<uint8_t>& file)
     REPLAY_init();
     if (REPLAY_g.buffer == nullptr) {
         game_teardown();
+        givefrontendback();
         return 0;
     }
     REPLAY_g.available = 1;
@@ -86,6 +130,7 @@ int32_t showoutside(const std::vector<uint8_t>& file)
     std::memcpy(REPLAY_g.buffer, file.data() + SAVEDGAME_BYTES, REPLAY_BUFFERBYTES);
     REPLAY_view();
     game_teardown();
+    givefrontendback();
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "graphics/display.h"
 #include "onfield/actor.h"
 #include "onfield/ball.h"
+#include "onfield/markers.h"
 #include "onfield/records/actor.h"
 #include "onfield/records/play.h"
 #include "platform/build.h"
@@ -62,6 +63,27 @@ void placeactor(int32_t index, const ReplayActorSample& now, const ReplayActorSa
     ANIM_setblend(anim, static_cast<uint16_t>(b * 16));
 }
 
+// Step 4's head: the player's look-at target of the next frame (31 none,
+// 22 the ball, 0-21 that player).  A new target takes the head until a frame
+// names another; the same target keeps its chain.
+void applyhead(ActorRecord* actor, uint8_t lookat)
+{
+    constexpr int16_t UNTILCHANGED = 0x7FFF;
+    DisplayObject* target = nullptr;
+    if (lookat == REPLAY_LOOKBALL) {
+        target = ONF_play.ball;
+    } else if (lookat < REPLAY_PLAYERS) {
+        const ActorRecord* other = recordedactor(lookat);
+        target = other != nullptr ? other->figure : nullptr;
+    }
+    if (target == nullptr || target == actor->figure) {
+        ANIM_lookatdetach(&actor->lookat, actor->figure);
+        return;
+    }
+    if (ANIM_lookattarget(&actor->lookat) != target)
+        ANIM_lookatfor(&actor->lookat, actor->figure, target, UNTILCHANGED);
+}
+
 // The frame's pair drawn together again, every other player's figure apart.
 // Indices outside the row mean no pair (reported once for the replay shown).
 void applypair(const ReplaySample& frame)
@@ -83,6 +105,21 @@ void applypair(const ReplaySample& frame)
     const ActorRecord* partner = ACT_lookup(1, frame.pair[1]);
     if (lead != nullptr && partner != nullptr && lead->figure != nullptr && partner->figure != nullptr)
         BUILD_variant.linkfigures(lead->figure, partner->figure);
+}
+
+// The controllers' cursors of the frame: each entry's player carries the
+// cursor of its number, an entry of 31 (or of an official) none; the
+// carrier's cursor only while somebody carries the ball, in the colour of
+// the recorded controller number.  The viewer's loop draws them.
+void applycursors(const ReplaySample& frame)
+{
+    UserMarkers& m = USER_markers;
+    for (uint32_t c = 0; c < USER_CURSORS; ++c) {
+        const uint8_t entry = frame.cursors[c];
+        const bool shown = entry < REPLAY_PLAYERS && (c != USER_CARRIERCURSOR || frame.carrier != REPLAY_NOCARRIER);
+        m.cursorids[c] = shown ? entry : USER_NOLABEL;
+    }
+    if (m.carriercolour != frame.cursorcolour) USER_cursorcolour(frame.cursorcolour);
 }
 
 } // namespace
@@ -107,12 +144,18 @@ void REPLAY_applyframe()
     RPB_decode(g.buffer, g.seek.current, g.decoded[0]);
     RPB_decode(g.buffer, g.seek.next, g.decoded[1]);
     const int32_t b = g.seek.fraction, sign = viewsign();
-    for (int32_t a = 0; a < REPLAY_ACTORS; ++a)
-        placeactor(a, RPD_actor(g.decoded[0], a), RPD_actor(g.decoded[1], a), b, sign);
+    for (int32_t a = 0; a < REPLAY_ACTORS; ++a) {
+        const ReplayActorSample next = RPD_actor(g.decoded[1], a);
+        placeactor(a, RPD_actor(g.decoded[0], a), next, b, sign);
+        if (ActorRecord* player = a < REPLAY_PLAYERS ? recordedactor(a) : nullptr;
+            player != nullptr && player->figure != nullptr)
+            applyhead(player, next.lookat);
+    }
     ReplaySample now{}, next{};
     RPD_frame(g.decoded[0], now);
     RPD_frame(g.decoded[1], next);
     applypair(now);
+    applycursors(next);
     // A carried ball takes the next frame unblended; a loose one is blended.
     const bool carried = next.carrier != REPLAY_NOCARRIER;
     const int32_t bx = carried ? next.ballx : lerp(now.ballx, next.ballx, b);
@@ -141,6 +184,10 @@ void REPLAY_applyframe()
         else
             ball->flags &= static_cast<uint8_t>(~OBJ_VISIBLE);
     }
+    // Step 7: the players' heads turn toward their targets.
+    for (int32_t a = 0; a < REPLAY_PLAYERS; ++a)
+        if (ActorRecord* player = recordedactor(a); player != nullptr && player->figure != nullptr)
+            ANIM_lookatupdate(&player->lookat, player->figure);
 }
 
 int32_t REPLAY_isactive()

@@ -1,7 +1,7 @@
 // The live scene a replay moves, kept before playback and given back after
 // it: the players' and officials' nodes and animation states, the ball, its
-// carrier, the controllers' players, the view's mirroring, the lineups and
-// the field markers.
+// carrier, the controllers' players and cursors, the view's mirroring, the
+// lineups and the field markers.
 #include "game/replay.h"
 #include "game/replayint.h"
 
@@ -40,6 +40,7 @@ struct KeptScene {
     ActorRecord* carrier;
     ActorRecord* controlled[8];
     uint8_t carriercolour;
+    uint8_t cursorids[USER_CURSORS];
     bool mirrored;
     uint16_t fieldroster[2][11];
     SidelineMarks marks;
@@ -91,6 +92,8 @@ void REPLAY_savescene()
     for (int32_t c = 0; c < 8; ++c)
         kept.controlled[c] = ACT_controlled[c];
     kept.carriercolour = USER_markers.carriercolour;
+    for (uint32_t c = 0; c < USER_CURSORS; ++c)
+        kept.cursorids[c] = USER_markers.cursorids[c];
     kept.mirrored = GAME_mainview != nullptr && VIEW_isflipped(GAME_mainview) != 0;
     for (int32_t side = 0; side < 2; ++side)
         for (int32_t s = 0; s < 11; ++s)
@@ -108,7 +111,19 @@ void REPLAY_restorescene()
         actor->figure->y = k.y;
         actor->figure->z = k.z;
         actor->figure->flags = k.flags;
-        actor->lookat = k.lookat;
+        if (actor->lookat.chain != k.lookat.chain) {
+            // The playback turned the head (its chains took the place of the
+            // one kept, which is gone): its chain goes, and the kept target
+            // comes back on one of its own.
+            ANIM_lookatdetach(&actor->lookat, actor->figure);
+            if (k.lookat.chain != nullptr)
+                ANIM_lookatfor(&actor->lookat, actor->figure, k.lookat.target, k.lookat.remaining);
+            LookAtChain* chain = actor->lookat.chain;
+            actor->lookat = k.lookat;
+            actor->lookat.chain = chain;
+        } else {
+            actor->lookat = k.lookat;
+        }
         if (BUILD_variant.setpartner != nullptr && i < REPLAY_PLAYERS) {
             const ActorRecord* partner = k.partner >= 0 ? recordedactor(k.partner) : nullptr;
             BUILD_variant.setpartner(actor->figure, partner != nullptr ? partner->figure : nullptr);
@@ -130,7 +145,11 @@ void REPLAY_restorescene()
     ONF_play.carrier = kept.carrier;
     for (int32_t c = 0; c < 8; ++c)
         ACT_controlled[c] = kept.controlled[c];
-    USER_markers.carriercolour = kept.carriercolour;
+    // The carrier's cursor in its colour again, the cursors on the players
+    // they were on.
+    if (USER_markers.carriercolour != kept.carriercolour) USER_cursorcolour(kept.carriercolour);
+    for (uint32_t c = 0; c < USER_CURSORS; ++c)
+        USER_markers.cursorids[c] = kept.cursorids[c];
     if (GAME_mainview != nullptr && kept.mirrored && VIEW_isflipped(GAME_mainview) == 0) VIEW_setflipped(GAME_mainview);
     for (int32_t side = 0; side < 2; ++side)
         for (int32_t s = 0; s < 11; ++s)

@@ -40,13 +40,19 @@ uint32_t rpvswappable()
 }
 
 // Puts each bank into its slot where another stands there; the reads are
-// awaited and the banks checked before a pose of them is shown.
-void rpvputbanks(const uint16_t bank[REPLAY_ANIMSLOTS], const uint8_t users[REPLAY_ANIMSLOTS])
+// awaited and the banks checked before a pose of them is shown.  A slot
+// without a bank keeps what it holds when `emptying` is false, and is
+// emptied when it is true.  Only the slot itself changes: the bank it held
+// may stand in another slot too (a resident bank that a swappable slot was
+// given as well), which keeps it.
+void rpvputbanks(const uint16_t bank[REPLAY_ANIMSLOTS], const uint8_t users[REPLAY_ANIMSLOTS], bool emptying)
 {
     bool read = false;
     bool loaded[REPLAY_ANIMSLOTS] = {};
     for (uint32_t s = 0; s < rpvswappable(); ++s) {
-        if (bank[s] == ANIM_NOBANK || ANIM_slots[s].bank == bank[s]) continue;
+        if (ANIM_slots[s].bank == bank[s] || (bank[s] == ANIM_NOBANK && !emptying)) continue;
+        ANIM_emptyslot(s);
+        if (bank[s] == ANIM_NOBANK) continue;
         ANIM_loadinto(s, bank[s]);
         loaded[s] = ANIM_slots[s].bank == bank[s];
         read = read || loaded[s];
@@ -78,14 +84,15 @@ void RPV_loadbanks()
         recorded[s] = BYTES_le16(p);
         users[s] = p[4];
     }
-    rpvputbanks(recorded, users);
+    rpvputbanks(recorded, users, false);
 }
 
 void RPV_restorebanks()
 {
     if (!rpvkeptbanks.kept) return;
     rpvkeptbanks.kept = false;
-    rpvputbanks(rpvkeptbanks.bank, rpvkeptbanks.users);
+    // The slots as they were: one the game had empty is empty again.
+    rpvputbanks(rpvkeptbanks.bank, rpvkeptbanks.users, true);
 }
 
 void RPV_createlabel()

@@ -204,6 +204,8 @@ void REPLAY_view()
         RPV_showhud((held & CTRL_BUTTON5) == 0 && REPLAY_g.machinetest == 0);
         followtarget();
         RPV_aimcamera();
+        // The recorded cursors under their players, then the label.
+        USER_updatemarkers();
         RPV_updatelabel(REPLAY_cam.target);
         VIEW_renderframe();
         TASK_tick();

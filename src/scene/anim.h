@@ -169,6 +169,9 @@ uint32_t ANIM_loadresident(uint32_t bank);
 uint32_t ANIM_loadresidentasync(uint32_t bank);
 void ANIM_loadinto(uint32_t slot, uint32_t bank);
 void ANIM_unload(uint32_t bank);
+// Empties one slot, whatever bank it holds; another slot holding the same
+// bank (a resident copy) keeps it.
+void ANIM_emptyslot(uint32_t slot);
 // Checks the bank in a slot; a bad bank empties the slot.  1 when ready.
 int32_t ANIM_fixbank(uint32_t slot);
 

@@ -332,6 +332,11 @@ void ANIM_unload(uint32_t bank)
         if (ANIM_slots[s].bank == bank) emptyslot(ANIM_slots[s]);
 }
 
+void ANIM_emptyslot(uint32_t s)
+{
+    if (s < ANIM_slotcount) emptyslot(ANIM_slots[s]);
+}
+
 int32_t ANIM_fixbank(uint32_t s)
 {
     if (s >= ANIM_slotcount) return 0;

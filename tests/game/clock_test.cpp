@@ -2,6 +2,7 @@
 // the next one (the third quarter's kick-off, the game over after the fourth),
 // the play clock running out, timeouts, and the play-calling screen every
 // stoppage closes.
+#include "game/pstat.h"
 #include "host/log.h"
 #include "rules_support.h"
 
@@ -176,6 +177,15 @@ TEST_F(Clock, TheThirdQuarterStartsWithTheOtherSidesKickOff)
     GAME_teams[0].timeouts = 0;
     GAME_teams[1].timeouts = 1;
     GAME_play.flags = PLAY_OWEDPLAY;
+    // Side 0's drive was still open as the first half ended, in the red zone.
+    PSTAT_reset();
+    GAME_play.offence = 0;
+    GAME_play.defence = 1;
+    PSTAT_newdrive();
+    for (int8_t yards : {4, 9, 12})
+        PSTAT_pushplay({1, yards, 3, PSTAT_NOPLAYER});
+    PSTAT_drive.plays = 3;
+    PSTAT_drive.redzone = 1;
     FieldEvent end = {MSG_periodendevent, {2, 0, 0}, 50};
     MSG_queueevent(&end);
     HOST_logcapture(true);
@@ -195,6 +205,14 @@ TEST_F(Clock, TheThirdQuarterStartsWithTheOtherSidesKickOff)
     EXPECT_EQ(MSG_gethold(), 1) << "the banner holds the queue";
     EXPECT_EQ(drain(), std::vector<void (*)(FieldEvent*)>{HALFTIME_start});
     EXPECT_NE(std::find(log.begin(), log.end(), "BANNER HALFTIME\n"), log.end());
+    // The drive record starts afresh with the receiving side's drive at the
+    // start of the third quarter: none of the first half's plays are in it.
+    EXPECT_EQ(PSTAT_drive.side, 1);
+    EXPECT_EQ(PSTAT_drive.plays, 0);
+    EXPECT_EQ(PSTAT_driveplays(), 0);
+    EXPECT_EQ(PSTAT_driveplayat(0), nullptr);
+    EXPECT_EQ(PSTAT_drive.redzone, 0);
+    EXPECT_EQ(PSTAT_drive.starttime, 600) << "two quarters of 300 seconds";
 }
 
 TEST_F(Clock, TheSecondAndFourthQuartersChangeEndsWithTheBallWhereItWas)

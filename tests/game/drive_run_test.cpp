@@ -9,6 +9,7 @@
 #include "game/drive.h"
 #include "game/officials.h"
 #include "game/pause.h"
+#include "game/playreport.h"
 #include "game/pregame.h"
 #include "game/pstat.h"
 #include "game/records/state.h"
@@ -28,7 +29,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -296,6 +299,84 @@ TEST_F(GameEntry, AResumedGamesFirstDriveStartsAtTheSavedSituation)
     EXPECT_EQ(afterresume.now, 40);
     EXPECT_EQ(afterresume.starttime, afterresume.now) << "and at the saved game time";
     EXPECT_EQ(afterresume.credited, 0) << "no possession time from before the save";
+}
+
+// The drive summary after halftime: a saved game resumed with seconds left
+// in the second quarter, its offence the side that kicked the opening
+// kick-off, so that the side with the ball as the half ends receives the
+// second half's kick-off too.  Its drive of the first half is not the
+// second half's: once a play of the third quarter is over, the summary shows
+// the drive that began with the third quarter, and none of the plays before.
+constexpr uint32_t SAVED_OFFENCE = 22983, SAVED_PERIOD = 23023, SAVED_TOSSKICKER = 23043, SAVED_CONTROLLERS = 23073;
+constexpr uint32_t HALFTIMEFRAMES = 500;
+
+struct DriveAfterHalftime {
+    uint32_t firsthalfplays = 0;  // drive plays seen in the second quarter, most
+    int32_t secondhalfstart = -1; // plays reported when the third quarter began
+    int32_t starttime = -1, side = -1, quarter = 0;
+    int32_t summaryplays = -1, drivering = -1, since = -1;
+    bool looked = false;
+};
+DriveAfterHalftime afterhalftime;
+
+void lookafterhalftime(Task*)
+{
+    DriveAfterHalftime& a = afterhalftime;
+    if (a.looked) return;
+    const int32_t reported = static_cast<int32_t>(GAME_reportedplays());
+    if (GAME_state.period == 2) {
+        a.firsthalfplays = std::max<uint32_t>(a.firsthalfplays, PSTAT_drive.ringcount);
+        return;
+    }
+    if (GAME_state.period != 3) return;
+    if (a.secondhalfstart < 0) a.secondhalfstart = reported;
+    // The kick-off and a play from scrimmage over, the ball dead.
+    if (reported < a.secondhalfstart + 2 || (GAME_play.flags & PLAY_BALLLIVE) != 0) return;
+    a.looked = true;
+    a.starttime = PSTAT_drive.starttime;
+    a.quarter = GAME_state.quarterlength;
+    a.side = PSTAT_drive.side;
+    a.drivering = static_cast<int32_t>(PSTAT_drive.ringcount);
+    a.since = reported - a.secondhalfstart;
+    DriveSummary* drive = DRIVE_build();
+    a.summaryplays = drive != nullptr ? drive->playcount : 0;
+    DRIVE_free(drive);
+}
+
+TEST_F(GameEntry, TheDriveSummaryAfterHalftimeStartsWithTheSecondHalfsFirstDrive)
+{
+    std::vector<uint8_t> image = devdata::demo_savedgame();
+    image[0] = 1;
+    const auto put = [&image](uint32_t at, int32_t value, int32_t bytes) {
+        for (int32_t i = 0; i < bytes; ++i)
+            image[at + static_cast<uint32_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    const int32_t offence = image[SAVED_OFFENCE];
+    put(SAVED_PERIOD, 2, 2);
+    put(SAVED_TIMELEFT, 12, 2);
+    put(SAVED_TOSSKICKER, offence, 2);
+    seedgames();
+    afterhalftime = {};
+    {
+        support::OnBallMade watching([] { TASK_add(lookafterhalftime, 60, 0); });
+        // The computer plays both sides: none in the image's list, none in
+        // the selection.
+        const auto computers = [](uint8_t* buffer) {
+            std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
+            buffer[SAVED_CONTROLLERS] = 0xFF;
+        };
+        EXPECT_EQ(resume(HALFTIMEFRAMES, image, computers), 0);
+    }
+    const DriveAfterHalftime& a = afterhalftime;
+    std::string flow;
+    for (const std::string& line : log)
+        if (line.rfind("PLAY ", 0) == 0 || line.rfind("BANNER", 0) == 0 || line.rfind("GAME ", 0) == 0) flow += line;
+    EXPECT_GT(a.firsthalfplays, 0u) << "the first half's drive had plays\n" << flow;
+    ASSERT_TRUE(a.looked) << "a play of the third quarter was over\n" << flow;
+    EXPECT_EQ(a.side, offence) << "the side with the ball received the kick-off";
+    EXPECT_GE(a.starttime, 2 * a.quarter) << "the drive began with the third quarter";
+    EXPECT_LE(a.drivering, a.since) << "no play of the first half is in it";
+    EXPECT_EQ(a.summaryplays, a.drivering);
 }
 
 } // namespace

@@ -41,7 +41,9 @@
 #include "sound/fx.h"
 #include "support/game_entry.h"
 #include "support/golden.h"
+#include "support/irsv_writer.h"
 #include "support/play_lines.h"
+#include "support/replay_launch.h"
 #include "support/sideline_palette.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +64,8 @@ constexpr uint32_t FRESHSEED = 5;
 // Frames enough for the game start to have run.
 constexpr uint32_t CROWDFRAMES = 10;
 constexpr uint32_t AGAINFRAMES = 120;
+// Frames enough for a replay file to be shown from the front end and left.
+constexpr uint32_t REPLAYFRAMES = 700;
 // Shown frames of a seeded game (one in twenty of those it plays): the
 // kick-off and three plays from scrimmage.
 constexpr uint32_t PLAYONFRAMES = 400;
@@ -389,20 +393,37 @@ TEST_F(GameEntry, ASeededGamePlayedAgainInTheProcessRunsTheSameCourse)
 // A seeded game played after other games in the same process plays as in a
 // fresh process, to its pinned end: nothing of a short game cut off after
 // its first plays (the defence planner's tick count above all, which would
-// move every rebuild of the defence orders) nor of a resumed game (its team
-// records) reaches the new game's course.
+// move every rebuild of the defence orders) whose first play was watched
+// again in the viewer, nor of a resumed game (its team records), nor of a
+// replay file shown from the front end (the replay's team records, whose
+// playbook team would give the new game other books) reaches the new game's
+// course.
 TEST_F(GameEntry, ASeededGameAfterAResumedGamePlaysAsPinned)
 {
     const support::Pinned pinned =
         support::readpinned(std::filesystem::path(__FILE__).parent_path() / "freshgame_pinned.txt");
     ASSERT_GT(pinned.frames, 0u) << "tests/game/freshgame_pinned.txt";
     seedgames();
-    EXPECT_EQ(startgame(AGAINFRAMES, newgame), 0);
+    // The keyboard, no side's controller, leaves the viewer.
+    script("device keyboard keyboard\n");
+    support::instantreplay = {};
+    {
+        support::OnBallMade viewing([] { TASK_add(support::instantreplaytask, 60, 0); });
+        EXPECT_EQ(startgame(AGAINFRAMES, newgame), 0);
+    }
     EXPECT_GE(lines(log, {"PLAY "}).size(), 1u) << "the first game's ball was live";
+    EXPECT_EQ(support::instantreplay.shown, 1u) << "its first play was watched again";
+    EXPECT_EQ(logged("REPLAY view end"), 1u);
     adjust = nullptr;
     std::vector<uint8_t> image = devdata::demo_savedgame();
     image[0] = 1;
     EXPECT_EQ(resume(AGAINFRAMES, image), 0);
+    support::replaytoload = support::demo_replay();
+    script("device keyboard keyboard\n"
+           "9000 keyboard down ESCAPE\n9100 keyboard up ESCAPE\n");
+    EXPECT_EQ(launch(REPLAYFRAMES, support::loadreplay), 0);
+    EXPECT_EQ(logged("GAME START 9 resume 1"), 1u) << "the replay was shown in its own game";
+    unsetenv("PIGSKIN_INPUT");
     seedgames(FRESHSEED);
     EXPECT_EQ(startgame(pinned.frames, newgame, startandwatch), 0);
     const std::vector<std::string> end = lines(log, {"GAME END"});

@@ -17,6 +17,7 @@
 #include "league/pythonreader.h"
 #include "onfield/actor.h"
 #include "onfield/coll.h"
+#include "onfield/markers.h"
 #include "onfield/records/actor.h"
 #include "platform/archive.h"
 #include "platform/bytes.h"
@@ -278,6 +279,112 @@ TEST(ReplayFileOnTheField, AFrameWithPairBitsPlacesThePlayersAsRecorded)
             EXPECT_EQ(player->figure->x, place.x * 65536) << i;
             EXPECT_EQ(player->figure->y, place.y * 65536) << i;
         }
+        REPLAY_free();
+        ACT_freeall();
+        COLL_destroypool();
+        OBJ_shutdown();
+    }
+    support::heap_stop(true);
+}
+
+// The controllers' cursors of a recorded frame: controller 1's under team
+// 0's fourth player throughout, the carrier's under team 1's sixth while he
+// carries the ball (frames 30 on), in controller 1's colour; an entry of 31
+// or of an official shows none.  What the scene had comes back after.
+TEST(ReplayFileOnTheField, TheRecordedCursorsStandUnderTheirPlayers)
+{
+    constexpr uint8_t CONTROLLED = 3, CARRIER = 11 + 5, OFFICIAL = 23;
+    support::heap_start(16 << 20, 4096);
+    {
+        support::AnimBanks banks;
+        OBJ_settypetable(&OBJ_gametypetable);
+        DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
+        COLL_createpool(COLL_RECORDS);
+        ACT_createall(22, layer);
+        REPLAY_init();
+        ASSERT_NE(REPLAY_buffer(), nullptr);
+        support::ReplayDesc desc = support::replay_withoutpairs();
+        for (size_t f = 0; f < desc.frames.size(); ++f) {
+            devdata::ReplayFrameDesc& frame = desc.frames[f];
+            frame.cursors[1] = CONTROLLED;
+            frame.cursors[2] = OFFICIAL;
+            frame.cursors[8] = CARRIER;
+            frame.cursorcolour = 1;
+            frame.carrier = f >= 30 ? static_cast<uint8_t>(1 | 5 << 2) : REPLAY_NOCARRIER;
+        }
+        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
+        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
+        std::fill(std::begin(USER_markers.cursorids), std::end(USER_markers.cursorids), USER_NOLABEL);
+        USER_markers.cursorids[0] = 7;
+        USER_markers.carriercolour = USER_CARRIERCURSOR;
+        REPLAY_savescene();
+        struct Case {
+            int32_t frame;
+            uint8_t carriercursor;
+        } const cases[] = {{10, USER_NOLABEL}, {40, CARRIER}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.frame);
+            REPLAY_g.position = c.frame * desc.frames[0].ticks * 256;
+            REPLAY_applyframe();
+            for (uint32_t k = 0; k < USER_CURSORS; ++k) {
+                const uint8_t want = k == 1 ? CONTROLLED : k == USER_CARRIERCURSOR ? c.carriercursor : USER_NOLABEL;
+                EXPECT_EQ(USER_markers.cursorids[k], want) << "cursor " << k;
+            }
+            EXPECT_EQ(USER_markers.carriercolour, 1);
+        }
+        REPLAY_restorescene();
+        EXPECT_EQ(USER_markers.cursorids[0], 7);
+        EXPECT_EQ(USER_markers.cursorids[1], USER_NOLABEL);
+        EXPECT_EQ(USER_markers.carriercolour, USER_CARRIERCURSOR);
+        REPLAY_free();
+        ACT_freeall();
+        COLL_destroypool();
+        OBJ_shutdown();
+    }
+    support::heap_stop(true);
+}
+
+// The players' heads of a recorded frame: team 0's fourth player looks at
+// team 1's second in the first two keyframes' frames and at nobody after;
+// team 0's fifth looks at nobody throughout.  Each frame puts his head on
+// its target (a chain of his own, aimed at the target's figure), and the
+// head the scene had comes back after.
+TEST(ReplayFileOnTheField, ARecordedHeadFollowsItsTarget)
+{
+    constexpr uint8_t LOOKER = 3, TARGET = 11 + 1, OTHER = 4;
+    support::heap_start(16 << 20, 4096);
+    {
+        support::AnimBanks banks;
+        OBJ_settypetable(&OBJ_gametypetable);
+        DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
+        COLL_createpool(COLL_RECORDS);
+        ACT_createall(22, layer);
+        REPLAY_init();
+        ASSERT_NE(REPLAY_buffer(), nullptr);
+        support::ReplayDesc desc = support::replay_withoutpairs();
+        for (size_t f = 0; f < desc.frames.size(); ++f)
+            desc.frames[f].actors[LOOKER].lookat = f < 16 ? TARGET : REPLAY_NOACTOR;
+        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
+        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
+        ActorRecord* looker = ACT_lookup(0, LOOKER);
+        ActorRecord* other = ACT_lookup(0, OTHER);
+        const ActorRecord* target = ACT_lookup(1, TARGET - 11);
+        ASSERT_TRUE(looker != nullptr && other != nullptr && target != nullptr);
+        REPLAY_savescene();
+        struct Case {
+            int32_t frame;
+            const DisplayObject* looking;
+        } const cases[] = {{4, target->figure}, {10, target->figure}, {20, nullptr}, {2, target->figure}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.frame);
+            REPLAY_g.position = c.frame * desc.frames[0].ticks * 256;
+            REPLAY_applyframe();
+            EXPECT_EQ(ANIM_lookattarget(&looker->lookat), c.looking);
+            EXPECT_EQ(looker->lookat.chain != nullptr, c.looking != nullptr);
+            EXPECT_EQ(ANIM_lookattarget(&other->lookat), nullptr);
+        }
+        REPLAY_restorescene();
+        EXPECT_EQ(looker->lookat.chain, nullptr) << "no head was turned before";
         REPLAY_free();
         ACT_freeall();
         COLL_destroypool();

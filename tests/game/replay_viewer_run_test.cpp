@@ -9,6 +9,7 @@
 // target mode's while 5 is held.
 #include "frontend/filekinds.h"
 #include "frontend/screen.h"
+#include "game/records/state.h"
 #include "game/replay.h"
 #include "game/replayint.h"
 #include "game/setup.h"
@@ -16,7 +17,11 @@
 #include "host/framesink.h"
 #include "host/inputmachine.h"
 #include "host/inputscript.h"
+#include "onfield/actor.h"
 #include "onfield/markers.h"
+#include "onfield/records/actor.h"
+#include "platform/archive.h"
+#include "platform/bytes.h"
 #include "platform/save.h"
 #include "platform/task.h"
 #include "scene/anim.h"
@@ -25,13 +30,16 @@
 #include "scene/sceneobj.h"
 #include "scene/view.h"
 #include "support/game_entry.h"
+#include "support/golden.h"
 #include "support/irsv_writer.h"
 #include "support/replay_launch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -229,6 +237,204 @@ TEST_F(GameEntry, TheViewerShowsItsRecordingOnItsBanksWithLabelsIconsAndFadingPo
     EXPECT_EQ(std::count(seen.fades.begin(), seen.fades.end(), -1), 0);
     EXPECT_GT(std::count(seen.fades.begin(), seen.fades.end(), 1), 0) << "the camera passed behind a post";
     EXPECT_GT(std::count(seen.fades.begin(), seen.fades.end(), 0), 0);
+    EXPECT_EQ(logged("SCREEN MAINmenu"), 2u) << "the main menu came back";
+}
+
+// A game's own play watched again, twice, from a dead ball: the recording
+// says it was played on other banks in the first two swappable slots (the
+// demo's step and ready banks, which the game also keeps resident in slots
+// of their own), so each viewer shows it on those, and on leaving puts back
+// what the game had there, with its users: the first time nothing (the
+// slots are empty again), the second time two idle groups, as if the game
+// had filled the slots since its whistle.  The resident copies of the step
+// and ready banks stay loaded throughout; the game then plays on.
+constexpr uint16_t IDLEGROUPS[2] = {53, 54};
+struct OwnBanks {
+    uint16_t bank[2] = {};
+    uint8_t users[2] = {};
+};
+OwnBanks ownbanks;
+std::vector<std::string> ownbankfaults;
+
+OwnBanks slotsnow()
+{
+    OwnBanks now;
+    for (uint32_t s = 0; s < 2; ++s) {
+        now.bank[s] = ANIM_slots[s].bank;
+        now.users[s] = ANIM_slots[s].users;
+    }
+    return now;
+}
+
+// The resident slots (after the swappable ones) that hold the recorded
+// banks ready.
+uint32_t residentsready()
+{
+    uint32_t ready = 0;
+    for (uint32_t s = ANIM_fixedslots(); s < ANIM_slotcount; ++s)
+        for (uint16_t bank : RECORDEDBANKS)
+            ready += ANIM_slots[s].bank == bank && ANIM_slots[s].state == SLOT_READY ? 1 : 0;
+    return ready;
+}
+
+void ownbanksbefore(uint32_t viewing)
+{
+    if (viewing == 2) {
+        for (uint32_t s = 0; s < 2; ++s)
+            ANIM_loadinto(s, IDLEGROUPS[s]);
+        ARC_waitreads(0);
+        for (uint32_t s = 0; s < 2; ++s) {
+            ANIM_fixbank(s);
+            ANIM_setslotusers(s, static_cast<uint8_t>(s + 2));
+        }
+    }
+    ownbanks = slotsnow();
+    if (residentsready() != 2)
+        ownbankfaults.push_back("viewer " + std::to_string(viewing) + ": the recorded banks are not resident");
+    for (uint32_t s = 0; s < 2; ++s) {
+        if (ownbanks.bank[s] == RECORDEDBANKS[s])
+            ownbankfaults.push_back("viewer " + std::to_string(viewing) + ": the game already has the bank");
+        BYTES_putle16(REPLAY_buffer() + RPB_ANIMSLOTS + 5 * s, RECORDEDBANKS[s]);
+    }
+}
+
+void ownbanksduring(uint32_t viewing, uint32_t frame)
+{
+    for (uint32_t s = 0; s < 2; ++s)
+        if (ANIM_slots[s].bank != RECORDEDBANKS[s] || ANIM_slots[s].state != SLOT_READY)
+            ownbankfaults.push_back("viewer " + std::to_string(viewing) + " frame " + std::to_string(frame) +
+                                    ": slot " + std::to_string(s) + " holds bank " +
+                                    std::to_string(ANIM_slots[s].bank));
+}
+
+void ownbanksafter(uint32_t viewing)
+{
+    const OwnBanks now = slotsnow();
+    for (uint32_t s = 0; s < 2; ++s)
+        if (now.bank[s] != ownbanks.bank[s] || now.users[s] != ownbanks.users[s] ||
+            (now.bank[s] != ANIM_NOBANK && ANIM_slots[s].state != SLOT_READY))
+            ownbankfaults.push_back("after viewer " + std::to_string(viewing) + ": slot " + std::to_string(s) +
+                                    " holds bank " + std::to_string(now.bank[s]) + " with " +
+                                    std::to_string(now.users[s]) + " users, not bank " +
+                                    std::to_string(ownbanks.bank[s]) + " with " + std::to_string(ownbanks.users[s]));
+    if (residentsready() != 2)
+        ownbankfaults.push_back("after viewer " + std::to_string(viewing) + ": a resident bank was unloaded");
+}
+
+void computerteams(GameSetup& setup)
+{
+    setup.kind = 8;
+    setup.teams[0] = 19;
+    setup.teams[1] = 3;
+    setup.quarterlength = 60;
+    GAME_state.stadium = 0;
+    GAME_state.weather = 0;
+    std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
+}
+
+TEST_F(GameEntry, TheGamesOwnBanksComeBackAfterEachViewerOfItsPlay)
+{
+    constexpr uint32_t GAMEFRAMES = 400;
+    seedgames();
+    script("device keyboard keyboard\n");
+    ownbankfaults.clear();
+    support::instantreplay = {};
+    support::instantreplay.times = 2;
+    support::instantreplay.before = ownbanksbefore;
+    support::instantreplay.during = ownbanksduring;
+    support::instantreplay.after = ownbanksafter;
+    {
+        support::OnBallMade viewing([] { TASK_add(support::instantreplaytask, 60, 0); });
+        EXPECT_EQ(startgame(GAMEFRAMES, computerteams), 0);
+    }
+    EXPECT_EQ(support::instantreplay.shown, 2u);
+    EXPECT_EQ(logged("REPLAY view end"), 2u);
+    EXPECT_TRUE(ownbankfaults.empty()) << ::testing::PrintToString(ownbankfaults);
+    EXPECT_EQ(logged("ANIM_fixbank - BAD BANK"), 0u);
+    EXPECT_GE(logged("PLAY 3 "), 1u) << "the game played on after the viewers";
+}
+
+// A recorded cursor: the demo's play with controller 0's cursor in every
+// frame under the player nearest the ball as it is snapped, whom the camera
+// looks at.  Paused on its first frame, the viewer shows the cursor under
+// him (the frame, once the camera has settled, as its golden shows it), and
+// the same frame later; ESC leaves.
+uint8_t cursorplayer = 0;
+constexpr uint32_t CURSORSHOT = 120, CURSORAGAIN = 160;
+// The player's feet and his cursor in a 640 x 480 frame: x, y, width, height.
+constexpr uint32_t CURSORBOX[4] = {220, 360, 200, 120};
+struct CursorSeen {
+    uint32_t frame = 0;
+    bool shown = false, under = false;
+    std::vector<uint32_t> pixels[2];
+    uint32_t width = 0, height = 0;
+};
+CursorSeen cursorseen;
+
+void takecursorframe(std::vector<uint32_t>& out)
+{
+    HostFrame frame;
+    if (!HOST_framelast(&frame)) return;
+    cursorseen.width = frame.width;
+    cursorseen.height = frame.height;
+    for (uint32_t y = CURSORBOX[1]; y < CURSORBOX[1] + CURSORBOX[3]; ++y)
+        for (uint32_t x = CURSORBOX[0]; x < CURSORBOX[0] + CURSORBOX[2]; ++x)
+            out.push_back(HOST_framergb(frame, x, y));
+}
+
+void cursorframe(Task*)
+{
+    CursorSeen& c = cursorseen;
+    if (REPLAY_isviewing() == 0) return;
+    const uint32_t n = ++c.frame;
+    if (n == CURSORSHOT) {
+        const DisplayObject* cursor = USER_markers.cursors[0];
+        const ActorRecord* player = ACT_lookup(cursorplayer / 11, cursorplayer % 11);
+        c.shown = cursor != nullptr && (cursor->flags & OBJ_VISIBLE) != 0;
+        c.under = c.shown && player != nullptr && player->figure != nullptr && cursor->x == player->figure->x &&
+                  cursor->y == player->figure->y;
+        takecursorframe(c.pixels[0]);
+    }
+    if (n == CURSORAGAIN) {
+        takecursorframe(c.pixels[1]);
+        key("ESCAPE", true);
+    }
+}
+
+TEST_F(GameEntry, TheViewerShowsARecordedCursorUnderItsPlayer)
+{
+    support::ReplayDesc desc = support::demo_replaydesc();
+    const support::ReplayFrameDesc& snap = desc.frames[0];
+    const auto away = [&snap](uint8_t i) {
+        return std::abs(snap.actors[i].x - snap.ballx) + std::abs(snap.actors[i].y - snap.bally);
+    };
+    cursorplayer = 0;
+    for (uint8_t i = 1; i < REPLAY_PLAYERS; ++i)
+        if (away(i) < away(cursorplayer)) cursorplayer = i;
+    for (support::ReplayFrameDesc& frame : desc.frames)
+        frame.cursors[0] = cursorplayer;
+    replayfile = support::write_replayfile(devdata::demo_savedgame(), desc);
+    seedgames();
+    script("device keyboard keyboard\n");
+    cursorseen = {};
+    keyboard = -1;
+    {
+        support::OnBallMade watching([] {
+            keyboard = HOST_inputfind("keyboard");
+            TASK_add(cursorframe, 60, 0);
+        });
+        EXPECT_EQ(launch(FRAMES, loadreplay), 0);
+    }
+    EXPECT_EQ(logged("GAME START 9 resume 1"), 1u);
+    ASSERT_GE(cursorseen.frame, CURSORAGAIN) << "the viewer drew its frames";
+    EXPECT_TRUE(cursorseen.shown) << "controller 0's cursor is shown";
+    EXPECT_TRUE(cursorseen.under) << "under the recorded player";
+    ASSERT_FALSE(cursorseen.pixels[0].empty());
+    EXPECT_EQ(cursorseen.pixels[1], cursorseen.pixels[0]) << "the paused frame stands";
+    ASSERT_EQ(cursorseen.width, 640u);
+    ASSERT_EQ(cursorseen.height, 480u);
+    support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "replay_cursor",
+                          cursorseen.pixels[0], CURSORBOX[2], CURSORBOX[3]);
     EXPECT_EQ(logged("SCREEN MAINmenu"), 2u) << "the main menu came back";
 }
 
