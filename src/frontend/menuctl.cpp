@@ -138,6 +138,26 @@ void drawlabel(int32_t row, void* cell, intptr_t user, int32_t)
     drawcolumn(row, cell, user, 0);
 }
 
+// For the log: the row the cursor came to, and a choice changed sideways,
+// by their texts ("MENU cursor SYSTEM SETTINGS", "MENU choice SCREEN RES
+// 1024 X 768"), so that a script can wait on what it asked for.
+void reportcursor(const MenuState* menu)
+{
+    if (!menu->cursor) return;
+    char label[UI_CELLTEXT];
+    itemtext(menu, menu->cursor, 0, label, sizeof label);
+    APP_report("MENU cursor %s\n", label);
+}
+
+void reportchoice(const MenuState* menu)
+{
+    if (!menu->cursor) return;
+    char label[UI_CELLTEXT], choice[UI_CELLTEXT];
+    itemtext(menu, menu->cursor, 0, label, sizeof label);
+    itemtext(menu, menu->cursor, 1, choice, sizeof choice);
+    APP_report("MENU choice %s %s\n", label, choice);
+}
+
 void drawchoice(int32_t row, void* cell, intptr_t user, int32_t)
 {
     drawcolumn(row, cell, user, 1);
@@ -375,7 +395,10 @@ void movecursor(Control* control, MenuState* menu, InputEvent* event, bool up)
         UI_deliverevent(menu->listcontrol, up ? UI_UP : UI_DOWN);
     }
     (void)control;
-    if (moved) soundmove(menu);
+    if (moved) {
+        soundmove(menu);
+        reportcursor(menu);
+    }
 }
 
 int32_t sideways(Control* control, MenuState* menu, const InputEvent* event, bool left)
@@ -399,6 +422,7 @@ int32_t sideways(Control* control, MenuState* menu, const InputEvent* event, boo
         int32_t announce = (item->flags & UI_ITEMARROWS) ? (left ? UI_CHOICEPREVIOUS : UI_CHOICENEXT) : UI_POPUPCHOICE;
         UI_pushevent(event->controller, announce, control);
         UI_listdraw(&menu->list);
+        reportchoice(menu);
     } else if ((menuflags & UI_MENUPLAINNONE) && result != UI_ITEMSIDEWAYS) {
         result = UI_NONE;
     }

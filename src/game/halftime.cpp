@@ -218,8 +218,9 @@ void HALFTIME_run()
         SCREEN_run();
         UI_destroyquitbutton(button);
         PAUSE_freescene();
-        const int32_t fourth = GAME_field.fonts[2];
-        prmSetTextFonts(fourth, fourth, fourth, fourth);
+        // The field's own fonts again, as after the pause box: the
+        // scoreboard's figures and the next play call are drawn with them.
+        gamefonts();
         KICK_loadmeterdata();
         if (p.replay == 0 || AppState == APP_QUIT) break;
         RULE_showcart();

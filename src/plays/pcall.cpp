@@ -414,9 +414,14 @@ void PCALL_close()
     }
 }
 
-void PCALL_finish()
+void PCALL_fieldfonts()
 {
     prmSetTextFonts(GAME_field.fonts[0], GAME_field.fonts[0], GAME_field.fonts[1], GAME_field.fonts[2]);
+}
+
+void PCALL_finish()
+{
+    PCALL_fieldfonts();
     PLAY_setdiagramsymbols(1);
     PCALL_shared.outcomes[PCALL_DEFENCE] = PCALL_sides[PCALL_DEFENCE].state;
     PCALL_shared.outcomes[PCALL_OFFENCE] = PCALL_sides[PCALL_OFFENCE].state;

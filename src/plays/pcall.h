@@ -146,6 +146,9 @@ void PCALL_initsides();
 void PCALL_openfinish();
 void PCALL_close();
 void PCALL_finish();
+// The field's four text fonts, which the screen's set-up and finish give
+// the prm texts (a menu over the field may have left others).
+void PCALL_fieldfonts();
 void PCALL_pause();
 void PCALL_playsound(bool ready);
 

@@ -48,7 +48,19 @@ struct Objects {
 };
 Objects objects;
 
-// The side markers: a marching outline from black to white.
+// What centres a 640 x 480 layout on this display.
+int16_t centrex()
+{
+    return static_cast<int16_t>(DISP_width() != 0 ? (DISP_width() - 640) / 2 : 0);
+}
+
+int16_t centrey()
+{
+    return static_cast<int16_t>(DISP_height() != 0 ? (DISP_height() - 480) / 2 : 0);
+}
+
+// The side markers: a marching outline from black to white, at the 640 x
+// 480 layout's places (the box's drawing centres them).
 DisplayObject* marker(int16_t x, int16_t y, int16_t width, int16_t height)
 {
     BoxPrimInstance box;
@@ -314,9 +326,10 @@ void PCALL_syncobjects()
     for (int32_t object = 0; object < PCALL_OBJECTS; ++object) {
         DisplayObject* o = objects.objects[object];
         if (o == nullptr) continue;
+        // The centring of the 640 x 480 layout, and the slide from there.
         const PcallPlace& place = PCALL_screen.places[object];
-        prmSetScreenOffset(o, static_cast<int16_t>(place.x - HOMES[object].x),
-                           static_cast<int16_t>(place.y - HOMES[object].y));
+        prmSetScreenOffset(o, static_cast<int16_t>(centrex() + place.x - HOMES[object].x),
+                           static_cast<int16_t>(centrey() + place.y - HOMES[object].y));
         if (place.shown != objects.shown[object]) {
             objects.shown[object] = place.shown;
             if (place.shown != 0)
@@ -386,6 +399,7 @@ void PCALL_buildwindows()
         screen.highlights[side] = 0;
     }
     screen.bars = 1;
+    PCALL_fieldfonts();
     PCALL_teamart();
     PCALL_installpictures();
     createobjects();

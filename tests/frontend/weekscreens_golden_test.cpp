@@ -274,20 +274,27 @@ TEST_F(WeekScreens, TheGameListMarksItsSelectedGamesAndChoosesTheirPlaybooks)
     EXPECT_EQ(markedrows(FE_PRIM_GAMELISTMARK), std::vector<int32_t>{0});
     key(CTRL_KEY_UP);
 
+    // A step may first put a book into the home choice: LEFT on the first
+    // team's book goes round to the last team's, RIGHT on the last to the
+    // first.
     struct Step {
         uint32_t key;
         int32_t focus;
         int16_t away, home;
         uint32_t week;
+        int16_t sethome = -1;
     } walk[] = {
         {CTRL_KEY_TAB, GLIST_FOCUSAWAY, away, home, 0},
         {CTRL_KEY_RIGHT, GLIST_FOCUSAWAY, int16_t((away + 1) % 30), home, 0},
         {CTRL_KEY_TAB, GLIST_FOCUSHOME, int16_t((away + 1) % 30), home, 0},
         {CTRL_KEY_LEFT, GLIST_FOCUSHOME, int16_t((away + 1) % 30), int16_t((home + 29) % 30), 0},
-        {CTRL_KEY_TAB, GLIST_FOCUSLIST, int16_t((away + 1) % 30), int16_t((home + 29) % 30), 0},
+        {CTRL_KEY_LEFT, GLIST_FOCUSHOME, int16_t((away + 1) % 30), 29, 0, 0},
+        {CTRL_KEY_RIGHT, GLIST_FOCUSHOME, int16_t((away + 1) % 30), 0, 0, 29},
+        {CTRL_KEY_TAB, GLIST_FOCUSLIST, int16_t((away + 1) % 30), 0, 0},
         {CTRL_KEY_RIGHT, GLIST_FOCUSLIST, -2, -2, 1},
     };
     for (const Step& step : walk) {
+        if (step.sethome >= 0) FE_gamelistsetbook(0, 1, step.sethome);
         key(step.key);
         EXPECT_EQ(FE_gamelistfocus(), step.focus) << step.key;
         EXPECT_EQ(FE_gamelistweek(), step.week) << step.key;

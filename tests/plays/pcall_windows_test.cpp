@@ -8,16 +8,21 @@
 #include "devdata/demoset.h"
 #include "devdata/prim_writer.h"
 #include "frontend/scrollbar.h"
+#include "game/fieldmode.h"
 #include "graphics/box.h"
+#include "graphics/display.h"
 #include "graphics/object.h"
 #include "graphics/prm.h"
+#include "graphics/prmint.h"
 #include "input/pointer.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -341,6 +346,72 @@ TEST_F(PlayCallWindows, InPracticeTheBarsStandFiftyPixelsLeftAndUp)
         PCALL_forceclose(0);
         finish();
     }
+}
+
+// On a wider display the 640 x 480 layout stands centred: every window's
+// screen offset is the centring plus its slide, which starts each object
+// off the screen's edge and ends at the centring; the side markers keep the
+// layout's places, which their drawing centres.  Each opening gives the prm
+// texts the field's fonts, whatever a menu over the field left in force.
+TEST_F(PlayCallWindows, AtEverySizeTheLayoutIsCentredAndSlidesFromThere)
+{
+    struct Size {
+        uint32_t width, height;
+    };
+    GAME_field.fonts[0] = 5;
+    GAME_field.fonts[1] = 6;
+    GAME_field.fonts[2] = 7;
+    for (const Size size : {Size{640, 480}, Size{800, 600}, Size{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(size.width));
+        DISP_settings.width = size.width;
+        DISP_settings.height = size.height;
+        const int16_t cx = static_cast<int16_t>((size.width - 640) / 2);
+        const int16_t cy = static_cast<int16_t>((size.height - 480) / 2);
+        prmSetTextFonts(7, 7, 7, 7);
+        human(PCALL_OFFENCE);
+        human(PCALL_DEFENCE);
+        GAME_play.playcallstate = 1;
+        PCALL_frame();
+        EXPECT_EQ(std::vector<int32_t>(PRM_fonts, PRM_fonts + 4), (std::vector<int32_t>{5, 5, 6, 7}));
+        // The first frame of the slide: from the centred places the header
+        // pieces stand (W - 640) / 2 + 620 further left, the side windows
+        // (H - 480) / 2 + 240 further up or down, off the screen.
+        struct Start {
+            int32_t object;
+            int16_t x, y;
+        };
+        const Start starts[] = {{PCALL_HEADERA, static_cast<int16_t>(-620), cy},
+                                {PCALL_HEADERB, static_cast<int16_t>(-620), cy},
+                                {PCALL_DEFFAMILY, cx, static_cast<int16_t>(-240)},
+                                {PCALL_OFFFAMILY, cx, static_cast<int16_t>(2 * cy + 240)}};
+        for (const Start& start : starts) {
+            int16_t x = 0, y = 0;
+            prmGetScreenOffset(PCALL_object(start.object), &x, &y);
+            // One step of the slide may have been taken.
+            EXPECT_LE(std::abs(x - start.x), std::abs(start.x) / 8 + 1) << start.object;
+            EXPECT_LE(std::abs(y - start.y), std::abs(start.y) / 8 + 1) << start.object;
+        }
+        for (int32_t i = 0; i < 1000 && GAME_play.playcallstate == 2; ++i)
+            PCALL_frame();
+        ASSERT_EQ(GAME_play.playcallstate, 3);
+        PCALL_frame();
+        for (int32_t object = 0; object < PCALL_OBJECTS; ++object) {
+            int16_t x = 0, y = 0;
+            prmGetScreenOffset(PCALL_object(object), &x, &y);
+            EXPECT_EQ(x, cx) << object;
+            EXPECT_EQ(y, cy) << object;
+        }
+        // The markers keep the layout's places: their drawing centres them.
+        const auto* cursor = static_cast<const BoxPrimInstance*>(PCALL_marker(PCALL_DEFENCE, 0)->instance);
+        EXPECT_EQ(cursor->x, 172);
+        EXPECT_EQ(cursor->y, 61);
+        PCALL_forceclose(0);
+        finish();
+        recorder = {};
+    }
+    DISP_settings.width = 640;
+    DISP_settings.height = 480;
+    GAME_field.fonts[0] = GAME_field.fonts[1] = GAME_field.fonts[2] = 0;
 }
 
 } // namespace

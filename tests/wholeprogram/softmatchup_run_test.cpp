@@ -95,6 +95,19 @@ uint32_t firstgameframe(const fs::path& dump, const std::vector<uint32_t>& large
     return 0;
 }
 
+// The 640 x 480 layout of a frame, centred on its screen.
+support::PpmImage layout(const support::PpmImage& image)
+{
+    support::PpmImage out;
+    out.width = 640;
+    out.height = 480;
+    const uint32_t x0 = (image.width - 640) / 2, y0 = (image.height - 480) / 2;
+    for (uint32_t y = 0; y < 480; ++y)
+        for (uint32_t x = 0; x < 640; ++x)
+            out.rgb.push_back(image.rgb[size_t(y0 + y) * image.width + x0 + x]);
+    return out;
+}
+
 // The rows (or, across, the columns) on which a strong edge (a channel sum
 // changing by more than 60 from the row before) runs over 30 % of the frame:
 // the window borders, the stands' line, the field's edges.
@@ -213,25 +226,19 @@ TEST(SoftMatchupRun, ShowsTheMatchupAndTheGamesLoadingScreenAt800x600LikeTheOthe
         EXPECT_TRUE(l.alike) << pair.what << ": " << support::describe(l);
     }
 
-    // The first in-game frames.  Left out: the sky band beside and above the
-    // windows (each program's own sky and stands pictures), the players at
-    // the line and below the windows (their first positions are each
-    // program's own), the official and the ball.  No weather here: no
-    // particles.
+    // The first in-game frames: the play-calling screen's 640 x 480 layout,
+    // centred on the screen, compared inside it.  Left out: the field beside,
+    // between and below the windows (each program's own sky, stands and
+    // players, whose first positions are each program's own).  No weather
+    // here: no particles.
     const uint32_t swgame = firstgameframe(sw.dump, large), hwgame = firstgameframe(hw.dump, hwlarge);
     ASSERT_NE(swgame, 0u) << "no in-game frame of pigskinsw";
     ASSERT_NE(hwgame, 0u) << "no in-game frame of pigskin3d";
-    const support::PpmImage swfirst = frame(sw.dump, swgame), hwfirst = frame(hw.dump, hwgame);
+    const support::PpmImage swfirst = layout(frame(sw.dump, swgame)), hwfirst = layout(frame(hw.dump, hwgame));
     const std::vector<support::LikenessMask> ingame = {
-        {0, 0, 800, 34, "the sky above the windows"},
-        {0, 0, 20, 248, "the sky left of the windows"},
-        {620, 0, 800, 248, "the sky and stands right"},
-        {185, 455, 260, 540, "players below the windows"},
-        {540, 455, 620, 540, "players below the windows"},
-        {190, 240, 235, 270, "players at the line"},
-        {565, 235, 610, 270, "players at the line"},
-        {385, 230, 410, 270, "the official"},
-        {365, 455, 435, 485, "the ball"},
+        {0, 0, 640, 34, "the sky above the windows"},         {0, 0, 20, 480, "the field left of the windows"},
+        {620, 0, 640, 480, "the field right of the windows"}, {0, 236, 640, 266, "the field between the windows"},
+        {0, 456, 640, 480, "the field below the windows"},
     };
     const support::Likeness kinds = support::kindlikeness(swfirst, hwfirst, ingame, 0.93);
     EXPECT_TRUE(kinds.alike) << "first in-game frames " << swgame << ", " << hwgame << ": " << support::describe(kinds);
