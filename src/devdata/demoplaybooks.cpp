@@ -61,7 +61,7 @@ FormationLayout offencelayout(uint32_t variant)
 {
     FormationLayout f;
     offensiveline(f);
-    f.controlled = PASSER;
+    f.controlled = QB;
     place(f, PASSER, 0, -24, QB);
     place(f, BACK, variant == 1 ? 24 : 0, variant == 2 ? -40 : -72, HB);
     place(f, WIDE, -200 - 16 * static_cast<int32_t>(variant), -8, WR);
@@ -78,13 +78,14 @@ FormationLayout offencelayout(uint32_t variant)
 // slots 6 and 7 to slots 10 and 9, whose players are no holder and no kicker.
 constexpr uint8_t NEVERMIRRORED = 0x40;
 
-// The punt: the punter 15 yards deep, an up-back, the gunners wide.
+// The punt: the punter 15 yards deep, an up-back, the gunners wide.  A
+// human punts with the punter, who takes the snap.
 FormationLayout puntlayout()
 {
     FormationLayout f;
     offensiveline(f);
     f.kind = NEVERMIRRORED;
-    f.controlled = WIDE;
+    f.controlled = P;
     place(f, PASSER, -40, -80, FB);
     place(f, BACK, 40, -80, HB);
     place(f, WIDE, 0, -240, P);
@@ -102,7 +103,7 @@ FormationLayout fieldgoallayout()
     FormationLayout f;
     offensiveline(f);
     f.kind = NEVERMIRRORED;
-    f.controlled = WIDE;
+    f.controlled = K;
     place(f, PASSER, -72, -8, TE);
     place(f, BACK, 0, -112, QB);
     place(f, WIDE, -80, -176, K);
@@ -521,10 +522,11 @@ PlaybookDesc demo_playbookdesc(bool defence, int32_t number, bool arcade)
 namespace {
 
 // The demo layouts name their players by position code (which the play rigs
-// take as roles); a book's position ids are the formation order 0-10 that
-// the editor's next and previous player walk: the slots in turn, numbered so
-// that the position the controlled byte names lands on the slot whose code
-// matched it (slot 0 when none), the slot a side's controller starts from.
+// take as roles), and their controlled byte the code of the player a side's
+// controller starts on; a book's position ids are the formation order 0-10
+// that the editor's next and previous player walk: the slots in turn,
+// numbered so that the slot whose code the controlled byte names (slot 0
+// when none) has the position id the controlled byte then holds.
 void numberpositions(FormationLayout& f)
 {
     uint32_t first = 0;
@@ -535,6 +537,7 @@ void numberpositions(FormationLayout& f)
         }
     for (uint32_t slot = 0; slot < 11; ++slot)
         f.ids[slot] = static_cast<uint8_t>((f.controlled + 11 + slot - first) % 11);
+    f.controlled = f.ids[first];
 }
 
 } // namespace
