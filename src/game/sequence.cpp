@@ -411,6 +411,7 @@ void GAME_snap()
     PLOG_staging.actor = ACT_lookup(offence, ballslot < 11 ? ballslot : 0);
     PLOG_staging.y = static_cast<int16_t>(play.line >> 20);
     PLOG_add();
+    GAME_reportcall();
     CAM_setcue(2);
     play.sideplaystate[0] = play.sideplaystate[1] = 2;
     // Step 3: time of possession.
