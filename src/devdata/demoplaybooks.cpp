@@ -184,15 +184,19 @@ FormationLayout puntreturnlayout()
     return f;
 }
 
-// The field-goal block: everybody on the line but a safety.
+// The field-goal block: everybody on the line but a safety.  The slots the
+// defensive mirror swaps (3-2, 6-5, 1-9, 8-10) are pairs of one job each
+// side, so a flipped block keeps its safety deep: he stands in slot 0,
+// which the mirror leaves alone.
 FormationLayout fieldgoalblocklayout()
 {
     FormationLayout f = defencelayout(1);
-    place(f, 0, -120, -16, LILB);
-    place(f, 5, -168, -24, LOLB);
+    place(f, 0, 0, -192, LILB);
+    place(f, 5, -120, -16, LOLB);
     place(f, 6, 120, -16, ROLB);
     place(f, 4, 168, -24, LCB);
-    place(f, 7, -216, -32, RCB);
+    place(f, 7, -168, -24, RCB);
+    place(f, 8, -216, -32, FS);
     place(f, 10, 216, -32, SS);
     return f;
 }
@@ -381,13 +385,15 @@ std::vector<BookPlay> defencespecials(uint16_t kickoff, uint16_t puntreturn, uin
     for (uint32_t slot : {0u, 4u, 5u, 6u, 7u, 8u})
         returnorders.push_back({slot, {{36, 40, 0, 255}}});
     // The field-goal block: the middle holds its ground at the line, the
-    // ends and the backs come off the edges, the safety stays deep.
+    // ends and the backs come off the edges, the safety stays deep in his
+    // zone.  (A safety the flip sent off the edge ran through the kicker
+    // before the kick, which was then never made.)
     Orders blockorders;
-    for (uint32_t slot : {0u, 2u, 3u})
+    for (uint32_t slot : {2u, 3u})
         blockorders.push_back({slot, {{49}}});
-    for (uint32_t slot : {1u, 4u, 5u, 6u, 7u, 9u, 10u})
+    for (uint32_t slot : {1u, 4u, 5u, 6u, 7u, 8u, 9u, 10u})
         blockorders.push_back({slot, {{22, 16, 64}, {18}}});
-    blockorders.push_back({8, {{18}}});
+    blockorders.push_back({0, {{43, 0, 1, 0}}});
     return {play("KICK OFF", FULL | SPECIAL | kickoff, kickorders),
             play("FREE KICK", FULL | SPECIAL | kickoff, freeorders),
             play("PUNT RETURN", FULL | SPECIAL | puntreturn, returnorders),
