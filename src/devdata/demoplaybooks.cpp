@@ -61,7 +61,7 @@ FormationLayout offencelayout(uint32_t variant)
 {
     FormationLayout f;
     offensiveline(f);
-    f.controlled = PASSER;
+    f.controlled = QB;
     place(f, PASSER, 0, -24, QB);
     place(f, BACK, variant == 1 ? 24 : 0, variant == 2 ? -40 : -72, HB);
     place(f, WIDE, -200 - 16 * static_cast<int32_t>(variant), -8, WR);
@@ -78,13 +78,14 @@ FormationLayout offencelayout(uint32_t variant)
 // slots 6 and 7 to slots 10 and 9, whose players are no holder and no kicker.
 constexpr uint8_t NEVERMIRRORED = 0x40;
 
-// The punt: the punter 15 yards deep, an up-back, the gunners wide.
+// The punt: the punter 15 yards deep, an up-back, the gunners wide.  A
+// human punts with the punter, who takes the snap.
 FormationLayout puntlayout()
 {
     FormationLayout f;
     offensiveline(f);
     f.kind = NEVERMIRRORED;
-    f.controlled = WIDE;
+    f.controlled = P;
     place(f, PASSER, -40, -80, FB);
     place(f, BACK, 40, -80, HB);
     place(f, WIDE, 0, -240, P);
@@ -102,7 +103,7 @@ FormationLayout fieldgoallayout()
     FormationLayout f;
     offensiveline(f);
     f.kind = NEVERMIRRORED;
-    f.controlled = WIDE;
+    f.controlled = K;
     place(f, PASSER, -72, -8, TE);
     place(f, BACK, 0, -112, QB);
     place(f, WIDE, -80, -176, K);
@@ -183,15 +184,19 @@ FormationLayout puntreturnlayout()
     return f;
 }
 
-// The field-goal block: everybody on the line but a safety.
+// The field-goal block: everybody on the line but a safety.  The slots the
+// defensive mirror swaps (3-2, 6-5, 1-9, 8-10) are pairs of one job each
+// side, so a flipped block keeps its safety deep: he stands in slot 0,
+// which the mirror leaves alone.
 FormationLayout fieldgoalblocklayout()
 {
     FormationLayout f = defencelayout(1);
-    place(f, 0, -120, -16, LILB);
-    place(f, 5, -168, -24, LOLB);
+    place(f, 0, 0, -192, LILB);
+    place(f, 5, -120, -16, LOLB);
     place(f, 6, 120, -16, ROLB);
     place(f, 4, 168, -24, LCB);
-    place(f, 7, -216, -32, RCB);
+    place(f, 7, -168, -24, RCB);
+    place(f, 8, -216, -32, FS);
     place(f, 10, 216, -32, SS);
     return f;
 }
@@ -380,13 +385,15 @@ std::vector<BookPlay> defencespecials(uint16_t kickoff, uint16_t puntreturn, uin
     for (uint32_t slot : {0u, 4u, 5u, 6u, 7u, 8u})
         returnorders.push_back({slot, {{36, 40, 0, 255}}});
     // The field-goal block: the middle holds its ground at the line, the
-    // ends and the backs come off the edges, the safety stays deep.
+    // ends and the backs come off the edges, the safety stays deep in his
+    // zone.  (A safety the flip sent off the edge ran through the kicker
+    // before the kick, which was then never made.)
     Orders blockorders;
-    for (uint32_t slot : {0u, 2u, 3u})
+    for (uint32_t slot : {2u, 3u})
         blockorders.push_back({slot, {{49}}});
-    for (uint32_t slot : {1u, 4u, 5u, 6u, 7u, 9u, 10u})
+    for (uint32_t slot : {1u, 4u, 5u, 6u, 7u, 8u, 9u, 10u})
         blockorders.push_back({slot, {{22, 16, 64}, {18}}});
-    blockorders.push_back({8, {{18}}});
+    blockorders.push_back({0, {{43, 0, 1, 0}}});
     return {play("KICK OFF", FULL | SPECIAL | kickoff, kickorders),
             play("FREE KICK", FULL | SPECIAL | kickoff, freeorders),
             play("PUNT RETURN", FULL | SPECIAL | puntreturn, returnorders),
@@ -521,10 +528,11 @@ PlaybookDesc demo_playbookdesc(bool defence, int32_t number, bool arcade)
 namespace {
 
 // The demo layouts name their players by position code (which the play rigs
-// take as roles); a book's position ids are the formation order 0-10 that
-// the editor's next and previous player walk: the slots in turn, numbered so
-// that the position the controlled byte names lands on the slot whose code
-// matched it (slot 0 when none), the slot a side's controller starts from.
+// take as roles), and their controlled byte the code of the player a side's
+// controller starts on; a book's position ids are the formation order 0-10
+// that the editor's next and previous player walk: the slots in turn,
+// numbered so that the slot whose code the controlled byte names (slot 0
+// when none) has the position id the controlled byte then holds.
 void numberpositions(FormationLayout& f)
 {
     uint32_t first = 0;
@@ -535,6 +543,7 @@ void numberpositions(FormationLayout& f)
         }
     for (uint32_t slot = 0; slot < 11; ++slot)
         f.ids[slot] = static_cast<uint8_t>((f.controlled + 11 + slot - first) % 11);
+    f.controlled = f.ids[first];
 }
 
 } // namespace

@@ -189,6 +189,7 @@ void GAME_playstart(Task* task)
     allocreplay();
     MSG_allocportrait();
     CTRL_setpressmask(FIELDPRESSMASK);
+    CTRL_keepheld(); // a key held from the front end is no press here
 
     for (int32_t n = 0; n < OFFICIALS; ++n) {
         ActorRecord* official = RULE_officials.records[n];
@@ -238,6 +239,7 @@ void GAME_resumetask(Task* task)
     MSG_allocportrait();
     MOUSE_pushcontext(0, MOUSE_MODEPLAY);
     CTRL_setpressmask(FIELDPRESSMASK);
+    CTRL_keepheld(); // a key held from the front end is no press here
     RULE_sendofficialtoball();
     GAME_play.postplaytimer = 0;
     BALL_placeatspot();

@@ -10,7 +10,9 @@
 #include "game/team.h"
 #include "onfield/actor.h"
 #include "onfield/playlog.h"
+#include "platform/bytes.h"
 #include "platform/report.h"
+#include "plays/playbook.h"
 
 #include <cstdio>
 
@@ -215,4 +217,30 @@ void GAME_reportsnap()
         APP_report("SNAP %d %d %s\n", side, slot, name);
         return;
     }
+}
+
+void GAME_reportkicks()
+{
+    for (uint32_t i = 0; i < PSTAT_eventcount(); ++i) {
+        const PlayLogEvent& e = *PLOG_get(i);
+        const char* kind = e.code == PLOG_PUNTKICKED        ? "punt"
+                           : e.code == PLOG_FIELDGOALKICKED ? "placekick"
+                           : e.code == PLOG_KICKOFFKICKED   ? "kickoff"
+                                                            : nullptr;
+        if (kind == nullptr || e.actor == nullptr) continue;
+        const int32_t side = e.actor->team & 1;
+        const int32_t slot = GAME_teams[side].fieldroster[e.actor->slot % 11];
+        char name[64] = "";
+        MSG_slotname(side, slot, name, sizeof name);
+        APP_report("KICK %s %d %d %s\n", kind, side, slot, name);
+    }
+}
+
+void GAME_reportcall()
+{
+    const PlayState& play = GAME_play;
+    if (play.down < 0) return;
+    const ByteSpan called = GAME_teams[play.offence & 1].currentplay;
+    const char* name = called.size >= 2 ? PLAY_getstring(0, BYTES_le16(called, 0)) : nullptr;
+    APP_report("CALL %d %d %s\n", play.down, play.offence, name != nullptr && name[0] != 0 ? name : "-");
 }

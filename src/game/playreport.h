@@ -17,6 +17,12 @@ void GAME_reportball();
 // "SNAP <side> <roster slot> <name>" for the player who took the snap of the
 // play being resolved (its log still held), if any.
 void GAME_reportsnap();
+// "KICK <punt|placekick|kickoff> <side> <roster slot> <name>" for each kick
+// the play being resolved logged (its log still held).
+void GAME_reportkicks();
+// "CALL <down> <offence side> <offence play's name>" at a scrimmage down's or
+// a try's snap.
+void GAME_reportcall();
 // "TIMEOUT <side> <timeouts left>" for a timeout the side took.
 void GAME_reporttimeout(int32_t side);
 // "TOTALS side 0 total <n> pass <n> rush <n> passers <n> sacks <n> side 1 ...

@@ -704,6 +704,7 @@ void RULE_announceresult()
     if ((flags & RESOLVE_FIRSTDOWN) != 0 && GAME_play.down >= 1)
         GAME_play.firstdown = std::min(GAME_play.line + 10 * YARD, GOALLINE);
     GAME_reportsnap();
+    GAME_reportkicks();
     PLOG_clear(0);
     if (GAME_play.down == 0) GAME_play.firstdown = GOALLINE;
     GAME_play.flags &= ~(PLAY_TURNOVER | PLAY_CROSSEDLINE | PLAY_TWOTURNOVERS);

@@ -78,16 +78,22 @@ bool kickdown()
     return GAME_play.down == -1;
 }
 
-// The long snap goes to the formation's controlled player, or on a place
-// kick to the holder, so that the kicker stays the player a human kicks with.
+// The long snap's receiver follows from the play: the holder of a place
+// kick, else the punter or the place kicker, so that a human's kicker (the
+// formation's controlled position) kicks; on any other play the player in
+// the formation's controlled position (byte 5, a position id), the
+// quarterback of a scrimmage formation.
 int32_t snapreceiver(int32_t offence, ByteSpan formation)
 {
-    constexpr int32_t OP_HOLD = 34;
+    constexpr int32_t OP_PUNT = 32, OP_PLACEKICK = 33, OP_HOLD = 34;
     AssignmentEntry entry = {};
-    if (ASGN_playhasopcode(offence, OP_HOLD) != 0)
+    for (int32_t opcode : {OP_HOLD, OP_PUNT, OP_PLACEKICK}) {
+        if (ASGN_playhasopcode(offence, opcode) == 0) continue;
         for (int32_t slot = 0; slot < 11; ++slot)
-            if (ASGN_findscriptcmd(offence, slot, OP_HOLD, 0, &entry) == 0 && entry.opcode == OP_HOLD) return slot;
-    return PLAY_formationcontrolled(formation);
+            if (ASGN_findscriptcmd(offence, slot, opcode, 0, &entry) == 0 && entry.opcode == opcode) return slot;
+    }
+    if (formation.size < FORMATION_BYTES) return 11;
+    return USER_formationslot(PLAY_formationcontrolled(formation), formation.data);
 }
 
 bool practice()
@@ -405,6 +411,7 @@ void GAME_snap()
     PLOG_staging.actor = ACT_lookup(offence, ballslot < 11 ? ballslot : 0);
     PLOG_staging.y = static_cast<int16_t>(play.line >> 20);
     PLOG_add();
+    GAME_reportcall();
     CAM_setcue(2);
     play.sideplaystate[0] = play.sideplaystate[1] = 2;
     // Step 3: time of possession.

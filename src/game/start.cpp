@@ -506,6 +506,9 @@ intptr_t GAME_start(int32_t)
     // Step 28.
     CROWD_init();
     CTRL_setpressmask(PRESSMASK);
+    // A key still held from the front end (the one that started the game)
+    // is no press on the field.
+    CTRL_keepheld();
     PLOG_clear(0);
     GAME_sequence.clockcue = -1;
     PEN_clear();

@@ -171,6 +171,13 @@ void CTRL_setpressmask(ControllerButtons mask)
         CTRL_slots[i].previous = 0;
 }
 
+void CTRL_keepheld()
+{
+    for (uint32_t i = 0; i < CTRL_slotcount; i++)
+        if ((CTRL_slots[i].flags & CTRL_SLOTKEYMAPPED) != 0)
+            CTRL_slots[i].previous = CTRL_readdevice(i) & CTRL_REDUCEMASK;
+}
+
 int32_t CTRL_nullquery(int32_t)
 {
     return 0;

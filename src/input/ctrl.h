@@ -160,6 +160,11 @@ uint8_t CTRL_findkeyboard();
 
 // Sets the press-only mask and forgets every slot's previous state.
 void CTRL_setpressmask(ControllerButtons mask);
+// What each slot holds now counts as held before: the press-only filter
+// reports none of it as a new press.  The game takes the controllers from
+// the front end with it, so the key that started the game, still down, does
+// not act on the field.
+void CTRL_keepheld();
 
 // Stick positions, 0..32 on each axis with 16 the centre.  A negative slot
 // gives every slot's movement from the centre added up.

@@ -197,6 +197,9 @@ ActorRecord* ACT_offigure(const DisplayObject* figure)
 
 void ACT_resetforplay()
 {
+    // The last play's kicker is no kicker of this one: the kick meter, the
+    // camera and the pursuit read it until this play's kick starts.
+    ONF_play.kicker = nullptr;
     for (ActorRecord* actor = ACT_listhead; actor != nullptr; actor = actor->next) {
         DisplayObject* figure = actor->figure;
         BODY_clear(figure, BODY_DOWN);

@@ -112,6 +112,41 @@ TEST_F(Sequence, TheFirstSnapAfterTheBallChangedSidesInPlayStartsTheNewSidesDriv
     }
 }
 
+// The long snap goes to the player the play gives it: the holder of a place
+// kick, the punter, else the formation's controlled position (a position
+// id, here the quarterback's, slot 7), never byte 5 read as a slot nor the
+// snapper the formation gives a human.
+TEST_F(Sequence, TheLongSnapGoesToTheHolderThePunterOrTheQuarterback)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint32_t, uint8_t>> kickers; // slot, opcode
+        uint8_t controlled;                                // byte 5
+        uint32_t receiver;
+    };
+    const Case cases[] = {
+        {"scrimmage", {}, 0, 7},
+        {"punt", {{9, 32}}, 7, 9},                // byte 5 names the snapper's position
+        {"field goal", {{8, 34}, {9, 33}}, 3, 8}, // the holder, not the kicker
+        {"place kick without a holder", {{9, 33}}, 0, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::RunConfig kick = config;
+        kick.formations[0].controlled = c.controlled;
+        for (const auto& [slot, opcode] : c.kickers)
+            kick.plays[0].slots[slot] = {{opcode}};
+        rig.setup(kick);
+        GAME_state.activecontrollers[0] = 0xFF;
+        ready();
+        GAME_snap();
+        ActorRecord* receiver = ACT_lookup(GAME_play.offence, static_cast<int32_t>(c.receiver));
+        ASSERT_NE(receiver, nullptr);
+        EXPECT_EQ(ONF_play.target, receiver) << "the snap flies to him";
+        EXPECT_EQ(ONF_play.ballstate, BALL_SNAPPED);
+    }
+}
+
 TEST_F(Sequence, TheSnapWaitsForTheBallTheWhistleTheCameraAndThePlayers)
 {
     ActorRecord* receiver = ACT_lookup(GAME_play.offence, 8);

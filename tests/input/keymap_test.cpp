@@ -141,6 +141,43 @@ TEST_F(KeyMapTest, AKeyHeldAcrossAModeChangeIsNotPressedAgain)
     }
 }
 
+// SPACE pressed on the last front-end screen starts the game and is still
+// held when the field sets its press-only mask: setting the mask alone
+// forgets what was held, so the field would read the held key as a new
+// PAUSE and open the pause box at once; kept as held, it is no press until
+// it is let go and pressed again.  A key pressed after the hand-over is a
+// press as any other.
+TEST_F(KeyMapTest, AKeyHeldFromTheFrontEndIsNoPressOnTheField)
+{
+    constexpr ControllerButtons FIELDMASK = 0x90000;
+    start({device("keyboard", "keyboard")});
+    for (bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "held keys kept" : "the mask alone");
+        CTRL_setmode(CTRL_MODEMENU);
+        CTRL_setpressmask(0xF30FC003); // the front end's
+        EXPECT_EQ(pressed(), 0u);
+        key(CTRL_KEY_SPACE, true);
+        EXPECT_EQ(pressed(), CTRL_PAUSE) << "the press that starts the game";
+        CTRL_setmode(CTRL_MODEFIELD);
+        CTRL_setpressmask(FIELDMASK);
+        if (kept) CTRL_keepheld();
+        EXPECT_EQ(pressed() & CTRL_PAUSE, kept ? 0u : CTRL_PAUSE);
+        EXPECT_EQ(pressed() & CTRL_PAUSE, 0u);
+        key(CTRL_KEY_SPACE, false);
+        EXPECT_EQ(pressed(), 0u);
+        key(CTRL_KEY_SPACE, true);
+        EXPECT_EQ(pressed() & CTRL_PAUSE, CTRL_PAUSE) << "pressed again on the field";
+        key(CTRL_KEY_SPACE, false);
+        EXPECT_EQ(pressed(), 0u);
+    }
+    // A key first pressed after the hand-over is a press.
+    CTRL_setpressmask(FIELDMASK);
+    CTRL_keepheld();
+    key(CTRL_KEY_SPACE, true);
+    EXPECT_EQ(pressed() & CTRL_PAUSE, CTRL_PAUSE);
+    key(CTRL_KEY_SPACE, false);
+}
+
 TEST_F(KeyMapTest, GamepadDefaultsByModelWithPauseOnTheLastButton)
 {
     const ControllerButtons B1 = CTRL_BUTTON1, B2 = CTRL_BUTTON2, B3 = CTRL_BUTTON3, B4 = CTRL_BUTTON4,

@@ -450,6 +450,8 @@ TEST_F(FieldTest, EveryKickingPlayKicksTheBallInTimeAndLogsIt)
                 rig->frame(1);
             }
             ASSERT_NE(logged(), nullptr);
+            if (how == KEYS)
+                EXPECT_EQ(ACT_controlled[SLOT], kicker) << "the keyboard kicks with the kicker it started on";
             EXPECT_LT(ticks, c.within);
             EXPECT_EQ(ONF_play.kicker, kicker);
             EXPECT_EQ(logged()->actor, kicker);

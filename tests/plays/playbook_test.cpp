@@ -6,6 +6,7 @@
 #include "game/state.h"
 #include "game/team.h"
 #include "host/log.h"
+#include "onfield/usercontrol.h"
 #include "platform/archive.h"
 #include "plays/playbook.h"
 #include "plays/playbook_internal.h"
@@ -445,6 +446,44 @@ TEST_F(BookTest, DemoBooksReadWhole)
     ByteSpan spike = PLAY_getplay(0, 12);
     EXPECT_EQ(spike.data[PLAYREC_SCRIPT + 5], 0x80 | 42);
     EXPECT_EQ(reports("PLAY_"), 0u);
+}
+
+// Every kicking play of the demo books (a punt, a place kick and its
+// holder) stands in a formation that is never run flipped and whose
+// controlled position (byte 5, a position id) is the player who kicks, so a
+// human's controller takes the kicker; a scrimmage formation's is its
+// quarterback's, the long snap's receiver.
+TEST_F(BookTest, DemoKickingFormationsNeverFlipAndNameTheKicker)
+{
+    constexpr uint8_t OP_SIGNALS = 1, OP_PASSER = 19, OP_PUNT = 32, OP_PLACEKICK = 33;
+    for (bool arcade : {false, true})
+        for (int32_t number = 0; number < 3; ++number) {
+            SCOPED_TRACE(std::to_string(number) + (arcade ? " arcade" : ""));
+            const devdata::PlaybookDesc desc = devdata::demo_playbookdesc(false, number, arcade);
+            open({{72, devdata::demo_playbook(false, number, arcade)}});
+            PLAY_loadbook(0, 72, 0, 0);
+            ASSERT_FALSE(PLAY_bookrefused(0));
+            uint32_t kicks = 0;
+            for (const devdata::BookPlay& play : desc.plays) {
+                const int32_t n = play.script.word & 0x1FFF;
+                const ByteSpan formation = PLAY_getformation(0, n);
+                ASSERT_EQ(formation.size, FORMATION_BYTES) << play.name;
+                const int32_t controlled = USER_formationslot(PLAY_formationcontrolled(formation), formation.data);
+                for (uint32_t slot = 0; slot < 11; ++slot)
+                    for (const std::vector<uint8_t>& command : play.script.slots[slot]) {
+                        if (command.empty()) continue;
+                        if (command[0] == OP_PUNT || command[0] == OP_PLACEKICK) {
+                            ++kicks;
+                            EXPECT_EQ(PLAY_formationunflagged(0, n), 0) << play.name << ": run flipped";
+                            EXPECT_EQ(controlled, static_cast<int32_t>(slot)) << play.name << ": not the kicker";
+                        }
+                        if ((command[0] == OP_SIGNALS || command[0] == OP_PASSER) &&
+                            (play.script.word & 0x6000) != 0x6000)
+                            EXPECT_EQ(controlled, static_cast<int32_t>(slot)) << play.name << ": not the passer";
+                    }
+            }
+            EXPECT_GE(kicks, 2u) << "a punt and a field goal";
+        }
 }
 
 // The ARCADE books open straight on their play page: group 1 holds one

@@ -108,31 +108,62 @@ inline void expectinvariants(const std::vector<PlayLine>& plays, const std::stri
     }
 }
 
-// The kicking game in a played game's play-by-play ("PBP " lines, prefix
-// dropped): punts are kicked, each touchdown's try is kicked (good, no good
-// or blocked) before the next touchdown, and the final score is the
-// touchdowns', the good tries' and the good field goals' points, and a
-// safety's 2 (the play-by-play has no line for a safety: its PLAY line's
-// result is -2).
-inline void expectkicks(const std::vector<std::string>& pbp, const std::vector<PlayLine>& plays,
+// The kicking game in a played game's log, read from its "PBP ", "CALL ",
+// "KICK " and "PENALTY " lines in their order (prefixes kept): every punt
+// called on a fourth down ends in a punt kicked, a blocked punt or a flag,
+// and every field goal called (a try's too) in a place kick or a flag, never
+// in a holder or kicker stopped with the ball; punts are kicked; each
+// touchdown's try is kicked, by the kick's own line, before the next
+// touchdown; and the final score is the touchdowns', the good tries' and the
+// good field goals' points, and a safety's 2 (the play-by-play has no line
+// for a safety: its PLAY line's result is -2).
+inline void expectkicks(const std::vector<std::string>& lines, const std::vector<PlayLine>& plays,
                         const std::string& what)
 {
     int punts = 0, touchdowns = 0, good = 0, fieldgoals = 0, safeties = 0;
-    bool owed = false;
-    for (const std::string& line : pbp) {
-        if (line.find("A PUNT OF ") != std::string::npos) ++punts;
-        if (line.rfind("A FIELD GOAL ATTEMPT OF ", 0) == 0 && line.find(" IS GOOD!") != std::string::npos) ++fieldgoals;
-        if (line.find("TOUCHDOWN!") != std::string::npos) {
-            EXPECT_FALSE(owed) << what << ": the touchdown before \"" << line << "\" had no try kicked";
+    bool owed = false;     // a touchdown whose try has not been kicked
+    bool trying = false;   // the play being played is a try
+    std::string kickcall;  // the kicking call being played, if any
+    bool answered = false; // its kick (or block, or flag) was seen
+    auto endcall = [&]() {
+        if (!kickcall.empty()) EXPECT_TRUE(answered) << what << ": \"" << kickcall << "\" was never kicked";
+        kickcall.clear();
+        answered = false;
+    };
+    for (const std::string& line : lines) {
+        if (line.rfind("CALL ", 0) == 0) {
+            endcall();
+            int down = 0, side = 0;
+            char name[64] = {};
+            std::sscanf(line.c_str(), "CALL %d %d %63[^\n]", &down, &side, name);
+            trying = down == 0;
+            if ((down == 4 && std::string(name) == "PUNT") || std::string(name) == "FIELD GOAL") kickcall = line;
+            continue;
+        }
+        if (line.rfind("KICK ", 0) == 0) {
+            const bool punt = line.rfind("KICK punt ", 0) == 0, placekick = line.rfind("KICK placekick ", 0) == 0;
+            if (kickcall.find(" PUNT") != std::string::npos ? punt : placekick) answered = true;
+            if (trying && placekick) owed = false;
+            continue;
+        }
+        if (line.rfind("PENALTY ", 0) == 0) {
+            answered = true;
+            continue;
+        }
+        if (line.rfind("PBP ", 0) != 0) continue;
+        const std::string text = line.substr(4);
+        if (text.find("A PUNT OF ") != std::string::npos) ++punts;
+        if (text.find("PUNT BLOCKED!") != std::string::npos && kickcall.find(" PUNT") != std::string::npos)
+            answered = true;
+        if (text.rfind("A FIELD GOAL ATTEMPT OF ", 0) == 0 && text.find(" IS GOOD!") != std::string::npos) ++fieldgoals;
+        if (text.find("TOUCHDOWN!") != std::string::npos) {
+            EXPECT_FALSE(owed) << what << ": the touchdown before \"" << text << "\" had no try kicked";
             owed = true;
             ++touchdowns;
         }
-        if (line.rfind("THE EXTRA POINT IS ", 0) == 0) {
-            EXPECT_TRUE(owed) << what << ": \"" << line << "\" without a touchdown";
-            owed = false;
-            good += line == "THE EXTRA POINT IS GOOD!" ? 1 : 0;
-        }
+        if (text == "THE EXTRA POINT IS GOOD!") ++good;
     }
+    endcall();
     for (const PlayLine& play : plays)
         if (play.result == -2) ++safeties;
     EXPECT_FALSE(owed) << what << ": the last touchdown had no try kicked";
@@ -142,6 +173,14 @@ inline void expectkicks(const std::vector<std::string>& pbp, const std::vector<P
     EXPECT_EQ(last.scores[0] + last.scores[1], 6 * touchdowns + good + 3 * fieldgoals + 2 * safeties)
         << what << ": " << touchdowns << " touchdowns, " << good << " good tries, " << fieldgoals << " field goals, "
         << safeties << " safeties";
+}
+
+// Whether a log line is one expectkicks reads.
+inline bool kickingline(const std::string& line)
+{
+    for (const char* prefix : {"PBP ", "CALL ", "KICK ", "PENALTY "})
+        if (line.rfind(prefix, 0) == 0) return true;
+    return false;
 }
 
 } // namespace support

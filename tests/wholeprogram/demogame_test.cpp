@@ -64,9 +64,9 @@ struct Game {
     // The lines of the hurt and the flagged, the injury reports and the
     // snaps, with the plays reported before each.
     std::vector<std::pair<size_t, std::string>> injuries, reports, penalties, snaps;
-    uint32_t pregame = 0;         // "TITLE", "INTRO" and "TOSS" lines: a resumed game has none
-    uint32_t recaps = 0;          // "RECAP" lines
-    std::vector<std::string> pbp; // the play-by-play, "PBP " dropped
+    uint32_t pregame = 0;             // "TITLE", "INTRO" and "TOSS" lines: a resumed game has none
+    uint32_t recaps = 0;              // "RECAP" lines
+    std::vector<std::string> kicking; // the lines the kicking game is read from
 };
 
 Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
@@ -105,7 +105,7 @@ Game play(const fs::path& set, uint32_t seed, uint32_t frames, bool dump)
         for (const char* prefix : {"TITLE ", "INTRO ", "TOSS "})
             if (line.rfind(prefix, 0) == 0) ++game.pregame;
         if (line.rfind("RECAP ", 0) == 0) ++game.recaps;
-        if (line.rfind("PBP ", 0) == 0) game.pbp.push_back(line.substr(4));
+        if (support::kickingline(line)) game.kicking.push_back(line);
         if (line.rfind("GAME END", 0) == 0) game.end = line;
         if (line.rfind("TOTALS ", 0) == 0) game.totals = line;
     }
@@ -264,7 +264,7 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     EXPECT_EQ(game.plays.size(), pinned.plays);
     expectinvariants(game.plays, "seed " + std::to_string(SEED));
     expecttotals(game, "seed " + std::to_string(SEED));
-    support::expectkicks(game.pbp, game.plays, "seed " + std::to_string(SEED));
+    support::expectkicks(game.kicking, game.plays, "seed " + std::to_string(SEED));
     expectinjuries(game);
     // The saved game resumes at its kick-off: no pre-game, no toss; its
     // touchdown is recapped.

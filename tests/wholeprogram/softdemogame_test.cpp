@@ -105,7 +105,7 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
 
     std::vector<std::string> folded;
     std::vector<support::PlayLine> plays;
-    std::vector<std::string> pbp;
+    std::vector<std::string> kicking;
     std::string end;
     std::istringstream lines(run.log);
     for (std::string line; std::getline(lines, line);) {
@@ -118,7 +118,7 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
             kept = line;
         }
         if (line.rfind("GAME END", 0) == 0) end = line;
-        if (line.rfind("PBP ", 0) == 0) pbp.push_back(line.substr(4));
+        if (support::kickingline(line)) kicking.push_back(line);
         if (!kept.empty() && (folded.empty() || kept != "PLAY" || folded.back() != "PLAY")) folded.push_back(kept);
     }
     const std::vector<std::string> expected = {
@@ -127,7 +127,7 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
     EXPECT_EQ(end, support::pinnedend(pinned));
     EXPECT_EQ(plays.size(), pinned.plays);
     support::expectinvariants(plays, "pigskinsw seed 1");
-    support::expectkicks(pbp, plays, "pigskinsw seed 1");
+    support::expectkicks(kicking, plays, "pigskinsw seed 1");
     // The sorted draw records of a frame (figures, cursors, markers, models,
     // texts) never outgrow their pool in the whole game, and the heap never
     // refuses a block that is reported.
