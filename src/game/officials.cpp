@@ -387,6 +387,11 @@ void RULE_officialplaceball()
         if ((GAME_play.flags & PLAY_HUMANOFFENCE) != 0) KICK_prepare();
     } else {
         CAM_setcue(8);
+        // A punt is a kick too: its meter comes up once the ball is down,
+        // as the place kick's does, when the call came before the spot.
+        if (offence >= 0 && offence <= 1 && (GAME_play.flags & PLAY_HUMANOFFENCE) != 0 &&
+            ASGN_playhasopcode(offence, 32) != 0)
+            KICK_prepare();
     }
     RULE_placemarkers();
 }

@@ -232,6 +232,15 @@ bool callsthesnap(const ActorRecord* actor, int32_t team, int32_t bookslot)
     return slot < 11 && actor == ACT_lookup(team, slot);
 }
 
+// The human's snap.  With the kick meter up the press that snapped is
+// spent: the kicker's check reads the same button, newly pressed, as the
+// lock of his power, and would fix it at nothing before his approach.
+void snapbypress(const ActorRecord* actor)
+{
+    GAME_snap();
+    if ((GAME_play.flags & PLAY_KICKMETER) != 0) USER_newlypressed(USER_actorslot(actor));
+}
+
 void humansignal()
 {
     PlaySequence& seq = GAME_sequence;
@@ -256,7 +265,7 @@ void humanoffence(uint32_t slot, int32_t controller, ControllerButtons fresh, co
         if ((fresh & layout.actions[ACTIONWORD]) != 0) {
             // A press while the snap may not come is dropped.
             if (GAME_cansnap() != 0 && seq.readycountdown < 0) {
-                GAME_snap();
+                snapbypress(actor);
                 return;
             }
             continue;
@@ -285,7 +294,7 @@ void humankicker(uint32_t slot, int32_t controller, ControllerButtons fresh, con
         }
         const bool ready = seq.readycountdown < 0 || (practice() && !createsession() && seq.readycountdown == 0);
         if (GAME_cansnap() != 0 && ready) {
-            GAME_snap();
+            snapbypress(actor);
             return;
         }
     }

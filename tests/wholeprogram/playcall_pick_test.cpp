@@ -204,8 +204,8 @@ TEST_F(PlayCallPick, InArcadeTheSidesOpenOnTheirPlayPages)
 {
     // The select key every second from 2.7 s to 26.7 s: the kick-off's page
     // and its kick, then the defence's page at the first down (its second
-    // cover) with one key, while the computer calls a run and its carrier
-    // is stopped.
+    // cover) with one key, while the computer calls a pass that the cover
+    // breaks up.
     std::string keys = menukeys(true, "RIGHT");
     for (uint32_t ms = 2700; ms <= 26700; ms += 1000)
         keys += gamekey(ms, "D");
@@ -213,12 +213,12 @@ TEST_F(PlayCallPick, InArcadeTheSidesOpenOnTheirPlayPages)
     ASSERT_EQ(arcade.code, 0);
     ASSERT_GE(arcade.calls.size(), 2u);
     EXPECT_EQ(arcade.calls[0], "PLAYCALL offence 15 KICK RETURN defence 6 KICK OFF");
-    EXPECT_EQ(arcade.calls[1], "PLAYCALL offence 8 RUN 8 defence 1 COVER 1");
+    EXPECT_EQ(arcade.calls[1], "PLAYCALL offence 2 PASS 2 defence 1 COVER 1");
     ASSERT_GE(arcade.plays.size(), 2u);
     ASSERT_GE(arcade.balls.size(), 2u);
-    EXPECT_EQ(arcade.balls[1].find(" pass "), std::string::npos) << "the computer's run: " << arcade.balls[1];
+    EXPECT_NE(arcade.balls[1].find(" pass "), std::string::npos) << "the computer's pass: " << arcade.balls[1];
     ASSERT_GE(arcade.pbp.size(), 2u);
-    EXPECT_NE(arcade.pbp[1].find(" IS STOPPED BY "), std::string::npos) << arcade.pbp[1];
+    EXPECT_NE(arcade.pbp[1].find("PASS INCOMPLETE! PLAY BROKEN UP BY "), std::string::npos) << arcade.pbp[1];
 }
 
 // With the keyboard on the receiving side the kick-off is kicked while an
