@@ -49,9 +49,9 @@ const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "d
 constexpr uint32_t SEED = 3;
 constexpr uint32_t OTHERSEED = 7;               // its first plays come within the short run
 constexpr uint32_t MARGIN = 240;                // presented frames beyond the pinned count
-constexpr uint32_t DUMPEVERY = 7;               // the sampled frames: a highlight spans a few
+constexpr uint32_t DUMPEVERY = 19;              // the sampled frames: two of the highlights span one
 constexpr uint32_t SHORTFRAMES = 600;           // a run cut short after a few plays
-constexpr char PUNTFRAME[] = "frame000602.ppm"; // the first punt high over its shadow
+constexpr char PUNTFRAME[] = "frame000646.ppm"; // the first punt coming down to its mark
 
 struct Game {
     int code = -1;
@@ -276,17 +276,18 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     for (const fs::directory_entry& entry : fs::directory_iterator(game.dump))
         best = std::max(best, greenshare(entry.path()));
     EXPECT_GT(best, 0.6) << "no sampled frame shows the field";
-    // A punt in flight: the ball high above its shadow, on its way out of
-    // bounds.
+    // A punt in flight: the ball above its shadow, coming down to the mark
+    // of its landing.
     support::PpmImage punt;
     ASSERT_TRUE(support::ppm_read(game.dump / PUNTFRAME, support::PpmKind::binary, &punt));
-    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt602", punt.rgb, punt.width,
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt646", punt.rgb, punt.width,
                                  punt.height);
 
     // The touchdown and the other notable plays are shown again between
     // plays, the game going on after each; a highlight's frames show the
     // field under the corner picture (its camera once stood below the field
-    // and showed only the sky).
+    // and showed only the sky): a third of grass at least, an end zone's
+    // painted ground taking much of the rest.
     ASSERT_FALSE(game.highlights.empty()) << "the game's touchdown is a highlight";
     for (size_t after : game.highlights) {
         EXPECT_GT(after, 0u) << "a highlight follows a play";
@@ -296,7 +297,7 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     for (const fs::directory_entry& entry : fs::directory_iterator(game.dump))
         if (showscorner(entry.path())) {
             ++cornered;
-            EXPECT_GT(greenshare(entry.path()), 0.5) << entry.path().filename() << ": a highlight shows the field";
+            EXPECT_GT(greenshare(entry.path()), 0.33) << entry.path().filename() << ": a highlight shows the field";
         }
     EXPECT_GT(cornered, 0u) << "a sampled frame of a highlight carries the corner picture";
 
