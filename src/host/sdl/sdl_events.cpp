@@ -18,6 +18,12 @@ bool g_active = true;
 // A notch of the wheel, as the system counts it.
 constexpr int32_t kWheelNotch = 120;
 
+// The mouse button whose click took the mouse back (after Alt+Tab or a
+// box), or 0: that click is the user's reach for the window, so neither its
+// press nor its release goes to the game, where it would choose whatever the
+// pointer stood on.
+uint8_t g_takebackbutton = 0;
+
 void events_activate(bool active)
 {
     if (active == g_active) return;
@@ -121,7 +127,14 @@ void SDLWIN_event(const SDL_Event& event)
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (event.type == SDL_MOUSEBUTTONDOWN) SDLWIN_mouseclick();
+        if (event.type == SDL_MOUSEBUTTONDOWN && SDLWIN_mouseclick()) {
+            g_takebackbutton = event.button.button;
+            break;
+        }
+        if (event.type == SDL_MOUSEBUTTONUP && event.button.button == g_takebackbutton) {
+            g_takebackbutton = 0;
+            break;
+        }
         if (int button = events_mousebutton(event.button.button); button >= 0)
             HOST_inputbutton(SDLWIN_firstdevice(HOST_DIDEVTYPE_MOUSE), static_cast<uint32_t>(button),
                              event.type == SDL_MOUSEBUTTONDOWN);

@@ -20,12 +20,13 @@ void SDLWIN_togglefullscreen();
 // relative mode while the window has the focus, the program reads the mouse
 // and nothing gave it back; focus follows the window's focus (a gain ends a
 // give-back); give back frees it (Alt+Tab, a box) until the next click in the
-// window (click) or focus gain; close frees it for good.
+// window (click: true when that click took the mouse back) or focus gain;
+// close frees it for good.
 void SDLWIN_mousereset();
 void SDLWIN_mouseupdate();
 void SDLWIN_mousefocus(bool active);
 void SDLWIN_mousegiveback(const char* why);
-void SDLWIN_mouseclick();
+bool SDLWIN_mouseclick();
 void SDLWIN_mouseclose();
 
 // Controllers and joysticks (sdl_pads.cpp): an event of theirs is taken and

@@ -80,9 +80,11 @@ void SDLWIN_mousegiveback(const char* why)
     mouse_set(false, why);
 }
 
-void SDLWIN_mouseclick()
+bool SDLWIN_mouseclick()
 {
+    const bool takenback = g_capture.givenback;
     g_capture.givenback = false;
+    return takenback;
 }
 
 void SDLWIN_mouseclose()
