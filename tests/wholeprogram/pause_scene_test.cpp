@@ -1,5 +1,5 @@
-// The paused scene in both programs on the demo data set, at 640 x 480 and
-// at 800 x 600: the keyboard takes the home side, calls its plays and pauses
+// The paused scene in both programs on the demo data set, at 640 x 480,
+// 800 x 600 and 1024 x 768: the keyboard takes the home side, calls its plays and pauses
 // once the kick-off has been returned; the frame the run ends on shows the pause box over the
 // field inside the backdrop's bands and badge, and on the wider screen its
 // four margins round them.  The field and the menu inside the bands move
@@ -35,8 +35,8 @@ std::string press(uint32_t ms, const std::string& key)
 }
 
 // The keyboard's token to the home side, its plays called with D each second
-// of the game's time, and ESC.
-std::string pausescript()
+// of the game's time, and ESC at `pauseat`.
+std::string pausescript(uint32_t pauseat)
 {
     std::string text = "device keyboard keyboard\ndevice mouse mouse\n"
                        "2500 keyboard down SPACE\n2600 keyboard up SPACE\n"
@@ -44,7 +44,7 @@ std::string pausescript()
                        "5000 keyboard down SPACE\n5100 keyboard up SPACE\n";
     for (uint32_t ms = 2000; ms < PAUSEAT - 1000; ms += 1000)
         text += press(ms, "D");
-    return text + press(PAUSEAT, "ESCAPE");
+    return text + press(pauseat, "ESCAPE");
 }
 
 struct Case {
@@ -52,6 +52,9 @@ struct Case {
     const char* name; // of the golden
     bool soft;
     uint32_t width, height;
+    // ESC's time: a run whose play-calling screen still slides in then
+    // (the pause waits for it) presses it a second later.
+    uint32_t pauseat = PAUSEAT;
 };
 
 void pausedframe(const Case& c)
@@ -65,7 +68,7 @@ void pausedframe(const Case& c)
         ASSERT_TRUE(support::ask_screensize(home, static_cast<uint16_t>(c.width), static_cast<uint16_t>(c.height)));
     }
     const fs::path dump = set / "frames";
-    const std::string script = pausescript();
+    const std::string script = pausescript(c.pauseat);
     support::write_file(home / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
     const std::string environment =
         "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(home) +
@@ -81,11 +84,19 @@ void pausedframe(const Case& c)
     ASSERT_TRUE(support::ppm_read(dump / name, support::PpmKind::binary, &frame));
     ASSERT_EQ(frame.width, c.width);
     ASSERT_EQ(frame.height, c.height);
-    // The window inside the bands blanked.
+    // The field shows through the window inside the bands (grass in a good
+    // share of it), which is then blanked.
     const uint32_t x0 = (c.width - 640) / 2, y0 = (c.height - 480) / 2;
+    uint32_t grass = 0, window = 0;
     for (uint32_t y = y0 + FE_PAUSEBANDHEIGHT; y < y0 + 480 - FE_PAUSEBANDHEIGHT; ++y)
-        for (uint32_t x = x0 + FE_PAUSESIDEWIDTH; x < x0 + 640 - FE_PAUSESIDEWIDTH; ++x)
-            frame.rgb[size_t(y) * frame.width + x] = 0;
+        for (uint32_t x = x0 + FE_PAUSESIDEWIDTH; x < x0 + 640 - FE_PAUSESIDEWIDTH; ++x) {
+            uint32_t& p = frame.rgb[size_t(y) * frame.width + x];
+            const uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            grass += g > r + 20 && g > b + 20 ? 1 : 0;
+            ++window;
+            p = 0;
+        }
+    EXPECT_GT(double(grass) / double(window), 0.25) << c.name << ": the field shows through the window";
     support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", c.name, frame.rgb, frame.width,
                                  frame.height);
     fs::remove_all(set);
@@ -101,6 +112,11 @@ TEST(PauseScene, InPigskin3dAt800x600)
     pausedframe({GAME_PROGRAM, "pause_scene800", false, 800, 600});
 }
 
+TEST(PauseScene, InPigskin3dAt1024x768)
+{
+    pausedframe({GAME_PROGRAM, "pause_scene1024", false, 1024, 768});
+}
+
 TEST(PauseScene, InPigskinswAt640x480)
 {
     pausedframe({SOFT_PROGRAM, "soft_pause_scene640", true, 640, 480});
@@ -109,6 +125,11 @@ TEST(PauseScene, InPigskinswAt640x480)
 TEST(PauseScene, InPigskinswAt800x600)
 {
     pausedframe({SOFT_PROGRAM, "soft_pause_scene800", true, 800, 600});
+}
+
+TEST(PauseScene, InPigskinswAt1024x768)
+{
+    pausedframe({SOFT_PROGRAM, "soft_pause_scene1024", true, 1024, 768, PAUSEAT + 1000});
 }
 
 } // namespace pausescene
