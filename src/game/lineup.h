@@ -84,6 +84,9 @@ void LINEUP_clearfatigue();
 // Copies roster slot's player into the side's actor at the field position
 // and dresses the actor's figure with his appearance.
 void LINEUP_putplayer(int32_t side, int32_t fieldposition, int32_t slot);
+// Dresses both sides' on-field figures again as the players the lineups hold
+// (names, numbers, heights and dirt); ratings and the random draws stay.
+void LINEUP_dressfield();
 // The rating the player at a field position plays with (attribute index
 // counted from WGT: 2 STR .. 18 INJ).
 int32_t LINEUP_fieldrating(const ActorRecord* actor, int32_t slot, int32_t attribute);

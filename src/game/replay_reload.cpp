@@ -1,8 +1,10 @@
 // The scene rebuilt around the teams in the game records: the stadium, sky,
-// weather and end zones of the game now in them and both teams' uniforms. A
-// replay file brings another game's teams and stadium; the running game's
-// come back the same way.
+// weather and end zones of the game now in them and both teams' uniforms,
+// with the players' own number textures made anew on them. A replay file
+// brings another game's teams and stadium; the running game's come back the
+// same way.
 #include "game/replay.h"
+#include "game/replayint.h"
 
 #include "game/lineup.h"
 #include "game/records/setup.h"
@@ -10,7 +12,10 @@
 #include "game/team.h"
 #include "graphics/object.h"
 #include "graphics/picture.h"
+#include "onfield/actor.h"
+#include "onfield/records/actor.h"
 #include "platform/archive.h"
+#include "platform/build.h"
 #include "platform/heap.h"
 #include "platform/loadscreen.h"
 #include "scene/stadium.h"
@@ -39,6 +44,16 @@ void dropstadium()
         drop(*object);
     for (DisplayObject*& object : o.precipitation)
         drop(object);
+}
+
+// Each player's own number texture, made on his team's base image, goes
+// with the uniforms it was made on (where the program frees it).
+void dropnumbers()
+{
+    if (BUILD_variant.freenumber == nullptr) return;
+    for (int32_t i = 0; i < REPLAY_PLAYERS; ++i)
+        if (const ActorRecord* actor = ACT_lookup(i / 11, i % 11); actor != nullptr && actor->figure != nullptr)
+            BUILD_variant.freenumber(actor->figure);
 }
 
 } // namespace
@@ -72,7 +87,10 @@ void REPLAY_reloadscene()
     if (PIC_openarchive(0, TEAMPICTURES, TEAMPICTUREDIRECTORY) != ARC_NONE) SCENE_buildendzones();
     PIC_setarchive(pictures);
     LOAD_step();
+    dropnumbers();
     for (int32_t side = 0; side < 2; ++side)
         UNI_reloadteam(side, GAME_teams[side].info[0], static_cast<uint8_t>(GAME_teams[side].uniformset));
+    // The players dressed again: their numbers on the reloaded uniforms.
+    if (BUILD_variant.freenumber != nullptr) LINEUP_dressfield();
     LOAD_stop();
 }

@@ -108,6 +108,7 @@ struct TexManager {
     LockedList list;    // least recently bound first
     uint32_t resident;
     uint32_t budget;
+    uint32_t textures; // live textures: made by TEX_create and not yet freed
     uint8_t squareonly;
     uint8_t pow2only;
     uint8_t releaserequest;

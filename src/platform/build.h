@@ -123,6 +123,11 @@ struct BuildVariant {
     // the front end, which follows it as the mode after loading; null: the
     // front end at once, the kind kept in the mode record.
     ModeRoutine finishmode;
+    // The scene's rebuild for a replay file frees each player's own number
+    // texture before the uniforms load again, and dresses the players anew
+    // after, their numbers made on the reloaded team's base image; null
+    // where a figure keeps its number texture through the reload.
+    void (*freenumber)(DisplayObject* figure);
 };
 
 extern const BuildVariant BUILD_variant;

@@ -47,7 +47,8 @@ void UNI_loaduniforms(ArchiveHandle models, const uint8_t* colourset, const int3
 // program's UNI_freeuniforms calls UNI_freekinds for what this loader made).
 void UNI_freeuniforms();
 void UNI_freekinds();
-// Reloads one kind's texture sources and palette pair and rebuilds its palettes.
+// Reloads one kind's texture sources and palette pair and rebuilds its
+// palettes; the variant byte is read as UNI_loaduniforms reads it.
 void UNI_reloadteam(int32_t kind, int32_t team, uint8_t variant);
 // Checks a character model entry once (flag byte bit 0 set when done): 1 when
 // every offset and range in it lies inside the entry, else 0.
@@ -62,6 +63,9 @@ PaletteHandle UNI_cleanpalette(int32_t kind, int32_t variant);
 // Stores kind and variant, fills the texture slots, sets the scale from the
 // size, composes the number texture and sets the dirt.
 void UNI_dressplayer(DisplayObject* character, const UniformLook* look);
+// pigskin3d: frees the character's own number texture; its next dressing
+// makes a new one.
+void UNI_freenumber(DisplayObject* character);
 // The dirt shade of the uniform (0..1).
 void UNI_setdirt(DisplayObject* character, float shade);
 // The dirt shade from a dirt byte: min(byte / 255, 1).

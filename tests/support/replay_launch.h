@@ -36,9 +36,12 @@ inline void loadreplay()
 // The viewer opened `times` times, one after another, once `afterplays` plays
 // have been recorded and the ball is dead; each shows `frames` frames before
 // ESC leaves it.  `before` runs before each opening (viewing 1, 2, ...),
-// `during` on each of its frames; `after` once it is left.
+// `during` on each of its frames; `after` once it is left.  With `file` set
+// each opening shows the replay file `replaytoload` in the running game, as
+// the pause box's replay request 2 does, instead of the game's own play.
 struct InstantReplay {
     uint32_t afterplays = 1, times = 1, frames = 30;
+    bool file = false;
     std::function<void(uint32_t viewing)> before, after;
     std::function<void(uint32_t viewing, uint32_t frame)> during;
     uint32_t shown = 0, frame = 0; // viewers opened; frames of the one showing
@@ -79,7 +82,14 @@ inline void instantreplaytask(Task*)
     const uint8_t pauser = PAUSE_state.controller;
     PAUSE_state.controller = PAUSE_ANYCONTROLLER;
     Task* frames = TASK_add(instantreplayframe, 60, 0);
-    REPLAY_view();
+    if (r.file) {
+        // The game keeps its kind (the file screen, left out here, would
+        // have set the replay's).
+        SAVE_writechunk("IRSV", replaytoload.data(), FE_saveslots[FE_KIND_REPLAY]);
+        REPLAY_load();
+    } else {
+        REPLAY_view();
+    }
     TASK_remove(frames);
     PAUSE_state.controller = pauser;
     if (r.after) r.after(r.shown);

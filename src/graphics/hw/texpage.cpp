@@ -54,6 +54,7 @@ uint32_t TEX_init(uint32_t budget)
     LIST_initlocked(&TEX_manager.list);
     TEX_manager.resident = 0;
     TEX_manager.budget = budget;
+    TEX_manager.textures = 0;
     TEX_manager.squareonly = 0;
     TEX_manager.pow2only = 0;
     TEX_manager.releaserequest = 0;
@@ -79,6 +80,7 @@ uint32_t TEX_shutdown()
     TEX_manager.pages = nullptr;
     TEX_manager.pagecount = 0;
     TEX_manager.resident = 0;
+    TEX_manager.textures = 0;
     HOST_lockdelete(&TEX_manager.list.lock);
     return 1;
 }
@@ -382,6 +384,7 @@ Texture* TEX_create(uint32_t width, uint32_t height, uint32_t flags, const Pixel
     texture->palette = source->palette;
     texture->page = page->index;
     node->slot = (page->format.kind & PF_PALETTISED) ? TEX_addpageslot(source->palette, page) : -1;
+    ++TEX_manager.textures;
     return texture;
 }
 
@@ -400,6 +403,7 @@ uint32_t TEX_free(Texture* texture)
         root->height == page->height)
         TEX_freepage(page);
     MEM_free(0, texture);
+    if (TEX_manager.textures > 0) --TEX_manager.textures;
     return 1;
 }
 

@@ -328,7 +328,8 @@ void UNI_reloadteam(int32_t k, int32_t team, uint8_t variant)
     if (opened) u.uniforms = ARC_open(UNI_UNIFORMARCHIVE, UNI_UNIFORMDIRECTORY);
     kind.team = team;
     kind.code = UNI_teamcode(team);
-    kind.variant = uint8_t(variant & 1);
+    // The variant byte as the game's load takes it (flipped for the players).
+    kind.variant = uint8_t((variant ^ (k < 2 ? 1 : 0)) & 1);
     UNI_freetextures(&kind);
     UNI_loadtexturesources(&kind, k);
     UNI_buildsets(k);

@@ -162,6 +162,13 @@ void UNI_dressplayer(DisplayObject* object, const UniformLook* look)
     c->dressed = 1;
 }
 
+void UNI_freenumber(DisplayObject* object)
+{
+    UniformCharacter* c = UNI_instance(object);
+    if (c->number) TEX_free(c->number);
+    c->number = nullptr;
+}
+
 void UNI_setdirt(DisplayObject* object, float shade)
 {
     UNI_instance(object)->dirt = shade;

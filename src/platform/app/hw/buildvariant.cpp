@@ -3,6 +3,7 @@
 #include "platform/app/gamemain.h"
 #include "platform/build.h"
 #include "scene/model.h"
+#include "scene/uniform.h"
 
 namespace {
 
@@ -58,4 +59,5 @@ constinit const BuildVariant BUILD_variant = {
     12,
     false,
     LOAD_finishmode,
+    UNI_freenumber,
 };

@@ -56,4 +56,7 @@ constinit const BuildVariant BUILD_variant = {
     13,
     true,
     nullptr,
+    // A figure keeps its number texture through a replay file's reload; the
+    // numbers change at its next dressing.
+    nullptr,
 };
