@@ -1,7 +1,7 @@
-// The substitution lists' fatigue bars: while a list is up in a game the ten
-// bar pictures sit in the screen's object slots, and each window row's
-// picture slot, which the table's prim draws in the fatigue column, points at
-// the bar of the player on that row.
+// The substitution lists' fatigue bars: while a list is up in a game the bar
+// pictures its rows show sit in the screen's object slots, and each window
+// row's picture slot, which the table's prim draws in the fatigue column,
+// points at the bar of the player on that row.
 #include "frontend/feprims.h"
 #include "frontend/list.h"
 #include "frontend/screen.h"
@@ -19,14 +19,19 @@ namespace {
 constexpr uint32_t BARDEPTH = 7; // with the table's texts, over its shade and cursor bar
 bool opened = false;
 
-DisplayObject* slotobject(const PrmPictureTable* slots, uint32_t slot)
+// Bar b's picture, made when a row first shows it: the display objects are
+// few while the paused scene stands, so a list of fresh players holds one.
+DisplayObject* bar(const PrmPictureTable* slots, int32_t b)
 {
-    return slot + 1 < slots->count ? slots->pictures[slot + 1] : nullptr;
+    const uint32_t slot = FE_FATIGUEBARSLOT + static_cast<uint32_t>(b);
+    if (b < 0 || b >= static_cast<int32_t>(FE_FATIGUEBARS) || slot + 1 >= slots->count) return nullptr;
+    if (!slots->pictures[slot + 1]) SCREEN_addobject(FE_PIC_FATIGUEBAR + b, slot, BARDEPTH);
+    return slots->pictures[slot + 1];
 }
 
-void setrow(PrmPictureTable* slots, uint32_t row, DisplayObject* bar)
+void setrow(PrmPictureTable* slots, uint32_t row, DisplayObject* picture)
 {
-    if (FE_FATIGUEROWSLOT + row + 1 < slots->count) slots->pictures[FE_FATIGUEROWSLOT + row + 1] = bar;
+    if (FE_FATIGUEROWSLOT + row + 1 < slots->count) slots->pictures[FE_FATIGUEROWSLOT + row + 1] = picture;
 }
 
 } // namespace
@@ -34,9 +39,6 @@ void setrow(PrmPictureTable* slots, uint32_t row, DisplayObject* bar)
 void SUBS_barsopen()
 {
     opened = PAUSE_state.menuup != 0 && SCREEN_objects() != nullptr;
-    if (!opened) return;
-    for (uint32_t b = 0; b < FE_FATIGUEBARS; b++)
-        SCREEN_addobject(FE_PIC_FATIGUEBAR + static_cast<int32_t>(b), FE_FATIGUEBARSLOT + b, BARDEPTH);
 }
 
 void SUBS_barsshow(const StatTable* table, int32_t column, SubsRowPlayer player)
@@ -50,8 +52,7 @@ void SUBS_barsshow(const StatTable* table, int32_t column, SubsRowPlayer player)
     for (uint32_t r = 0; r < FE_STATSROWS; r++) {
         const int32_t row = list->firstrow + static_cast<int32_t>(r);
         const bool shown = inplace && r < list->visiblerows && row < list->rows;
-        const int32_t bar = shown ? SUBS_fatiguebar(SUBS_side(), player(row)) : -1;
-        setrow(slots, r, bar >= 0 ? slotobject(slots, FE_FATIGUEBARSLOT + static_cast<uint32_t>(bar)) : nullptr);
+        setrow(slots, r, shown ? bar(slots, SUBS_fatiguebar(SUBS_side(), player(row))) : nullptr);
     }
 }
 
