@@ -221,8 +221,9 @@ constexpr int16_t STATSTABLELEFT = 16;
 constexpr int16_t STATSTABLERIGHT = FE_statscolumnx(FE_STATSCOLUMNS - 1) + 44;
 
 // The statistics screens' table: ten rows of nine columns at the columns'
-// places (the first wide), with its arrows.
-PrimDesc statstableprim(int16_t (*columnx)(int32_t column))
+// places (the first wide), with its arrows; a substitution list's table also
+// draws each row's fatigue bar picture in its fatigue column.
+PrimDesc statstableprim(int16_t (*columnx)(int32_t column), int32_t fatiguecolumn = -1)
 {
     constexpr int16_t TOP = 250, STEP = 20;
     PrimStream stream;
@@ -230,6 +231,9 @@ PrimDesc statstableprim(int16_t (*columnx)(int32_t column))
         for (uint8_t r = 0; r < FE_STATSROWS; r++)
             stream.slottext(false, 1, columnx(c), static_cast<int16_t>(TOP + STEP * r),
                             static_cast<uint8_t>(FE_STATSTABLEFIRST + c * FE_STATSROWS + r));
+    for (uint8_t r = 0; fatiguecolumn >= 0 && r < FE_STATSROWS; r++)
+        stream.picture(columnx(fatiguecolumn), static_cast<int16_t>(TOP + STEP * r - FE_FATIGUEBARRISE),
+                       pictureindex(FE_FATIGUEROWSLOT + r));
     int16_t right = static_cast<int16_t>(STATSTABLERIGHT - 4);
     int16_t bottom = static_cast<int16_t>(TOP + STEP * FE_STATSROWS);
     stream.subprim(CONTROL_ARROWPRIM, 0, static_cast<int16_t>(right + 4), static_cast<int16_t>(TOP - 2))
@@ -352,8 +356,8 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_PLAYBOOKPROFILE / 4] = profilemenuprim(1, 4);
     prims[FE_PRIM_PROFILELIST / 4] = profilelistprim();
     prims[FE_PRIM_STATSTABLE / 4] = statstableprim(FE_statscolumnx);
-    prims[FE_PRIM_SUBSTABLE / 4] = statstableprim(FE_substablecolumnx);
-    prims[FE_PRIM_FORMATIONTABLE / 4] = statstableprim(FE_formationcolumnx);
+    prims[FE_PRIM_SUBSTABLE / 4] = statstableprim(FE_substablecolumnx, FE_SUBSFATIGUECOLUMN);
+    prims[FE_PRIM_FORMATIONTABLE / 4] = statstableprim(FE_formationcolumnx, FE_FORMATIONFATIGUECOLUMN);
     prims[FE_PRIM_STATSCARD / 4] = statscardprim();
     prims[FE_PRIM_STATSMENU / 4] = menuprim(FE_STATSMENUROWS, 2, 40, 120, false);
     prims[FE_PRIM_QUITBOX / 4] = quitboxprim();

@@ -186,6 +186,25 @@ Canvas demo_backdrop()
     return canvas;
 }
 
+namespace {
+
+// The substitution lists' ten fatigue bars: the energy a player has left, a
+// full green bar for the freshest and a short red one for the most tired, in
+// a dark frame.
+void demo_fatiguebars(std::vector<ArchiveMember>& pix01)
+{
+    const int32_t w = FE_FATIGUEBARWIDTH, h = FE_FATIGUEBARHEIGHT, bars = int32_t(FE_FATIGUEBARS);
+    for (int32_t b = 0; b < bars; b++) {
+        Canvas canvas(w, h, rgb(20, 20, 20));
+        canvas.frame(0, 0, w, h, rgb(140, 140, 140));
+        const int32_t filled = (w - 2) * (bars - b) / bars;
+        canvas.fill(1, 1, filled, h - 2, blend(rgb(40, 200, 60), rgb(220, 40, 30), b, bars - 1));
+        pix01[uint32_t(FE_PIC_FATIGUEBAR + b)] = stored_member(picture_entry(canvas.picture()));
+    }
+}
+
+} // namespace
+
 std::vector<uint8_t> demo_pix01()
 {
     std::vector<ArchiveMember> members(PIX01_ENTRIES, stored_member({}));
@@ -238,6 +257,7 @@ std::vector<uint8_t> demo_pix01()
     demo_treepictures(members);
     demo_pausepictures(members);
     demo_overlaypictures(members);
+    demo_fatiguebars(members);
     return make_archive(members).bytes;
 }
 

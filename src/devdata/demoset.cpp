@@ -194,6 +194,8 @@ std::vector<DemoEntry> demo_readentries()
     range("pix01.dat", FE_PIC_AUDDEFENCETITLE, FE_PIC_AUDOFFENCETITLE, DemoKind::picture); // the audibles' titles
     range("pix01.dat", FE_PIC_STATSTITLE, FE_PIC_STATSTITLE + int32_t(FE_STATSTITLES) - 1, DemoKind::picture);
     range("pix01.dat", FE_PIC_PAUSETOP, FE_PIC_PAUSEBADGE, DemoKind::picture); // the paused scene's backdrop
+    range("pix01.dat", FE_PIC_FATIGUEBAR, FE_PIC_FATIGUEBAR + int32_t(FE_FATIGUEBARS) - 1,
+          DemoKind::picture); // the substitution lists' fatigue bars
     range("holding.dat", 85, 85, DemoKind::ffproject);
     range("holding.dat", 59, 59, DemoKind::primset);
     range("holding.dat", 62, 62, DemoKind::primset);

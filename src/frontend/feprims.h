@@ -188,6 +188,22 @@ constexpr int16_t FE_formationcolumnx(int32_t column)
 {
     return static_cast<int16_t>(column < 2 ? 20 + 40 * column : column == 2 ? 96 : FE_statscolumnx(column - 1));
 }
+// Chosen: the substitution lists' fatigue bars in "pix01.dat", bar b (from
+// FE_PIC_FATIGUEBAR) for a fatigue of 5b to 5b + 4.  While a list is up in a
+// game the ten pictures sit in the screen's object slots from
+// FE_FATIGUEBARSLOT, and the table's prim draws the picture of slot
+// FE_FATIGUEROWSLOT + r in window row r of its fatigue column (the depth
+// list's column 2, the formation screen's 3: the first column that scrolls),
+// FE_FATIGUEBARRISE above the row's text line.
+constexpr int32_t FE_PIC_FATIGUEBAR = 120;
+constexpr uint32_t FE_FATIGUEBARS = 10;
+constexpr uint32_t FE_FATIGUEBARSLOT = 60;
+constexpr uint32_t FE_FATIGUEROWSLOT = FE_FATIGUEBARSLOT + FE_FATIGUEBARS;
+constexpr int32_t FE_SUBSFATIGUECOLUMN = 2;
+constexpr int32_t FE_FORMATIONFATIGUECOLUMN = 3;
+constexpr int16_t FE_FATIGUEBARWIDTH = 40;
+constexpr int16_t FE_FATIGUEBARHEIGHT = 8;
+constexpr int16_t FE_FATIGUEBARRISE = 11;
 
 // Chosen: the season's screens, each a text prim and its cursor bar.  The
 // week menu (eight rows, two columns); the game list (ten columns of eight

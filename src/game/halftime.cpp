@@ -40,7 +40,8 @@ constexpr const char* HELP = "~G ~I = MOVE CURSOR.|ENTER = SELECT OPTION.|SPACEB
 constexpr uint8_t ITEMS = 8;
 constexpr int32_t REPLAYITEM = 5, SCOREBOARDITEM = 7;
 constexpr uint32_t SCORESLOT = 3;
-constexpr uint32_t LAYER = 90, WORKBYTES = 2048, CONTROLS = 20, FIRSTSLOT = 34;
+// The screen machine's extra object slots and events as the pause menu's.
+constexpr uint32_t EXTRASLOTS = 90, WORKBYTES = 2048, EVENTS = 20, FIRSTSLOT = 34;
 constexpr uint32_t PRESSMASK = 0x90000;
 constexpr uint32_t SPEECHDONE = 0x80000;
 constexpr int32_t RENDERFRAMES = 3;
@@ -211,7 +212,7 @@ void HALFTIME_run()
         run.sceneform = 1;
         PAUSE_buildscene();
         QuitButton* button = UI_createquitbutton();
-        SCREEN_create(GAME_mainview, GAME_field.toplayer, &PAUSE_halftimescreen, CONTROLS, WORKBYTES, LAYER);
+        SCREEN_create(GAME_mainview, GAME_field.toplayer, &PAUSE_halftimescreen, EXTRASLOTS, WORKBYTES, EVENTS);
         SCREEN_setfirstslot(FIRSTSLOT);
         MENU_titlereset();
         SCREEN_settitlehooks(MENU_titleenter, MENU_titleleave, MENU_titlechange, MENU_titleremove);

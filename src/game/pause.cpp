@@ -44,9 +44,11 @@ PauseRun PAUSE_current = {};
 
 namespace {
 
-constexpr uint32_t LAYER = 90;
+// The screen machine's extra object slots (the substitution lists keep their
+// fatigue bars there) and the capacity of its event queue.
+constexpr uint32_t EXTRASLOTS = 90;
 constexpr uint32_t WORKBYTES = 2048;
-constexpr uint32_t CONTROLS = 20;
+constexpr uint32_t EVENTS = 20;
 constexpr uint32_t FIRSTSLOT = 34;
 constexpr uint32_t PRESSMASK = 0x90000;
 const PrmPictureTable EMPTYPICTURES = {};
@@ -112,7 +114,7 @@ void stopforeditor()
 
 void openmachine(ScreenDescriptor* first)
 {
-    SCREEN_create(GAME_mainview, GAME_field.toplayer, first, CONTROLS, WORKBYTES, LAYER);
+    SCREEN_create(GAME_mainview, GAME_field.toplayer, first, EXTRASLOTS, WORKBYTES, EVENTS);
     SCREEN_setfirstslot(FIRSTSLOT);
     MENU_titlereset();
     SCREEN_settitlehooks(MENU_titleenter, MENU_titleleave, MENU_titlechange, MENU_titleremove);

@@ -60,10 +60,13 @@ int32_t SUBS_side();
 // user profile's saved lineup over fresh charts); nothing when unchanged.
 void LINEUP_applyprofile(int32_t source, int32_t side);
 
-// The lists' player columns: 0 jersey, 1 name, 2 fatigue bar (0-9, none
-// outside a game), 3 position, 4 weight in pounds, 5 height, 6 and up the
+// The lists' player columns: 0 jersey, 1 name, 2 the fatigue bar (a
+// picture, no text), 3 position, 4 weight in pounds, 5 height, 6 and up the
 // rating of index column - 4 as a percentage of 253.
 void SUBS_playercolumn(int32_t side, int32_t slot, int32_t column, char* out, size_t size);
+// The player's fatigue bar: fatigue / 5, 0-9 (49 and beyond the last); -1
+// outside a game, where the lists show none.
+int32_t SUBS_fatiguebar(int32_t side, int32_t slot);
 void SUBS_playername(int32_t side, int32_t slot, char* out, size_t size);
 // "QB" .. "PR"; "" for other codes.
 const char* SUBS_positionname(int32_t code);

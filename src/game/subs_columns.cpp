@@ -17,7 +17,8 @@ namespace {
 constexpr const char* NAMES[25] = {"QB",  "HB", "FB", "WR", "TE",   "LT",   "LG",   "C",    "RG",
                                    "RT",  "LE", "RE", "DT", "LOLB", "LILB", "RILB", "ROLB", "LCB",
                                    "RCB", "FS", "SS", "K",  "P",    "KR",   "PR"};
-constexpr int32_t FATIGUEBARS = 10;
+constexpr int32_t FATIGUESTEP = 5; // the fatigue each bar stands for
+constexpr int32_t MOSTTIRED = 49;  // the last bar's, and beyond
 constexpr int32_t RATINGSCALE = 253;
 
 } // namespace
@@ -30,6 +31,13 @@ const char* SUBS_positionname(int32_t code)
 void SUBS_playername(int32_t side, int32_t slot, char* out, size_t size)
 {
     MSG_slotname(side & 1, slot, out, size);
+}
+
+int32_t SUBS_fatiguebar(int32_t side, int32_t slot)
+{
+    if (PAUSE_state.menuup == 0 || slot < 0 || slot >= SUBS_ROSTER) return -1;
+    const int32_t fatigue = GAME_teams[side & 1].game[slot].fatigue;
+    return std::clamp(fatigue, 0, MOSTTIRED) / FATIGUESTEP;
 }
 
 void SUBS_playercolumn(int32_t side, int32_t slot, int32_t column, char* out, size_t size)
@@ -45,11 +53,7 @@ void SUBS_playercolumn(int32_t side, int32_t slot, int32_t column, char* out, si
         SUBS_playername(side, slot, out, size);
         return;
     case 2:
-        // The fatigue bar's picture; none outside a game.
-        if (PAUSE_state.menuup != 0) {
-            const int32_t fatigue = GAME_teams[side].game[slot].fatigue;
-            std::snprintf(out, size, "%d", std::min(fatigue, 49) / 5 % FATIGUEBARS);
-        }
+        // No text: the row's fatigue bar picture stands in this column.
         return;
     case 3:
         std::snprintf(out, size, "%s", SUBS_positionname(LINEUP_playerposition(side, slot) & 0x3F));

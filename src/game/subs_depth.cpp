@@ -72,6 +72,11 @@ void report()
     APP_report("%s\n", line);
 }
 
+int32_t rowplayer(int32_t row)
+{
+    return row >= 0 && row < ds.count ? ds.rows[row] : NOBODY;
+}
+
 // The position's players in depth order, without the one marked to sub out;
 // the cursor goes to the player asked for.
 void rebuild(int32_t cursorplayer)
@@ -89,6 +94,7 @@ void rebuild(int32_t cursorplayer)
     report();
     STATS_tablesize(&ds.table, ds.count, COLUMNS);
     if (ListState* state = MENU_liststate(&ds.table.list)) UI_listscrollto(state, cursor, 0);
+    SUBS_barsshow(&ds.table, FE_SUBSFATIGUECOLUMN, rowplayer);
 }
 
 void enter(void*)
@@ -116,6 +122,7 @@ void enter(void*)
     // The table's narrow first column holds the jersey number, its wide
     // second the name.
     STATS_tablecreate(&ds.table, cell, 1, COLUMNS, 2, true, FE_PRIM_SUBSTABLE);
+    SUBS_barsopen();
     rebuild(NOBODY);
 }
 
@@ -152,11 +159,14 @@ int32_t run(void*, Control* focus, int32_t event)
         ds.out = NOBODY;
         rebuild(NOBODY);
     }
+    // The list may have scrolled: the bars follow its window.
+    SUBS_barsshow(&ds.table, FE_SUBSFATIGUECOLUMN, rowplayer);
     return code;
 }
 
 void leave(void*)
 {
+    SUBS_barsclose();
     STATS_tablefree(&ds.table);
     MENU_freeoptionlist(&ds.options);
 }

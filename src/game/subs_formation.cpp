@@ -153,6 +153,13 @@ void formationcell(int32_t row, int32_t column, char* out, size_t size)
     SUBS_playercolumn(side, fs.candidates[row], column - 1, out, size);
 }
 
+// The roster slot on an absolute row of the list, -1 none.
+int32_t rowplayer(int32_t row)
+{
+    if (fs.choosing != 0) return row >= 0 && row < fs.count ? fs.candidates[row] : -1;
+    return row >= 0 && row < SLOTS ? LINEUP_slotplayer(SUBS_side(), fs.defence, fs.formation, row) : -1;
+}
+
 void showrows(int32_t cursor)
 {
     const int32_t rows = fs.choosing != 0 ? (fs.count > 0 ? fs.count : 1) : SLOTS;
@@ -161,6 +168,7 @@ void showrows(int32_t cursor)
         UI_listscrollto(state, cursor, 0);
         UI_listrebuild(state);
     }
+    SUBS_barsshow(&fs.table, FE_FORMATIONFATIGUECOLUMN, rowplayer);
 }
 
 void formationenter(void*)
@@ -169,6 +177,7 @@ void formationenter(void*)
     // The slot's position and the jersey number in narrow columns, the name
     // in the wide one after them.
     STATS_tablecreate(&fs.table, formationcell, SLOTS, COLUMNS, 3, true, FE_PRIM_FORMATIONTABLE);
+    SUBS_barsopen();
     showrows(fs.slot);
 }
 
@@ -196,11 +205,15 @@ int32_t formationrun(void*, Control* focus, int32_t event)
         showrows(fs.slot);
         return SCREEN_HANDLED;
     }
-    return MENU_scrolllistevent(&fs.table.list, event);
+    const int32_t code = MENU_scrolllistevent(&fs.table.list, event);
+    // The list may have scrolled: the bars follow its window.
+    SUBS_barsshow(&fs.table, FE_FORMATIONFATIGUECOLUMN, rowplayer);
+    return code;
 }
 
 void formationleave(void*)
 {
+    SUBS_barsclose();
     STATS_tablefree(&fs.table);
 }
 

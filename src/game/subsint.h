@@ -23,3 +23,14 @@ struct SubsHeldBooks {
 };
 SubsHeldBooks SUBS_holdbooks();
 void SUBS_restorebooks(const SubsHeldBooks& held);
+
+// The lists' fatigue bars, in a game only (the front end shows none): open
+// marks the list's bars as wanted; show points each window row's picture slot
+// at the bar of the row's player (the routine's roster slot for an absolute
+// row, -1 none), made on first use, while the table's fatigue column stands
+// in its place, else at nothing; close lets go of them all.
+struct StatTable;
+using SubsRowPlayer = int32_t (*)(int32_t row);
+void SUBS_barsopen();
+void SUBS_barsshow(const StatTable* table, int32_t column, SubsRowPlayer player);
+void SUBS_barsclose();

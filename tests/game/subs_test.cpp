@@ -6,6 +6,7 @@
 #include "devdata/demoset.h"
 #include "game/injuryint.h"
 #include "game/lineup.h"
+#include "game/pause.h"
 #include "game/state.h"
 #include "game/subs.h"
 #include "game/team.h"
@@ -182,6 +183,30 @@ TEST_F(Subs, ResetAsksAndOnlyYesRebuilds)
     EXPECT_EQ(HOST_msgboxtaken().size(), 1u);
     EXPECT_EQ(std::memcmp(fresh.offencecharts, GAME_teams[0].offencecharts, sizeof fresh.offencecharts), 0);
     EXPECT_EQ(std::memcmp(fresh.depthrank, GAME_teams[0].depthrank, sizeof fresh.depthrank), 0);
+}
+
+// The lists' fatigue column: one of ten bars by fatigue / 5 in a game (the
+// last for 45 and beyond), none in the front end, none for no player.
+TEST_F(Subs, TheFatigueBarIsFatigueOverFiveInAGameAndNoneInTheFrontEnd)
+{
+    const PauseState kept = PAUSE_state;
+    struct Case {
+        uint8_t menuup;
+        int32_t slot, fatigue, bar;
+    };
+    const Case cases[] = {{1, 0, 0, 0},   {1, 1, 4, 0},   {1, 2, 5, 1},   {1, 3, 24, 4},  {1, 4, 44, 8},
+                          {1, 5, 45, 9},  {1, 6, 49, 9},  {1, 7, 120, 9}, {1, 54, 30, 6}, {0, 8, 30, -1},
+                          {1, -1, 0, -1}, {1, 55, 0, -1}, {0, 0, 0, -1}};
+    for (const Case& c : cases) {
+        PAUSE_state.menuup = c.menuup;
+        if (c.slot >= 0 && c.slot < SUBS_ROSTER) GAME_teams[1].game[c.slot].fatigue = static_cast<uint8_t>(c.fatigue);
+        EXPECT_EQ(SUBS_fatiguebar(1, c.slot), c.bar)
+            << "slot " << c.slot << " fatigue " << c.fatigue << " menu " << int(c.menuup);
+        char text[16] = "x";
+        SUBS_playercolumn(1, c.slot, 2, text, sizeof text);
+        EXPECT_STREQ(text, "") << "the bar is a picture, the column has no text";
+    }
+    PAUSE_state = kept;
 }
 
 TEST_F(Subs, AutoAndManualSwitchTheLineupSource)

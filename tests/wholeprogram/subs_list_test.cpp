@@ -3,11 +3,13 @@
 // kick-off; UP from RESUME GAME round to SUBSTITUTIONS (past no row the game
 // may grey), MANUAL, then GLOBAL OFFENSE, or OFFENSE and a change of the
 // first formation group's choice.  GLOBAL OFFENSE's list shows each
-// quarterback's jersey number, name, fatigue, position, weight, height and
-// ratings in columns of their own, the formation screen's list each slot's
-// position and its player's; the names stand in the wide column and end
-// before the fatigue column begins.  The goldens keep only the lists' text,
-// so the paused field behind them does not matter.
+// quarterback's jersey number, name, fatigue bar, position, weight, height
+// and ratings in columns of their own, the formation screen's list each
+// slot's position and its player's; the names stand in the wide column and
+// end before the fatigue column begins, where each row's bar picture stands.
+// The text goldens keep only the lists' text, so the paused field behind
+// them does not matter; one golden keeps GLOBAL OFFENSE's list as drawn,
+// bars and field.
 #include "devdata/demoset.h"
 #include "frontend/feprims.h"
 #include "support/golden.h"
@@ -59,7 +61,8 @@ std::string subsscript(const std::string& then)
 
 struct ListShot {
     std::string log;
-    std::vector<uint32_t> text; // the list's text alone, white on black
+    std::vector<uint32_t> text;   // the list's text alone, white on black
+    std::vector<uint32_t> colour; // the list's place as drawn
 };
 
 // Runs the game with the keys after the pause up to frame frames and keeps
@@ -86,6 +89,9 @@ void listshot(const std::string& then, uint32_t frames, ListShot* shot)
     ASSERT_EQ(frame.width, 640u);
     for (uint32_t y = LISTY; y < LISTY + LISTHEIGHT; ++y)
         for (uint32_t x = LISTX; x < LISTX + LISTWIDTH; ++x)
+            shot->colour.push_back(frame.rgb[size_t(y) * frame.width + x]);
+    for (uint32_t y = LISTY; y < LISTY + LISTHEIGHT; ++y)
+        for (uint32_t x = LISTX; x < LISTX + LISTWIDTH; ++x)
             shot->text.push_back(frame.rgb[size_t(y) * frame.width + x] == TEXT ||
                                          frame.rgb[size_t(y) * frame.width + x] == CURSORTEXT
                                      ? 0xFFFFFF
@@ -102,19 +108,35 @@ bool lit(const std::vector<uint32_t>& text, uint32_t row, int32_t x0, int32_t x1
     return false;
 }
 
-// Rows of the list: text in each of the columns from first up to the
-// fatigue column (a wide name column before it), and a blank gap of 6
-// pixels before each next column.
+// Rows of the list: text in each of the columns before the fatigue column (a
+// wide name column among them), none in the fatigue column, whose bar is a
+// picture, and a blank gap of 6 pixels before each next column.
 void expectcolumns(const std::vector<uint32_t>& text, uint32_t rows, int16_t (*columnx)(int32_t), int32_t fatigue)
 {
     constexpr int32_t GAP = 6;
     for (uint32_t row = 0; row < rows; ++row)
         for (int32_t column = 0; column <= fatigue; ++column) {
-            EXPECT_TRUE(lit(text, row, columnx(column), columnx(column + 1) - GAP))
+            EXPECT_EQ(lit(text, row, columnx(column), columnx(column + 1) - GAP), column < fatigue)
                 << "row " << row << " column " << column;
             EXPECT_FALSE(lit(text, row, columnx(column + 1) - GAP, columnx(column + 1)))
                 << "row " << row << ": column " << column << " runs into the next";
         }
+}
+
+// Each listed row's fatigue bar in the fatigue column, its grey frame's
+// corners at their places, and no bar on the rows below the list.
+void expectbars(const std::vector<uint32_t>& colour, uint32_t rows, int16_t (*columnx)(int32_t), int32_t fatigue)
+{
+    constexpr uint32_t FRAME = 0x8C8E8C; // the demo bars' frame
+    constexpr uint32_t FIRSTTEXT = 250;  // the bottom of the first row's text
+    const uint32_t x = static_cast<uint32_t>(columnx(fatigue)) - LISTX;
+    for (uint32_t row = 0; row < FE_STATSROWS; ++row) {
+        const uint32_t y = FIRSTTEXT - static_cast<uint32_t>(FE_FATIGUEBARRISE) - LISTY + ROWSTEP * row;
+        const uint32_t right = x + static_cast<uint32_t>(FE_FATIGUEBARWIDTH) - 1;
+        const uint32_t bottom = y + static_cast<uint32_t>(FE_FATIGUEBARHEIGHT) - 1;
+        EXPECT_EQ(colour[size_t(y) * LISTWIDTH + x] == FRAME, row < rows) << "row " << row;
+        EXPECT_EQ(colour[size_t(bottom) * LISTWIDTH + right] == FRAME, row < rows) << "row " << row;
+    }
 }
 
 TEST(SubsList, GlobalOffenseListsTheNamesInTheirOwnColumnBeforeTheFatigue)
@@ -126,8 +148,11 @@ TEST(SubsList, GlobalOffenseListsTheNamesInTheirOwnColumnBeforeTheFatigue)
     ASSERT_NE(list, std::string::npos);
     const int rows = std::stoi(shot.log.substr(list + 13));
     ASSERT_GT(rows, 0);
-    expectcolumns(shot.text, static_cast<uint32_t>(rows), FE_substablecolumnx, 2);
+    expectcolumns(shot.text, static_cast<uint32_t>(rows), FE_substablecolumnx, FE_SUBSFATIGUECOLUMN);
+    expectbars(shot.colour, static_cast<uint32_t>(rows), FE_substablecolumnx, FE_SUBSFATIGUECOLUMN);
     support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "global_offense_list", shot.text, LISTWIDTH,
+                          LISTHEIGHT);
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "global_offense_bars", shot.colour, LISTWIDTH,
                           LISTHEIGHT);
 }
 
@@ -142,7 +167,8 @@ TEST(SubsList, TheFormationScreenListsTheNamesInTheirOwnColumnBeforeTheFatigue)
     ListShot shot;
     listshot(keys + press(PAUSEAT + 11000, "RETURN") + press(PAUSEAT + 14000, "RIGHT"), FORMATIONFRAMES, &shot);
     ASSERT_NE(shot.log.find("SCREEN NONGLOBALoff"), std::string::npos) << shot.log;
-    expectcolumns(shot.text, FE_STATSROWS, FE_formationcolumnx, 3);
+    expectcolumns(shot.text, FE_STATSROWS, FE_formationcolumnx, FE_FORMATIONFATIGUECOLUMN);
+    expectbars(shot.colour, FE_STATSROWS, FE_formationcolumnx, FE_FORMATIONFATIGUECOLUMN);
     support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "formation_list", shot.text, LISTWIDTH,
                           LISTHEIGHT);
 }
