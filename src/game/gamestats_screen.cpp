@@ -7,6 +7,7 @@
 #include "game/pause.h"
 #include "game/playbyplay.h"
 #include "game/statsscreen.h"
+#include "graphics/prm.h"
 
 #include <cstdio>
 
@@ -16,8 +17,9 @@ constexpr const char* HELP = "~G ~I = SCROLL STATS.|SPACEBAR, ENTER, ESC = ~9.| 
                              "LEFT/~8 ~9.|   ~6| |~1 OR ~3.@~G ~I = SCROLL STATS.|START, BUT2, BUT3 = ~9.| |~1 OR ~2.";
 
 // A team's name over its column, cut to the column's width should a name be
-// longer than the column.
-constexpr int32_t NAMEFONT = 0;
+// longer than the column in the font the card's headers are drawn in (text
+// style 1, whichever font the screens that open this one give it).
+constexpr int32_t NAMESTYLE = 1;
 constexpr int32_t NAMEGAP = 6;
 
 struct GameStats {
@@ -38,7 +40,7 @@ void enter(void*)
     for (int32_t side = 0; side < 2; ++side) {
         char name[STATS_LINEBYTES];
         MSG_teamname(side, name, sizeof name);
-        FE_fittext(name, FE_gamestatscolumnx(2) - FE_gamestatscolumnx(1) - NAMEGAP, NAMEFONT);
+        FE_fittext(name, FE_gamestatscolumnx(2) - FE_gamestatscolumnx(1) - NAMEGAP, prmGetTextFont(NAMESTYLE));
         STATS_cardset(&gs.card, FE_STATSCARDHEADER + 1 + side, name);
     }
     STATS_tablecreate(&gs.table, cell, STAT_GAMEROWS, 3, 3, false, FE_PRIM_GAMESTATSTABLE);
