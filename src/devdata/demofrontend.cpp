@@ -246,15 +246,15 @@ PrimDesc statstableprim(int16_t (*columnx)(int32_t column), int32_t fatiguecolum
 }
 
 // Their card: the heading over the screen, the card's lines down the right,
-// the column headers over the table and a note under it.
-PrimDesc statscardprim()
+// the column headers over the table's columns and a note under it.
+PrimDesc statscardprim(int16_t (*columnx)(int32_t column))
 {
     PrimStream stream;
     stream.slottext(false, 1, 320, 92, FE_STATSCARDHEADING, PRIMTEXT_CENTRE);
     for (int32_t i = 0; i < FE_STATSCARDLINES; i++)
         stream.slottext(false, 1, 400, static_cast<int16_t>(112 + 14 * i), static_cast<uint8_t>(FE_STATSCARDLINE + i));
     for (int32_t c = 0; c < FE_STATSCOLUMNS; c++)
-        stream.slottext(false, 1, FE_statscolumnx(c), 230, static_cast<uint8_t>(FE_STATSCARDHEADER + c));
+        stream.slottext(false, 1, columnx(c), 230, static_cast<uint8_t>(FE_STATSCARDHEADER + c));
     stream.slottext(false, 1, 320, 470, FE_STATSCARDNOTE, PRIMTEXT_CENTRE);
     return bare_prim(stream);
 }
@@ -358,7 +358,9 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_STATSTABLE / 4] = statstableprim(FE_statscolumnx);
     prims[FE_PRIM_SUBSTABLE / 4] = statstableprim(FE_substablecolumnx, FE_SUBSFATIGUECOLUMN);
     prims[FE_PRIM_FORMATIONTABLE / 4] = statstableprim(FE_formationcolumnx, FE_FORMATIONFATIGUECOLUMN);
-    prims[FE_PRIM_STATSCARD / 4] = statscardprim();
+    prims[FE_PRIM_STATSCARD / 4] = statscardprim(FE_statscolumnx);
+    prims[FE_PRIM_GAMESTATSTABLE / 4] = statstableprim(FE_gamestatscolumnx);
+    prims[FE_PRIM_GAMESTATSCARD / 4] = statscardprim(FE_gamestatscolumnx);
     prims[FE_PRIM_STATSMENU / 4] = menuprim(FE_STATSMENUROWS, 2, 40, 120, false);
     prims[FE_PRIM_QUITBOX / 4] = quitboxprim();
     prims[LOAD_MATCHUPPRIM / 4] = matchupprim();

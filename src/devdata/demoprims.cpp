@@ -1,5 +1,5 @@
-// The demo set's menu prims: the help box, the screen title, the message
-// boxes with their backdrops and buttons, and the box cursor.
+// The demo set's menu prims: the help box, the screen title and subtitle,
+// the message boxes with their backdrops and buttons, and the box cursor.
 #include "devdata/demoset.h"
 
 namespace devdata {
@@ -50,6 +50,11 @@ void demo_menuprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream title;
     title.slottext(false, 2, 24, 35, 1).rect(5, {{0, 0, 0}}, 16, 10, 400, 44);
     prims[128 / 4] = bare_prim(title);
+    // The subtitle (the formation screen's formation) in a bar of its own
+    // under the title's, in text style 1.
+    PrimStream subtitle;
+    subtitle.slottext(false, 1, 24, 62, 1).rect(5, {{0, 0, 0}}, 16, 48, 400, 68);
+    prims[132 / 4] = bare_prim(subtitle);
 
     // Boxes by button count, short and long lines (1 button has one box).
     const uint32_t boxes[4][2] = {{800, 768}, {776, 776}, {792, 760}, {784, 752}};

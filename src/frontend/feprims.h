@@ -205,6 +205,17 @@ constexpr int16_t FE_FATIGUEBARWIDTH = 40;
 constexpr int16_t FE_FATIGUEBARHEIGHT = 8;
 constexpr int16_t FE_FATIGUEBARRISE = 11;
 
+// Chosen: GAME STATS' own table and card, three columns: the row's label,
+// then the two sides' values in columns wide enough for a team's name, which
+// the card's headers 2 and 3 stand over (its other slots as in the
+// statistics card).
+constexpr uint16_t FE_PRIM_GAMESTATSTABLE = 4264;
+constexpr uint16_t FE_PRIM_GAMESTATSCARD = 4268;
+constexpr int16_t FE_gamestatscolumnx(int32_t column)
+{
+    return static_cast<int16_t>(column == 0 ? 20 : 250 + 180 * (column - 1));
+}
+
 // Chosen: the season's screens, each a text prim and its cursor bar.  The
 // week menu (eight rows, two columns); the game list (ten columns of eight
 // rows from slot 1, its title text in slot FE_GAMELISTTITLESLOT and column

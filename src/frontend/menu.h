@@ -68,6 +68,8 @@ void MENU_freelines(MessageLines* lines);
 // ---- screen titles ----------------------------------------------------------------------------
 
 constexpr uint16_t MENU_TITLEPRIM = 128;
+// The subtitle has a prim of its own, so that it stands apart from the title.
+constexpr uint16_t MENU_SUBTITLEPRIM = 132;
 constexpr int16_t MENU_TITLEDEPTH = 6;
 constexpr int16_t MENU_SUBTITLEDEPTH = 7;
 constexpr int16_t MENU_TITLESLIDE = 640; // the titles slide in from this far left

@@ -103,14 +103,14 @@ void STATS_tablefree(StatTable* table)
     table->list = {};
 }
 
-void STATS_cardcreate(StatCard* card)
+void STATS_cardcreate(StatCard* card, uint16_t prim)
 {
     for (uint32_t i = 0; i < FE_STATSCARDSLOTS; i++) {
         card->lines[i][0] = 0;
         card->texts[i] = card->lines[i];
     }
     card->strings = {FE_STATSCARDSLOTS, card->texts};
-    card->prim = MENU_createprim(&card->strings, FE_PRIM_STATSCARD, MENU_TEXTDEPTH);
+    card->prim = MENU_createprim(&card->strings, prim, MENU_TEXTDEPTH);
 }
 
 void STATS_cardset(StatCard* card, int32_t slot, const char* text)

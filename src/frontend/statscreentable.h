@@ -51,7 +51,8 @@ struct StatCard {
     MessageLines strings;
 };
 
-void STATS_cardcreate(StatCard* card);
+// A card laid out otherwise names its own prim.
+void STATS_cardcreate(StatCard* card, uint16_t prim = FE_PRIM_STATSCARD);
 // Slot 1 onwards (FE_STATSCARD*); past the card nothing happens.
 void STATS_cardset(StatCard* card, int32_t slot, const char* text);
 void STATS_cardfree(StatCard* card);

@@ -1,6 +1,7 @@
 // The screen-title hooks: the title and subtitle of each screen slide in as
-// prm objects in the screen layer, slide out on a jump to a screen with
-// another title, and are parked when the next screen has none.
+// prm objects in the screen layer, each of its own prim, slide out on a jump
+// to a screen with another title, and are parked when the next screen has
+// none.
 #include "frontend/menu.h"
 #include "graphics/prm.h"
 
@@ -41,14 +42,14 @@ void MENU_park(ScreenManager* manager, DisplayObject*& object)
     object = nullptr;
 }
 
-void MENU_nodeenter(ScreenManager* manager, TitleNode& node, const char* text, int16_t depth)
+void MENU_nodeenter(ScreenManager* manager, TitleNode& node, const char* text, uint16_t prim, int16_t depth)
 {
     if (!text) return;
     if (!node.object) {
         node.text[0] = text;
         node.strings = {1, node.text};
         PrmCreate create;
-        create.prim = MENU_TITLEPRIM;
+        create.prim = prim;
         create.strings = &node.strings;
         create.depth = depth;
         node.object = OBJ_create(manager->screenlayer, PRM_TYPE, &create);
@@ -73,8 +74,8 @@ void MENU_titleenter(ScreenManager* manager)
 {
     const ScreenDescriptor* screen = manager->current;
     if (!screen) return;
-    MENU_nodeenter(manager, titles.title, screen->title, MENU_TITLEDEPTH);
-    MENU_nodeenter(manager, titles.subtitle, screen->subtitle, MENU_SUBTITLEDEPTH);
+    MENU_nodeenter(manager, titles.title, screen->title, MENU_TITLEPRIM, MENU_TITLEDEPTH);
+    MENU_nodeenter(manager, titles.subtitle, screen->subtitle, MENU_SUBTITLEPRIM, MENU_SUBTITLEDEPTH);
 }
 
 void MENU_titleleave(ScreenManager* manager)

@@ -1,11 +1,13 @@
 // "GAMEstats": the two teams' totals of the game side by side.
 #include "frontend/controls.h"
+#include "frontend/feprims.h"
 #include "frontend/helpers.h"
 #include "frontend/screen.h"
 #include "frontend/statscreentable.h"
 #include "game/pause.h"
 #include "game/playbyplay.h"
 #include "game/statsscreen.h"
+#include "graphics/prm.h"
 
 #include <cstdio>
 
@@ -14,9 +16,10 @@ namespace {
 constexpr const char* HELP = "~G ~I = SCROLL STATS.|SPACEBAR, ENTER, ESC = ~9.| |~2 OR ~3.@~4|   ~13 STATS.|   "
                              "LEFT/~8 ~9.|   ~6| |~1 OR ~3.@~G ~I = SCROLL STATS.|START, BUT2, BUT3 = ~9.| |~1 OR ~2.";
 
-// A team's name over its column, cut to the column's width so that the two
-// names do not run into each other.
-constexpr int32_t NAMEFONT = 0;
+// A team's name over its column, cut to the column's width should a name be
+// longer than the column in the font the card's headers are drawn in (text
+// style 1, whichever font the screens that open this one give it).
+constexpr int32_t NAMESTYLE = 1;
 constexpr int32_t NAMEGAP = 6;
 
 struct GameStats {
@@ -32,15 +35,15 @@ void cell(int32_t row, int32_t column, char* out, size_t size)
 
 void enter(void*)
 {
-    STATS_cardcreate(&gs.card);
+    STATS_cardcreate(&gs.card, FE_PRIM_GAMESTATSCARD);
     STATS_cardset(&gs.card, FE_STATSCARDHEADING, "GAME STATS");
     for (int32_t side = 0; side < 2; ++side) {
         char name[STATS_LINEBYTES];
         MSG_teamname(side, name, sizeof name);
-        FE_fittext(name, FE_statscolumnx(2) - FE_statscolumnx(1) - NAMEGAP, NAMEFONT);
+        FE_fittext(name, FE_gamestatscolumnx(2) - FE_gamestatscolumnx(1) - NAMEGAP, prmGetTextFont(NAMESTYLE));
         STATS_cardset(&gs.card, FE_STATSCARDHEADER + 1 + side, name);
     }
-    STATS_tablecreate(&gs.table, cell, STAT_GAMEROWS, 3, 3, false);
+    STATS_tablecreate(&gs.table, cell, STAT_GAMEROWS, 3, 3, false, FE_PRIM_GAMESTATSTABLE);
 }
 
 int32_t run(void*, Control*, int32_t event)

@@ -211,6 +211,8 @@ extern int32_t (*PRM_hotspothook)(int32_t index, int32_t newindex);
 // The previous table.
 const PrmPictureTable* prmSetGlobalPictures(const PrmPictureTable* pictures);
 void prmSetTextFonts(int32_t style0, int32_t style1, int32_t style2, int32_t style3);
+// The font slot text of the style (0-3, PRM_TEXTSTYLE) is drawn in.
+int32_t prmGetTextFont(int32_t style);
 
 // ---- prm objects --------------------------------------------------------------------
 

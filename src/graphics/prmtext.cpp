@@ -136,6 +136,11 @@ void prmSetTextFonts(int32_t style0, int32_t style1, int32_t style2, int32_t sty
     PRM_fonts[3] = style3;
 }
 
+int32_t prmGetTextFont(int32_t style)
+{
+    return PRM_fonts[style & PRM_TEXTSTYLE];
+}
+
 void prmReleaseSlot(DisplayObject* object, int32_t slot)
 {
     PRM_release(PRM_instance(object), false, slot);

@@ -1,7 +1,9 @@
 // The title hooks on the screen machine: the title slides in when a screen is
 // entered, slides out and back with the new text on a jump, and is parked
-// when the next screen has none.
+// when the next screen has none; the subtitle is made of a prim of its own.
+#include "frontend/menu.h"
 #include "frontend/screentest.h"
+#include "graphics/prm.h"
 
 #include <string>
 
@@ -68,6 +70,10 @@ TEST_F(Titles, SlideInChangeOnAJumpAndParkWithoutATitle)
     EXPECT_EQ(titletext(title), "Ascreen");
     ASSERT_NE(MENU_subtitlenode(), nullptr);
     EXPECT_EQ(titletext(MENU_subtitlenode()), "Asub");
+    // Each of its own prim, so that the two stand apart.
+    EXPECT_EQ(PRM_instance(title)->head.prim, MENU_TITLEPRIM);
+    EXPECT_EQ(PRM_instance(MENU_subtitlenode())->head.prim, MENU_SUBTITLEPRIM);
+    EXPECT_NE(PRM_instance(MENU_subtitlenode())->head.stream, nullptr) << "the subtitle's prim is in the set";
 
     SCREEN_push(&b);
     EXPECT_EQ(settle(), -MENU_TITLESLIDE); // out and in again

@@ -1,6 +1,7 @@
 // Tests of prim texts: inline texts and their alignment, texts moving with
 // their object, string slots of the object's own and the global table, slot
-// colours, releasing slots and refreshing an object.
+// colours, releasing slots and refreshing an object; the font of each text
+// style.
 #include "prm_fixture.h"
 
 namespace {
@@ -49,6 +50,15 @@ TEST_F(PrmTexts, InlineTextsAreAlignedWithTheirBottomAtY)
     // Built: the next draw makes no new pictures.
     draw(object);
     EXPECT_EQ(texts(object).size(), 4u);
+}
+
+TEST_F(PrmTexts, EachStyleTellsTheFontItIsDrawnIn)
+{
+    prmSetTextFonts(7, 8, 9, 10);
+    for (int32_t style = 0; style < 4; ++style)
+        EXPECT_EQ(prmGetTextFont(style), 7 + style);
+    EXPECT_EQ(prmGetTextFont(5), 8) << "the style bits of a text command's first byte";
+    prmSetTextFonts(font, font, font, font);
 }
 
 TEST_F(PrmTexts, MovingTheObjectMovesItsTexts)

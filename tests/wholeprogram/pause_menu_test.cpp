@@ -719,7 +719,7 @@ TEST_F(PauseMenu, GameStatsShowsARunForALossAsNegativeYardsUnderTheTwoNames)
     ASSERT_TRUE(support::ppm_read(dump / "frame000460.ppm", support::PpmKind::binary, &image));
     const fs::path golden = fs::path(__FILE__).parent_path() / "golden";
     support::expectgolden(golden, "game_stats_title", cropped(image, 16, 10, 200, 34), 200, 34);
-    support::expectgolden(golden, "game_stats_yards", cropped(image, 16, 214, 320, 140), 320, 140);
+    support::expectgolden(golden, "game_stats_yards", cropped(image, 16, 214, 500, 140), 500, 140);
 }
 
 TEST_F(PauseMenu, FiftyPositionChangesInGlobalOffenseListOnlyThePositionsPlayers)

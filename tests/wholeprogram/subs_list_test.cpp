@@ -6,10 +6,11 @@
 // quarterback's jersey number, name, fatigue bar, position, weight, height
 // and ratings in columns of their own, the formation screen's list each
 // slot's position and its player's; the names stand in the wide column and
-// end before the fatigue column begins, where each row's bar picture stands.
-// The text goldens keep only the lists' text, so the paused field behind
-// them does not matter; one golden keeps GLOBAL OFFENSE's list as drawn,
-// bars and field.
+// end before the fatigue column begins, where each row's bar picture stands;
+// the formation screen's title and the formation's name under it stand
+// apart.  The text goldens keep only the lists' and titles' text, so the
+// paused field behind them does not matter; one golden keeps GLOBAL
+// OFFENSE's list as drawn, bars and field.
 #include "devdata/demoset.h"
 #include "frontend/feprims.h"
 #include "support/golden.h"
@@ -35,7 +36,10 @@ constexpr uint32_t PAUSEAT = 24000;  // the game's time: after the kick-off
 // The list's rows at 640 x 480: ten of 20 pixels, the first text's bottom at
 // 250, its cells from x 16 to the table's right edge.
 constexpr uint32_t LISTX = 16, LISTY = 232, LISTWIDTH = 596, LISTHEIGHT = 200, ROWSTEP = 20;
-constexpr uint32_t TEXT = 0x42DBFF, CURSORTEXT = 0xFFFBFF; // the list's text colours
+// The list's text colours, which are also the subtitle's and the title's.
+constexpr uint32_t TEXT = 0x42DBFF, CURSORTEXT = 0xFFFBFF;
+// The screen's title and subtitle, top left, their text alone.
+constexpr uint32_t TITLESX = 16, TITLESY = 10, TITLESWIDTH = 384, TITLESHEIGHT = 60;
 
 std::string press(uint32_t ms, const std::string& key)
 {
@@ -63,6 +67,7 @@ struct ListShot {
     std::string log;
     std::vector<uint32_t> text;   // the list's text alone, white on black
     std::vector<uint32_t> colour; // the list's place as drawn
+    support::PpmImage frame;
 };
 
 // Runs the game with the keys after the pause up to frame frames and keeps
@@ -96,6 +101,7 @@ void listshot(const std::string& then, uint32_t frames, ListShot* shot)
                                          frame.rgb[size_t(y) * frame.width + x] == CURSORTEXT
                                      ? 0xFFFFFF
                                      : 0);
+    shot->frame = frame;
     fs::remove_all(set);
 }
 
@@ -171,6 +177,15 @@ TEST(SubsList, TheFormationScreenListsTheNamesInTheirOwnColumnBeforeTheFatigue)
     expectbars(shot.colour, FE_STATSROWS, FE_formationcolumnx, FE_FORMATIONFATIGUECOLUMN);
     support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "formation_list", shot.text, LISTWIDTH,
                           LISTHEIGHT);
+    // The title and under it the formation's name, each in a bar of its own.
+    std::vector<uint32_t> titles;
+    for (uint32_t y = TITLESY; y < TITLESY + TITLESHEIGHT; ++y)
+        for (uint32_t x = TITLESX; x < TITLESX + TITLESWIDTH; ++x) {
+            const uint32_t rgb = shot.frame.rgb[size_t(y) * shot.frame.width + x];
+            titles.push_back(rgb == TEXT || rgb == CURSORTEXT ? 0xFFFFFF : 0);
+        }
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "formation_titles", titles, TITLESWIDTH,
+                          TITLESHEIGHT);
 }
 
 } // namespace subslist
