@@ -148,12 +148,12 @@ TEST(PlayCallSizes, At640x480)
 
 TEST(PlayCallSizes, At800x600)
 {
-    sizes({800, 600, 332500, 740});
+    sizes({800, 600, 214500, 740});
 }
 
 TEST(PlayCallSizes, At1024x768)
 {
-    sizes({1024, 768, 281500, 690});
+    sizes({1024, 768, 392500, 820});
 }
 
 } // namespace playcallsizes

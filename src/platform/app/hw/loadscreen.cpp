@@ -60,13 +60,13 @@ void LOAD_endthread()
 }
 
 // A game's views were made for the front end's screen while its loading
-// screen ran: after the switch they cover the new screen, the root first, so
-// that focal lengths and scales come out as in a game made at this size.
+// screen ran: after the switch they cover the new screen.  The root stays the
+// 640 x 480 the game start gave it, so their focal lengths and scales grow
+// with the screen and the field is seen as at 640 x 480, only larger.
 void LOAD_fitgameviews()
 {
     const auto width = static_cast<uint16_t>(DISP_width());
     const auto height = static_cast<uint16_t>(DISP_height());
-    VIEW_setsize(&VIEW_root, width, height);
     if (GAME_mainview) VIEW_setsize(GAME_mainview, width, height);
     if (GAME_field.overlayview) VIEW_setsize(GAME_field.overlayview, width, height);
 }

@@ -45,11 +45,14 @@ const Layout& LOAD_layout()
     return frontshown ? FRONT : INGAME;
 }
 
-void LOAD_rootview()
+// The root view made current for a loading frame.  A new screen's first
+// frames size it to the display; the updates after them leave it as the game
+// start set it meanwhile (640 x 480, which the game's views scale from).
+void LOAD_rootview(bool sized)
 {
     VIEW_frameparity ^= 1;
     VIEW_current = &VIEW_root;
-    VIEW_setsize(&VIEW_root, static_cast<uint16_t>(DISP_width()), static_cast<uint16_t>(DISP_height()));
+    if (sized) VIEW_setsize(&VIEW_root, static_cast<uint16_t>(DISP_width()), static_cast<uint16_t>(DISP_height()));
     RAST_clipright = DISP_width();
     RAST_clipbottom = DISP_height();
     SW_begin2d();
@@ -76,13 +79,16 @@ void LOAD_blittiles(const LoadOrigin& o)
 }
 
 // Both frames of a new screen: tiles, bar frame, its darkened rectangle and
-// the first blink picture.
+// the first blink picture.  The root is the display's size while they are
+// drawn and is given its own size back after them, so that a screen started
+// in a game (a replay file's scene) leaves the game's views as they were.
 void LOAD_firstframes()
 {
     LoadScreen& s = LOAD_screen;
     const Layout& l = LOAD_layout();
+    const uint16_t rootwidth = VIEW_root.width, rootheight = VIEW_root.height;
     for (uint32_t frame = 0; frame < FIRSTFRAMES; frame++) {
-        LOAD_rootview();
+        LOAD_rootview(true);
         const LoadOrigin o = LOAD_origin();
         LOAD_blittiles(o);
         LOAD_drawquad(s.caption, o.x + l.barx, o.y + l.bary, l.barw, l.barh, SETUPFLAGS, true);
@@ -91,6 +97,7 @@ void LOAD_firstframes()
         DISP_present();
         DISP_waitframe();
     }
+    if (rootwidth != 0 && rootheight != 0) VIEW_setsize(&VIEW_root, rootwidth, rootheight);
 }
 
 } // namespace
@@ -222,7 +229,7 @@ void LOAD_draw()
     LoadScreen& s = LOAD_screen;
     if (!s.caption) return;
     const Layout& l = LOAD_layout();
-    LOAD_rootview();
+    LOAD_rootview(false);
     const LoadOrigin o = LOAD_origin();
     LOAD_drawquad(s.caption, o.x + l.barx, o.y + l.bary, l.barw, l.barh, BARFLAGS, true);
     const auto fraction = static_cast<int32_t>(s.progress * 0.01 * 65536.0);
