@@ -57,7 +57,7 @@ bool editorsession()
 int32_t PAUSE_poll(int32_t value)
 {
     const int16_t callstate = GAME_play.playcallstate;
-    if (callstate != 0 && callstate != 3) return value;
+    if (callstate != 0 && callstate != 3 && callstate != 11) return value;
     if (GAME_state.period == 7) return value;
     const uint8_t pauser = findpauser();
     if ((GAME_play.flags & PAUSE_HALFTIMEUP) != 0 || pauser == NONE) return value;

@@ -140,11 +140,18 @@ TEST_F(PauseTest, ThePollFindsThePauserAndItsSide)
              GAME_state.practiceeditor = 2;
          },
          0, 1, PAUSE_KINDEDITOR},
+        {"play-calling state 11 takes a pause as no screen does",
+         [] {
+             humans({{0, 1}});
+             CTRL_slots[0].state = PAUSE_BUTTON;
+         },
+         0, 1, PAUSE_KINDPAUSE, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
         plugged(3);
+        GAME_play.playcallstate = c.callstate;
         c.set();
         EXPECT_EQ(PAUSE_poll(7), 7);
         EXPECT_EQ(PAUSE_state.controller, c.controller);
