@@ -551,8 +551,17 @@ void numberpositions(FormationLayout& f)
 std::vector<uint8_t> demo_playbook(bool defence, int32_t number, bool arcade)
 {
     PlaybookDesc book = demo_playbookdesc(defence, number, arcade);
-    for (BookFormation& f : book.formations)
+    for (BookFormation& f : book.formations) {
         numberpositions(f.layout);
+        // The defence's layouts give each player's depth back from the line
+        // on his own side (negative, as the play rigs place them); the game
+        // lines every side up at the line of scrimmage plus the stored y, the
+        // offence moving toward +y, so a defensive record stores the depth
+        // beyond the line.
+        if (defence)
+            for (SpotOffset& spot : f.layout.spots)
+                spot.y = static_cast<int16_t>(-spot.y);
+    }
     return write_playbook(book);
 }
 

@@ -353,7 +353,7 @@ TEST_F(GameEntry, TheDriveSummaryAfterHalftimeStartsWithTheSecondHalfsFirstDrive
     };
     const int32_t offence = image[SAVED_OFFENCE];
     put(SAVED_PERIOD, 2, 2);
-    put(SAVED_TIMELEFT, 12, 2);
+    put(SAVED_TIMELEFT, 20, 2);
     put(SAVED_TOSSKICKER, offence, 2);
     seedgames();
     afterhalftime = {};

@@ -1,7 +1,9 @@
 // The players on the field and a play's assignments loaded at the snap: the
 // ratings a player takes onto the field, a team with nobody to put there,
 // the queues from the play's scripts with their leading pauses, and the
-// flipped play's receiver swap and defensive pairs.
+// flipped play's receiver swap and defensive pairs, and the demo books' sides
+// each lined up on its own side of the ball.
+#include "devdata/demoset.h"
 #include "game/lineup.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -10,7 +12,9 @@
 #include "onfield/assign.h"
 #include "onfield/blocking.h"
 #include "onfield/play.h"
+#include "plays/playbook.h"
 #include "scene/anim.h"
+#include "support/books.h"
 #include "support/play_runner.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +170,36 @@ TEST_F(LineupField, TheLineUpWalksToTheFormationsSpotsAndTakesTheStance)
             EXPECT_EQ(ASGN_spots[side][slot][0], 3 * 16 + x);
             EXPECT_EQ(ASGN_spots[side][slot][1], -20 * 16 + y);
         }
+}
+
+// The demo set's books lined up as the game lines them up: every formation of
+// the offence's book stands behind the line of scrimmage and every one of the
+// defence's (the fronts, the kick-off's kicking side, the punt return, the
+// field-goal block with its deep safety) beyond it, so nobody waits in the
+// other side's backfield.
+TEST_F(LineupField, TheDemoBooksLineEachSideUpOnItsOwnSideOfTheBall)
+{
+    constexpr int32_t LINE = 10;
+    GAME_play.ballspotx = 0;
+    GAME_play.line = LINE * 0x100000;
+    for (bool arcade : {false, true}) {
+        support::install_bookbytes(devdata::demo_playbook(false, 1, arcade), devdata::demo_playbook(true, 1, arcade));
+        for (int32_t side = 0; side < 2; ++side)
+            for (int32_t formation = 0; formation < PLAY_formationcount(side); ++formation) {
+                ASSERT_NE(LINEUP_setformationspots(side, formation, 0), nullptr);
+                LINEUP_queuelineup(side);
+                for (int32_t slot = 0; slot < 11; ++slot) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << (arcade ? "arcade " : "") << (side == 0 ? "offence" : "defence") << " formation "
+                                 << formation << " slot " << slot);
+                    const int32_t depth = ASGN_spots[side][slot][1] - LINE * 16;
+                    if (side == 0)
+                        EXPECT_LT(depth, 0);
+                    else
+                        EXPECT_GT(depth, 0);
+                }
+            }
+    }
 }
 
 // The kind whose animation group is resident, or -1.
