@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -248,100 +249,101 @@ TEST_F(ReplayFile, AFileWithPairBitsLoadsAsAnyOther)
     HOST_logcapture(false);
 }
 
-// Played on this program's players, a frame of that file puts each of them
-// where it was recorded, and nothing reads its pair.
-TEST(ReplayFileOnTheField, AFrameWithPairBitsPlacesThePlayersAsRecorded)
-{
-    constexpr int32_t FRAME = 40; // the backs have run on from the snap
-    support::heap_start(16 << 20, 4096);
+// The 22 players on a field of their own, on the demo's animation banks,
+// with a recording buffer to play on them.
+class ReplayFileOnTheField : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        support::AnimBanks banks;
+        support::heap_start(16 << 20, 4096);
+        banks = std::make_unique<support::AnimBanks>();
         OBJ_settypetable(&OBJ_gametypetable);
         DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
         COLL_createpool(COLL_RECORDS);
         ACT_createall(22, layer);
         REPLAY_init();
         ASSERT_NE(REPLAY_buffer(), nullptr);
-        const support::ReplayDesc desc = support::replay_withpair(3, 7);
-        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
-        ASSERT_EQ(buffer.size(), size_t{REPLAY_BUFFERBYTES});
-        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
-        HOST_logcapture(true);
-        REPLAY_g.position = FRAME * desc.frames[FRAME].ticks * 256;
-        REPLAY_applyframe();
-        EXPECT_TRUE(HOST_logtaken().empty());
-        HOST_logcapture(false);
-        for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
-            const ActorRecord* player = ACT_lookup(i / 11, i % 11);
-            ASSERT_NE(player, nullptr) << i;
-            ASSERT_NE(player->figure, nullptr) << i;
-            const devdata::ReplayActorPlace& place = desc.frames[FRAME].actors[i];
-            EXPECT_EQ(player->figure->x, place.x * 65536) << i;
-            EXPECT_EQ(player->figure->y, place.y * 65536) << i;
-        }
+    }
+    void TearDown() override
+    {
         REPLAY_free();
         ACT_freeall();
         COLL_destroypool();
         OBJ_shutdown();
+        banks.reset();
+        support::heap_stop(true);
     }
-    support::heap_stop(true);
+    // The recording the frames are played from.
+    static void record(const support::ReplayDesc& desc)
+    {
+        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
+        ASSERT_EQ(buffer.size(), size_t{REPLAY_BUFFERBYTES});
+        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
+    }
+    std::unique_ptr<support::AnimBanks> banks;
+};
+
+// Played on this program's players, a frame of that file puts each of them
+// where it was recorded, and nothing reads its pair.
+TEST_F(ReplayFileOnTheField, AFrameWithPairBitsPlacesThePlayersAsRecorded)
+{
+    constexpr int32_t FRAME = 40; // the backs have run on from the snap
+    const support::ReplayDesc desc = support::replay_withpair(3, 7);
+    record(desc);
+    HOST_logcapture(true);
+    REPLAY_g.position = FRAME * desc.frames[FRAME].ticks * 256;
+    REPLAY_applyframe();
+    EXPECT_TRUE(HOST_logtaken().empty());
+    HOST_logcapture(false);
+    for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
+        const ActorRecord* player = ACT_lookup(i / 11, i % 11);
+        ASSERT_NE(player, nullptr) << i;
+        ASSERT_NE(player->figure, nullptr) << i;
+        const devdata::ReplayActorPlace& place = desc.frames[FRAME].actors[i];
+        EXPECT_EQ(player->figure->x, place.x * 65536) << i;
+        EXPECT_EQ(player->figure->y, place.y * 65536) << i;
+    }
 }
 
 // The controllers' cursors of a recorded frame: controller 1's under team
 // 0's fourth player throughout, the carrier's under team 1's sixth while he
 // carries the ball (frames 30 on), in controller 1's colour; an entry of 31
 // or of an official shows none.  What the scene had comes back after.
-TEST(ReplayFileOnTheField, TheRecordedCursorsStandUnderTheirPlayers)
+TEST_F(ReplayFileOnTheField, TheRecordedCursorsStandUnderTheirPlayers)
 {
     constexpr uint8_t CONTROLLED = 3, CARRIER = 11 + 5, OFFICIAL = 23;
-    support::heap_start(16 << 20, 4096);
-    {
-        support::AnimBanks banks;
-        OBJ_settypetable(&OBJ_gametypetable);
-        DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
-        COLL_createpool(COLL_RECORDS);
-        ACT_createall(22, layer);
-        REPLAY_init();
-        ASSERT_NE(REPLAY_buffer(), nullptr);
-        support::ReplayDesc desc = support::replay_withoutpairs();
-        for (size_t f = 0; f < desc.frames.size(); ++f) {
-            devdata::ReplayFrameDesc& frame = desc.frames[f];
-            frame.cursors[1] = CONTROLLED;
-            frame.cursors[2] = OFFICIAL;
-            frame.cursors[8] = CARRIER;
-            frame.cursorcolour = 1;
-            frame.carrier = f >= 30 ? static_cast<uint8_t>(1 | 5 << 2) : REPLAY_NOCARRIER;
-        }
-        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
-        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
-        std::fill(std::begin(USER_markers.cursorids), std::end(USER_markers.cursorids), USER_NOLABEL);
-        USER_markers.cursorids[0] = 7;
-        USER_markers.carriercolour = USER_CARRIERCURSOR;
-        REPLAY_savescene();
-        struct Case {
-            int32_t frame;
-            uint8_t carriercursor;
-        } const cases[] = {{10, USER_NOLABEL}, {40, CARRIER}};
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.frame);
-            REPLAY_g.position = c.frame * desc.frames[0].ticks * 256;
-            REPLAY_applyframe();
-            for (uint32_t k = 0; k < USER_CURSORS; ++k) {
-                const uint8_t want = k == 1 ? CONTROLLED : k == USER_CARRIERCURSOR ? c.carriercursor : USER_NOLABEL;
-                EXPECT_EQ(USER_markers.cursorids[k], want) << "cursor " << k;
-            }
-            EXPECT_EQ(USER_markers.carriercolour, 1);
-        }
-        REPLAY_restorescene();
-        EXPECT_EQ(USER_markers.cursorids[0], 7);
-        EXPECT_EQ(USER_markers.cursorids[1], USER_NOLABEL);
-        EXPECT_EQ(USER_markers.carriercolour, USER_CARRIERCURSOR);
-        REPLAY_free();
-        ACT_freeall();
-        COLL_destroypool();
-        OBJ_shutdown();
+    support::ReplayDesc desc = support::replay_withoutpairs();
+    for (size_t f = 0; f < desc.frames.size(); ++f) {
+        devdata::ReplayFrameDesc& frame = desc.frames[f];
+        frame.cursors[1] = CONTROLLED;
+        frame.cursors[2] = OFFICIAL;
+        frame.cursors[8] = CARRIER;
+        frame.cursorcolour = 1;
+        frame.carrier = f >= 30 ? static_cast<uint8_t>(1 | 5 << 2) : REPLAY_NOCARRIER;
     }
-    support::heap_stop(true);
+    record(desc);
+    std::fill(std::begin(USER_markers.cursorids), std::end(USER_markers.cursorids), USER_NOLABEL);
+    USER_markers.cursorids[0] = 7;
+    USER_markers.carriercolour = USER_CARRIERCURSOR;
+    REPLAY_savescene();
+    struct Case {
+        int32_t frame;
+        uint8_t carriercursor;
+    } const cases[] = {{10, USER_NOLABEL}, {40, CARRIER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        REPLAY_g.position = c.frame * desc.frames[0].ticks * 256;
+        REPLAY_applyframe();
+        for (uint32_t k = 0; k < USER_CURSORS; ++k) {
+            const uint8_t want = k == 1 ? CONTROLLED : k == USER_CARRIERCURSOR ? c.carriercursor : USER_NOLABEL;
+            EXPECT_EQ(USER_markers.cursorids[k], want) << "cursor " << k;
+        }
+        EXPECT_EQ(USER_markers.carriercolour, 1);
+    }
+    REPLAY_restorescene();
+    EXPECT_EQ(USER_markers.cursorids[0], 7);
+    EXPECT_EQ(USER_markers.cursorids[1], USER_NOLABEL);
+    EXPECT_EQ(USER_markers.carriercolour, USER_CARRIERCURSOR);
 }
 
 // The players' heads of a recorded frame: team 0's fourth player looks at
@@ -349,55 +351,39 @@ TEST(ReplayFileOnTheField, TheRecordedCursorsStandUnderTheirPlayers)
 // team 0's fifth looks at nobody throughout.  Each frame puts his head on
 // its target (a chain of his own, aimed at the target's figure), and the
 // head the scene had comes back after.
-TEST(ReplayFileOnTheField, ARecordedHeadFollowsItsTarget)
+TEST_F(ReplayFileOnTheField, ARecordedHeadFollowsItsTarget)
 {
     constexpr uint8_t LOOKER = 3, TARGET = 11 + 1, OTHER = 4;
-    support::heap_start(16 << 20, 4096);
-    {
-        support::AnimBanks banks;
-        OBJ_settypetable(&OBJ_gametypetable);
-        DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
-        COLL_createpool(COLL_RECORDS);
-        ACT_createall(22, layer);
-        REPLAY_init();
-        ASSERT_NE(REPLAY_buffer(), nullptr);
-        support::ReplayDesc desc = support::replay_withoutpairs();
-        for (size_t f = 0; f < desc.frames.size(); ++f)
-            desc.frames[f].actors[LOOKER].lookat = f < 16 ? TARGET : REPLAY_NOACTOR;
-        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
-        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
-        ActorRecord* looker = ACT_lookup(0, LOOKER);
-        ActorRecord* other = ACT_lookup(0, OTHER);
-        const ActorRecord* target = ACT_lookup(1, TARGET - 11);
-        ASSERT_TRUE(looker != nullptr && other != nullptr && target != nullptr);
-        REPLAY_savescene();
-        struct Case {
-            int32_t frame;
-            const DisplayObject* looking;
-        } const cases[] = {{4, target->figure}, {10, target->figure}, {20, nullptr}, {2, target->figure}};
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.frame);
-            REPLAY_g.position = c.frame * desc.frames[0].ticks * 256;
-            REPLAY_applyframe();
-            EXPECT_EQ(ANIM_lookattarget(&looker->lookat), c.looking);
-            EXPECT_EQ(looker->lookat.chain != nullptr, c.looking != nullptr);
-            EXPECT_EQ(ANIM_lookattarget(&other->lookat), nullptr);
-        }
-        REPLAY_restorescene();
-        EXPECT_EQ(looker->lookat.chain, nullptr) << "no head was turned before";
-        REPLAY_free();
-        ACT_freeall();
-        COLL_destroypool();
-        OBJ_shutdown();
+    support::ReplayDesc desc = support::replay_withoutpairs();
+    for (size_t f = 0; f < desc.frames.size(); ++f)
+        desc.frames[f].actors[LOOKER].lookat = f < 16 ? TARGET : REPLAY_NOACTOR;
+    record(desc);
+    ActorRecord* looker = ACT_lookup(0, LOOKER);
+    ActorRecord* other = ACT_lookup(0, OTHER);
+    const ActorRecord* target = ACT_lookup(1, TARGET - 11);
+    ASSERT_TRUE(looker != nullptr && other != nullptr && target != nullptr);
+    REPLAY_savescene();
+    struct Case {
+        int32_t frame;
+        const DisplayObject* looking;
+    } const cases[] = {{4, target->figure}, {10, target->figure}, {20, nullptr}, {2, target->figure}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        REPLAY_g.position = c.frame * desc.frames[0].ticks * 256;
+        REPLAY_applyframe();
+        EXPECT_EQ(ANIM_lookattarget(&looker->lookat), c.looking);
+        EXPECT_EQ(looker->lookat.chain != nullptr, c.looking != nullptr);
+        EXPECT_EQ(ANIM_lookattarget(&other->lookat), nullptr);
     }
-    support::heap_stop(true);
+    REPLAY_restorescene();
+    EXPECT_EQ(looker->lookat.chain, nullptr) << "no head was turned before";
 }
 
 // A recording made with other banks in the swappable slots than the game
 // has there shows its poses from its own: they go into their slots for the
 // playback (the demo's step and ready banks in place of two idle groups),
 // and the game's come back after it.
-TEST(ReplayFileOnTheField, APlayRecordedOnOtherBanksShowsItsPosesFromThem)
+TEST_F(ReplayFileOnTheField, APlayRecordedOnOtherBanksShowsItsPosesFromThem)
 {
     constexpr uint16_t GAMEBANKS[2] = {53, 20}, RECORDEDBANKS[2] = {0, 4};
     const auto bankbytes = [](uint16_t bank) {
@@ -412,58 +398,42 @@ TEST(ReplayFileOnTheField, APlayRecordedOnOtherBanksShowsItsPosesFromThem)
         return slot.bank == bank && slot.state == SLOT_READY && slot.size == bytes.size() &&
                std::equal(bytes.begin(), bytes.end(), slot.buffer);
     };
-    support::heap_start(16 << 20, 4096);
-    {
-        support::AnimBanks banks;
-        OBJ_settypetable(&OBJ_gametypetable);
-        DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
-        COLL_createpool(COLL_RECORDS);
-        ACT_createall(22, layer);
-        for (uint32_t s = 0; s < 2; ++s)
-            ANIM_loadinto(s, GAMEBANKS[s]);
-        ARC_waitreads(0);
-        for (uint32_t s = 0; s < 2; ++s) {
-            ANIM_fixbank(s);
-            ANIM_setslotusers(s, 5);
-            ASSERT_TRUE(holds(s, GAMEBANKS[s])) << s;
-            ASSERT_NE(bankbytes(GAMEBANKS[s]), bankbytes(RECORDEDBANKS[s])) << "two banks that differ";
-        }
-        const uint16_t third = ANIM_slots[2].bank;
-        REPLAY_init();
-        ASSERT_NE(REPLAY_buffer(), nullptr);
-        support::ReplayDesc desc = support::replay_withoutpairs();
-        desc.banks[0] = RECORDEDBANKS[0];
-        desc.banks[1] = RECORDEDBANKS[1];
-        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
-        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
-        RPV_loadbanks();
-        for (uint32_t s = 0; s < 2; ++s)
-            EXPECT_TRUE(holds(s, RECORDEDBANKS[s])) << "slot " << s << " holds bank " << ANIM_slots[s].bank;
-        EXPECT_EQ(ANIM_slots[2].bank, third) << "a slot recorded empty keeps its bank";
-        // The players' recorded poses (slot 0's first frame) read the
-        // recorded bank's bytes.
-        REPLAY_g.position = 10 * 256;
-        REPLAY_applyframe();
-        const ActorRecord* player = ACT_lookup(0, 3);
-        ASSERT_NE(player, nullptr);
-        const CharacterAnimState* anim = RPB_anim(player->figure);
-        ASSERT_NE(anim, nullptr);
-        const uint8_t* pose = ANIM_posedata(ANIM_getpose(anim));
-        ASSERT_NE(pose, nullptr);
-        EXPECT_EQ(ANIM_getpose(anim) >> 16, 0u);
-        EXPECT_GE(pose, ANIM_slots[0].buffer);
-        EXPECT_LT(pose, ANIM_slots[0].buffer + ANIM_slots[0].size);
-        RPV_restorebanks();
-        for (uint32_t s = 0; s < 2; ++s) {
-            EXPECT_TRUE(holds(s, GAMEBANKS[s])) << "slot " << s << " back to bank " << GAMEBANKS[s];
-            EXPECT_EQ(ANIM_slots[s].users, 5) << s;
-        }
-        REPLAY_free();
-        ACT_freeall();
-        COLL_destroypool();
-        OBJ_shutdown();
+    for (uint32_t s = 0; s < 2; ++s)
+        ANIM_loadinto(s, GAMEBANKS[s]);
+    ARC_waitreads(0);
+    for (uint32_t s = 0; s < 2; ++s) {
+        ANIM_fixbank(s);
+        ANIM_setslotusers(s, 5);
+        ASSERT_TRUE(holds(s, GAMEBANKS[s])) << s;
+        ASSERT_NE(bankbytes(GAMEBANKS[s]), bankbytes(RECORDEDBANKS[s])) << "two banks that differ";
     }
-    support::heap_stop(true);
+    const uint16_t third = ANIM_slots[2].bank;
+    support::ReplayDesc desc = support::replay_withoutpairs();
+    desc.banks[0] = RECORDEDBANKS[0];
+    desc.banks[1] = RECORDEDBANKS[1];
+    record(desc);
+    RPV_loadbanks();
+    for (uint32_t s = 0; s < 2; ++s)
+        EXPECT_TRUE(holds(s, RECORDEDBANKS[s])) << "slot " << s << " holds bank " << ANIM_slots[s].bank;
+    EXPECT_EQ(ANIM_slots[2].bank, third) << "a slot recorded empty keeps its bank";
+    // The players' recorded poses (slot 0's first frame) read the
+    // recorded bank's bytes.
+    REPLAY_g.position = 10 * 256;
+    REPLAY_applyframe();
+    const ActorRecord* player = ACT_lookup(0, 3);
+    ASSERT_NE(player, nullptr);
+    const CharacterAnimState* anim = RPB_anim(player->figure);
+    ASSERT_NE(anim, nullptr);
+    const uint8_t* pose = ANIM_posedata(ANIM_getpose(anim));
+    ASSERT_NE(pose, nullptr);
+    EXPECT_EQ(ANIM_getpose(anim) >> 16, 0u);
+    EXPECT_GE(pose, ANIM_slots[0].buffer);
+    EXPECT_LT(pose, ANIM_slots[0].buffer + ANIM_slots[0].size);
+    RPV_restorebanks();
+    for (uint32_t s = 0; s < 2; ++s) {
+        EXPECT_TRUE(holds(s, GAMEBANKS[s])) << "slot " << s << " back to bank " << GAMEBANKS[s];
+        EXPECT_EQ(ANIM_slots[s].users, 5) << s;
+    }
 }
 
 TEST_F(ReplayFile, AHostileReplayIsRefusedAndNothingChanges)
