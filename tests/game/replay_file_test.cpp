@@ -189,8 +189,11 @@ TEST(ReplayFixture, TheWriterLaysARecordingOutAsTheRecorderDoes)
             const int32_t x = a * 40 - 500 + f * (a % 5) + (a == 3 && f >= 13 ? 50 : 0);
             const int32_t y = 300 - a * 7 - f * 3, z = f % 4;
             const uint16_t heading = static_cast<uint16_t>((a * 300 + f * 64) & 0xFFF);
-            frame.actors[a] = {x, y, z, heading};
-            s.actors[a] = {x, y, z, 0, 0, heading, REPLAY_NOACTOR};
+            // Poses of three bank slots, turn-idle every other frame.
+            const uint32_t pose = static_cast<uint32_t>(a % 3) << 16 | static_cast<uint32_t>(f * 7 + a * 31) % 1024;
+            const bool idle = (a + f) % 2 == 0;
+            frame.actors[a] = {x, y, z, heading, pose, idle};
+            s.actors[a] = {x, y, z, pose, idle ? uint8_t{1} : uint8_t{0}, heading, REPLAY_NOACTOR};
         }
         frame.ticks = static_cast<uint8_t>(1 + f % 3);
         s.ballvisible = 1;
