@@ -382,6 +382,84 @@ TEST_F(ReplayFileOnTheField, ARecordedHeadFollowsItsTarget)
     EXPECT_EQ(looker->lookat.chain, nullptr) << "no head was turned before";
 }
 
+// The poses' timing.  Team 0's fourth player, turn-idle throughout, holds
+// pose B from frame 10 to 20 (turning on the spot) between runs of pose A;
+// team 1's third, whose every step turned, changes pose each frame.  Frame
+// 12 covers 5 ticks, every other 2.  A pair inside a hold blends by the share
+// of the whole hold passed at each of its frames (the ticks held before it,
+// its step, the ticks held after it), the hold bounded by the window start
+// and the newest frame; a pair where the pose changes starts at the share of
+// the hold passed and ends at 4096.  The player whose step turned shows his
+// next pose on both sides, blended by the step.
+TEST_F(ReplayFileOnTheField, APoseHeldOverFramesBlendsByTheTicksItWasHeld)
+{
+    constexpr uint8_t TURNER = 3, TURNED = 11 + 2;
+    CharacterAnimState* turner = RPB_anim(ACT_lookup(0, TURNER)->figure);
+    CharacterAnimState* turned = RPB_anim(ACT_lookup(1, TURNED - 11)->figure);
+    ASSERT_TRUE(turner != nullptr && turned != nullptr);
+    // Four frames of the players' own bank.
+    const uint32_t slot = ANIM_getpose(turner) & 0xF0000;
+    const uint32_t A = slot | 1, B = slot | 2, C = slot | 3, D = slot | 4;
+    support::ReplayDesc desc = support::replay_withoutpairs();
+    for (size_t f = 0; f < desc.frames.size(); ++f) {
+        devdata::ReplayActorPlace& p = desc.frames[f].actors[TURNER];
+        p.pose = f >= 10 && f <= 20 ? B : A;
+        p.turnidle = true;
+        desc.frames[f].actors[TURNED].pose = f % 2 == 0 ? C : D;
+    }
+    desc.frames[12].ticks = 5;
+    record(desc);
+    const auto last = static_cast<int32_t>(desc.frames.size()) - 1;
+    // The playback position of frame f and b/256 of the step after it.
+    const auto at = [&desc, last](int32_t frame, int32_t b) {
+        int32_t ticks = 0;
+        for (int32_t f = 1; f <= frame; ++f)
+            ticks += desc.frames[static_cast<size_t>(f)].ticks;
+        return ticks * 256 + (frame < last ? b * desc.frames[static_cast<size_t>(frame) + 1].ticks : 0);
+    };
+    struct Case {
+        const char* what;
+        int32_t frame, b;
+        uint32_t prev, pose;
+        uint16_t blend;
+        uint32_t turnedpose;
+        uint16_t turnedblend;
+    } const cases[] = {
+        // 11 * 4096 / 23 = 1958 to 13 * 4096 / 23 = 2315.
+        {"inside the hold: 11 ticks before, 2 in the step, 10 after", 14, 128, B, B, 2136, D, 2048},
+        // 0 to 2 * 4096 / 23 = 356.
+        {"the hold's first frame", 10, 64, B, B, 89, D, 1024},
+        // 23 * 4096 / 25 = 3768 to 4096.
+        {"the hold ends in the step", 20, 128, B, A, 3932, D, 2048},
+        // 6 * 4096 / 18 = 1365 to 8 * 4096 / 18 = 1820.
+        {"held from the window start", 3, 0, A, A, 1365, C, 0},
+        // 146 * 4096 / 148 = 4040 to 4096.
+        {"held to the newest frame", 94, 128, A, A, 4068, D, 2048},
+        {"past the newest frame", last, 0, A, A, 4096, D, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        REPLAY_g.position = c.frame == last ? 1 << 24 : at(c.frame, c.b);
+        REPLAY_applyframe();
+        EXPECT_EQ(REPLAY_g.seek.current, c.frame);
+        EXPECT_EQ(REPLAY_g.seek.fraction, c.b);
+        EXPECT_EQ(ANIM_getprevpose(turner), c.prev);
+        EXPECT_EQ(ANIM_getpose(turner), c.pose);
+        EXPECT_EQ(ANIM_getblend(turner), c.blend);
+        EXPECT_EQ(ANIM_getprevpose(turned), c.turnedpose);
+        EXPECT_EQ(ANIM_getpose(turned), c.turnedpose);
+        EXPECT_EQ(ANIM_getblend(turned), c.turnedblend);
+    }
+    // A recording of one frame: a hold of no ticks has run its course.
+    desc.frames.resize(1);
+    record(desc);
+    REPLAY_g.position = 0;
+    REPLAY_applyframe();
+    EXPECT_EQ(ANIM_getpose(turner), A);
+    EXPECT_EQ(ANIM_getblend(turner), 4096);
+    EXPECT_EQ(ANIM_getblend(turned), 0);
+}
+
 // A recording made with other banks in the swappable slots than the game
 // has there shows its poses from its own: they go into their slots for the
 // playback (the demo's step and ready banks in place of two idle groups),
