@@ -8,14 +8,17 @@
 // slot's position and its player's; the names stand in the wide column and
 // end before the fatigue column begins, where each row's bar picture stands;
 // the formation screen's title and the formation's name under it stand
-// apart.  The text goldens keep only the lists' and titles' text, so the
-// paused field behind them does not matter; one golden keeps GLOBAL
-// OFFENSE's list as drawn, bars and field.  At 800 x 600 and 1024 x 768 the
-// 640 x 480 layout stands centred on the screen: its lists' and titles' text
-// is the same as at 640 x 480, and GLOBAL OFFENSE's list as drawn is kept at
-// each size.
+// apart.  The home team starts the game tired, each player by his roster
+// slot, so that the lists' rows show bars of several kinds.  The text goldens
+// keep only the lists' and titles' text, so the paused field behind them
+// does not matter; one golden keeps GLOBAL OFFENSE's list as drawn, bars and
+// field.  At 800 x 600 and 1024 x 768 the 640 x 480 layout stands centred on
+// the screen: its lists' and titles' text is the same as at 640 x 480, and
+// GLOBAL OFFENSE's list as drawn is kept at each size.
 #include "devdata/demoset.h"
+#include "devdata/savedgame_writer.h"
 #include "frontend/feprims.h"
+#include "platform/bytes.h"
 #include "support/golden.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
@@ -27,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +90,23 @@ struct ListShot {
     support::PpmImage frame;
 };
 
+// The demo game starts from the default saved game of "holding.dat" (entry
+// 88, after a header of 24 bytes): its home team's players are given a
+// fatigue of 13 times their roster slot, modulo 50, in their in-game records
+// (the first byte of four a player, from 3213 in the team's record).
+void tirehometeam(const fs::path& set)
+{
+    constexpr uint32_t ENTRY = 88, HEADER = 24, HOMETEAM = 1, PLAYERGAME = 3213, ROSTER = 55;
+    std::vector<uint8_t> holding = support::read_file(set / "holding.dat");
+    ASSERT_GE(holding.size(), ENTRY * 12 + 8);
+    const uint32_t at = BYTES_le32(holding.data() + ENTRY * 12) + HEADER + HOMETEAM;
+    ASSERT_EQ(BYTES_le32(holding.data() + ENTRY * 12 + 4), HEADER + devdata::kSavedGameBytes);
+    ASSERT_LE(size_t(at) + devdata::kSavedTeamBytes, holding.size());
+    for (uint32_t slot = 0; slot < ROSTER; ++slot)
+        holding[at + PLAYERGAME + 4 * slot] = static_cast<uint8_t>(13 * slot % 50);
+    support::write_file(set / "holding.dat", holding);
+}
+
 // Runs the game at the screen size with the keys after the pause up to frame
 // frames and keeps the list's text of that frame (the row cursorrow under the
 // cursor, -1 none), and the frame with the layout's 640 x 480 cut from it.
@@ -100,6 +121,7 @@ void listshot(const Size& size, const std::string& then, uint32_t frames, int32_
         ASSERT_TRUE(
             support::ask_screensize(set, static_cast<uint16_t>(size.width), static_cast<uint16_t>(size.height)));
     }
+    ASSERT_NO_FATAL_FAILURE(tirehometeam(set));
     const std::string script = subsscript(size.pauseat, then);
     support::write_file(set / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
     const std::string environment =
@@ -162,19 +184,28 @@ void expectcolumns(const std::vector<uint32_t>& text, uint32_t rows, int16_t (*c
 }
 
 // Each listed row's fatigue bar in the fatigue column, its grey frame's
-// corners at their places, and no bar on the rows below the list.
+// corners at their places, and no bar on the rows below the list; the
+// players' different fatigue shows as three kinds of bar at least.
 void expectbars(const std::vector<uint32_t>& colour, uint32_t rows, int16_t (*columnx)(int32_t), int32_t fatigue)
 {
     constexpr uint32_t FRAME = 0x8C8E8C; // the demo bars' frame
     constexpr uint32_t FIRSTTEXT = 250;  // the bottom of the first row's text
     const uint32_t x = static_cast<uint32_t>(columnx(fatigue)) - LISTX;
+    std::set<std::vector<uint32_t>> kinds;
     for (uint32_t row = 0; row < FE_STATSROWS; ++row) {
         const uint32_t y = FIRSTTEXT - static_cast<uint32_t>(FE_FATIGUEBARRISE) - LISTY + ROWSTEP * row;
         const uint32_t right = x + static_cast<uint32_t>(FE_FATIGUEBARWIDTH) - 1;
         const uint32_t bottom = y + static_cast<uint32_t>(FE_FATIGUEBARHEIGHT) - 1;
         EXPECT_EQ(colour[size_t(y) * LISTWIDTH + x] == FRAME, row < rows) << "row " << row;
         EXPECT_EQ(colour[size_t(bottom) * LISTWIDTH + right] == FRAME, row < rows) << "row " << row;
+        if (row >= rows) continue;
+        std::vector<uint32_t> bar;
+        for (uint32_t by = y; by <= bottom; ++by)
+            bar.insert(bar.end(), colour.begin() + long(size_t(by) * LISTWIDTH + x),
+                       colour.begin() + long(size_t(by) * LISTWIDTH + right + 1));
+        kinds.insert(bar);
     }
+    EXPECT_GE(kinds.size(), 3u) << "the rows' bars tell their players' fatigue apart";
 }
 
 void globaloffense(const Size& size)
