@@ -93,13 +93,14 @@ struct ListShot {
 // The demo game starts from the default saved game of "holding.dat" (entry
 // 88, after a header of 24 bytes): its home team's players are given a
 // fatigue of 13 times their roster slot, modulo 50, in their in-game records
-// (the first byte of four a player, from 3213 in the team's record).
+// (the first byte of four a player, from 3213 in the team's record; the home
+// team's record is the image's first, after its present byte).
 void tirehometeam(const fs::path& set)
 {
-    constexpr uint32_t ENTRY = 88, HEADER = 24, HOMETEAM = 1, PLAYERGAME = 3213, ROSTER = 55;
+    constexpr uint32_t ENTRY = 88, HEADER = 24, PRESENT = 1, PLAYERGAME = 3213, ROSTER = 55;
     std::vector<uint8_t> holding = support::read_file(set / "holding.dat");
     ASSERT_GE(holding.size(), ENTRY * 12 + 8);
-    const uint32_t at = BYTES_le32(holding.data() + ENTRY * 12) + HEADER + HOMETEAM;
+    const uint32_t at = BYTES_le32(holding.data() + ENTRY * 12) + HEADER + PRESENT;
     ASSERT_EQ(BYTES_le32(holding.data() + ENTRY * 12 + 4), HEADER + devdata::kSavedGameBytes);
     ASSERT_LE(size_t(at) + devdata::kSavedTeamBytes, holding.size());
     for (uint32_t slot = 0; slot < ROSTER; ++slot)
