@@ -62,7 +62,9 @@ std::string press(uint32_t ms, const std::string& key)
 
 std::string quitscript()
 {
-    constexpr uint32_t AT = 98000, GAP = 1500;
+    // ESC's time, the game's: in the second quarter in each case, at a dead
+    // ball where no player stands behind the box.
+    constexpr uint32_t AT = 166000, GAP = 1500;
     std::string text = "device keyboard keyboard\ndevice mouse mouse\n"
                        "2500 keyboard down SPACE\n2600 keyboard up SPACE\n"
                        "4000 keyboard down LEFT\n4100 keyboard up LEFT\n"
@@ -139,6 +141,7 @@ void quitbox(const Case& c)
     ASSERT_EQ(run.code, 0) << run.log;
     const size_t paused = run.log.find("SCREEN PAUSED");
     ASSERT_NE(paused, std::string::npos) << run.log;
+    EXPECT_LT(run.log.find("BANNER END OF 1ST QUARTER"), paused) << "the pause comes in the second quarter";
     EXPECT_EQ(run.log.find("SCREEN ", paused + 1), run.log.find("SCREEN MAINmenu", paused))
         << "no screen of the pause box opened before the game ended";
     const size_t end = run.log.find("GAME END ", paused);
