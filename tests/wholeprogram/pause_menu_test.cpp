@@ -546,15 +546,15 @@ TEST_F(PauseMenu, TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores)
 TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
 {
     // The computer plays both sides (the keyboard only pauses); with seed 5
-    // side 0 returns the second half's kick-off to midfield and scores on the
-    // drive's second play, a long pass; ESC after the highlight of it (an ESC
+    // side 0 returns the opening kick-off to its own 43 and scores on the
+    // drive's third play, a long pass; ESC after the highlight of it (an ESC
     // in the highlight would only skip it) opens the box before the try.
     // SCORING SUMMARY is the ninth item; ESC goes back to the box and
     // SPACEBAR resumes.
-    constexpr uint32_t AT = 300000, SCORINGSEED = 5;
+    constexpr uint32_t AT = 124000, SCORINGSEED = 5;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(8, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 9000, "ESCAPE") + press(AT + 11000, "SPACE");
-    const MenuRun run = play(support::walk_spacetwice() + keys, 720, RUNSECONDS, SCORINGSEED);
+    const MenuRun run = play(support::walk_spacetwice() + keys, 560, RUNSECONDS, SCORINGSEED);
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(screensafterpause(run),
               (std::vector<std::string>{"PAUSED - player x", "SCORINGsummary", "PAUSED - player !"}));
@@ -571,12 +571,12 @@ TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
     ASSERT_EQ(score, "6-0") << "side 0 scored before the pause";
     ASSERT_EQ(run.count("SCORING "), 1u) << "one row for the one score";
     const std::string& row = run.lines[summary + 1];
-    EXPECT_EQ(row.rfind("SCORING 3RD QTR | ", 0), 0u) << row;
+    EXPECT_EQ(row.rfind("SCORING 1ST QTR | ", 0), 0u) << row;
     EXPECT_NE(row.find(" | 6-0 | "), std::string::npos) << "the score after it: " << row;
-    // The drive that led to it runs from midfield, where the return left the
-    // ball: 50 yards to the goal line (not 30 from the kicking line, nor 48
-    // to the try's spot, 2 yards short of it).
-    EXPECT_EQ(row.substr(row.rfind(" | ") + 3), "2 PLAY 50 YD DRIVE") << row;
+    // The drive that led to it runs from its own 43, where the return left
+    // the ball: 57 yards to the goal line (not 30 from the kicking line, nor
+    // 55 to the try's spot, 2 yards short of it).
+    EXPECT_EQ(row.substr(row.rfind(" | ") + 3), "3 PLAY 57 YD DRIVE") << row;
     EXPECT_NE(run.find("PLAY ", run.find("SCREEN PAUSED - player !")), std::string::npos) << "play went on";
 }
 
