@@ -114,7 +114,7 @@ protected:
     fs::path set;
 };
 
-constexpr uint32_t PAUSEAT = 24000; // the dead ball after the kick-off
+constexpr uint32_t PAUSEAT = 27000; // the dead ball after the kick-off
 
 // The screens entered from the pause on, in order.
 std::vector<std::string> screensafterpause(const MenuRun& run)
@@ -185,7 +185,7 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     ASSERT_EQ(play("device keyboard keyboard\n", 30).code, 0); // writes the settings file
     std::vector<uint8_t> before;
     ASSERT_TRUE(support::edit_usersettings(set, [&](uint8_t* uset) { before.assign(uset, uset + USET_BYTES); }));
-    constexpr uint32_t AT = 160000, AGAIN = AT + 5000;
+    constexpr uint32_t AT = 308000, AGAIN = AT + 5000;
     std::string keys = press(AT, "ESCAPE") + press(AT + 1500, "DOWN") + press(AT + 2500, "RETURN");
     // In the second box CALL TIMEOUT is disabled (the timeout was just
     // taken) and the cursor passes it: SETTINGS is eight rows down.
@@ -195,12 +195,12 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     keys += presses(AGAIN + 21000, 500, std::vector<std::string>(10, "DOWN")) + press(AGAIN + 26500, "RETURN");
     keys += press(AGAIN + 29000, "RIGHT") + press(AGAIN + 31000, "ESCAPE") + press(AGAIN + 33000, "ESCAPE") +
             press(AGAIN + 35000, "SPACE");
-    // This run's own course: CAMERAsettings is presented from frame 515
-    // and shows the next view by frame 520; the half ends before frame 620.
-    constexpr uint32_t FIRSTVIEW = 515, NEXTVIEW = 520;
+    // This run's own course: CAMERAsettings is presented from frame 663
+    // and shows the next view by frame 668; the half ends before frame 800.
+    constexpr uint32_t FIRSTVIEW = 663, NEXTVIEW = 668;
     const fs::path dump = set / "frames";
     const MenuRun run =
-        play(homeside({{2000, AT - 1000}, {AGAIN + 38000, 300000}}, keys), 620, RUNSECONDS, SEED,
+        play(homeside({{2000, AT - 1000}, {AGAIN + 38000, 500000}}, keys), 800, RUNSECONDS, SEED,
              " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(FIRSTVIEW) +
                  " PIGSKIN_DUMP_TO=" + std::to_string(NEXTVIEW));
     ASSERT_EQ(run.code, 0);
@@ -212,7 +212,7 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     const size_t first = run.find("SCREEN PAUSED"), second = run.find("SCREEN PAUSED - player !");
     ASSERT_NE(second, std::string::npos);
     ASSERT_GT(first, 0u);
-    EXPECT_EQ(run.lines[first - 1].rfind("PLAY 6 Q2 ", 0), 0u)
+    EXPECT_EQ(run.lines[first - 1].rfind("PLAY 12 Q2 ", 0), 0u)
         << "a dead ball, the half's last plays to come: " << run.lines[first - 1];
     EXPECT_EQ(run.find("TIMEOUT "), run.find("TIMEOUT 0 2", first)) << "side 0 has 2 timeouts left";
     EXPECT_LT(run.find("TIMEOUT 0 2", first), second) << "taken once the first box was down";
@@ -546,15 +546,15 @@ TEST_F(PauseMenu, TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores)
 TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
 {
     // The computer plays both sides (the keyboard only pauses); with seed 5
-    // side 0 returns the second half's kick-off to midfield and scores on the
-    // drive's second play, a long pass; ESC after the highlight of it (an ESC
+    // side 0 returns the opening kick-off to its own 43 and scores on the
+    // drive's third play, a long pass; ESC after the highlight of it (an ESC
     // in the highlight would only skip it) opens the box before the try.
     // SCORING SUMMARY is the ninth item; ESC goes back to the box and
     // SPACEBAR resumes.
-    constexpr uint32_t AT = 300000, SCORINGSEED = 5;
+    constexpr uint32_t AT = 124000, SCORINGSEED = 5;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(8, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 9000, "ESCAPE") + press(AT + 11000, "SPACE");
-    const MenuRun run = play(support::walk_spacetwice() + keys, 720, RUNSECONDS, SCORINGSEED);
+    const MenuRun run = play(support::walk_spacetwice() + keys, 560, RUNSECONDS, SCORINGSEED);
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(screensafterpause(run),
               (std::vector<std::string>{"PAUSED - player x", "SCORINGsummary", "PAUSED - player !"}));
@@ -571,12 +571,12 @@ TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
     ASSERT_EQ(score, "6-0") << "side 0 scored before the pause";
     ASSERT_EQ(run.count("SCORING "), 1u) << "one row for the one score";
     const std::string& row = run.lines[summary + 1];
-    EXPECT_EQ(row.rfind("SCORING 3RD QTR | ", 0), 0u) << row;
+    EXPECT_EQ(row.rfind("SCORING 1ST QTR | ", 0), 0u) << row;
     EXPECT_NE(row.find(" | 6-0 | "), std::string::npos) << "the score after it: " << row;
-    // The drive that led to it runs from midfield, where the return left the
-    // ball: 50 yards to the goal line (not 30 from the kicking line, nor 48
-    // to the try's spot, 2 yards short of it).
-    EXPECT_EQ(row.substr(row.rfind(" | ") + 3), "2 PLAY 50 YD DRIVE") << row;
+    // The drive that led to it runs from its own 43, where the return left
+    // the ball: 57 yards to the goal line (not 30 from the kicking line, nor
+    // 55 to the try's spot, 2 yards short of it).
+    EXPECT_EQ(row.substr(row.rfind(" | ") + 3), "3 PLAY 57 YD DRIVE") << row;
     EXPECT_NE(run.find("PLAY ", run.find("SCREEN PAUSED - player !")), std::string::npos) << "play went on";
 }
 
@@ -587,16 +587,16 @@ TEST_F(PauseMenu, QuitGameYesInTheSecondQuarterEndsTheGameAndTheMainMenuComesBac
     // question, so DOWN goes to YES; the RETURN that opened the box, still
     // down, once answered it at once (and before that the keyboard could not
     // answer it at all: the run waited in the box to its last frame).
-    constexpr uint32_t AT = 104000;
+    constexpr uint32_t AT = 254000;
     std::string keys = press(AT, "ESCAPE");
     keys += presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
     keys += press(AT + 7000, "RETURN") + press(AT + 9000, "DOWN") + press(AT + 10000, "RETURN");
-    const MenuRun run = play(homeside({{2000, AT - 1000}}, keys), 460);
+    const MenuRun run = play(homeside({{2000, AT - 1000}}, keys), 620);
     ASSERT_EQ(run.code, 0);
     const size_t paused = run.find("SCREEN PAUSED");
     ASSERT_NE(paused, std::string::npos);
     ASSERT_GT(paused, 0u);
-    EXPECT_EQ(run.lines[paused - 1].substr(0, 10), "PLAY 4 Q2 ") << "in the second quarter";
+    EXPECT_EQ(run.lines[paused - 1].substr(0, 11), "PLAY 10 Q2 ") << "in the second quarter";
     const size_t end = run.find("GAME END ");
     ASSERT_NE(end, std::string::npos);
     EXPECT_GT(end, paused);
@@ -612,13 +612,13 @@ TEST_F(PauseMenu, TheQuitBoxsBarLiesOnTheChosenEntryAndCancelGoesOnWithTheGame)
     // cancelled and on CANCEL quit).  RETURN on CANCEL closes the box, SPACE
     // leaves the pause and the game goes on.  The box with its bar on each
     // entry is kept as a golden.
-    constexpr uint32_t AT = 98000, OPEN = 105000, FROM = 430;
+    constexpr uint32_t AT = 254000, OPEN = 261000, FROM = 592;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
     keys += press(OPEN, "RETURN") + press(OPEN + 1500, "DOWN") + press(OPEN + 3000, "DOWN");
     keys += press(OPEN + 4500, "RETURN") + press(OPEN + 6500, "SPACE");
     const fs::path dump = set / "frames";
     const MenuRun run =
-        play(homeside({{2000, AT - 1000}, {OPEN + 8000, 200000}}, keys), 900, RUNSECONDS, SEED,
+        play(homeside({{2000, AT - 1000}, {OPEN + 8000, 400000}}, keys), 660, RUNSECONDS, SEED,
              " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(FROM) +
                  " PIGSKIN_DUMP_TO=" + std::to_string(FROM + 300));
     ASSERT_EQ(run.code, 0);
@@ -655,9 +655,9 @@ TEST_F(PauseMenu, PigskinswsQuitBoxGoesOnAfterCancelAndEndsTheGameOnYes)
     // the question, YES, CANCEL, then the question and YES again; the box
     // with the bar on each entry of its first opening is kept as a golden.
     // pigskinsw's own course: the pause comes at a dead ball of its first
-    // quarter; the box's frames are 450-474 (one a second of the game's time: the bar on
+    // quarter; the box's frames are 427-451 (one a second of the game's time: the bar on
     // YES is given two seconds, so that a frame shows it).
-    constexpr uint32_t AT = 112000, OPEN = 119000, FROM = 450, TO = 474;
+    constexpr uint32_t AT = 89000, OPEN = 96000, FROM = 427, TO = 451;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
     keys += press(OPEN, "RETURN") + presses(OPEN + 1500, 1000, {"DOWN", "DOWN", "RETURN"});
     keys += press(OPEN + 6000, "RETURN") + press(OPEN + 7500, "DOWN") + press(OPEN + 9500, "RETURN");
@@ -704,19 +704,19 @@ TEST_F(PauseMenu, PigskinswsQuitBoxGoesOnAfterCancelAndEndsTheGameOnYes)
 
 TEST_F(PauseMenu, GameStatsShowsARunForALossAsNegativeYardsUnderTheTwoNames)
 {
-    // Side 0 has run for a loss of 6 yards by the second quarter's pause:
-    // STATISTICS (the seventh item) and GAME STATS show it as -6, the teams'
+    // Side 0 has run for a loss of 3 yards by the second quarter's pause:
+    // STATISTICS (the seventh item) and GAME STATS show it as -3, the teams'
     // names over their columns apart, the title in its small capitals.
-    constexpr uint32_t AT = 98000;
+    constexpr uint32_t AT = 254000;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(6, "DOWN"));
     keys += press(AT + 5000, "RETURN") + press(AT + 7000, "RETURN");
     const fs::path dump = set / "frames";
-    const MenuRun run = play(homeside({{2000, AT - 1000}}, keys), 460, RUNSECONDS, SEED,
-                             " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=460");
+    const MenuRun run = play(homeside({{2000, AT - 1000}}, keys), 610, RUNSECONDS, SEED,
+                             " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=610");
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(screensafterpause(run), (std::vector<std::string>{"PAUSED - player x", "STATISTICS", "GAMEstats"}));
     support::PpmImage image;
-    ASSERT_TRUE(support::ppm_read(dump / "frame000460.ppm", support::PpmKind::binary, &image));
+    ASSERT_TRUE(support::ppm_read(dump / "frame000610.ppm", support::PpmKind::binary, &image));
     const fs::path golden = fs::path(__FILE__).parent_path() / "golden";
     support::expectgolden(golden, "game_stats_title", cropped(image, 16, 10, 200, 34), 200, 34);
     support::expectgolden(golden, "game_stats_yards", cropped(image, 16, 214, 500, 140), 500, 140);
@@ -727,7 +727,7 @@ TEST_F(PauseMenu, FiftyPositionChangesInGlobalOffenseListOnlyThePositionsPlayers
     // SUBSTITUTIONS (the fifth item), MANUAL, GLOBAL OFFENSE; RIGHT steps the
     // position fifty times round the ten.  Each list holds only the side's
     // players of that position, and no display object runs short.
-    constexpr uint32_t AT = 98000, STEPS = 50;
+    constexpr uint32_t AT = 92000, STEPS = 50;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(4, "DOWN"));
     keys += press(AT + 4000, "RETURN") + press(AT + 5500, "RIGHT") + press(AT + 6500, "DOWN");
     keys += press(AT + 7500, "RETURN") + presses(AT + 9000, 300, std::vector<std::string>(STEPS, "RIGHT"));
@@ -754,7 +754,7 @@ TEST_F(PauseMenu, TheInGameSettingsCaptionTheirChoices)
 {
     // SETTINGS, the tenth item: GAMEsettings' nine choices stand beside the
     // captions its prim writes (the labels of the rows are blank).
-    constexpr uint32_t AT = 98000;
+    constexpr uint32_t AT = 92000;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(9, "DOWN"));
     keys += press(AT + 7000, "RETURN");
     const fs::path dump = set / "frames";

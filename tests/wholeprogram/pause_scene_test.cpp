@@ -125,8 +125,8 @@ void gamestats(const Case& c)
 {
     std::string keys;
     for (uint32_t k = 0; k < 5; ++k)
-        keys += press(PAUSEAT + 1500 + 400 * k, "UP");
-    keys += press(PAUSEAT + 5000, "RETURN") + press(PAUSEAT + 7000, "RETURN");
+        keys += press(c.pauseat + 1500 + 400 * k, "UP");
+    keys += press(c.pauseat + 5000, "RETURN") + press(c.pauseat + 7000, "RETURN");
     std::string log;
     support::PpmImage frame;
     ASSERT_NO_FATAL_FAILURE(pausedrun(c, keys, &log, &frame));
@@ -144,12 +144,12 @@ void gamestats(const Case& c)
 
 TEST(PauseScene, InPigskin3dAt640x480)
 {
-    pausedframe({GAME_PROGRAM, "pause_scene640", false, 640, 480});
+    pausedframe({GAME_PROGRAM, "pause_scene640", false, 640, 480, PAUSEAT + 1000});
 }
 
 TEST(PauseScene, InPigskin3dAt800x600)
 {
-    pausedframe({GAME_PROGRAM, "pause_scene800", false, 800, 600});
+    pausedframe({GAME_PROGRAM, "pause_scene800", false, 800, 600, PAUSEAT + 1000});
 }
 
 TEST(PauseScene, InPigskin3dAt1024x768)
@@ -174,12 +174,12 @@ TEST(PauseScene, InPigskinswAt1024x768)
 
 TEST(PauseScene, GameStatsInPigskin3dAt640x480)
 {
-    gamestats({GAME_PROGRAM, "game_stats640", false, 640, 480});
+    gamestats({GAME_PROGRAM, "game_stats640", false, 640, 480, PAUSEAT + 1000});
 }
 
 TEST(PauseScene, GameStatsInPigskin3dAt800x600)
 {
-    gamestats({GAME_PROGRAM, "game_stats800", false, 800, 600});
+    gamestats({GAME_PROGRAM, "game_stats800", false, 800, 600, PAUSEAT + 1000});
 }
 
 TEST(PauseScene, GameStatsInPigskin3dAt1024x768)
