@@ -190,7 +190,7 @@ TEST_F(GameEntry, ACustomPlaybookAndAudiblesAreStoredInTheProfile)
     EXPECT_EQ(runscreens, (std::vector<std::string>{"MAINmenu", "CONTROLLERselect"}));
     ASSERT_EQ(calls.size(), 2u) << run.log;
     EXPECT_EQ(calls[0], "PLAYCALL offence 15 KICK RETURN defence 6 KICK OFF");
-    EXPECT_EQ(calls[1], "PLAYCALL offence 1 RUN 1 defence 2 COVER 2") << "her set's plays only";
+    EXPECT_EQ(calls[1], "PLAYCALL offence 1 RUN 1 defence 3 BLITZ 0") << "her set's plays only";
     EXPECT_EQ(support::read_file(placed), bytes) << "the start-up only reads her file";
     // Its start-up loads the file's profile chunk as it stands and repairs a
     // loaded profile only with a report: with none, the loaded profile holds

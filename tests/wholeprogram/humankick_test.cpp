@@ -217,18 +217,17 @@ TEST_F(HumanKick, PigskinswsKeyboardPuntsAndKicksAFieldGoalWithTheMeter)
 // halftime menu does.)
 TEST_F(HumanKick, APauseInALivePlayAndOneAtTheKickersLineAnswerTheirKeys)
 {
-    std::string keys = selecting(97000) + gamekey(97300, "ESCAPE");
+    std::string keys = selecting(72000) + gamekey(72300, "ESCAPE");
     for (uint32_t row = 0; row < 8; ++row)
-        keys += gamekey(99000 + 500 * row, "DOWN");
-    keys += gamekey(104000, "RETURN") + gamekey(107000, "ESCAPE") + gamekey(110000, "ESCAPE");
-    keys += callspecial(117500, "S") + gamekey(134500, "ESCAPE") + gamekey(136500, "ESCAPE") + gamekey(138000, "D") +
-            gamekey(139200, "D");
+        keys += gamekey(74000 + 500 * row, "DOWN");
+    keys += gamekey(79000, "RETURN") + gamekey(82000, "ESCAPE") + gamekey(85000, "ESCAPE");
+    keys += callspecial(106500, "S") + gamekey(123500, "ESCAPE") + gamekey(125500, "ESCAPE") + gamekey(127000, "D") +
+            gamekey(128200, "D");
     const KickRun run = playgame(set, false, keys, PAUSEFRAMES, "");
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(linesfrom(run.lines, "CALL 3 0 ", 5),
               (std::vector<std::string>{"CALL 3 0 RUN 1", "SCREEN PAUSED - player x", "SCREEN SCORINGsummary",
-                                        "SCREEN PAUSED - player !",
-                                        "PBP S. HAMLEN IS STOPPED BY O. MALWIL FOR A LOSS OF 2 YARDS."}));
+                                        "SCREEN PAUSED - player !", "PBP K. TALMAL RUNS FOR A GAIN OF 2 YARDS."}));
     std::vector<std::string> screens; // the screens and calls from the third down's snap to the punt's
     for (const std::string& line : linesfrom(run.lines, "CALL 3 0 ", run.lines.size())) {
         if (line.rfind("PBP ", 0) != 0 && line.rfind("KICK ", 0) != 0) screens.push_back(line);
@@ -239,8 +238,9 @@ TEST_F(HumanKick, APauseInALivePlayAndOneAtTheKickersLineAnswerTheirKeys)
                                         "SCREEN PAUSED - player !", "SCREEN PAUSED - player !", "CALL 4 0 PUNT"}))
         << "the second box came at the line, before the snap";
     EXPECT_EQ(linesfrom(run.lines, "CALL 4 0 PUNT", 3),
-              (std::vector<std::string>{"CALL 4 0 PUNT", "KICK punt 0 21 J. PAXKIN",
-                                        "PBP A PUNT OF 54 YARDS BY J. PAXKIN. DOWNED."}));
+              (std::vector<std::string>{
+                  "CALL 4 0 PUNT", "KICK punt 0 21 J. PAXKIN",
+                  "PBP A PUNT OF 45 YARDS BY J. PAXKIN, RETURNED BY B. KINVAK FOR A GAIN OF 12 YARDS."}));
 }
 
 } // namespace

@@ -58,13 +58,13 @@ std::string gamekey(uint32_t ms, const char* key)
            " keyboard up " + key + "\n";
 }
 
-// The select key every second of the game's time from 2.8 s to 30.8 s: the
+// The select key every second of the game's time from 2.8 s to 31.8 s: the
 // kick-off's return and, at the first scrimmage down, a family, a set and
 // the page's second play, all picked before the ball is spotted for it.
 std::string calling()
 {
     std::string text;
-    for (uint32_t ms = 2800; ms <= 30800; ms += 1000)
+    for (uint32_t ms = 2800; ms <= 31800; ms += 1000)
         text += gamekey(ms, "D");
     return text;
 }
@@ -151,10 +151,10 @@ TEST_F(HumanSide, AtTheLineTheSnapWaitsForItsKeyAndTheTimeoutKeyStopsTheNextDead
     ASSERT_GE(waiting.pbp.size(), 2u);
     EXPECT_EQ(waiting.pbp[1], "PBP DELAY OF GAME ON #60 OFFENSE.");
 
-    std::string line = calling() + gamekey(35800, "F");
-    for (uint32_t ms = 37800; ms <= 39800; ms += 1000)
+    std::string line = calling() + gamekey(36800, "F");
+    for (uint32_t ms = 38800; ms <= 40800; ms += 1000)
         line += gamekey(ms, "D");
-    const GameRun snapped = playgame(set, keys(true, line + "game 41000 keyboard down T\n"));
+    const GameRun snapped = playgame(set, keys(true, line + "game 42000 keyboard down T\n"));
     ASSERT_EQ(snapped.code, 0);
     ASSERT_GE(snapped.calls.size(), 2u);
     EXPECT_EQ(snapped.calls[1], waiting.calls[1]);

@@ -258,6 +258,8 @@ bool editing(uint32_t player, size_t changeskept)
     return EDIT_isshown() != 0 && EDIT_panel.player == static_cast<int32_t>(player);
 }
 
+constexpr uint32_t PASSWAIT = 400; // ms from the receivers' buttons to the pass
+
 // The defence's play called against hers, the snap once both sides are set,
 // the pass to the first receiver and the pause once the play has been run.
 void practise(std::vector<StateStep>& steps)
@@ -265,7 +267,11 @@ void practise(std::vector<StateStep>& steps)
     steps.push_back({callingagainst, {{"D"}, {"D"}}});       // the defence's play: the first family, the middle play
     steps.push_back({snappable, {{"D"}}});                   // the snap
     steps.push_back({holding, {{"D"}}, {}, false, passing}); // the receivers' buttons
-    steps.push_back({passing, {{"D"}}, {}, false, [] { return !passing(); }}); // the pass to that button's receiver
+    // The pass to that button's receiver, a moment after the buttons show:
+    // he has run clear and catches it, so the ball stays with her side and
+    // the next snap is hers again.
+    steps.push_back(
+        {passing, {{support::WALK_WAIT, nullptr, 0, PASSWAIT}, {"D"}}, {}, false, [] { return !passing(); }});
     steps.push_back({played, {{"ESCAPE"}}});
 }
 

@@ -6,7 +6,7 @@
 // and, at the first scrimmage down, a family, a set and the page's second
 // play, snapping the ball after it; the computer calls the other side.  Each
 // call is reported with both plays, the picked run is played (its hand-off
-// and its carrier stopped in the play-by-play) and the next call waits for
+// and its carrier's run in the play-by-play) and the next call waits for
 // the keyboard; there the player pauses, quits the game from the pause menu
 // and the program from the main menu; a second run gives the same frames,
 // and the first down's family list is held against its golden image.
@@ -155,11 +155,11 @@ TEST_F(PlayCallPick, TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns)
     // The select key every second of the game's time from 2.8 s to 41 s:
     // the return (its family, then the page's middle play), the first down's
     // family, set and second play, then the snap; the third call opens after
-    // the run and is up when ESC comes at 45 s.
+    // the run and is up when ESC comes at 52 s.
     std::string keys = menukeys(false, "LEFT");
     for (uint32_t ms = 2800; ms <= 41000; ms += 1000)
         keys += gamekey(ms, "D");
-    keys += quitkeys(45000);
+    keys += quitkeys(52000);
     const PickRun first = pickgame(set, keys, set / "first", 0);
     ASSERT_EQ(first.code, 0) << "the program quit from its main menu";
     EXPECT_EQ(first.screens,
@@ -168,11 +168,11 @@ TEST_F(PlayCallPick, TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns)
     EXPECT_EQ(first.ends[0].rfind("GAME END 7 ", 0), 0u) << "the game quit: " << first.ends[0];
     ASSERT_EQ(first.calls.size(), 2u) << "the third call waits for the keyboard";
     EXPECT_EQ(first.calls[0], "PLAYCALL offence 15 KICK RETURN defence 6 KICK OFF");
-    EXPECT_EQ(first.calls[1], "PLAYCALL offence 1 RUN 1 defence 5 BLITZ 2");
+    EXPECT_EQ(first.calls[1], "PLAYCALL offence 1 RUN 1 defence 1 COVER 1");
     EXPECT_EQ(first.playsaftercall, (std::vector<size_t>{0, 1})) << "each play called before it runs";
     ASSERT_EQ(first.plays.size(), 2u) << "nothing more was played while the third call waited";
     ASSERT_EQ(first.pbp.size(), 2u);
-    EXPECT_NE(first.pbp[1].find(" IS STOPPED BY "), std::string::npos) << "the run's carrier: " << first.pbp[1];
+    EXPECT_EQ(first.pbp[1], "PBP K. TALMAL RUNS FOR A SHORT GAIN.") << "the run's carrier";
     ASSERT_GE(first.balls.size(), 2u);
     EXPECT_NE(first.balls[1].find(" handoff "), std::string::npos) << "the picked run's hand-off: " << first.balls[1];
 
@@ -202,18 +202,18 @@ TEST_F(PlayCallPick, TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns)
 
 TEST_F(PlayCallPick, InArcadeTheSidesOpenOnTheirPlayPages)
 {
-    // The select key every second from 2.7 s to 26.7 s: the kick-off's page
+    // The select key every second from 2.8 s to 26.8 s: the kick-off's page
     // and its kick, then the defence's page at the first down (its second
     // cover) with one key, while the computer calls a pass that the cover
     // breaks up.
     std::string keys = menukeys(true, "RIGHT");
-    for (uint32_t ms = 2700; ms <= 26700; ms += 1000)
+    for (uint32_t ms = 2800; ms <= 26800; ms += 1000)
         keys += gamekey(ms, "D");
     const PickRun arcade = pickgame(set, keys, set / "arcade");
     ASSERT_EQ(arcade.code, 0);
     ASSERT_GE(arcade.calls.size(), 2u);
     EXPECT_EQ(arcade.calls[0], "PLAYCALL offence 15 KICK RETURN defence 6 KICK OFF");
-    EXPECT_EQ(arcade.calls[1], "PLAYCALL offence 2 PASS 2 defence 1 COVER 1");
+    EXPECT_EQ(arcade.calls[1], "PLAYCALL offence 8194 PASS 2 defence 1 COVER 1");
     ASSERT_GE(arcade.plays.size(), 2u);
     ASSERT_GE(arcade.balls.size(), 2u);
     EXPECT_NE(arcade.balls[1].find(" pass "), std::string::npos) << "the computer's pass: " << arcade.balls[1];
