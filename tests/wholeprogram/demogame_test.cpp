@@ -46,12 +46,12 @@ constexpr uint32_t RUNSECONDS = 280; // real time: a hang guard within the CTest
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
 // A seed whose game scores a touchdown and its try, punts on its fourth
 // downs and flags fouls on the punts.
-constexpr uint32_t SEED = 3;
+constexpr uint32_t SEED = 4;
 constexpr uint32_t OTHERSEED = 7;               // its first plays come within the short run
 constexpr uint32_t MARGIN = 240;                // presented frames beyond the pinned count
-constexpr uint32_t DUMPEVERY = 19;              // the sampled frames: two of the highlights span one
+constexpr uint32_t DUMPEVERY = 12;              // the sampled frames: two of the highlights span one
 constexpr uint32_t SHORTFRAMES = 600;           // a run cut short after a few plays
-constexpr char PUNTFRAME[] = "frame000646.ppm"; // the first punt coming down to its mark
+constexpr char PUNTFRAME[] = "frame000564.ppm"; // the first punt coming down to its mark
 
 struct Game {
     int code = -1;
@@ -280,7 +280,7 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     // of its landing.
     support::PpmImage punt;
     ASSERT_TRUE(support::ppm_read(game.dump / PUNTFRAME, support::PpmKind::binary, &punt));
-    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt646", punt.rgb, punt.width,
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt564", punt.rgb, punt.width,
                                  punt.height);
 
     // The touchdown and the other notable plays are shown again between

@@ -1,5 +1,5 @@
 // The demo game in pigskinsw as a user starts it, with a settings file of
-// 800 x 600: the demo data set under the virtual clock with seed 1, SPACEBAR
+// 800 x 600: the demo data set under the virtual clock with seed 2, SPACEBAR
 // on the main menu and on the controller selection, the saved game of the
 // set played from its kick-off to the final whistle with the computer on
 // both sides, the main menu again, and the program quit from it.  Its plays, score and digest are
@@ -42,7 +42,7 @@ constexpr uint32_t SETTINGSFRAMES = 30;
 constexpr uint32_t MARGIN = 240;   // presented frames beyond the pinned count
 constexpr uint32_t QUITAT = 9000;  // script milliseconds: the second SPACE's, and the menu's return after it
 constexpr uint32_t DUMPEVERY = 50; // the sampled frames
-constexpr char GOLDENFRAME[] = "frame000550.ppm"; // the teams lining up at midfield under the info box
+constexpr char GOLDENFRAME[] = "frame000650.ppm"; // the offence lining up for a first down under the info box
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "wholeprogram" / "softdemogame_pinned.txt";
 
 // The size of a sampled frame, the share of its pixels that are grass green,
@@ -90,7 +90,7 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
     const std::string environment =
         "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(home) +
         " PIGSKIN_DISC=" + support::shell_quoted(disc) + " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
-        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(pinned.frames + MARGIN) +
+        " PIGSKIN_SEED=2 PIGSKIN_FRAMES=" + std::to_string(pinned.frames + MARGIN) +
         " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_EVERY=" + std::to_string(DUMPEVERY);
     // M1's two SPACE presses, then, once the game is over and the main menu
     // is back (the demo game takes none of the script's time), the quit box
@@ -122,12 +122,12 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
         if (!kept.empty() && (folded.empty() || kept != "PLAY" || folded.back() != "PLAY")) folded.push_back(kept);
     }
     const std::vector<std::string> expected = {
-        "SCREEN MAINmenu", "SCREEN CONTROLLERselect", "GAME START 8 resume 1 seed 1", "PLAY", end, "SCREEN MAINmenu"};
+        "SCREEN MAINmenu", "SCREEN CONTROLLERselect", "GAME START 8 resume 1 seed 2", "PLAY", end, "SCREEN MAINmenu"};
     EXPECT_EQ(folded, expected);
     EXPECT_EQ(end, support::pinnedend(pinned));
     EXPECT_EQ(plays.size(), pinned.plays);
-    support::expectinvariants(plays, "pigskinsw seed 1");
-    support::expectkicks(kicking, plays, "pigskinsw seed 1");
+    support::expectinvariants(plays, "pigskinsw seed 2");
+    support::expectkicks(kicking, plays, "pigskinsw seed 2");
     // The sorted draw records of a frame (figures, cursors, markers, models,
     // texts) never outgrow their pool in the whole game, and the heap never
     // refuses a block that is reported.
@@ -161,7 +161,7 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
     EXPECT_GE(players * 3, large) << "under a third of the game's sampled frames show the players in their jerseys";
     support::PpmImage golden;
     ASSERT_TRUE(support::ppm_read(dump / GOLDENFRAME, support::PpmKind::binary, &golden));
-    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_demogame550", golden.rgb,
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_demogame650", golden.rgb,
                                  golden.width, golden.height);
     const Shown last = look(frames.back());
     EXPECT_EQ(last.width, 640u) << frames.back();

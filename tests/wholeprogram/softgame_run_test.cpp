@@ -96,11 +96,12 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
     fs::remove_all(set);
 }
 
-// The first punt of the seeded game in the air: the ball coming down over
-// its shadow, past the punt team's coverage.
+// The first punt of the game of seed 2 in the air: the ball coming down to
+// the mark of its landing at the returner's feet, past the punt team's
+// coverage.
 TEST(SoftGameRun, ShowsTheFirstPuntInFlight)
 {
-    constexpr uint32_t PUNTFRAME = 488;
+    constexpr uint32_t PUNTFRAME = 620;
     const fs::path set = support::make_temp_dir("softpunt");
     ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
     const std::string input = support::walk_spacetwice();
@@ -109,7 +110,7 @@ TEST(SoftGameRun, ShowsTheFirstPuntInFlight)
                                     support::shell_quoted(set / devdata::DEMO_SWFOLDER) +
                                     " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
                                     " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
-                                    " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(PUNTFRAME + 1) +
+                                    " PIGSKIN_SEED=2 PIGSKIN_FRAMES=" + std::to_string(PUNTFRAME + 1) +
                                     " PIGSKIN_DUMP=" + support::shell_quoted(set / "frames") +
                                     " PIGSKIN_DUMP_FROM=" + std::to_string(PUNTFRAME) +
                                     " PIGSKIN_DUMP_TO=" + std::to_string(PUNTFRAME);
@@ -124,7 +125,7 @@ TEST(SoftGameRun, ShowsTheFirstPuntInFlight)
     std::snprintf(name, sizeof name, "frame%06u.ppm", PUNTFRAME);
     support::PpmImage image;
     ASSERT_TRUE(support::ppm_read(set / "frames" / name, support::PpmKind::binary, &image)) << name;
-    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_punt488", image.rgb, image.width,
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_punt620", image.rgb, image.width,
                                  image.height);
     fs::remove_all(set);
 }
