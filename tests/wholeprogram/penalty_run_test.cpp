@@ -27,11 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t PENALTYRUNSECONDS = 300; // real time
-constexpr uint32_t PENALTYSEED = 4;
+constexpr uint32_t PENALTYSEED = 26;
 constexpr uint32_t PENALTYFRAMES = 900; // halftime comes a little before
-// This run's own course (the seed gives the opening kick-off a flag): the
-// panel opens on presented frame 366, and closes on frame 376 after the
-// choice.
+// This run's own course (the seed gives the opening kick-off a flag and more
+// flags later in the half): the panel opens on presented frame 365, and closes
+// on frame 376 after the choice.
 constexpr uint32_t PENALTYQUIETFROM = 24000, PENALTYQUIETTO = 36000; // no select presses
 constexpr uint32_t PENALTYDOWNAT = 29000, PENALTYCHOOSEAT = 34000;
 constexpr uint32_t PENALTYDUMPFROM = 364, PENALTYDUMPTO = 377;
