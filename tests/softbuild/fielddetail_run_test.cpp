@@ -236,7 +236,7 @@ void snowyturf(Task*)
 // The snowy turf: tiles of 31 with stripes of 129, and 123 for its ground
 // while the grass is hidden.
 constexpr uint8_t SNOWSTRIPE = 129, SNOWFLAT = 31, DETAILOFF = 123;
-constexpr size_t OFFAFTER = 20, ONAFTER = 50; // game frames seen played before each change
+constexpr size_t OFFAFTER = 20, ONAFTER = 40; // game frames seen played before each change
 constexpr size_t PAUSEFRAMES = 140;           // game frames: the second change and the play after it
 constexpr uint32_t PAUSERUN = 3000;           // a bound: the last game frame ends the run
 
