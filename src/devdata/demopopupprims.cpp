@@ -13,7 +13,6 @@ namespace {
 constexpr uint32_t FRAMEPRIM = 640;
 constexpr uint32_t HIGHLIGHTPRIM = 648;
 constexpr uint8_t ENTRIES = 8;
-constexpr int16_t BARWIDTH = 120;
 
 } // namespace
 
@@ -30,15 +29,15 @@ void demo_fieldpopupprims(std::map<uint32_t, PrimDesc>& prims)
     frame.subprim(DEMO_ALTPOPUPEDGE, 0, 0, static_cast<int16_t>(DEMO_POPUPRISE - 18))
         .subprim(DEMO_ALTPOPUPBOTTOM, 1, 0, bottom)
         .subprim(DEMO_ALTPOPUPMARK, 9, 4, bottom)
-        .subprim(DEMO_ALTPOPUPMARK, 13, 104, bottom);
+        .subprim(DEMO_ALTPOPUPMARK, 13, DEMO_POPUPWIDTH - 16, bottom);
     prims[FRAMEPRIM / 4] = bare_prim(frame);
 
     PrimStream bar;
-    bar.rect(5, {{200, 160, 40}}, -2, -DEMO_POPUPRISE, BARWIDTH - 2, DEMO_POPUPROW - DEMO_POPUPRISE);
+    bar.rect(5, {{200, 160, 40}}, -2, -DEMO_POPUPRISE, DEMO_POPUPWIDTH - 2, DEMO_POPUPROW - DEMO_POPUPRISE);
     PrimDesc highlight = block_prim(bar, {1});
     highlight.items[0].rest[2] = static_cast<uint8_t>(-DEMO_POPUPRISE);
     highlight.items[0].rest[3] = 0xFF;
-    highlight.items[0].rest[4] = static_cast<uint8_t>(BARWIDTH);
+    highlight.items[0].rest[4] = static_cast<uint8_t>(DEMO_POPUPWIDTH);
     highlight.items[0].rest[6] = static_cast<uint8_t>(DEMO_POPUPROW);
     prims[HIGHLIGHTPRIM / 4] = highlight;
 }

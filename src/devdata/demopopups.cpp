@@ -43,7 +43,7 @@ PrimDesc popupframe()
     stream.subprim(DEMO_ALTPOPUPEDGE, 0, 0, static_cast<int16_t>(DEMO_POPUPRISE - 18))
         .subprim(DEMO_ALTPOPUPBOTTOM, 1, 0, bottom)
         .subprim(DEMO_ALTPOPUPMARK, 9, 4, bottom)
-        .subprim(DEMO_ALTPOPUPMARK, 13, 104, bottom);
+        .subprim(DEMO_ALTPOPUPMARK, 13, DEMO_POPUPWIDTH - 16, bottom);
     return bare_prim(stream);
 }
 
@@ -73,7 +73,7 @@ void demo_popupprims(std::map<uint32_t, PrimDesc>& prims)
 {
     prims[DEMO_POPUPFRAME / 4] = popupframe();
     PrimStream highlight;
-    highlight.rect(5, {{90, 140, 230}}, -2, -DEMO_POPUPRISE, 118, DEMO_POPUPROW - DEMO_POPUPRISE);
+    highlight.rect(5, {{90, 140, 230}}, -2, -DEMO_POPUPRISE, DEMO_POPUPWIDTH - 2, DEMO_POPUPROW - DEMO_POPUPRISE);
     prims[DEMO_POPUPHIGHLIGHT / 4] = bare_prim(highlight);
 
     // The text-entry panel: its box, the entry line that marks the
@@ -102,13 +102,13 @@ void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims)
     // entry's), moved up as the bands are.
     constexpr int16_t RISE = DEMO_POPUPRISE;
     PrimStream band;
-    band.rect(5, {POPUPBAND}, 0, -RISE, 120, DEMO_POPUPROW - RISE);
-    prims[altindex(DEMO_ALTPOPUPROW)] = itemprim(band, 120, DEMO_POPUPROW, -RISE);
+    band.rect(5, {POPUPBAND}, 0, -RISE, DEMO_POPUPWIDTH, DEMO_POPUPROW - RISE);
+    prims[altindex(DEMO_ALTPOPUPROW)] = itemprim(band, DEMO_POPUPWIDTH, DEMO_POPUPROW, -RISE);
     PrimStream edge;
-    edge.rect(5, {POPUPEDGE}, 0, 14 - RISE, 120, 18 - RISE);
+    edge.rect(5, {POPUPEDGE}, 0, 14 - RISE, DEMO_POPUPWIDTH, 18 - RISE);
     prims[altindex(DEMO_ALTPOPUPEDGE)] = bare_prim(edge);
     PrimStream bottom;
-    bottom.rect(5, {POPUPEDGE}, 0, -RISE, 120, 4 - RISE);
+    bottom.rect(5, {POPUPEDGE}, 0, -RISE, DEMO_POPUPWIDTH, 4 - RISE);
     prims[altindex(DEMO_ALTPOPUPBOTTOM)] = bare_prim(bottom);
     PrimStream mark;
     mark.rect(5, {POPUPEDGE}, 0, 6 - RISE, 12, 12 - RISE);

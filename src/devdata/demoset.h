@@ -205,6 +205,10 @@ constexpr uint16_t DEMO_POPUPHIGHLIGHT = 1640;
 constexpr uint16_t DEMO_SLIDER = 1648;
 constexpr uint8_t DEMO_POPUPENTRIES = 5;
 constexpr int16_t DEMO_POPUPROW = 16;
+// The popups' width: their bands, edges and highlights; the longest entry,
+// "WOULD YOU LIKE TO QUIT?" of the pause box's QUIT GAME, fits with a margin
+// on either side.
+constexpr int16_t DEMO_POPUPWIDTH = 136;
 // A box button's label stands this far below the button's top (a text hangs
 // above its position: its bottom is there), in the middle of the button.
 constexpr int16_t DEMO_BUTTONLABEL = 16;

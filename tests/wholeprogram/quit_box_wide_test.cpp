@@ -1,14 +1,15 @@
-// The QUIT GAME box at 1024 x 768 in both programs on the demo data set: a
-// first run writes the settings file, which then asks for SCREEN RES 1024 X
-// 768; the keyboard takes the home side, calls its plays and pauses in the
-// second quarter.  UP from RESUME GAME goes round to QUIT GAME whichever
-// rows the game has greyed (at this size the seeded game takes another
-// course than at 640 x 480, and pauses where CALL TIMEOUT and INSTANT REPLAY
-// are greyed, so the ten DOWNs of the 640 runs end on CONTROLLER SELECT).
-// The box opens on its question, centred on the wider screen; DOWN goes to
-// YES and to CANCEL, RETURN on CANCEL closes the box and leaves the pause box
-// up, RETURN opens the box again and RETURN on YES ends the game.  The box
-// with its bar on each entry of the first opening is kept as a golden.
+// The QUIT GAME box at 800 x 600 and 1024 x 768 in both programs on the
+// demo data set: a first run writes the settings file, which then asks for
+// the screen size; the keyboard takes the home side, calls its plays and
+// pauses in the second quarter.  UP from RESUME GAME goes round to QUIT GAME
+// whichever rows the game has greyed (at these sizes the seeded game takes
+// another course than at 640 x 480, and may pause where CALL TIMEOUT and
+// INSTANT REPLAY are greyed, so the ten DOWNs of the 640 runs would end on
+// CONTROLLER SELECT).  The box opens on its question, centred on the wider
+// screen; DOWN goes to YES and to CANCEL, RETURN on CANCEL closes the box and
+// leaves the pause box up, RETURN opens the box again and RETURN on YES ends
+// the game.  The box with its bar on each entry of the first opening is kept
+// as a golden.
 #include "devdata/demoset.h"
 #include "support/golden.h"
 #include "support/ppm.h"
@@ -24,19 +25,34 @@
 #include <string>
 #include <vector>
 
-namespace quitbox1024 {
+namespace quitboxwide {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t RUNSECONDS = 300; // real time
-constexpr uint32_t WIDTH = 1024, HEIGHT = 768;
+constexpr uint32_t RUNSECONDS = 300;         // real time
 constexpr uint32_t FRAMES = 600, FROM = 380; // the pause and the box lie between
 // The 640 x 480 layout's box, centred on the screen: its question, YES and
 // CANCEL in bands 16 high, the bar's shade on the entry chosen unlike the
 // other two (over the field it is lighter, over the stands darker).
-constexpr uint32_t LEFT = (WIDTH - 640) / 2, TOP = (HEIGHT - 480) / 2;
-constexpr uint32_t BOXX = LEFT + 440, BOXY = TOP + 184, BOXWIDTH = 160, BOXHEIGHT = 80;
-constexpr uint32_t BARX = LEFT + 452, BARY = TOP + 208, BARSTEP = 16;
+constexpr uint32_t BOXX = 440, BOXY = 184, BOXWIDTH = 160, BOXHEIGHT = 80;
+constexpr uint32_t BARX = 452, BARY = 208, BARSTEP = 16;
+
+struct Case {
+    const char* program;
+    bool soft;
+    uint32_t width, height;
+};
+
+// The layout's top left corner on the case's screen.
+uint32_t left(const support::PpmImage& image)
+{
+    return (image.width - 640) / 2;
+}
+
+uint32_t top(const support::PpmImage& image)
+{
+    return (image.height - 480) / 2;
+}
 
 std::string press(uint32_t ms, const std::string& key)
 {
@@ -60,14 +76,18 @@ std::string quitscript()
     return text;
 }
 
-// Whether the box stands in a frame: its entries' text, light blue but for
-// the entry under the bar, fills the box's text area in part.
+// Whether the box stands in a frame: the pause box's red badge stands at the
+// layout's top right (the play-calling screen's light blue texts may fill
+// the box's place), and the box's entries' text, light blue but for the
+// entry under the bar, fills its text area in part.
 bool boxup(const support::PpmImage& image)
 {
-    constexpr uint32_t TEXTCOUNT = 100;
+    constexpr uint32_t BADGEX = 600, BADGEY = 4, TEXTCOUNT = 100;
+    const uint32_t badge = image.rgb[size_t(top(image) + BADGEY) * image.width + left(image) + BADGEX];
+    if ((badge >> 16 & 0xFF) < 100 || (badge >> 8 & 0xFF) > 40 || (badge & 0xFF) > 40) return false;
     uint32_t count = 0;
-    for (uint32_t y = BOXY + 12; y < BOXY + 64; ++y)
-        for (uint32_t x = BOXX + 14; x < BOXX + 140; ++x) {
+    for (uint32_t y = top(image) + BOXY + 12; y < top(image) + BOXY + 64; ++y)
+        for (uint32_t x = left(image) + BOXX + 14; x < left(image) + BOXX + 140; ++x) {
             const uint32_t rgb = image.rgb[size_t(y) * image.width + x];
             count += (rgb & 0xFF) > 200 && (rgb >> 8 & 0xFF) > 150 && (rgb >> 16 & 0xFF) < 140 ? 1 : 0;
         }
@@ -80,7 +100,7 @@ int32_t barrow(const support::PpmImage& image)
     if (!boxup(image)) return -1;
     uint32_t shade[3];
     for (uint32_t entry = 0; entry < 3; ++entry) {
-        const uint32_t rgb = image.rgb[size_t(BARY + BARSTEP * entry) * image.width + BARX];
+        const uint32_t rgb = image.rgb[size_t(top(image) + BARY + BARSTEP * entry) * image.width + left(image) + BARX];
         shade[entry] = (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF);
     }
     for (uint32_t entry = 0; entry < 3; ++entry)
@@ -92,20 +112,21 @@ int32_t barrow(const support::PpmImage& image)
 std::vector<uint32_t> box(const support::PpmImage& image)
 {
     std::vector<uint32_t> part;
-    for (uint32_t y = BOXY; y < BOXY + BOXHEIGHT; ++y)
-        for (uint32_t x = BOXX; x < BOXX + BOXWIDTH; ++x)
+    for (uint32_t y = top(image) + BOXY; y < top(image) + BOXY + BOXHEIGHT; ++y)
+        for (uint32_t x = left(image) + BOXX; x < left(image) + BOXX + BOXWIDTH; ++x)
             part.push_back(image.rgb[size_t(y) * image.width + x]);
     return part;
 }
 
-void quitbox(const std::string& program, bool soft, const std::string& prefix)
+void quitbox(const Case& c)
 {
-    const fs::path set = support::make_temp_dir("quitbox1024");
+    const std::string program = c.program;
+    const fs::path set = support::make_temp_dir("quitboxwide");
     ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
-    const fs::path home = soft ? set / devdata::DEMO_SWFOLDER : set, disc = set / devdata::DEMO_DISC;
+    const fs::path home = c.soft ? set / devdata::DEMO_SWFOLDER : set, disc = set / devdata::DEMO_DISC;
     // A first run writes the settings file the screen size goes into.
     ASSERT_EQ(support::run_game(program, home, disc, "", "", 30, RUNSECONDS).code, 0);
-    ASSERT_TRUE(support::ask_screensize(home, WIDTH, HEIGHT));
+    ASSERT_TRUE(support::ask_screensize(home, static_cast<uint16_t>(c.width), static_cast<uint16_t>(c.height)));
     const std::string script = quitscript();
     support::write_file(home / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
     const fs::path dump = set / "frames";
@@ -130,7 +151,8 @@ void quitbox(const std::string& program, bool soft, const std::string& prefix)
         char name[32];
         std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
         support::PpmImage image;
-        if (!support::ppm_read(dump / name, support::PpmKind::binary, &image) || image.width != WIDTH) continue;
+        if (!support::ppm_read(dump / name, support::PpmKind::binary, &image) || image.width != c.width) continue;
+        ASSERT_EQ(image.height, c.height);
         const int32_t row = barrow(image);
         if (row < 0 || (!order.empty() && order.back() == row)) continue;
         order.push_back(row);
@@ -139,19 +161,30 @@ void quitbox(const std::string& program, bool soft, const std::string& prefix)
     ASSERT_EQ(order, (std::vector<int32_t>{0, 1, 2, 0, 1})) << "the question, YES, CANCEL; the question, YES";
     const char* names[3] = {"quit_box_question", "quit_box_yes", "quit_box_cancel"};
     for (uint32_t row = 0; row < 3; ++row)
-        support::expectgolden(fs::path(__FILE__).parent_path() / "golden", prefix + names[row] + "1024", box(last[row]),
-                              BOXWIDTH, BOXHEIGHT);
+        support::expectgolden(fs::path(__FILE__).parent_path() / "golden",
+                              (c.soft ? "soft_" : "") + std::string(names[row]) + std::to_string(c.width),
+                              box(last[row]), BOXWIDTH, BOXHEIGHT);
     fs::remove_all(set);
 }
 
-TEST(QuitBox1024, Pigskin3dsBoxLiesOnTheWiderScreenGoesOnAfterCancelAndEndsTheGameOnYes)
+TEST(QuitBoxWide, InPigskin3dAt800x600)
 {
-    quitbox(GAME_PROGRAM, false, "");
+    quitbox({GAME_PROGRAM, false, 800, 600});
 }
 
-TEST(QuitBox1024, PigskinswsBoxLiesOnTheWiderScreenGoesOnAfterCancelAndEndsTheGameOnYes)
+TEST(QuitBoxWide, InPigskin3dAt1024x768)
 {
-    quitbox(SOFT_PROGRAM, true, "soft_");
+    quitbox({GAME_PROGRAM, false, 1024, 768});
 }
 
-} // namespace quitbox1024
+TEST(QuitBoxWide, InPigskinswAt800x600)
+{
+    quitbox({SOFT_PROGRAM, true, 800, 600});
+}
+
+TEST(QuitBoxWide, InPigskinswAt1024x768)
+{
+    quitbox({SOFT_PROGRAM, true, 1024, 768});
+}
+
+} // namespace quitboxwide
