@@ -103,6 +103,7 @@ std::vector<uint8_t> write_replaybuffer(const ReplayDesc& desc)
             if (key) {
                 const uint32_t at = KEYFRAMES + f / 8 * 208 + a * 8;
                 Word().field(p.x, 12).field(p.y, 12).field(p.z, 8).store(out, at);
+                store16(out, at + 4, (p.pose & 0x3FF) | (p.turnidle ? 1u : 0u) << 10 | ((p.pose >> 16) & 0xF) << 11);
                 if (a < PLAYERS) out.at(at + 6) = static_cast<uint8_t>(p.lookat & 0x1F);
                 continue;
             }
@@ -112,6 +113,9 @@ std::vector<uint8_t> write_replaybuffer(const ReplayDesc& desc)
                 .field(clamp(p.x - was.x, -32, 31), 6)
                 .field(clamp(p.y - was.y, -32, 31), 6)
                 .field(clamp(p.z - was.z, -16, 15), 5)
+                .field(static_cast<int32_t>(p.pose & 0x3FF), 10)
+                .field(p.turnidle ? 1 : 0, 1)
+                .field(static_cast<int32_t>((p.pose >> 16) & 0xF), 4)
                 .store(out, DELTAS + (f - f / 8 - 1) * 104 + a * 4);
         }
         previous = &frame;

@@ -16,10 +16,14 @@ constexpr uint32_t kReplayActors = 26; // 22 players, then 4 officials
 constexpr uint16_t kReplayNoBank = 0xFFFF;
 
 // One actor in one frame: sixteenths of a yard (12/12/8-bit range in a
-// keyframe), a 12-bit heading and where his head looks.
+// keyframe), a 12-bit heading, his pose and where his head looks.
 struct ReplayActorPlace {
     int32_t x = 0, y = 0, z = 0;
     uint16_t heading = 0;
+    // The pose reference (frame in bits 0-9, bank slot in bits 16-19) and
+    // whether his last animation step left his heading alone (turn-idle).
+    uint32_t pose = 0;
+    bool turnidle = false;
     // A player's look-at target, kept in keyframes: 0-21 a player, 22 the
     // ball, 31 none.
     uint8_t lookat = 31;

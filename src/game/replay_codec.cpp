@@ -197,6 +197,18 @@ ReplayActorSample RPD_actor(const uint8_t* decoded, int32_t actor)
     return a;
 }
 
+uint32_t RPB_pose(const uint8_t* buffer, int32_t frame, int32_t actor, bool* turnidle)
+{
+    frame = clampi(frame, 0, REPLAY_FRAMES - 1);
+    actor = clampi(actor, 0, REPLAY_ACTORS - 1);
+    // A delta word keeps the key record's pose bits 17 places up.
+    const uint32_t field = RPB_iskey(frame)
+                               ? BYTES_le16(buffer + RPB_KEYS + RPB_keyslot(frame) * 208 + actor * RPB_KEYBYTES + 4)
+                               : get32(buffer + RPB_DELTAS + RPB_deltaslot(frame) * 104 + actor * RPB_DELTABYTES) >> 17;
+    if (turnidle != nullptr) *turnidle = bits(field, 10, 1) != 0;
+    return bits(field, 0, 10) | bits(field, 11, 4) << 16;
+}
+
 void RPD_frame(const uint8_t* decoded, ReplaySample& out)
 {
     const uint8_t* p = decoded + RPD_FRAME;

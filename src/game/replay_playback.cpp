@@ -41,6 +41,19 @@ int32_t viewsign()
     return GAME_mainview != nullptr && VIEW_isflipped(GAME_mainview) != 0 ? -1 : 1;
 }
 
+// The actor's two poses and the blend between them: the step runs from this
+// frame's pose (blend 0) to the next one's (4096) as the timing table
+// measures it, or as the step runs without a table.  An actor whose last step
+// turned shows his next pose throughout.
+void poseactor(CharacterAnimState* anim, int32_t index, const ReplayActorSample& now, const ReplayActorSample& next,
+               int32_t b)
+{
+    const uint8_t* timing = REPLAY_g.timing;
+    ANIM_setprevpose(anim, timing != nullptr && next.turnidle == 0 ? next.pose : now.pose);
+    ANIM_setpose(anim, next.pose);
+    ANIM_setblend(anim, timing != nullptr ? RPB_timedblend(timing, index, b) : static_cast<uint16_t>(b * 16));
+}
+
 void placeactor(int32_t index, const ReplayActorSample& now, const ReplayActorSample& next, int32_t b, int32_t sign)
 {
     const int32_t x = lerp(now.x, next.x, b), y = lerp(now.y, next.y, b), z = lerp(now.z, next.z, b);
@@ -56,11 +69,7 @@ void placeactor(int32_t index, const ReplayActorSample& now, const ReplayActorSa
     if (anim == nullptr) return;
     const int32_t heading = RPB_blendangle(now.heading, next.heading, b);
     ANIM_setheading(anim, (heading + (sign < 0 ? 2048 : 0)) & 0xFFF);
-    // The step runs from this frame's pose (blend 0) to the next one's
-    // (4096); without a timing table the blend follows the step.
-    ANIM_setprevpose(anim, now.pose);
-    ANIM_setpose(anim, next.pose);
-    ANIM_setblend(anim, static_cast<uint16_t>(b * 16));
+    poseactor(anim, index, now, next, b);
 }
 
 // Step 4's head: the player's look-at target of the next frame (31 none,
@@ -143,6 +152,7 @@ void REPLAY_applyframe()
     REPLAY_seek();
     RPB_decode(g.buffer, g.seek.current, g.decoded[0]);
     RPB_decode(g.buffer, g.seek.next, g.decoded[1]);
+    if (g.timing != nullptr) RPB_posetiming(g.buffer, g.seek, g.timing);
     const int32_t b = g.seek.fraction, sign = viewsign();
     for (int32_t a = 0; a < REPLAY_ACTORS; ++a) {
         const ReplayActorSample next = RPD_actor(g.decoded[1], a);

@@ -116,6 +116,10 @@ void RPB_decode(const uint8_t* buffer, int32_t frame, uint8_t* out);
 int32_t RPB_ticks(const uint8_t* buffer, int32_t frame);
 // A decoded frame's actor: coordinates, pose, turn-idle, heading, look-at.
 ReplayActorSample RPD_actor(const uint8_t* decoded, int32_t actor);
+// The pose reference an actor's record of frame `frame` holds, read straight
+// from its key or delta record (every frame records the pose); its turn-idle
+// flag too when asked.
+uint32_t RPB_pose(const uint8_t* buffer, int32_t frame, int32_t actor, bool* turnidle = nullptr);
 // A decoded frame's ball, cursors and carrier (the actors left untouched).
 void RPD_frame(const uint8_t* decoded, ReplaySample& out);
 
@@ -129,6 +133,19 @@ struct ReplaySeek {
 };
 ReplaySeek RPB_seek(const uint8_t* buffer, int32_t position);
 
+// The pose-timing table for a frame pair: each actor's two blend weights
+// (little-endian 16-bit, in 1/4096 of a pose step) at the current and at the
+// next frame.  A turn-idle actor holding his pose across the pair gets the
+// share of the whole recorded hold that has passed at each frame; one whose
+// pose changes gets the share of its own hold passed at the current frame,
+// then 4096; an actor whose last step turned, 0 then 4096 (his next pose
+// stands for both frames).
+constexpr uint32_t RPT_BYTES = REPLAY_ACTORS * 4;
+constexpr int32_t RPT_WHOLE = 4096;
+void RPB_posetiming(const uint8_t* buffer, const ReplaySeek& seek, uint8_t* table);
+// An actor's blend weight in the table at fraction/256 of the pair's step.
+uint16_t RPB_timedblend(const uint8_t* table, int32_t actor, int32_t fraction);
+
 // The checks a buffer from outside passes before anything of it is used;
 // false after one report when refused.
 bool RPB_check(ByteSpan buffer);
@@ -141,7 +158,7 @@ int32_t RPB_blendangle(int32_t a, int32_t b, int32_t fraction);
 struct ReplayGlobals {
     uint8_t* buffer;
     uint8_t* decoded[3]; // current, next and a scratch frame
-    uint8_t* timing;     // 26 pose-timing pairs
+    uint8_t* timing;     // 26 pose-timing pairs (RPB_posetiming)
     int32_t recording, available;
     uint16_t watched;
     ReplayRecorder recorder;

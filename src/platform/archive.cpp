@@ -39,6 +39,16 @@ void ARC_resetslot(ArchiveSlot& slot)
     slot.parent = ARC_NONE;
     slot.parententry = -1;
     slot.quiet = false;
+    slot.heaplife = 0;
+}
+
+// Whether the heap the slot's directory and entries came from still stands.
+// A program that ends without closing its archives (a fatal end) leaves them
+// open past it: their memory went with that heap, and the next start's
+// ARC_init must close them without touching it.
+bool ARC_heapstands(const ArchiveSlot& slot)
+{
+    return slot.heaplife == MEM_generation() && MEM_islive();
 }
 
 // The lowest free slot, taken for kind; ARC_SLOTS when every slot is open.
@@ -48,6 +58,7 @@ uint32_t ARC_takeslot(ArchiveKind kind, const char* name)
         if (ARC_slots[i].kind == ARC_FREE) {
             ARC_resetslot(ARC_slots[i]);
             ARC_slots[i].kind = kind;
+            ARC_slots[i].heaplife = MEM_generation();
             return i;
         }
     APP_report("ARC_open - NO FREE ARCHIVE SLOT FOR %s\n", name ? name : "A SUB-ARCHIVE");
@@ -74,11 +85,13 @@ void ARC_closeplain(uint32_t index)
     ArchiveSlot& slot = ARC_slots[index];
     ARC_closesubsof(index);
     FILE_closesync(slot.file, ARC_PRIORITY);
-    for (uint32_t e = slot.count; e-- > 0;)
-        if ((slot.flags[e] & ARC_CALLERMEMORY) == 0) MEM_free(0, slot.loaded[e]);
-    MEM_free(0, slot.directory);
-    MEM_free(0, slot.loaded);
-    MEM_free(0, slot.flags);
+    if (ARC_heapstands(slot)) {
+        for (uint32_t e = slot.count; e-- > 0;)
+            if ((slot.flags[e] & ARC_CALLERMEMORY) == 0) MEM_free(0, slot.loaded[e]);
+        MEM_free(0, slot.directory);
+        MEM_free(0, slot.loaded);
+        MEM_free(0, slot.flags);
+    }
     ARC_resetslot(slot);
 }
 
@@ -90,7 +103,8 @@ void ARC_closesub(uint32_t index)
     int32_t entry = slot.parententry;
     ARC_resetslot(slot);
     ArchiveSlot* enclosing = ARC_slotof(parent);
-    if (enclosing && enclosing->kind == ARC_PLAIN && ARC_direntry(enclosing, entry)) {
+    // The enclosing entry's flags lie in its heap too.
+    if (enclosing && enclosing->kind == ARC_PLAIN && ARC_heapstands(*enclosing) && ARC_direntry(enclosing, entry)) {
         ARC_flagsof(enclosing, entry).fetch_and(uint8_t(~ARC_OPENSUB));
         ARC_release(parent, entry);
     }

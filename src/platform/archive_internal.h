@@ -42,6 +42,8 @@ struct ArchiveSlot {
     ArchiveHandle parent;          // sub-archive: the enclosing archive and entry
     int32_t parententry;
     bool quiet; // ARC_setquiet: a failed read is not put to the user
+    // The life of heap 0 (MEM_generation) the slot's memory was taken from.
+    uint32_t heaplife;
 };
 
 struct ArchiveReadSlot {

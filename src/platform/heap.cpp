@@ -291,6 +291,12 @@ uint32_t MEM_generation()
     return MEM_lives;
 }
 
+bool MEM_islive()
+{
+    std::lock_guard<std::recursive_mutex> guard(MEM_lock());
+    return MEM_heap0.live;
+}
+
 void MEM_destroy()
 {
     CLEAN_remove(MEMPC_KEY);

@@ -48,6 +48,8 @@ void MEM_destroy();
 // names no block of this one, even where the new arena lies at the old
 // address (freeing it would free whatever block stands there now).
 uint32_t MEM_generation();
+// Whether heap 0 stands: made by MEM_init and not destroyed since.
+bool MEM_islive();
 // The shutdown name of MEM_destroy.
 void MEM_shutdown();
 

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,8 +189,11 @@ TEST(ReplayFixture, TheWriterLaysARecordingOutAsTheRecorderDoes)
             const int32_t x = a * 40 - 500 + f * (a % 5) + (a == 3 && f >= 13 ? 50 : 0);
             const int32_t y = 300 - a * 7 - f * 3, z = f % 4;
             const uint16_t heading = static_cast<uint16_t>((a * 300 + f * 64) & 0xFFF);
-            frame.actors[a] = {x, y, z, heading};
-            s.actors[a] = {x, y, z, 0, 0, heading, REPLAY_NOACTOR};
+            // Poses of three bank slots, turn-idle every other frame.
+            const uint32_t pose = static_cast<uint32_t>(a % 3) << 16 | static_cast<uint32_t>(f * 7 + a * 31) % 1024;
+            const bool idle = (a + f) % 2 == 0;
+            frame.actors[a] = {x, y, z, heading, pose, idle};
+            s.actors[a] = {x, y, z, pose, idle ? uint8_t{1} : uint8_t{0}, heading, REPLAY_NOACTOR};
         }
         frame.ticks = static_cast<uint8_t>(1 + f % 3);
         s.ballvisible = 1;
@@ -248,100 +252,101 @@ TEST_F(ReplayFile, AFileWithPairBitsLoadsAsAnyOther)
     HOST_logcapture(false);
 }
 
-// Played on this program's players, a frame of that file puts each of them
-// where it was recorded, and nothing reads its pair.
-TEST(ReplayFileOnTheField, AFrameWithPairBitsPlacesThePlayersAsRecorded)
-{
-    constexpr int32_t FRAME = 40; // the backs have run on from the snap
-    support::heap_start(16 << 20, 4096);
+// The 22 players on a field of their own, on the demo's animation banks,
+// with a recording buffer to play on them.
+class ReplayFileOnTheField : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        support::AnimBanks banks;
+        support::heap_start(16 << 20, 4096);
+        banks = std::make_unique<support::AnimBanks>();
         OBJ_settypetable(&OBJ_gametypetable);
         DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
         COLL_createpool(COLL_RECORDS);
         ACT_createall(22, layer);
         REPLAY_init();
         ASSERT_NE(REPLAY_buffer(), nullptr);
-        const support::ReplayDesc desc = support::replay_withpair(3, 7);
-        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
-        ASSERT_EQ(buffer.size(), size_t{REPLAY_BUFFERBYTES});
-        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
-        HOST_logcapture(true);
-        REPLAY_g.position = FRAME * desc.frames[FRAME].ticks * 256;
-        REPLAY_applyframe();
-        EXPECT_TRUE(HOST_logtaken().empty());
-        HOST_logcapture(false);
-        for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
-            const ActorRecord* player = ACT_lookup(i / 11, i % 11);
-            ASSERT_NE(player, nullptr) << i;
-            ASSERT_NE(player->figure, nullptr) << i;
-            const devdata::ReplayActorPlace& place = desc.frames[FRAME].actors[i];
-            EXPECT_EQ(player->figure->x, place.x * 65536) << i;
-            EXPECT_EQ(player->figure->y, place.y * 65536) << i;
-        }
+    }
+    void TearDown() override
+    {
         REPLAY_free();
         ACT_freeall();
         COLL_destroypool();
         OBJ_shutdown();
+        banks.reset();
+        support::heap_stop(true);
     }
-    support::heap_stop(true);
+    // The recording the frames are played from.
+    static void record(const support::ReplayDesc& desc)
+    {
+        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
+        ASSERT_EQ(buffer.size(), size_t{REPLAY_BUFFERBYTES});
+        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
+    }
+    std::unique_ptr<support::AnimBanks> banks;
+};
+
+// Played on this program's players, a frame of that file puts each of them
+// where it was recorded, and nothing reads its pair.
+TEST_F(ReplayFileOnTheField, AFrameWithPairBitsPlacesThePlayersAsRecorded)
+{
+    constexpr int32_t FRAME = 40; // the backs have run on from the snap
+    const support::ReplayDesc desc = support::replay_withpair(3, 7);
+    record(desc);
+    HOST_logcapture(true);
+    REPLAY_g.position = FRAME * desc.frames[FRAME].ticks * 256;
+    REPLAY_applyframe();
+    EXPECT_TRUE(HOST_logtaken().empty());
+    HOST_logcapture(false);
+    for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
+        const ActorRecord* player = ACT_lookup(i / 11, i % 11);
+        ASSERT_NE(player, nullptr) << i;
+        ASSERT_NE(player->figure, nullptr) << i;
+        const devdata::ReplayActorPlace& place = desc.frames[FRAME].actors[i];
+        EXPECT_EQ(player->figure->x, place.x * 65536) << i;
+        EXPECT_EQ(player->figure->y, place.y * 65536) << i;
+    }
 }
 
 // The controllers' cursors of a recorded frame: controller 1's under team
 // 0's fourth player throughout, the carrier's under team 1's sixth while he
 // carries the ball (frames 30 on), in controller 1's colour; an entry of 31
 // or of an official shows none.  What the scene had comes back after.
-TEST(ReplayFileOnTheField, TheRecordedCursorsStandUnderTheirPlayers)
+TEST_F(ReplayFileOnTheField, TheRecordedCursorsStandUnderTheirPlayers)
 {
     constexpr uint8_t CONTROLLED = 3, CARRIER = 11 + 5, OFFICIAL = 23;
-    support::heap_start(16 << 20, 4096);
-    {
-        support::AnimBanks banks;
-        OBJ_settypetable(&OBJ_gametypetable);
-        DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
-        COLL_createpool(COLL_RECORDS);
-        ACT_createall(22, layer);
-        REPLAY_init();
-        ASSERT_NE(REPLAY_buffer(), nullptr);
-        support::ReplayDesc desc = support::replay_withoutpairs();
-        for (size_t f = 0; f < desc.frames.size(); ++f) {
-            devdata::ReplayFrameDesc& frame = desc.frames[f];
-            frame.cursors[1] = CONTROLLED;
-            frame.cursors[2] = OFFICIAL;
-            frame.cursors[8] = CARRIER;
-            frame.cursorcolour = 1;
-            frame.carrier = f >= 30 ? static_cast<uint8_t>(1 | 5 << 2) : REPLAY_NOCARRIER;
-        }
-        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
-        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
-        std::fill(std::begin(USER_markers.cursorids), std::end(USER_markers.cursorids), USER_NOLABEL);
-        USER_markers.cursorids[0] = 7;
-        USER_markers.carriercolour = USER_CARRIERCURSOR;
-        REPLAY_savescene();
-        struct Case {
-            int32_t frame;
-            uint8_t carriercursor;
-        } const cases[] = {{10, USER_NOLABEL}, {40, CARRIER}};
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.frame);
-            REPLAY_g.position = c.frame * desc.frames[0].ticks * 256;
-            REPLAY_applyframe();
-            for (uint32_t k = 0; k < USER_CURSORS; ++k) {
-                const uint8_t want = k == 1 ? CONTROLLED : k == USER_CARRIERCURSOR ? c.carriercursor : USER_NOLABEL;
-                EXPECT_EQ(USER_markers.cursorids[k], want) << "cursor " << k;
-            }
-            EXPECT_EQ(USER_markers.carriercolour, 1);
-        }
-        REPLAY_restorescene();
-        EXPECT_EQ(USER_markers.cursorids[0], 7);
-        EXPECT_EQ(USER_markers.cursorids[1], USER_NOLABEL);
-        EXPECT_EQ(USER_markers.carriercolour, USER_CARRIERCURSOR);
-        REPLAY_free();
-        ACT_freeall();
-        COLL_destroypool();
-        OBJ_shutdown();
+    support::ReplayDesc desc = support::replay_withoutpairs();
+    for (size_t f = 0; f < desc.frames.size(); ++f) {
+        devdata::ReplayFrameDesc& frame = desc.frames[f];
+        frame.cursors[1] = CONTROLLED;
+        frame.cursors[2] = OFFICIAL;
+        frame.cursors[8] = CARRIER;
+        frame.cursorcolour = 1;
+        frame.carrier = f >= 30 ? static_cast<uint8_t>(1 | 5 << 2) : REPLAY_NOCARRIER;
     }
-    support::heap_stop(true);
+    record(desc);
+    std::fill(std::begin(USER_markers.cursorids), std::end(USER_markers.cursorids), USER_NOLABEL);
+    USER_markers.cursorids[0] = 7;
+    USER_markers.carriercolour = USER_CARRIERCURSOR;
+    REPLAY_savescene();
+    struct Case {
+        int32_t frame;
+        uint8_t carriercursor;
+    } const cases[] = {{10, USER_NOLABEL}, {40, CARRIER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        REPLAY_g.position = c.frame * desc.frames[0].ticks * 256;
+        REPLAY_applyframe();
+        for (uint32_t k = 0; k < USER_CURSORS; ++k) {
+            const uint8_t want = k == 1 ? CONTROLLED : k == USER_CARRIERCURSOR ? c.carriercursor : USER_NOLABEL;
+            EXPECT_EQ(USER_markers.cursorids[k], want) << "cursor " << k;
+        }
+        EXPECT_EQ(USER_markers.carriercolour, 1);
+    }
+    REPLAY_restorescene();
+    EXPECT_EQ(USER_markers.cursorids[0], 7);
+    EXPECT_EQ(USER_markers.cursorids[1], USER_NOLABEL);
+    EXPECT_EQ(USER_markers.carriercolour, USER_CARRIERCURSOR);
 }
 
 // The players' heads of a recorded frame: team 0's fourth player looks at
@@ -349,55 +354,117 @@ TEST(ReplayFileOnTheField, TheRecordedCursorsStandUnderTheirPlayers)
 // team 0's fifth looks at nobody throughout.  Each frame puts his head on
 // its target (a chain of his own, aimed at the target's figure), and the
 // head the scene had comes back after.
-TEST(ReplayFileOnTheField, ARecordedHeadFollowsItsTarget)
+TEST_F(ReplayFileOnTheField, ARecordedHeadFollowsItsTarget)
 {
     constexpr uint8_t LOOKER = 3, TARGET = 11 + 1, OTHER = 4;
-    support::heap_start(16 << 20, 4096);
-    {
-        support::AnimBanks banks;
-        OBJ_settypetable(&OBJ_gametypetable);
-        DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
-        COLL_createpool(COLL_RECORDS);
-        ACT_createall(22, layer);
-        REPLAY_init();
-        ASSERT_NE(REPLAY_buffer(), nullptr);
-        support::ReplayDesc desc = support::replay_withoutpairs();
-        for (size_t f = 0; f < desc.frames.size(); ++f)
-            desc.frames[f].actors[LOOKER].lookat = f < 16 ? TARGET : REPLAY_NOACTOR;
-        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
-        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
-        ActorRecord* looker = ACT_lookup(0, LOOKER);
-        ActorRecord* other = ACT_lookup(0, OTHER);
-        const ActorRecord* target = ACT_lookup(1, TARGET - 11);
-        ASSERT_TRUE(looker != nullptr && other != nullptr && target != nullptr);
-        REPLAY_savescene();
-        struct Case {
-            int32_t frame;
-            const DisplayObject* looking;
-        } const cases[] = {{4, target->figure}, {10, target->figure}, {20, nullptr}, {2, target->figure}};
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.frame);
-            REPLAY_g.position = c.frame * desc.frames[0].ticks * 256;
-            REPLAY_applyframe();
-            EXPECT_EQ(ANIM_lookattarget(&looker->lookat), c.looking);
-            EXPECT_EQ(looker->lookat.chain != nullptr, c.looking != nullptr);
-            EXPECT_EQ(ANIM_lookattarget(&other->lookat), nullptr);
-        }
-        REPLAY_restorescene();
-        EXPECT_EQ(looker->lookat.chain, nullptr) << "no head was turned before";
-        REPLAY_free();
-        ACT_freeall();
-        COLL_destroypool();
-        OBJ_shutdown();
+    support::ReplayDesc desc = support::replay_withoutpairs();
+    for (size_t f = 0; f < desc.frames.size(); ++f)
+        desc.frames[f].actors[LOOKER].lookat = f < 16 ? TARGET : REPLAY_NOACTOR;
+    record(desc);
+    ActorRecord* looker = ACT_lookup(0, LOOKER);
+    ActorRecord* other = ACT_lookup(0, OTHER);
+    const ActorRecord* target = ACT_lookup(1, TARGET - 11);
+    ASSERT_TRUE(looker != nullptr && other != nullptr && target != nullptr);
+    REPLAY_savescene();
+    struct Case {
+        int32_t frame;
+        const DisplayObject* looking;
+    } const cases[] = {{4, target->figure}, {10, target->figure}, {20, nullptr}, {2, target->figure}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        REPLAY_g.position = c.frame * desc.frames[0].ticks * 256;
+        REPLAY_applyframe();
+        EXPECT_EQ(ANIM_lookattarget(&looker->lookat), c.looking);
+        EXPECT_EQ(looker->lookat.chain != nullptr, c.looking != nullptr);
+        EXPECT_EQ(ANIM_lookattarget(&other->lookat), nullptr);
     }
-    support::heap_stop(true);
+    REPLAY_restorescene();
+    EXPECT_EQ(looker->lookat.chain, nullptr) << "no head was turned before";
+}
+
+// The poses' timing.  Team 0's fourth player, turn-idle throughout, holds
+// pose B from frame 10 to 20 (turning on the spot) between runs of pose A;
+// team 1's third, whose every step turned, changes pose each frame.  Frame
+// 12 covers 5 ticks, every other 2.  A pair inside a hold blends by the share
+// of the whole hold passed at each of its frames (the ticks held before it,
+// its step, the ticks held after it), the hold bounded by the window start
+// and the newest frame; a pair where the pose changes starts at the share of
+// the hold passed and ends at 4096.  The player whose step turned shows his
+// next pose on both sides, blended by the step.
+TEST_F(ReplayFileOnTheField, APoseHeldOverFramesBlendsByTheTicksItWasHeld)
+{
+    constexpr uint8_t TURNER = 3, TURNED = 11 + 2;
+    CharacterAnimState* turner = RPB_anim(ACT_lookup(0, TURNER)->figure);
+    CharacterAnimState* turned = RPB_anim(ACT_lookup(1, TURNED - 11)->figure);
+    ASSERT_TRUE(turner != nullptr && turned != nullptr);
+    // Four frames of the players' own bank.
+    const uint32_t slot = ANIM_getpose(turner) & 0xF0000;
+    const uint32_t A = slot | 1, B = slot | 2, C = slot | 3, D = slot | 4;
+    support::ReplayDesc desc = support::replay_withoutpairs();
+    for (size_t f = 0; f < desc.frames.size(); ++f) {
+        devdata::ReplayActorPlace& p = desc.frames[f].actors[TURNER];
+        p.pose = f >= 10 && f <= 20 ? B : A;
+        p.turnidle = true;
+        desc.frames[f].actors[TURNED].pose = f % 2 == 0 ? C : D;
+    }
+    desc.frames[12].ticks = 5;
+    record(desc);
+    const auto last = static_cast<int32_t>(desc.frames.size()) - 1;
+    // The playback position of frame f and b/256 of the step after it.
+    const auto at = [&desc, last](int32_t frame, int32_t b) {
+        int32_t ticks = 0;
+        for (int32_t f = 1; f <= frame; ++f)
+            ticks += desc.frames[static_cast<size_t>(f)].ticks;
+        return ticks * 256 + (frame < last ? b * desc.frames[static_cast<size_t>(frame) + 1].ticks : 0);
+    };
+    struct Case {
+        const char* what;
+        int32_t frame, b;
+        uint32_t prev, pose;
+        uint16_t blend;
+        uint32_t turnedpose;
+        uint16_t turnedblend;
+    } const cases[] = {
+        // 11 * 4096 / 23 = 1958 to 13 * 4096 / 23 = 2315.
+        {"inside the hold: 11 ticks before, 2 in the step, 10 after", 14, 128, B, B, 2136, D, 2048},
+        // 0 to 2 * 4096 / 23 = 356.
+        {"the hold's first frame", 10, 64, B, B, 89, D, 1024},
+        // 23 * 4096 / 25 = 3768 to 4096.
+        {"the hold ends in the step", 20, 128, B, A, 3932, D, 2048},
+        // 6 * 4096 / 18 = 1365 to 8 * 4096 / 18 = 1820.
+        {"held from the window start", 3, 0, A, A, 1365, C, 0},
+        // 146 * 4096 / 148 = 4040 to 4096.
+        {"held to the newest frame", 94, 128, A, A, 4068, D, 2048},
+        {"past the newest frame", last, 0, A, A, 4096, D, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        REPLAY_g.position = c.frame == last ? 1 << 24 : at(c.frame, c.b);
+        REPLAY_applyframe();
+        EXPECT_EQ(REPLAY_g.seek.current, c.frame);
+        EXPECT_EQ(REPLAY_g.seek.fraction, c.b);
+        EXPECT_EQ(ANIM_getprevpose(turner), c.prev);
+        EXPECT_EQ(ANIM_getpose(turner), c.pose);
+        EXPECT_EQ(ANIM_getblend(turner), c.blend);
+        EXPECT_EQ(ANIM_getprevpose(turned), c.turnedpose);
+        EXPECT_EQ(ANIM_getpose(turned), c.turnedpose);
+        EXPECT_EQ(ANIM_getblend(turned), c.turnedblend);
+    }
+    // A recording of one frame: a hold of no ticks has run its course.
+    desc.frames.resize(1);
+    record(desc);
+    REPLAY_g.position = 0;
+    REPLAY_applyframe();
+    EXPECT_EQ(ANIM_getpose(turner), A);
+    EXPECT_EQ(ANIM_getblend(turner), 4096);
+    EXPECT_EQ(ANIM_getblend(turned), 0);
 }
 
 // A recording made with other banks in the swappable slots than the game
 // has there shows its poses from its own: they go into their slots for the
 // playback (the demo's step and ready banks in place of two idle groups),
 // and the game's come back after it.
-TEST(ReplayFileOnTheField, APlayRecordedOnOtherBanksShowsItsPosesFromThem)
+TEST_F(ReplayFileOnTheField, APlayRecordedOnOtherBanksShowsItsPosesFromThem)
 {
     constexpr uint16_t GAMEBANKS[2] = {53, 20}, RECORDEDBANKS[2] = {0, 4};
     const auto bankbytes = [](uint16_t bank) {
@@ -412,58 +479,42 @@ TEST(ReplayFileOnTheField, APlayRecordedOnOtherBanksShowsItsPosesFromThem)
         return slot.bank == bank && slot.state == SLOT_READY && slot.size == bytes.size() &&
                std::equal(bytes.begin(), bytes.end(), slot.buffer);
     };
-    support::heap_start(16 << 20, 4096);
-    {
-        support::AnimBanks banks;
-        OBJ_settypetable(&OBJ_gametypetable);
-        DisplayLayer* layer = OBJ_createlayer(0, 0, nullptr);
-        COLL_createpool(COLL_RECORDS);
-        ACT_createall(22, layer);
-        for (uint32_t s = 0; s < 2; ++s)
-            ANIM_loadinto(s, GAMEBANKS[s]);
-        ARC_waitreads(0);
-        for (uint32_t s = 0; s < 2; ++s) {
-            ANIM_fixbank(s);
-            ANIM_setslotusers(s, 5);
-            ASSERT_TRUE(holds(s, GAMEBANKS[s])) << s;
-            ASSERT_NE(bankbytes(GAMEBANKS[s]), bankbytes(RECORDEDBANKS[s])) << "two banks that differ";
-        }
-        const uint16_t third = ANIM_slots[2].bank;
-        REPLAY_init();
-        ASSERT_NE(REPLAY_buffer(), nullptr);
-        support::ReplayDesc desc = support::replay_withoutpairs();
-        desc.banks[0] = RECORDEDBANKS[0];
-        desc.banks[1] = RECORDEDBANKS[1];
-        const std::vector<uint8_t> buffer = support::write_replaybuffer(desc);
-        std::copy(buffer.begin(), buffer.end(), REPLAY_buffer());
-        RPV_loadbanks();
-        for (uint32_t s = 0; s < 2; ++s)
-            EXPECT_TRUE(holds(s, RECORDEDBANKS[s])) << "slot " << s << " holds bank " << ANIM_slots[s].bank;
-        EXPECT_EQ(ANIM_slots[2].bank, third) << "a slot recorded empty keeps its bank";
-        // The players' recorded poses (slot 0's first frame) read the
-        // recorded bank's bytes.
-        REPLAY_g.position = 10 * 256;
-        REPLAY_applyframe();
-        const ActorRecord* player = ACT_lookup(0, 3);
-        ASSERT_NE(player, nullptr);
-        const CharacterAnimState* anim = RPB_anim(player->figure);
-        ASSERT_NE(anim, nullptr);
-        const uint8_t* pose = ANIM_posedata(ANIM_getpose(anim));
-        ASSERT_NE(pose, nullptr);
-        EXPECT_EQ(ANIM_getpose(anim) >> 16, 0u);
-        EXPECT_GE(pose, ANIM_slots[0].buffer);
-        EXPECT_LT(pose, ANIM_slots[0].buffer + ANIM_slots[0].size);
-        RPV_restorebanks();
-        for (uint32_t s = 0; s < 2; ++s) {
-            EXPECT_TRUE(holds(s, GAMEBANKS[s])) << "slot " << s << " back to bank " << GAMEBANKS[s];
-            EXPECT_EQ(ANIM_slots[s].users, 5) << s;
-        }
-        REPLAY_free();
-        ACT_freeall();
-        COLL_destroypool();
-        OBJ_shutdown();
+    for (uint32_t s = 0; s < 2; ++s)
+        ANIM_loadinto(s, GAMEBANKS[s]);
+    ARC_waitreads(0);
+    for (uint32_t s = 0; s < 2; ++s) {
+        ANIM_fixbank(s);
+        ANIM_setslotusers(s, 5);
+        ASSERT_TRUE(holds(s, GAMEBANKS[s])) << s;
+        ASSERT_NE(bankbytes(GAMEBANKS[s]), bankbytes(RECORDEDBANKS[s])) << "two banks that differ";
     }
-    support::heap_stop(true);
+    const uint16_t third = ANIM_slots[2].bank;
+    support::ReplayDesc desc = support::replay_withoutpairs();
+    desc.banks[0] = RECORDEDBANKS[0];
+    desc.banks[1] = RECORDEDBANKS[1];
+    record(desc);
+    RPV_loadbanks();
+    for (uint32_t s = 0; s < 2; ++s)
+        EXPECT_TRUE(holds(s, RECORDEDBANKS[s])) << "slot " << s << " holds bank " << ANIM_slots[s].bank;
+    EXPECT_EQ(ANIM_slots[2].bank, third) << "a slot recorded empty keeps its bank";
+    // The players' recorded poses (slot 0's first frame) read the
+    // recorded bank's bytes.
+    REPLAY_g.position = 10 * 256;
+    REPLAY_applyframe();
+    const ActorRecord* player = ACT_lookup(0, 3);
+    ASSERT_NE(player, nullptr);
+    const CharacterAnimState* anim = RPB_anim(player->figure);
+    ASSERT_NE(anim, nullptr);
+    const uint8_t* pose = ANIM_posedata(ANIM_getpose(anim));
+    ASSERT_NE(pose, nullptr);
+    EXPECT_EQ(ANIM_getpose(anim) >> 16, 0u);
+    EXPECT_GE(pose, ANIM_slots[0].buffer);
+    EXPECT_LT(pose, ANIM_slots[0].buffer + ANIM_slots[0].size);
+    RPV_restorebanks();
+    for (uint32_t s = 0; s < 2; ++s) {
+        EXPECT_TRUE(holds(s, GAMEBANKS[s])) << "slot " << s << " back to bank " << GAMEBANKS[s];
+        EXPECT_EQ(ANIM_slots[s].users, 5) << s;
+    }
 }
 
 TEST_F(ReplayFile, AHostileReplayIsRefusedAndNothingChanges)

@@ -326,6 +326,55 @@ TEST_F(Archives, SubArchiveDirectoryAndEntriesAreChecked)
     EXPECT_EQ(ARC_getentry(sub, 0), nullptr);
 }
 
+// A program that ends without closing its archives (a fatal end, the user's
+// CANCEL on the disc box when the data folder went away) leaves them open
+// past its heap.  The next start's ARC_init closes them without touching that
+// heap's memory, whether a new heap stands in its place or none yet: their
+// directories, entries and sub-archives went with it.  The slots are free
+// again, and the new heap's blocks stay as they are.
+TEST_F(Archives, ArchivesLeftOpenPastTheirHeapCloseWithoutItsMemory)
+{
+    ArchiveImage inner = devdata::make_archive({devdata::stored_member({1, 1}), devdata::stored_member({2, 2})});
+    for (const bool newheap : {true, false}) {
+        SCOPED_TRACE(newheap ? "a new heap" : "no heap");
+        write("outer.dat", {devdata::stored_member({9}), devdata::stored_member(inner.bytes)});
+        ArchiveHandle archive = ARC_open("outer.dat", 24);
+        ASSERT_NE(archive, ARC_NONE);
+        ASSERT_NE(ARC_getentry(archive, 0), nullptr);
+        ASSERT_NE(ARC_opensub(archive, 1), ARC_NONE);
+        // The disc layer's roots lie in the heap as well: they go and come
+        // back with it, as at a program's end and start.
+        DISC_shutdown();
+        support::heap_stop(false);
+        const auto restart = [] {
+            support::heap_start();
+            ASSERT_EQ(DISC_init(30, 1, 12, 12), 0);
+        };
+        uint8_t* kept = nullptr;
+        if (newheap) {
+            restart();
+            kept = static_cast<uint8_t*>(MEM_alloc(0, 64));
+            ASSERT_NE(kept, nullptr);
+            std::memset(kept, 0x5A, 64);
+        }
+        ARC_init(32);
+        EXPECT_EQ(ARC_findbyname("outer.dat"), ARC_NONE);
+        if (!newheap) restart();
+        // The slot is free for the archive to open anew.
+        write("outer.dat", {devdata::stored_member({7}), devdata::stored_member(inner.bytes)});
+        archive = ARC_open("outer.dat", 24);
+        ASSERT_NE(archive, ARC_NONE);
+        ASSERT_NE(ARC_getentry(archive, 0), nullptr);
+        EXPECT_EQ(*ARC_getentry(archive, 0), 7);
+        ARC_close(archive);
+        if (kept != nullptr) {
+            EXPECT_EQ(kept[63], 0x5A);
+            MEM_free(0, kept);
+        }
+        EXPECT_EQ(MEM_check(), nullptr);
+    }
+}
+
 TEST_F(Archives, FindByPointerAndByExactName)
 {
     write("Stpix.dat", {devdata::stored_member({1, 2})});
