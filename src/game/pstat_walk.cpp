@@ -47,12 +47,13 @@ struct Walk {
     Phase phase = P_NONE;
     ActorRecord *holder = nullptr, *passer = nullptr, *kicker = nullptr, *tackler = nullptr;
     const ActorRecord* fumbler = nullptr;
-    int32_t start = 0;    // the segment's start, 1/16 yard
-    int32_t kickfrom = 0; // where the kick left the foot, 1/16 yard
-    int32_t catchy = 0;   // where the pass was caught
-    bool turned = false;  // the field is turned end for end since the snap
-    bool touched = false; // a player touched the kick
-    bool changed = false; // a fumble return already changed hands
+    int32_t start = 0;        // the segment's start, 1/16 yard
+    int32_t kickfrom = 0;     // where the kick left the foot, 1/16 yard
+    int32_t catchy = 0;       // where the pass was caught
+    bool turned = false;      // the field is turned end for end since the snap
+    bool touched = false;     // a player touched the kick
+    bool changed = false;     // a fumble return already changed hands
+    bool puntblocked = false; // a defender got to the punt before it went far
     int32_t whistle = -1;
 };
 
@@ -329,9 +330,12 @@ void step(Walk& w, const PlayLogEvent& e, int32_t index, int32_t end)
             PSTAT_teamstat(w.fumbler->team, TS_GIVEAWAYS, 1);
             w.changed = true;
         }
-        // A blocked kick picked up is told as the block's recovery; a fumble
-        // names the player who lost the ball.
-        if (MSG_result.kind == RESULT_PUNTBLOCKED || MSG_result.kind == RESULT_FIELDGOALBLOCKED)
+        // A blocked kick picked up is told as the block's recovery (nobody
+        // fumbled a punt the rush got a hand to); a fumble names the player
+        // who lost the ball.
+        if (w.puntblocked && w.fumbler == nullptr)
+            MSG_setresult(RESULT_PUNTBLOCKED, 0, e.actor, nullptr);
+        else if (MSG_result.kind == RESULT_PUNTBLOCKED || MSG_result.kind == RESULT_FIELDGOALBLOCKED)
             MSG_setresult(MSG_result.kind, 0, e.actor, nullptr);
         else
             MSG_setresult(RESULT_FUMBLE, 0, w.fumbler != nullptr ? const_cast<ActorRecord*>(w.fumbler) : MSG_result.a,
@@ -396,6 +400,7 @@ void step(Walk& w, const PlayLogEvent& e, int32_t index, int32_t end)
             MSG_setresult(RESULT_BROKENUP, 0, e.actor, nullptr);
         } else if (w.phase == P_PUNTAIR) {
             log(w.kicker, PS_PUNTBLOCKED, 1);
+            w.puntblocked = true;
             w.phase = P_OVER;
         }
         break;

@@ -319,6 +319,17 @@ TEST_F(Pstat, ALooseBallPickedUpIsToldAsTheFumbleOrTheBlockedKicksRecovery)
          RESULT_PUNTBLOCKED,
          {1, 6},
          {-1, -1}},
+        {"a punt the rush got a hand to",
+         [](Squad& s) {
+             snapat(-20);
+             raw(PLOG_SNAPLAUNCHED, -35 * 16, s.at(0, 10));
+             raw(PLOG_PUNTKICKED, -34 * 16, s.at(0, 10));
+             raw(PLOG_TIPPED, -33 * 16, s.at(1, 2));
+             raw(PLOG_LOOSETAKEN, -36 * 16, s.at(1, 6));
+         },
+         RESULT_PUNTBLOCKED,
+         {1, 6},
+         {-1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
