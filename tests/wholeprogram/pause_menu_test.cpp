@@ -268,7 +268,8 @@ TEST_F(PauseMenu, AGlobalSwapInTheSubstitutionsIsMadeAndPlayGoesOn)
 struct ArrowPatch {
     uint32_t colour = 0;
     uint32_t pixels = 0;
-    int32_t x = 0, y = 0; // the middle
+    int32_t x = 0, y = 0;        // the middle
+    int32_t left = 0, right = 0; // the columns it spans
 };
 
 std::vector<ArrowPatch> arrowpatches(const fs::path& frame)
@@ -288,6 +289,7 @@ std::vector<ArrowPatch> arrowpatches(const fs::path& frame)
             if (seen[at] != 0 || !arrowcolour(image.rgb[at])) continue;
             ArrowPatch patch;
             patch.colour = image.rgb[at];
+            patch.left = patch.right = int32_t(x0);
             int64_t sumx = 0, sumy = 0;
             std::vector<size_t> open{at};
             seen[at] = 1;
@@ -298,6 +300,8 @@ std::vector<ArrowPatch> arrowpatches(const fs::path& frame)
                 ++patch.pixels;
                 sumx += x;
                 sumy += y;
+                patch.left = std::min(patch.left, int32_t(x));
+                patch.right = std::max(patch.right, int32_t(x));
                 const size_t next[4] = {x > 0 ? p - 1 : p, x + 1 < width ? p + 1 : p, y > 0 ? p - image.width : p,
                                         y + 1 < image.height ? p + image.width : p};
                 for (size_t n : next)
@@ -383,14 +387,14 @@ Framed framedbox(const fs::path& frame, uint32_t left, uint32_t top, uint32_t wi
 
 TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox)
 {
-    // With seed 10 the home side's first drive is two runs, for -3 and -2
-    // yards, and a fumble on third down that it recovers itself; the pause
-    // comes at the dead ball after the fumble.  DRIVE SUMMARY is the eighth
-    // item.  DOWN, once the camera has settled on the first play, moves to
-    // the second play; F1 held for two seconds shows the help; ESC goes back
-    // to the box on DRIVE SUMMARY, which RETURN opens again on the first
-    // play; ESC, and SPACEBAR resumes.
-    constexpr uint32_t AT = 104000, DRIVESEED = 10;
+    // With seed 43 the home side's first drive is a run for -2 yards, a
+    // fumble on second down that it recovers itself and a run for 2 yards;
+    // the pause comes at the dead ball after the third play.  DRIVE SUMMARY
+    // is the eighth item.  DOWN, once the camera has settled on the first
+    // play, moves to the second play; F1 held for two seconds shows the
+    // help; ESC goes back to the box on DRIVE SUMMARY, which RETURN opens
+    // again on the first play; ESC, and SPACEBAR resumes.
+    constexpr uint32_t AT = 104000, DRIVESEED = 43;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(7, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 16000, "DOWN");
     keys += "game " + std::to_string(AT + 24500) + " keyboard down F1\ngame " + std::to_string(AT + 26500) +
@@ -401,8 +405,8 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     // chosen arrow's blinking shows as runs of a few frames in and out: the
     // first showing's frames are presented from 451 on, the camera already
     // over the first play, whose arrow is out in 458-459, before DOWN; after
-    // it the second play's arrow is out in 465-466, and the help box is up
-    // in 468-469.
+    // it the second play's (the fumble's) arrow is out in 465-466, and the
+    // help box is up in 468-469.
     constexpr uint32_t DUMPFROM = 450, DUMPTO = 470, FIRSTSHOWN = 451;
     constexpr uint32_t BEFOREDOWN[2] = {458, 459}, AFTERDOWN[2] = {465, 466}, HELPUP[2] = {468, 469};
     const fs::path dump = set / "frames";
@@ -420,8 +424,9 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     const size_t one = run.find("DRIVE 1/3 ", first), two = run.find("DRIVE 2/3 ", first);
     ASSERT_LT(one, two) << "one step a play, the first play first";
     ASSERT_NE(two, std::string::npos);
-    EXPECT_NE(run.lines[one].find(" FOR -3 YARDS."), std::string::npos) << run.lines[one];
-    EXPECT_NE(run.lines[two].find(" FOR -2 YARDS."), std::string::npos) << run.lines[two];
+    EXPECT_NE(run.lines[one].find("RUN BY "), std::string::npos) << run.lines[one];
+    EXPECT_NE(run.lines[one].find(" FOR -2 YARDS."), std::string::npos) << run.lines[one];
+    EXPECT_EQ(run.lines[two].rfind("DRIVE 2/3 FUMBLE", 0), 0u) << run.lines[two];
     EXPECT_LT(two, back);
     EXPECT_EQ(run.count("DRIVE "), 4u) << "DOWN moved once, F1 showed the help once, and the second showing opened "
                                           "on the first play";
@@ -430,7 +435,7 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     EXPECT_NE(run.find("PLAY ", back), std::string::npos) << "play went on";
 
     // The frames: one arrow for each of the three plays (two runs, yellow,
-    // and the fumble, the drive's last play so far, white), never more.
+    // and the fumble between them, white), never more.
     const auto framepath = [&](uint32_t frame) {
         char name[32];
         std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
@@ -444,49 +449,66 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     }
     EXPECT_EQ(most, 3u) << "a frame shows all three arrows";
     // The chosen play's arrow blinks, the others stand: before DOWN the
-    // first play's three-yard arrow is out of some frames, after it the
-    // second's two-yard arrow; the fumble's arrow stands in all of them, and
-    // the camera, which follows the chosen play's mark, moved it on the
-    // screen.
-    // True when the frame shows one run's arrow and the fumble's, no more.
-    const auto shown = [&](uint32_t frame, ArrowPatch* runarrow, ArrowPatch* fumblearrow) {
-        const std::vector<ArrowPatch> patches = arrowpatches(framepath(frame));
-        int runs = 0, fumbles = 0;
-        for (const ArrowPatch& p : patches) {
-            if (p.colour == 0xFFFF00) {
-                *runarrow = p;
-                ++runs;
-            }
-            if (p.colour == 0xFFFFFF) {
-                *fumblearrow = p;
-                ++fumbles;
-            }
-        }
-        return runs == 1 && fumbles == 1 && patches.size() == 2;
+    // first run's arrow is out of some frames, leaving the fumble's and the
+    // last run's; after it the fumble's, leaving the two runs'.  The last
+    // run's arrow stands in all of them, and the camera, which follows the
+    // chosen play's mark, moved it on the screen.
+    // The arrows of a colour in a frame, top down (the drive's plays are
+    // drawn in their order down the screen).
+    const auto coloured = [&](uint32_t frame, uint32_t colour) {
+        std::vector<ArrowPatch> chosen;
+        for (const ArrowPatch& p : arrowpatches(framepath(frame)))
+            if (p.colour == colour) chosen.push_back(p);
+        std::sort(chosen.begin(), chosen.end(), [](const ArrowPatch& a, const ArrowPatch& b) { return a.y < b.y; });
+        return chosen;
     };
-    ArrowPatch runbefore[2], fumblebefore[2], runafter[2], fumbleafter[2];
+    ArrowPatch lastbefore[2], fumblebefore[2], firstafter[2], lastafter[2];
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(shown(BEFOREDOWN[i], &runbefore[i], &fumblebefore[i])) << "frame " << BEFOREDOWN[i];
-        ASSERT_TRUE(shown(AFTERDOWN[i], &runafter[i], &fumbleafter[i])) << "frame " << AFTERDOWN[i];
-        EXPECT_GT(runafter[i].pixels, runbefore[i].pixels * 5 / 4)
-            << "before DOWN the two-yard arrow stands, after it the three-yard one";
+        ASSERT_EQ(arrowpatches(framepath(BEFOREDOWN[i])).size(), 2u) << "frame " << BEFOREDOWN[i];
+        const std::vector<ArrowPatch> runsbefore = coloured(BEFOREDOWN[i], 0xFFFF00),
+                                      fumblesbefore = coloured(BEFOREDOWN[i], 0xFFFFFF);
+        ASSERT_EQ(runsbefore.size(), 1u) << "before DOWN the first run's arrow is out, frame " << BEFOREDOWN[i];
+        ASSERT_EQ(fumblesbefore.size(), 1u) << "the fumble's arrow stands, frame " << BEFOREDOWN[i];
+        lastbefore[i] = runsbefore[0];
+        fumblebefore[i] = fumblesbefore[0];
+        EXPECT_LT(fumblebefore[i].y, lastbefore[i].y) << "the fumble comes before the last run";
+        ASSERT_EQ(arrowpatches(framepath(AFTERDOWN[i])).size(), 2u) << "frame " << AFTERDOWN[i];
+        const std::vector<ArrowPatch> runsafter = coloured(AFTERDOWN[i], 0xFFFF00);
+        ASSERT_EQ(runsafter.size(), 2u) << "after DOWN the fumble's arrow is out, frame " << AFTERDOWN[i];
+        firstafter[i] = runsafter[0];
+        lastafter[i] = runsafter[1];
+        // Both runs went two yards (one back, one on): their arrows are as
+        // long, and the last run's stands as large as before DOWN.
+        EXPECT_LT(std::max(firstafter[i].pixels, lastafter[i].pixels) * 7,
+                  std::min(firstafter[i].pixels, lastafter[i].pixels) * 8)
+            << "two two-yard arrows, frame " << AFTERDOWN[i];
+        EXPECT_LT(std::max(lastafter[i].pixels, lastbefore[i].pixels) * 7,
+                  std::min(lastafter[i].pixels, lastbefore[i].pixels) * 8)
+            << "the last run's arrow, frame " << AFTERDOWN[i];
+        // A run's arrow is a wedge, its point the way the run went: the
+        // middle of its points lies off the middle of its span, away from
+        // the point; the loss points back, the gain on.
+        const auto pointing = [](const ArrowPatch& p) { return p.x * 2 - (p.left + p.right); };
+        EXPECT_LT(pointing(firstafter[i]) * pointing(lastafter[i]), 0)
+            << "the loss and the gain point opposite ways, frame " << AFTERDOWN[i];
+        EXPECT_GT(pointing(lastbefore[i]) * pointing(lastafter[i]), 0) << "frame " << AFTERDOWN[i];
+        EXPECT_GT(lastbefore[i].pixels, fumblebefore[i].pixels * 2)
+            << "the fumble gained nothing: its arrow is a short mark";
     }
-    EXPECT_NEAR(fumblebefore[0].x, fumblebefore[1].x, 2) << "the camera had settled before DOWN";
+    EXPECT_NEAR(lastbefore[0].x, lastbefore[1].x, 2) << "the camera had settled before DOWN";
     // It had from the first frame shown: it does not fly there from the
     // ball's spot in the game.
     for (uint32_t frame = FIRSTSHOWN; frame < BEFOREDOWN[0]; ++frame) {
-        const std::vector<ArrowPatch> patches = arrowpatches(framepath(frame));
-        const auto fumble =
-            std::find_if(patches.begin(), patches.end(), [](const ArrowPatch& p) { return p.colour == 0xFFFFFF; });
-        if (fumble == patches.end()) {
-            ADD_FAILURE() << "frame " << frame << " shows no fumble arrow";
+        const std::vector<ArrowPatch> runs = coloured(frame, 0xFFFF00);
+        if (runs.empty()) {
+            ADD_FAILURE() << "frame " << frame << " shows no run arrow";
             continue;
         }
-        EXPECT_NEAR(fumble->x, fumblebefore[0].x, 3) << "frame " << frame;
-        EXPECT_NEAR(fumble->y, fumblebefore[0].y, 3) << "frame " << frame;
+        EXPECT_NEAR(runs.back().x, lastbefore[0].x, 3) << "frame " << frame;
+        EXPECT_NEAR(runs.back().y, lastbefore[0].y, 3) << "frame " << frame;
     }
-    EXPECT_NEAR(fumbleafter[0].x, fumbleafter[1].x, 2) << "and again after it";
-    const int32_t dx = fumbleafter[1].x - fumblebefore[1].x, dy = fumbleafter[1].y - fumblebefore[1].y;
+    EXPECT_NEAR(lastafter[0].x, lastafter[1].x, 2) << "and again after it";
+    const int32_t dx = lastafter[1].x - lastbefore[1].x, dy = lastafter[1].y - lastbefore[1].y;
     EXPECT_GT(dx * dx + dy * dy, 16 * 16) << "the camera followed the second play's mark";
     // The panel shows its labels and the drive's figures, and the chosen
     // play's description, written anew for the second play.
