@@ -1,11 +1,12 @@
-// A human kicks: the demo game of seed 1 with the keyboard on the home side
+// A human kicks: a seeded demo game with the keyboard on the home side
 // (SPACEBAR on the main menu, LEFT on the controller selection, SPACEBAR),
 // keys timed by the game's own clock.  The select key (D) calls the plays
 // and snaps the ball until the home side's fourth down deep in its own half;
 // there the keyboard calls SPECIAL and PUNT (DOWN three times to the family,
 // D for it and its set, S for the page's left play), snaps the ball with D
 // and, once the punter holds it, fixes the meter's power with D: the punt is
-// kicked with the meter.  A foul on the kicker gives the down again, and the
+// kicked with the meter.  A clip by the kicking side gives the down again
+// (each program's seed is one whose punt draws that foul), and the
 // keyboard calls FIELD GOAL (D for the page's middle play) and kicks it the
 // same way, far too long to reach the posts.  The frames of the meter up at
 // the line and of each ball in flight are held against golden images, in
@@ -33,8 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t RUNSECONDS = 300; // real time
-constexpr uint32_t SEED = 1;
+constexpr uint32_t RUNSECONDS = 300;  // real time
+constexpr uint32_t SEED = 1;          // the pauses' course
 constexpr uint32_t FRAMES = 560;      // past the field goal's result
 constexpr uint32_t PAUSEFRAMES = 700; // past the punt after the two pauses
 
@@ -43,6 +44,7 @@ constexpr uint32_t PAUSEFRAMES = 700; // past the punt after the two pauses
 struct KickCourse {
     const char* name;
     bool soft;
+    uint32_t seed;
     uint32_t selectuntil;        // D every second from 2 s up to here: the first three downs
     uint32_t puntcall, puntsnap; // the fourth down's family list is up; the punt formation is set
     uint32_t fieldgoalcall, fieldgoalsnap;
@@ -53,10 +55,12 @@ struct KickCourse {
 };
 
 const KickCourse COURSES[] = {
-    {"pigskin3d", false, 98000, 104000, 121000, 142000, 156000, 1200, 700, 460, 464, 494, 497,
-     "PBP A PUNT OF 54 YARDS BY J. PAXKIN. DOWNED.", "PBP A FIELD GOAL ATTEMPT OF 100 YARDS BY H. QUIN IS NO GOOD!"},
-    {"pigskinsw", true, 99000, 107000, 124000, 145000, 161000, 1200, 700, 460, 466, 498, 502,
-     "PBP A PUNT OF 52 YARDS BY J. PAXKIN. DOWNED.", "PBP A FIELD GOAL ATTEMPT OF 100 YARDS BY H. QUIN IS NO GOOD!"},
+    {"pigskin3d", false, 20, 106000, 109000, 128000, 156000, 175000, 1200, 700, 468, 470, 514, 516,
+     "PBP A PUNT OF 47 YARDS BY J. PAXKIN, RETURNED BY X. TORDEN FOR A GAIN OF 55 YARDS.",
+     "PBP A FIELD GOAL ATTEMPT OF 108 YARDS BY H. QUIN IS NO GOOD!"},
+    {"pigskinsw", true, 11, 106000, 109000, 128000, 150000, 169000, 1200, 700, 467, 469, 507, 509,
+     "PBP A PUNT OF 47 YARDS BY J. PAXKIN, RETURNED BY B. KINVAK FOR A GAIN OF 10 YARDS.",
+     "PBP A FIELD GOAL ATTEMPT OF 108 YARDS BY H. QUIN IS NO GOOD!"},
 };
 
 // One key pressed at ms of the game's time, held 100 ms.
@@ -108,14 +112,15 @@ struct KickRun {
 };
 
 // A run of the seeded game with the keys; `dump` adds the frame dump's settings.
-KickRun playgame(const fs::path& set, bool soft, const std::string& input, uint32_t frames, const std::string& dump)
+KickRun playgame(const fs::path& set, bool soft, uint32_t seed, const std::string& input, uint32_t frames,
+                 const std::string& dump)
 {
     support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
     const fs::path home = soft ? set / devdata::DEMO_SWFOLDER : set;
     const std::string environment =
         "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(home) +
         " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
-        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(SEED) +
+        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(seed) +
         " PIGSKIN_FRAMES=" + std::to_string(frames) + dump;
     const support::ProgramRun run =
         support::run_program(soft ? SOFT_PROGRAM : GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
@@ -163,15 +168,16 @@ void kickswiththemeter(const fs::path& set, const KickCourse& c)
 {
     const fs::path dump = set / "frames";
     const KickRun run =
-        playgame(set, c.soft, keys(c), FRAMES,
+        playgame(set, c.soft, c.seed, keys(c), FRAMES,
                  " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(c.puntmeter) +
                      " PIGSKIN_DUMP_TO=" + std::to_string(c.fieldgoalflight));
     ASSERT_EQ(run.code, 0);
     // The keyboard's side (0) calls each kick on its fourth down; the
-    // kicker it plays kicks (the long snap went to him or his holder).
+    // kicker it plays kicks (the long snap went to him or his holder).  The
+    // clip is called during the punt, so the down is played again.
     EXPECT_EQ(linesfrom(run.lines, "CALL 4 0 PUNT", 4),
-              (std::vector<std::string>{"CALL 4 0 PUNT", "KICK punt 0 21 J. PAXKIN", c.punt,
-                                        "PBP RUNNING INTO THE KICKER ON #81 DEFENSE."}));
+              (std::vector<std::string>{"CALL 4 0 PUNT", "PBP CLIPPING ON #61 OFFENSE.", "KICK punt 0 21 J. PAXKIN",
+                                        c.punt}));
     EXPECT_EQ(linesfrom(run.lines, "CALL 4 0 FIELD GOAL", 3),
               (std::vector<std::string>{"CALL 4 0 FIELD GOAL", "KICK placekick 0 20 H. QUIN", c.fieldgoal}));
 
@@ -223,7 +229,7 @@ TEST_F(HumanKick, APauseInALivePlayAndOneAtTheKickersLineAnswerTheirKeys)
     keys += gamekey(79000, "RETURN") + gamekey(82000, "ESCAPE") + gamekey(85000, "ESCAPE");
     keys += callspecial(106500, "S") + gamekey(123500, "ESCAPE") + gamekey(125500, "ESCAPE") + gamekey(127000, "D") +
             gamekey(128200, "D");
-    const KickRun run = playgame(set, false, keys, PAUSEFRAMES, "");
+    const KickRun run = playgame(set, false, SEED, keys, PAUSEFRAMES, "");
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(linesfrom(run.lines, "CALL 3 0 ", 5),
               (std::vector<std::string>{"CALL 3 0 RUN 1", "SCREEN PAUSED - player x", "SCREEN SCORINGsummary",
