@@ -368,10 +368,10 @@ TEST_F(LoadingTest, AModeThatCannotBeSetFallsBackTo640x480AndIsStored)
     VIEW_destroy(main);
 }
 
-// A game is made while the front end's 640 x 480 is shown: its views, and the
-// root they are scaled against, cover the user's 800 x 600 after the stop,
-// with the focal length of a game made at that size.  At an unchanged size
-// they are left alone.
+// A game is made while the front end's 640 x 480 is shown: its views cover
+// the user's 800 x 600 after the stop, while the root they are scaled against
+// stays 640 x 480, so their focal length and scale grow with the width and the
+// field is seen as at 640 x 480.  At an unchanged size they are left alone.
 TEST_F(LoadingTest, AGamesViewsCoverTheUsersScreenAfterTheSwitch)
 {
     GAME_moderecord.mode = GAME_start;
@@ -387,13 +387,17 @@ TEST_F(LoadingTest, AGamesViewsCoverTheUsersScreenAfterTheSwitch)
     GAME_mainview = main;
     GAME_field.overlayview = overlay;
     LOAD_stop();
-    for (const Viewport* view : {&VIEW_root, main, overlay}) {
+    EXPECT_EQ(VIEW_root.width, 640);
+    EXPECT_EQ(VIEW_root.height, 480);
+    EXPECT_EQ(VIEW_root.focal, SCREEN.focal);
+    for (const Viewport* view : {main, overlay}) {
         EXPECT_EQ(view->width, 800);
         EXPECT_EQ(view->height, 600);
         EXPECT_EQ(view->right, 800);
         EXPECT_EQ(view->bottom, 600);
-        EXPECT_EQ(view->focal, SCREEN.focal);
-        EXPECT_EQ(view->scalex, 1.0f);
+        EXPECT_EQ(view->focal, SCREEN.focal * 800 / 640);
+        EXPECT_EQ(view->scalex, 1.25f);
+        EXPECT_EQ(view->scaley, 1.25f);
     }
     // Stopped again at that size (a replay's reload): a focal set since stays.
     VIEW_setfocal(main, 480);
