@@ -87,6 +87,8 @@ void LINEUP_putplayer(int32_t side, int32_t fieldposition, int32_t slot);
 // Dresses both sides' on-field figures again as the players the lineups hold
 // (names, numbers, heights and dirt); ratings and the random draws stay.
 void LINEUP_dressfield();
+// The same for the one figure at the side's field position (0-10).
+void LINEUP_dressposition(int32_t side, int32_t fieldposition);
 // The rating the player at a field position plays with (attribute index
 // counted from WGT: 2 STR .. 18 INJ).
 int32_t LINEUP_fieldrating(const ActorRecord* actor, int32_t slot, int32_t attribute);

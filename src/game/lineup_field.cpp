@@ -176,15 +176,21 @@ void LINEUP_putplayer(int32_t side, int32_t fieldposition, int32_t slot)
     if (GAME_state.style == 1) ACT_arcadeboost(side, fieldposition);
 }
 
+void LINEUP_dressposition(int32_t side, int32_t fieldposition)
+{
+    side &= 1;
+    if (fieldposition < 0 || fieldposition >= static_cast<int32_t>(SLOTS)) return;
+    const ActorRecord* actor = ACT_lookup(side, fieldposition);
+    const uint16_t slot = GAME_teams[side].fieldroster[fieldposition];
+    if (actor != nullptr && actor->figure != nullptr && slot < TEAM_ROSTER)
+        LINEUP_dressfigure(actor->figure, side, slot);
+}
+
 void LINEUP_dressfield()
 {
     for (int32_t side = 0; side < 2; ++side)
-        for (int32_t position = 0; position < static_cast<int32_t>(SLOTS); ++position) {
-            const ActorRecord* actor = ACT_lookup(side, position);
-            const uint16_t slot = GAME_teams[side].fieldroster[position];
-            if (actor != nullptr && actor->figure != nullptr && slot < TEAM_ROSTER)
-                LINEUP_dressfigure(actor->figure, side, slot);
-        }
+        for (int32_t position = 0; position < static_cast<int32_t>(SLOTS); ++position)
+            LINEUP_dressposition(side, position);
 }
 
 void LINEUP_putformationonfield(int32_t side)

@@ -5,6 +5,7 @@
 #include "game/replayint.h"
 
 #include "frontend/detail.h"
+#include "game/lineup.h"
 #include "game/officials.h"
 #include "game/records/state.h"
 #include "game/records/team.h"
@@ -160,10 +161,14 @@ void leaveviewer()
 
 void REPLAY_setlineups()
 {
-    // The recorded players' names, numbers and uniforms.
+    // The recorded players' names, numbers and uniforms: a figure whose
+    // field position the recording gives another player is dressed as him.
     for (int32_t i = 0; i < REPLAY_PLAYERS; ++i) {
         const uint16_t id = BYTES_le16(REPLAY_g.buffer + RPB_PLAYERS + 2 * i);
-        if (id < TEAM_ROSTER) GAME_teams[i / 11].fieldroster[i % 11] = id;
+        uint16_t& slot = GAME_teams[i / 11].fieldroster[i % 11];
+        if (id >= TEAM_ROSTER || id == slot) continue;
+        slot = id;
+        LINEUP_dressposition(i / 11, i % 11);
     }
 }
 

@@ -9,7 +9,9 @@
 // target mode's while 5 is held.
 #include "frontend/filekinds.h"
 #include "frontend/screen.h"
+#include "game/lineupint.h"
 #include "game/records/state.h"
+#include "game/records/team.h"
 #include "game/replay.h"
 #include "game/replayint.h"
 #include "game/setup.h"
@@ -17,6 +19,7 @@
 #include "host/framesink.h"
 #include "host/inputmachine.h"
 #include "host/inputscript.h"
+#include "league/roster.h"
 #include "onfield/actor.h"
 #include "onfield/markers.h"
 #include "onfield/records/actor.h"
@@ -28,6 +31,7 @@
 #include "scene/hooks.h"
 #include "scene/model.h"
 #include "scene/sceneobj.h"
+#include "scene/uniint.h"
 #include "scene/view.h"
 #include "support/game_entry.h"
 #include "support/golden.h"
@@ -352,6 +356,58 @@ TEST_F(GameEntry, TheGamesOwnBanksComeBackAfterEachViewerOfItsPlay)
     EXPECT_TRUE(ownbankfaults.empty()) << ::testing::PrintToString(ownbankfaults);
     EXPECT_EQ(logged("ANIM_fixbank - BAD BANK"), 0u);
     EXPECT_GE(logged("PLAY 3 "), 1u) << "the game played on after the viewers";
+}
+
+// The recording names another player at a field position than the game's
+// lineup holds there now (as after a substitution since the whistle): the
+// viewer puts him in the lineup and dresses the figure as him, his jersey
+// number and name on it; the game then plays on.
+struct Recast {
+    uint16_t slot = 0;
+    uint8_t jersey = 0;
+    bool dressed = false;
+};
+Recast recast;
+
+void recastbefore(uint32_t)
+{
+    const InGameTeam& team = GAME_teams[0];
+    const uint8_t fieldjersey = team.players[team.fieldroster[0]][PLAYER_JERSEY];
+    for (uint16_t slot = 0; slot < TEAM_ROSTER; ++slot) {
+        const bool onfield = std::find(team.fieldroster, team.fieldroster + 11, slot) != team.fieldroster + 11;
+        const uint8_t jersey = team.players[slot][PLAYER_JERSEY];
+        if (!onfield && LINEUP_used(0, slot) && jersey != fieldjersey) {
+            recast = {slot, jersey, false};
+            break;
+        }
+    }
+    BYTES_putle16(REPLAY_buffer() + RPB_PLAYERS, recast.slot);
+}
+
+void recastduring(uint32_t, uint32_t frame)
+{
+    if (frame != 1) return;
+    const ActorRecord* actor = ACT_lookup(0, 0);
+    const UniformCharacter* c = actor != nullptr && actor->figure != nullptr ? UNI_instance(actor->figure) : nullptr;
+    recast.dressed = GAME_teams[0].fieldroster[0] == recast.slot && c != nullptr && c->jersey == recast.jersey;
+}
+
+TEST_F(GameEntry, TheViewerDressesTheRecordedPlayersFigure)
+{
+    seedgames();
+    script("device keyboard keyboard\n");
+    recast = {};
+    support::instantreplay = {};
+    support::instantreplay.before = recastbefore;
+    support::instantreplay.during = recastduring;
+    {
+        support::OnBallMade viewing([] { TASK_add(support::instantreplaytask, 60, 0); });
+        EXPECT_EQ(startgame(400, computerteams), 0);
+    }
+    ASSERT_EQ(support::instantreplay.shown, 1u);
+    ASSERT_NE(recast.jersey, 0) << "the team has a player off the field";
+    EXPECT_TRUE(recast.dressed) << "the figure wears number " << int{recast.jersey};
+    EXPECT_GE(logged("PLAY 3 "), 1u) << "the game played on after the viewer";
 }
 
 // A recorded cursor: the demo's play with controller 0's cursor in every
