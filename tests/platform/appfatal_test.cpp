@@ -1,11 +1,16 @@
 // A fatal error on the game thread while the loading screen shows: the
 // loading thread draws through the display device, so it is held at its gate
-// before the device is let go, and it stays held while the program ends.
+// before the device is let go, and it stays held while the program ends.  And
+// one while the front end's display lists are up, which a fatal end leaves.
 #include "support/apprun.h"
 
 #include "devdata/loaddata_writer.h"
+#include "graphics/object.h"
+#include "graphics/picture.h"
 #include "input/pointer.h"
 #include "platform/app/loadint.h"
+#include "scene/view.h"
+#include "scene/viewint.h"
 #include "support/support.h"
 
 namespace {
@@ -59,6 +64,34 @@ TEST_F(FatalWhileLoadingTest, TheLoadingThreadIsHeldBeforeTheDeviceGoesAndStaysH
     EXPECT_TRUE(status.running && status.suspended);
     EXPECT_TRUE(HOST_threadatgate(LOAD_screen.thread));
     EXPECT_EQ(APP_gamethreadid(), 0u);
+}
+
+// The game thread ends at a fatal error without taking down the viewports
+// and display layers it had up: they live in the heap, and the run's end
+// takes them down while that stands.  The next run in the process then sets
+// up its own (its splash screens) from nothing and ends as usual.
+TEST_F(AppRunTest, ARunEndedByAFatalErrorLeavesNoDisplayListsForTheNext)
+{
+    ASSERT_EQ(run(0, at("FE_mode",
+                        [] {
+                            static constexpr ViewportInit views = {640, 480, 16, 7, 0, 0, 600, 0};
+                            VIEW_init(&views);
+                            VIEW_create(4, 5);
+                            OBJ_settypetable(&OBJ_fetypetable);
+                            OBJ_createlayer(0, PIC_TYPE, nullptr);
+                            APP_fatal("The %s went missing.\n", "data");
+                        })),
+              1);
+    EXPECT_EQ(HOST_msgboxtaken(), std::vector<std::string>{"Fatal Error: The data went missing.\n"});
+    ASSERT_NE(VIEW_pool, nullptr);
+    ASSERT_NE(OBJ_layers, nullptr);
+    endrun();
+    EXPECT_EQ(VIEW_pool, nullptr);
+    EXPECT_EQ(VIEW_root.next, nullptr);
+    EXPECT_EQ(OBJ_typetable, nullptr);
+    EXPECT_EQ(OBJ_layers, nullptr);
+    EXPECT_EQ(run(12), 0);
+    EXPECT_TRUE(shutdowndone());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "frontend/femode.h"
 #include "frontend/frontend.h"
 #include "graphics/display.h"
+#include "graphics/object.h"
 #include "graphics/render.h"
 #include "host/clock.h"
 #include "host/memory.h"
@@ -22,6 +23,8 @@
 #include "platform/thrd.h"
 #include "platform/tick.h"
 #include "scene/frame.h"
+#include "scene/view.h"
+#include "scene/viewint.h"
 #include "support/program_folder.h"
 #include "support/trace.h"
 
@@ -135,6 +138,11 @@ protected:
         FE_freeteampics();
         HOST_timefailsetevent(false);
         HOST_setphysicalmemory(0);
+        // The display lists a fatal end left up live in the heap: they go
+        // while it stands, as the front end's end takes them down, so that
+        // the next run's set-up finds none to let go.
+        if (OBJ_typetable != nullptr) OBJ_shutdown();
+        if (VIEW_pool != nullptr || VIEW_root.table != nullptr) VIEW_shutdown();
         stopdisplay();
         TASK_shutdown();
         MEM_destroy();
