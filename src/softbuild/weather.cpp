@@ -52,6 +52,30 @@ SoftWeatherInstance* instanceof (void* object)
     return static_cast<SoftWeatherInstance*>(static_cast<DisplayObject*>(object)->instance);
 }
 
+// The sky tiles' rows from bottom (a tile row's top; the tiles hung from x0
+// as tile is, the texture's full height) down to the ground's top row, the
+// screen's bottom at most.
+void skybelow(SpriteBlit tile, int32_t x0, int32_t bottom, int32_t groundtop)
+{
+    // Nothing else draws the rows between a camera-placed sky that ends
+    // high and the ground fill (a high camera looking off the field), and
+    // the frame does not clear them: the grid's rows go on down to the
+    // ground's top row, the last one cut there so that the fill stays.
+    const int32_t h = tile.height;
+    const int32_t end = std::min(groundtop, int32_t{DISP_height()});
+    if (h <= 0 || bottom >= end) return;
+    // Rows wholly above the screen are skipped.
+    const int32_t first = bottom < 0 ? bottom + (-bottom / h) * h : bottom;
+    for (int32_t y = first; y < end; y += h) {
+        tile.y = static_cast<int16_t>(y);
+        tile.height = static_cast<int16_t>(std::min(h, end - y));
+        for (int32_t i = 0; i < WX_skytiling.columns; ++i) {
+            tile.x = static_cast<int16_t>(x0 + i * static_cast<int32_t>(tile.width));
+            SW_blit8(&tile);
+        }
+    }
+}
+
 bool poweroftwo(uint32_t n)
 {
     return n != 0 && (n & (n - 1)) == 0;
@@ -212,6 +236,7 @@ void WX_drawsky(void* object)
             tile.y = static_cast<int16_t>(y0 + j * h);
             SW_blit8(&tile);
         }
+    skybelow(tile, x0, y0 + WX_skytiling.rows * h, view->groundtop);
 }
 
 void WX_drawrain(void* object)

@@ -5,8 +5,10 @@
 // and then ON again from the pause menu's DETAIL LEVEL in a game on a snowy
 // turf field, the next frames hide and then show the grass and the
 // field-effect set, and the game view's ground colour becomes 123 and then
-// the field's flat colour again, the pause keys given as the game reaches
-// the field and the screens they are for (tests/support/state_walk.h).
+// the field's flat colour again, with no band of 123 left in the paused
+// view (a high camera whose sky ends above the ground), the pause keys given
+// as the game reaches the field and the screens they are for
+// (tests/support/state_walk.h).
 // Each runs in a process of its own: the golden frame is timed on a fresh
 // game's course.
 #include "frontend/records/usersettings.h"
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,14 +39,16 @@
 namespace {
 
 // What one presented game frame showed: the screen over the field, the
-// surfaces' visibility, the game view's ground colour, and the frame's pixels
-// of two palette indices, the turf's own and the flat ground's.
+// surfaces' visibility, the game view's ground colour, the frame's pixels
+// of two palette indices, the turf's own and the flat ground's, and the
+// first and last rows holding the flat ground's (-1 none).
 struct FieldFrame {
     uint32_t number = 0;
     std::string screen;
     bool grass = false, effects = false;
     uint8_t ground = 0;
     uint32_t turf = 0, flat = 0;
+    int32_t flattop = -1, flatbottom = -1;
 };
 
 struct FieldWatch {
@@ -84,9 +89,14 @@ void watchframes(Task*)
     s.grass = shownnow(SCENE_objects.grass);
     s.effects = shownnow(SCENE_objects.host);
     s.ground = GAME_mainview->groundcolour;
-    for (uint8_t index : frame.pixels) {
+    for (size_t at = 0; at < frame.pixels.size(); ++at) {
+        const uint8_t index = frame.pixels[at];
         s.turf += index == w.turf;
         s.flat += index == w.flat;
+        if (index != w.flat) continue;
+        const auto row = static_cast<int32_t>(at / frame.width);
+        if (s.flattop < 0) s.flattop = row;
+        s.flatbottom = row;
     }
     w.shown.push_back(s);
     if (w.shown.size() != w.keepat) return;
@@ -236,7 +246,9 @@ void snowyturf(Task*)
 // The snowy turf: tiles of 31 with stripes of 129, and 123 for its ground
 // while the grass is hidden.
 constexpr uint8_t SNOWSTRIPE = 129, SNOWFLAT = 31, DETAILOFF = 123;
-constexpr size_t OFFAFTER = 20, ONAFTER = 40; // game frames seen played before each change
+// At the second change's pause the camera stands high behind the paused
+// menus, looking off the field: the sky tiles end above the ground's top row.
+constexpr size_t OFFAFTER = 20, ONAFTER = 50; // game frames seen played before each change
 constexpr size_t PAUSEFRAMES = 140;           // game frames: the second change and the play after it
 constexpr uint32_t PAUSERUN = 3000;           // a bound: the last game frame ends the run
 
@@ -290,6 +302,11 @@ TEST_F(SoftGameEntry, FieldDetailTurnedOffAndOnFromThePauseMenuFollowsInTheNextF
         run.mostflat = std::max(run.mostflat, s.flat);
         if (!run.on) EXPECT_EQ(s.turf, 0u) << s.number << ": no grass drawn";
         if (run.on) EXPECT_EQ(s.flat, 0u) << s.number << ": the ground fill lies under the grass";
+        // The menus stay up over the view after the grass comes back: no
+        // band of the detail-off ground is left between the sky and the turf.
+        if (run.on && stretches.size() == 3 && !s.screen.empty())
+            EXPECT_EQ(s.flattop, -1) << s.number << " on " << s.screen << ": rows " << s.flattop << " to "
+                                     << s.flatbottom << " keep the detail-off ground";
     }
     ASSERT_EQ(stretches.size(), 3u);
     for (size_t i = 0; i < stretches.size(); ++i) {
@@ -305,10 +322,22 @@ TEST_F(SoftGameEntry, FieldDetailTurnedOffAndOnFromThePauseMenuFollowsInTheNextF
         }
         if (i == 0) continue;
         // The change comes as the form is left: the first frame after it
-        // shows it.
+        // shows it.  The detail-off ground comes or goes at once; the grass
+        // is out of the paused camera's sight here, and shows in the first
+        // frame played.
         const FieldFrame& first = watched.shown[run.first];
-        EXPECT_EQ(watched.shown[run.first - 1].screen, "DETAILsetting");
-        EXPECT_GT(run.on ? first.turf : first.flat, 0u);
+        const FieldFrame& before = watched.shown[run.first - 1];
+        EXPECT_EQ(before.screen, "DETAILsetting");
+        if (run.on) {
+            EXPECT_GT(before.flat, 0u);
+            EXPECT_EQ(first.flat, 0u);
+            const auto played = std::find_if(watched.shown.begin() + static_cast<std::ptrdiff_t>(run.first),
+                                             watched.shown.end(), [](const FieldFrame& s) { return s.screen.empty(); });
+            ASSERT_NE(played, watched.shown.end());
+            EXPECT_GT(played->turf, 0u) << played->number;
+        } else {
+            EXPECT_GT(first.flat, 0u);
+        }
     }
 }
 

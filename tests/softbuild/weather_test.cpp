@@ -1,4 +1,5 @@
-// pigskinsw's weather: the sky's tile counts, scroll and fit to the ground,
+// pigskinsw's weather: the sky's tile counts, scroll and fit to the ground
+// (raised to end on its top row, or going on down to it),
 // the precipitation's motion per strength, the wrap at the box, the splash
 // frames, the first placement in quadrant 0, what draws without the weather
 // or without a texture (image entries of another layout are refused), and
@@ -212,6 +213,41 @@ TEST_F(SoftWeatherTest, SkyTilesScrollWithTheHeadingAndEndWhereTheGroundBegins)
             }
         OBJ_destroy(layer, sky);
     }
+}
+
+// A camera pitched so that the tiles end above the ground's top row (a
+// high camera looking off the field): their rows go on down to that row, cut
+// there, and no row between the sky and the ground is left undrawn.
+TEST_F(SoftWeatherTest, SkyTilesEndingAboveTheGroundGoOnDownToIt)
+{
+    const struct {
+        int16_t pitch;     // the tiles start on row 850 - pitch
+        int32_t groundtop; // the rows from it on are left
+    } cases[] = {
+        {950, 60},                           // four rows of 32 from -100 end on row 28
+        {1150, 60},                          // they end on row -172, above the screen
+        {950, static_cast<int32_t>(H) + 20}, // no ground in front: down to the screen's bottom
+        {950, 28},                           // they end on the ground's top row: nothing more
+        {950, 20},                           // raised to end on it
+    };
+    DisplayObject* sky = create(SKY64, WX_SKY);
+    view.anglez = 0;
+    view.worldz = 0;
+    for (const auto& c : cases) {
+        std::fill(screen.begin(), screen.end(), BACKGROUND);
+        view.anglex = static_cast<uint16_t>(c.pitch);
+        view.groundtop = c.groundtop;
+        frame(sky);
+        const int32_t y0 = std::min(850 - c.pitch, c.groundtop - 4 * 32);
+        for (uint32_t y = 0; y < H; ++y)
+            for (uint32_t x = 0; x < W; ++x) {
+                const uint8_t expected = static_cast<int32_t>(y) >= c.groundtop
+                                             ? BACKGROUND
+                                             : texel((x + 64) % 64, static_cast<uint32_t>(int32_t(y) - y0) % 32);
+                ASSERT_EQ(screen[y * W + x], expected) << c.pitch << ", " << c.groundtop << " at " << x << ", " << y;
+            }
+    }
+    OBJ_destroy(layer, sky);
 }
 
 TEST_F(SoftWeatherTest, WeatherOffStillDrawsTheSkyAndMissingTexturesDrawNothing)
