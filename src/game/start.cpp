@@ -180,6 +180,10 @@ void freshsituation()
         team.score = 0;
         team.penaltyyards = 0;
     }
+    // The game state's copy of the scores, which the crowd weighs (a close
+    // game or a lead), starts level too: the final score of the game before
+    // in the process would change the crowd's draws, and so the whole game.
+    GAME_state.scores[0] = GAME_state.scores[1] = 0;
     PlayState& play = GAME_play;
     play.down = -1;
     if (GAME_state.kind == GAMEKIND_PRACTICE)

@@ -202,6 +202,10 @@ bool GAME_readimage(ByteSpan image)
     }
     GAME_teams[0] = teams[0];
     GAME_teams[1] = teams[1];
+    // The game state's copy of the scores follows the restored teams': the
+    // crowd of a resumed game weighs its own score, not the game before's.
+    GAME_state.scores[0] = teams[0].score;
+    GAME_state.scores[1] = teams[1].score;
     GAME_state.lineupsource[0] = in[AT_LINEUPSOURCE];
     GAME_state.lineupsource[1] = in[AT_LINEUPSOURCE + 1];
     GAME_play.offence = offence;

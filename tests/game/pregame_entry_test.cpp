@@ -9,7 +9,9 @@
 // whistle as pinned in freshgame_pinned.txt (re-pinned only by a commit that
 // says why), keeping the rules' invariants, and so does the same game played
 // after a short game cut off after its first plays and a resumed game in the
-// same process; a quit in the toss tears the game down.
+// same process; the crowd weighs a game's own score from its start (a
+// resumed game's saved one, a new game's level); a quit in the toss tears
+// the game down.
 #include "devdata/demoset.h"
 #include "game/cointoss.h"
 #include "game/eventqueue.h"
@@ -23,6 +25,7 @@
 #include "game/recap.h"
 #include "game/records/team.h"
 #include "game/rules.h"
+#include "game/start.h"
 #include "game/state.h"
 #include "graphics/object.h"
 #include "graphics/prm.h"
@@ -32,6 +35,7 @@
 #include "onfield/ball.h"
 #include "onfield/records/actor.h"
 #include "platform/app.h"
+#include "platform/bytes.h"
 #include "platform/rand.h"
 #include "platform/task.h"
 #include "scene/figure.h"
@@ -388,6 +392,68 @@ TEST_F(GameEntry, ASeededGamePlayedAgainInTheProcessRunsTheSameCourse)
     ASSERT_FALSE(flows[0].empty());
     EXPECT_EQ(flows[1], flows[0]);
     EXPECT_EQ(ends[1], ends[0]) << "the generator after each run";
+}
+
+// The game state's copy of the scores, which the crowd weighs, as a game's
+// start leaves it, and the teams' own.
+struct ScoresAtStart {
+    int16_t state[2] = {-1, -1}, teams[2] = {-1, -1};
+};
+ScoresAtStart scoresatstart;
+
+void lookatscores()
+{
+    for (int side = 0; side < 2; ++side) {
+        scoresatstart.state[side] = GAME_state.scores[side];
+        scoresatstart.teams[side] = GAME_teams[side].score;
+    }
+}
+
+intptr_t startandlookatscores(int32_t slots)
+{
+    const intptr_t result = GAME_start(slots);
+    lookatscores();
+    return result;
+}
+
+intptr_t resumeandlookatscores(int32_t slots)
+{
+    const intptr_t result = GAME_resumemode(slots);
+    lookatscores();
+    return result;
+}
+
+// The crowd weighs each game's own score from its start: a resumed game's
+// as its image saved it, a new game's level whatever the game before it in
+// the process ended with (a seeded game after one that ended 0-7 drew other
+// crowd sounds than in a fresh process, and played another game).
+TEST_F(GameEntry, ASeededGameAfterAGameWithAScoreStartsLevelAndRunsTheSameCourse)
+{
+    constexpr uint32_t TEAMS = 1, TEAMBYTES = 11490, SCORE = 11338;
+    seedgames();
+    std::vector<std::string> flows[2];
+    // Both games through the same start routine (the loading screen's
+    // layout, and so its draw, follows the routine installed).
+    EXPECT_EQ(startgame(AGAINFRAMES, newgame, startandlookatscores), 0);
+    flows[0] = lines(log, {"GAME START", "TITLE", "TOSS", "KICKOFF", "PLAY ", "GAME END"});
+    std::vector<uint8_t> image = devdata::demo_savedgame();
+    image[0] = 1;
+    BYTES_putle16(&image[TEAMS + SCORE], 0);
+    BYTES_putle16(&image[TEAMS + TEAMBYTES + SCORE], 7);
+    scoresatstart = {};
+    EXPECT_EQ(resume(CROWDFRAMES, image, nullptr, resumeandlookatscores), 0);
+    EXPECT_EQ(scoresatstart.teams[0], 0);
+    EXPECT_EQ(scoresatstart.teams[1], 7);
+    EXPECT_EQ(scoresatstart.state[0], 0) << "the resumed game's own score";
+    EXPECT_EQ(scoresatstart.state[1], 7) << "the resumed game's own score";
+    scoresatstart = {};
+    EXPECT_EQ(startgame(AGAINFRAMES, newgame, startandlookatscores), 0);
+    EXPECT_EQ(scoresatstart.state[0], 0) << "a new game starts level";
+    EXPECT_EQ(scoresatstart.state[1], 0) << "a new game starts level";
+    EXPECT_EQ(scoresatstart.teams[1], 0);
+    flows[1] = lines(log, {"GAME START", "TITLE", "TOSS", "KICKOFF", "PLAY ", "GAME END"});
+    ASSERT_FALSE(flows[0].empty());
+    EXPECT_EQ(flows[1], flows[0]);
 }
 
 // A seeded game played after other games in the same process plays as in a
