@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -29,6 +30,10 @@ struct TimerState {
     bool threadstarted = false;
     bool firing = false;
     bool failsetevent = false;
+    // The thread fires nothing before this time (HOST_timestall), or never
+    // while stalledforever holds.
+    std::chrono::steady_clock::time_point stalleduntil{};
+    bool stalledforever = false;
 };
 
 // Never destroyed: the thread runs until the process ends.
@@ -67,6 +72,14 @@ void timerthread()
     TimerState& s = state();
     std::unique_lock lock(s.mutex);
     for (;;) {
+        if (s.stalledforever) {
+            s.wake.wait(lock);
+            continue;
+        }
+        if (std::chrono::steady_clock::now() < s.stalleduntil) {
+            s.wake.wait_until(lock, s.stalleduntil);
+            continue;
+        }
         uint32_t now = HOST_tickcount();
         auto it = earliest(s, now);
         if (it != s.timers.end() && isdue(it->second, now)) {
@@ -121,7 +134,11 @@ uint32_t HOST_timesetevent(uint32_t delay, uint32_t, HostTimerCallback callback,
     std::lock_guard lock(s.mutex);
     if (s.failsetevent) return 0;
     if (!s.threadstarted) {
-        std::thread(timerthread).detach();
+        try {
+            std::thread(timerthread).detach();
+        } catch (const std::system_error&) {
+            return 0; // no thread, no timer: the caller may try again later
+        }
         s.threadstarted = true;
     }
     uint32_t id = s.nextid++;
@@ -163,4 +180,13 @@ void HOST_timefailsetevent(bool fail)
     TimerState& s = state();
     std::lock_guard lock(s.mutex);
     s.failsetevent = fail;
+}
+
+void HOST_timestall(uint32_t ms)
+{
+    TimerState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.stalledforever = ms == HOST_INFINITE;
+    s.stalleduntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(s.stalledforever ? 0 : ms);
+    s.wake.notify_all();
 }

@@ -24,8 +24,9 @@ uint32_t HOST_timegetdevcaps(HostTimeCaps* caps);
 uint32_t HOST_timebeginperiod(uint32_t ms);
 uint32_t HOST_timeendperiod(uint32_t ms);
 
-// Starts a timer of delay ms (at least 1); 0 when it cannot (a bad delay or no
-// callback).  The callback must not kill its own timer's thread.
+// Starts a timer of delay ms (at least 1); 0 when it cannot (a bad delay, no
+// callback, or no thread to fire it).  The callback must not kill its own
+// timer's thread.
 uint32_t HOST_timesetevent(uint32_t delay, uint32_t resolution, HostTimerCallback callback, uintptr_t user,
                            uint32_t flags);
 // Removes a timer that has not fired yet (or a periodic one); a callback
@@ -42,3 +43,8 @@ void HOST_timesettle();
 uint32_t HOST_timependingcount();
 // Makes HOST_timesetevent fail (tests of the caller's failure path).
 void HOST_timefailsetevent(bool fail);
+// The timer's thread fires nothing for ms of real time from now, as a thread
+// that a busy machine has not got round to running (tests); HOST_INFINITE
+// holds it until the next call, and 0 lets it go.  Timers fall due meanwhile
+// and fire once it goes on.
+void HOST_timestall(uint32_t ms);

@@ -59,6 +59,9 @@ Registry& thread_registry()
     return registry;
 }
 
+// Creations still to refuse (HOST_threadfailcreate).
+std::atomic<uint32_t> refusals{0};
+
 thread_local HostThread* tls_current = nullptr;
 thread_local uint32_t tls_lasterror = 0;
 
@@ -133,6 +136,8 @@ void thread_start(HostThread* thread)
 HostThread* HOST_threadcreate(HostThreadRoutine routine, void* arg, uint32_t stack_size, bool suspended)
 {
     if (!routine) return nullptr;
+    for (uint32_t left = refusals; left > 0;)
+        if (refusals.compare_exchange_weak(left, left - 1)) return nullptr;
     auto* thread = new HostThread;
     thread->routine = routine;
     thread->arg = arg;
@@ -153,6 +158,11 @@ HostThread* HOST_threadcreate(HostThreadRoutine routine, void* arg, uint32_t sta
         return nullptr;
     }
     return thread;
+}
+
+void HOST_threadfailcreate(uint32_t count)
+{
+    refusals = count;
 }
 
 void HOST_threadresume(HostThread* thread)

@@ -29,6 +29,9 @@ enum HostPriority : int {
 // gets less than the default stack (the small stacks of the original would
 // overflow under the sanitizers).  Null when the thread cannot be created.
 HostThread* HOST_threadcreate(HostThreadRoutine routine, void* arg, uint32_t stack_size, bool suspended);
+// The next count thread creations fail as when the system has no thread left
+// (tests of the callers' failure paths); 0 ends that.
+void HOST_threadfailcreate(uint32_t count);
 // Starts a thread created suspended; on a running thread it takes back one
 // HOST_threadsuspend, as HOST_threadunsuspend does.
 void HOST_threadresume(HostThread* thread);

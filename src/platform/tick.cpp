@@ -25,6 +25,7 @@ uint32_t fraction = 0; // carried from one firing to the next
 uint32_t nextdue = 0;  // host-clock milliseconds
 uint32_t resolution = 0;
 uint32_t timerid = 0;
+uint32_t armeddue = 0; // host-clock milliseconds at which the armed timer falls due
 std::atomic<uint32_t> counta{0};
 std::atomic<uint32_t> countb{0};
 std::atomic<uint32_t> resyncs{0};
@@ -49,6 +50,11 @@ std::atomic<TickHook> hooks[HOOKS];
 
 uint32_t deltamark = 0;
 uint32_t alarmtick = 0;
+
+// The start's wait for the first tick: real time after which it gives up
+// however busy the machine is (FIRSTTICK_MS, or a test's).
+constexpr uint32_t FIRSTTICK_MS = 10000;
+std::atomic<uint32_t> firsttickms{FIRSTTICK_MS};
 
 // Under the virtual clock time moves only by the program's own sleeps, so
 // after one the timer serves what came due and the tick thread counts it
@@ -142,6 +148,34 @@ void stopfailed()
     runningrate = 0;
 }
 
+// Whether the next tick waits on a thread that the machine has yet to run:
+// the timer's thread with a firing whose time has come, or the tick thread
+// with a wake-up it has not counted.
+bool threadsbehind()
+{
+    if (handled != wakes) return true;
+    std::lock_guard guard(firelock);
+    return timerid != 0 && static_cast<int32_t>(HOST_tickcount() - armeddue) >= 0;
+}
+
+struct FirstTick {
+    uint32_t start;    // counter A before it
+    uint32_t patience; // sleeps
+    uint32_t spent = 0;
+};
+
+// One turn of the wait for the first tick: true when it has come, the timer
+// has died, or the patience is spent.  Only the sleeps in which neither
+// thread was behind count against it.
+bool firsttickdone(void* value)
+{
+    FirstTick& wait = *static_cast<FirstTick*>(value);
+    if (counta != wait.start || TICK_rate == 0 || wait.spent >= wait.patience) return true;
+    ticksleep(1);
+    if (!threadsbehind()) wait.spent++;
+    return false;
+}
+
 } // namespace
 
 void TICK_fire(uint32_t, uint32_t, uintptr_t, uintptr_t, uintptr_t)
@@ -163,6 +197,7 @@ void TICK_fire(uint32_t, uint32_t, uintptr_t, uintptr_t, uintptr_t)
                 delay = 1;
             }
             timerid = HOST_timesetevent(static_cast<uint32_t>(delay), RESOLUTION, TICK_fire, 0, HOST_TIME_ONESHOT);
+            armeddue = now + static_cast<uint32_t>(delay);
             if (timerid == 0) {
                 stopfailed(); // the timer is dead and stays dead
                 HOST_timeendperiod(RESOLUTION);
@@ -228,14 +263,20 @@ uint32_t tick_timer(uint32_t rate)
     TICK_fire(0, 0, 0, 0, 0);
     holdcount = 0;
 
-    // rate x 5 ms (half a second at 100 a second), but never less than five
-    // periods: at low rates the first tick comes later than that.
-    uint32_t start = counta;
-    uint32_t began = HOST_tickcount();
-    uint32_t patience = std::max(rate * 5, 5000 / rate);
-    while (counta == start && TICK_rate != 0 && HOST_tickcount() - began < patience)
-        ticksleep(1);
-    if (counta == start) TICK_stop();
+    // The first tick, slept for 1 ms at a time: rate x 5 ms (half a second at
+    // 100 a second), but never less than five periods, since at low rates the
+    // first tick comes later than that.  A busy machine can leave the timer's
+    // thread or the tick thread waiting for the processor for longer, and the
+    // timer is not broken for that: the patience counts only the sleeps in
+    // which neither thread was behind, and counts the sleeps, not the clock,
+    // which under the virtual clock other threads' waits move on too.  However
+    // long the threads wait, the start gives up after firsttickms of real time
+    // (ten seconds: a scheduler runs every waiting thread within a fraction of
+    // a second even with dozens waiting for each processor), so a thread that
+    // never runs still fails it.
+    FirstTick wait{counta, std::max(rate * 5, 5000 / rate)};
+    HOST_yielduntil(firsttickdone, &wait, firsttickms);
+    if (counta == wait.start) TICK_stop();
     return 0;
 }
 
@@ -365,6 +406,11 @@ uint32_t TICK_resyncs()
 bool TICK_idle()
 {
     return handled == wakes;
+}
+
+void TICK_setfirsttickwait(uint32_t ms)
+{
+    firsttickms = ms != 0 ? ms : FIRSTTICK_MS;
 }
 
 uint32_t TICK_nextdue()

@@ -12,9 +12,10 @@ extern std::atomic<uint32_t> TICK_rate;
 // ---- the tick timer ----------------------------------------------------------
 
 // Starts (or restarts) the timer; a rate outside 1..10000 becomes 100, one
-// above 1000 fails.  The caller reads TICK_rate: 0 means the timer failed.
-// The result is the multimedia timer's error when its device is missing,
-// else 0.
+// above 1000 fails, and so does a start whose first tick does not come (its
+// timer's thread and the tick thread given all the time a busy machine takes
+// to run them).  The caller reads TICK_rate: 0 means the timer failed.  The
+// result is the multimedia timer's error when its device is missing, else 0.
 uint32_t tick_timer(uint32_t rate);
 void TICK_stop();
 // The multimedia timer's callback (exposed for tests).
@@ -47,6 +48,9 @@ uint32_t TICK_resyncs();
 uint32_t TICK_nextdue();
 // Whether the tick thread has counted every wake-up given to it (tests).
 bool TICK_idle();
+// The real time a start gives its threads to bring the first tick, in ms
+// (tests; 0 restores the ten seconds).
+void TICK_setfirsttickwait(uint32_t ms);
 
 // ---- tick hooks: run by the tick thread on every tick -----------------------
 

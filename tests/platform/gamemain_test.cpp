@@ -268,21 +268,27 @@ TEST_F(GameMainTest, HeapSizeFollowsPhysicalMemory)
 
 // A display or a timer that refuses ends the start-up with its fatal text:
 // the box, nothing after the failed step and no shutdown, and the window
-// thread ends the program with exit code 1.
+// thread ends the program with exit code 1.  The timer refuses for want of its
+// multimedia timer or of its tick thread (the thread creation right after the
+// display's start is refused).
 TEST_F(GameMainTest, RefusedDisplayOrTimerIsFatal)
 {
     struct Case {
         const char* what;
-        bool display, timer;
+        bool display, timer, tickthread;
         const char* text;
         uint32_t devicestate; // the display as the failed start-up left it
     };
-    for (Case c : {Case{"display", true, false, "Unable to Initialize Hardware.\n", RENDER_CLOSED},
-                   Case{"timer", false, true, "MM Timer failed - try restarting.\n", RENDER_READY}}) {
+    void (*restart)() = DISP_hooks.controllersrestart;
+    for (Case c : {Case{"display", true, false, false, "Unable to Initialize Hardware.\n", RENDER_CLOSED},
+                   Case{"timer", false, true, false, "MM Timer failed - try restarting.\n", RENDER_READY},
+                   Case{"tick thread", false, false, true, "MM Timer failed - try restarting.\n", RENDER_READY}}) {
         SCOPED_TRACE(c.what);
         DISP_refusestart = c.display;
         HOST_timefailsetevent(c.timer);
+        DISP_hooks.controllersrestart = c.tickthread ? [] { HOST_threadfailcreate(1); } : restart;
         EXPECT_EQ(run(0), 1);
+        DISP_hooks.controllersrestart = restart;
         EXPECT_EQ(HOST_msgboxtaken(), std::vector<std::string>{std::string("Fatal Error: ") + c.text});
         EXPECT_EQ(RENDER_device.state, c.devicestate);
         EXPECT_EQ(TICK_rate, 0u);

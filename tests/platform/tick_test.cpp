@@ -1,10 +1,12 @@
-// The tick timer under the virtual clock: its rate bounds, the re-arming of a
-// late firing, the resynchronisation after a stall, the serve thread, the
-// system tasks and the secondary timer.
+// The tick timer under the virtual clock: its rate bounds, a start whose
+// threads run late or not at all, the re-arming of a late firing, the
+// resynchronisation after a stall, the serve thread, the system tasks and the
+// secondary timer.
 #include "platform/tick.h"
 
 #include "host/clock.h"
 #include "host/mmtimer.h"
+#include "host/thread.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,9 @@ protected:
         TMR2_stop();
         TICK_stop();
         HOST_timefailsetevent(false);
+        HOST_timestall(0);
+        HOST_threadfailcreate(0);
+        TICK_setfirsttickwait(0);
         HOST_clocksetvirtual(wasvirtual, 0);
     }
 
@@ -170,6 +175,42 @@ TEST_F(TickTest, NoTimerMeansARateOfZero)
     HOST_timefailsetevent(true);
     tick_timer(100);
     EXPECT_EQ(TICK_rate, 0u);
+}
+
+TEST_F(TickTest, NoTickThreadMeansARateOfZero)
+{
+    HOST_threadfailcreate(1);
+    tick_timer(100);
+    EXPECT_EQ(TICK_rate, 0u);
+    EXPECT_EQ(HOST_timependingcount(), 0u) << "no timer armed for a thread that is not there";
+    tick_timer(100);
+    EXPECT_EQ(TICK_rate, 100u) << "the next start gets its thread";
+}
+
+// A busy machine leaves the timer's thread without the processor for longer
+// than the half second a start gives its first tick: the start waits for it.
+// A thread that never runs still fails the start, after the real time a start
+// gives its threads (shortened here).
+TEST_F(TickTest, AStartWaitsForATimerThreadTheMachineRunsLateButNotForEver)
+{
+    HOST_clocksetvirtual(false);
+    using Clock = std::chrono::steady_clock;
+    HOST_timestall(1000);
+    Clock::time_point began = Clock::now();
+    tick_timer(100);
+    EXPECT_EQ(TICK_rate, 100u) << "the first tick came once the thread ran";
+    EXPECT_GE(TICK_count(), 1u);
+    EXPECT_GE(Clock::now() - began, std::chrono::milliseconds(950));
+    TICK_stop();
+
+    TICK_setfirsttickwait(250);
+    HOST_timestall(HOST_INFINITE);
+    began = Clock::now();
+    tick_timer(100);
+    EXPECT_EQ(TICK_rate, 0u);
+    EXPECT_GE(Clock::now() - began, std::chrono::milliseconds(250));
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(5));
+    EXPECT_EQ(HOST_timependingcount(), 0u) << "the failed start took its timer back";
 }
 
 std::atomic<uint32_t> servecalls{0};

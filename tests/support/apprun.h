@@ -12,6 +12,7 @@
 #include "host/memory.h"
 #include "host/mmtimer.h"
 #include "host/settings.h"
+#include "host/thread.h"
 #include "host/window.h"
 #include "input/ctrl.h"
 #include "platform/app.h"
@@ -137,6 +138,7 @@ protected:
         PENDING_taken();
         FE_freeteampics();
         HOST_timefailsetevent(false);
+        HOST_threadfailcreate(0);
         HOST_setphysicalmemory(0);
         // The display lists a fatal end left up live in the heap: they go
         // while it stands, as the front end's end takes them down, so that
