@@ -16,9 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t RUNSECONDS = 170; // real time
+constexpr uint32_t LIMITSECONDS = 170; // real time
 
-struct Case {
+struct LimitRun {
     const char* name;
     const char* input; // the script, empty for none
     uint32_t frames;
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(FrameLimit, TheRunEndsWithOneLineNamingItsScreenAndInAGameTheQuarterAndScore)
 {
-    const Case cases[] = {
+    const LimitRun cases[] = {
         {"at the main menu", "", 600, "PIGSKIN_FRAMES: ended after 600 frames at MAINmenu\n"},
         // The game's first frames come after some 345 of the front end; then
         // each shown frame is the twentieth of the game's fixed steps.
@@ -47,7 +47,7 @@ TEST_F(FrameLimit, TheRunEndsWithOneLineNamingItsScreenAndInAGameTheQuarterAndSc
          "5000 keyboard down SPACE\n5100 keyboard up SPACE\n",
          400, "PIGSKIN_FRAMES: ended after 400 frames on the field, in a game, Q1 0:[0-5][0-9], HOME 0 - AWAY 0\n"},
     };
-    for (const Case& c : cases) {
+    for (const LimitRun& c : cases) {
         SCOPED_TRACE(c.name);
         std::string environment = "PIGSKIN_CLOCK=virtual PIGSKIN_LOG= PIGSKIN_VIDEO=headless PIGSKIN_AUDIO=null "
                                   "PIGSKIN_SEED=1 PIGSKIN_HOME=" +
@@ -59,7 +59,7 @@ TEST_F(FrameLimit, TheRunEndsWithOneLineNamingItsScreenAndInAGameTheQuarterAndSc
             support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
             environment += " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt");
         }
-        const support::ProgramRun run = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
+        const support::ProgramRun run = support::run_program(GAME_PROGRAM, environment, set / "log.txt", LIMITSECONDS);
         EXPECT_EQ(run.code, 0) << run.log;
         EXPECT_TRUE(std::regex_match(run.log, std::regex(c.line))) << run.log;
     }
