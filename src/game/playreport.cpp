@@ -1,16 +1,21 @@
 // The game's report lines and digests: a line when the game starts, one per
 // play (its log and the situation after it, FNV-1a 64 with the actors as
-// indices) and one when it ends with the digest of every play in order.
+// indices) and one when it ends with the digest of every play in order; and
+// where a game stands when a run of set length ends.
 #include "game/playreport.h"
 
+#include "game/modes.h"
+#include "game/pause.h"
 #include "game/playbyplay.h"
 #include "game/pstat.h"
 #include "game/resume.h"
 #include "game/state.h"
 #include "game/team.h"
+#include "host/log.h"
 #include "onfield/actor.h"
 #include "onfield/playlog.h"
 #include "platform/bytes.h"
+#include "platform/mode.h"
 #include "platform/report.h"
 #include "plays/playbook.h"
 
@@ -72,6 +77,36 @@ void spottext(char* out, size_t size, int32_t line)
     else
         std::snprintf(out, size, "opp%d", 50 - yards);
 }
+
+// A run of set length that ends in a game says where the game stands: the
+// quarter with its clock (or the final) and the score as the scoreboard shows
+// them, home side first.
+void gamenote(HostGameNote* note)
+{
+    const ModeRoutine mode = GAME_moderecord.mode;
+    if (mode != GAME_frame && mode != GAME_finalmode) return;
+    note->ingame = true;
+    note->menu = PAUSE_state.menuup != 0;
+    char quarter[24];
+    const int32_t period = GAME_state.period;
+    if (period >= 1 && period <= 5) {
+        char clock[16];
+        clocktext(clock, sizeof clock, GAME_state.timeleft);
+        if (period == 5)
+            std::snprintf(quarter, sizeof quarter, "OT %s", clock);
+        else
+            std::snprintf(quarter, sizeof quarter, "Q%d %s", period, clock);
+    } else {
+        std::snprintf(quarter, sizeof quarter, "FINAL");
+    }
+    std::snprintf(note->text, sizeof note->text, "%s, HOME %d - AWAY %d", quarter, GAME_state.scores[0],
+                  GAME_state.scores[1]);
+}
+
+[[maybe_unused]] const bool gamenoteset = [] {
+    HOST_gamenotehook = gamenote;
+    return true;
+}();
 
 } // namespace
 

@@ -54,7 +54,10 @@ void DISP_countshown()
     const uint32_t limit = HOST_settings().frames;
     if (limit == 0) return;
     uint32_t& shown = DISP_settings.shown;
-    if (++shown == limit) APP_report("DISP - RUN ENDS AFTER %u FRAMES\n", limit);
+    if (++shown == limit) {
+        APP_report("DISP - RUN ENDS AFTER %u FRAMES\n", limit);
+        HOST_noterunend(limit);
+    }
     if (shown < limit) return;
     AppState = APP_QUIT;
     if (shown - limit >= DISP_STALLFRAMES) HOST_endstalledrun(shown - limit);

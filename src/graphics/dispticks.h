@@ -16,5 +16,6 @@ void DISP_nextpresent();
 // last to end: past them something holds it up, and the run is ended.
 constexpr uint32_t DISP_STALLFRAMES = 1800;
 // Counts a presented frame of a run of set length: at the count the run is
-// asked to end, as a confirmed quit does; DISP_STALLFRAMES later it is ended.
+// asked to end, as a confirmed quit does, and says where it ended (one line
+// on standard error); DISP_STALLFRAMES later it is ended.
 void DISP_countshown();

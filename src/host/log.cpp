@@ -16,6 +16,8 @@ std::string g_place;
 
 } // namespace
 
+HostGameNoteHook HOST_gamenotehook = nullptr;
+
 void HOST_log(const char* text)
 {
     if (!text) return;
@@ -62,6 +64,24 @@ void HOST_setplace(const char* place)
 {
     std::lock_guard<std::mutex> hold(g_loglock);
     g_place = place ? place : "";
+}
+
+void HOST_noterunend(uint32_t frames)
+{
+    HostGameNote game;
+    if (HOST_gamenotehook) HOST_gamenotehook(&game);
+    std::string place;
+    {
+        std::lock_guard<std::mutex> hold(g_loglock);
+        place = g_place;
+    }
+    std::string line = "PIGSKIN_FRAMES: ended after " + std::to_string(frames) + " frames ";
+    if (game.ingame && !game.menu)
+        line += "on the field";
+    else
+        line += place.empty() ? "before the first screen" : "at " + place;
+    if (game.ingame) line += std::string(", in a game, ") + game.text;
+    HOST_notice((line + "\n").c_str());
 }
 
 void HOST_endstalledrun(uint32_t over)
