@@ -6,14 +6,11 @@ set(PIGSKIN_TEST_COSTS
     game.2of4 80
     wholeprogram.DemoGame.PlaysToTheFinalWhistle 64
     game.4of4 62
-    wholeprogram.FrontEndSound.TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart 45
-    devdata.FrontEndRun.AScriptedWalkKeepsItsChangesAndEndsTheProgram 40
     wholeprogram.FantasyRun.ALeagueGameIsPlayedOnTheFieldByTheComputerAndBooked 36
     wholeprogram.OverlaysRun.EveryPlayHasItsLineAndTheBannersComeInOrder 36
     wholeprogram.PauseMenu.TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores 35
     frontend 34
     game.GameEntry.ASeededGameAfterAResumedGamePlaysAsPinned 32
-    screenwalk.ScreenWalk.MainMenuFilesAndControllerSelection 32
     game.GameEntry.HighlightsBetweenPlaysShowTheCornerPictureAndPlayGoesOn 30
     softbuild 29
     wholeprogram.SeasonRun.AUsersWeekOneGameIsPlayedOnTheFieldAndBooked 28
@@ -31,6 +28,7 @@ set(PIGSKIN_TEST_COSTS
     platform 19
     wholeprogram.HumanSide.AtTheLineTheSnapWaitsForItsKeyAndTheTimeoutKeyStopsTheNextDeadBall 19
     wholeprogram.PlayCallSizes.At640x480 19
+    devdata.FrontEndRun.AScriptedWalkKeepsItsChangesAndEndsTheProgram 18
     league.1of2 18
     wholeprogram.GameSoundTest.AnUnseededGameIsHeardForAsLongAsTheClockRan 18
     wholeprogram.GameSoundTest.TheCrowdRisesAtATouchdownAndAtTheKickedTry 18
@@ -64,7 +62,6 @@ set(PIGSKIN_TEST_COSTS
     wholeprogram.PauseScene.GameStatsInPigskin3dAt800x600 11
     wholeprogram.PauseScene.InPigskin3dAt800x600 11
     wholeprogram.SeasonRun.ASavedSeasonIsLoadedResumedAndSavedAgainUnchanged 11
-    wholeprogram.SoftFrontEndRun.TheWholeWalkGivesTheSameScreensAndKeepsItsChanges 11
     wholeprogram.SubsList.GlobalOffenseAt800x600 11
     devdata.FrontEndRun.ASeasonFileLoadsAndADamagedCopyIsRefused 10
     game.GameEntry.ASeasonGamesPostGameMenuOpensTheScoreBoard 10
@@ -76,6 +73,7 @@ set(PIGSKIN_TEST_COSTS
     wholeprogram.SoftDemoGame.PlaysToTheFinalWhistleAt800x600AsPinned 10
     wholeprogram.SoftProgramRun.ShowsBothSplashScreensAndReachesTheMainMenu 10
     devdata.ReplayRun.AReplayFileAndTheMachineTestPlayThroughTheViewer 9
+    wholeprogram.FrontEndSound.TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart 9
     wholeprogram.FrontOfficeRun.ATradeASigningACreatedAndAReleasedPlayerReachTheSavedSeason 9
     wholeprogram.PauseScene.GameStatsInPigskin3dAt640x480 9
     wholeprogram.PauseScene.InPigskin3dAt640x480 9
@@ -83,10 +81,12 @@ set(PIGSKIN_TEST_COSTS
     wholeprogram.SoftMatchupRun.ShowsTheMatchupAndTheGamesLoadingScreenAt800x600LikeTheOtherProgram 9
     wholeprogram.SubsList.GlobalOffenseListsTheNamesInTheirOwnColumnBeforeTheFatigue 9
     graphics 8
+    screenwalk.ScreenWalk.MainMenuFilesAndControllerSelection 8
     wholeprogram.GameEntry.AProfileIsSavedAndItsPracticeComesBackToItsOptions 8
     wholeprogram.GameEntry.ThePracticeMenusPlaybookIsTheGamesOffensiveBook 8
     wholeprogram.InstantReplay.TheViewerOpensFromThePauseBoxWithItsModeIconsInPigskinsw 8
     wholeprogram.QuitBoxWide.InPigskinswAt800x600 8
+    wholeprogram.SoftFrontEndRun.TheWholeWalkGivesTheSameScreensAndKeepsItsChanges 8
     checksymbols_test 6
     devdata.ControllerScreensRun.ShowTheirPicturesOnTheDemoSet 6
     wholeprogram.FantasyRun.AUsersFirstRoundEndsOnTheRoundSummary 6

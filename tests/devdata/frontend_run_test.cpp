@@ -293,6 +293,9 @@ TEST(FrontEndRun, AScriptedWalkKeepsItsChangesAndEndsTheProgram)
 {
     fs::path set = support::make_temp_dir("frontendwalk");
     ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    // The walk goes through the demo game's start and back to the main menu:
+    // the game's last seconds will do.
+    ASSERT_TRUE(support::demo_lastseconds(set, 20));
     std::string script = walkscript(WALK);
 
     // The walk's first frames: the settled main menu, then its help while F1

@@ -70,6 +70,9 @@ void walk(const std::string& name, const Walk& keys)
     fs::path set = support::make_temp_dir(name);
     std::string error;
     ASSERT_TRUE(support::write_demo_set(set, &error)) << error;
+    // A walk through the demo game goes through its start and comes back:
+    // the game's last seconds will do.
+    ASSERT_TRUE(support::demo_lastseconds(set, 20));
     std::string script = support::walk_script(support::walk_devices(PADNAME, PADBUTTONS), keys.data(), keys.size());
     support::GameRun run = support::run_game(GAME_PROGRAM, set, set / devdata::DEMO_DISC, script, {}, 0, RUNSECONDS);
     EXPECT_EQ(run.code, 0) << run.log;
@@ -101,7 +104,7 @@ TEST(ScreenWalk, MainMenuFilesAndControllerSelection)
         key("RETURN"),
         screen("ESCAPE", "MAINmenu"),
         screen("SPACE", "CONTROLLERselect"),  // again, to start the demo game
-        screen("SPACE", "MAINmenu", MATCHUP), // the computer plays it through, back
+        screen("SPACE", "MAINmenu", MATCHUP), // the computer plays its last seconds, back
     };
     walk("walkmain", keys + QUIT);
 }

@@ -245,4 +245,23 @@ bool edit_usersettings(const std::filesystem::path& home, const std::function<vo
     return false;
 }
 
+bool demo_lastseconds(const std::filesystem::path& set, uint16_t seconds)
+{
+    // Entry 88 of the archive's directory (12 bytes an entry: offset, size),
+    // its image behind a 24-byte header; the image's period and time-left
+    // words.
+    constexpr uint32_t ENTRY = 88, HEADER = 24, PERIOD = 23023, TIMELEFT = 23027;
+    const std::filesystem::path file = set / "holding.dat";
+    std::vector<uint8_t> holding = read_file(file);
+    if (holding.size() < (ENTRY + 1) * 12) return false;
+    const uint32_t at = BYTES_le32(holding.data() + ENTRY * 12) + HEADER;
+    if (BYTES_le32(holding.data() + ENTRY * 12 + 4) < HEADER + TIMELEFT + 2 ||
+        size_t(at) + TIMELEFT + 2 > holding.size())
+        return false;
+    BYTES_putle16(holding.data() + at + PERIOD, 4);
+    BYTES_putle16(holding.data() + at + TIMELEFT, seconds);
+    write_file(file, holding);
+    return true;
+}
+
 } // namespace support

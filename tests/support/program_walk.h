@@ -106,5 +106,11 @@ bool ask_screensize(const std::filesystem::path& home, uint16_t width, uint16_t 
 // in home, the chunk's sum and the file's sealed again; false when it holds
 // none.
 bool edit_usersettings(const std::filesystem::path& home, const std::function<void(uint8_t* uset)>& edit);
+// Makes the default saved game of the set's "holding.dat" (the demo game the
+// controller selection starts) resume in its fourth quarter with seconds
+// left on the clock: a walk that goes through the demo game only to come back
+// to the main menu plays its last plays, not a whole game.  False when the
+// archive holds no such game.
+bool demo_lastseconds(const std::filesystem::path& set, uint16_t seconds);
 
 } // namespace support

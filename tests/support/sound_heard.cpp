@@ -27,6 +27,7 @@ std::vector<int16_t> wav_channel(const WavData& wav, int32_t c)
 {
     std::vector<int16_t> out;
     if (wav.channels <= 0) return out;
+    out.reserve(wav.samples.size() / static_cast<size_t>(wav.channels) + 1);
     for (size_t i = static_cast<size_t>(c); i < wav.samples.size(); i += static_cast<size_t>(wav.channels))
         out.push_back(wav.samples[i]);
     return out;

@@ -43,8 +43,15 @@ WavData wav_read(const std::filesystem::path& path)
         } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
             if (!format || out.bits != 16) return out;
             out.dataBytes = size;
-            for (size_t i = 0; i + 1 < size; i += 2)
-                out.samples.push_back(static_cast<int16_t>(le16(b, body + i)));
+            // Into a vector of its final size, read straight from the bytes:
+            // sample by sample through push_back, a whole game's recording
+            // took seconds under the sanitizers.
+            out.samples.resize(size / 2);
+            const uint8_t* from = b.data() + body;
+            for (int16_t& sample : out.samples) {
+                sample = static_cast<int16_t>(from[0] | from[1] << 8);
+                from += 2;
+            }
             out.valid = true;
             return out;
         }

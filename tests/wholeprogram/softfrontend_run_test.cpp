@@ -162,10 +162,12 @@ std::vector<uint8_t> usetof(const fs::path& set)
 
 // pigskin3d's whole walk with this program's seven DETAILsetting rows:
 // SHADOWS off and SCREEN RES at 800 X 600 are kept in the settings file.  The
-// seeded demo game on the way plays to its end in fixed steps.
+// seeded demo game on the way starts in its last seconds and plays to its end
+// in fixed steps.
 TEST(SoftFrontEndRun, TheWholeWalkGivesTheSameScreensAndKeepsItsChanges)
 {
     fs::path set = demoset("softwalk");
+    ASSERT_TRUE(support::demo_lastseconds(set, 20));
     // The saved game the walk loads, as pigskin3d's walk prepares it.
     std::vector<support::SaveChunk> chunks = support::save_chunks({{"SVGM", 23098}, {"DATE", 4}}, 5);
     chunks[0].data = devdata::demo_savedgame();
