@@ -15,6 +15,7 @@
 #include "onfield/actor.h"
 #include "onfield/ball.h"
 #include "onfield/penaltykind.h"
+#include "onfield/records/play.h"
 #include "platform/report.h"
 
 #include <algorithm>
@@ -193,6 +194,13 @@ void afterpenalty()
         GAME_play.flags &= ~PLAY_OWEDPLAY;
     }
     RULE_armplayclock(25, 2);
+    // The ball may already stand at the old line, set down while the choice
+    // waited: the result just applied moved the line, so an official takes
+    // it there; left where it was, the ball never counts as ready, the play
+    // clock is not started and a computer offence never snaps.
+    if (ONF_play.ballstate == BALL_ATLINE && RULE_result.measuring == 0 && ONF_play.ball != nullptr &&
+        ONF_play.ball->y != GAME_play.line)
+        RULE_sendofficialtoball();
 }
 
 } // namespace

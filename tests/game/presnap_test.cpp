@@ -3,8 +3,12 @@
 // computer defence's second alignment, the human's snap, audible window and
 // timeout button, and the computer's timeouts.
 #include "game/clock.h"
+#include "game/eventqueue.h"
+#include "game/officials.h"
+#include "game/penalty.h"
 #include "game/playstate.h"
 #include "game/presnap.h"
+#include "game/rules.h"
 #include "game/sequence.h"
 #include "game/state.h"
 #include "game/team.h"
@@ -16,6 +20,7 @@
 #include "onfield/camera.h"
 #include "onfield/play.h"
 #include "onfield/playcall.h"
+#include "onfield/playlog.h"
 #include "onfield/usercontrol.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
@@ -621,6 +626,130 @@ TEST_F(Presnap, TheComputerAsksForItsTimeoutsOncePer60TicksNeverAtAKickLiveOrAtN
         GAME_cputimeouts();
         EXPECT_EQ(GAME_teams[0].timeouts + GAME_teams[1].timeouts, 6) << c.what;
         GAME_teams[0].score = 0;
+    }
+}
+
+// The same field with its officials, after a play with a flag: the resolution
+// offers the penalty, an official sets the ball down at the old line while
+// the choice waits, and the choice then moves the line (an accepted spot foul
+// gives a first down downfield; a declined holding gives the run its gain).
+// The next play's sides stand set at the line with their calls and the game's
+// frames run (the officials, the clocks, the pre-snap step): the computer
+// offence snaps, from the new line.
+class PresnapAfterPenalty : public Presnap {
+protected:
+    void SetUp() override
+    {
+        Presnap::SetUp();
+        RULE_setupofficials(rig.players());
+    }
+    void TearDown() override { RULE_freeofficials(); }
+
+    static void logevent(uint8_t code, int32_t y, ActorRecord* actor)
+    {
+        PLOG_staging = {};
+        PLOG_staging.code = code;
+        PLOG_staging.y = static_cast<int16_t>(y / (YARD / 16));
+        PLOG_staging.actor = actor;
+        PLOG_add();
+    }
+    // One frame of the game: the field (the officials among its actors), the
+    // clocks, the pre-snap step.
+    void frame()
+    {
+        rig.frame(1);
+        RULE_clockstep(1);
+        if ((GAME_play.flags & PLAY_BALLLIVE) == 0) GAME_presnap();
+    }
+};
+
+TEST_F(PresnapAfterPenalty, AChoiceMadeOnceTheBallWasSetHasItTakenToTheNewLineAndTheComputerSnapsThere)
+{
+    constexpr int32_t OLDLINE = -20 * YARD;
+    struct Case {
+        const char* what;
+        uint16_t kind;
+        uint8_t team;    // the fouling side
+        int32_t playend; // where the play ended (the incomplete pass: the line)
+        bool accept;
+        int32_t newline;
+    };
+    const Case cases[] = {
+        {"pass interference accepted", 4, 1, OLDLINE, true, -5 * YARD},
+        {"holding declined", 6, 0, -12 * YARD, false, -12 * YARD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ready();
+        for (int32_t i = 0; i < OFFICIALS; ++i) {
+            const AssignmentEntry stand = {OFF_STAND, {0, 0, 0}};
+            ASGN_clear(RULE_official(i));
+            ASGN_replace(RULE_official(i), &stand);
+        }
+        MSG_resetqueue();
+        RULE_result = {};
+        RULE_result.safetyside = -1;
+        GAME_play.flags = PLAY_RESOLVED;
+        GAME_play.down = 2;
+        GAME_play.line = OLDLINE;
+        GAME_play.firstdown = OLDLINE + 10 * YARD;
+        GAME_play.ballspotx = 0;
+        ActorRecord* carrier = ACT_lookup(GAME_play.offence, 3);
+        ActorRecord* defender = ACT_lookup(GAME_play.defence, 3);
+        PLOG_clear(0);
+        logevent(PLOG_SNAP, OLDLINE, carrier);
+        if (c.playend == OLDLINE) {
+            logevent(PLOG_PASSTHROWN, OLDLINE - 5 * YARD, carrier);
+            logevent(PLOG_INCOMPLETE, -3 * YARD, nullptr);
+        } else {
+            logevent(PLOG_TACKLE, c.playend, defender);
+        }
+        ONF_play.ball->x = 3 * YARD;
+        ONF_play.ball->y = c.playend == OLDLINE ? -3 * YARD : c.playend;
+        ONF_play.ball->z = 0;
+        ONF_play.ballstate = BALL_DEAD;
+        PendingPenalty& flag = *PEN_pendingrecord();
+        flag = {};
+        flag.kind = c.kind;
+        flag.offender = ACT_lookup(c.team, 5);
+        flag.team = c.team;
+        flag.offence = static_cast<int16_t>(GAME_play.offence);
+        flag.spoty = flag.bally = c.accept ? c.newline : OLDLINE - 2 * YARD;
+        flag.pending = 1;
+        // The whistle: an official goes for the ball, the resolution offers
+        // the penalty.
+        RULE_sendofficialtoball();
+        RULE_resolveplay();
+        ASSERT_EQ(PEN_pending(), 1);
+        ASSERT_EQ(GAME_play.line, OLDLINE) << "the line waits for the choice";
+        for (int32_t n = 0; n < 3000 && ONF_play.ballstate != BALL_ATLINE; ++n)
+            rig.frame(1);
+        ASSERT_EQ(ONF_play.ballstate, BALL_ATLINE) << "the ball set down while the choice waits";
+        ASSERT_EQ(ONF_play.ball->y, OLDLINE);
+        // He steps back to his zone; then the choice.
+        for (int32_t n = 0; n < 60; ++n)
+            rig.frame(1);
+        if (c.accept)
+            PEN_apply();
+        else
+            PEN_decline();
+        ASSERT_EQ(GAME_play.line, c.newline);
+        // The result's texts are shown; the next play's sides stand set at
+        // the line, the snap schedule as the plays' application leaves it.
+        MSG_resetqueue();
+        GAME_play.flags |= PLAY_PRESNAP;
+        GAME_play.sideplaystate[0] = GAME_play.sideplaystate[1] = 1;
+        GAME_sequence.readycountdown = static_cast<int16_t>(GAME_state.playclock - 3);
+        GAME_sequence.snaptime = 0;
+        int32_t ballyatsnap = 0;
+        for (int32_t n = 0; n < 3000 && (GAME_play.flags & PLAY_BALLLIVE) == 0; ++n) {
+            ballyatsnap = ONF_play.ball->y;
+            frame();
+        }
+        EXPECT_NE(GAME_play.flags & PLAY_BALLLIVE, 0u)
+            << "the computer offence snaps; the play clock shows " << GAME_state.playclock << ", the ball at "
+            << ONF_play.ball->y / double(YARD);
+        EXPECT_EQ(ballyatsnap, c.newline) << "from the new line";
     }
 }
 
