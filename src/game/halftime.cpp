@@ -219,8 +219,10 @@ void HALFTIME_run()
         SCREEN_run();
         UI_destroyquitbutton(button);
         PAUSE_freescene();
-        // The field's own fonts again, as after the pause box: the
-        // scoreboard's figures and the next play call are drawn with them.
+        // The field's own fonts again, as after the pause box: a replay
+        // chosen in the menu writes its controls panel's key hints with
+        // them (in the field's large font the two rows ran over each other
+        // and out of the panel).
         gamefonts();
         KICK_loadmeterdata();
         if (p.replay == 0 || AppState == APP_QUIT) break;

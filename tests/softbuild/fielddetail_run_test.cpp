@@ -9,8 +9,6 @@
 // view (a high camera whose sky ends above the ground), the pause keys given
 // as the game reaches the field and the screens they are for
 // (tests/support/state_walk.h).
-// Each runs in a process of its own: the golden frame is timed on a fresh
-// game's course.
 #include "frontend/records/usersettings.h"
 #include "frontend/screen.h"
 #include "game/records/state.h"

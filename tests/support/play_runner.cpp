@@ -215,6 +215,11 @@ PlayRig::~PlayRig()
     // started in the same process reads no freed play.
     for (InGameTeam& team : GAME_teams)
         team.currentplay = {};
+    // The play record as a fresh process has it: the set-up marks both
+    // sides' plays as the computer's (choicestate), which nothing in a game
+    // sets or clears, so a game started later in the process would line its
+    // players up and time its snaps by it.
+    GAME_play = {};
     banks.reset(); // the playbooks and their archive go with the drive
     if (heap) heap_stop(true);
 }

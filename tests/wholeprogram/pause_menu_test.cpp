@@ -565,6 +565,51 @@ TEST_F(PauseMenu, TheHalftimeMenusScoringSummaryListsTheFirstHalfsScores)
     }
 }
 
+TEST_F(PauseMenu, TheHalftimeReplaysKeyHintsAreDrawnInTheFieldsFontInsideTheirPanel)
+{
+    // The halftime menu stands at 330 s of the game's time: INSTANT REPLAY
+    // (its sixth item) plays the last play, whose controls panel writes its
+    // key hints in the field's small font as a replay from the pause box
+    // does; ESC leaves the replay, SPACE the menu.  In the field's large
+    // font the two hint rows ran over each other and far out of the panel.
+    constexpr uint32_t AT = 332000;
+    std::string keys = presses(AT, 400, std::vector<std::string>(5, "DOWN")) + press(AT + 2500, "RETURN");
+    keys += press(AT + 10000, "ESCAPE") + press(AT + 13000, "SPACE");
+    constexpr uint32_t DUMPFROM = 650, DUMPTO = 700;
+    const fs::path dump = set / "frames";
+    const MenuRun run =
+        play(homeside({{2000, AT - 3000}}, keys), DUMPTO, RUNSECONDS, SEED,
+             " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(DUMPFROM) +
+                 " PIGSKIN_DUMP_TO=" + std::to_string(DUMPTO));
+    ASSERT_EQ(run.code, 0);
+    const size_t halftime = run.find("SCREEN HALFTIMEinfo");
+    ASSERT_NE(halftime, std::string::npos);
+    EXPECT_EQ(run.count("SCREEN HALFTIMEinfo"), 2u) << "the menu came back after the replay";
+    // The panel (its dark ground at the top, x 168 to 463, y 4 to 57) and
+    // its hints' light blue: every hint pixel of the screen's top band in
+    // the panel.
+    constexpr uint32_t PANEL = 0x080818, HINT = 0x42dbff, PANELLEFT = 168, PANELRIGHT = 464, BAND = 70;
+    uint32_t shown = 0;
+    for (uint32_t frame = DUMPFROM; frame <= DUMPTO; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
+        support::PpmImage image;
+        if (!support::ppm_read(dump / name, support::PpmKind::binary, &image) || image.width != 640) continue;
+        // The panel's corners: its ground at the top left and bottom right.
+        if (image.rgb[size_t(6) * image.width + 170] != PANEL || image.rgb[size_t(56) * image.width + 460] != PANEL)
+            continue;
+        ++shown;
+        uint32_t inside = 0, outside = 0;
+        for (uint32_t y = 0; y < BAND; ++y)
+            for (uint32_t x = 0; x < image.width; ++x)
+                if (image.rgb[size_t(y) * image.width + x] == HINT)
+                    ++(x >= PANELLEFT && x < PANELRIGHT ? inside : outside);
+        EXPECT_GT(inside, 500u) << "the hints are written, frame " << frame;
+        EXPECT_EQ(outside, 0u) << "hint pixels out of the panel, frame " << frame;
+    }
+    EXPECT_GE(shown, 2u) << "frames of the replay with its panel";
+}
+
 TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
 {
     // The computer plays both sides (the keyboard only pauses); with seed 5
