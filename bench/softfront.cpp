@@ -99,7 +99,7 @@ void frames(benchmark::State& state, bool withbox)
         SW_cleartable(table);
         RENDER_resetcallbacks();
         for (const auto& object : objects)
-            RENDER_adddrawcallback(reinterpret_cast<OrderingTable*>(table), prmDrawPrims16, &object->display,
+            RENDER_adddrawcallback(SW_ordering(table), prmDrawPrims16, &object->display,
                                    static_cast<uint32_t>(object->instance.head.depth));
         SW_drawtable(table);
         benchmark::ClobberMemory();

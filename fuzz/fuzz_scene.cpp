@@ -15,6 +15,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,7 +36,29 @@ std::vector<uint8_t> replaced(std::vector<uint8_t> archive, uint32_t n, const ui
     return archive;
 }
 
+// What every input runs on, made once a process before the first input: the
+// rig (the demo archives written to its drive, the heap, the screen) takes
+// some 15 s under the sanitizers, an input half a second.
+support::SceneRig* rig = nullptr;
+// Each archive of the scene entries as the demo set has it.
+std::map<std::string, std::vector<uint8_t>> archives;
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    rig = new support::SceneRig(64, 48);
+    // The rig lives as long as the process; its drive's folder goes with it.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(rig->folder(), ignored);
+    });
+    for (const fuzzenv::SceneEntry& entry : fuzzenv::sceneentries()) {
+        std::vector<uint8_t>& original = archives[entry.archive];
+        if (original.empty()) original = devdata::demo_archive(entry.archive);
+    }
+    return 0;
+}
 
 // The input: the number of the entry in fuzzenv::sceneentries (2 bytes,
 // little-endian, taken modulo their count), the conditions (a byte: weather
@@ -44,12 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     constexpr size_t HEADER = 3;
     if (size < HEADER || size > (1 << 20)) return 0;
-    static support::SceneRig* rig = new support::SceneRig(64, 48);
-    static std::map<std::string, std::vector<uint8_t>> archives;
     const std::vector<fuzzenv::SceneEntry>& entries = fuzzenv::sceneentries();
     const fuzzenv::SceneEntry& entry = entries[(data[0] | data[1] << 8) % entries.size()];
-    std::vector<uint8_t>& original = archives[entry.archive];
-    if (original.empty()) original = devdata::demo_archive(entry.archive);
+    const std::vector<uint8_t>& original = archives.at(entry.archive);
     const std::filesystem::path path = rig->folder() / entry.archive;
     support::write_file(path, replaced(original, entry.entry, data + HEADER, size - HEADER));
 

@@ -16,7 +16,6 @@ constexpr uint32_t DELTAFACINGS = 80724;
 constexpr uint32_t CARRIERS = 94192;
 constexpr uint32_t BANKSLOTS = 94784;
 constexpr uint32_t PLAYERS = 22;
-constexpr uint32_t NOCURSOR = 31;
 constexpr uint32_t SAVEDGAMEBYTES = 23098;
 
 // A little-endian word of the buffer, built up field by field.

@@ -1,7 +1,8 @@
 // Ordering tables: one viewport's drawing work for a frame.  Shared code
-// holds a table only by pointer; each program defines the record (pigskin3d's
-// layers and packet buckets in graphics/hw/ordertable.h, pigskinsw's buckets
-// of draw callbacks in softbuild/otable.h).
+// holds a table only by pointer; pigskin3d defines the record (layers and
+// packet buckets, graphics/hw/ordertable.h), and pigskinsw keeps a record of
+// its own name behind the pointer (SoftOrderingTable, buckets of draw
+// callbacks, softbuild/otable.h).
 #pragma once
 
 #include "graphics/framepool.h"

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-HostRect HOST_videofit(int fw, int fh, int ww, int wh)
+HostVideoArea HOST_videofit(int fw, int fh, int ww, int wh)
 {
-    if (fw <= 0 || fh <= 0 || ww <= 0 || wh <= 0) return HostRect{0, 0, 0, 0};
+    if (fw <= 0 || fh <= 0 || ww <= 0 || wh <= 0) return HostVideoArea{0, 0, 0, 0};
     int factor = std::min(ww / fw, wh / fh);
     int w = fw * factor;
     int h = fh * factor;
@@ -19,7 +19,7 @@ HostRect HOST_videofit(int fw, int fh, int ww, int wh)
         w = wide ? ww : static_cast<int>(static_cast<int64_t>(fw) * wh / fh);
         h = wide ? static_cast<int>(static_cast<int64_t>(fh) * ww / fw) : wh;
     }
-    return HostRect{(ww - w) / 2, (wh - h) / 2, w, h};
+    return HostVideoArea{(ww - w) / 2, (wh - h) / 2, w, h};
 }
 
 HostSize HOST_videowindowsize(int fw, int fh, int dw, int dh)
@@ -29,7 +29,7 @@ HostSize HOST_videowindowsize(int fw, int fh, int dw, int dh)
     if (dw <= 0 || dh <= 0) return HostSize{fw, fh};
     int factor = std::max(1, std::min(dw / fw, dh / fh));
     if (fw <= dw && fh <= dh) return HostSize{fw * factor, fh * factor};
-    HostRect fit = HOST_videofit(fw, fh, dw, dh);
+    HostVideoArea fit = HOST_videofit(fw, fh, dw, dh);
     return HostSize{std::max(1, fit.w), std::max(1, fit.h)};
 }
 

@@ -52,10 +52,10 @@ void HOST_videosize(int* width, int* height);
 // Where a frame of fw x fh goes in a window of ww x wh: scaled by the largest
 // whole factor that fits (scaled down, keeping the aspect, when even one does
 // not), centred, the rest black.
-struct HostRect {
+struct HostVideoArea {
     int x, y, w, h;
 };
-HostRect HOST_videofit(int fw, int fh, int ww, int wh);
+HostVideoArea HOST_videofit(int fw, int fh, int ww, int wh);
 
 // The window's size for frames of fw x fh on a desktop whose usable area is
 // dw x dh: the frame scaled by the largest whole factor that fits, or, when

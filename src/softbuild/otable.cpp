@@ -71,7 +71,7 @@ void SW_drawtable(SoftOrderingTable* table)
 // The shared code's names for the viewports' tables.
 OrderingTable* RENDER_createotable(uint32_t buckets, uint32_t)
 {
-    return SW_createotable(buckets);
+    return SW_ordering(SW_createotable(buckets));
 }
 
 void RENDER_destroyotable(OrderingTable* table)

@@ -13,12 +13,13 @@ constexpr uint32_t SW_SORTEDBUCKET = 17;
 constexpr uint32_t SW_SORTEDRECORDS = 80;
 
 // This program's ordering table, the record behind every OrderingTable
-// pointer of the shared code.
-struct OrderingTable {
+// pointer of the shared code: that name stays a declared one here (the other
+// program defines it with its layers and packet buckets), and the pointers
+// are converted with SW_table and SW_ordering.
+struct SoftOrderingTable {
     uint32_t buckets;
     DrawCallback* heads[SW_MAXBUCKETS];
 };
-using SoftOrderingTable = OrderingTable;
 
 struct SortedDrawCallback {
     void (*routine)(void* object);
@@ -30,7 +31,12 @@ struct SortedDrawCallback {
 
 inline SoftOrderingTable* SW_table(OrderingTable* table)
 {
-    return table;
+    return reinterpret_cast<SoftOrderingTable*>(table);
+}
+// The shared code's pointer to this table.
+inline OrderingTable* SW_ordering(SoftOrderingTable* table)
+{
+    return reinterpret_cast<OrderingTable*>(table);
 }
 
 // A table of min(buckets, 32) buckets, all empty; null without memory.

@@ -33,7 +33,7 @@ TEST(VideoFit, WholeFactorsCentredAndLetterBoxed)
 {
     struct Case {
         int fw, fh, ww, wh;
-        HostRect want;
+        HostVideoArea want;
     };
     const Case cases[] = {
         {640, 480, 1280, 960, {0, 0, 1280, 960}},     // 2x, exactly
@@ -45,7 +45,7 @@ TEST(VideoFit, WholeFactorsCentredAndLetterBoxed)
         {640, 480, 0, 480, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        HostRect got = HOST_videofit(c.fw, c.fh, c.ww, c.wh);
+        HostVideoArea got = HOST_videofit(c.fw, c.fh, c.ww, c.wh);
         SCOPED_TRACE(std::to_string(c.fw) + "x" + std::to_string(c.fh) + " in " + std::to_string(c.ww) + "x" +
                      std::to_string(c.wh));
         EXPECT_EQ(got.x, c.want.x);

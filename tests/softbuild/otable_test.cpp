@@ -43,7 +43,7 @@ TEST_F(SoftTableTest, BucketsDrawFromTheTopWithTheSortedRecordsAtSeventeen)
 {
     SoftOrderingTable* table = SW_createotable(32);
     ASSERT_NE(table, nullptr);
-    auto* ot = reinterpret_cast<OrderingTable*>(table);
+    auto* ot = SW_ordering(table);
     static std::vector<std::string> names;
     names.clear();
     names.reserve(64);
@@ -105,8 +105,8 @@ TEST_F(SoftTableTest, RefusedRegistrationsDrawNothingAndAreReportedOnceAFrame)
 {
     SoftOrderingTable* wide = SW_createotable(32);
     SoftOrderingTable* narrow = SW_createotable(8);
-    auto* wideot = reinterpret_cast<OrderingTable*>(wide);
-    auto* narrowot = reinterpret_cast<OrderingTable*>(narrow);
+    auto* wideot = SW_ordering(wide);
+    auto* narrowot = SW_ordering(narrow);
     char x[] = "x";
     HOST_logcapture(true);
     SW_beginframe();
@@ -115,7 +115,7 @@ TEST_F(SoftTableTest, RefusedRegistrationsDrawNothingAndAreReportedOnceAFrame)
     EXPECT_EQ(RENDER_adddrawcallback(wideot, note, x, 40), nullptr);
     EXPECT_NE(RENDER_adddrawcallback(narrowot, note, x, 7), nullptr); // a small table's own bucket 7
     SoftOrderingTable* eighteen = SW_createotable(18);
-    EXPECT_EQ(RENDER_adddrawcallback(reinterpret_cast<OrderingTable*>(eighteen), note, x, 17), nullptr);
+    EXPECT_EQ(RENDER_adddrawcallback(SW_ordering(eighteen), note, x, 17), nullptr);
     std::vector<std::string> log = HOST_logtaken();
     EXPECT_EQ(std::count(log.begin(), log.end(), "RENDER_adddrawcallback - BAD BUCKET\n"), 1);
 

@@ -277,7 +277,7 @@ TEST_F(SoftPrmTest, APictureLeftOfTheOriginIsDrawnThereAndKeepsItsPosition)
     prm(Stream().raw({15}).word(-5).word(2).raw({0}).done());
     PRM_regs.originx = 0;
     PRM_regs.originy = 0;
-    prmLayoutWalk(&instance, &instance.head, 0, 0, reinterpret_cast<OrderingTable*>(table), false);
+    prmLayoutWalk(&instance, &instance.head, 0, 0, SW_ordering(table), false);
     ASSERT_NE(table->heads[9], nullptr); // the picture's own bucket
     table->heads[9]->routine(table->heads[9]->object);
     EXPECT_EQ(at(0, 2), 0x1234);
@@ -317,7 +317,7 @@ TEST_F(SoftPrmTest, BoxFramesAreCentredAndDrawnByKind)
     // Kinds 0 and 1 hang their callbacks on the box's bucket; kind 2 none.
     SoftOrderingTable* table = SW_createotable(8);
     ASSERT_NE(table, nullptr);
-    auto* ot = reinterpret_cast<OrderingTable*>(table);
+    auto* ot = SW_ordering(table);
     BOX_draw(&boxobject, ot);
     ASSERT_NE(table->heads[5], nullptr);
     EXPECT_EQ(table->heads[5]->routine, BOX_drawoutline);

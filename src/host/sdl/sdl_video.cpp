@@ -165,7 +165,7 @@ void video_draw()
     SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
     SDL_RenderClear(v.renderer);
     if (v.texture) {
-        HostRect fit = HOST_videofit(v.texw, v.texh, ww, wh);
+        HostVideoArea fit = HOST_videofit(v.texw, v.texh, ww, wh);
         SDL_Rect to{fit.x, fit.y, fit.w, fit.h};
         SDL_RenderCopy(v.renderer, v.texture, nullptr, &to);
     }
