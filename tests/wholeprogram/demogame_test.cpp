@@ -44,14 +44,14 @@ using support::readpinned;
 
 constexpr uint32_t RUNSECONDS = 280; // real time: a hang guard within the CTest limit
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
-// A seed whose game scores a touchdown and its try, punts on its fourth
-// downs and flags fouls on the punts.
-constexpr uint32_t SEED = 4;
+// A seed whose game scores a touchdown and its try and a field goal, punts
+// on a fourth down and flags fouls.
+constexpr uint32_t SEED = 5;
 constexpr uint32_t OTHERSEED = 7;               // its first plays come within the short run
 constexpr uint32_t MARGIN = 240;                // presented frames beyond the pinned count
 constexpr uint32_t DUMPEVERY = 12;              // the sampled frames: two of the highlights span one
 constexpr uint32_t SHORTFRAMES = 600;           // a run cut short after a few plays
-constexpr char PUNTFRAME[] = "frame000564.ppm"; // the first punt coming down to its mark
+constexpr char PUNTFRAME[] = "frame000768.ppm"; // the first punt coming down out of bounds
 
 struct Game {
     int code = -1;
@@ -276,11 +276,10 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     for (const fs::directory_entry& entry : fs::directory_iterator(game.dump))
         best = std::max(best, greenshare(entry.path()));
     EXPECT_GT(best, 0.6) << "no sampled frame shows the field";
-    // A punt in flight: the ball above its shadow, coming down to the mark
-    // of its landing.
+    // A punt coming down: the ball at its shadow, bouncing out of bounds.
     support::PpmImage punt;
     ASSERT_TRUE(support::ppm_read(game.dump / PUNTFRAME, support::PpmKind::binary, &punt));
-    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt564", punt.rgb, punt.width,
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt768", punt.rgb, punt.width,
                                  punt.height);
 
     // The touchdown and the other notable plays are shown again between
