@@ -8,14 +8,16 @@
 // agrees with them; its tackles hurt players, each reported with play going
 // on, and a foul is flagged; a sampled frame shows the field; the game's
 // highlights come between its plays and their
-// sampled frames carry the corner picture over the field; another seed plays
-// another game.
+// sampled frames carry the corner picture over the field; the play-calling
+// screen's sampled frames show the field behind its windows; another seed
+// plays another game.
 //
 // Other seeds: PIGSKIN_DEMOGAME_SEEDS="2 3 4" ctest -R DemoGame plays a whole
 // game with each and checks the invariants of its PLAY lines too.
 #include "devdata/demoset.h"
 #include "support/golden.h"
 #include "support/play_lines.h"
+#include "support/playcall_field.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
 #include "support/program_walk.h"
@@ -276,6 +278,20 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     for (const fs::directory_entry& entry : fs::directory_iterator(game.dump))
         best = std::max(best, greenshare(entry.path()));
     EXPECT_GT(best, 0.6) << "no sampled frame shows the field";
+    // The play-calling screen's camera looks at the field behind its
+    // windows (on a field turned end for end it once looked half a turn
+    // away, at the sky or the stands): grass beside and between the windows
+    // in each sampled frame that shows the screen.
+    uint32_t calls = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(game.dump)) {
+        support::PpmImage frame;
+        if (!support::ppm_read(entry.path(), support::PpmKind::binary, &frame) ||
+            !support::playcallshown(frame, support::PLAYCALL_BOARDS3D))
+            continue;
+        ++calls;
+        EXPECT_GT(support::playcallfieldgrass(frame), 0.5) << entry.path().filename() << ": the field behind the calls";
+    }
+    EXPECT_GE(calls, 10u) << "sampled frames of the play-calling screen";
     // A punt coming down: the ball at its shadow, bouncing out of bounds.
     support::PpmImage punt;
     ASSERT_TRUE(support::ppm_read(game.dump / PUNTFRAME, support::PpmKind::binary, &punt));
