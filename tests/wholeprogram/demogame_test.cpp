@@ -46,14 +46,14 @@ using support::readpinned;
 
 constexpr uint32_t RUNSECONDS = 280; // real time: a hang guard within the CTest limit
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
-// A seed whose game scores a touchdown and its try and a field goal, punts
-// on a fourth down and flags fouls.
-constexpr uint32_t SEED = 5;
+// A seed whose game scores a touchdown and its try, punts on fourth downs,
+// flags fouls and hurts a player.
+constexpr uint32_t SEED = 4;
 constexpr uint32_t OTHERSEED = 7;               // its first plays come within the short run
 constexpr uint32_t MARGIN = 240;                // presented frames beyond the pinned count
 constexpr uint32_t DUMPEVERY = 12;              // the sampled frames: two of the highlights span one
 constexpr uint32_t SHORTFRAMES = 600;           // a run cut short after a few plays
-constexpr char PUNTFRAME[] = "frame000768.ppm"; // the first punt coming down out of bounds
+constexpr char PUNTFRAME[] = "frame000468.ppm"; // the first punt fielded by its returner
 
 struct Game {
     int code = -1;
@@ -292,10 +292,10 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
         EXPECT_GT(support::playcallfieldgrass(frame), 0.5) << entry.path().filename() << ": the field behind the calls";
     }
     EXPECT_GE(calls, 10u) << "sampled frames of the play-calling screen";
-    // A punt coming down: the ball at its shadow, bouncing out of bounds.
+    // A punt fielded: the returner with the ball, his name under him.
     support::PpmImage punt;
     ASSERT_TRUE(support::ppm_read(game.dump / PUNTFRAME, support::PpmKind::binary, &punt));
-    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt768", punt.rgb, punt.width,
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt468", punt.rgb, punt.width,
                                  punt.height);
 
     // The touchdown and the other notable plays are shown again between

@@ -21,7 +21,7 @@ constexpr uint32_t FRAMES = 1100;
 constexpr uint32_t RUNSECONDS = 170;
 constexpr uint32_t DUMPEVERY = 25;
 // A seed whose whole game, a touchdown and a fumble in it, ends within the run.
-constexpr uint32_t SEED = 7;
+constexpr uint32_t SEED = 17;
 
 // The pixels of the scoreboard's box in the demo prim, clear of its texts.
 bool showsscoreboard(const fs::path& file)

@@ -44,7 +44,7 @@ constexpr uint32_t SETTINGSFRAMES = 30;
 constexpr uint32_t MARGIN = 240;   // presented frames beyond the pinned count
 constexpr uint32_t QUITAT = 9000;  // script milliseconds: the second SPACE's, and the menu's return after it
 constexpr uint32_t DUMPEVERY = 50; // the sampled frames
-constexpr char GOLDENFRAME[] = "frame000650.ppm"; // the offence lining up for a first down under the info box
+constexpr char GOLDENFRAME[] = "frame000650.ppm"; // a play under way before the goal posts, an official behind it
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "wholeprogram" / "softdemogame_pinned.txt";
 
 // The size of a sampled frame, the share of its pixels that are grass green,
