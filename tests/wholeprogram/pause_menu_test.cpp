@@ -649,12 +649,13 @@ TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
 
 TEST_F(PauseMenu, QuitGameYesInTheSecondQuarterEndsTheGameAndTheMainMenuComesBack)
 {
-    // The pause at the dead ball after the second quarter's first play.
+    // The pause at the dead ball after the second quarter's first play
+    // (PLAY 8, ended at 180.5 s of the game's time).
     // QUIT GAME is the last of the eleven items.  Its box opens on its
     // question, so DOWN goes to YES; the RETURN that opened the box, still
     // down, once answered it at once (and before that the keyboard could not
     // answer it at all: the run waited in the box to its last frame).
-    constexpr uint32_t AT = 254000;
+    constexpr uint32_t AT = 182500;
     std::string keys = press(AT, "ESCAPE");
     keys += presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
     keys += press(AT + 7000, "RETURN") + press(AT + 9000, "DOWN") + press(AT + 10000, "RETURN");
@@ -663,7 +664,7 @@ TEST_F(PauseMenu, QuitGameYesInTheSecondQuarterEndsTheGameAndTheMainMenuComesBac
     const size_t paused = run.find("SCREEN PAUSED");
     ASSERT_NE(paused, std::string::npos);
     ASSERT_GT(paused, 0u);
-    EXPECT_EQ(run.lines[paused - 1].substr(0, 11), "PLAY 10 Q2 ") << "in the second quarter";
+    EXPECT_EQ(run.lines[paused - 1].substr(0, 10), "PLAY 8 Q2 ") << "in the second quarter";
     const size_t end = run.find("GAME END ");
     ASSERT_NE(end, std::string::npos);
     EXPECT_GT(end, paused);
