@@ -185,7 +185,7 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     ASSERT_EQ(play("device keyboard keyboard\n", 30).code, 0); // writes the settings file
     std::vector<uint8_t> before;
     ASSERT_TRUE(support::edit_usersettings(set, [&](uint8_t* uset) { before.assign(uset, uset + USET_BYTES); }));
-    constexpr uint32_t AT = 308000, AGAIN = AT + 5000;
+    constexpr uint32_t AT = 254500, AGAIN = AT + 5000;
     std::string keys = press(AT, "ESCAPE") + press(AT + 1500, "DOWN") + press(AT + 2500, "RETURN");
     // In the second box CALL TIMEOUT is disabled (the timeout was just
     // taken) and the cursor passes it: SETTINGS is eight rows down.
@@ -195,9 +195,9 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     keys += presses(AGAIN + 21000, 500, std::vector<std::string>(10, "DOWN")) + press(AGAIN + 26500, "RETURN");
     keys += press(AGAIN + 29000, "RIGHT") + press(AGAIN + 31000, "ESCAPE") + press(AGAIN + 33000, "ESCAPE") +
             press(AGAIN + 35000, "SPACE");
-    // This run's own course: CAMERAsettings is presented from frame 663
-    // and shows the next view by frame 668; the half ends before frame 800.
-    constexpr uint32_t FIRSTVIEW = 663, NEXTVIEW = 668;
+    // This run's own course: CAMERAsettings is presented from frame 610
+    // and shows the next view by frame 615; the half ends before frame 800.
+    constexpr uint32_t FIRSTVIEW = 610, NEXTVIEW = 615;
     const fs::path dump = set / "frames";
     const MenuRun run =
         play(homeside({{2000, AT - 1000}, {AGAIN + 38000, 500000}}, keys), 800, RUNSECONDS, SEED,
@@ -212,7 +212,7 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     const size_t first = run.find("SCREEN PAUSED"), second = run.find("SCREEN PAUSED - player !");
     ASSERT_NE(second, std::string::npos);
     ASSERT_GT(first, 0u);
-    EXPECT_EQ(run.lines[first - 1].rfind("PLAY 12 Q2 ", 0), 0u)
+    EXPECT_EQ(run.lines[first - 1].rfind("PLAY 11 Q2 ", 0), 0u)
         << "a dead ball, the half's last plays to come: " << run.lines[first - 1];
     EXPECT_EQ(run.find("TIMEOUT "), run.find("TIMEOUT 0 2", first)) << "side 0 has 2 timeouts left";
     EXPECT_LT(run.find("TIMEOUT 0 2", first), second) << "taken once the first box was down";
