@@ -772,19 +772,21 @@ TEST_F(PauseMenu, PigskinswsQuitBoxGoesOnAfterCancelAndEndsTheGameOnYes)
 
 TEST_F(PauseMenu, GameStatsShowsARunForALossAsNegativeYardsUnderTheTwoNames)
 {
-    // Side 0 has run for a loss of 3 yards by the second quarter's pause:
-    // STATISTICS (the seventh item) and GAME STATS show it as -3, the teams'
-    // names over their columns apart, the title in its small capitals.
-    constexpr uint32_t AT = 254000;
-    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(6, "DOWN"));
+    // Side 0 has run for a loss of 2 yards by the pause after the second
+    // quarter's PLAY 12: STATISTICS (the seventh item, five rows down, as
+    // CALL TIMEOUT is greyed at this dead ball) and GAME STATS show it as
+    // -2, the teams' names over their columns apart, the title in its small
+    // capitals.
+    constexpr uint32_t AT = 286000;
+    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(5, "DOWN"));
     keys += press(AT + 5000, "RETURN") + press(AT + 7000, "RETURN");
     const fs::path dump = set / "frames";
-    const MenuRun run = play(homeside({{2000, AT - 1000}}, keys), 610, RUNSECONDS, SEED,
-                             " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=610");
+    const MenuRun run = play(homeside({{2000, AT - 1000}}, keys), 642, RUNSECONDS, SEED,
+                             " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=642");
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(screensafterpause(run), (std::vector<std::string>{"PAUSED - player x", "STATISTICS", "GAMEstats"}));
     support::PpmImage image;
-    ASSERT_TRUE(support::ppm_read(dump / "frame000610.ppm", support::PpmKind::binary, &image));
+    ASSERT_TRUE(support::ppm_read(dump / "frame000642.ppm", support::PpmKind::binary, &image));
     const fs::path golden = fs::path(__FILE__).parent_path() / "golden";
     support::expectgolden(golden, "game_stats_title", cropped(image, 16, 10, 200, 34), 200, 34);
     support::expectgolden(golden, "game_stats_yards", cropped(image, 16, 214, 500, 140), 500, 140);
