@@ -615,10 +615,10 @@ TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
     // The computer plays both sides (the keyboard only pauses); with seed 5
     // side 0 returns the opening kick-off to its own 43 and scores on the
     // drive's third play, a long pass; ESC after the highlight of it (an ESC
-    // in the highlight would only skip it) opens the box before the try.
-    // SCORING SUMMARY is the ninth item; ESC goes back to the box and
-    // SPACEBAR resumes.
-    constexpr uint32_t AT = 124000, SCORINGSEED = 5;
+    // in the highlight would only skip it: at 124 s it falls in it) opens the
+    // box before the try.  SCORING SUMMARY is the ninth item; ESC goes back
+    // to the box and SPACEBAR resumes.
+    constexpr uint32_t AT = 128000, SCORINGSEED = 5;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(8, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 9000, "ESCAPE") + press(AT + 11000, "SPACE");
     const MenuRun run = play(support::walk_spacetwice() + keys, 560, RUNSECONDS, SCORINGSEED);
