@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -32,6 +34,14 @@ struct ClockState {
     std::atomic<bool> is_virtual;
     std::atomic<uint64_t> virtual_ms{0}; // kept wide so the performance counter never wraps
     const SteadyClock::time_point base = SteadyClock::now();
+
+    // The moves count and its waiters (HOST_clockwaitmoves).  A mover reads
+    // the waiters after it has stepped the count, and a waiter looks at the
+    // count after it has counted itself in, so one of them sees the other.
+    std::atomic<uint32_t> moves{0};
+    std::atomic<uint32_t> waiters{0};
+    std::mutex movelock;
+    std::condition_variable moved;
 };
 
 ClockState& clock_state()
@@ -44,6 +54,24 @@ uint64_t clock_realmicros()
 {
     auto elapsed = SteadyClock::now() - clock_state().base;
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+}
+
+// Steps the moves count on and wakes whoever waits for it.
+void clock_moved(ClockState& clock)
+{
+    clock.moves.fetch_add(1);
+    if (clock.waiters.load() == 0) return;
+    {
+        std::lock_guard lock(clock.movelock);
+    }
+    clock.moved.notify_all();
+}
+
+// Moves the virtual clock on by ms.
+void clock_advance(ClockState& clock, uint32_t ms)
+{
+    clock.virtual_ms += ms;
+    clock_moved(clock);
 }
 
 } // namespace
@@ -59,7 +87,7 @@ void HOST_sleep(uint32_t ms)
 {
     ClockState& clock = clock_state();
     if (ms == 0 || clock.is_virtual) {
-        if (clock.is_virtual) clock.virtual_ms += ms;
+        if (clock.is_virtual && ms != 0) clock_advance(clock, ms);
         std::this_thread::yield();
         return;
     }
@@ -93,19 +121,20 @@ void HOST_clocksetvirtual(bool on, uint32_t start_ms)
     ClockState& clock = clock_state();
     if (on) clock.virtual_ms = start_ms;
     clock.is_virtual = on;
+    clock_moved(clock);
 }
 
 void HOST_clockadvance(uint32_t ms)
 {
     ClockState& clock = clock_state();
-    if (clock.is_virtual) clock.virtual_ms += ms;
+    if (clock.is_virtual) clock_advance(clock, ms);
 }
 
 void HOST_clockspin()
 {
     ClockState& clock = clock_state();
     if (clock.is_virtual) {
-        clock.virtual_ms += 1;
+        clock_advance(clock, 1);
         std::this_thread::yield();
         return;
     }
@@ -123,4 +152,26 @@ uint32_t HOST_waitslice(uint32_t ms)
 void HOST_waitexpired(uint32_t ms)
 {
     HOST_clockadvance(ms);
+}
+
+uint32_t HOST_clockmoves()
+{
+    return clock_state().moves.load();
+}
+
+void HOST_clockwaitmoves(uint32_t seen, uint32_t ms)
+{
+    ClockState& clock = clock_state();
+    clock.waiters.fetch_add(1);
+    {
+        std::unique_lock lock(clock.movelock);
+        clock.moved.wait_for(lock, std::chrono::milliseconds(ms),
+                             [&clock, seen] { return clock.moves.load() != seen; });
+    }
+    clock.waiters.fetch_sub(1);
+}
+
+void HOST_clocknudge()
+{
+    clock_moved(clock_state());
 }

@@ -43,6 +43,21 @@ void HOST_clockadvance(uint32_t ms);
 // the clock on by 1 ms, since a yield alone would never end such a loop.
 void HOST_clockspin();
 
+// ---- waits for the clock or another thread to move --------------------------
+// A count that every move of the virtual clock (a sleep, a spin, an advance, a
+// time-out, a switch of mode) and every HOST_clocknudge steps on.  A thread
+// that polls for something another thread changes under the virtual clock
+// reads the count first, then looks, and waits with HOST_clockwaitmoves when
+// it found nothing: whatever changes after the read wakes it, so it misses
+// nothing a yielding poll would see, and spends no processor time meanwhile.
+uint32_t HOST_clockmoves();
+// Blocks until the count differs from seen, for at most ms of real time (a
+// bound for a thread that is gone); never moves the virtual clock.
+void HOST_clockwaitmoves(uint32_t seen, uint32_t ms);
+// Steps the count on and wakes its waiters: called after a change that a
+// thread polling under the virtual clock may wait for.
+void HOST_clocknudge();
+
 // ---- for the host's own waits ------------------------------------------------
 // A wait with a time-out of ms (neither 0 nor HOST_INFINITE) really blocks for
 // HOST_waitslice(ms): all of ms in real time, at most HOST_VIRTUAL_GRACE_MS in

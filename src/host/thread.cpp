@@ -258,8 +258,12 @@ bool HOST_threadexists(uint32_t thread_id)
 void HOST_threadsuspend(HostThread* thread)
 {
     if (!thread) return;
-    std::lock_guard lock(thread->mutex);
-    ++thread->suspend_count;
+    {
+        std::lock_guard lock(thread->mutex);
+        ++thread->suspend_count;
+    }
+    // A thread that waits for the clock to move passes its gate next.
+    HOST_clocknudge();
 }
 
 void HOST_threadunsuspend(HostThread* thread)
@@ -314,6 +318,8 @@ bool HOST_threadpost(uint32_t thread_id, uint32_t message, uintptr_t wparam, int
     }
     // Outside the registry's lock: the window's lock is taken before it elsewhere.
     HOST_wakewindowthread(thread_id);
+    // A thread that waits for the clock to move looks at its queue next.
+    HOST_clocknudge();
     return true;
 }
 

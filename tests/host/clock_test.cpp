@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -75,6 +78,58 @@ TEST_F(ClockTest, RealSleepTakesRealTime)
     HOST_sleep(20);
     EXPECT_GE(HOST_tickcount() - start, 20u);
     EXPECT_GE(HOST_perfcount() - start_perf, 20000u);
+}
+
+// A poll's wait for the clock to move: a count read before the move ends it
+// at once, nothing ends it at its bound, and each kind of move or nudge from
+// another thread wakes a thread that waits; none of it moves the clock.
+TEST_F(ClockTest, AWaitForTheClocksMovesEndsAtEveryMoveAndNudgeAndCostsNoTime)
+{
+    using std::chrono::steady_clock;
+    HOST_clocksetvirtual(true, 100);
+    uint32_t seen = HOST_clockmoves();
+    HOST_sleep(5);
+    auto start = steady_clock::now();
+    HOST_clockwaitmoves(seen, 60000);
+    EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(30));
+    seen = HOST_clockmoves();
+    HOST_clockwaitmoves(seen, 20);
+    EXPECT_EQ(HOST_clockmoves(), seen);
+    EXPECT_EQ(HOST_tickcount(), 105u);
+
+    struct Mover {
+        const char* name;
+        std::function<void(hosttest::TestThread&)> move;
+        uint32_t ms; // what it moves the clock by
+    };
+    const Mover movers[] = {
+        {"sleep", [](hosttest::TestThread&) { HOST_sleep(3); }, 3},
+        {"spin", [](hosttest::TestThread&) { HOST_clockspin(); }, 1},
+        {"advance", [](hosttest::TestThread&) { HOST_clockadvance(2); }, 2},
+        {"nudge", [](hosttest::TestThread&) { HOST_clocknudge(); }, 0},
+        {"post", [](hosttest::TestThread& t) { HOST_threadpost(t.id(), 1, 0, 0); }, 0},
+        {"suspend",
+         [](hosttest::TestThread& t) {
+             HOST_threadsuspend(t.handle());
+             HOST_threadunsuspend(t.handle());
+         },
+         0},
+    };
+    for (const Mover& mover : movers) {
+        SCOPED_TRACE(mover.name);
+        uint32_t before = HOST_tickcount();
+        seen = HOST_clockmoves();
+        start = steady_clock::now();
+        hosttest::TestThread waiter([seen] {
+            HOST_clockwaitmoves(seen, 60000);
+            return 1u;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // mostly waiting by now
+        mover.move(waiter);
+        EXPECT_EQ(waiter.join(), 1u);
+        EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_EQ(HOST_tickcount() - before, mover.ms);
+    }
 }
 
 // Two threads hand work back and forth, sleeping and timing out on the way;

@@ -27,8 +27,10 @@ struct LoadScreen {
     std::atomic<uint8_t> blink{0};
     std::atomic<uint32_t> draws{0};
     std::atomic<bool> drawing{false}; // the thread is in a progress draw
-    // Turns of the thread's loop that found nothing to draw.
+    // Turns of the thread's loop that found nothing to draw, and the count
+    // a step waits for: until it is reached an idle turn only yields.
     std::atomic<uint32_t> idleturns{0};
+    std::atomic<uint32_t> settleturns{0};
     std::atomic<int32_t> barright{0};
 
     Texture* caption = nullptr;

@@ -15,6 +15,10 @@ namespace {
 
 // The longest real time a step waits for the thread under the virtual clock.
 constexpr uint32_t SETTLE_MS = 2000;
+// Under the virtual clock an idle turn waits until something moves: the
+// clock, the progress, a suspend or a message.  The bound only keeps the
+// thread looking should a change come without a nudge.
+constexpr uint32_t IDLEWAIT_MS = 50;
 // How long a suspend waits for the thread to reach its gate.  The thread gets
 // there within a frame; the bound only keeps a caller that holds something
 // the thread waits for from waiting for ever.
@@ -34,6 +38,21 @@ void LOAD_waitforgate(HostThread* thread)
         return HOST_threadatgate(t) || HOST_threadended(t, nullptr);
     };
     HOST_yielduntil(there, thread, GATEWAIT_MS);
+}
+
+// An idle turn: Sleep(0).  Under the virtual clock nothing the next turn
+// looks at changes unless another thread moves it, so the turn sleeps until
+// one of them does (seen: the clock's moves count at the turn's start): the
+// same turns as a yield, without the spin between them.
+void LOAD_idle(uint32_t seen)
+{
+    const LoadScreen& s = LOAD_screen;
+    bool still = HOST_clockisvirtual() && static_cast<int32_t>(s.idleturns - s.settleturns) >= 0 &&
+                 static_cast<uint8_t>(s.progress) == s.drawn && HOST_tickcount() == s.lasttick && !HOST_threadpending();
+    if (still)
+        HOST_clockwaitmoves(seen, IDLEWAIT_MS);
+    else
+        HOST_yield();
 }
 
 } // namespace
@@ -62,6 +81,7 @@ uint32_t LOAD_thread(void*)
     CRASH_enterthread();
     EVT_set(s.handshake);
     for (;;) {
+        uint32_t seen = HOST_clockmoves();
         // The only place the thread may be held: it holds no lock here.
         HOST_suspendgate();
         if (static_cast<uint8_t>(s.progress) != s.drawn) {
@@ -77,7 +97,7 @@ uint32_t LOAD_thread(void*)
             LOAD_draw();
         } else {
             s.idleturns++;
-            HOST_yield();
+            LOAD_idle(seen);
         }
         LOAD_blinktime();
         HostThreadMsg message;
@@ -117,6 +137,10 @@ void LOAD_step()
         const LoadScreen* screen;
         uint32_t until;
     } turns = {&s, s.idleturns + 2};
+    // The thread does not wait between those turns; the nudge wakes it to the
+    // new progress.
+    s.settleturns = turns.until;
+    HOST_clocknudge();
     auto settled = [](void* arg) {
         auto* t = static_cast<Turns*>(arg);
         return static_cast<int32_t>(t->screen->idleturns - t->until) >= 0;
