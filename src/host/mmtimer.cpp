@@ -65,25 +65,13 @@ bool anydue(TimerState& s)
     return it != s.timers.end() && isdue(it->second, HOST_tickcount());
 }
 
-// In virtual time the clock moves by other threads' sleeps: an idle timer
-// thread waits for the clock to move (or for a timer or a settler: they nudge
-// it), and looks again after a short real pause at the latest.
-constexpr uint32_t VIRTUALWAIT_MS = 20;
-
-// Wakes the timer thread, whichever way it waits.
-void wakethread(TimerState& s)
-{
-    s.wake.notify_all();
-    if (HOST_clockisvirtual()) HOST_clocknudge();
-}
-
+// In virtual time the clock moves by other threads' sleeps, so an idle timer
+// thread looks again after a short real pause (or at once when a settler asks).
 void timerthread()
 {
     TimerState& s = state();
     std::unique_lock lock(s.mutex);
     for (;;) {
-        // Before the clock is read: whatever moves it later wakes the wait.
-        uint32_t seen = HOST_clockmoves();
         if (s.stalledforever) {
             s.wake.wait(lock);
             continue;
@@ -110,11 +98,9 @@ void timerthread()
             continue;
         }
         s.settled.notify_all();
-        if (HOST_clockisvirtual()) {
-            lock.unlock();
-            HOST_clockwaitmoves(seen, VIRTUALWAIT_MS);
-            lock.lock();
-        } else if (it == s.timers.end())
+        if (HOST_clockisvirtual())
+            s.wake.wait_for(lock, std::chrono::milliseconds(1));
+        else if (it == s.timers.end())
             s.wake.wait(lock);
         else
             s.wake.wait_for(lock, std::chrono::milliseconds(it->second.due - now));
@@ -158,7 +144,7 @@ uint32_t HOST_timesetevent(uint32_t delay, uint32_t, HostTimerCallback callback,
     uint32_t id = s.nextid++;
     if (s.nextid == 0) s.nextid = 1;
     s.timers[id] = {HOST_tickcount() + delay, delay, callback, user, (flags & HOST_TIME_PERIODIC) != 0};
-    wakethread(s);
+    s.wake.notify_all();
     return id;
 }
 
@@ -167,7 +153,7 @@ uint32_t HOST_timekillevent(uint32_t id)
     TimerState& s = state();
     std::lock_guard lock(s.mutex);
     if (s.timers.erase(id) == 0) return HOST_TIMERR_NOCANDO;
-    wakethread(s);
+    s.wake.notify_all();
     return HOST_TIMERR_NOERROR;
 }
 
@@ -177,7 +163,7 @@ void HOST_timesettle()
     TimerState& s = state();
     std::unique_lock lock(s.mutex);
     while (s.firing || anydue(s)) {
-        wakethread(s);
+        s.wake.notify_all();
         s.settled.wait_for(lock, std::chrono::milliseconds(1));
     }
 }
@@ -202,5 +188,5 @@ void HOST_timestall(uint32_t ms)
     std::lock_guard lock(s.mutex);
     s.stalledforever = ms == HOST_INFINITE;
     s.stalleduntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(s.stalledforever ? 0 : ms);
-    wakethread(s);
+    s.wake.notify_all();
 }
