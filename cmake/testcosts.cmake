@@ -73,7 +73,7 @@ set(PIGSKIN_TEST_COSTS
     wholeprogram.SoftDemoGame.PlaysToTheFinalWhistleAt800x600AsPinned 10
     wholeprogram.SoftProgramRun.ShowsBothSplashScreensAndReachesTheMainMenu 10
     devdata.ReplayRun.AReplayFileAndTheMachineTestPlayThroughTheViewer 9
-    wholeprogram.FrontEndSound.TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart 9
+    wholeprogram.FrontEndSound.TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart 45
     wholeprogram.FrontOfficeRun.ATradeASigningACreatedAndAReleasedPlayerReachTheSavedSeason 9
     wholeprogram.PauseScene.GameStatsInPigskin3dAt640x480 9
     wholeprogram.PauseScene.InPigskin3dAt640x480 9

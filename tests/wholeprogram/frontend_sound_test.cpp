@@ -186,9 +186,6 @@ TEST(FrontEndSound, TheMenuClickIsHeardAfterTheDetailSettingsAndAGameStart)
     fs::path set = support::make_temp_dir("detailsound");
     std::string error;
     ASSERT_TRUE(support::write_demo_set(set, &error)) << error;
-    // The game's start is what the walk goes through: its last seconds will
-    // do to bring the main menu back.
-    ASSERT_TRUE(support::demo_lastseconds(set, 20));
     constexpr uint32_t MATCHUP = 4000; // the demo game's start, its matchup and the menu again
     const support::WalkKey WALK[] = {
         {"DOWN"},
