@@ -293,6 +293,11 @@ void RULE_officialframe(DisplayObject* node)
     ActorRecord* actor = ACT_offigure(node);
     if (actor == nullptr) return;
     const int32_t ticks = VIEW_frameticks;
+    // A contact puts him back where this frame found him, as it does a
+    // player: the place must be this frame's, else he jumps to wherever the
+    // record last held (the field's middle, where he was made).
+    actor->framestartx = node->x;
+    actor->framestarty = node->y;
     ASGN_frame(actor);
     PHYS_integrate(node, ticks);
     if (BODY_has(node, BODY_INCOLLISIONLIST)) COLL_test(node);

@@ -74,6 +74,22 @@ void MSG_slotname(int32_t team, int32_t slot, char* out, size_t size)
     out[n] = 0;
 }
 
+bool MSG_pbpslotname(int32_t team, int32_t slot, char* out, size_t size)
+{
+    MSG_slotname(team, slot, out, size);
+    if (size == 0) return false;
+    if (out[0] == 0 && team >= 0 && team <= 1 && slot >= 0 && slot < static_cast<int32_t>(TEAM_ROSTER))
+        std::snprintf(out, size, "#%u", LINEUP_playernumber(team, slot));
+    return out[0] != 0;
+}
+
+bool MSG_pbpname(const ActorRecord* actor, char* out, size_t size)
+{
+    if (size != 0) out[0] = 0;
+    if (actor == nullptr) return false;
+    return MSG_pbpslotname(actor->team, rosterslot(actor), out, size);
+}
+
 void MSG_playername(const ActorRecord* actor, char* out, size_t size)
 {
     if (size == 0) return;
@@ -198,11 +214,11 @@ void MSG_playresult()
     MSG_endhangtime();
     PlayResult& r = MSG_result;
     char a[NAMEBYTES], b[12], c[40], d[NAMEBYTES];
-    MSG_playername(r.a, a, sizeof a);
-    MSG_playername(r.d, d, sizeof d);
+    // A player the record holds but who cannot be named counts as none.
+    const bool hasa = MSG_pbpname(r.a, a, sizeof a);
+    const bool hasd = MSG_pbpname(r.d, d, sizeof d);
     b[0] = c[0] = 0;
-    const char* args[6] = {r.a != nullptr ? a : nullptr,   nullptr, nullptr, nullptr, nullptr,
-                           practice() ? nullptr : r.prefix};
+    const char* args[6] = {hasa ? a : nullptr, nullptr, nullptr, nullptr, nullptr, practice() ? nullptr : r.prefix};
     const char* text = nullptr;
     int32_t team = teamof(r.a);
     const ActorRecord* featured = nullptr;
@@ -218,7 +234,7 @@ void MSG_playresult()
     case RESULT_RUN:
         featured = r.a;
         gain(r.value);
-        if (r.value <= 0 && r.d != nullptr) {
+        if (r.value <= 0 && hasd) {
             args[3] = d;
             text = "~F~A IS STOPPED BY ~D FOR ~C.";
         } else {
@@ -257,7 +273,7 @@ void MSG_playresult()
         text = "A FIELD GOAL ATTEMPT OF ~B YARDS BY ~A IS ~E";
         break;
     case RESULT_INCOMPLETE:
-        if (r.d != nullptr) {
+        if (hasd) {
             args[3] = d;
             text = "PASS BY ~A INTENDED FOR ~D IS INCOMPLETE.";
         } else {
@@ -307,7 +323,8 @@ void MSG_playresult()
     case RESULT_FUMBLE:
         if (r.d != nullptr) {
             args[3] = d;
-            text = "~FFUMBLE BY ~A RECOVERED BY ~D.";
+            // Nobody to name as the one who lost it: the recovery is told alone.
+            text = hasa ? "~FFUMBLE BY ~A RECOVERED BY ~D." : "~FFUMBLE RECOVERED BY ~D.";
             team = teamof(r.d);
             featured = r.d;
         } else {
@@ -325,15 +342,19 @@ void MSG_playresult()
         text = "~FFREE KICK RECOVERED BY ~A.";
         break;
     case RESULT_PUNTBLOCKED:
-        text = r.a != nullptr ? "~FPUNT BLOCKED! RECOVERED BY ~A." : "~FPUNT BLOCKED!";
+        text = hasa ? "~FPUNT BLOCKED! RECOVERED BY ~A." : "~FPUNT BLOCKED!";
         SND_trackmarker(GAME_play.offence == 1 ? 1 : 5);
         break;
     case RESULT_FIELDGOALBLOCKED:
-        text = r.a != nullptr ? "~FFIELD GOAL BLOCKED! RECOVERED BY ~A." : "~FFIELD GOAL BLOCKED!";
+        text = hasa ? "~FFIELD GOAL BLOCKED! RECOVERED BY ~A." : "~FFIELD GOAL BLOCKED!";
         break;
     default:
         break;
     }
+    // A line that would name a player nobody can name is not shown.
+    if (text != nullptr &&
+        ((!hasa && std::strstr(text, "~A") != nullptr) || (!hasd && std::strstr(text, "~D") != nullptr)))
+        text = nullptr;
     if (text != nullptr) {
         if (team < 0 || team > 1) team = -1;
         MSG_showtext(text, args, 6, RESULT_WIDTH, team, MSG_PBPPRIM, portraitof(featured));

@@ -62,6 +62,11 @@ void MSG_playresult();
 // The player's name (at most 13 characters) and jersey number; "" and 0 for none.
 void MSG_playername(const ActorRecord* actor, char* out, size_t size);
 void MSG_slotname(int32_t team, int32_t slot, char* out, size_t size);
+// A player as the play-by-play lines name him: his name, or "#" and his
+// jersey number when his record's name is empty; false (and "") when there is
+// nobody to name, and the line that would name him is not shown.
+bool MSG_pbpslotname(int32_t team, int32_t slot, char* out, size_t size);
+bool MSG_pbpname(const ActorRecord* actor, char* out, size_t size);
 // The team's name, cut at its field.
 void MSG_teamname(int32_t team, char* out, size_t size);
 // Shows a template expanded with the arguments in the play-by-play panel

@@ -133,8 +133,11 @@ void MSG_subevent(FieldEvent* event)
 {
     const int32_t team = event->args[0];
     char in[NAMEBYTES], out[NAMEBYTES];
-    MSG_slotname(team, event->args[1], in, sizeof in);
-    MSG_slotname(team, event->args[2], out, sizeof out);
+    const bool named = MSG_pbpslotname(team, event->args[1], in, sizeof in);
+    if (!MSG_pbpslotname(team, event->args[2], out, sizeof out) || !named) {
+        event->ticks = 0;
+        return;
+    }
     const char* args[2] = {in, out};
     MSG_showtext("~A HAS BEEN SUBSTITUTED FOR ~B.", args, 2, TEXT_WIDTH, team >= 0 && team <= 1 ? team : -1);
     finish(event);
@@ -159,9 +162,12 @@ void MSG_injuryevent(FieldEvent* event)
         event->ticks = 0;
         return;
     }
-    CROWD_commentchance(chosen->cue, INJURY_PERCENT);
     char name[NAMEBYTES];
-    MSG_slotname(team, event->args[2], name, sizeof name);
+    if (!MSG_pbpslotname(team, event->args[2], name, sizeof name)) {
+        event->ticks = 0;
+        return;
+    }
+    CROWD_commentchance(chosen->cue, INJURY_PERCENT);
     const char* part = injury < 80 ? BODYPARTS[INJURY_BODYPARTS[injury]] : nullptr;
     const char* args[3] = {name, part, "INJURY REPORT:|"};
     MSG_showtext(chosen->text, args, 3, TEXT_WIDTH, team);
@@ -175,9 +181,12 @@ void MSG_leaderevent(FieldEvent* event)
     const int32_t team = event->args[0] & 0xFFFF;
     const int32_t category = (event->args[0] >> 16) & 0xFFFF;
     if (category >= static_cast<int32_t>(RECORD_COUNT)) return;
+    if (!MSG_pbpslotname(team, event->args[2], leadername, sizeof leadername)) {
+        event->ticks = 0;
+        return;
+    }
     MSG_removeholder(MSGHOLD_PBP);
     std::snprintf(leadervalue, sizeof leadervalue, "%d", event->args[1]);
-    MSG_slotname(team, event->args[2], leadername, sizeof leadername);
     std::snprintf(leaderrecord, sizeof leaderrecord, "%u", RECORD_value(static_cast<uint32_t>(category)));
     RECORD_holder(static_cast<uint32_t>(category), leaderholder);
     leaderholder[RECORD_HOLDERBYTES] = 0;

@@ -47,6 +47,9 @@ struct Walk {
     Phase phase = P_NONE;
     ActorRecord *holder = nullptr, *passer = nullptr, *kicker = nullptr, *tackler = nullptr;
     const ActorRecord* fumbler = nullptr;
+    // The snap's snapper until somebody has the ball: a snap nobody held that
+    // comes loose is his fumble (he had it last).
+    const ActorRecord* snapper = nullptr;
     int32_t start = 0;        // the segment's start, 1/16 yard
     int32_t kickfrom = 0;     // where the kick left the foot, 1/16 yard
     int32_t catchy = 0;       // where the pass was caught
@@ -203,12 +206,14 @@ void step(Walk& w, const PlayLogEvent& e, int32_t index, int32_t end)
         w.whistle = index;
         break;
     case PLOG_SNAP:
+        w.snapper = e.actor;
         w.holder = nullptr;
         w.phase = P_NONE;
         w.start = e.y * SIXTEENTHS; // the snap logs whole yards
         break;
     case PLOG_SNAPLAUNCHED:
     case PLOG_HANDOFFRECEIVED:
+        w.snapper = nullptr;
         w.holder = e.actor;
         if (w.phase == P_NONE) w.phase = P_RUN;
         break;
@@ -315,7 +320,7 @@ void step(Walk& w, const PlayLogEvent& e, int32_t index, int32_t end)
         break;
     case PLOG_FUMBLE: {
         credit(w, e.y, false);
-        const ActorRecord* fumbler = e.actor != nullptr ? e.actor : w.holder;
+        const ActorRecord* fumbler = e.actor != nullptr ? e.actor : w.holder != nullptr ? w.holder : w.snapper;
         log(fumbler, PS_FUMBLES, 1);
         w.fumbler = fumbler;
         PSTAT_summary = {5, 0, PSTAT_NOPLAYER, PSTAT_NOPLAYER};

@@ -11,8 +11,6 @@
 #include "scene/view.h"
 #include "scene/weather.h"
 
-#include <initializer_list>
-
 // The copy of the main camera, with what mode 16 keeps: the point number
 // (also as a byte behind the record) and the target.
 struct FocusCamera {
@@ -110,14 +108,12 @@ void SCENE_aimfocuscam(FocusCamera* focus)
 
     int32_t p[3], q[3];
     MODEL_getpoint(focus->target, p, q, focus->point);
-    if (c.viewport && VIEW_isflipped(c.viewport)) {
-        for (int32_t* v : {p, q}) {
-            v[0] = -v[0];
-            v[1] = -v[1];
-        }
-    }
-    c.x = c.targetx = p[0];
-    c.y = c.targety = p[1];
+    // The camera's position is in field units, which a flipped viewport
+    // negates on its way to the world; its angles are not, so the heading
+    // and pitch come from the model's points as they stand.
+    const int32_t s = c.viewport && VIEW_isflipped(c.viewport) ? -1 : 1;
+    c.x = c.targetx = s * p[0];
+    c.y = c.targety = s * p[1];
     c.z = c.targetz = p[2];
 
     for (int k = 0; k < 3; ++k) {

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -426,6 +427,58 @@ TEST_F(Officials, AnOfficialNearTheLiveBallStepsAsideForAFastOrHumanPlayer)
         runner->controller = 0;
         GAME_play.flags = 0;
     }
+}
+
+// A punt from the opponents' 42, the ball in the middle of the field: the long
+// snap to the punter 15 yards back passes over the field's middle. The umpire
+// stands on a guard at the snap: each contact puts him back where his frame
+// found him, beside the line, and the snap reaches the punter, who kicks it.
+// (A contact once put an official back where his record was made, in the
+// field's middle; the snap glanced off him there and died on the ground, a
+// fumble with nobody to name.)
+TEST_F(Officials, AContactLeavesAnOfficialWhereHeStoodAndThePuntsLongSnapGoesPastHim)
+{
+    support::RunConfig punt;
+    punt.seed = 3;
+    punt.situation.line = 8 * YARD;
+    punt.situation.down = 4;
+    support::lineupacross(punt);
+    for (auto& orders : punt.orders[0])
+        orders = {{49, {0, 0, 0}}};
+    for (auto& orders : punt.orders[1])
+        orders = {{49, {0, 0, 0}}};
+    punt.formations[0].ballslot = 5;
+    punt.formations[0].ids[5] = ROLE_C;
+    punt.formations[0].spots[7] = {0, -15 * 16};
+    punt.formations[0].ids[7] = ROLE_P;
+    punt.orders[0][7] = {{32, {0, 0, 0}}};
+    punt.plays[0].word = punt.plays[1].word = 0x6000;
+    punt.kickplay = true;
+    punt.penaltylevels = {{2, 0}, {14, 0}};
+    punt.snapslot = 7;
+    rig.setup(punt);
+    standall();
+    const DisplayObject* guard = ACT_lookup(0, 3)->figure;
+    put(1, double(guard->x) / YARD, double(guard->y) / YARD);
+    // The others (the sideline figures too) stand well off the lane.
+    for (int32_t i = 0; i < OFFICIALFIGURES; ++i)
+        if (i != 1 && official(i)->figure != nullptr) put(i, -30, -30 + 2 * i);
+    rig.snap(punt);
+    ASSERT_EQ(ONF_play.ballstate, BALL_SNAPPED);
+    const DisplayObject* umpire = official(1)->figure;
+    int32_t nearest = 50 * YARD; // the umpire's nearest to the field's middle
+    for (int32_t frame = 0; frame < 300 && ONF_play.ballstate == BALL_SNAPPED; ++frame) {
+        rig.frame(1);
+        nearest = std::min(nearest, RULE_officialdistance(umpire->x, umpire->y));
+    }
+    EXPECT_GT(nearest, 4 * YARD) << "the umpire in the snap's lane";
+    ASSERT_EQ(ONF_play.carrier, ACT_lookup(0, 7)) << "the punter takes the snap";
+    bool kicked = false;
+    for (int32_t frame = 0; frame < 300 && !kicked; ++frame) {
+        rig.frame(1);
+        kicked = ONF_play.ballstate == BALL_PUNTED;
+    }
+    EXPECT_TRUE(kicked);
 }
 
 TEST_F(Officials, TheFlagIsThrownByTheTablesOfficialElseTheNearestStandingAndPickedUp)

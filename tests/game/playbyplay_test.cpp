@@ -225,6 +225,49 @@ TEST_F(PlayByPlay, OneLinePerResultKind)
     }
 }
 
+TEST_F(PlayByPlay, NoLineNamesNobody)
+{
+    // A record whose player is missing (or cannot be named) leaves his clause
+    // out where the line stands without it, else shows no line; a player whose
+    // record has no name is named by his jersey number.
+    ActorRecord nobody{};
+    nobody.team = 2; // not a side's player: no name and no number
+    struct Case {
+        int16_t kind, value;
+        ActorRecord *a, *d;
+        int16_t returnvalue;
+        const char* text; // null: no line
+    };
+    const Case cases[] = {
+        {18, 0, nullptr, &d, 0, "FUMBLE RECOVERED BY R. ROE."},
+        {18, 0, &nobody, &d, 0, "FUMBLE RECOVERED BY R. ROE."},
+        {18, 0, nullptr, nullptr, 0, nullptr},
+        {18, 0, &a, &nobody, 0, nullptr},
+        {1, 112, nullptr, &d, 0, nullptr},
+        {1, 0, &a, &nobody, 0, "J. DOE RUNS FOR NO GAIN."},
+        {2, 16, &a, nullptr, 0, nullptr},
+        {3, -80, &a, nullptr, 0, nullptr},
+        {4, 0, &nobody, nullptr, 0, nullptr},
+        {9, 0, &a, &nobody, 0, "INCOMPLETE PASS BY J. DOE."},
+        {13, 44, nullptr, &d, 96, nullptr},
+        {14, 0, &a, nullptr, 400, nullptr},
+        {22, 0, &nobody, nullptr, 0, "PUNT BLOCKED!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.kind << " " << (c.text != nullptr ? c.text : "(none)"));
+        MSG_showtext("BEFORE", nullptr, 0, 180, -1);
+        MSG_sethold(0);
+        MSG_result = {c.kind, c.value, c.a, c.d, c.returnvalue, nullptr};
+        EXPECT_EQ(result(), c.text != nullptr ? c.text : "BEFORE");
+        EXPECT_EQ(MSG_gethold(), c.text != nullptr ? 1 : 0);
+        EXPECT_EQ(MSG_result.kind, 0) << "the record is cleared";
+        MSG_sethold(0);
+    }
+    name(0, 5, "", 22);
+    MSG_result = {1, 112, &a, nullptr, 0, nullptr};
+    EXPECT_EQ(result(), "#22 RUNS FOR A GAIN OF 7 YARDS.");
+}
+
 TEST_F(PlayByPlay, PrefixesAndDownedPunts)
 {
     MSG_result = {1, 800, &a, nullptr, 0, nullptr};
@@ -306,6 +349,16 @@ TEST_F(PlayByPlay, SubstitutionAndInjuryTexts)
     FieldEvent sub = {MSG_subevent, {1, 8, 9}, 175};
     MSG_subevent(&sub);
     EXPECT_EQ(std::string(MSG_lasttext()), "R. ROE HAS BEEN SUBSTITUTED FOR ABCDEFGHIJKLM.");
+    // A player whose record has no name goes by his number; a slot outside
+    // the roster names nobody, and its line is not shown.
+    name(1, 10, "", 7);
+    FieldEvent numbered = {MSG_subevent, {1, 10, 8}, 175};
+    MSG_subevent(&numbered);
+    EXPECT_EQ(std::string(MSG_lasttext()), "#7 HAS BEEN SUBSTITUTED FOR R. ROE.");
+    FieldEvent outside = {MSG_subevent, {1, 8, -1}, 175};
+    MSG_subevent(&outside);
+    EXPECT_EQ(outside.ticks, 0);
+    EXPECT_EQ(std::string(MSG_lasttext()), "#7 HAS BEEN SUBSTITUTED FOR R. ROE.");
     const struct {
         uint8_t injury;
         const char* text;

@@ -64,7 +64,7 @@ using support::GameEntry;
 constexpr uint32_t GAMEFRAMES = 3600;
 constexpr uint32_t SKIPFRAMES = 1500;
 // The pinned fresh game's seed: its game scores, and its drive is recapped.
-constexpr uint32_t FRESHSEED = 4;
+constexpr uint32_t FRESHSEED = 2;
 // Frames enough for the game start to have run.
 constexpr uint32_t CROWDFRAMES = 10;
 constexpr uint32_t AGAINFRAMES = 120;

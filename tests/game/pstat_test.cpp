@@ -194,6 +194,17 @@ TEST_F(Pstat, TheWalkCreditsEachKindOfPlay)
          -2,
          {{{0, 11, 9}, 1}, {{0, 11, 10}, 3}, {{0, 11, 49}, 3}, {{0, 11, 12}, 1}, {{1, 14, 28}, 1}},
          {{{0, 2}, 3}, {{0, 0}, 3}, {{0, 10}, 3}, {{0, 3}, 1}}},
+        {"a long snap nobody held is the snapper's fumble, a giveaway when the other side takes it",
+         4,
+         0,
+         [](Squad& s) {
+             raw(PLOG_SNAP, 0, s.at(0, 7));
+             raw(PLOG_FUMBLE, -9 * 16);
+             raw(PLOG_LOOSETAKEN, -10 * 16, s.at(1, 4));
+         },
+         -10,
+         {{{0, 17, 12}, 1}, {{1, 14, 28}, 1}},
+         {{{0, 3}, 1}}},
         {"a punt downed inside the receivers' 20",
          4,
          0,
@@ -289,8 +300,8 @@ TEST_F(Pstat, TheWalkCreditsEachKindOfPlay)
 
 TEST_F(Pstat, ALooseBallPickedUpIsToldAsTheFumbleOrTheBlockedKicksRecovery)
 {
-    // A fumble's recovery names the player who lost the ball and the picker;
-    // a blocked punt picked up names the picker as the block's recovery
+    // A fumble's recovery names the player who lost the ball and the picker
+    // (the snapper when nobody held the snap); a blocked punt picked up names the picker as the block's recovery
     // (it read "FUMBLE BY  RECOVERED BY ..." with no name).
     struct Case {
         const char* name;
@@ -308,6 +319,15 @@ TEST_F(Pstat, ALooseBallPickedUpIsToldAsTheFumbleOrTheBlockedKicksRecovery)
          },
          RESULT_FUMBLE,
          {0, 1},
+         {1, 4}},
+        {"a long snap nobody held",
+         [](Squad& s) {
+             raw(PLOG_SNAP, -20, s.at(0, 7));
+             raw(PLOG_FUMBLE, -28 * 16);
+             raw(PLOG_LOOSETAKEN, -29 * 16, s.at(1, 4));
+         },
+         RESULT_FUMBLE,
+         {0, 7},
          {1, 4}},
         {"a blocked punt",
          [](Squad& s) {

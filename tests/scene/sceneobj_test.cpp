@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -305,6 +306,60 @@ TEST_F(FocusCam, AimsFromTheModelsPointAlongItsVector)
     EXPECT_NEAR(camera->orientation[0], 1272, 3);
     EXPECT_NEAR(camera->z, 30 * YARD, 2);
     SCENE_stopfocuscam();
+}
+
+// On a field turned end for end the viewport is flipped: the camera's field
+// position is negated (the viewport negates it again on its way to the
+// world) and its angles stay the world's, so the shot from behind midfield
+// is the same picture, mostly the field, in both directions.
+TEST_F(FocusCam, LooksAtItsTargetOnBothFieldDirections)
+{
+    int32_t position[2][3] = {};
+    uint16_t angles[2][3] = {};
+    int16_t world[2][3] = {};
+    for (int flipped = 0; flipped < 2; ++flipped) {
+        if (flipped != 0) {
+            VIEW_setflipped(rig.view);
+        } else {
+            VIEW_clearflipped(rig.view);
+        }
+        SCENE_startfocuscam(SCENE_objects.stadium, 0);
+        ASSERT_NE(SCENE_focuscam, nullptr);
+        const auto* camera = static_cast<const CameraRecord*>(rig.view->cameradata);
+        position[flipped][0] = camera->x;
+        position[flipped][1] = camera->y;
+        position[flipped][2] = camera->z;
+        for (int k = 0; k < 3; ++k) {
+            angles[flipped][k] = camera->orientation[k];
+            EXPECT_EQ(camera->targetorientation[k], camera->orientation[k]);
+        }
+        EXPECT_EQ(camera->targetx, camera->x);
+        EXPECT_EQ(camera->targety, camera->y);
+        for (int frame = 0; frame < 4; ++frame)
+            rig.frame();
+        world[flipped][0] = rig.view->worldx;
+        world[flipped][1] = rig.view->worldy;
+        world[flipped][2] = rig.view->worldz;
+        uint16_t drawn[3] = {};
+        VIEW_getangles(rig.view, drawn);
+        EXPECT_EQ(drawn[2], angles[flipped][2]) << "flipped " << flipped;
+        const std::vector<uint32_t> pixels = rig.screen.lastframe();
+        ASSERT_FALSE(pixels.empty());
+        const auto grass = std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) {
+            const uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            return g > r + 20 && g > b + 20;
+        });
+        EXPECT_GT(double(grass) / double(pixels.size()), 0.5) << "flipped " << flipped << ": the field in sight";
+        SCENE_stopfocuscam();
+    }
+    VIEW_clearflipped(rig.view);
+    EXPECT_EQ(position[1][0], -position[0][0]);
+    EXPECT_EQ(position[1][1], -position[0][1]);
+    EXPECT_EQ(position[1][2], position[0][2]);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(angles[1][k], angles[0][k]) << k;
+        EXPECT_EQ(world[1][k], world[0][k]) << k;
+    }
 }
 
 TEST_F(FocusCam, TheHelmetViewsFigureShowsDuringAFocusShot)

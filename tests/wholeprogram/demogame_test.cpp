@@ -8,14 +8,16 @@
 // agrees with them; its tackles hurt players, each reported with play going
 // on, and a foul is flagged; a sampled frame shows the field; the game's
 // highlights come between its plays and their
-// sampled frames carry the corner picture over the field; another seed plays
-// another game.
+// sampled frames carry the corner picture over the field; the play-calling
+// screen's sampled frames show the field behind its windows; another seed
+// plays another game.
 //
 // Other seeds: PIGSKIN_DEMOGAME_SEEDS="2 3 4" ctest -R DemoGame plays a whole
 // game with each and checks the invariants of its PLAY lines too.
 #include "devdata/demoset.h"
 #include "support/golden.h"
 #include "support/play_lines.h"
+#include "support/playcall_field.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
 #include "support/program_walk.h"
@@ -44,14 +46,14 @@ using support::readpinned;
 
 constexpr uint32_t RUNSECONDS = 280; // real time: a hang guard within the CTest limit
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "game" / "demogame_pinned.txt";
-// A seed whose game scores a touchdown and its try, punts on its fourth
-// downs and flags fouls on the punts.
+// A seed whose game scores a touchdown and its try, punts on fourth downs,
+// flags fouls and hurts a player.
 constexpr uint32_t SEED = 4;
 constexpr uint32_t OTHERSEED = 7;               // its first plays come within the short run
 constexpr uint32_t MARGIN = 240;                // presented frames beyond the pinned count
 constexpr uint32_t DUMPEVERY = 12;              // the sampled frames: two of the highlights span one
 constexpr uint32_t SHORTFRAMES = 600;           // a run cut short after a few plays
-constexpr char PUNTFRAME[] = "frame000564.ppm"; // the first punt coming down to its mark
+constexpr char PUNTFRAME[] = "frame000468.ppm"; // the first punt fielded by its returner
 
 struct Game {
     int code = -1;
@@ -276,11 +278,24 @@ TEST_F(DemoGame, PlaysToTheFinalWhistle)
     for (const fs::directory_entry& entry : fs::directory_iterator(game.dump))
         best = std::max(best, greenshare(entry.path()));
     EXPECT_GT(best, 0.6) << "no sampled frame shows the field";
-    // A punt in flight: the ball above its shadow, coming down to the mark
-    // of its landing.
+    // The play-calling screen's camera looks at the field behind its
+    // windows (on a field turned end for end it once looked half a turn
+    // away, at the sky or the stands): grass beside and between the windows
+    // in each sampled frame that shows the screen.
+    uint32_t calls = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(game.dump)) {
+        support::PpmImage frame;
+        if (!support::ppm_read(entry.path(), support::PpmKind::binary, &frame) ||
+            !support::playcallshown(frame, support::PLAYCALL_BOARDS3D))
+            continue;
+        ++calls;
+        EXPECT_GT(support::playcallfieldgrass(frame), 0.5) << entry.path().filename() << ": the field behind the calls";
+    }
+    EXPECT_GE(calls, 10u) << "sampled frames of the play-calling screen";
+    // A punt fielded: the returner with the ball, his name under him.
     support::PpmImage punt;
     ASSERT_TRUE(support::ppm_read(game.dump / PUNTFRAME, support::PpmKind::binary, &punt));
-    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt564", punt.rgb, punt.width,
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "demogame_punt468", punt.rgb, punt.width,
                                  punt.height);
 
     // The touchdown and the other notable plays are shown again between

@@ -340,14 +340,14 @@ double usual(const GameSound& run, uint64_t from, uint64_t to)
     return levels[levels.size() / 2];
 }
 
-// The demo game of seed 18 scores a touchdown and kicks its try, the home
-// side both times: the score's cue (the home crowd's cheer marker) sends the
-// crowd's bed up to the top of its track, its cheer with it, so the crowd
-// between the play's snap and just after its result is louder than it was in
-// the seconds before the snap.
+// The demo game of seed 5 scores a touchdown on its third play and kicks its
+// try in its first 600 frames, the home side both times: the score's cue
+// (the home crowd's cheer marker) sends the crowd's bed up to the top of its
+// track, its cheer with it, so the crowd between the play's snap and just
+// after its result is louder than it was in the seconds before the snap.
 TEST_F(GameSoundTest, TheCrowdRisesAtATouchdownAndAtTheKickedTry)
 {
-    GameSound run = playgame(set, "18", 730);
+    GameSound run = playgame(set, "5", 600);
     ASSERT_EQ(run.code, 0) << run.log;
     ASSERT_FALSE(run.stops.empty());
     const uint64_t second = static_cast<uint64_t>(run.wav.rate);

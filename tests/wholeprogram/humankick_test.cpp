@@ -246,7 +246,7 @@ TEST_F(HumanKick, APauseInALivePlayAndOneAtTheKickersLineAnswerTheirKeys)
     EXPECT_EQ(linesfrom(run.lines, "CALL 4 0 PUNT", 3),
               (std::vector<std::string>{
                   "CALL 4 0 PUNT", "KICK punt 0 21 J. PAXKIN",
-                  "PBP A PUNT OF 45 YARDS BY J. PAXKIN, RETURNED BY B. KINVAK FOR A GAIN OF 12 YARDS."}));
+                  "PBP A PUNT OF 44 YARDS BY J. PAXKIN, RETURNED BY B. KINVAK FOR A GAIN OF 13 YARDS."}));
 }
 
 } // namespace

@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 constexpr uint32_t FRAMES = 1100;
 constexpr uint32_t RUNSECONDS = 170;
 constexpr uint32_t DUMPEVERY = 25;
+// A seed whose whole game, a touchdown and a fumble in it, ends within the run.
+constexpr uint32_t SEED = 17;
 
 // The pixels of the scoreboard's box in the demo prim, clear of its texts.
 bool showsscoreboard(const fs::path& file)
@@ -63,8 +65,8 @@ TEST_F(OverlaysRun, EveryPlayHasItsLineAndTheBannersComeInOrder)
     const std::string environment =
         "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(set) +
         " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
-        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") +
-        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(FRAMES) + " PIGSKIN_DUMP=" + support::shell_quoted(dump) +
+        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(SEED) +
+        " PIGSKIN_FRAMES=" + std::to_string(FRAMES) + " PIGSKIN_DUMP=" + support::shell_quoted(dump) +
         " PIGSKIN_DUMP_EVERY=" + std::to_string(DUMPEVERY);
     support::ProgramRun run = support::run_program(GAME_PROGRAM, environment, set / "log.txt", RUNSECONDS);
     ASSERT_EQ(run.code, 0);

@@ -185,7 +185,7 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     ASSERT_EQ(play("device keyboard keyboard\n", 30).code, 0); // writes the settings file
     std::vector<uint8_t> before;
     ASSERT_TRUE(support::edit_usersettings(set, [&](uint8_t* uset) { before.assign(uset, uset + USET_BYTES); }));
-    constexpr uint32_t AT = 308000, AGAIN = AT + 5000;
+    constexpr uint32_t AT = 254500, AGAIN = AT + 5000;
     std::string keys = press(AT, "ESCAPE") + press(AT + 1500, "DOWN") + press(AT + 2500, "RETURN");
     // In the second box CALL TIMEOUT is disabled (the timeout was just
     // taken) and the cursor passes it: SETTINGS is eight rows down.
@@ -195,9 +195,9 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     keys += presses(AGAIN + 21000, 500, std::vector<std::string>(10, "DOWN")) + press(AGAIN + 26500, "RETURN");
     keys += press(AGAIN + 29000, "RIGHT") + press(AGAIN + 31000, "ESCAPE") + press(AGAIN + 33000, "ESCAPE") +
             press(AGAIN + 35000, "SPACE");
-    // This run's own course: CAMERAsettings is presented from frame 663
-    // and shows the next view by frame 668; the half ends before frame 800.
-    constexpr uint32_t FIRSTVIEW = 663, NEXTVIEW = 668;
+    // This run's own course: CAMERAsettings is presented from frame 610
+    // and shows the next view by frame 615; the half ends before frame 800.
+    constexpr uint32_t FIRSTVIEW = 610, NEXTVIEW = 615;
     const fs::path dump = set / "frames";
     const MenuRun run =
         play(homeside({{2000, AT - 1000}, {AGAIN + 38000, 500000}}, keys), 800, RUNSECONDS, SEED,
@@ -212,7 +212,7 @@ TEST_F(PauseMenu, OneRunTakesATimeoutChangesTheSettingsLiveAndOpensHalftimeOnce)
     const size_t first = run.find("SCREEN PAUSED"), second = run.find("SCREEN PAUSED - player !");
     ASSERT_NE(second, std::string::npos);
     ASSERT_GT(first, 0u);
-    EXPECT_EQ(run.lines[first - 1].rfind("PLAY 12 Q2 ", 0), 0u)
+    EXPECT_EQ(run.lines[first - 1].rfind("PLAY 11 Q2 ", 0), 0u)
         << "a dead ball, the half's last plays to come: " << run.lines[first - 1];
     EXPECT_EQ(run.find("TIMEOUT "), run.find("TIMEOUT 0 2", first)) << "side 0 has 2 timeouts left";
     EXPECT_LT(run.find("TIMEOUT 0 2", first), second) << "taken once the first box was down";
@@ -615,10 +615,10 @@ TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
     // The computer plays both sides (the keyboard only pauses); with seed 5
     // side 0 returns the opening kick-off to its own 43 and scores on the
     // drive's third play, a long pass; ESC after the highlight of it (an ESC
-    // in the highlight would only skip it) opens the box before the try.
-    // SCORING SUMMARY is the ninth item; ESC goes back to the box and
-    // SPACEBAR resumes.
-    constexpr uint32_t AT = 124000, SCORINGSEED = 5;
+    // in the highlight would only skip it: at 124 s it falls in it) opens the
+    // box before the try.  SCORING SUMMARY is the ninth item; ESC goes back
+    // to the box and SPACEBAR resumes.
+    constexpr uint32_t AT = 128000, SCORINGSEED = 5;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(8, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 9000, "ESCAPE") + press(AT + 11000, "SPACE");
     const MenuRun run = play(support::walk_spacetwice() + keys, 560, RUNSECONDS, SCORINGSEED);
@@ -649,12 +649,13 @@ TEST_F(PauseMenu, TheScoringSummaryAfterAScoreShowsItsRow)
 
 TEST_F(PauseMenu, QuitGameYesInTheSecondQuarterEndsTheGameAndTheMainMenuComesBack)
 {
-    // The pause at the dead ball after the second quarter's first play.
+    // The pause at the dead ball after the second quarter's first play
+    // (PLAY 8, ended at 180.5 s of the game's time).
     // QUIT GAME is the last of the eleven items.  Its box opens on its
     // question, so DOWN goes to YES; the RETURN that opened the box, still
     // down, once answered it at once (and before that the keyboard could not
     // answer it at all: the run waited in the box to its last frame).
-    constexpr uint32_t AT = 254000;
+    constexpr uint32_t AT = 182500;
     std::string keys = press(AT, "ESCAPE");
     keys += presses(AT + 1500, 500, std::vector<std::string>(10, "DOWN"));
     keys += press(AT + 7000, "RETURN") + press(AT + 9000, "DOWN") + press(AT + 10000, "RETURN");
@@ -663,7 +664,7 @@ TEST_F(PauseMenu, QuitGameYesInTheSecondQuarterEndsTheGameAndTheMainMenuComesBac
     const size_t paused = run.find("SCREEN PAUSED");
     ASSERT_NE(paused, std::string::npos);
     ASSERT_GT(paused, 0u);
-    EXPECT_EQ(run.lines[paused - 1].substr(0, 11), "PLAY 10 Q2 ") << "in the second quarter";
+    EXPECT_EQ(run.lines[paused - 1].substr(0, 10), "PLAY 8 Q2 ") << "in the second quarter";
     const size_t end = run.find("GAME END ");
     ASSERT_NE(end, std::string::npos);
     EXPECT_GT(end, paused);
@@ -771,19 +772,21 @@ TEST_F(PauseMenu, PigskinswsQuitBoxGoesOnAfterCancelAndEndsTheGameOnYes)
 
 TEST_F(PauseMenu, GameStatsShowsARunForALossAsNegativeYardsUnderTheTwoNames)
 {
-    // Side 0 has run for a loss of 3 yards by the second quarter's pause:
-    // STATISTICS (the seventh item) and GAME STATS show it as -3, the teams'
-    // names over their columns apart, the title in its small capitals.
-    constexpr uint32_t AT = 254000;
-    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(6, "DOWN"));
+    // Side 0 has run for a loss of 2 yards by the pause after the second
+    // quarter's PLAY 12: STATISTICS (the seventh item, five rows down, as
+    // CALL TIMEOUT is greyed at this dead ball) and GAME STATS show it as
+    // -2, the teams' names over their columns apart, the title in its small
+    // capitals.
+    constexpr uint32_t AT = 286000;
+    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(5, "DOWN"));
     keys += press(AT + 5000, "RETURN") + press(AT + 7000, "RETURN");
     const fs::path dump = set / "frames";
-    const MenuRun run = play(homeside({{2000, AT - 1000}}, keys), 610, RUNSECONDS, SEED,
-                             " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=610");
+    const MenuRun run = play(homeside({{2000, AT - 1000}}, keys), 642, RUNSECONDS, SEED,
+                             " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=642");
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(screensafterpause(run), (std::vector<std::string>{"PAUSED - player x", "STATISTICS", "GAMEstats"}));
     support::PpmImage image;
-    ASSERT_TRUE(support::ppm_read(dump / "frame000610.ppm", support::PpmKind::binary, &image));
+    ASSERT_TRUE(support::ppm_read(dump / "frame000642.ppm", support::PpmKind::binary, &image));
     const fs::path golden = fs::path(__FILE__).parent_path() / "golden";
     support::expectgolden(golden, "game_stats_title", cropped(image, 16, 10, 200, 34), 200, 34);
     support::expectgolden(golden, "game_stats_yards", cropped(image, 16, 214, 500, 140), 500, 140);

@@ -258,7 +258,7 @@ bool editing(uint32_t player, size_t changeskept)
     return EDIT_isshown() != 0 && EDIT_panel.player == static_cast<int32_t>(player);
 }
 
-constexpr uint32_t PASSWAIT = 400; // ms from the receivers' buttons to the pass
+constexpr uint32_t PASSWAIT = 700; // ms from the receivers' buttons to the pass
 
 // The defence's play called against hers, the snap once both sides are set,
 // the pass to the first receiver and the pause once the play has been run.

@@ -143,17 +143,17 @@ void sizes(const Size& size)
 
 TEST(PlayCallSizes, At640x480)
 {
-    sizes({640, 480, 337500, 740});
+    sizes({640, 480, 312500, 740});
 }
 
 TEST(PlayCallSizes, At800x600)
 {
-    sizes({800, 600, 383500, 790});
+    sizes({800, 600, 322500, 790});
 }
 
 TEST(PlayCallSizes, At1024x768)
 {
-    sizes({1024, 768, 234500, 640});
+    sizes({1024, 768, 311500, 740});
 }
 
 } // namespace playcallsizes

@@ -29,8 +29,7 @@ namespace quitboxwide {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t RUNSECONDS = 300;         // real time
-constexpr uint32_t FRAMES = 600, FROM = 380; // the pause and the box lie between
+constexpr uint32_t RUNSECONDS = 300; // real time
 // The 640 x 480 layout's box, centred on the screen: its question, YES and
 // CANCEL in bands 16 high, the bar's shade on the entry chosen unlike the
 // other two (over the field it is lighter, over the stands darker).
@@ -41,6 +40,10 @@ struct Case {
     const char* program;
     bool soft;
     uint32_t width, height;
+    // ESC's time, the game's: in the second quarter of the case's own course,
+    // at a dead ball where no player stands behind the box; and the frames
+    // the pause and the box lie between (the run ends at the last).
+    uint32_t at, from, frames;
 };
 
 // The layout's top left corner on the case's screen.
@@ -60,19 +63,17 @@ std::string press(uint32_t ms, const std::string& key)
            " keyboard up " + key + "\n";
 }
 
-std::string quitscript()
+std::string quitscript(uint32_t at)
 {
-    // ESC's time, the game's: in the second quarter in each case, at a dead
-    // ball where no player stands behind the box.
-    constexpr uint32_t AT = 166000, GAP = 1500;
+    constexpr uint32_t GAP = 1500;
     std::string text = "device keyboard keyboard\ndevice mouse mouse\n"
                        "2500 keyboard down SPACE\n2600 keyboard up SPACE\n"
                        "4000 keyboard down LEFT\n4100 keyboard up LEFT\n"
                        "5000 keyboard down SPACE\n5100 keyboard up SPACE\n";
-    for (uint32_t ms = 2000; ms <= AT - 1000; ms += 1000)
+    for (uint32_t ms = 2000; ms <= at - 1000; ms += 1000)
         text += press(ms, "D");
-    text += press(AT, "ESCAPE");
-    uint32_t ms = AT;
+    text += press(at, "ESCAPE");
+    uint32_t ms = at;
     for (const char* key : {"UP", "RETURN", "DOWN", "DOWN", "RETURN", "RETURN", "DOWN", "RETURN"})
         text += press(ms += GAP, key);
     return text;
@@ -129,14 +130,14 @@ void quitbox(const Case& c)
     // A first run writes the settings file the screen size goes into.
     ASSERT_EQ(support::run_game(program, home, disc, "", "", 30, RUNSECONDS).code, 0);
     ASSERT_TRUE(support::ask_screensize(home, static_cast<uint16_t>(c.width), static_cast<uint16_t>(c.height)));
-    const std::string script = quitscript();
+    const std::string script = quitscript(c.at);
     support::write_file(home / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
     const fs::path dump = set / "frames";
     const std::string environment =
         "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(home) +
         " PIGSKIN_DISC=" + support::shell_quoted(disc) + " PIGSKIN_INPUT=" + support::shell_quoted(home / "input.txt") +
-        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(FRAMES) + " PIGSKIN_DUMP=" + support::shell_quoted(dump) +
-        " PIGSKIN_DUMP_FROM=" + std::to_string(FROM) + " PIGSKIN_DUMP_TO=" + std::to_string(FRAMES);
+        " PIGSKIN_SEED=1 PIGSKIN_FRAMES=" + std::to_string(c.frames) + " PIGSKIN_DUMP=" + support::shell_quoted(dump) +
+        " PIGSKIN_DUMP_FROM=" + std::to_string(c.from) + " PIGSKIN_DUMP_TO=" + std::to_string(c.frames);
     const support::ProgramRun run = support::run_program(program, environment, home / "log.txt", RUNSECONDS);
     ASSERT_EQ(run.code, 0) << run.log;
     const size_t paused = run.log.find("SCREEN PAUSED");
@@ -150,7 +151,7 @@ void quitbox(const Case& c)
     EXPECT_NE(run.log.find("SCREEN MAINmenu", end), std::string::npos) << "the front end took the frame back";
     std::vector<int32_t> order;
     support::PpmImage last[3];
-    for (uint32_t frame = FROM; frame <= FRAMES; ++frame) {
+    for (uint32_t frame = c.from; frame <= c.frames; ++frame) {
         char name[32];
         std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
         support::PpmImage image;
@@ -172,22 +173,22 @@ void quitbox(const Case& c)
 
 TEST(QuitBoxWide, InPigskin3dAt800x600)
 {
-    quitbox({GAME_PROGRAM, false, 800, 600});
+    quitbox({GAME_PROGRAM, false, 800, 600, 253500, 468, 690});
 }
 
 TEST(QuitBoxWide, InPigskin3dAt1024x768)
 {
-    quitbox({GAME_PROGRAM, false, 1024, 768});
+    quitbox({GAME_PROGRAM, false, 1024, 768, 166000, 380, 600});
 }
 
 TEST(QuitBoxWide, InPigskinswAt800x600)
 {
-    quitbox({SOFT_PROGRAM, true, 800, 600});
+    quitbox({SOFT_PROGRAM, true, 800, 600, 166000, 380, 600});
 }
 
 TEST(QuitBoxWide, InPigskinswAt1024x768)
 {
-    quitbox({SOFT_PROGRAM, true, 1024, 768});
+    quitbox({SOFT_PROGRAM, true, 1024, 768, 166000, 380, 600});
 }
 
 } // namespace quitboxwide

@@ -9,7 +9,8 @@
 // than their pool holds and no reported allocation fails; the game's sampled
 // frames are 800 x 600 and show the field and the sky, a third of them at
 // least the players in their jerseys, one of them as this program's own
-// sampled golden; the main menu comes back at 640 x 480.
+// sampled golden, and those of the play-calling screen the field behind its
+// windows; the main menu comes back at 640 x 480.
 //
 // The digest differs from pigskin3d's on the same seed because the two
 // programs draw random numbers differently in the scene: the players' first
@@ -18,6 +19,7 @@
 #include "devdata/demoset.h"
 #include "support/golden.h"
 #include "support/play_lines.h"
+#include "support/playcall_field.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
 #include "support/program_walk.h"
@@ -42,7 +44,7 @@ constexpr uint32_t SETTINGSFRAMES = 30;
 constexpr uint32_t MARGIN = 240;   // presented frames beyond the pinned count
 constexpr uint32_t QUITAT = 9000;  // script milliseconds: the second SPACE's, and the menu's return after it
 constexpr uint32_t DUMPEVERY = 50; // the sampled frames
-constexpr char GOLDENFRAME[] = "frame000650.ppm"; // the offence lining up for a first down under the info box
+constexpr char GOLDENFRAME[] = "frame000650.ppm"; // a play under way before the goal posts, an official behind it
 const fs::path PINNEDFILE = fs::path(PIGSKIN_SOURCE_DIR) / "tests" / "wholeprogram" / "softdemogame_pinned.txt";
 
 // The size of a sampled frame, the share of its pixels that are grass green,
@@ -146,7 +148,17 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
     uint32_t large = 0;
     double field = 0, sky = 0;
     uint32_t players = 0; // frames showing the players: over 1,500 jersey pixels
+    uint32_t calls = 0;   // frames of the play-calling screen
     for (const fs::path& file : frames) {
+        // The play-calling screen's camera looks at the field behind its
+        // windows (on a field turned end for end it once looked half a turn
+        // away, at the sky or the stands).
+        support::PpmImage image;
+        if (support::ppm_read(file, support::PpmKind::binary, &image) &&
+            support::playcallshown(image, support::PLAYCALL_BOARDSSW)) {
+            ++calls;
+            EXPECT_GT(support::playcallfieldgrass(image), 0.5) << file.filename() << ": the field behind the calls";
+        }
         const Shown shown = look(file);
         if (shown.width != 800) continue;
         EXPECT_EQ(shown.height, 600u) << file;
@@ -157,6 +169,7 @@ TEST(SoftDemoGame, PlaysToTheFinalWhistleAt800x600AsPinned)
     }
     EXPECT_GE(large, 8u) << "the game's sampled frames are 800 x 600; " << set;
     EXPECT_GT(field, 0.6) << "no sampled frame shows the field";
+    EXPECT_GE(calls, 2u) << "sampled frames of the play-calling screen";
     EXPECT_GT(sky, 0.02) << "no sampled frame shows the sky above the stands: " << sky;
     EXPECT_GE(players * 3, large) << "under a third of the game's sampled frames show the players in their jerseys";
     support::PpmImage golden;
