@@ -154,6 +154,11 @@ void spike(ActorRecord* passer, DisplayObject* b, int32_t wobble)
 
 void LAUNCH_snap(ActorRecord* receiver)
 {
+    // A new play: no catch of an earlier one is left to run out. (A wait
+    // left running, say by a downed punt, counted on through the next plays
+    // and downed the ball under a passer or punter standing in his own end
+    // zone, a touchback where the ball was his side's.)
+    BALL_state.postcatch = -1;
     DisplayObject* b = ONF_play.ball;
     if (b == nullptr || receiver == nullptr) return;
     b->y -= YARD;
