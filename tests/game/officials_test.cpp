@@ -13,10 +13,12 @@
 #include "input/ctrl.h"
 #include "onfield/actor.h"
 #include "onfield/assign.h"
+#include "onfield/ball.h"
 #include "onfield/camera.h"
 #include "onfield/figure.h"
 #include "onfield/penaltykind.h"
 #include "onfield/play.h"
+#include "onfield/playlog.h"
 #include "onfield/records/figure.h"
 #include "platform/framestate.h"
 #include "platform/rand.h"
@@ -479,6 +481,52 @@ TEST_F(Officials, AContactLeavesAnOfficialWhereHeStoodAndThePuntsLongSnapGoesPas
         kicked = ONF_play.ballstate == BALL_PUNTED;
     }
     EXPECT_TRUE(kicked);
+}
+
+// Fourth down on the own 1: the punter stands in his end zone, 10 yards back.
+// A downed punt some plays before left its post-catch wait (the catcher's run
+// out of his own end zone) all but run down: it ended with that play, so the
+// punter who takes the long snap in his end zone kicks. (The wait once ran
+// on through the plays after it and downed the ball under the punter, a dead
+// kick behind the goal line: a touchback that gave the ball away, where the
+// ball was the punting side's.)
+TEST_F(Officials, AnEarlierPlaysPostCatchWaitDoesNotDownTheBallUnderAPunterInHisEndZone)
+{
+    support::RunConfig punt;
+    punt.seed = 3;
+    punt.situation.line = -49 * YARD - YARD / 2;
+    punt.situation.down = 4;
+    support::lineupacross(punt);
+    for (auto& orders : punt.orders[0])
+        orders = {{49, {0, 0, 0}}};
+    for (auto& orders : punt.orders[1])
+        orders = {{49, {0, 0, 0}}};
+    punt.formations[0].ballslot = 5;
+    punt.formations[0].ids[5] = ROLE_C;
+    punt.formations[0].spots[7] = {0, -10 * 16};
+    punt.formations[0].ids[7] = ROLE_P;
+    punt.orders[0][7] = {{32, {0, 0, 0}}};
+    punt.plays[0].word = punt.plays[1].word = 0x6000;
+    punt.kickplay = true;
+    punt.penaltylevels = {{2, 0}, {14, 0}};
+    punt.snapslot = 7;
+    rig.setup(punt);
+    standall();
+    for (int32_t i = 0; i < OFFICIALFIGURES; ++i)
+        if (official(i)->figure != nullptr) put(i, -30, -30 + 2 * i);
+    BALL_state.postcatch = 2;
+    rig.snap(punt);
+    ASSERT_EQ(ONF_play.ballstate, BALL_SNAPPED);
+    const ActorRecord* punter = ACT_lookup(0, 7);
+    ASSERT_LT(punter->figure->y, -50 * YARD) << "the punter in his end zone";
+    bool kicked = false;
+    for (int32_t frame = 0; frame < 600 && !kicked; ++frame) {
+        rig.frame(1);
+        kicked = ONF_play.ballstate == BALL_PUNTED;
+    }
+    EXPECT_TRUE(kicked);
+    for (uint32_t i = 0; i < PSTAT_eventcount(); ++i)
+        EXPECT_NE(PLOG_get(i)->code, PLOG_BALLDOWNED) << "the ball downed at event " << i;
 }
 
 TEST_F(Officials, TheFlagIsThrownByTheTablesOfficialElseTheNearestStandingAndPickedUp)
