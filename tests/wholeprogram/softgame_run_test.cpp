@@ -101,7 +101,7 @@ TEST(SoftGameRun, GoesSixHundredFramesIntoTheDemoGameWithItsOwnSceneQuietly)
 // coverage.
 TEST(SoftGameRun, ShowsTheFirstPuntInFlight)
 {
-    constexpr uint32_t PUNTFRAME = 620;
+    constexpr uint32_t PUNTFRAME = 509;
     const fs::path set = support::make_temp_dir("softpunt");
     ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
     const std::string input = support::walk_spacetwice();
@@ -125,7 +125,7 @@ TEST(SoftGameRun, ShowsTheFirstPuntInFlight)
     std::snprintf(name, sizeof name, "frame%06u.ppm", PUNTFRAME);
     support::PpmImage image;
     ASSERT_TRUE(support::ppm_read(set / "frames" / name, support::PpmKind::binary, &image)) << name;
-    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_punt620", image.rgb, image.width,
+    support::expectgoldensampled(fs::path(__FILE__).parent_path() / "golden", "soft_punt509", image.rgb, image.width,
                                  image.height);
     fs::remove_all(set);
 }
