@@ -50,15 +50,18 @@ struct KickCourse {
     uint32_t fieldgoalcall, fieldgoalsnap;
     uint32_t puntlock, fieldgoallock;                                // ms after each snap: the power fixed
     uint32_t puntmeter, puntflight, fieldgoalmeter, fieldgoalflight; // frames
+    const char* clip;                                                // the clip's play-by-play line
     const char* punt;                                                // the punt's play-by-play line
     const char* fieldgoal;                                           // the field goal's
 };
 
 const KickCourse COURSES[] = {
-    {"pigskin3d", false, 20, 106000, 109000, 128000, 156000, 175000, 1200, 700, 468, 470, 514, 516,
-     "PBP A PUNT OF 47 YARDS BY J. PAXKIN, RETURNED BY X. TORDEN FOR A GAIN OF 55 YARDS.",
-     "PBP A FIELD GOAL ATTEMPT OF 108 YARDS BY H. QUIN IS NO GOOD!"},
+    {"pigskin3d", false, 20, 80000, 82000, 95500, 122000, 134000, 1200, 700, 434, 436, 472, 476,
+     "PBP CLIPPING ON #63 OFFENSE.",
+     "PBP A PUNT OF 46 YARDS BY J. PAXKIN, RETURNED BY B. KINVAK FOR A GAIN OF 15 YARDS.",
+     "PBP A FIELD GOAL ATTEMPT OF 106 YARDS BY H. QUIN IS NO GOOD!"},
     {"pigskinsw", true, 11, 106000, 109000, 128000, 150000, 169000, 1200, 700, 467, 469, 507, 509,
+     "PBP CLIPPING ON #61 OFFENSE.",
      "PBP A PUNT OF 47 YARDS BY J. PAXKIN, RETURNED BY B. KINVAK FOR A GAIN OF 10 YARDS.",
      "PBP A FIELD GOAL ATTEMPT OF 108 YARDS BY H. QUIN IS NO GOOD!"},
 };
@@ -176,8 +179,7 @@ void kickswiththemeter(const fs::path& set, const KickCourse& c)
     // kicker it plays kicks (the long snap went to him or his holder).  The
     // clip is called during the punt, so the down is played again.
     EXPECT_EQ(linesfrom(run.lines, "CALL 4 0 PUNT", 4),
-              (std::vector<std::string>{"CALL 4 0 PUNT", "PBP CLIPPING ON #61 OFFENSE.", "KICK punt 0 21 J. PAXKIN",
-                                        c.punt}));
+              (std::vector<std::string>{"CALL 4 0 PUNT", c.clip, "KICK punt 0 21 J. PAXKIN", c.punt}));
     EXPECT_EQ(linesfrom(run.lines, "CALL 4 0 FIELD GOAL", 3),
               (std::vector<std::string>{"CALL 4 0 FIELD GOAL", "KICK placekick 0 20 H. QUIN", c.fieldgoal}));
 
