@@ -344,6 +344,20 @@ void human(int32_t side, int32_t controller)
     }
 }
 
+// The kick after a safety takes no audibles (its kicking formation stands),
+// but a human kicking team still snaps it: its snap press is read as at any
+// kick, with the presses recorded as the audible section records them.
+void humanfreekick(int32_t controller)
+{
+    const uint32_t slot = static_cast<uint32_t>(controller & 0x3F);
+    const ButtonLayout* layout = USER_buttonlayout(static_cast<int32_t>(slot));
+    if (layout == nullptr) return;
+    const ControllerButtons now = buttonsof(slot);
+    const ControllerButtons fresh = now & ~recorded[GAME_DEFENCESIDE];
+    recorded[GAME_DEFENCESIDE] = now & ~(layout->actions[LOOK1] | layout->actions[LOOK2]);
+    humankicker(slot, controller, fresh, *layout);
+}
+
 bool controlsrun(int32_t team)
 {
     return GAME_play.sideplaystate[team] == 1 && (GAME_play.flags & PLAY_PRESNAP) != 0;
@@ -367,11 +381,14 @@ void GAME_offencepresnap()
 void GAME_defencepresnap()
 {
     PlayState& play = GAME_play;
-    if (controlsrun(play.defence) && (play.flags & PLAY_FREEKICK) == 0) {
-        if (CAI_defencecontroller != 0)
+    if (controlsrun(play.defence)) {
+        if ((play.flags & PLAY_FREEKICK) != 0) {
+            if (CAI_defencecontroller != 0) humanfreekick(CAI_defencecontroller);
+        } else if (CAI_defencecontroller != 0) {
             human(GAME_DEFENCESIDE, CAI_defencecontroller);
-        else
+        } else {
             computer(GAME_DEFENCESIDE);
+        }
     }
     if ((play.flags & PLAY_BALLLIVE) != 0 || play.sideplaystate[play.defence] != 0) return;
     if (kickdown() || !practice() || ONF_play.ballstate == BALL_ATLINE) GAME_sideready(play.defence);

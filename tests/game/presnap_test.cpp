@@ -407,6 +407,32 @@ TEST_F(Presnap, AHumanSnapPressIsDroppedUntilTheSnapMayComeAndThePlayersAreSet)
     quarterback->controller = 0;
 }
 
+// The kick after a safety: the human kicking team opens no audible window,
+// but its snap press is read (left unread, the kick never came and the game
+// stood at the free kick).
+TEST_F(Presnap, AHumanKicksTheFreeKickAfterASafetyWithoutAnAudibleWindow)
+{
+    human(GAME_play.defence);
+    GAME_play.down = -1;
+    GAME_play.flags |= PLAY_FREEKICK;
+    const ButtonLayout* layout = USER_buttonlayout(0);
+    ASSERT_NE(layout, nullptr);
+    ActorRecord* kicker = ACT_lookup(GAME_play.defence, 0);
+    kicker->controller = 0x40;
+    GAME_state.playclock = 25;
+    GAME_sequence.readycountdown = -1;
+    press(layout->actions[0]);
+    GAME_presnap();
+    EXPECT_EQ(GAME_sequence.pendingaudible[0], 0) << "no audible window at the free kick";
+    press(0);
+    GAME_presnap();
+    EXPECT_EQ(GAME_play.flags & PLAY_BALLLIVE, 0u);
+    press(layout->actions[1]);
+    GAME_presnap();
+    EXPECT_NE(GAME_play.flags & PLAY_BALLLIVE, 0u) << "the kicking team's snap";
+    kicker->controller = 0;
+}
+
 TEST_F(Presnap, AHumanAudibleWindowClosesAfter240Ticks)
 {
     human(GAME_play.offence);
