@@ -29,7 +29,6 @@ constexpr int32_t LOGOFIRST = 10; // team t's logo is entry t + 10
 // entry t + 268).
 constexpr int32_t TEAMPICTUREFIRST = 268;
 constexpr uint32_t TEAMPICTURES = 30;
-constexpr uint32_t SAVEDGAMEHEADER = 24;
 constexpr int16_t MENUROWSTEP = 22;
 constexpr int16_t MENUTOP = 110; // of the configuration screens' menu
 
@@ -490,10 +489,10 @@ void demo_holdingfrontend(std::vector<ArchiveMember>& holding)
 {
     // A header, then the "SVGM" the store starts from: no game in progress,
     // the two teams at the opening kick-off.
-    std::vector<uint8_t> entry(SAVEDGAMEHEADER, 0);
+    std::vector<uint8_t> entry(DEMO_SAVEDGAMEHEADER, 0);
     std::vector<uint8_t> image = demo_savedgame();
     entry.insert(entry.end(), image.begin(), image.end());
-    holding[88] = stored_member(std::move(entry));
+    holding[DEMO_HOLDINGSAVEDGAME] = stored_member(std::move(entry));
     // The recorded play the machine test shows.
     holding[87] = packed_member(demo_replay());
 }

@@ -378,6 +378,7 @@ void demo_slotprims(std::map<uint32_t, PrimDesc>& prims);
 std::vector<uint8_t> demo_helmets();
 void demo_holdingfrontend(std::vector<ArchiveMember>& holding);
 // The default saved game of "holding.dat" entry 88 (behind a 24-byte header):
+constexpr uint32_t DEMO_HOLDINGSAVEDGAME = 88, DEMO_SAVEDGAMEHEADER = 24;
 // present 0, the home and away teams DEMO_SAVEDTEAMS with their books, period
 // 1 of 60 seconds, the kick-off from +20 yards, no controllers, clear weather.
 constexpr uint8_t DEMO_SAVEDTEAMS[2] = {19, 3};

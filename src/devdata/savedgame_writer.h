@@ -12,6 +12,8 @@ namespace devdata {
 
 constexpr uint32_t kSavedGameBytes = 23098;
 constexpr uint32_t kSavedTeamBytes = 11490;
+// The period and the clock seconds left in it (16 bits each).
+constexpr uint32_t kSavedGamePeriodAt = 23023, kSavedGameTimeLeftAt = 23027;
 
 // One side of the image: its team id, its playbook entries of "ig.dat" and
 // its roster (team record head, keys and player records) from a league.

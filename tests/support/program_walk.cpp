@@ -1,6 +1,9 @@
 // Scripted walks through the running program's screens.
 #include "support/program_walk.h"
 
+#include "devdata/archive_writer.h"
+#include "devdata/demoset.h"
+#include "devdata/savedgame_writer.h"
 #include "frontend/usersettings.h"
 #include "platform/bytes.h"
 #include "support/program_folder.h"
@@ -247,19 +250,21 @@ bool edit_usersettings(const std::filesystem::path& home, const std::function<vo
 
 bool demo_lastseconds(const std::filesystem::path& set, uint16_t seconds)
 {
-    // Entry 88 of the archive's directory (12 bytes an entry: offset, size),
-    // its image behind a 24-byte header; the image's period and time-left
-    // words.
-    constexpr uint32_t ENTRY = 88, HEADER = 24, PERIOD = 23023, TIMELEFT = 23027;
+    // The default saved game is a stored entry of "holding.dat": its
+    // directory entry gives where it lies and its size, its image lies
+    // behind the entry's header.
+    using namespace devdata;
+    constexpr uint32_t ENTRY = DEMO_HOLDINGSAVEDGAME * ARCHIVE_ENTRYBYTES;
+    constexpr uint32_t OFFSET = 0, SIZE = 4, PACKED = 8;
     const std::filesystem::path file = set / "holding.dat";
     std::vector<uint8_t> holding = read_file(file);
-    if (holding.size() < (ENTRY + 1) * 12) return false;
-    const uint32_t at = BYTES_le32(holding.data() + ENTRY * 12) + HEADER;
-    if (BYTES_le32(holding.data() + ENTRY * 12 + 4) < HEADER + TIMELEFT + 2 ||
-        size_t(at) + TIMELEFT + 2 > holding.size())
+    if (holding.size() < ENTRY + ARCHIVE_ENTRYBYTES || BYTES_le32(holding.data() + ENTRY + PACKED) != 0) return false;
+    const uint32_t at = BYTES_le32(holding.data() + ENTRY + OFFSET) + DEMO_SAVEDGAMEHEADER;
+    if (BYTES_le32(holding.data() + ENTRY + SIZE) < DEMO_SAVEDGAMEHEADER + kSavedGameBytes ||
+        size_t(at) + kSavedGameBytes > holding.size())
         return false;
-    BYTES_putle16(holding.data() + at + PERIOD, 4);
-    BYTES_putle16(holding.data() + at + TIMELEFT, seconds);
+    BYTES_putle16(holding.data() + at + kSavedGamePeriodAt, 4);
+    BYTES_putle16(holding.data() + at + kSavedGameTimeLeftAt, seconds);
     write_file(file, holding);
     return true;
 }
