@@ -152,10 +152,13 @@ std::vector<uint32_t> cropped(const support::PpmImage& image, uint32_t x, uint32
 }
 
 // The QUIT GAME box at 640 x 480: its question, YES and CANCEL in bands 16
-// high from (450, 200), the bar darker than the others on the entry chosen.
+// high from (450, 200), the bar on the entry chosen.
 constexpr uint32_t QUITBOXX = 440, QUITBOXY = 184, QUITBOXWIDTH = 160, QUITBOXHEIGHT = 80;
 
-// The entry under the bar in a frame, -1 when the box is not up.
+// The entry under the bar in a frame, -1 when the box is not up: one point
+// of each entry's band, the bar's unlike the two others, which are alike.
+// The box is see-through, so the bar shows lighter or darker than the other
+// bands by what lies behind it.
 int32_t quitbarrow(const support::PpmImage& image)
 {
     uint32_t shade[3];
@@ -164,8 +167,7 @@ int32_t quitbarrow(const support::PpmImage& image)
         shade[entry] = (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF);
     }
     for (uint32_t entry = 0; entry < 3; ++entry)
-        if (shade[entry] < shade[(entry + 1) % 3] && shade[entry] < shade[(entry + 2) % 3] &&
-            shade[(entry + 1) % 3] == shade[(entry + 2) % 3])
+        if (shade[entry] != shade[(entry + 1) % 3] && shade[(entry + 1) % 3] == shade[(entry + 2) % 3])
             return static_cast<int32_t>(entry);
     return -1;
 }
@@ -387,14 +389,14 @@ Framed framedbox(const fs::path& frame, uint32_t left, uint32_t top, uint32_t wi
 
 TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox)
 {
-    // With seed 43 the home side's first drive is a run for -2 yards, a
-    // fumble on second down that it recovers itself and a run for 2 yards;
-    // the pause comes at the dead ball after the third play.  DRIVE SUMMARY
+    // With seed 49 the home side's first drive is a run for -2 yards, one
+    // for -1 and one for 2 yards; the pause comes at the dead ball after the
+    // third play.  DRIVE SUMMARY
     // is the eighth item.  DOWN, once the camera has settled on the first
     // play, moves to the second play; F1 held for two seconds shows the
     // help; ESC goes back to the box on DRIVE SUMMARY, which RETURN opens
     // again on the first play; ESC, and SPACEBAR resumes.
-    constexpr uint32_t AT = 104000, DRIVESEED = 43;
+    constexpr uint32_t AT = 82000, DRIVESEED = 49;
     std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 500, std::vector<std::string>(7, "DOWN"));
     keys += press(AT + 6000, "RETURN") + press(AT + 16000, "DOWN");
     keys += "game " + std::to_string(AT + 24500) + " keyboard down F1\ngame " + std::to_string(AT + 26500) +
@@ -403,12 +405,12 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
             press(AT + 35000, "SPACE");
     // A seeded game presents one frame a second of its time, in which the
     // chosen arrow's blinking shows as runs of a few frames in and out: the
-    // first showing's frames are presented from 451 on, the camera already
-    // over the first play, whose arrow is out in 458-459, before DOWN; after
-    // it the second play's (the fumble's) arrow is out in 465-466, and the
-    // help box is up in 468-469.
-    constexpr uint32_t DUMPFROM = 450, DUMPTO = 470, FIRSTSHOWN = 451;
-    constexpr uint32_t BEFOREDOWN[2] = {458, 459}, AFTERDOWN[2] = {465, 466}, HELPUP[2] = {468, 469};
+    // first showing's frames are presented from 429 on, the camera already
+    // over the first play, whose arrow is out in 435-436, before DOWN; after
+    // it the second play's arrow is out in 442-443, and the help box is up in
+    // 447-448.
+    constexpr uint32_t DUMPFROM = 428, DUMPTO = 448, FIRSTSHOWN = 429;
+    constexpr uint32_t BEFOREDOWN[2] = {435, 436}, AFTERDOWN[2] = {442, 443}, HELPUP[2] = {447, 448};
     const fs::path dump = set / "frames";
     const MenuRun run =
         play(homeside({{2000, AT - 1000}, {AT + 37000, 300000}}, keys), 700, RUNSECONDS, DRIVESEED,
@@ -426,7 +428,7 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     ASSERT_NE(two, std::string::npos);
     EXPECT_NE(run.lines[one].find("RUN BY "), std::string::npos) << run.lines[one];
     EXPECT_NE(run.lines[one].find(" FOR -2 YARDS."), std::string::npos) << run.lines[one];
-    EXPECT_EQ(run.lines[two].rfind("DRIVE 2/3 FUMBLE", 0), 0u) << run.lines[two];
+    EXPECT_NE(run.lines[two].find(" FOR -1 YARDS."), std::string::npos) << run.lines[two];
     EXPECT_LT(two, back);
     EXPECT_EQ(run.count("DRIVE "), 4u) << "DOWN moved once, F1 showed the help once, and the second showing opened "
                                           "on the first play";
@@ -434,8 +436,7 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     EXPECT_NE(run.find("DRIVE 1/", two), std::string::npos) << "the box came back on DRIVE SUMMARY";
     EXPECT_NE(run.find("PLAY ", back), std::string::npos) << "play went on";
 
-    // The frames: one arrow for each of the three plays (two runs, yellow,
-    // and the fumble between them, white), never more.
+    // The frames: one arrow for each of the three runs, yellow, never more.
     const auto framepath = [&](uint32_t frame) {
         char name[32];
         std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
@@ -449,57 +450,53 @@ TEST_F(PauseMenu, TheDriveSummaryStepsThroughTheDrivesPlaysAndEscReturnsToTheBox
     }
     EXPECT_EQ(most, 3u) << "a frame shows all three arrows";
     // The chosen play's arrow blinks, the others stand: before DOWN the
-    // first run's arrow is out of some frames, leaving the fumble's and the
-    // last run's; after it the fumble's, leaving the two runs'.  The last
-    // run's arrow stands in all of them, and the camera, which follows the
-    // chosen play's mark, moved it on the screen.
-    // The arrows of a colour in a frame, top down (the drive's plays are
-    // drawn in their order down the screen).
-    const auto coloured = [&](uint32_t frame, uint32_t colour) {
-        std::vector<ArrowPatch> chosen;
+    // first run's arrow is out of some frames, leaving the second's and the
+    // last's; after it the second's, leaving the first's and the last's.  The
+    // last run's arrow stands in all of them, and the camera, which follows
+    // the chosen play's mark, moved it on the screen.
+    // The run arrows in a frame, top down (the drive's plays are drawn in
+    // their order down the screen).
+    const auto runarrows = [&](uint32_t frame) {
+        std::vector<ArrowPatch> runs;
         for (const ArrowPatch& p : arrowpatches(framepath(frame)))
-            if (p.colour == colour) chosen.push_back(p);
-        std::sort(chosen.begin(), chosen.end(), [](const ArrowPatch& a, const ArrowPatch& b) { return a.y < b.y; });
-        return chosen;
+            if (p.colour == 0xFFFF00) runs.push_back(p);
+        std::sort(runs.begin(), runs.end(), [](const ArrowPatch& a, const ArrowPatch& b) { return a.y < b.y; });
+        return runs;
     };
-    ArrowPatch lastbefore[2], fumblebefore[2], firstafter[2], lastafter[2];
+    // A run's arrow is a wedge, its point the way the run went: the middle
+    // of its points lies off the middle of its span, away from the point.
+    const auto pointing = [](const ArrowPatch& p) { return p.x * 2 - (p.left + p.right); };
+    ArrowPatch lastbefore[2], secondbefore[2], firstafter[2], lastafter[2];
     for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(arrowpatches(framepath(BEFOREDOWN[i])).size(), 2u) << "frame " << BEFOREDOWN[i];
-        const std::vector<ArrowPatch> runsbefore = coloured(BEFOREDOWN[i], 0xFFFF00),
-                                      fumblesbefore = coloured(BEFOREDOWN[i], 0xFFFFFF);
-        ASSERT_EQ(runsbefore.size(), 1u) << "before DOWN the first run's arrow is out, frame " << BEFOREDOWN[i];
-        ASSERT_EQ(fumblesbefore.size(), 1u) << "the fumble's arrow stands, frame " << BEFOREDOWN[i];
-        lastbefore[i] = runsbefore[0];
-        fumblebefore[i] = fumblesbefore[0];
-        EXPECT_LT(fumblebefore[i].y, lastbefore[i].y) << "the fumble comes before the last run";
-        ASSERT_EQ(arrowpatches(framepath(AFTERDOWN[i])).size(), 2u) << "frame " << AFTERDOWN[i];
-        const std::vector<ArrowPatch> runsafter = coloured(AFTERDOWN[i], 0xFFFF00);
-        ASSERT_EQ(runsafter.size(), 2u) << "after DOWN the fumble's arrow is out, frame " << AFTERDOWN[i];
-        firstafter[i] = runsafter[0];
-        lastafter[i] = runsafter[1];
-        // Both runs went two yards (one back, one on): their arrows are as
-        // long, and the last run's stands as large as before DOWN.
+        const std::vector<ArrowPatch> before = runarrows(BEFOREDOWN[i]), after = runarrows(AFTERDOWN[i]);
+        ASSERT_EQ(before.size(), 2u) << "before DOWN the first run's arrow is out, frame " << BEFOREDOWN[i];
+        secondbefore[i] = before[0];
+        lastbefore[i] = before[1];
+        ASSERT_EQ(after.size(), 2u) << "after DOWN the second run's arrow is out, frame " << AFTERDOWN[i];
+        firstafter[i] = after[0];
+        lastafter[i] = after[1];
+        // The first and the last run went two yards (one back, one on):
+        // their arrows are as long, and the last run's stands as large as
+        // before DOWN; the one-yard loss between them is the shorter mark.
         EXPECT_LT(std::max(firstafter[i].pixels, lastafter[i].pixels) * 7,
                   std::min(firstafter[i].pixels, lastafter[i].pixels) * 8)
             << "two two-yard arrows, frame " << AFTERDOWN[i];
         EXPECT_LT(std::max(lastafter[i].pixels, lastbefore[i].pixels) * 7,
                   std::min(lastafter[i].pixels, lastbefore[i].pixels) * 8)
             << "the last run's arrow, frame " << AFTERDOWN[i];
-        // A run's arrow is a wedge, its point the way the run went: the
-        // middle of its points lies off the middle of its span, away from
-        // the point; the loss points back, the gain on.
-        const auto pointing = [](const ArrowPatch& p) { return p.x * 2 - (p.left + p.right); };
+        EXPECT_GT(lastbefore[i].pixels * 2, secondbefore[i].pixels * 3)
+            << "the one-yard loss's arrow is the shorter, frame " << BEFOREDOWN[i];
+        // The losses point back, the gain on.
         EXPECT_LT(pointing(firstafter[i]) * pointing(lastafter[i]), 0)
             << "the loss and the gain point opposite ways, frame " << AFTERDOWN[i];
+        EXPECT_LT(pointing(secondbefore[i]) * pointing(lastbefore[i]), 0) << "frame " << BEFOREDOWN[i];
         EXPECT_GT(pointing(lastbefore[i]) * pointing(lastafter[i]), 0) << "frame " << AFTERDOWN[i];
-        EXPECT_GT(lastbefore[i].pixels, fumblebefore[i].pixels * 2)
-            << "the fumble gained nothing: its arrow is a short mark";
     }
     EXPECT_NEAR(lastbefore[0].x, lastbefore[1].x, 2) << "the camera had settled before DOWN";
     // It had from the first frame shown: it does not fly there from the
     // ball's spot in the game.
     for (uint32_t frame = FIRSTSHOWN; frame < BEFOREDOWN[0]; ++frame) {
-        const std::vector<ArrowPatch> runs = coloured(frame, 0xFFFF00);
+        const std::vector<ArrowPatch> runs = runarrows(frame);
         if (runs.empty()) {
             ADD_FAILURE() << "frame " << frame << " shows no run arrow";
             continue;
