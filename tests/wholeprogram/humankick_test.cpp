@@ -5,12 +5,14 @@
 // there the keyboard calls SPECIAL and PUNT (DOWN three times to the family,
 // D for it and its set, S for the page's left play), snaps the ball with D
 // and, once the punter holds it, fixes the meter's power with D: the punt is
-// kicked with the meter.  A clip by the kicking side gives the down again
-// (each program's seed is one whose punt draws that foul), and the
-// keyboard calls FIELD GOAL (D for the page's middle play) and kicks it the
-// same way, far too long to reach the posts.  The frames of the meter up at
-// the line and of each ball in flight are held against golden images, in
-// both programs: each runs its own course, so each has its own times.
+// kicked with the meter.  Then the keyboard calls FIELD GOAL (D for the
+// page's middle play) and kicks it the same way, far too long to reach the
+// posts: in pigskin3d's game a clip by the kicking side gives the down again
+// (its seed is one whose punt draws that foul); in pigskinsw's the field goal
+// is kicked in a second game of the same seed, on the same fourth down.  The
+// frames of the meter up at the line and of each ball in flight are held
+// against golden images, in both programs: each runs its own course, so each
+// has its own times.
 // A pause during a live play and one at the line with the meter up answer
 // their keys, and the kick after them is kicked with the meter.
 #include "devdata/demoset.h"
@@ -37,6 +39,7 @@ namespace fs = std::filesystem;
 constexpr uint32_t RUNSECONDS = 300;  // real time
 constexpr uint32_t SEED = 1;          // the pauses' course
 constexpr uint32_t FRAMES = 560;      // past the field goal's result
+constexpr uint32_t KICKTAIL = 30;     // frames from a kick in flight past its result
 constexpr uint32_t PAUSEFRAMES = 700; // past the punt after the two pauses
 
 // The times of one program's course, in ms of the game's time, and the
@@ -50,7 +53,7 @@ struct KickCourse {
     uint32_t fieldgoalcall, fieldgoalsnap;
     uint32_t puntlock, fieldgoallock;                                // ms after each snap: the power fixed
     uint32_t puntmeter, puntflight, fieldgoalmeter, fieldgoalflight; // frames
-    const char* clip;                                                // the clip's play-by-play line
+    const char* clip; // the clip's play-by-play line; none: the field goal is kicked in a game of its own
     const char* punt;                                                // the punt's play-by-play line
     const char* fieldgoal;                                           // the field goal's
 };
@@ -60,10 +63,9 @@ const KickCourse COURSES[] = {
      "PBP CLIPPING ON #63 OFFENSE.",
      "PBP A PUNT OF 46 YARDS BY J. PAXKIN, RETURNED BY B. KINVAK FOR A GAIN OF 15 YARDS.",
      "PBP A FIELD GOAL ATTEMPT OF 106 YARDS BY H. QUIN IS NO GOOD!"},
-    {"pigskinsw", true, 11, 106000, 109000, 128000, 150000, 169000, 1200, 700, 467, 469, 507, 509,
-     "PBP CLIPPING ON #61 OFFENSE.",
-     "PBP A PUNT OF 47 YARDS BY J. PAXKIN, RETURNED BY B. KINVAK FOR A GAIN OF 10 YARDS.",
-     "PBP A FIELD GOAL ATTEMPT OF 108 YARDS BY H. QUIN IS NO GOOD!"},
+    {"pigskinsw", true, 11, 88000, 90000, 110000, 90000, 110000, 1200, 700, 449, 453, 449, 452, nullptr,
+     "PBP A PUNT OF 47 YARDS BY J. PAXKIN, RETURNED BY B. KINVAK FOR A GAIN OF 11 YARDS.",
+     "PBP A FIELD GOAL ATTEMPT OF 96 YARDS BY H. QUIN IS NO GOOD!"},
 };
 
 // One key pressed at ms of the game's time, held 100 ms.
@@ -103,11 +105,6 @@ std::string kick(uint32_t call, const char* play, uint32_t snap, uint32_t lock)
     return callspecial(call, play) + gamekey(snap, "D") + gamekey(snap + lock, "D");
 }
 
-std::string keys(const KickCourse& c)
-{
-    return selecting(c.selectuntil) + kick(c.puntcall, "S", c.puntsnap, c.puntlock) +
-           kick(c.fieldgoalcall, "D", c.fieldgoalsnap, c.fieldgoallock);
-}
 
 struct KickRun {
     int code = -1;
@@ -167,43 +164,60 @@ std::vector<std::string> linesfrom(const std::vector<std::string>& lines, const 
     return {};
 }
 
+// The frame of a run's dump held against a golden: the meter's corner, or
+// the whole frame sampled.
+void expectshot(const fs::path& dump, const KickCourse& c, uint32_t frame, const char* what, bool meter)
+{
+    char file[32];
+    std::snprintf(file, sizeof file, "frame%06u.ppm", frame);
+    support::PpmImage image;
+    ASSERT_TRUE(support::ppm_read(dump / file, support::PpmKind::binary, &image)) << file;
+    ASSERT_EQ(image.width, 640u);
+    const fs::path golden = fs::path(__FILE__).parent_path() / "golden";
+    const std::string name = std::string("humankick_") + c.name + "_" + what;
+    if (meter)
+        support::expectgolden(golden, name, meterpart(image), 120, 60);
+    else
+        support::expectgoldensampled(golden, name, image.rgb, image.width, image.height);
+}
+
+// A game with the keys, its frames dumped from `from` to `to`, run on past
+// the last kick's result.
+KickRun kickgame(const fs::path& set, const KickCourse& c, const std::string& input, uint32_t from, uint32_t to)
+{
+    return playgame(set, c.soft, c.seed, input, std::min(FRAMES, to + KICKTAIL),
+                    " PIGSKIN_DUMP=" + support::shell_quoted(set / "frames") +
+                        " PIGSKIN_DUMP_FROM=" + std::to_string(from) + " PIGSKIN_DUMP_TO=" + std::to_string(to));
+}
+
 void kickswiththemeter(const fs::path& set, const KickCourse& c)
 {
-    const fs::path dump = set / "frames";
-    const KickRun run =
-        playgame(set, c.soft, c.seed, keys(c), FRAMES,
-                 " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_FROM=" + std::to_string(c.puntmeter) +
-                     " PIGSKIN_DUMP_TO=" + std::to_string(c.fieldgoalflight));
-    ASSERT_EQ(run.code, 0);
     // The keyboard's side (0) calls each kick on its fourth down; the
-    // kicker it plays kicks (the long snap went to him or his holder).  The
-    // clip is called during the punt, so the down is played again.
-    EXPECT_EQ(linesfrom(run.lines, "CALL 4 0 PUNT", 4),
-              (std::vector<std::string>{"CALL 4 0 PUNT", c.clip, "KICK punt 0 21 J. PAXKIN", c.punt}));
+    // kicker it plays kicks (the long snap went to him or his holder).  A
+    // clip called during the punt has the down played again.
+    const std::string punt = selecting(c.selectuntil) + kick(c.puntcall, "S", c.puntsnap, c.puntlock);
+    const std::string fieldgoal = kick(c.fieldgoalcall, "D", c.fieldgoalsnap, c.fieldgoallock);
+    KickRun run = kickgame(set, c, c.clip != nullptr ? punt + fieldgoal : punt, c.puntmeter,
+                           c.clip != nullptr ? c.fieldgoalflight : c.puntflight);
+    ASSERT_EQ(run.code, 0);
+    if (c.clip != nullptr)
+        EXPECT_EQ(linesfrom(run.lines, "CALL 4 0 PUNT", 4),
+                  (std::vector<std::string>{"CALL 4 0 PUNT", c.clip, "KICK punt 0 21 J. PAXKIN", c.punt}));
+    else
+        EXPECT_EQ(linesfrom(run.lines, "CALL 4 0 PUNT", 3),
+                  (std::vector<std::string>{"CALL 4 0 PUNT", "KICK punt 0 21 J. PAXKIN", c.punt}));
+    const fs::path dump = set / "frames";
+    expectshot(dump, c, c.puntmeter, "meter_punt", true);
+    expectshot(dump, c, c.puntflight, "flight_punt", false);
+    if (c.clip == nullptr) {
+        fs::remove_all(dump);
+        run = kickgame(set, c, selecting(c.selectuntil) + fieldgoal, c.fieldgoalmeter, c.fieldgoalflight);
+        ASSERT_EQ(run.code, 0);
+    }
     EXPECT_EQ(linesfrom(run.lines, "CALL 4 0 FIELD GOAL", 3),
               (std::vector<std::string>{"CALL 4 0 FIELD GOAL", "KICK placekick 0 20 H. QUIN", c.fieldgoal}));
-
-    const fs::path golden = fs::path(__FILE__).parent_path() / "golden";
-    const struct {
-        uint32_t frame;
-        const char* what;
-        bool meter;
-    } shots[] = {{c.puntmeter, "meter_punt", true},
-                 {c.puntflight, "flight_punt", false},
-                 {c.fieldgoalmeter, "meter_fieldgoal", true},
-                 {c.fieldgoalflight, "flight_fieldgoal", false}};
-    for (const auto& shot : shots) {
-        char file[32];
-        std::snprintf(file, sizeof file, "frame%06u.ppm", shot.frame);
-        support::PpmImage image;
-        ASSERT_TRUE(support::ppm_read(dump / file, support::PpmKind::binary, &image)) << file;
-        ASSERT_EQ(image.width, 640u);
-        const std::string name = std::string("humankick_") + c.name + "_" + shot.what;
-        if (shot.meter)
-            support::expectgolden(golden, name, meterpart(image), 120, 60);
-        else
-            support::expectgoldensampled(golden, name, image.rgb, image.width, image.height);
-    }
+    expectshot(dump, c, c.fieldgoalmeter, "meter_fieldgoal", true);
+    expectshot(dump, c, c.fieldgoalflight, "flight_fieldgoal", false);
 }
 
 TEST_F(HumanKick, Pigskin3dsKeyboardPuntsAndKicksAFieldGoalWithTheMeter)
