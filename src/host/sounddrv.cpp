@@ -218,6 +218,14 @@ void reportstop(const Driver& d)
     HOST_log(line);
 }
 
+void reportskip(uint64_t frames)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "SOUND skipped %llu frames at %u ms\n", static_cast<unsigned long long>(frames),
+                  HOST_tickcount());
+    HOST_log(line);
+}
+
 void reportrefused(const char* why, uint32_t format)
 {
     char line[160];
@@ -338,6 +346,7 @@ int32_t drv_start(uint32_t format, void*)
 int32_t drv_serve()
 {
     uint32_t gen, want;
+    uint64_t skip = 0;
     {
         Driver& d = drv();
         std::lock_guard hold(d.lock);
@@ -347,10 +356,14 @@ int32_t drv_serve()
         uint64_t at = d.frames + d.skipped;
         if (due <= at) return 0;
         uint64_t most = static_cast<uint64_t>(d.rate) * kServeCatchUpSeconds;
-        if (due - at > most) d.skipped += due - most - at; // a long jump of the clock: the rest goes unmade
+        if (due - at > most) skip = due - most - at; // a long jump of the clock: the rest goes unmade
+        d.skipped += skip;
         gen = d.generation;
         want = static_cast<uint32_t>(due - d.frames - d.skipped);
     }
+    // Said where it happens: a recording is that much shorter than the host
+    // clock's span from here on.
+    if (skip) reportskip(skip);
     produce(want, gen);
     return 0;
 }

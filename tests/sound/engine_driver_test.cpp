@@ -357,8 +357,8 @@ TEST_F(SoundDriverTest, AGameThatStepsItsOwnTimeIsHeardForThatTime)
 }
 
 // A jump of the clock beyond a second of catch-up leaves the rest unmade: the
-// recording and the stop line's count hold only what was written, and the
-// stop line names the time skipped.
+// recording and the stop line's count hold only what was written, a line
+// says where the time was skipped, and the stop line names it.
 TEST_F(SoundDriverTest, AClockJumpSkipsTimeAndCountsOnlyWhatWasWritten)
 {
     std::filesystem::path dir = support::make_temp_dir("sound_clockjump");
@@ -373,6 +373,11 @@ TEST_F(SoundDriverTest, AClockJumpSkipsTimeAndCountsOnlyWhatWasWritten)
         HostSoundDrvInfo info = HOST_sounddrvinfo();
         EXPECT_EQ(info.frames, 22050u);
         EXPECT_EQ(info.skipped, 44100u);
+        char skip[64];
+        std::snprintf(skip, sizeof skip, "SOUND skipped 44100 frames at %u ms\n", HOST_tickcount());
+        const std::vector<std::string> said = HOST_logtaken();
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back(), skip) << "the skip is told where it happens";
         HOST_clockadvance(50);
         SND_serve(0);
         EXPECT_EQ(HOST_sounddrvinfo().frames, 22050u + 1102u);

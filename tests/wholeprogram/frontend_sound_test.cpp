@@ -42,6 +42,9 @@ struct SoundLog {
         uint64_t skipped;  // frames of time a jump of the clock skipped
     };
     std::vector<Stop> stops;
+    // The skips of the output running now (the last one once it stopped):
+    // host-clock ms, frames.
+    std::vector<std::pair<uint32_t, uint64_t>> skips;
 };
 
 SoundLog readlog(const std::string& log)
@@ -58,8 +61,10 @@ SoundLog readlog(const std::string& log)
         char sink[16] = {};
         unsigned long long frames = 0;
         unsigned from = 0, to = 0;
-        if (std::sscanf(line.c_str(), "SOUND %d Hz %d %15s stopped: %llu frames from %u ms to %u ms", &rate, &channels,
-                        sink, &frames, &from, &to) == 6) {
+        if (std::sscanf(line.c_str(), "SOUND skipped %llu frames at %u ms", &frames, &to) == 2) {
+            out.skips.emplace_back(to, frames);
+        } else if (std::sscanf(line.c_str(), "SOUND %d Hz %d %15s stopped: %llu frames from %u ms to %u ms", &rate,
+                               &channels, sink, &frames, &from, &to) == 6) {
             const size_t at = line.find(" frames of time skipped");
             const size_t comma = at == std::string::npos ? at : line.rfind(", ", at);
             const uint64_t skipped =
@@ -68,6 +73,7 @@ SoundLog readlog(const std::string& log)
         } else if (std::sscanf(line.c_str(), "SOUND %d Hz %d %15s", &rate, &channels, sink) == 3) {
             EXPECT_STREQ(sink, "wav") << line;
             out.starts++;
+            out.skips.clear();
         }
     }
     return out;
@@ -103,7 +109,9 @@ support::ProgramRun runwithwav(const fs::path& set, const std::string& script, c
 }
 
 // The key at keyat (ms after input starts), placed in the recording: the
-// front end's last output is its end.  Quiet for half a second before it,
+// front end's last output is its end, short of the host clock's span by the
+// time its skips before the key left unmade (a loaded machine can hold a
+// loading screen's wait long enough for the clock to jump).  Quiet for half a second before it,
 // then within LATEMS the cursor-move click: game sound 35, the first patch
 // of the front end's bank (archive entry 15), placed to the left.
 void expectclick(const support::WavData& wav, const SoundLog& log, uint32_t keyat)
@@ -115,6 +123,8 @@ void expectclick(const support::WavData& wav, const SoundLog& log, uint32_t keya
     ASSERT_LE(last.from, log.inputstart + keyat) << "the last output starts after the key";
     int64_t keyframe =
         int64_t(frames - last.frames) + (int64_t(log.inputstart) + keyat - int64_t(last.from)) * wav.rate / 1000;
+    for (const auto& [at, skipped] : log.skips)
+        if (at <= log.inputstart + keyat) keyframe -= int64_t(skipped);
     int64_t keywindow = keyframe * 1000 / wav.rate / WINDOWMS;
     std::vector<double> rms = loudness(wav);
     ASSERT_LT(keywindow + LATEMS / WINDOWMS, int64_t(rms.size()));

@@ -53,9 +53,9 @@ struct KickCourse {
     uint32_t fieldgoalcall, fieldgoalsnap;
     uint32_t puntlock, fieldgoallock;                                // ms after each snap: the power fixed
     uint32_t puntmeter, puntflight, fieldgoalmeter, fieldgoalflight; // frames
-    const char* clip; // the clip's play-by-play line; none: the field goal is kicked in a game of its own
-    const char* punt;                                                // the punt's play-by-play line
-    const char* fieldgoal;                                           // the field goal's
+    const char* clip;      // the clip's play-by-play line; none: the field goal is kicked in a game of its own
+    const char* punt;      // the punt's play-by-play line
+    const char* fieldgoal; // the field goal's
 };
 
 const KickCourse COURSES[] = {
@@ -104,7 +104,6 @@ std::string kick(uint32_t call, const char* play, uint32_t snap, uint32_t lock)
 {
     return callspecial(call, play) + gamekey(snap, "D") + gamekey(snap + lock, "D");
 }
-
 
 struct KickRun {
     int code = -1;
