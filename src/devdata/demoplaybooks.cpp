@@ -4,6 +4,9 @@
 #include "devdata/demoset.h"
 #include "devdata/playbook_writer.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace devdata {
 
 namespace {
@@ -417,6 +420,43 @@ BookFormation formation(const FormationLayout& layout, const std::string& prefix
     return f;
 }
 
+// The play-calling screen's miniature formation puts each player's label
+// (his position over his number, up to 23 pixels across and 22 rows down)
+// at his chalkboard cell, 3.4 pixels a cell across and 7 (the offence) or
+// 6 (the defence) a depth row, and stands the defence's front seven on one
+// row.  The formations whose labels would print over each other there have
+// those players' cells set apart: (slot, cells across, rows down).
+struct CellMove {
+    uint32_t slot;
+    int32_t across, down;
+};
+BookFormation apart(BookFormation f, const std::vector<CellMove>& moves)
+{
+    drawcells(f);
+    for (const CellMove& move : moves) {
+        f.cells[move.slot][0] = static_cast<uint8_t>(f.cells[move.slot][0] + move.across);
+        f.cells[move.slot][1] = static_cast<uint8_t>(f.cells[move.slot][1] + move.down);
+    }
+    return f;
+}
+
+// The quarterback two rows deeper, clear of the centre's number, and the
+// shotgun's back as deep as the other formations' backs, clear of the
+// quarterback's.
+std::vector<CellMove> offencemoves(uint32_t variant)
+{
+    std::vector<CellMove> moves = {{PASSER, 0, 2}};
+    if (variant == 2) moves.push_back({BACK, 0, 4});
+    return moves;
+}
+
+// The 4-3's outside linebackers wider of the ends and its tackles wider of
+// the middle linebacker; the 3-4's ends wider of the inside linebackers.
+const std::vector<CellMove> FOURTHREE = {{5, -6, 0}, {6, 6, 0}, {2, -1, 0}, {3, 1, 0}};
+const std::vector<CellMove> THREEFOUR = {{2, -2, 0}, {3, 2, 0}};
+// The punt return's free safety, behind the front, below the tackle's number.
+const std::vector<CellMove> PUNTRETURN = {{5, -6, 0}, {6, 6, 0}, {2, -1, 0}, {3, 1, 0}, {8, 0, 3}};
+
 } // namespace
 
 PlaybookDesc demo_playbookdesc(bool defence, int32_t number, bool arcade)
@@ -431,24 +471,29 @@ PlaybookDesc demo_playbookdesc(bool defence, int32_t number, bool arcade)
         static const char* const LABELS[3] = {"I FORM", "SPLIT", "SHOTGUN"};
         for (uint32_t f = 0; f < 3; ++f)
             book.formations.push_back(
-                formation(offencelayout((f + flavour) % 3), arcade ? "ARCADE" : "PRO", LABELS[f]));
+                apart(formation(offencelayout((f + flavour) % 3), arcade ? "ARCADE" : "PRO", LABELS[f]),
+                      offencemoves((f + flavour) % 3)));
         scrimmage = 3;
         book.formations.push_back(formation(kickreturnlayout(), "SPECIAL", "KICK RETURN"));
         book.formations.push_back(formation(puntlayout(), "SPECIAL", "PUNT"));
         book.formations.push_back(formation(fieldgoallayout(), "SPECIAL", "FIELD GOAL"));
     } else {
-        book.formations.push_back(formation(defencelayout(1), "BASE", "4-3"));
-        book.formations.push_back(formation(defencelayout(2), "BASE", "3-4"));
+        book.formations.push_back(apart(formation(defencelayout(1), "BASE", "4-3"), FOURTHREE));
+        book.formations.push_back(apart(formation(defencelayout(2), "BASE", "3-4"), THREEFOUR));
         // The play editor's class rows of the two fronts.
         book.formations[0].editorclass = 1;
         book.formations[1].editorclass = 2;
         scrimmage = 2;
         book.formations.push_back(formation(kickofflayout(), "SPECIAL", "KICK OFF"));
-        book.formations.push_back(formation(puntreturnlayout(), "SPECIAL", "PUNT RETURN"));
+        book.formations.push_back(apart(formation(puntreturnlayout(), "SPECIAL", "PUNT RETURN"), PUNTRETURN));
         book.formations.push_back(formation(fieldgoalblocklayout(), "SPECIAL", "FIELD GOAL BLOCK"));
     }
     const uint16_t kickf = scrimmage, puntf = scrimmage + 1, fieldgoalf = scrimmage + 2;
-    book.formations.push_back(formation(book.formations[0].layout, "CUSTOM", "CUSTOM"));
+    BookFormation custom = formation(book.formations[0].layout, "CUSTOM", "CUSTOM");
+    std::copy(&book.formations[0].cells[0][0], &book.formations[0].cells[0][0] + sizeof custom.cells,
+              &custom.cells[0][0]);
+    custom.autocells = book.formations[0].autocells;
+    book.formations.push_back(custom);
     const uint16_t customf = static_cast<uint16_t>(book.formations.size() - 1);
 
     // The plays: runs and passes (or covers and blitzes) by formation, the

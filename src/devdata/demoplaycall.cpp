@@ -53,31 +53,21 @@ PictureData wordpanel(uint16_t w, uint16_t h, const std::string& word, uint16_t 
                    [&canvas](int32_t x, int32_t y) { return canvas.pixels[size_t(y) * canvas.width + x]; });
 }
 
-// The window's two arrow buttons as its sub-prims 0 and 1, first so that
-// they draw over the rest: the reference is the arrow's code (0 up, 1
-// down), the button prim's item (key 1) its hot spot.  They stand at the
-// ends of the scroll bar, in the window's bottom left corner, clear of
-// the screen's cursor and highlight boxes.
-void arrows(PrimStream& s, int16_t top)
-{
-    s.subprim(CONTROL_ARROWPRIM, 0, 30, static_cast<int16_t>(top + 186))
-        .subprim(CONTROL_ARROWPRIM, 1, 152, static_cast<int16_t>(top + 186));
-}
-
-// The scroll bar between the arrows: track and thumb of the alternate set
-// (sub-prims 30, 31).
-void scrollbar(PrimStream& s, int16_t top)
-{
-    s.subprim(CONTROL_ARROWPRIM, 31, 46, static_cast<int16_t>(top + 186))
-        .subprim(DEMO_ALTTRACK, 30, 46, static_cast<int16_t>(top + 186));
-}
+// A text hangs above its position (its bottom is there), 7 rows of the
+// field font; a window's title stands this far below the window's top, in
+// the window's middle.
+constexpr int16_t TITLEDOWN = 16;
 
 // The screen draws its markers at fixed places: the cursor box (404 x 143)
 // over a family window's list and the three highlight boxes (128 x 91, 138
 // apart) over a play window's diagrams, 5 pixels lower on the offence's
-// windows than on the defence's.
+// windows than on the defence's.  The windows stand centred on them: the
+// boxes keep the same margin to either side.
 constexpr int16_t MARKLEFT = 172, MARKSTEP = 138, BOXWIDTH = 128, BOXHEIGHT = 91;
 constexpr int16_t CURSORWIDTH = 404, CURSORHEIGHT = 143;
+constexpr int16_t PANELRIGHT = 620;
+constexpr int16_t PANELMIDDLE = MARKLEFT + (2 * MARKSTEP + BOXWIDTH) / 2;
+constexpr int16_t PANELLEFT = 2 * PANELMIDDLE - PANELRIGHT;
 int16_t cursortop(int16_t top, bool offence)
 {
     return static_cast<int16_t>(top + (offence ? 26 : 21));
@@ -87,25 +77,46 @@ int16_t boxtop(int16_t top, bool offence)
     return static_cast<int16_t>(top + (offence ? 43 : 38));
 }
 
+// The window's two arrow buttons as its sub-prims 0 and 1, first so that
+// they draw over the rest: the reference is the arrow's code (0 up, 1
+// down), the button prim's item (key 1) its hot spot; between them the
+// scroll bar, track and thumb of the alternate set (sub-prims 30, 31).
+// They stand along the window's bottom edge at its left, below the play
+// names' and the button labels' rows and the miniature formation.
+constexpr int16_t BARLEFT = PANELLEFT + 8, BARUP = 14;
+void arrows(PrimStream& s, int16_t bottom)
+{
+    const int16_t y = static_cast<int16_t>(bottom - BARUP);
+    s.subprim(CONTROL_ARROWPRIM, 0, BARLEFT, y)
+        .subprim(CONTROL_ARROWPRIM, 1, static_cast<int16_t>(BARLEFT + 2 * CONTROL_ARROWSIZE + 2 + DEMO_TRACKLENGTH), y);
+}
+void scrollbar(PrimStream& s, int16_t bottom)
+{
+    const int16_t x = static_cast<int16_t>(BARLEFT + CONTROL_ARROWSIZE + 6), y = static_cast<int16_t>(bottom - BARUP);
+    s.subprim(CONTROL_ARROWPRIM, 31, x, y).subprim(DEMO_ALTTRACK, 30, x, y);
+}
+
 // Nine play names, the three of a column under its diagram's box, slot
-// base + 3 x column + row.
+// base + 3 x column + row; the first row clear of the box and its
+// highlight, the button labels below the third.
+constexpr int16_t NAMEGAP = 13, NAMESTEP = 12, BUTTONGAP = 14;
 void names(PrimStream& s, uint8_t base, int16_t first)
 {
     for (uint8_t column = 0; column < 3; ++column)
         for (uint8_t row = 0; row < 3; ++row)
             s.slottext(false, 1, static_cast<int16_t>(MARKLEFT + MARKSTEP * column + BOXWIDTH / 2),
-                       static_cast<int16_t>(first + 14 * row), static_cast<uint8_t>(base + 3 * column + row),
+                       static_cast<int16_t>(first + NAMESTEP * row), static_cast<uint8_t>(base + 3 * column + row),
                        PRIMTEXT_CENTRE);
 }
 
-PrimDesc playwindow(PrimColour colour, int16_t top, bool offence, uint8_t title, uint8_t names0, uint8_t labels,
-                    uint8_t diagrams, bool flip)
+PrimDesc playwindow(PrimColour colour, int16_t top, int16_t bottom, bool offence, uint8_t title, uint8_t names0,
+                    uint8_t labels, uint8_t diagrams, bool flip)
 {
     PrimStream s;
     // Shapes of one prim draw the earlier ones on top.  The arrows, then the
     // page bar.
-    arrows(s, top);
-    scrollbar(s, top);
+    arrows(s, bottom);
+    scrollbar(s, bottom);
     // The three diagrams, each on its board under its highlight box.
     const PrimColour board{static_cast<uint8_t>(colour.red / 2), static_cast<uint8_t>(colour.green / 2),
                            static_cast<uint8_t>(colour.blue / 2)};
@@ -115,11 +126,11 @@ PrimDesc playwindow(PrimColour colour, int16_t top, bool offence, uint8_t title,
         s.rect(0, {board}, left, boxes, static_cast<int16_t>(left + BOXWIDTH), static_cast<int16_t>(boxes + BOXHEIGHT));
         s.picture(left, static_cast<int16_t>(boxes + 5), static_cast<uint8_t>(diagrams + column));
     }
-    s.rect(0, {colour}, 20, top, 620, static_cast<int16_t>(top + 200));
-    s.slottext(false, 1, 320, static_cast<int16_t>(top + 6), title, PRIMTEXT_CENTRE);
-    const int16_t firstname = static_cast<int16_t>(boxes + BOXHEIGHT + 9);
+    s.rect(0, {colour}, PANELLEFT, top, PANELRIGHT, bottom);
+    s.slottext(false, 1, PANELMIDDLE, static_cast<int16_t>(top + TITLEDOWN), title, PRIMTEXT_CENTRE);
+    const int16_t firstname = static_cast<int16_t>(boxes + BOXHEIGHT + NAMEGAP);
     names(s, names0, firstname);
-    const int16_t buttons = static_cast<int16_t>(firstname + 46);
+    const int16_t buttons = static_cast<int16_t>(firstname + 2 * NAMESTEP + BUTTONGAP);
     for (uint8_t b = 0; b < 3; ++b)
         s.slottext(false, 1, static_cast<int16_t>(MARKLEFT + MARKSTEP * b + BOXWIDTH / 2), buttons,
                    static_cast<uint8_t>(labels + b), PRIMTEXT_CENTRE);
@@ -127,18 +138,19 @@ PrimDesc playwindow(PrimColour colour, int16_t top, bool offence, uint8_t title,
     if (flip) s.picture(564, static_cast<int16_t>(top + 4), 46);
     // Hot spots: keys 1-9 the nine plays (column by column, rows 0-2: the
     // middle row the diagram, the others their names), 15-17 the three play
-    // buttons, 14 back (the title).
+    // buttons, 14 back (the title).  A name's spot stands round its text,
+    // which hangs above its position.
     PrimDesc prim = bare_prim(s);
     for (int16_t column = 0; column < 3; ++column)
         for (int16_t row = 0; row < 3; ++row)
             add_item(prim, static_cast<uint16_t>(1 + 3 * column + row),
                      static_cast<int16_t>(MARKLEFT + MARKSTEP * column),
-                     static_cast<int16_t>(row == 1 ? boxes : firstname - 10 + 14 * row), BOXWIDTH,
-                     static_cast<int16_t>(row == 1 ? BOXHEIGHT : 14));
+                     static_cast<int16_t>(row == 1 ? boxes : firstname - 10 + NAMESTEP * row), BOXWIDTH,
+                     static_cast<int16_t>(row == 1 ? BOXHEIGHT : NAMESTEP));
     for (int16_t b = 0; b < 3; ++b)
         add_item(prim, static_cast<uint16_t>(15 + b), static_cast<int16_t>(MARKLEFT + MARKSTEP * b + 14),
-                 static_cast<int16_t>(buttons - 4), 100, 16);
-    add_item(prim, 14, 220, top, 200, 20);
+                 static_cast<int16_t>(buttons - 10), 100, 12);
+    add_item(prim, 14, PANELMIDDLE - 100, top, 200, 20);
     return prim;
 }
 
@@ -147,33 +159,38 @@ PrimDesc playwindow(PrimColour colour, int16_t top, bool offence, uint8_t title,
 // pictures from the pictures' own positions).  The screen sets a mark 22 or
 // 20 pixels left of the origin plus 3.4 a diagram pixel, and the offence's
 // 114 rows above it plus 7 a depth row, the defence's 55 above plus 6 (but
-// no higher than 10 below the window's top).  The origin (MARKSX across,
-// marksdown below the window's top) puts the diagrams' 120 pixels across
-// the cursor box's middle and the line of scrimmage (row 7) just inside its
-// top, so that the formation stands in the box.
-constexpr int16_t MARKSX = 176, OFFENCEMARKSDOWN = 97, DEFENCEMARKSDOWN = 40;
+// no higher than 10 below the window's place, 40: the defence's front stands
+// on one row there); at a kick 22 left plus 3.5 and 8 above plus 3.7 for
+// both.  The origin MARKSX puts the diagrams' 120 pixels across the cursor
+// box's middle; the origin's height (marksy) keeps every mark and label
+// (two lines, 22 rows below the mark's place) below the title and above
+// the bar: the offence's line of scrimmage (row 6) at a scrimmage down and
+// its kick returner (row 28) at a kick, the defence's front row and its
+// kicking team's line (row 8) at a kick.
+constexpr int16_t MARKSX = 176, OFFENCEMARKSY = 356, DEFENCEMARKSY = 38;
 
-PrimDesc familywindow(PrimColour colour, int16_t top, bool offence, uint8_t title, bool prompts, uint8_t marks,
-                      uint8_t labels, int16_t marksdown)
+PrimDesc familywindow(PrimColour colour, int16_t top, int16_t bottom, bool offence, uint8_t title, bool prompts,
+                      uint8_t marks, uint8_t labels, int16_t marksy)
 {
     PrimStream s;
     // The arrows and the family bar first, to stand over the window.
-    arrows(s, top);
-    scrollbar(s, top);
-    s.rect(0, {colour}, 20, top, 620, static_cast<int16_t>(top + 200));
-    s.slottext(false, 1, 320, static_cast<int16_t>(top + 6), title, PRIMTEXT_CENTRE);
+    arrows(s, bottom);
+    scrollbar(s, bottom);
+    s.rect(0, {colour}, PANELLEFT, top, PANELRIGHT, bottom);
+    s.slottext(false, 1, PANELMIDDLE, static_cast<int16_t>(top + TITLEDOWN), title, PRIMTEXT_CENTRE);
     for (uint8_t slot = 0; slot < 11; ++slot)
-        s.picture(MARKSX, static_cast<int16_t>(top + marksdown), static_cast<uint8_t>(marks + slot))
-            .picture(MARKSX, static_cast<int16_t>(top + marksdown), static_cast<uint8_t>(labels + slot));
+        s.picture(MARKSX, marksy, static_cast<uint8_t>(marks + slot))
+            .picture(MARKSX, marksy, static_cast<uint8_t>(labels + slot));
+    // The play editor's prompts under the formation, above the bar.
     if (prompts)
         for (uint8_t line = 0; line < 3; ++line)
-            s.slottext(false, 1, 320, static_cast<int16_t>(top + 60 + 16 * line), static_cast<uint8_t>(5 + line),
-                       PRIMTEXT_CENTRE);
+            s.slottext(false, 1, PANELMIDDLE, static_cast<int16_t>(bottom - 50 + NAMESTEP * line),
+                       static_cast<uint8_t>(5 + line), PRIMTEXT_CENTRE);
     // Hot spots: 12 select (the list, under the cursor box), 18 back (the
     // title).
     PrimDesc prim = bare_prim(s);
     add_item(prim, 12, MARKLEFT, cursortop(top, offence), CURSORWIDTH, CURSORHEIGHT);
-    add_item(prim, 18, 220, top, 200, 20);
+    add_item(prim, 18, PANELMIDDLE - 100, top, 200, 20);
     return prim;
 }
 
@@ -182,45 +199,67 @@ PrimDesc familywindow(PrimColour colour, int16_t top, bool offence, uint8_t titl
 void demo_playcallprims(std::map<uint32_t, PrimDesc>& prims)
 {
     const PrimColour defence{30, 30, 90}, offence{90, 30, 30};
+    // The strips: header A's figures, each under its label, and the arrow at
+    // its right end; header B's two scores in the large digits (the title
+    // font's, style 2), each beside the side's name and before its timeout
+    // markers.  The labels are white; the figures keep the slots' colour.
+    constexpr int16_t STRIPTOP = 4, STRIPBOTTOM = 36, LABELY = 15, FIGUREY = 30, SCOREY = 32;
+    constexpr int32_t LABELCOLOURS = 1;
     // 392 header A: down, distance, ball spot, period, game clock, play clock.
     PrimStream a;
-    a.rect(0, {{20, 20, 20}}, 20, 8, 320, 32);
+    a.rect(0, {{20, 20, 20}}, 20, STRIPTOP, 320, STRIPBOTTOM);
     const uint8_t aslots[6] = {14, 15, 16, 11, 12, 13};
-    for (int16_t i = 0; i < 6; ++i)
-        a.slottext(false, 1, static_cast<int16_t>(40 + 48 * i), 14, aslots[i], PRIMTEXT_CENTRE);
+    const char* alabels[6] = {"DOWN", "TO GO", "BALL ON", "QTR", "CLOCK", "PLAY"};
+    for (int16_t i = 0; i < 6; ++i) {
+        const int16_t x = static_cast<int16_t>(44 + 44 * i);
+        a.text(1, x, LABELY, alabels[i], PRIMTEXT_CENTRE, LABELCOLOURS);
+        a.slottext(false, 1, x, FIGUREY, aslots[i], PRIMTEXT_CENTRE);
+    }
     // The line-of-scrimmage arrow (44 ahead of the middle, else 45).
     a.picture(284, 12, 44).picture(284, 12, 45);
     prims[DEMO_PCALLHEADERA / 4] = bare_prim(a);
     add_item(prims[DEMO_PCALLHEADERA / 4], 11, 270, 8, 40, 24); // the flip
-    // 352 header B: both scores in the large digits.
+    // 352 header B: both scores, the defence's (the upper windows') first.
     PrimStream b;
-    b.rect(0, {{20, 20, 20}}, 330, 8, 620, 32).slottext(false, 1, 400, 14, 1).slottext(false, 1, 540, 14, 2);
-    // The timeout markers beside each score, the defence's then the offence's.
-    for (int16_t i = 0; i < 3; ++i)
-        b.picture(static_cast<int16_t>(430 + 10 * i), 14, static_cast<uint8_t>(38 + i))
-            .picture(static_cast<int16_t>(570 + 10 * i), 14, static_cast<uint8_t>(41 + i));
+    b.rect(0, {{20, 20, 20}}, 330, STRIPTOP, 620, STRIPBOTTOM);
+    const char* sides[2] = {"DEFENCE", "OFFENCE"};
+    for (int16_t side = 0; side < 2; ++side) {
+        const int16_t left = static_cast<int16_t>(330 + 145 * side);
+        b.text(1, static_cast<int16_t>(left + 8), 24, sides[side], PRIMTEXT_LEFT, LABELCOLOURS)
+            .slottext(false, 2, static_cast<int16_t>(left + 88), SCOREY, static_cast<uint8_t>(1 + side),
+                      PRIMTEXT_CENTRE);
+        // The timeout markers behind the score.
+        for (int16_t i = 0; i < 3; ++i)
+            b.picture(static_cast<int16_t>(left + 112 + 10 * i), 14, static_cast<uint8_t>(38 + 3 * side + i));
+    }
     prims[DEMO_PCALLHEADERB / 4] = bare_prim(b);
     // The timeouts: the defence's (10) and the offence's (13) markers.
-    add_item(prims[DEMO_PCALLHEADERB / 4], 10, 426, 10, 34, 20);
-    add_item(prims[DEMO_PCALLHEADERB / 4], 13, 566, 10, 34, 20);
-    prims[DEMO_PCALLDEFFAMILY / 4] = familywindow(defence, 40, false, 58, false, 88, 112, DEFENCEMARKSDOWN);
-    prims[DEMO_PCALLOFFFAMILY / 4] = familywindow(offence, 260, true, 59, false, 63, 101, OFFENCEMARKSDOWN);
-    prims[DEMO_PCALLDEFPLAY / 4] = playwindow(defence, 40, false, 58, 49, 83, 60, false);
-    prims[DEMO_PCALLOFFPLAY / 4] = playwindow(offence, 260, true, 59, 74, 86, 84, true);
+    add_item(prims[DEMO_PCALLHEADERB / 4], 10, 438, 8, 34, 24);
+    add_item(prims[DEMO_PCALLHEADERB / 4], 13, 583, 8, 34, 24);
+    // The windows: the defence's above, the offence's below, reaching
+    // further down for the kick return's deep men.
+    constexpr int16_t DEFTOP = 40, DEFBOTTOM = 240, OFFTOP = 260, OFFBOTTOM = 474;
+    prims[DEMO_PCALLDEFFAMILY / 4] = familywindow(defence, DEFTOP, DEFBOTTOM, false, 58, false, 88, 112, DEFENCEMARKSY);
+    prims[DEMO_PCALLOFFFAMILY / 4] = familywindow(offence, OFFTOP, OFFBOTTOM, true, 59, false, 63, 101, OFFENCEMARKSY);
+    prims[DEMO_PCALLDEFPLAY / 4] = playwindow(defence, DEFTOP, DEFBOTTOM, false, 58, 49, 83, 60, false);
+    prims[DEMO_PCALLOFFPLAY / 4] = playwindow(offence, OFFTOP, OFFBOTTOM, true, 59, 74, 86, 84, true);
+    // The ready panels in the windows' middle, each text inside its panel.
     PrimStream ready;
-    ready.rect(0, {{20, 60, 20}}, 220, 300, 420, 340).text(1, 320, 306, "OFFENCE READY", PRIMTEXT_CENTRE);
-    ready.slottext(false, 1, 320, 322, 8, PRIMTEXT_CENTRE);
+    ready.rect(0, {{20, 60, 20}}, PANELMIDDLE - 100, 300, PANELMIDDLE + 100, 340)
+        .text(1, PANELMIDDLE, 316, "OFFENCE READY", PRIMTEXT_CENTRE);
+    ready.slottext(false, 1, PANELMIDDLE, 332, 8, PRIMTEXT_CENTRE);
     prims[DEMO_PCALLOFFREADY / 4] = bare_prim(ready);
     PrimStream dready;
-    dready.rect(0, {{20, 60, 20}}, 220, 100, 420, 140).text(1, 320, 112, "DEFENCE READY", PRIMTEXT_CENTRE);
+    dready.rect(0, {{20, 60, 20}}, PANELMIDDLE - 100, 100, PANELMIDDLE + 100, 140)
+        .text(1, PANELMIDDLE, 124, "DEFENCE READY", PRIMTEXT_CENTRE);
     prims[DEMO_PCALLDEFREADY / 4] = bare_prim(dready);
     // The practice layouts: a header strip and the editor's windows with the prompts.
     PrimStream practice;
-    practice.rect(0, {{20, 20, 20}}, 20, 8, 620, 32);
+    practice.rect(0, {{20, 20, 20}}, 20, STRIPTOP, 620, STRIPBOTTOM);
     prims[472 / 4] = bare_prim(practice);
     prims[488 / 4] = bare_prim(practice);
-    prims[480 / 4] = familywindow(offence, 260, true, 59, false, 63, 101, OFFENCEMARKSDOWN);
-    prims[496 / 4] = familywindow(defence, 40, false, 58, true, 88, 112, DEFENCEMARKSDOWN);
+    prims[480 / 4] = familywindow(offence, OFFTOP, OFFBOTTOM, true, 59, false, 63, 101, OFFENCEMARKSY);
+    prims[496 / 4] = familywindow(defence, DEFTOP, DEFBOTTOM, false, 58, true, 88, 112, DEFENCEMARKSY);
     // pigskinsw's side windows: the same windows under its numbers.
     prims[424 / 4] = prims[DEMO_PCALLDEFFAMILY / 4];
     prims[416 / 4] = prims[DEMO_PCALLOFFFAMILY / 4];

@@ -63,26 +63,34 @@ int32_t spotdepth(SpotOffset spot)
     return spot.y < 0 ? -spot.y : spot.y;
 }
 
-std::vector<uint8_t> layoutof(const BookFormation& f)
+} // namespace
+
+void drawcells(BookFormation& f)
 {
-    std::vector<uint8_t> out(LAYOUTBYTES, 0);
     int32_t deepest = 0;
     for (const SpotOffset& spot : f.layout.spots)
         deepest = std::max(deepest, spotdepth(spot));
     const int32_t rows = DEEPESTROW - LINEROW;
     const bool pressed = deepest > rows * SPOTSPERROW;
     for (uint32_t i = 0; i < 11; ++i) {
-        if (f.autocells) {
-            const SpotOffset spot = f.layout.spots[i];
-            const int32_t x = std::clamp(BOARDMIDDLE + spot.x / 4, BOARDLEFT, BOARDRIGHT);
-            const int32_t depth = spotdepth(spot);
-            const int32_t v = LINEROW + (pressed ? depth * rows / deepest : depth / SPOTSPERROW);
-            out[2 * i] = static_cast<uint8_t>(x);
-            out[2 * i + 1] = static_cast<uint8_t>(v);
-        } else {
-            out[2 * i] = f.cells[i][0];
-            out[2 * i + 1] = f.cells[i][1];
-        }
+        const SpotOffset spot = f.layout.spots[i];
+        const int32_t depth = spotdepth(spot);
+        f.cells[i][0] = static_cast<uint8_t>(std::clamp(BOARDMIDDLE + spot.x / 4, BOARDLEFT, BOARDRIGHT));
+        f.cells[i][1] = static_cast<uint8_t>(LINEROW + (pressed ? depth * rows / deepest : depth / SPOTSPERROW));
+    }
+    f.autocells = false;
+}
+
+namespace {
+
+std::vector<uint8_t> layoutof(const BookFormation& f)
+{
+    std::vector<uint8_t> out(LAYOUTBYTES, 0);
+    BookFormation drawn = f;
+    if (f.autocells) drawcells(drawn);
+    for (uint32_t i = 0; i < 11; ++i) {
+        out[2 * i] = drawn.cells[i][0];
+        out[2 * i + 1] = drawn.cells[i][1];
     }
     for (uint32_t i = 0; i < 11; ++i) {
         const uint32_t byte = i < 4 ? 24 : i < 8 ? 23 : 22;

@@ -59,6 +59,10 @@ struct BookFormation {
     bool nodiagram = false;    // layout byte 24 = 0xFF
     bool autocells = true;     // cells drawn from the spots
 };
+// Draws the formation's cells from its spots into cells (as autocells
+// does when the book is written), so that some can be moved before; the
+// cells are then the formation's own.
+void drawcells(BookFormation& f);
 
 struct BookPlay {
     PlayScript script;

@@ -118,10 +118,9 @@ TEST(MissingArchive, DamagedEntriesAreNamedOrToldAndNothingStalls)
     } const cases[] = {
         {"ig.dat", 1, {"Data archive \"ig.dat\" is damaged: entry 91: PLAY_checkbook - "}},
         // START GAME takes the default saved game first: a team's formations
-        // in use leave their range.
-        {"holding.dat",
-         1,
-         {"Data archive \"holding.dat\" is damaged: entry 88: TEAM_check - 0 AND 90 FORMATIONS IN USE"}},
+        // in use leave their range (which figures the damage hits moves with
+        // the sizes of the entries before it).
+        {"holding.dat", 1, {"Data archive \"holding.dat\" is damaged: entry 88: TEAM_check - "}},
         {"holding.dat",
          0,
          {"Data archive \"holding.dat\" is damaged: entry 60: PRM_create - ",

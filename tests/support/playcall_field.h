@@ -13,7 +13,10 @@
 namespace support {
 
 // The windows' board colours at their corners when slid in: the defence's
-// board above, the offence's below.
+// board above, the offence's below.  Both windows stand from x 128 to 620
+// (centred on their diagrams' boxes), the defence's from y 40 to 240, the
+// offence's from 260 to 474.
+constexpr uint32_t PLAYCALL_WINDOWLEFT = 128, PLAYCALL_WINDOWRIGHT = 620;
 struct PlayCallBoards {
     uint32_t defence, offence;
 };
@@ -25,7 +28,7 @@ inline bool playcallshown(const PpmImage& frame, const PlayCallBoards& boards)
     if (frame.width < 640 || frame.height < 480) return false;
     const uint32_t x0 = (frame.width - 640) / 2, y0 = (frame.height - 480) / 2;
     const auto at = [&](uint32_t x, uint32_t y) { return frame.rgb[size_t(y0 + y) * frame.width + x0 + x]; };
-    return at(20, 40) == boards.defence && at(20, 260) == boards.offence;
+    return at(PLAYCALL_WINDOWLEFT + 2, 40) == boards.defence && at(PLAYCALL_WINDOWLEFT + 2, 260) == boards.offence;
 }
 
 // The share of grass green in the layout's strips beside the windows (20
@@ -44,11 +47,11 @@ inline double playcallfieldgrass(const PpmImage& frame)
     };
     for (uint32_t y = 40; y < 460; ++y)
         for (uint32_t x = 0; x < 20; ++x) {
-            count(x, y);
-            count(620 + x, y);
+            count(PLAYCALL_WINDOWLEFT - 20 + x, y);
+            count(PLAYCALL_WINDOWRIGHT + x, y);
         }
     for (uint32_t y = 242; y < 258; ++y)
-        for (uint32_t x = 20; x < 620; ++x)
+        for (uint32_t x = PLAYCALL_WINDOWLEFT; x < PLAYCALL_WINDOWRIGHT; ++x)
             count(x, y);
     return double(grass) / double(counted);
 }

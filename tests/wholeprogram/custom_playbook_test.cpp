@@ -214,14 +214,14 @@ TEST_F(GameEntry, ACustomPlaybookAndAudiblesAreStoredInTheProfile)
                 pixels.push_back(frame.rgb[size_t(y) * frame.width + x]);
         return pixels;
     };
-    // Each line's first row of pixels is left out: the highlight box's edge
-    // reaches down to the previous page's line.
-    const std::vector<uint32_t> shown = line(410);
-    const uint32_t window = frame.rgb[size_t(380) * frame.width + 60];
+    // The three lines stand 12 rows apart below the diagram's box, clear of
+    // its highlight; the window's board beside them, left of the boxes.
+    const std::vector<uint32_t> shown = line(411);
+    const uint32_t window = frame.rgb[size_t(380) * frame.width + 140];
     EXPECT_GT(std::count_if(shown.begin(), shown.end(), [window](uint32_t p) { return p != window; }), 0)
         << "the shown page's first play is named";
-    EXPECT_EQ(line(396), shown);
-    EXPECT_EQ(line(424), shown);
+    EXPECT_EQ(line(399), shown);
+    EXPECT_EQ(line(423), shown);
     std::filesystem::remove_all(home);
 }
 

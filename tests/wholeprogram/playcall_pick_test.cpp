@@ -134,7 +134,7 @@ support::PpmImage familyframe(const fs::path& dump)
         support::PpmImage image;
         if (!support::ppm_read(name, support::PpmKind::binary, &image) || image.width != 640 || image.height != 480)
             continue;
-        if (image.rgb[260 * 640 + 20] == OFFENCEBOARD && image.rgb[350 * 640 + 236] == OFFENCEBOARD) return image;
+        if (image.rgb[260 * 640 + 130] == OFFENCEBOARD && image.rgb[350 * 640 + 236] == OFFENCEBOARD) return image;
     }
     return {};
 }
@@ -194,10 +194,10 @@ TEST_F(PlayCallPick, TheKeyboardCallsTheReturnAndAScrimmagePlayWhichRuns)
     const support::PpmImage family = familyframe(set / "family");
     ASSERT_EQ(family.width, 640u) << "the offence's family list was seen";
     std::vector<uint32_t> window;
-    for (uint32_t y = 260; y < 460; y += 2)
-        for (uint32_t x = 20; x < 620; x += 2)
+    for (uint32_t y = 260; y < 474; y += 2)
+        for (uint32_t x = 128; x < 620; x += 2)
             window.push_back(family.rgb[size_t(y) * family.width + x]);
-    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "playcall_familylist", window, 300, 100);
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "playcall_familylist", window, 246, 107);
 }
 
 TEST_F(PlayCallPick, InArcadeTheSidesOpenOnTheirPlayPages)

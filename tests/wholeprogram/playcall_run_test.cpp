@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,6 +32,10 @@ constexpr uint32_t DUMPEVERY = 10;
 // The demo screen's window colours at the windows' top left corners when
 // slid in: the defence's board above, the offence's below.
 constexpr uint32_t DEFENCEBOARD = 0x181c5a, OFFENCEBOARD = 0x5a1c18;
+// The windows' places: both stand centred on their diagrams' boxes, the
+// offence's reaching lower.
+constexpr uint32_t WINDOWLEFT = 128, WINDOWRIGHT = 620;
+constexpr uint32_t DEFENCETOP = 40, DEFENCEBOTTOM = 240, OFFENCETOP = 260, OFFENCEBOTTOM = 474;
 
 support::PpmImage dumped(const fs::path& dump, uint32_t frame)
 {
@@ -43,8 +48,8 @@ support::PpmImage dumped(const fs::path& dump, uint32_t frame)
 
 bool slidin(const support::PpmImage& frame)
 {
-    return frame.width == 640 && frame.height == 480 && frame.rgb[40 * 640 + 20] == DEFENCEBOARD &&
-           frame.rgb[260 * 640 + 20] == OFFENCEBOARD;
+    return frame.width == 640 && frame.height == 480 && frame.rgb[40 * 640 + WINDOWLEFT + 2] == DEFENCEBOARD &&
+           frame.rgb[260 * 640 + WINDOWLEFT + 2] == OFFENCEBOARD;
 }
 
 // The first sampled frame of each opening of the screen that shows it
@@ -107,20 +112,23 @@ TEST(PlayCallRun, EachCallIsReportedAndTheScreenShowsBothSides)
     ASSERT_GE(openings.size(), 2u) << "two calls seen slid in";
     support::PpmImage frame = dumped(dump, openings[1]);
     std::vector<uint32_t> points;
-    for (uint32_t top : {40u, 260u})
-        for (uint32_t y = top; y < top + 200; y += 4)
-            for (uint32_t x = 20; x < 620; x += 4)
+    for (const auto& [top, bottom] : {std::pair{DEFENCETOP, DEFENCEBOTTOM}, std::pair{OFFENCETOP, OFFENCEBOTTOM}})
+        for (uint32_t y = top; y < bottom; y += 4)
+            for (uint32_t x = WINDOWLEFT; x < WINDOWRIGHT; x += 4)
                 points.push_back(frame.rgb[size_t(y) * frame.width + x]);
-    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "playcall_windows", points, 150, 100);
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "playcall_windows", points,
+                          (WINDOWRIGHT - WINDOWLEFT) / 4,
+                          (DEFENCEBOTTOM - DEFENCETOP + OFFENCEBOTTOM - OFFENCETOP + 3) / 4);
 
     // The offence's play window whole: its three diagrams on their boards,
     // the nine play names, the button labels and the flip indicator.
     frame = dumped(dump, openings[0]);
     std::vector<uint32_t> window;
-    for (uint32_t y = 260; y < 460; ++y)
-        for (uint32_t x = 20; x < 620; ++x)
+    for (uint32_t y = OFFENCETOP; y < OFFENCEBOTTOM; ++y)
+        for (uint32_t x = WINDOWLEFT; x < WINDOWRIGHT; ++x)
             window.push_back(frame.rgb[size_t(y) * frame.width + x]);
-    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "playcall_playwindow", window, 600, 200);
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "playcall_playwindow", window,
+                          WINDOWRIGHT - WINDOWLEFT, OFFENCEBOTTOM - OFFENCETOP);
     fs::remove_all(set);
 }
 

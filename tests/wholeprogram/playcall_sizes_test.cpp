@@ -31,6 +31,7 @@ constexpr uint32_t DUMPEVERY = 5;
 // The windows' boards at their corners when slid in, and the halftime
 // menu's backdrop band at the layout's top left.
 constexpr uint32_t DEFENCEBOARD = 0x181c5a, OFFENCEBOARD = 0x5a1c18, PAUSEBAND = 0x182863;
+constexpr uint32_t WINDOWLEFT = 128; // both windows stand centred on their diagrams' boxes
 
 struct Size {
     uint32_t width, height;
@@ -102,7 +103,8 @@ void sizes(const Size& size)
         if (!support::ppm_read(dump / name, support::PpmKind::binary, &image) || image.width != size.width) continue;
         ASSERT_EQ(image.height, size.height);
         if (at(image, x0 + 5, y0 + 5) == PAUSEBAND) menu = true;
-        const bool slidin = at(image, x0 + 20, y0 + 40) == DEFENCEBOARD && at(image, x0 + 20, y0 + 260) == OFFENCEBOARD;
+        const bool slidin = at(image, x0 + WINDOWLEFT + 2, y0 + 40) == DEFENCEBOARD &&
+                            at(image, x0 + WINDOWLEFT + 2, y0 + 260) == OFFENCEBOARD;
         if (!slidin) continue;
         if (first == 0) {
             first = frame;
@@ -120,15 +122,15 @@ void sizes(const Size& size)
     for (int i = 0; i < 2; ++i) {
         const support::PpmImage& image = frames[i];
         const std::string name = std::string(names[i]) + std::to_string(size.width);
-        // The header strip, then the defence's and the offence's titles side
-        // by side, whole.
-        constexpr uint32_t HEADER = 20, TITLE = 24, TITLELEFT = 160, TITLEWIDTH = 320;
+        // The header strips with their labels, then the defence's and the
+        // offence's titles side by side, whole.
+        constexpr uint32_t HEADER = 40, TITLE = 20, TITLELEFT = 214, TITLEWIDTH = 320;
         std::vector<uint32_t> texts;
         for (uint32_t y = 0; y < HEADER; ++y)
             for (uint32_t x = 0; x < 640; ++x)
                 texts.push_back(at(image, x0 + x, y0 + y));
         for (uint32_t y = 0; y < TITLE; ++y)
-            for (uint32_t top : {28u, 248u})
+            for (uint32_t top : {40u, 260u})
                 for (uint32_t x = TITLELEFT; x < TITLELEFT + TITLEWIDTH; ++x)
                     texts.push_back(at(image, x0 + x, y0 + top + y));
         support::expectgolden(golden, name + "_texts", texts, 640, HEADER + TITLE);

@@ -133,15 +133,20 @@ std::vector<uint32_t> edgelines(const support::PpmImage& image, bool across)
 }
 
 // Whether every edge line of each frame has one of the other's within 4 px
-// (the programs' window tables put the windows up to 3 px apart).
+// (the programs' window tables put the windows up to 3 px apart); a line
+// within 4 px of the frame's end may have its partner past the end (the
+// offence's window reaches down to 474, so its edge leaves the frame while
+// the window slides in).
 bool sameedges(const support::PpmImage& a, const support::PpmImage& b)
 {
     for (bool across : {false, true}) {
         const std::vector<uint32_t> mine = edgelines(a, across), theirs = edgelines(b, across);
-        auto covered = [](const std::vector<uint32_t>& lines, const std::vector<uint32_t>& by) {
+        const uint32_t end = across ? a.width : a.height;
+        auto covered = [end](const std::vector<uint32_t>& lines, const std::vector<uint32_t>& by) {
             return std::all_of(lines.begin(), lines.end(), [&](uint32_t line) {
-                return std::any_of(by.begin(), by.end(),
-                                   [&](uint32_t other) { return line <= other + 4 && other <= line + 4; });
+                return line + 4 >= end || std::any_of(by.begin(), by.end(), [&](uint32_t other) {
+                           return line <= other + 4 && other <= line + 4;
+                       });
             });
         };
         if (mine.empty() || !covered(mine, theirs) || !covered(theirs, mine)) return false;
@@ -236,9 +241,9 @@ TEST(SoftMatchupRun, ShowsTheMatchupAndTheGamesLoadingScreenAt800x600LikeTheOthe
     ASSERT_NE(hwgame, 0u) << "no in-game frame of pigskin3d";
     const support::PpmImage swfirst = layout(frame(sw.dump, swgame)), hwfirst = layout(frame(hw.dump, hwgame));
     const std::vector<support::LikenessMask> ingame = {
-        {0, 0, 640, 34, "the sky above the windows"},         {0, 0, 20, 480, "the field left of the windows"},
+        {0, 0, 640, 38, "the sky above the windows"},         {0, 0, 128, 480, "the field left of the windows"},
         {620, 0, 640, 480, "the field right of the windows"}, {0, 236, 640, 266, "the field between the windows"},
-        {0, 456, 640, 480, "the field below the windows"},
+        {0, 470, 640, 480, "the field below the windows"},
     };
     const support::Likeness kinds = support::kindlikeness(swfirst, hwfirst, ingame, 0.93);
     EXPECT_TRUE(kinds.alike) << "first in-game frames " << swgame << ", " << hwgame << ": " << support::describe(kinds);
