@@ -438,8 +438,10 @@ std::vector<uint8_t> demo_smalldigits()
 
 std::vector<uint8_t> demo_letters()
 {
-    // Glyph c - 46 for a character c: digits at 2-11, A-Z at 19-44.
+    // Glyph c - 46 for a character c: the full stop at 0 (names such as
+    // "ST.JOHN" keep it), digits at 2-11, A-Z at 19-44.
     std::vector<GlyphDesc> glyphs(45);
+    glyphs[0] = fontglyph('.', 1, 6, 10, true);
     for (char c = '0'; c <= '9'; ++c)
         glyphs[size_t(c - 46)] = fontglyph(c, 1, 6, 10, true);
     for (char c = 'A'; c <= 'Z'; ++c)

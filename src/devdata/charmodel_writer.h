@@ -73,7 +73,7 @@ void demo_uniformmembers(std::vector<ArchiveMember>& igt, uint32_t teams);
 // clean or dirty.
 std::vector<uint16_t> demo_teamcolours(int32_t code, int32_t variant, bool dirty);
 // The jersey glyph sets: big digits (24 x 30), small digits (6 x 9) and the
-// letters (6 x 10, A-Z at glyphs 19-44), byte glyphs of values 1 and 2.
+// letters (6 x 10, '.' at glyph 0, A-Z at glyphs 19-44), byte glyphs of values 1 and 2.
 std::vector<uint8_t> demo_bigdigits();
 std::vector<uint8_t> demo_smalldigits();
 std::vector<uint8_t> demo_letters();

@@ -8,14 +8,15 @@ namespace devdata {
 
 namespace {
 
-// A box under the scoreboard with own strings first..last on rows of 14 pixels.
+// A box under the scoreboard with own strings first..last on rows of 14
+// pixels, the first row's letters 6 pixels below the box's top.
 PrimDesc boxprim(uint8_t first, uint8_t last, uint8_t red, uint8_t green, uint8_t blue)
 {
     PrimStream stream;
     const int16_t rows = static_cast<int16_t>(last - first + 1);
     stream.rect(0, {{red, green, blue}}, 8, 70, 248, static_cast<int16_t>(76 + 14 * rows));
     for (uint8_t line = first; line <= last; ++line)
-        stream.slottext(false, 1, 16, static_cast<int16_t>(74 + 14 * (line - first)), line);
+        stream.slottext(false, 1, 16, static_cast<int16_t>(84 + 14 * (line - first)), line);
     return bare_prim(stream);
 }
 

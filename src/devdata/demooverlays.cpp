@@ -28,32 +28,51 @@ void demo_overlayprims(std::map<uint32_t, PrimDesc>& prims)
     for (uint8_t line = 1; line <= 5; ++line)
         leader.slottext(false, 1, 320, static_cast<int16_t>(352 + 18 * line), line, PRIMTEXT_CENTRE);
     prims[DEMO_LEADERPRIM / 4] = bare_prim(leader);
-    // 192: the banner's text (own string 1) on a wide panel mid-screen.
+    // 192: the banner's text (own string 1) on a wide panel mid-screen, its
+    // letters (the large font: 14 rows standing 2 above y) in the middle.
     PrimStream banner;
-    banner.rect(0, {{120, 20, 20}}, 140, 200, 500, 240).slottext(false, 2, 320, 212, 1, PRIMTEXT_CENTRE);
+    banner.rect(0, {{120, 20, 20}}, 140, 200, 500, 240).slottext(false, 2, 320, 229, 1, PRIMTEXT_CENTRE);
     prims[DEMO_BANNERPRIM / 4] = bare_prim(banner);
-    // 272: the scoreboard at the top left: the quarter (own string 1), then
-    // the global strings 9-16: scores, quarter, clock, play clock, down, to
-    // go, ball on.  Its box is DEMO_SCOREBOARDCOLOUR.
+    // 272: the scoreboard at the top left of the screen. Its upper row holds
+    // each team's name picture (the picture-table entries the game copies the
+    // emblems into) with the team's score (global strings 9 and 10) in the
+    // large font; its lower row the quarter (own string 1) and the clock (12),
+    // then the play clock (13), the down (14), the yards to go (15) and the
+    // ball's yard line (16), each after its label. Every text fits the box at
+    // its longest ("OVERTIME", "15:00", "1: 00", "GL", three-figure scores).
+    // A shape drawn later lies under the earlier ones: the divider, the box,
+    // then the frame round it.
+    const PrimColour label = {DEMO_SCOREBOARDLABELRED, DEMO_SCOREBOARDLABELGREEN, DEMO_SCOREBOARDLABELBLUE};
     PrimStream scoreboard;
-    scoreboard.rect(0, {{DEMO_SCOREBOARDRED, DEMO_SCOREBOARDGREEN, DEMO_SCOREBOARDBLUE}}, 8, 8, 248, 64)
-        .slottext(false, 1, 16, 12, 1)
-        .slottext(true, 1, 96, 12, 9)
-        .slottext(true, 1, 136, 12, 10)
-        .slottext(true, 1, 176, 12, 11)
-        .slottext(true, 1, 16, 40, 12)
-        .slottext(true, 1, 72, 40, 13)
-        .slottext(true, 1, 120, 40, 14)
-        .slottext(true, 1, 152, 40, 15)
-        .slottext(true, 1, 200, 40, 16);
+    scoreboard.picture(DEMO_SCOREBOARDLEFT + 4, DEMO_SCOREBOARDTOP + 4, DEMO_SCOREBOARDEMBLEMS)
+        .slottext(true, 2, DEMO_SCOREBOARDLEFT + 142, DEMO_SCOREBOARDTOP + 26, 9, PRIMTEXT_RIGHT, DEMO_FIGURECOLOURS)
+        .picture(DEMO_SCOREBOARDLEFT + 164, DEMO_SCOREBOARDTOP + 4, static_cast<uint8_t>(DEMO_SCOREBOARDEMBLEMS + 1))
+        .slottext(true, 2, DEMO_SCOREBOARDLEFT + 302, DEMO_SCOREBOARDTOP + 26, 10, PRIMTEXT_RIGHT, DEMO_FIGURECOLOURS)
+        .slottext(false, 1, DEMO_SCOREBOARDLEFT + 6, DEMO_SCOREBOARDTOP + 48, 1, PRIMTEXT_LEFT, DEMO_FIGURECOLOURS)
+        .slottext(true, 1, DEMO_SCOREBOARDLEFT + 60, DEMO_SCOREBOARDTOP + 48, 12, PRIMTEXT_LEFT, DEMO_FIGURECOLOURS)
+        .text(1, DEMO_SCOREBOARDLEFT + 100, DEMO_SCOREBOARDTOP + 48, "PLAY", PRIMTEXT_LEFT, DEMO_LABELCOLOURS)
+        .slottext(true, 1, DEMO_SCOREBOARDLEFT + 128, DEMO_SCOREBOARDTOP + 48, 13, PRIMTEXT_LEFT, DEMO_FIGURECOLOURS)
+        .text(1, DEMO_SCOREBOARDLEFT + 162, DEMO_SCOREBOARDTOP + 48, "DOWN", PRIMTEXT_LEFT, DEMO_LABELCOLOURS)
+        .slottext(true, 1, DEMO_SCOREBOARDLEFT + 190, DEMO_SCOREBOARDTOP + 48, 14, PRIMTEXT_LEFT, DEMO_FIGURECOLOURS)
+        .text(1, DEMO_SCOREBOARDLEFT + 204, DEMO_SCOREBOARDTOP + 48, "TO GO", PRIMTEXT_LEFT, DEMO_LABELCOLOURS)
+        .slottext(true, 1, DEMO_SCOREBOARDLEFT + 236, DEMO_SCOREBOARDTOP + 48, 15, PRIMTEXT_LEFT, DEMO_FIGURECOLOURS)
+        .text(1, DEMO_SCOREBOARDLEFT + 256, DEMO_SCOREBOARDTOP + 48, "BALL ON", PRIMTEXT_LEFT, DEMO_LABELCOLOURS)
+        .slottext(true, 1, DEMO_SCOREBOARDLEFT + 300, DEMO_SCOREBOARDTOP + 48, 16, PRIMTEXT_LEFT, DEMO_FIGURECOLOURS)
+        .rect(0, {label}, DEMO_SCOREBOARDLEFT + 4, DEMO_SCOREBOARDTOP + 32, DEMO_SCOREBOARDRIGHT - 4,
+              DEMO_SCOREBOARDTOP + 33)
+        .rect(0, {{DEMO_SCOREBOARDRED, DEMO_SCOREBOARDGREEN, DEMO_SCOREBOARDBLUE}}, DEMO_SCOREBOARDLEFT,
+              DEMO_SCOREBOARDTOP, DEMO_SCOREBOARDRIGHT, DEMO_SCOREBOARDBOTTOM)
+        .rect(0, {label}, DEMO_SCOREBOARDLEFT - 2, DEMO_SCOREBOARDTOP - 2, DEMO_SCOREBOARDRIGHT + 2,
+              DEMO_SCOREBOARDBOTTOM + 2);
     prims[DEMO_SCOREBOARDPRIM / 4] = bare_prim(scoreboard);
-    // 280: the down line (own string 1) in a box above the field's middle.
+    // 280: the down line (own string 1) in a box above the field's middle,
+    // its letters (7 rows standing 2 above y) in the middle.
     PrimStream down;
-    down.rect(0, {{20, 60, 20}}, 220, 80, 420, 104).slottext(false, 1, 320, 86, 1, PRIMTEXT_CENTRE);
+    down.rect(0, {{20, 60, 20}}, 220, 80, 420, 104).slottext(false, 1, 320, 97, 1, PRIMTEXT_CENTRE);
     prims[DEMO_DOWNDISTANCEPRIM / 4] = bare_prim(down);
-    // 448: the hang time (own string 1) at the top right.
+    // 448: the hang time (own string 1) at the top right, inside its box.
     PrimStream hang;
-    hang.rect(0, {{20, 20, 20}}, 560, 8, 632, 32).slottext(false, 1, 596, 12, 1, PRIMTEXT_CENTRE);
+    hang.rect(0, {{20, 20, 20}}, 560, 8, 632, 32).slottext(false, 1, 596, 25, 1, PRIMTEXT_CENTRE);
     prims[DEMO_HANGTIMEPRIM / 4] = bare_prim(hang);
     // 200: the penalty's name (own string 2) over the fouling player's line (1).
     PrimStream header;

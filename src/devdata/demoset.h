@@ -479,7 +479,17 @@ constexpr int16_t DEMO_PENALTYMARKERX = 164;
 constexpr uint8_t DEMO_PENALTYMARKRED = 240, DEMO_PENALTYMARKGREEN = 220, DEMO_PENALTYMARKBLUE = 40;
 // Prim 200's box (160, 300)-(480, 356).
 constexpr uint8_t DEMO_PENALTYHEADERRED = 160, DEMO_PENALTYHEADERGREEN = 130, DEMO_PENALTYHEADERBLUE = 20;
-constexpr uint8_t DEMO_SCOREBOARDRED = 200, DEMO_SCOREBOARDGREEN = 30, DEMO_SCOREBOARDBLUE = 160;
+// The scoreboard (prim 272): its box (left, top)-(right, bottom) at the
+// screen's top left, above the info boxes (y 70), its colour and that of its
+// frame, divider and labels; the first of the two picture-table entries the
+// game copies the teams' emblems into (the home side's, then the visitors');
+// and the fonts' colour sets of its figures and of its labels.
+constexpr int16_t DEMO_SCOREBOARDLEFT = 8, DEMO_SCOREBOARDTOP = 8, DEMO_SCOREBOARDRIGHT = 332,
+                  DEMO_SCOREBOARDBOTTOM = 64;
+constexpr uint8_t DEMO_SCOREBOARDRED = 16, DEMO_SCOREBOARDGREEN = 24, DEMO_SCOREBOARDBLUE = 56;
+constexpr uint8_t DEMO_SCOREBOARDLABELRED = 150, DEMO_SCOREBOARDLABELGREEN = 160, DEMO_SCOREBOARDLABELBLUE = 190;
+constexpr uint8_t DEMO_SCOREBOARDEMBLEMS = 35;
+constexpr int32_t DEMO_FIGURECOLOURS = 1, DEMO_LABELCOLOURS = 0;
 constexpr int32_t DEMO_PANELPICTURE = 159;
 void demo_overlayprims(std::map<uint32_t, PrimDesc>& prims);
 // The play-calling screen's layouts in the same set (and 472-496 for practice).

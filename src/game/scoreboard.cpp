@@ -178,8 +178,13 @@ void MSG_updatescoreboard()
 
 void MSG_showscoreboard()
 {
-    MSG_picturetable.pictures[EMBLEM_ENTRY] = emblem(0, 1);
-    MSG_picturetable.pictures[EMBLEM_ENTRY + 1] = emblem(1, 1);
+    // The team pictures are made hidden; the box's picture slots draw them,
+    // so they are shown here.
+    for (int32_t team = 0; team < 2; ++team) {
+        DisplayObject* picture = emblem(team, 1);
+        MSG_picturetable.pictures[EMBLEM_ENTRY + static_cast<uint32_t>(team)] = picture;
+        if (picture != nullptr) PIC_show(picture);
+    }
     if (MSG_holderslot(MSGHOLD_SCOREBOARD) >= 0) return;
     const int32_t period = GAME_state.period;
     if (period >= 1 && period <= 4)

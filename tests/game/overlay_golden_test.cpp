@@ -1,6 +1,7 @@
 // The overlays as a player sees them: the scoreboard late in the second
-// quarter, the down-and-distance box and the two-minute warning's banner,
+// quarter with the teams' pictures in its slots, the down-and-distance box and the two-minute warning's banner,
 // drawn on the headless Direct3D screen over the demo set's prims and fonts.
+#include "game/lineup.h"
 #include "game/penaltypanel.h"
 #include "graphics/font.h"
 #include "overlay_fixture.h"
@@ -16,7 +17,7 @@ namespace {
 
 using namespace overlaytest;
 
-constexpr uint32_t FONTDIRECTORY = 48;
+constexpr uint32_t FONTDIRECTORY = 48, IGTDIRECTORY = 50100;
 constexpr uint16_t OVERLAYVIEWPRIORITY = 10, OVERLAYVIEWBUCKETS = 4;
 constexpr int32_t TWOMINUTEWARNING = 9;
 constexpr uint32_t GOLDENROWS = 256;
@@ -57,6 +58,16 @@ protected:
 
 TEST_F(OverlayGolden, TheScoreboardTheBoxAndTheTwoMinuteWarning)
 {
+    // The teams' name pictures from "igt.dat", as the game's start makes them.
+    put("igt.dat", devdata::demo_igt());
+    const ArchiveHandle ig = PIC_getarchive(), igt = PIC_openarchive(0, "igt.dat", IGTDIRECTORY);
+    ASSERT_NE(igt, ARC_NONE);
+    GAME_teams[0].info[0] = 19;
+    GAME_teams[1].info[0] = 3;
+    LINEUP_createteampictures();
+    PIC_setarchive(ig);
+    ARC_close(igt);
+    ASSERT_NE(GAME_teams[0].pictures[0], nullptr);
     GAME_state.scores[0] = 7;
     GAME_state.scores[1] = 3;
     GAME_state.period = 2;
@@ -82,6 +93,8 @@ TEST_F(OverlayGolden, TheScoreboardTheBoxAndTheTwoMinuteWarning)
     rgb.resize(640u * GOLDENROWS);
     support::expectgolden(std::filesystem::path(__FILE__).parent_path() / "golden", "overlays_twominutes", rgb, 640,
                           GOLDENROWS);
+    MSG_hidescoreboard();
+    LINEUP_freeteampictures();
 }
 
 // The penalty panel's selection marker: on the ACCEPT line (y 373) when the

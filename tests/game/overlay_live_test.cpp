@@ -45,14 +45,17 @@ Seen now()
             GAME_play.playcallstate != 0, period};
 }
 
-// The box's pixels in the demo prim, clear of its texts: most of them in
-// the box's colour.
+// The box's pixels in the demo prim, clear of its texts and pictures (right
+// of the visitors' score and of the ball's yard line): most of them in the
+// box's colour.
 bool showsscoreboard(const HostFrame& frame)
 {
+    constexpr int32_t TOP = devdata::DEMO_SCOREBOARDTOP, BOTTOM = devdata::DEMO_SCOREBOARDBOTTOM,
+                      RIGHT = devdata::DEMO_SCOREBOARDRIGHT;
     uint32_t hits = 0, total = 0;
-    for (uint32_t y = 10; y < 62; y += 4)
-        for (uint32_t x = 236; x < 246; x += 2) {
-            const uint32_t rgb = HOST_framergb(frame, x, y);
+    for (int32_t y = TOP + 2; y < BOTTOM - 1; y += 4)
+        for (int32_t x = RIGHT - 10; x < RIGHT - 2; x += 2) {
+            const uint32_t rgb = HOST_framergb(frame, uint32_t(x), uint32_t(y));
             const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
             ++total;
             if (std::abs(r - devdata::DEMO_SCOREBOARDRED) < 24 && std::abs(g - devdata::DEMO_SCOREBOARDGREEN) < 24 &&

@@ -5,6 +5,7 @@
 #include "game/penaltypanel.h"
 #include "game/pstat.h"
 #include "game/setup.h"
+#include "graphics/object.h"
 #include "input/pointer.h"
 #include "league/roster.h"
 #include "league/seasonrecord.h"
@@ -112,6 +113,33 @@ TEST_F(OverlayTest, TheBoxesShowTheirPrimsAndTheScoreboardOnlyOnce)
     MSG_hideinfo();
     MSG_showdowndistance();
     EXPECT_EQ(MSG_holderslot(MSGHOLD_INFO), -1) << "no box before a down is set";
+}
+
+// The box's picture slots hold the teams' emblems; the team pictures are
+// made hidden, and the box shows them so that its slots draw.
+TEST_F(OverlayTest, TheScoreboardShowsTheTeamsEmblemsInItsSlots)
+{
+    DisplayObject* emblems[2] = {};
+    for (DisplayObject*& emblem : emblems) {
+        PictureCreate create;
+        create.picture = devdata::DEMO_PINNEDPICTURE;
+        emblem = OBJ_createunlinked(PIC_TYPE, &create);
+        ASSERT_NE(emblem, nullptr);
+        ASSERT_EQ(PIC_instance(emblem)->shown, 0);
+    }
+    GAME_teams[0].pictures[0] = emblems[0];
+    GAME_teams[1].pictures[0] = emblems[1];
+    MSG_showscoreboard();
+    for (uint32_t team = 0; team < 2; ++team) {
+        EXPECT_EQ(MSG_picturetable.pictures[devdata::DEMO_SCOREBOARDEMBLEMS + team], emblems[team]) << team;
+        EXPECT_NE(PIC_instance(emblems[team])->shown, 0) << team;
+    }
+    MSG_hidescoreboard();
+    for (int32_t team = 0; team < 2; ++team) {
+        MSG_picturetable.pictures[devdata::DEMO_SCOREBOARDEMBLEMS + uint32_t(team)] = nullptr;
+        GAME_teams[team].pictures[0] = nullptr;
+        OBJ_destroyunlinked(emblems[team]);
+    }
 }
 
 TEST_F(OverlayTest, LateInAHalfTheScoreboardStays)

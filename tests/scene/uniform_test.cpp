@@ -111,6 +111,7 @@ TEST_F(Uniforms, NumbersAndNamesComposeTheWorkImage)
         {0, "", {{0, 39}, {0, 68}}, {{0, 5}, {0, 13}}},
         {23, "", {{2, 39}, {3, 68}}, {{2, 5}, {3, 13}}},
         {5, "O'NEIL-LEE", {{5, 54}}, {{5, 9}}},
+        {11, "ST.JOHN", {{1, 39}, {1, 68}}, {{1, 5}, {1, 13}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(int(k.number));
@@ -129,6 +130,16 @@ TEST_F(Uniforms, NumbersAndNamesComposeTheWorkImage)
             blit(expected, 128, 64, letters, k.name[i] - 46, x + 18, 9);
         EXPECT_EQ(std::vector<uint8_t>(UNI_state.work, UNI_state.work + UNI_WORKBYTES), expected);
         EXPECT_NE(UNI_instance(object)->number, nullptr);
+        // A full stop keeps its glyph: letter pixels (below the number base)
+        // in its 8-pixel cell of the name row.
+        if (const char* dot = std::strchr(k.name, '.')) {
+            const int32_t x = 18 + (96 - length * 8) / 2 + int32_t(dot - k.name) * 8;
+            uint32_t lit = 0;
+            for (int32_t y = 9; y < 19; ++y)
+                for (int32_t c = x; c < x + 8; ++c)
+                    lit += UNI_state.work[y * 128 + c] < 64 ? 1u : 0u;
+            EXPECT_GT(lit, 0u) << k.name;
+        }
     }
 }
 

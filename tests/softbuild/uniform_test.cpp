@@ -3,6 +3,7 @@
 // with the glyphs in their orientations and the centred name, the officials'
 // numbers, a side reloaded in place, and everything given back.
 #include "devdata/archive_writer.h"
+#include "devdata/swfigure_writer.h"
 #include "graphics/object.h"
 #include "graphics/palette.h"
 #include "platform/bytes.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -217,11 +219,24 @@ TEST_F(SoftUniformTest, NamesAreCentredAndCharactersTheFontLacksOnlyAdvance)
         {" B", {{31, 37}}},
         {"aB", {{33, 37}}},
         {"-'B", {{35, 37}}},
+        // The full stop is the font's glyph 0, at (0, 0).
+        {"A.", {{28, 37}, {31, 36}}},
     };
     for (const auto& c : cases) {
         dress(0, 5, c.name);
         EXPECT_EQ(stamped(35, 41), c.texels) << c.name;
     }
+}
+
+// The demo set's letters (3 x 5 from '.') give the full stop texels, so that
+// a name such as "ST.JOHN" keeps it.
+TEST(SoftUniformDemoLetters, TheFullStopHasItsGlyph)
+{
+    std::vector<devdata::ArchiveMember> members(208, devdata::stored_member({}));
+    devdata::demo_swfiguremembers(members);
+    const std::vector<uint8_t>& letters = members[185].data;
+    ASSERT_EQ(letters.size(), size_t('Z' - '.' + 1) * 3 * 5);
+    EXPECT_NE(std::count(letters.begin(), letters.begin() + 15, 1), 0);
 }
 
 TEST_F(SoftUniformTest, OfficialsNumbersUseTheSmallFontOnRow44)

@@ -1,19 +1,27 @@
 // What the demo game writes over the field, as its report lines and sampled
 // frames show it: one play-by-play line for every play, of the play's kind,
 // the banners of the game in order, and the scoreboard box in its colour.
+// The scoreboard in both programs at 640 x 480, 800 x 600 and 1024 x 768: at
+// the screen's top left, the teams' pictures in its slots, every text inside
+// its frame; kept as a golden with the figures that change by the second
+// (clock, play clock, down, distance, ball on) blanked.
 #include "devdata/demoset.h"
+#include "support/golden.h"
 #include "support/ppm.h"
 #include "support/program_folder.h"
+#include "support/program_walk.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
+namespace overlaysrun {
 
 namespace fs = std::filesystem;
 
@@ -23,22 +31,39 @@ constexpr uint32_t DUMPEVERY = 25;
 // A seed whose whole game, a touchdown and a fumble in it, ends within the run.
 constexpr uint32_t SEED = 17;
 
-// The pixels of the scoreboard's box in the demo prim, clear of its texts.
-bool showsscoreboard(const fs::path& file)
+constexpr int32_t BOXLEFT = devdata::DEMO_SCOREBOARDLEFT, BOXTOP = devdata::DEMO_SCOREBOARDTOP,
+                  BOXRIGHT = devdata::DEMO_SCOREBOARDRIGHT, BOXBOTTOM = devdata::DEMO_SCOREBOARDBOTTOM;
+
+uint32_t pixel(const support::PpmImage& image, int32_t x, int32_t y)
 {
-    support::PpmImage image;
-    if (!support::ppm_read(file, support::PpmKind::binary, &image) || image.width < 640 || image.height < 480)
-        return false;
+    return image.rgb[size_t(y) * image.width + size_t(x)];
+}
+
+bool closeto(uint32_t p, uint8_t red, uint8_t green, uint8_t blue)
+{
+    return std::abs(int(p >> 16 & 0xFF) - red) < 24 && std::abs(int(p >> 8 & 0xFF) - green) < 24 &&
+           std::abs(int(p & 0xFF) - blue) < 24;
+}
+
+// The scoreboard's box in a column clear of its texts, right of the
+// visitors' score and of the ball's yard line, inside its light frame
+// (pigskinsw draws its colours from a palette: there the box is near-black).
+bool showsscoreboard(const support::PpmImage& image, bool soft = false)
+{
+    if (image.width < 640 || image.height < 480) return false;
     uint32_t hits = 0, total = 0;
-    for (uint32_t y = 10; y < 62; y += 4)
-        for (uint32_t x = 236; x < 246; x += 2) {
-            const uint32_t p = image.rgb[size_t(y) * image.width + x];
-            const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+    for (int32_t y = BOXTOP + 2; y < BOXBOTTOM - 1; y += 4) {
+        const uint32_t f = pixel(image, BOXLEFT - 1, y);
+        const bool light = (f >> 16 & 0xFF) > 120 && (f >> 8 & 0xFF) > 120 && (f & 0xFF) > 120;
+        for (int32_t x = BOXRIGHT - 10; x < BOXRIGHT - 2; x += 2) {
+            const uint32_t p = pixel(image, x, y);
             ++total;
-            if (std::abs(r - devdata::DEMO_SCOREBOARDRED) < 24 && std::abs(g - devdata::DEMO_SCOREBOARDGREEN) < 24 &&
-                std::abs(b - devdata::DEMO_SCOREBOARDBLUE) < 24)
-                ++hits;
+            const bool box = soft ? (p >> 16 & 0xFF) < 40 && (p >> 8 & 0xFF) < 40 && (p & 0xFF) < 48
+                                  : closeto(p, devdata::DEMO_SCOREBOARDRED, devdata::DEMO_SCOREBOARDGREEN,
+                                            devdata::DEMO_SCOREBOARDBLUE);
+            if (box && light) ++hits;
         }
+    }
     return hits * 2 > total;
 }
 
@@ -124,10 +149,126 @@ TEST_F(OverlaysRun, EveryPlayHasItsLineAndTheBannersComeInOrder)
 
     // Sampled frames: some show the scoreboard's box, others (live plays) do not.
     uint32_t withboard = 0, without = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dump))
-        (showsscoreboard(entry.path()) ? withboard : without)++;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dump)) {
+        support::PpmImage image;
+        const bool read = support::ppm_read(entry.path(), support::PpmKind::binary, &image);
+        (read && showsscoreboard(image) ? withboard : without)++;
+    }
     EXPECT_GT(withboard, 0u);
     EXPECT_GT(without, 0u);
 }
 
-} // namespace
+struct BoardCase {
+    const char* program;
+    bool soft;
+    uint32_t width, height;
+    const char* name; // of the golden
+};
+
+// The program at the case's size from the kick-off to the first plays: the
+// first sampled frame that shows the scoreboard is checked and kept.
+void boardframe(const BoardCase& c)
+{
+    constexpr uint32_t BOARDFRAMES = 700, BOARDFROM = 300, BOARDEVERY = 10, BOARDSECONDS = 300;
+    const fs::path set = support::make_temp_dir("scoreboard");
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    const fs::path home = c.soft ? set / devdata::DEMO_SWFOLDER : set, disc = set / devdata::DEMO_DISC;
+    if (c.width != 640) {
+        // A first run writes the settings file the screen size goes into.
+        ASSERT_EQ(support::run_game(c.program, home, disc, "", "", 30, BOARDSECONDS).code, 0);
+        ASSERT_TRUE(support::ask_screensize(home, static_cast<uint16_t>(c.width), static_cast<uint16_t>(c.height)));
+    }
+    const std::string script = "device keyboard keyboard\ndevice mouse mouse\n2500 keyboard down SPACE\n"
+                               "2600 keyboard up SPACE\n5000 keyboard down SPACE\n5100 keyboard up SPACE\n";
+    support::write_file(home / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    const fs::path dump = set / "frames";
+    const std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(home) +
+        " PIGSKIN_DISC=" + support::shell_quoted(disc) + " PIGSKIN_INPUT=" + support::shell_quoted(home / "input.txt") +
+        " PIGSKIN_SEED=" + std::to_string(SEED) + " PIGSKIN_FRAMES=" + std::to_string(BOARDFRAMES) +
+        " PIGSKIN_DUMP=" + support::shell_quoted(dump) + " PIGSKIN_DUMP_EVERY=" + std::to_string(BOARDEVERY) +
+        " PIGSKIN_DUMP_FROM=" + std::to_string(BOARDFROM);
+    const support::ProgramRun run = support::run_program(c.program, environment, home / "log.txt", BOARDSECONDS);
+    ASSERT_EQ(run.code, 0) << run.log;
+    support::PpmImage frame;
+    bool found = false;
+    for (uint32_t n = BOARDFROM; n <= BOARDFRAMES && !found; n += BOARDEVERY) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06u.ppm", n);
+        // The front end before the game stands at 640 x 480.
+        if (!support::ppm_read(dump / name, support::PpmKind::binary, &frame) || frame.width != c.width) continue;
+        ASSERT_EQ(frame.height, c.height);
+        found = showsscoreboard(frame, c.soft);
+    }
+    ASSERT_TRUE(found) << c.name << ": no sampled frame shows the scoreboard";
+
+    // The frame round the box is whole (no text crosses it), and so is the
+    // box's own margin inside it.
+    const uint32_t framecolour = pixel(frame, BOXLEFT - 1, BOXTOP - 1), boxcolour = pixel(frame, BOXLEFT, BOXTOP);
+    EXPECT_NE(framecolour, boxcolour);
+    uint32_t broken = 0, margin = 0;
+    for (int32_t y = BOXTOP - 2; y < BOXBOTTOM + 2; ++y)
+        for (int32_t x = BOXLEFT - 2; x < BOXRIGHT + 2; ++x) {
+            const bool ring = x < BOXLEFT || x >= BOXRIGHT || y < BOXTOP || y >= BOXBOTTOM;
+            const bool inside = !ring && (x < BOXLEFT + 2 || x >= BOXRIGHT - 2 || y < BOXTOP + 2 || y >= BOXBOTTOM - 2);
+            if (ring && pixel(frame, x, y) != framecolour) ++broken;
+            if (inside && pixel(frame, x, y) != boxcolour) ++margin;
+        }
+    EXPECT_EQ(broken, 0u) << c.name << ": pixels of the frame round the box covered";
+    EXPECT_EQ(margin, 0u) << c.name << ": pixels of the box's margin covered";
+
+    // Each team's picture fills its slot (96 x 24 from 4 pixels in).
+    for (int32_t left : {BOXLEFT + 4, BOXLEFT + 164}) {
+        uint32_t picture = 0;
+        for (int32_t y = BOXTOP + 4; y < BOXTOP + 28; ++y)
+            for (int32_t x = left; x < left + 96; ++x)
+                picture += pixel(frame, x, y) != boxcolour ? 1u : 0u;
+        EXPECT_GT(picture, 96u * 24u * 3u / 4u) << c.name << ": the team picture at x " << left;
+    }
+
+    // The box and its frame, the lower row's changing figures (right of the
+    // quarter) blanked: the texts there in the figures' colour, near white.
+    std::vector<uint32_t> board;
+    for (int32_t y = BOXTOP - 2; y < BOXBOTTOM + 2; ++y)
+        for (int32_t x = BOXLEFT - 2; x < BOXRIGHT + 2; ++x) {
+            const uint32_t p = pixel(frame, x, y);
+            const bool white = (p >> 16 & 0xFF) > 224 && (p >> 8 & 0xFF) > 224 && (p & 0xFF) > 224;
+            const bool changing = y > BOXTOP + 34 && y < BOXBOTTOM && x >= BOXLEFT + 58 && x < BOXRIGHT && white;
+            board.push_back(changing ? boxcolour : p);
+        }
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", c.name, board, uint32_t(BOXRIGHT - BOXLEFT + 4),
+                          uint32_t(BOXBOTTOM - BOXTOP + 4));
+    fs::remove_all(set);
+}
+
+TEST(ScoreboardSizes, InPigskin3dAt640x480)
+{
+    boardframe({GAME_PROGRAM, false, 640, 480, "scoreboard640"});
+}
+
+TEST(ScoreboardSizes, InPigskin3dAt800x600)
+{
+    boardframe({GAME_PROGRAM, false, 800, 600, "scoreboard800"});
+}
+
+TEST(ScoreboardSizes, InPigskin3dAt1024x768)
+{
+    boardframe({GAME_PROGRAM, false, 1024, 768, "scoreboard1024"});
+}
+
+TEST(ScoreboardSizes, InPigskinswAt640x480)
+{
+    boardframe({SOFT_PROGRAM, true, 640, 480, "soft_scoreboard640"});
+}
+
+TEST(ScoreboardSizes, InPigskinswAt800x600)
+{
+    boardframe({SOFT_PROGRAM, true, 800, 600, "soft_scoreboard800"});
+}
+
+TEST(ScoreboardSizes, InPigskinswAt1024x768)
+{
+    boardframe({SOFT_PROGRAM, true, 1024, 768, "soft_scoreboard1024"});
+}
+
+} // namespace overlaysrun
