@@ -117,11 +117,10 @@ TEST(MissingArchive, DamagedEntriesAreNamedOrToldAndNothingStalls)
         int32_t spared = -1;           // an entry left whole
     } const cases[] = {
         {"ig.dat", 1, {"Data archive \"ig.dat\" is damaged: entry 91: PLAY_checkbook - "}},
-        // START GAME takes the default saved game first: a team's formations
-        // in use leave their range.
-        {"holding.dat",
-         1,
-         {"Data archive \"holding.dat\" is damaged: entry 88: TEAM_check - 0 AND 90 FORMATIONS IN USE"}},
+        // START GAME takes the default saved game first, which its team check
+        // refuses (which fault it finds first depends on where the damage
+        // falls, so on the sizes of the entries before it).
+        {"holding.dat", 1, {"Data archive \"holding.dat\" is damaged: entry 88: TEAM_check - "}},
         {"holding.dat",
          0,
          {"Data archive \"holding.dat\" is damaged: entry 60: PRM_create - ",
