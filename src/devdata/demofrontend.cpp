@@ -524,6 +524,9 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
           FE_PRIM_PAUSEBOXBAR,       FE_PRIM_HALFTIMEBOXBAR,     FE_PRIM_GAMESETTINGSBAR, FE_PRIM_CAMERASETTINGSBAR,
           FE_PRIM_SLOTOPTIONSBAR,    FE_PRIM_SUBSMENUBAR})
         prims[bar / 4] = demo_cursorbarprim(1, -1);
+    // SOUNDoptions' bar reaches over a row's name and value and stops before
+    // the grooves and SOUND TYPE's choice.
+    prims[FE_PRIM_SOUNDOPTIONSBAR / 4] = demo_cursorbarprim(1, -1, -4, SOUNDVALUEX + 4 - MENULEFT);
     // The records' and statistics tables' bars are placed MENU_ROWOFFSET above
     // the top of the cursor row's text: they reach down over it and across
     // the table.
