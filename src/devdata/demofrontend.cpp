@@ -44,8 +44,9 @@ std::vector<uint8_t> smallpicture(int32_t w, int32_t h, const std::string& word,
 constexpr int16_t MENUSPOTRISE = 12;
 constexpr int16_t MENUCOLUMNSTEP = 200;
 
-// A menu of rows x columns at (left, top), with the row sliders when asked.
-PrimDesc menuprim(uint8_t rows, uint8_t columns, int16_t left, int16_t top, bool sliders)
+// A menu of rows x columns at (left, top), with the row sliders when asked;
+// its panel reaches width past the last column's start.
+PrimDesc menuprim(uint8_t rows, uint8_t columns, int16_t left, int16_t top, bool sliders, int16_t width = 160)
 {
     ControlLayout layout;
     layout.firstslot = FE_FIRSTSLOT;
@@ -55,13 +56,102 @@ PrimDesc menuprim(uint8_t rows, uint8_t columns, int16_t left, int16_t top, bool
     layout.top = top;
     layout.rowstep = MENUROWSTEP;
     layout.columnstep = MENUCOLUMNSTEP;
-    layout.width = 160;
+    layout.width = width;
     layout.rowspots = true;
     // A text hangs above its position (its bottom is there): the row's hot
     // spot, and the cursor bar placed on it, rise to cover it.
     layout.spotrise = MENUSPOTRISE;
     layout.sliders = sliders;
     return demo_controlprim(layout);
+}
+
+// The picture command's index of an object slot of the screen.
+uint8_t pictureindex(uint32_t slot)
+{
+    return static_cast<uint8_t>(slot + 1);
+}
+
+// The commands of a prim's stream without its head and end byte.
+std::vector<uint8_t> commandsof(const PrimDesc& prim)
+{
+    return std::vector<uint8_t>(prim.stream.begin() + 4, prim.stream.end() - 1);
+}
+
+// The main menu and the system settings' screens stand on the field of the
+// backdrop: their panel, half dark, would let the white yard lines through
+// under a dimmed row's letters (the last "1" of "KORVAK 101" stood on one, the
+// "R" of "DOLBY SUR" on another). A solid panel of the same place behind it
+// (a prim draws its last command farthest back) keeps every row on one dark
+// ground. The panel spans the main menu's band, centred on the screen: from
+// MENUPANELLEFT to MENUPANELRIGHT.
+constexpr int16_t MENULEFT = 140;
+constexpr int16_t MENUPANELLEFT = MENULEFT - 4;
+constexpr int16_t MENUPANELRIGHT = MENULEFT + MENUCOLUMNSTEP + 160 + 4;
+const PrimColour MENUGROUND = {60, 80, 150};
+
+PrimDesc solidmenuprim(uint8_t rows, uint8_t columns, int16_t top)
+{
+    // A one-column menu's panel reaches across the band as the two-column
+    // menus' does, centred on the screen with them.
+    const auto width = static_cast<int16_t>(MENUPANELRIGHT - 4 - MENULEFT - MENUCOLUMNSTEP * (columns - 1));
+    PrimDesc menu = menuprim(rows, columns, MENULEFT, top, false, width);
+    PrimStream stream;
+    stream.raw(commandsof(menu));
+    const auto paneltop = static_cast<int16_t>(top - 4 - MENUSPOTRISE);
+    const auto panelbottom = static_cast<int16_t>(top + MENUROWSTEP * rows + 2 - MENUSPOTRISE);
+    stream.rect(0, {MENUGROUND}, MENUPANELLEFT, paneltop, MENUPANELRIGHT, panelbottom);
+    menu.stream = stream.bytes();
+    return menu;
+}
+
+// SOUNDoptions: the four volume rows' labels are their values, so the art
+// names them: each row's name at the menu's left, its value right-aligned
+// after it, and its scroll bar's groove (the track the bar hides, the thumb
+// moving along it) right of that, inside the panel; SOUND TYPE's label and
+// choice stand in the same columns. The speaker picture (object slot 45, the
+// sound options' picture) is the panel's right end: it lies deeper than the
+// menu's prim, so the prim's panel stops where it starts.
+constexpr int16_t SOUNDTOP = 160;
+constexpr int16_t SOUNDVALUEX = 272;  // right edge of the values ("127")
+constexpr int16_t SOUNDTRACKX = 284;  // the groove, and SOUND TYPE's choice
+constexpr int16_t SOUNDTHUMBRISE = 9; // a 10-high thumb centred on its row's text
+constexpr uint32_t SOUNDPICTURESLOT = 45;
+constexpr int16_t SOUNDPICTUREX = MENUPANELRIGHT - DEMO_SOUNDPICTUREWIDTH;
+constexpr const char* VOLUMENAMES[4] = {"MUSIC VOLUME", "EFFECTS VOLUME", "SPEECH VOLUME", "CROWD VOLUME"};
+static_assert(SOUNDTRACKX + DEMO_TRACKLENGTH + CONTROL_ARROWSIZE < SOUNDPICTUREX - 4,
+              "the grooves end before the picture");
+
+PrimDesc soundoptionsprim()
+{
+    constexpr uint8_t VOLUMES = FE_SOUNDROWS - 1;
+    PrimStream stream;
+    for (uint8_t r = 0; r < FE_SOUNDROWS; r++) {
+        const auto y = static_cast<int16_t>(SOUNDTOP + MENUROWSTEP * r);
+        const auto label = static_cast<uint8_t>(FE_FIRSTSLOT + r);
+        const auto choice = static_cast<uint8_t>(FE_secondslot(FE_SOUNDROWS) + r);
+        if (r < VOLUMES) {
+            stream.text(1, MENULEFT, y, VOLUMENAMES[r]);
+            stream.slottext(false, 1, SOUNDVALUEX, y, label, PRIMTEXT_RIGHT);
+        } else {
+            stream.slottext(false, 1, MENULEFT, y, label);
+        }
+        stream.slottext(false, 1, SOUNDTRACKX, y, choice);
+        stream.subprim(CONTROL_ROWPRIM, label, MENULEFT, static_cast<int16_t>(y - MENUSPOTRISE));
+        if (r >= VOLUMES) continue;
+        const auto bary = static_cast<int16_t>(y - SOUNDTHUMBRISE);
+        stream.subprim(CONTROL_ARROWPRIM, static_cast<uint8_t>(FE_BARTHUMB + r), SOUNDTRACKX, bary)
+            .subprim(DEMO_ALTTRACK, static_cast<uint8_t>(FE_BARTRACK + r), SOUNDTRACKX, bary);
+        stream.rect(0, {{90, 90, 110}}, SOUNDTRACKX, static_cast<int16_t>(bary + 3),
+                    static_cast<int16_t>(SOUNDTRACKX + DEMO_TRACKLENGTH + CONTROL_ARROWSIZE),
+                    static_cast<int16_t>(bary + 7));
+    }
+    const auto paneltop = static_cast<int16_t>(SOUNDTOP - 4 - MENUSPOTRISE);
+    const auto panelbottom = static_cast<int16_t>(SOUNDTOP + MENUROWSTEP * FE_SOUNDROWS + 2 - MENUSPOTRISE);
+    static_assert(MENUROWSTEP * FE_SOUNDROWS + 6 == DEMO_SOUNDPICTUREHEIGHT, "the picture is as high as the panel");
+    stream.picture(SOUNDPICTUREX, paneltop, pictureindex(SOUNDPICTURESLOT));
+    stream.rect(5, {{16, 24, 48}}, MENUPANELLEFT, paneltop, SOUNDPICTUREX, panelbottom);
+    stream.rect(0, {MENUGROUND}, MENUPANELLEFT, paneltop, SOUNDPICTUREX, panelbottom);
+    return bare_prim(stream);
 }
 
 static_assert(FE_PRIM_MENUPOPUP == DEMO_POPUPFRAME, "the menus' popups use the toolkit's demo frame");
@@ -99,12 +189,6 @@ PrimDesc tokenprim(bool pad, uint8_t n)
     PrimColour body = pad ? PrimColour{60, shade, 30} : PrimColour{20, 60, shade};
     stream.rect(5, {body}, -70, -14, 70, 16).rect(0, {EDGE}, -72, -16, 72, 18);
     return bare_prim(stream);
-}
-
-// The picture command's index of an object slot of the screen.
-uint8_t pictureindex(uint32_t slot)
-{
-    return static_cast<uint8_t>(slot + 1);
 }
 
 // Where the selection's ten pictures go: the five team pictures at the feet of
@@ -326,10 +410,10 @@ PrimDesc gamesettingsprim()
 // starts: a row under it would take the cursor.
 void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
 {
-    prims[FE_PRIM_MAINMENU / 4] = menuprim(FE_MAINROWS, 2, 140, 120, false);
-    prims[FE_PRIM_SYSTEMOPTIONS / 4] = menuprim(FE_SYSTEMROWS, 1, 140, 180, false);
-    prims[FE_PRIM_SOUNDOPTIONS / 4] = menuprim(FE_SOUNDROWS, 2, 140, 160, true);
-    prims[FE_PRIM_DETAIL / 4] = menuprim(FE_DETAILROWS, 2, 140, 140, false);
+    prims[FE_PRIM_MAINMENU / 4] = solidmenuprim(FE_MAINROWS, 2, 120);
+    prims[FE_PRIM_SYSTEMOPTIONS / 4] = solidmenuprim(FE_SYSTEMROWS, 1, 180);
+    prims[FE_PRIM_SOUNDOPTIONS / 4] = soundoptionsprim();
+    prims[FE_PRIM_DETAIL / 4] = solidmenuprim(FE_DETAILROWS, 2, 140);
     prims[FE_PRIM_GAMEOPTIONS / 4] = menuprim(FE_GAMEOPTIONROWS, 2, 140, 130, false);
     prims[FE_PRIM_CONFIGMENU / 4] = configmenuprim();
     PrimStream letter;
@@ -439,6 +523,9 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
           FE_PRIM_PAUSEBOXBAR,       FE_PRIM_HALFTIMEBOXBAR,     FE_PRIM_GAMESETTINGSBAR, FE_PRIM_CAMERASETTINGSBAR,
           FE_PRIM_SLOTOPTIONSBAR,    FE_PRIM_SUBSMENUBAR})
         prims[bar / 4] = demo_cursorbarprim(1, -1);
+    // SOUNDoptions' bar reaches over a row's name and value and stops before
+    // the grooves and SOUND TYPE's choice.
+    prims[FE_PRIM_SOUNDOPTIONSBAR / 4] = demo_cursorbarprim(1, -1, -4, SOUNDVALUEX + 4 - MENULEFT);
     // The records' and statistics tables' bars are placed MENU_ROWOFFSET above
     // the top of the cursor row's text: they reach down over it and across
     // the table.
@@ -499,7 +586,24 @@ void demo_holdingfrontend(std::vector<ArchiveMember>& holding)
 
 std::vector<uint8_t> demo_soundpicture()
 {
-    return smallpicture(96, 64, "SOUND", rgb(40, 120, 160));
+    // A loudspeaker on the panel's dark ground: the box and its cone, and
+    // three waves.
+    constexpr int32_t W = DEMO_SOUNDPICTUREWIDTH, H = DEMO_SOUNDPICTUREHEIGHT;
+    Canvas canvas(W, H);
+    canvas.gradient(0, 0, W, H, rgb(36, 48, 90), rgb(28, 38, 72));
+    const uint16_t speaker = rgb(200, 210, 230);
+    canvas.fill(8, H / 2 - 8, 10, 16, speaker);
+    for (int32_t x = 18; x < 30; x++) {
+        const int32_t half = 8 + (x - 18);
+        canvas.line(x, H / 2 - half, x, H / 2 + half - 1, speaker);
+    }
+    for (int32_t wave = 0; wave < 3; wave++) {
+        const int32_t x = 36 + 8 * wave, half = 6 + 6 * wave;
+        canvas.line(x, H / 2 - half, x + 3, H / 2 - half / 2, speaker);
+        canvas.line(x + 3, H / 2 - half / 2, x + 3, H / 2 + half / 2 - 1, speaker);
+        canvas.line(x + 3, H / 2 + half / 2 - 1, x, H / 2 + half - 1, speaker);
+    }
+    return picture_entry(canvas.palettised());
 }
 
 } // namespace devdata

@@ -390,6 +390,10 @@ std::vector<uint8_t> demo_savedgame();
 struct ReplayDesc;
 ReplayDesc demo_replaydesc();
 std::vector<uint8_t> demo_replay();
+// The sound options' picture: a loudspeaker on a dark ground, drawn by
+// SOUNDoptions' prim as its panel's right end (as high as the panel).
+constexpr int16_t DEMO_SOUNDPICTUREWIDTH = 72;
+constexpr int16_t DEMO_SOUNDPICTUREHEIGHT = 116;
 std::vector<uint8_t> demo_soundpicture();
 // The playoff tree's five bracket pictures (entries FE_treepictures of
 // "pix01.dat") and its prim.

@@ -260,6 +260,46 @@ TEST(FrontEndRun, ShowsTheMainMenuAndKeepsTheSettings)
     fs::remove_all(set);
 }
 
+// SYSTEMoptions and SOUNDoptions as the short walk shows them (pigskinsw's
+// run holds its own frames of them against these): the system settings'
+// panel spans the main menu's band, the sound options name their four volume
+// rows and keep their sliders inside the panel, whole at the longest value,
+// and nothing of either screen is drawn right of the band (where the sound
+// sliders' knobs once stood).
+TEST(FrontEndRun, TheOptionScreensKeepToTheirPanels)
+{
+    constexpr uint32_t MENUFRAME = 120, SYSTEMFRAME = 354, SOUNDFRAME = 462;
+    constexpr uint32_t BANDRIGHT = 504, TOP = 100, BOTTOM = 300;
+    fs::path set = support::make_temp_dir("optionframes");
+    ASSERT_EQ(support::run_command(support::shell_quoted(DEMODATA_PROGRAM) + " " + support::shell_quoted(set)), 0);
+    const std::vector<Key> walk = support::frontend_shortwalk();
+    fs::path dump = set / "frames";
+    GameRun run = rungame(set, walkscript(walk), dump, SOUNDFRAME);
+    EXPECT_EQ(run.code, 0) << run.log;
+    expectgoldenframe(dump, SYSTEMFRAME, "system_options");
+    expectgoldenframe(dump, SOUNDFRAME, "sound_options");
+
+    auto pixels = [&](uint32_t frame, std::vector<uint32_t>* rgb, uint32_t* width) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06u.ppm", frame);
+        uint32_t height = 0;
+        return readframe(dump / name, rgb, width, &height) && height >= BOTTOM && *width > BANDRIGHT;
+    };
+    std::vector<uint32_t> menu;
+    uint32_t width = 0;
+    ASSERT_TRUE(pixels(MENUFRAME, &menu, &width));
+    for (uint32_t frame : {SYSTEMFRAME, SOUNDFRAME}) {
+        std::vector<uint32_t> screen;
+        ASSERT_TRUE(pixels(frame, &screen, &width));
+        uint32_t drawn = 0;
+        for (uint32_t y = TOP; y < BOTTOM; y++)
+            for (uint32_t x = BANDRIGHT; x < width; x++)
+                drawn += screen[size_t(y) * width + x] != menu[size_t(y) * width + x];
+        EXPECT_EQ(drawn, 0u) << "frame " << frame << ": points drawn right of the menus' band";
+    }
+    fs::remove_all(set);
+}
+
 // A save folder the program cannot write: the settings at its end are not
 // saved, one line says which file and why, and the file saved before stays
 // as it was.  The temporary file's name is taken by a folder as well, so

@@ -46,7 +46,7 @@ const Shown SCREENS[] = {
     {120, "main_menu", {{136, 152, 304, 168, DARKENING}}},      // settled, before the first key
     {170, "main_menu_help", {}},                                // F1 held
     {354, "system_options", {{136, 168, 304, 184, DARKENING}}}, // just before DOWN
-    {462, "sound_options", {{136, 148, 304, 164, DARKENING}, {512, 156, 536, 260, DARKENING}}}, // just before RIGHT
+    {462, "sound_options", {{136, 148, 304, 164, DARKENING}, {284, 148, 396, 230, DARKENING}}}, // just before RIGHT
     {684, "quit_box", {{248, 252, 392, 304, DARKENING}}}, // "QUIT THE GAME?" settled
 };
 constexpr uint32_t LASTFRAME = 700;
