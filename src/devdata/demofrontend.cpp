@@ -430,8 +430,10 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
             .subprim(DEMO_ALTQUITLIGHT, static_cast<uint8_t>(24 + spot), x, DEMO_QUITTOP);
     }
     prims[FE_PRIM_QUIT / 4] = bare_prim(quit);
-    // GAMEoptions' popups look like the others.
-    if (prims.count(DEMO_POPUPFRAME / 4)) prims[FE_PRIM_POPUPFRAME / 4] = prims[DEMO_POPUPFRAME / 4];
+    // GAMEoptions' popups, and the game's settings' and substitutions', open
+    // over their own menu's rows: the flat frame, its entries on the rows,
+    // which do not show through it.
+    prims[FE_PRIM_POPUPFRAME / 4] = demo_solidpopupframe();
     for (uint16_t bar :
          {FE_PRIM_CONFIGBAR,         FE_PRIM_FILESBAR,           FE_PRIM_MAINMENUBAR,     FE_PRIM_SYSTEMOPTIONSBAR,
           FE_PRIM_SOUNDOPTIONSBAR,   FE_PRIM_DETAILBAR,          FE_PRIM_GAMEOPTIONSBAR,  FE_PRIM_EDITPROFILEBAR,
