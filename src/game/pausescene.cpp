@@ -172,6 +172,10 @@ void PAUSE_buildscene()
 
 void PAUSE_freescene()
 {
+    // A popup the menus left open (the program quit under it) goes with the
+    // menu's prims, which its frame draws from: the field's frames after the
+    // pause drew it from the released set.
+    if (PopupMenu* popup = UI_popup()) UI_popupclose(popup);
     bannerdepths(FIELDBANNERDEPTH);
     for (uint32_t i = scene.count; i-- > 0;)
         OBJ_destroy(GAME_field.toplayer, scene.objects[i]);
