@@ -302,13 +302,29 @@ PrimDesc profilelistprim()
 
 constexpr int16_t STATSTABLELEFT = 16;
 constexpr int16_t STATSTABLERIGHT = FE_statscolumnx(FE_STATSCOLUMNS - 1) + 44;
+// The statistics tables' first row (its text's bottom, the texts hang above
+// their positions) and row step; the card's column headers over them (the
+// in-game STATS screen's labels' first lines FE_STATSHEADERRISE higher), and
+// GAME STATS' heading over its headers.
+constexpr int16_t STATSTABLETOP = 250, STATSROWSTEP = 20;
+constexpr int16_t STATSHEADERY = 230;
+constexpr int16_t GAMESTATSHEADINGY = STATSHEADERY - 22;
+// A text's height, and the margin a panel keeps round its texts.
+constexpr int16_t STATSTEXTHEIGHT = 8, STATSMARGIN = 6;
+// The panels' tops: above the two lines of headers, and above GAME STATS'
+// heading; the tables without headers keep theirs below the first row.
+constexpr int16_t STATSPANELTOP = STATSHEADERY - FE_STATSHEADERRISE - STATSTEXTHEIGHT - STATSMARGIN;
+constexpr int16_t GAMESTATSPANELTOP = GAMESTATSHEADINGY - STATSTEXTHEIGHT - STATSMARGIN;
+constexpr int16_t LISTPANELTOP = STATSTABLETOP - 14;
 
 // The statistics screens' table: ten rows of nine columns at the columns'
-// places (the first wide), with its arrows; a substitution list's table also
-// draws each row's fatigue bar picture in its fatigue column.
-PrimDesc statstableprim(int16_t (*columnx)(int32_t column), int32_t fatiguecolumn = -1)
+// places (the first wide), with its arrows, on a panel from the top given
+// (which reaches up behind the card's column headers on the screens that
+// show them over the field); a substitution list's table also draws each
+// row's fatigue bar picture in its fatigue column.
+PrimDesc statstableprim(int16_t (*columnx)(int32_t column), int16_t paneltop, int32_t fatiguecolumn = -1)
 {
-    constexpr int16_t TOP = 250, STEP = 20;
+    constexpr int16_t TOP = STATSTABLETOP, STEP = STATSROWSTEP;
     PrimStream stream;
     for (uint8_t c = 0; c < FE_STATSCOLUMNS; c++)
         for (uint8_t r = 0; r < FE_STATSROWS; r++)
@@ -323,21 +339,21 @@ PrimDesc statstableprim(int16_t (*columnx)(int32_t column), int32_t fatiguecolum
         .subprim(CONTROL_ARROWPRIM, 1, static_cast<int16_t>(right + 4), static_cast<int16_t>(bottom - 10))
         .subprim(CONTROL_ARROWPRIM, 2, FE_statscolumnx(1), static_cast<int16_t>(bottom + 4))
         .subprim(CONTROL_ARROWPRIM, 3, static_cast<int16_t>(right - 10), static_cast<int16_t>(bottom + 4));
-    stream.rect(5, {{16, 24, 48}}, STATSTABLELEFT, static_cast<int16_t>(TOP - 14), STATSTABLERIGHT,
-                static_cast<int16_t>(bottom + 2));
+    stream.rect(5, {{16, 24, 48}}, STATSTABLELEFT, paneltop, STATSTABLERIGHT, static_cast<int16_t>(bottom + 2));
     return bare_prim(stream);
 }
 
-// Their card: the heading over the screen, the card's lines down the right,
-// the column headers over the table's columns and a note under it.
-PrimDesc statscardprim(int16_t (*columnx)(int32_t column))
+// Their card: the heading (over the screen, or over the table's headers),
+// the card's lines down the right, the column headers over the table's
+// columns and a note under it.
+PrimDesc statscardprim(int16_t (*columnx)(int32_t column), int16_t headingx = 320, int16_t headingy = 92)
 {
     PrimStream stream;
-    stream.slottext(false, 1, 320, 92, FE_STATSCARDHEADING, PRIMTEXT_CENTRE);
+    stream.slottext(false, 1, headingx, headingy, FE_STATSCARDHEADING, PRIMTEXT_CENTRE);
     for (int32_t i = 0; i < FE_STATSCARDLINES; i++)
         stream.slottext(false, 1, 400, static_cast<int16_t>(112 + 14 * i), static_cast<uint8_t>(FE_STATSCARDLINE + i));
     for (int32_t c = 0; c < FE_STATSCOLUMNS; c++)
-        stream.slottext(false, 1, columnx(c), 230, static_cast<uint8_t>(FE_STATSCARDHEADER + c));
+        stream.slottext(false, 1, columnx(c), STATSHEADERY, static_cast<uint8_t>(FE_STATSCARDHEADER + c));
     stream.slottext(false, 1, 320, 470, FE_STATSCARDNOTE, PRIMTEXT_CENTRE);
     return bare_prim(stream);
 }
@@ -438,12 +454,15 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     prims[FE_PRIM_PROFILEOPTIONS / 4] = profilemenuprim(1, 3);
     prims[FE_PRIM_PLAYBOOKPROFILE / 4] = profilemenuprim(1, 4);
     prims[FE_PRIM_PROFILELIST / 4] = profilelistprim();
-    prims[FE_PRIM_STATSTABLE / 4] = statstableprim(FE_statscolumnx);
-    prims[FE_PRIM_SUBSTABLE / 4] = statstableprim(FE_substablecolumnx, FE_SUBSFATIGUECOLUMN);
-    prims[FE_PRIM_FORMATIONTABLE / 4] = statstableprim(FE_formationcolumnx, FE_FORMATIONFATIGUECOLUMN);
+    prims[FE_PRIM_STATSTABLE / 4] = statstableprim(FE_statscolumnx, STATSPANELTOP);
+    prims[FE_PRIM_SUBSTABLE / 4] = statstableprim(FE_substablecolumnx, LISTPANELTOP, FE_SUBSFATIGUECOLUMN);
+    prims[FE_PRIM_FORMATIONTABLE / 4] = statstableprim(FE_formationcolumnx, LISTPANELTOP, FE_FORMATIONFATIGUECOLUMN);
     prims[FE_PRIM_STATSCARD / 4] = statscardprim(FE_statscolumnx);
-    prims[FE_PRIM_GAMESTATSTABLE / 4] = statstableprim(FE_gamestatscolumnx);
-    prims[FE_PRIM_GAMESTATSCARD / 4] = statscardprim(FE_gamestatscolumnx);
+    // GAME STATS has no menu or card lines over its table: its heading stands
+    // on the table's panel, over the teams' names.
+    prims[FE_PRIM_GAMESTATSTABLE / 4] = statstableprim(FE_gamestatscolumnx, GAMESTATSPANELTOP);
+    prims[FE_PRIM_GAMESTATSCARD / 4] =
+        statscardprim(FE_gamestatscolumnx, (STATSTABLELEFT + STATSTABLERIGHT) / 2, GAMESTATSHEADINGY);
     prims[FE_PRIM_STATSMENU / 4] = menuprim(FE_STATSMENUROWS, 2, 40, 120, false);
     prims[FE_PRIM_QUITBOX / 4] = quitboxprim();
     prims[LOAD_MATCHUPPRIM / 4] = matchupprim();
@@ -513,8 +532,10 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
             .subprim(DEMO_ALTQUITLIGHT, static_cast<uint8_t>(24 + spot), x, DEMO_QUITTOP);
     }
     prims[FE_PRIM_QUIT / 4] = bare_prim(quit);
-    // GAMEoptions' popups look like the others.
-    if (prims.count(DEMO_POPUPFRAME / 4)) prims[FE_PRIM_POPUPFRAME / 4] = prims[DEMO_POPUPFRAME / 4];
+    // GAMEoptions' popups, and the game's settings' and substitutions', open
+    // over their own menu's rows: the flat frame, its entries on the rows,
+    // which do not show through it.
+    prims[FE_PRIM_POPUPFRAME / 4] = demo_solidpopupframe();
     for (uint16_t bar :
          {FE_PRIM_CONFIGBAR,         FE_PRIM_FILESBAR,           FE_PRIM_MAINMENUBAR,     FE_PRIM_SYSTEMOPTIONSBAR,
           FE_PRIM_SOUNDOPTIONSBAR,   FE_PRIM_DETAILBAR,          FE_PRIM_GAMEOPTIONSBAR,  FE_PRIM_EDITPROFILEBAR,

@@ -2,6 +2,7 @@
 // text-entry panel (box, entry line, texts), the one-button box with short
 // lines, a slider, and the alternate prims their sub-prims draw.
 #include "devdata/demoset.h"
+#include "devdata/pixelfont.h"
 #include "frontend/feprims.h"
 
 namespace devdata {
@@ -47,6 +48,34 @@ PrimDesc popupframe()
     return bare_prim(stream);
 }
 
+// The flat popup frame.  The popups that use it place their entries over
+// their owners' rows by the rows' text positions, which are their texts' top
+// left corners, and put the owner's cursor bar on the chosen entry as on a
+// row: its entry bands (sub-prims 21-25) stand at their texts' top left
+// corners, a text's height above the texts' positions, and reach across the
+// bar's width.
+static_assert(DEMO_TEXTHEIGHT == PIXELFONT_HEIGHT + 1, "a text of the menus' font is a line of the pixel font");
+constexpr int16_t SOLIDTEXTX = 6;
+constexpr int16_t SOLIDRISE = DEMO_POPUPRISE - DEMO_TEXTHEIGHT;   // the bands' top above a text's top
+constexpr int16_t SOLIDWIDTH = SOLIDTEXTX + CONTROL_ROWWIDTH + 2; // the bar, 2 to spare either side
+
+PrimDesc solidpopupframe()
+{
+    PrimStream stream;
+    for (uint8_t i = 0; i < DEMO_POPUPENTRIES; i++)
+        stream.slottext(false, 1, SOLIDTEXTX, static_cast<int16_t>(DEMO_POPUPROW * i + DEMO_POPUPRISE),
+                        static_cast<uint8_t>(1 + i));
+    for (uint8_t i = 0; i < DEMO_POPUPENTRIES; i++)
+        stream.subprim(DEMO_ALTSOLIDPOPUPROW, static_cast<uint8_t>(21 + i), SOLIDTEXTX,
+                       static_cast<int16_t>(DEMO_POPUPROW * i + SOLIDRISE));
+    int16_t bottom = static_cast<int16_t>(DEMO_POPUPROW * DEMO_POPUPENTRIES + SOLIDRISE);
+    stream.subprim(DEMO_ALTSOLIDPOPUPEDGE, 0, 0, static_cast<int16_t>(SOLIDRISE - 18))
+        .subprim(DEMO_ALTSOLIDPOPUPBOTTOM, 1, 0, bottom)
+        .subprim(DEMO_ALTSOLIDPOPUPMARK, 9, 4, bottom)
+        .subprim(DEMO_ALTSOLIDPOPUPMARK, 13, SOLIDWIDTH - 16, bottom);
+    return bare_prim(stream);
+}
+
 // The text-entry panel's texts: three lines, the entry text (slot 4) over its
 // area (sub-prims 21 and 22), up to three buttons (slots 5-7).
 PrimDesc entrytexts()
@@ -68,6 +97,11 @@ PrimDesc entrytexts()
 }
 
 } // namespace
+
+PrimDesc demo_solidpopupframe()
+{
+    return solidpopupframe();
+}
 
 void demo_popupprims(std::map<uint32_t, PrimDesc>& prims)
 {
@@ -113,6 +147,24 @@ void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream mark;
     mark.rect(5, {POPUPEDGE}, 0, 6 - RISE, 12, 12 - RISE);
     prims[altindex(DEMO_ALTPOPUPMARK)] = bare_prim(mark);
+    // The flat frame's parts, as these but flat and across the cursor bar's
+    // width: the band from the text's left (its origin) less the frame's
+    // margin.
+    PrimStream solidband;
+    solidband.rect(0, {POPUPBAND}, -SOLIDTEXTX, -SOLIDRISE, SOLIDWIDTH - SOLIDTEXTX, DEMO_POPUPROW - SOLIDRISE);
+    PrimDesc solidrow = itemprim(solidband, SOLIDWIDTH, DEMO_POPUPROW, -SOLIDRISE);
+    solidrow.items[0].rest[0] = static_cast<uint8_t>(-SOLIDTEXTX);
+    solidrow.items[0].rest[1] = 0xFF;
+    prims[altindex(DEMO_ALTSOLIDPOPUPROW)] = solidrow;
+    PrimStream solidedge;
+    solidedge.rect(0, {POPUPEDGE}, 0, 14 - SOLIDRISE, SOLIDWIDTH, 18 - SOLIDRISE);
+    prims[altindex(DEMO_ALTSOLIDPOPUPEDGE)] = bare_prim(solidedge);
+    PrimStream solidbottom;
+    solidbottom.rect(0, {POPUPEDGE}, 0, -SOLIDRISE, SOLIDWIDTH, 4 - SOLIDRISE);
+    prims[altindex(DEMO_ALTSOLIDPOPUPBOTTOM)] = bare_prim(solidbottom);
+    PrimStream solidmark;
+    solidmark.rect(0, {POPUPEDGE}, 0, 6 - SOLIDRISE, 12, 12 - SOLIDRISE);
+    prims[altindex(DEMO_ALTSOLIDPOPUPMARK)] = bare_prim(solidmark);
     PrimStream area;
     area.rect(5, {ENTRYBOX}, -4, -2, 200, 16);
     prims[altindex(DEMO_ALTENTRYAREA)] = itemprim(area, 200, 16);

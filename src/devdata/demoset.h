@@ -229,6 +229,17 @@ constexpr uint8_t DEMO_ALTTRACK = 8;
 constexpr uint8_t DEMO_ALTPOPUPBOTTOM = 9;
 constexpr uint8_t DEMO_ALTVTRACK = 10;    // a vertical track, FE_SLOTBARLENGTH long
 constexpr uint8_t DEMO_ALTPBEDSPOTS = 11; // a playbook editor panel's hot spots
+// The popup frame of the menus whose popups open over their own rows (the
+// game's settings and substitutions, the front end's game options): flat
+// bands and edges, which hide the rows under them, each entry's band at its
+// text's top left corner, on alternate prims of their own.  A text of the
+// menus' font stands DEMO_TEXTHEIGHT high.
+constexpr int16_t DEMO_TEXTHEIGHT = 8;
+constexpr uint8_t DEMO_ALTSOLIDPOPUPROW = 60;
+constexpr uint8_t DEMO_ALTSOLIDPOPUPEDGE = 61;
+constexpr uint8_t DEMO_ALTSOLIDPOPUPBOTTOM = 62;
+constexpr uint8_t DEMO_ALTSOLIDPOPUPMARK = 63;
+PrimDesc demo_solidpopupframe();
 // The QUIT button (prim 2320): three hot spots side by side in the screen's
 // bottom right corner (ESC, the pause check, SPACEBAR; alternate prim 48,
 // drawing nothing) and over each a highlight (alternate prim 49), shown only

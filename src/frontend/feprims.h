@@ -173,6 +173,11 @@ constexpr int16_t FE_statscolumnx(int32_t column)
 {
     return static_cast<int16_t>(column == 0 ? 20 : 190 + 54 * (column - 1));
 }
+// Chosen: the in-game STATS screen writes its columns' labels in two lines,
+// the second in the card's headers and the first this far above them (in a
+// second card of the same prim, raised by as much); the table's panel
+// reaches up behind both.
+constexpr int16_t FE_STATSHEADERRISE = 10;
 // Chosen: the substitution lists' tables, the statistics table with its
 // first columns narrow.  The depth list's: a jersey number, then the wide
 // name column, then the statistics table's narrow columns one place on; the

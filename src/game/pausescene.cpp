@@ -1,6 +1,7 @@
 // The paused scene behind an in-game menu: the menu prims and pictures over
 // the frozen field, the focus camera, the menu controls; and its undoing.
 #include "frontend/feprims.h"
+#include "frontend/popup.h"
 #include "frontend/toolkit.h"
 #include "game/fieldmode.h"
 #include "game/fieldtext.h"
@@ -20,6 +21,7 @@
 #include "plays/playcalling.h"
 #include "scene/frame.h"
 #include "scene/sceneobj.h"
+#include "scene/view.h"
 
 namespace {
 
@@ -54,13 +56,30 @@ constexpr Piece WIDEPIECES[] = {
     {FE_PIC_PAUSEWIDEBOTTOM, -FE_PAUSEMARGINWIDTH, 480},
 };
 
+// The menus over the paused field draw in the field's top view, which on
+// the field stands above every other view.  While they are up it stands
+// below the views that popups, message boxes and the help open in, which
+// then cover the rows they are opened over.
+constexpr uint16_t MENUTOPPRIORITY = UI_POPUPVIEWPRIORITY - 1;
+
 struct PausedScene {
     DisplayObject* objects[SCENEOBJECTS];
     uint32_t count;
-    int32_t pointermode; // -1: no pointer context was pushed
-    uint8_t* gameprims;  // the field's prim set, kept aside while the menu's is loaded
+    int32_t pointermode;    // -1: no pointer context was pushed
+    uint8_t* gameprims;     // the field's prim set, kept aside while the menu's is loaded
+    uint16_t fieldpriority; // the top view's priority on the field while the menus have it, else 0
 };
-PausedScene scene = {{}, 0, -1, nullptr};
+PausedScene scene = {{}, 0, -1, nullptr, 0};
+
+// The top view moved to the priority given in the list of views.
+void topview(uint16_t priority)
+{
+    Viewport* view = GAME_field.topview;
+    if (view == nullptr || view->priority == priority) return;
+    VIEW_unlink(view);
+    view->priority = priority;
+    VIEW_relink(view);
+}
 
 void keep(DisplayObject* object)
 {
@@ -126,6 +145,10 @@ void PAUSE_buildscene()
     run.menuarchive = ARC_findpath("pix01.dat", path) != 0 ? PIC_openarchive(0, "pix01.dat", PIXDIRECTORY) : ARC_NONE;
     run.archiveopen = 1;
     scene.count = 0;
+    if (GAME_field.topview != nullptr && scene.fieldpriority == 0) {
+        scene.fieldpriority = GAME_field.topview->priority;
+        topview(MENUTOPPRIORITY);
+    }
     prim(FE_PRIM_PAUSEFRAME, 0, 0);
     if (GAME_field.fieldside != nullptr) SCENE_startfocuscam(GAME_field.fieldside, run.sceneform);
     MENU_settextorigin(640, 480);
@@ -149,10 +172,16 @@ void PAUSE_buildscene()
 
 void PAUSE_freescene()
 {
+    // A popup the menus left open (the program quit under it) goes with the
+    // menu's prims, which its frame draws from: the field's frames after the
+    // pause drew it from the released set.
+    if (PopupMenu* popup = UI_popup()) UI_popupclose(popup);
     bannerdepths(FIELDBANNERDEPTH);
     for (uint32_t i = scene.count; i-- > 0;)
         OBJ_destroy(GAME_field.toplayer, scene.objects[i]);
     scene.count = 0;
+    if (scene.fieldpriority != 0) topview(scene.fieldpriority);
+    scene.fieldpriority = 0;
     if (scene.pointermode >= 0) MOUSE_popcontext(scene.pointermode);
     scene.pointermode = -1;
     PAUSE_restorearchive();

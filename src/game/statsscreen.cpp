@@ -3,6 +3,7 @@
 // card.
 #include "game/statsscreen.h"
 #include "frontend/controls.h"
+#include "frontend/feprims.h"
 #include "frontend/helpers.h"
 #include "frontend/list.h"
 #include "frontend/screen.h"
@@ -11,9 +12,11 @@
 #include "game/pause.h"
 #include "game/playbyplay.h"
 #include "game/subs.h"
+#include "graphics/prm.h"
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -45,6 +48,7 @@ struct StatsScreen {
     OptionList options;
     StatTable table;
     StatCard card;
+    StatCard upper; // the labels' first lines, over the card's headers
     int32_t shownrow, showncolumn;
     int32_t sides[2]; // the team choice's sides, the pausing side first
 };
@@ -68,17 +72,20 @@ void sortchoices()
 
 // The two label lines of the visible columns: the table's column c shows
 // its column c + first, whose cells are the category's column c + first - 1
-// (the name comes first).
+// (the name comes first).  The second line stands in the card's header over
+// the column, the first above it; a label of one line stands in the lower
+// place, next to its column.
 void headers()
 {
     const int32_t first = STATS_tablefirstcolumn(&ss.table);
     STATS_cardset(&ss.card, FE_STATSCARDHEADER, "NAME");
     for (int32_t c = 1; c < FE_STATSCOLUMNS; ++c) {
-        char label[STATS_LINEBYTES];
         const int32_t column = first + c - 1;
-        std::snprintf(label, sizeof label, "%s%s", STATSSCREEN_label(&ss.model, column, 0),
-                      STATSSCREEN_label(&ss.model, column, 1));
-        STATS_cardset(&ss.card, FE_STATSCARDHEADER + c, label);
+        const char* top = STATSSCREEN_label(&ss.model, column, 0);
+        const char* bottom = STATSSCREEN_label(&ss.model, column, 1);
+        if (*bottom == 0) std::swap(top, bottom);
+        STATS_cardset(&ss.upper, FE_STATSCARDHEADER + c, top);
+        STATS_cardset(&ss.card, FE_STATSCARDHEADER + c, bottom);
     }
     ss.showncolumn = first;
 }
@@ -171,6 +178,12 @@ void enter(void*)
                             MENU_SLIDENONE};
     MENU_createoptionlist(&shape);
     STATS_cardcreate(&ss.card);
+    STATS_cardcreate(&ss.upper);
+    if (ss.upper.prim != nullptr) {
+        int16_t x = 0, y = 0;
+        prmGetScreenOffset(ss.upper.prim, &x, &y);
+        prmSetScreenOffset(ss.upper.prim, x, static_cast<int16_t>(y - FE_STATSHEADERRISE));
+    }
     STATS_tablecreate(&ss.table, cell, 1, 2, 1);
     rebuild();
 }
@@ -202,6 +215,7 @@ int32_t run(void*, Control*, int32_t event)
 void leave(void*)
 {
     STATS_tablefree(&ss.table);
+    STATS_cardfree(&ss.upper);
     STATS_cardfree(&ss.card);
     MENU_freeoptionlist(&ss.options);
 }

@@ -1,7 +1,7 @@
 // The pause menu's STATS screen on the front end's prims: a new sort column
 // or category puts the cursor back on the top row (the card shows the
-// top-ranked player), and each header stands over its own column's values,
-// written again for a category or team change.
+// top-ranked player), and each header stands over its own column's values in
+// its label's two lines, written again for a category or team change.
 #include "frontscreens.h"
 #include "game/pause.h"
 #include "game/pstat.h"
@@ -69,18 +69,39 @@ protected:
         record[PLAYER_POSITION] = 0;
         GAME_teams[0].keys[slot] = static_cast<uint16_t>(100 + slot);
     }
+    // A slot's text on the card (the one with the heading) or on the card of
+    // the labels' first lines above its headers (the one without).
+    static std::string cardtext(bool upper, int32_t slot)
+    {
+        if (!SCREEN_manager) return "<no screen>";
+        for (DisplayObject* o = SCREEN_manager->screenlayer->first; o; o = o->next) {
+            if (o->type != PRM_TYPE) continue;
+            const PrmStringTable* strings = PRM_instance(o)->strings;
+            if (!strings || strings->count != FE_STATSCARDSLOTS) continue;
+            const char* heading = strings->texts[FE_STATSCARDHEADING - 1];
+            if ((heading == nullptr || *heading == 0) != upper) continue;
+            return strings->texts[slot - 1] ? strings->texts[slot - 1] : "";
+        }
+        return "<no card>";
+    }
     // The player the card shows.
-    static std::string shown() { return card(FE_STATSCARDLINE + 1); }
+    static std::string shown() { return cardtext(false, FE_STATSCARDLINE + 1); }
     static std::string named(int32_t slot)
     {
         char name[64];
         SUBS_playername(0, slot, name, sizeof name);
         return name;
     }
-    // The header labels of the first columns, and those a category's columns should have.
+    // The header labels of the first columns (each its first line over its
+    // second, a label of one line in the lower place), and those a
+    // category's columns should have.
     static std::string headers()
     {
-        return card(FE_STATSCARDHEADER + 1) + "|" + card(FE_STATSCARDHEADER + 2) + "|" + card(FE_STATSCARDHEADER + 3);
+        std::string text;
+        for (int32_t c = 1; c <= 3; ++c)
+            text += std::string(c > 1 ? "|" : "") + cardtext(true, FE_STATSCARDHEADER + c) +
+                    cardtext(false, FE_STATSCARDHEADER + c);
+        return text;
     }
     static std::string labels(int32_t category)
     {

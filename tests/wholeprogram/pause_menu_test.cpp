@@ -4,6 +4,7 @@
 // with ESC; the keys in the box are timed by the seeded game, so every run
 // plays the same.  The runs are cut short by PIGSKIN_FRAMES.
 #include "devdata/demoset.h"
+#include "frontend/feprims.h"
 #include "frontend/records/usersettings.h"
 #include "support/golden.h"
 #include "support/ppm.h"
@@ -833,6 +834,105 @@ TEST_F(PauseMenu, TheInGameSettingsCaptionTheirChoices)
     ASSERT_TRUE(support::ppm_read(dump / "frame000460.ppm", support::PpmKind::binary, &image));
     support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "game_settings",
                           cropped(image, 130, 80, 400, 300), 400, 300);
+}
+
+// A seeded game of the program given (pigskin3d or pigskinsw) run with the
+// keyboard's input to its frame frames, that frame read.
+support::PpmImage lastframe(const fs::path& set, bool soft, const std::string& input, uint32_t frames)
+{
+    support::PpmImage image;
+    const fs::path home = soft ? set / devdata::DEMO_SWFOLDER : set;
+    support::write_file(set / "input.txt", std::vector<uint8_t>(input.begin(), input.end()));
+    const std::string environment =
+        "PIGSKIN_CLOCK=virtual PIGSKIN_LOG=1 PIGSKIN_VIDEO=headless PIGSKIN_HOME=" + support::shell_quoted(home) +
+        " PIGSKIN_DISC=" + support::shell_quoted(set / devdata::DEMO_DISC) +
+        " PIGSKIN_INPUT=" + support::shell_quoted(set / "input.txt") + " PIGSKIN_SEED=" + std::to_string(SEED) +
+        " PIGSKIN_FRAMES=" + std::to_string(frames) + " PIGSKIN_DUMP=" + support::shell_quoted(set / "frames") +
+        " PIGSKIN_DUMP_FROM=" + std::to_string(frames) + " PIGSKIN_DUMP_TO=" + std::to_string(frames);
+    const support::ProgramRun program =
+        support::run_program(soft ? SOFT_PROGRAM : GAME_PROGRAM, environment, home / "log.txt", RUNSECONDS);
+    EXPECT_EQ(program.code, 0) << program.log;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06u.ppm", frames);
+    EXPECT_TRUE(support::ppm_read(set / "frames" / name, support::PpmKind::binary, &image)) << program.log;
+    return image;
+}
+
+// The points of a part of a frame in one of the menus' text colours (a row's
+// and the cursor row's, and a row's as pigskinsw draws it).
+uint32_t menutextpoints(const support::PpmImage& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1)
+{
+    constexpr uint32_t TEXT = 0x42DBFF, CURSORTEXT = 0xFFFBFF, SOFTTEXT = 0x33FFFF;
+    uint32_t points = 0;
+    for (uint32_t y = y0; y < y1 && y < image.height; ++y)
+        for (uint32_t x = x0; x < x1 && x < image.width; ++x) {
+            const uint32_t c = image.rgb[size_t(y) * image.width + x];
+            points += c == TEXT || c == CURSORTEXT || c == SOFTTEXT ? 1 : 0;
+        }
+    return points;
+}
+
+TEST_F(PauseMenu, TheDriveSummarysNoPlaysBoxStandsOverThePauseBoxsRows)
+{
+    // At the dead ball after the kick-off the home side's drive has no play:
+    // DRIVE SUMMARY (four UP from RESUME GAME) opens its box, THERE ARE NO
+    // PLAYS / IN THE CURRENT DRIVE. with OK, over the pause box's rows from
+    // INSTANT REPLAY to SCORING SUMMARY.  pigskin3d drew it under them: the
+    // rows and the box's bar on DRIVE SUMMARY showed through it.  Left of
+    // its lines and its OK the box holds no text; the box is kept as a
+    // golden in both programs.
+    constexpr uint32_t AT = 30000, FRAMES = 700;
+    constexpr uint32_t BOXX = 136, BOXY = 146, BOXWIDTH = 368, BOXHEIGHT = 148;
+    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 400, std::vector<std::string>(4, "UP"));
+    keys += press(AT + 4000, "RETURN");
+    const std::string input = homeside({{2000, AT - 1000}}, keys);
+    for (const bool soft : {false, true}) {
+        const support::PpmImage image = lastframe(set, soft, input, FRAMES);
+        ASSERT_EQ(image.width, 640u);
+        EXPECT_GT(menutextpoints(image, 250, 150, 500, 200), 200u) << "the box's two lines, soft " << soft;
+        EXPECT_EQ(menutextpoints(image, 142, 152, 250, 288), 0u)
+            << "the pause box's rows through the box, soft " << soft;
+        support::expectgolden(fs::path(__FILE__).parent_path() / "golden",
+                              soft ? "soft_drive_no_plays_box" : "drive_no_plays_box",
+                              cropped(image, BOXX, BOXY, BOXWIDTH, BOXHEIGHT), BOXWIDTH, BOXHEIGHT);
+    }
+}
+
+TEST_F(PauseMenu, PlayerStatsWritesEachColumnsLabelInTwoLinesOverItsColumn)
+{
+    // STATISTICS (five UP from RESUME GAME), PLAYER STATS (its second item):
+    // PASSING's eight columns over the table, each label's two lines (PASS
+    // over COMP, TIMES over SACKD) within its column, clear of the next one
+    // and of the table's right edge, on the table's panel: the labels in one
+    // line ran into each other (PASS COMP into PASS ATT) and TIMES SACKD past
+    // the edge.  The headers are kept as a golden in both programs.
+    constexpr uint32_t AT = 30000, FRAMES = 700, GAP = 4, TABLERIGHT = 612;
+    constexpr uint32_t BANDX = 16, BANDY = 204, BANDWIDTH = 600, BANDHEIGHT = 30;
+    constexpr uint32_t SECONDLINE = 220; // the second lines' texts from here down
+    std::string keys = press(AT, "ESCAPE") + presses(AT + 1500, 400, std::vector<std::string>(5, "UP"));
+    keys += press(AT + 4500, "RETURN") + press(AT + 6000, "DOWN") + press(AT + 6500, "RETURN");
+    const std::string input = homeside({{2000, AT - 1000}}, keys);
+    for (const bool soft : {false, true}) {
+        const support::PpmImage image = lastframe(set, soft, input, FRAMES);
+        ASSERT_EQ(image.width, 640u);
+        const uint32_t top = BANDY, bottom = BANDY + BANDHEIGHT;
+        for (int32_t c = 1; c < FE_STATSCOLUMNS; ++c) {
+            const auto left = static_cast<uint32_t>(FE_statscolumnx(c));
+            const uint32_t next = c + 1 < FE_STATSCOLUMNS ? static_cast<uint32_t>(FE_statscolumnx(c + 1)) : TABLERIGHT;
+            // PCT and INT are labels of one line, next to their columns.
+            const bool twolines = c != 3 && c != 7;
+            EXPECT_EQ(menutextpoints(image, left, top, next - GAP, SECONDLINE) > 0, twolines)
+                << "column " << c << " soft " << soft;
+            EXPECT_GT(menutextpoints(image, left, SECONDLINE, next - GAP, bottom), 0u)
+                << "column " << c << " soft " << soft;
+            EXPECT_EQ(menutextpoints(image, next - GAP, top, next, bottom), 0u)
+                << "column " << c << " runs into the next, soft " << soft;
+        }
+        EXPECT_EQ(menutextpoints(image, TABLERIGHT, top, 640, bottom), 0u) << "soft " << soft;
+        support::expectgolden(fs::path(__FILE__).parent_path() / "golden",
+                              soft ? "soft_player_stats_headers" : "player_stats_headers",
+                              cropped(image, BANDX, BANDY, BANDWIDTH, BANDHEIGHT), BANDWIDTH, BANDHEIGHT);
+    }
 }
 
 } // namespace

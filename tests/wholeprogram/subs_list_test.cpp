@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -252,6 +253,46 @@ void formation(const Size& size)
     support::expectgolden(golden, "formation_titles", titles, TITLESWIDTH, TITLESHEIGHT);
 }
 
+// OFFENSE's formation list, RETURN on its first group, PRO: the group's
+// formations open in a popup over the list, the current one (I FORM) on
+// PRO's row with the list's bar on it, SPLIT and SHOTGUN under it, and the
+// popup's bands hide the list's rows under them (PRO and SPECIAL).  The
+// popup was drawn under the list, its entries and the rows through each
+// other, and 8 pixels above PRO's row.  Every text point over the list's
+// place is an entry's, on the entries' rows; the popup as drawn is kept as a
+// golden.
+void formationpopup(const Size& size)
+{
+    constexpr uint32_t POPUPFRAMES = 900;
+    constexpr uint32_t PROTOP = 92, ENTRYSTEP = 16, TEXTHEIGHT = 7, ENTRIES = 3;
+    constexpr uint32_t AREAX = 130, AREAY = 72, AREAWIDTH = 180, AREAHEIGHT = 68;
+    const uint32_t at = size.pauseat;
+    std::string keys;
+    for (uint32_t k = 0; k < 3; ++k)
+        keys += press(at + 8000 + 800 * k, "DOWN");
+    ListShot shot;
+    listshot(size, keys + press(at + 11000, "RETURN") + press(at + 14000, "RETURN"), POPUPFRAMES, -1, &shot);
+    ASSERT_NE(shot.log.find("SCREEN OFFENSIVE subs"), std::string::npos) << shot.log;
+    EXPECT_EQ(shot.log.find("SCREEN NONGLOBALoff"), std::string::npos) << "RETURN opens the popup, no formation";
+    std::vector<uint32_t> area;
+    uint32_t entrypoints[ENTRIES] = {}, stray = 0;
+    for (uint32_t y = AREAY; y < AREAY + AREAHEIGHT; ++y)
+        for (uint32_t x = AREAX; x < AREAX + AREAWIDTH; ++x) {
+            const uint32_t rgb = shot.frame.rgb[size_t(y) * shot.frame.width + x];
+            area.push_back(rgb);
+            if (rgb != TEXT && rgb != CURSORTEXT) continue;
+            const uint32_t entry = (y - std::min(y, PROTOP)) / ENTRYSTEP;
+            if (y >= PROTOP && entry < ENTRIES && (y - PROTOP) % ENTRYSTEP < TEXTHEIGHT)
+                ++entrypoints[entry];
+            else
+                ++stray;
+        }
+    for (uint32_t entry = 0; entry < ENTRIES; ++entry)
+        EXPECT_GT(entrypoints[entry], 40u) << "entry " << entry;
+    EXPECT_EQ(stray, 0u) << "text off the entries' rows: the list's rows show";
+    support::expectgolden(fs::path(__FILE__).parent_path() / "golden", "formation_popup", area, AREAWIDTH, AREAHEIGHT);
+}
+
 TEST(SubsList, GlobalOffenseListsTheNamesInTheirOwnColumnBeforeTheFatigue)
 {
     globaloffense(SIZES[0]);
@@ -280,6 +321,11 @@ TEST(SubsList, TheFormationScreenAt800x600)
 TEST(SubsList, TheFormationScreenAt1024x768)
 {
     formation(SIZES[2]);
+}
+
+TEST(SubsList, TheFormationPopupCoversTheListsRows)
+{
+    formationpopup(SIZES[0]);
 }
 
 } // namespace subslist
