@@ -106,18 +106,28 @@ BookTexts booktexts()
     return texts;
 }
 
-// The in-game STATS screen's column headers: any category's column can
-// scroll into any header but the first, which says "NAME".
-std::vector<std::string> statsheaders()
+// The in-game STATS screen's card as each category shows it with its
+// columns scrolled from first: the category's title, "NAME" over the names,
+// then the labels of the eight columns from first, two lines joined.
+std::vector<std::pair<std::string, FitSlots>> statscards()
 {
-    std::vector<std::string> values;
+    std::vector<std::pair<std::string, FitSlots>> cards;
     for (int32_t category = 0; category < STATSSCREEN_CATEGORIES; ++category) {
         StatsScreenModel model{};
         model.category = category;
-        for (int32_t c = 0; c < STATSSCREEN_columns(&model); ++c)
-            values.push_back(std::string(STATSSCREEN_label(&model, c, 0)) + STATSSCREEN_label(&model, c, 1));
+        const int32_t columns = STATSSCREEN_columns(&model), shown = FE_STATSCOLUMNS - 1;
+        for (int32_t first = 0; first <= std::max(0, columns - shown); ++first) {
+            FitSlots card;
+            card.own[FE_STATSCARDHEADING] = {STATSSCREEN_categories[category].title};
+            card.own[FE_STATSCARDHEADER] = {"NAME"};
+            for (int32_t c = 1; c <= shown; ++c)
+                card.own[FE_STATSCARDHEADER + c] = {std::string(STATSSCREEN_label(&model, first + c - 1, 0)) +
+                                                    STATSSCREEN_label(&model, first + c - 1, 1)};
+            cards.emplace_back(
+                std::string(STATSSCREEN_categories[category].title) + " from column " + std::to_string(first), card);
+        }
     }
-    return values;
+    return cards;
 }
 
 // ---- the screens -----------------------------------------------------------------------------
@@ -128,7 +138,7 @@ struct Placed {
 };
 
 struct Screen {
-    const char* name;
+    std::string name;
     int32_t set;   // entry of "holding.dat" the prims come from
     bool frontend; // the front end's fonts over its backdrop; else the game's, over the field
     std::vector<Placed> prims;
@@ -218,19 +228,14 @@ std::vector<Screen> screens()
                                      {{" "}, {" "}, {" "}, {" "}, {"STEREO", "MONO", "DOLBY SUR", "DSOUND 3D"}});
 
     // The statistics screens' cards: heading and column headers.
-    FitSlots playerstats, gamestats, injuries;
-    for (int32_t c = 0; c < STATSSCREEN_CATEGORIES; ++c)
-        playerstats.own[FE_STATSCARDHEADING].push_back(STATSSCREEN_categories[c].title);
-    playerstats.own[FE_STATSCARDHEADER] = {"NAME"};
-    for (int32_t c = 1; c < FE_STATSCOLUMNS; ++c)
-        playerstats.own[FE_STATSCARDHEADER + c] = statsheaders();
+    FitSlots gamestats, injuries;
     gamestats.own[FE_STATSCARDHEADING] = {"GAME STATS"};
     const std::vector<std::string> injuryheaders = {"PLAYER", "INJURY", "POS", "OUT"};
     for (int32_t c = 0; c < static_cast<int32_t>(injuryheaders.size()); ++c)
         injuries.own[FE_STATSCARDHEADER + c] = {injuryheaders[size_t(c)]};
 
     const int32_t game = devdata::DEMO_GAMEPRIMS;
-    return {
+    std::vector<Screen> list = {
         {"play calling, the family lists",
          game,
          false,
@@ -249,10 +254,13 @@ std::vector<Screen> screens()
         {"MAINmenu", MENUSET, true, {{FE_PRIM_MAINMENU, mainmenu}}},
         {"SYSTEMoptions", MENUSET, true, {{FE_PRIM_SYSTEMOPTIONS, system}}},
         {"SOUNDoptions", MENUSET, true, {{FE_PRIM_SOUNDOPTIONS, sound}}},
-        {"PLAYER STATS", MENUSET, false, {{FE_PRIM_STATSCARD, playerstats}, {FE_PRIM_STATSTABLE, {}}}},
         {"GAME STATS", MENUSET, false, {{FE_PRIM_GAMESTATSCARD, gamestats}, {FE_PRIM_GAMESTATSTABLE, {}}}},
         {"INJURY REPORT", MENUSET, false, {{FE_PRIM_STATSCARD, injuries}, {FE_PRIM_STATSTABLE, {}}}},
     };
+    for (const auto& [name, card] : statscards())
+        list.push_back(
+            {"PLAYER STATS, " + name, MENUSET, false, {{FE_PRIM_STATSCARD, card}, {FE_PRIM_STATSTABLE, {}}}});
+    return list;
 }
 
 class TextFit : public ::testing::Test {

@@ -71,6 +71,12 @@ FitRect fitinkat(int32_t font, const char* shown, int32_t left, int32_t top)
     return {left + ink.left, top + ink.top, left + ink.right, top + ink.bottom};
 }
 
+// Two spaces of the font: less between two texts on one line reads as one text.
+int32_t fitgap(int32_t font)
+{
+    return 2 * FONT_advance(font, ' ');
+}
+
 // The widest of the values in the font, or null when there are none.
 const std::string* fitwidest(int32_t font, const std::vector<std::string>* values)
 {
@@ -90,9 +96,14 @@ struct FitWalk {
     std::string object; // the object's name
     int32_t x, y;       // the object's place: its texts and its own rectangles
     const int32_t* fonts;
-    const FitSlots* slots; // null: the texts are the object's text pictures
+    const FitSlots* slots;       // null: the texts are the object's text pictures
+    const PrmInstance* instance; // the object's sub-prims; null: the prim's own
     int32_t depth;
+    int32_t order; // of the next box
 };
+
+// Orders of the boxes of one prim or object, the earlier on top.
+constexpr int32_t FITOBJECTORDERS = 1 << 16;
 
 std::string fitprimname(uint16_t prim)
 {
@@ -128,7 +139,7 @@ void fittextcommand(FitWalk& walk, const std::string& where, const uint8_t* comm
         return;
     }
     const FitRect ink = textfit_ink(font, text, tx, ty, first & (PRM_TEXTCENTRE | PRM_TEXTRIGHT));
-    if (!fitempty(ink)) walk.screen.texts.push_back({name, text, ink, walk.depth - FITTEXTRISE});
+    if (!fitempty(ink)) walk.screen.texts.push_back({name, text, ink, walk.depth - FITTEXTRISE, fitgap(font)});
 }
 
 // One stream: its rectangles at (px, py); with slot values, its texts at
@@ -140,6 +151,7 @@ bool fitrun(FitWalk& walk, uint16_t prim, const uint8_t* stream, uint32_t bytes,
     if (stream == nullptr || bytes == 0) return false;
     const std::string where = nested ? walk.object + " " + fitprimname(prim) : walk.object;
     bool whole = true;
+    uint32_t subprims = 0;
     for (uint32_t at = PRM_STREAMSKIP, length; at < bytes; at += length) {
         const uint8_t* command = stream + at;
         length = PRM_commandbytes(command, bytes - at);
@@ -153,7 +165,15 @@ bool fitrun(FitWalk& walk, uint16_t prim, const uint8_t* stream, uint32_t bytes,
         }
         const uint8_t code = command[0] & PRM_SHAPEMASK;
         if (code == PRM_CMDSUBPRIM) {
-            if (nested || walk.slots == nullptr) continue;
+            if (nested) continue;
+            if (walk.instance != nullptr) {
+                // The object's sub-prims in turn, where they stand now.
+                if (subprims >= walk.instance->subprimcount) continue;
+                const SubPrim& sub = walk.instance->subprims[subprims++];
+                if ((sub.flags & PRM_VISIBLE) != 0)
+                    fitrun(walk, sub.prim, sub.stream, sub.streambytes, walk.x + sub.x, walk.y + sub.y, true);
+                continue;
+            }
             const auto sub = static_cast<uint16_t>(PRM_ALTERNATE + 8 * command[1]);
             whole = fitrun(walk, sub, prmGetPrim(sub), PRM_primbytes(sub), px + BYTES_les16(command + 3),
                            py + BYTES_les16(command + 5), true) &&
@@ -162,7 +182,7 @@ bool fitrun(FitWalk& walk, uint16_t prim, const uint8_t* stream, uint32_t bytes,
             const uint8_t* r = command + length - FITRECTBYTES;
             const FitRect rect{px + BYTES_les16(r), py + BYTES_les16(r + 2), px + BYTES_les16(r + 4),
                                py + BYTES_les16(r + 6)};
-            if (!fitempty(rect)) walk.screen.boxes.push_back({where, rect, walk.depth});
+            if (!fitempty(rect)) walk.screen.boxes.push_back({where, rect, walk.depth, walk.order--});
         }
     }
     return whole;
@@ -190,7 +210,7 @@ FitRect textfit_ink(int32_t font, const std::string& text, int32_t x, int32_t y,
 bool textfit_addprim(FitScreen& screen, uint16_t prim, int32_t x, int32_t y, const int32_t fonts[4],
                      const FitSlots& slots)
 {
-    FitWalk walk{screen, fitprimname(prim), x, y, fonts, &slots, 0};
+    FitWalk walk{screen, fitprimname(prim), x, y, fonts, &slots, nullptr, 0, ++screen.objects * FITOBJECTORDERS};
     return fitrun(walk, prim, prmGetPrim(prim), PRM_primbytes(prim), x, y, false);
 }
 
@@ -203,13 +223,9 @@ void textfit_addstack(FitScreen& screen)
         if ((object->flags & OBJ_VISIBLE) == 0 || (instance->head.flags & PRM_VISIBLE) == 0) continue;
         const int32_t x = object->x + instance->screenx, y = object->y + instance->screeny;
         const std::string name = "stack " + std::to_string(i) + " " + fitprimname(instance->head.prim);
-        FitWalk walk{screen, name, x, y, nullptr, nullptr, instance->head.depth};
+        FitWalk walk{
+            screen, name, x, y, nullptr, nullptr, instance, instance->head.depth, ++screen.objects * FITOBJECTORDERS};
         fitrun(walk, instance->head.prim, instance->head.stream, instance->head.streambytes, x, y, false);
-        for (uint32_t k = 0; k < instance->subprimcount; ++k) {
-            const SubPrim& sub = instance->subprims[k];
-            if ((sub.flags & PRM_VISIBLE) == 0) continue;
-            fitrun(walk, sub.prim, sub.stream, sub.streambytes, x + sub.x, y + sub.y, true);
-        }
         for (DisplayObject* child = instance->children != nullptr ? instance->children->first : nullptr;
              child != nullptr; child = child->next) {
             const PictureInstance* picture = PIC_instance(child);
@@ -217,14 +233,15 @@ void textfit_addstack(FitScreen& screen)
             const PicturePosition* at = PIC_getposition(child);
             const char* shown = picture->text[0] != 0 ? picture->text : " ";
             const FitRect ink = fitinkat(picture->font, shown, at->x, at->y);
-            if (!fitempty(ink)) screen.texts.push_back({name, picture->text, ink, picture->depth});
+            if (!fitempty(ink))
+                screen.texts.push_back({name, picture->text, ink, picture->depth, fitgap(picture->font)});
         }
     }
 }
 
 void textfit_addbox(FitScreen& screen, const std::string& where, FitRect rect)
 {
-    screen.boxes.push_back({where, rect, 0});
+    screen.boxes.push_back({where, rect, 0, ++screen.objects * FITOBJECTORDERS});
 }
 
 std::vector<std::string> textfit_faults(const FitScreen& screen)
@@ -239,15 +256,29 @@ std::vector<std::string> textfit_faults(const FitScreen& screen)
     }
     std::vector<std::string> faults;
     for (size_t i = 0; i < shown.size(); ++i)
-        for (size_t j = i + 1; j < shown.size(); ++j)
-            if (fitmeets(shown[i]->ink, shown[j]->ink))
-                faults.push_back(fitshow(*shown[i]) + " over " + fitshow(*shown[j]));
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const FitText &a = *shown[i], &b = *shown[j];
+            const int32_t gap = std::max(a.gap, b.gap);
+            const FitRect wide{a.ink.left - gap, a.ink.top, a.ink.right + gap, a.ink.bottom};
+            if (fitmeets(a.ink, b.ink))
+                faults.push_back(fitshow(a) + " over " + fitshow(b));
+            else if (fitmeets(wide, b.ink))
+                faults.push_back(fitshow(a) + " runs into " + fitshow(b));
+        }
+    auto over = [](const FitBox& a, const FitBox& b) {
+        return a.depth < b.depth || (a.depth == b.depth && a.order > b.order);
+    };
     for (const FitText* text : shown) {
+        // The topmost box beneath the text that holds it whole.
+        const FitBox* own = nullptr;
+        for (const FitBox& box : screen.boxes)
+            if (box.depth >= text->depth && fitinside(text->ink, box.rect) && (own == nullptr || over(box, *own)))
+                own = &box;
         bool onbox = false;
         for (const FitBox& box : screen.boxes) {
             if (box.depth < text->depth || !fitmeets(text->ink, box.rect)) continue;
             onbox = true;
-            if (fitinside(text->ink, box.rect)) continue;
+            if (fitinside(text->ink, box.rect) || (own != nullptr && over(*own, box))) continue;
             const char* how = fitinside(box.rect, text->ink) ? " over the box " : " past the box ";
             faults.push_back(fitshow(*text) + how + fitshow(box.rect) + " [" + box.where + "]");
         }

@@ -25,17 +25,23 @@ struct FitText {
     std::string text;
     FitRect ink;
     int32_t depth = 0;
+    int32_t gap = 0; // the clear pixels wanted between it and a text beside it: two spaces of its font
 };
 
+// Of two boxes of one depth, the one of the larger order is drawn over the
+// other: an object's earlier shapes over its later ones, a later object's
+// over an earlier one's.
 struct FitBox {
     std::string where;
     FitRect rect;
     int32_t depth = 0;
+    int32_t order = 0;
 };
 
 struct FitScreen {
     std::vector<FitText> texts;
     std::vector<FitBox> boxes;
+    int32_t objects = 0; // the prims and objects taken so far
 };
 
 // The values a prim's text slots are given, by slot number from 1: the
@@ -46,11 +52,10 @@ struct FitSlots {
 };
 
 // One line a fault, in the order found: every pair of texts whose ink
-// overlaps, every text whose ink is partly inside a box beneath it and partly
-// outside it (or that covers a box beneath it), and every text that meets no
-// box beneath it.  A
-// text wholly under a box drawn over it is hidden and counts for nothing; a
-// box drawn over part of a text covers that part.
+// overlaps or runs into the other's (closer than the gap either wants), every text whose ink is partly inside a box
+// beneath it and partly outside it (or that covers a box beneath it), and every text that meets no box beneath it.  A
+// text wholly under a box drawn over it is hidden and counts for nothing; a box drawn over part of a text covers that
+// part; a box beneath the topmost box a text lies wholly on is hidden there.
 std::vector<std::string> textfit_faults(const FitScreen& screen);
 
 // The ink of a text drawn in the font slot as a prm text command places it:
