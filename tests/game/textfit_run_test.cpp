@@ -1,0 +1,193 @@
+// The pause menus of a demo game keep their texts apart and inside their
+// boxes as the program places them: a seeded game on the demo set is paused
+// at its first dead ball after the kick-off, and keys walk the menus while a
+// task takes the prm objects up at given moments (their text pictures where
+// they stand, their boxes, which is drawn over which) and lists every text
+// over another text, past a box beneath it or on no box.
+#include "devdata/demoset.h"
+#include "game/pause.h"
+#include "game/state.h"
+#include "graphics/display.h"
+#include "input/ctrl.h"
+#include "platform/task.h"
+#include "support/game_entry.h"
+#include "support/textfit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using support::GameEntry;
+
+namespace textfitrun {
+
+constexpr uint32_t PAUSEAT = 30000; // game ms
+constexpr uint32_t KEYS = PAUSEAT + 1500;
+
+// A walk through the menus from a fresh pause: its moments, game ms from
+// KEYS, and the keys before each.
+struct Moment {
+    const char* name;
+    const char* shows; // a text the moment shows
+    uint32_t at;
+    std::vector<std::pair<uint32_t, const char*>> keys; // from KEYS
+};
+using Walk = std::vector<Moment>;
+
+const std::vector<Walk>& walks()
+{
+    // From RESUME GAME, UP goes round to QUIT GAME, SETTINGS, SCORING
+    // SUMMARY, DRIVE SUMMARY, STATISTICS, INJURY REPORT, SUBSTITUTIONS.  In
+    // SUBSTITUTIONS, RIGHT makes it MANUAL and OFFENSE is the fourth row; on
+    // OFFENSIVE SUBS, RETURN on the first group (PRO) opens its formations.
+    static const std::vector<Walk> list = {
+        {{"the pause menu", "RESUME GAME", 0, {}},
+         {"DRIVE SUMMARY over the pause menu",
+          "THERE ARE NO PLAYS",
+          4000,
+          {{0, "UP"}, {500, "UP"}, {1000, "UP"}, {1500, "UP"}, {2500, "RETURN"}}}},
+        {{"INJURY REPORT",
+          "INJURY",
+          5000,
+          {{0, "UP"}, {500, "UP"}, {1000, "UP"}, {1500, "UP"}, {2000, "UP"}, {2500, "UP"}, {3500, "RETURN"}}}},
+        {{"SUBSTITUTIONS",
+          "MANUAL",
+          6000,
+          {{0, "UP"},
+           {400, "UP"},
+           {800, "UP"},
+           {1200, "UP"},
+           {1600, "UP"},
+           {2000, "UP"},
+           {2400, "UP"},
+           {3500, "RETURN"},
+           {5000, "RIGHT"}}},
+         {"OFFENSIVE SUBS", "PRO", 11500, {{6500, "DOWN"}, {7300, "DOWN"}, {8100, "DOWN"}, {9500, "RETURN"}}},
+         {"OFFENSIVE SUBS' formation popup", "SHOTGUN", 14000, {{12500, "RETURN"}}}},
+    };
+    return list;
+}
+
+struct Taken {
+    std::string name;
+    std::vector<std::string> faults;
+    std::vector<std::string> texts;
+};
+std::vector<Taken> taken;
+uint32_t pausedat = 0; // game ms; 0 not yet
+
+uint32_t gamems()
+{
+    return DISP_settings.fixedcount * DISP_settings.fixedstep * DISP_TICKMS;
+}
+
+// Pauses the first dead ball from PAUSEAT on, as the pause poll would for
+// the keyboard; while the menus run (they run the task list too), takes
+// each moment once its time has come.
+const Walk* walking = nullptr;
+
+void watch(Task*)
+{
+    if (PAUSE_state.menuup != 0) {
+        const Walk& list = *walking;
+        if (taken.size() < list.size() && gamems() >= KEYS + list[taken.size()].at) {
+            support::FitScreen screen;
+            support::textfit_addstack(screen);
+            Taken moment{list[taken.size()].name, support::textfit_faults(screen), {}};
+            for (const support::FitText& text : screen.texts)
+                moment.texts.push_back(text.text);
+            taken.push_back(moment);
+        }
+        return;
+    }
+    if (pausedat != 0 || gamems() < PAUSEAT || GAME_play.playcallstate != 0 || (GAME_play.flags & PLAY_BALLLIVE) != 0)
+        return;
+    pausedat = gamems();
+    PAUSE_state.kind = PAUSE_KINDPAUSE;
+    PAUSE_run(CTRL_findkeyboard());
+}
+
+// No controller plays: the computer calls both sides' plays.
+void nobody(uint8_t* image)
+{
+    constexpr uint32_t CONTROLLERS = 23073;
+    std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
+    image[CONTROLLERS] = 0xFF;
+}
+
+intptr_t resumeandwatch(int32_t slots)
+{
+    const intptr_t result = GAME_resumemode(slots);
+    TASK_add(watch, 1, 0);
+    return result;
+}
+
+std::string press(uint32_t ms, const std::string& key)
+{
+    return "game " + std::to_string(ms) + " keyboard down " + key + "\ngame " + std::to_string(ms + 100) +
+           " keyboard up " + key + "\n";
+}
+
+} // namespace textfitrun
+
+class TextFitRun : public GameEntry {
+protected:
+    // A seeded demo game paused at its first dead ball from PAUSEAT, the
+    // walk's keys played in its menus and its moments taken.
+    void walkmenus(size_t index)
+    {
+        using namespace textfitrun;
+        const Walk& walk = walks()[index];
+        seedgames();
+        std::string keys = "device keyboard keyboard\n";
+        for (const Moment& moment : walk)
+            for (const auto& [at, key] : moment.keys)
+                keys += press(KEYS + at, key);
+        // Out of the boxes and screens, and back to the game.
+        const uint32_t end = KEYS + walk.back().at;
+        keys += press(end + 1000, "ESCAPE") + press(end + 2000, "ESCAPE") + press(end + 3000, "ESCAPE") +
+                press(end + 4000, "SPACE");
+        script(keys);
+        walking = &walk;
+        taken.clear();
+        pausedat = 0;
+        std::vector<uint8_t> image = devdata::demo_savedgame();
+        image[0] = 1;
+        EXPECT_EQ(resume(70, image, nobody, resumeandwatch), 0);
+        ASSERT_GE(pausedat, PAUSEAT);
+        ASSERT_LT(pausedat, KEYS) << "the keys come after the pause";
+        ASSERT_EQ(taken.size(), walk.size()) << "every moment taken";
+        for (size_t m = 0; m < walk.size(); ++m) {
+            const Taken& t = taken[m];
+            EXPECT_NE(std::find(t.texts.begin(), t.texts.end(), walk[m].shows), t.texts.end())
+                << t.name << " shows \"" << walk[m].shows << "\"";
+            std::string listed;
+            for (const std::string& fault : t.faults)
+                listed += "  " + fault + "\n";
+            EXPECT_TRUE(t.faults.empty()) << t.name << ": " << t.faults.size() << " faults\n" << listed;
+        }
+    }
+};
+
+TEST_F(TextFitRun, TheDriveSummaryStandsOverThePauseMenu)
+{
+    walkmenus(0);
+}
+
+TEST_F(TextFitRun, TheInjuryReportsHeadersStandOnItsPanel)
+{
+    walkmenus(1);
+}
+
+TEST_F(TextFitRun, TheFormationPopupStandsOverTheOffensiveSubs)
+{
+    walkmenus(2);
+}
+
+} // namespace
