@@ -263,6 +263,68 @@ std::vector<Screen> screens()
     return list;
 }
 
+// The rules on small screens of a text or two and a box or two: what each
+// lists, and what it leaves alone.
+TEST(TextFitFaults, EachRuleListsItsFaultAndNoOther)
+{
+    using support::FitBox;
+    using support::FitText;
+    const FitBox panel{"panel", {0, 0, 100, 100}, 10, 1};
+    struct Case {
+        const char* name;
+        std::vector<FitText> texts;
+        std::vector<FitBox> boxes;
+        std::vector<std::string> kinds; // the word each fault's line carries, in order
+    };
+    const Case cases[] = {
+        {"apart on a panel", {{"a", "A", {10, 10, 30, 17}, 8, 6}, {"b", "B", {40, 10, 60, 17}, 8, 6}}, {panel}, {}},
+        {"over each other",
+         {{"a", "A", {10, 10, 30, 17}, 8, 6}, {"b", "B", {25, 12, 60, 19}, 8, 6}},
+         {panel},
+         {"over"}},
+        {"closer than two spaces",
+         {{"a", "A", {10, 10, 30, 17}, 8, 6}, {"b", "B", {34, 10, 60, 17}, 8, 6}},
+         {panel},
+         {"runs into"}},
+        {"close but on lines of their own",
+         {{"a", "A", {10, 10, 30, 17}, 8, 6}, {"b", "B", {10, 19, 30, 26}, 8, 6}},
+         {panel},
+         {}},
+        {"across the panel's edge", {{"a", "A", {90, 10, 110, 17}, 8, 6}}, {panel}, {"past the box"}},
+        {"on the field", {{"a", "A", {110, 10, 130, 17}, 8, 6}}, {panel}, {"on no box"}},
+        {"over a small box on its panel",
+         {{"a", "A", {10, 10, 40, 17}, 8, 6}},
+         {panel, {"knob", {20, 12, 24, 16}, 10, 2}},
+         {"over the box"}},
+        {"across a board drawn over the panel",
+         {{"a", "A", {10, 48, 40, 55}, 8, 6}},
+         {panel, {"board", {0, 0, 100, 50}, 10, 2}},
+         {"past the box"}},
+        {"on a box drawn over the edge of another",
+         {{"a", "A", {10, 48, 40, 55}, 8, 6}},
+         {{"board", {0, 0, 100, 50}, 10, 1}, {"box", {0, 40, 100, 60}, 10, 2}},
+         {}},
+        {"wholly under a box drawn over it",
+         {{"a", "A", {10, 10, 30, 17}, 8, 6}, {"b", "B", {12, 12, 32, 19}, 8, 6}},
+         {panel, {"popup", {0, 0, 50, 50}, 4, 1}},
+         {}},
+        {"partly under a box drawn over it",
+         {{"a", "A", {40, 10, 60, 17}, 8, 6}},
+         {panel, {"popup", {0, 0, 50, 50}, 4, 1}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::FitScreen screen;
+        screen.texts = c.texts;
+        screen.boxes = c.boxes;
+        const std::vector<std::string> faults = support::textfit_faults(screen);
+        ASSERT_EQ(faults.size(), c.kinds.size()) << (faults.empty() ? "" : faults.front());
+        for (size_t i = 0; i < faults.size(); ++i)
+            EXPECT_NE(faults[i].find(c.kinds[i]), std::string::npos) << faults[i];
+    }
+}
+
 class TextFit : public ::testing::Test {
 protected:
     void SetUp() override
