@@ -10,7 +10,9 @@
 #include "graphics/display.h"
 #include "input/ctrl.h"
 #include "platform/task.h"
+#include "support/frontend_walk.h"
 #include "support/game_entry.h"
+#include "support/state_walk.h"
 #include "support/textfit.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,33 @@ std::string press(uint32_t ms, const std::string& key)
            " keyboard up " + key + "\n";
 }
 
+// The front end's menus as the short walk shows them: each screen taken
+// once it has run this many frames in a row.
+constexpr uint32_t FRONTFRAMES = 900, SETTLED = 30;
+const char* const FRONTSCREENS[] = {"MAINmenu", "SYSTEMoptions", "SOUNDoptions"};
+const char* const FRONTSHOWS[] = {"SYSTEM SETTINGS", "SOUND OPTIONS", "SOUND TYPE"};
+uint32_t frontseen = 0;
+
+void watchfront(Task*)
+{
+    const size_t next = taken.size();
+    if (next >= std::size(FRONTSCREENS)) return;
+    if (!support::walk_onscreen(FRONTSCREENS[next])) {
+        frontseen = 0;
+        return;
+    }
+    if (++frontseen < SETTLED) return;
+    support::FitScreen screen;
+    // The screens stand over the front end's backdrop picture.
+    support::textfit_addbox(screen, "backdrop", {0, 0, 640, 480});
+    support::textfit_addstack(screen);
+    Taken moment{FRONTSCREENS[next], support::textfit_faults(screen), {}};
+    for (const support::FitText& text : screen.texts)
+        moment.texts.push_back(text.text);
+    taken.push_back(moment);
+    frontseen = 0;
+}
+
 } // namespace textfitrun
 
 class TextFitRun : public GameEntry {
@@ -174,6 +203,27 @@ protected:
         }
     }
 };
+
+TEST_F(TextFitRun, TheFrontEndsMenusKeepTheirTextsApart)
+{
+    using namespace textfitrun;
+    const std::vector<support::WalkKey> walk = support::frontend_shortwalk();
+    script(support::walk_script("device keyboard keyboard\n", walk.data(), walk.size()));
+    taken.clear();
+    frontseen = 0;
+    support::gameentryprepare = [] { TASK_add(watchfront, 1, 0); };
+    EXPECT_EQ(frontend(FRONTFRAMES), 0);
+    ASSERT_EQ(taken.size(), std::size(FRONTSCREENS)) << "every screen taken";
+    for (size_t m = 0; m < taken.size(); ++m) {
+        const Taken& t = taken[m];
+        EXPECT_NE(std::find(t.texts.begin(), t.texts.end(), FRONTSHOWS[m]), t.texts.end())
+            << t.name << " shows \"" << FRONTSHOWS[m] << "\"";
+        std::string listed;
+        for (const std::string& fault : t.faults)
+            listed += "  " + fault + "\n";
+        EXPECT_TRUE(t.faults.empty()) << t.name << ": " << t.faults.size() << " faults\n" << listed;
+    }
+}
 
 TEST_F(TextFitRun, TheDriveSummaryStandsOverThePauseMenu)
 {

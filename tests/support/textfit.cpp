@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace support {
 
@@ -241,7 +242,7 @@ void textfit_addstack(FitScreen& screen)
 
 void textfit_addbox(FitScreen& screen, const std::string& where, FitRect rect)
 {
-    screen.boxes.push_back({where, rect, 0, ++screen.objects * FITOBJECTORDERS});
+    screen.boxes.push_back({where, rect, std::numeric_limits<int32_t>::max(), ++screen.objects * FITOBJECTORDERS});
 }
 
 std::vector<std::string> textfit_faults(const FitScreen& screen)

@@ -76,7 +76,8 @@ bool textfit_addprim(FitScreen& screen, uint16_t prim, int32_t x, int32_t y, con
 // at their places, and its text pictures where they stand, in their fonts.
 void textfit_addstack(FitScreen& screen);
 
-// A box the prims do not draw (a backdrop picture behind a whole layout).
+// A box the prims do not draw, beneath everything they draw (a backdrop
+// picture behind a whole layout).
 void textfit_addbox(FitScreen& screen, const std::string& where, FitRect rect);
 
 } // namespace support
