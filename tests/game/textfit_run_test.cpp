@@ -31,9 +31,13 @@ namespace textfitrun {
 
 constexpr uint32_t PAUSEAT = 30000; // game ms
 constexpr uint32_t KEYS = PAUSEAT + 1500;
+constexpr uint32_t SHOWNFRAMES = 10, CLOSING = 3000;
 
 // A walk through the menus from a fresh pause: its moments, game ms from
-// KEYS, and the keys before each.
+// KEYS, and the keys before each.  A moment is taken once its text shows
+// and nothing has moved for SHOWNFRAMES frames in a row from its time on (a
+// sliding title has come to rest), or as it stands when the next key comes
+// first (CLOSING after the last moment's time).
 struct Moment {
     const char* name;
     const char* shows; // a text the moment shows
@@ -47,20 +51,21 @@ const std::vector<Walk>& walks()
     // From RESUME GAME, UP goes round to QUIT GAME, SETTINGS, SCORING
     // SUMMARY, DRIVE SUMMARY, STATISTICS, INJURY REPORT, SUBSTITUTIONS.  In
     // SUBSTITUTIONS, RIGHT makes it MANUAL and OFFENSE is the fourth row; on
-    // OFFENSIVE SUBS, RETURN on the first group (PRO) opens its formations.
+    // OFFENSIVE SUBS, RETURN on the first group (PRO, or ARCADE in that game
+    // style) opens its formations; SPECIAL is the group below it.
     static const std::vector<Walk> list = {
         {{"the pause menu", "RESUME GAME", 0, {}},
          {"DRIVE SUMMARY over the pause menu",
           "THERE ARE NO PLAYS",
           4000,
-          {{0, "UP"}, {500, "UP"}, {1000, "UP"}, {1500, "UP"}, {2500, "RETURN"}}}},
+          {{1000, "UP"}, {1500, "UP"}, {2000, "UP"}, {2500, "UP"}, {3500, "RETURN"}}}},
         {{"INJURY REPORT",
           "INJURY",
-          5000,
+          4000,
           {{0, "UP"}, {500, "UP"}, {1000, "UP"}, {1500, "UP"}, {2000, "UP"}, {2500, "UP"}, {3500, "RETURN"}}}},
         {{"SUBSTITUTIONS",
           "MANUAL",
-          6000,
+          5500,
           {{0, "UP"},
            {400, "UP"},
            {800, "UP"},
@@ -70,8 +75,8 @@ const std::vector<Walk>& walks()
            {2400, "UP"},
            {3500, "RETURN"},
            {5000, "RIGHT"}}},
-         {"OFFENSIVE SUBS", "PRO", 11500, {{6500, "DOWN"}, {7300, "DOWN"}, {8100, "DOWN"}, {9500, "RETURN"}}},
-         {"OFFENSIVE SUBS' formation popup", "SHOTGUN", 14000, {{12500, "RETURN"}}}},
+         {"OFFENSIVE SUBS", "SPECIAL", 11500, {{8000, "DOWN"}, {8800, "DOWN"}, {9600, "DOWN"}, {11000, "RETURN"}}},
+         {"OFFENSIVE SUBS' formation popup", "SHOTGUN", 15500, {{15000, "RETURN"}}}},
     };
     return list;
 }
@@ -83,6 +88,17 @@ struct Taken {
 };
 std::vector<Taken> taken;
 uint32_t pausedat = 0; // game ms; 0 not yet
+uint32_t shownframes = 0;
+std::string lastlook; // the texts where they stood the frame before
+
+// The texts where they stand (a cursor bar may pulse and move on its own).
+std::string look(const support::FitScreen& screen)
+{
+    std::string text;
+    for (const support::FitText& t : screen.texts)
+        text += t.text + " " + std::to_string(t.ink.left) + " " + std::to_string(t.ink.top) + "\n";
+    return text;
+}
 
 uint32_t gamems()
 {
@@ -98,14 +114,24 @@ void watch(Task*)
 {
     if (PAUSE_state.menuup != 0) {
         const Walk& list = *walking;
-        if (taken.size() < list.size() && gamems() >= KEYS + list[taken.size()].at) {
-            support::FitScreen screen;
-            support::textfit_addstack(screen);
-            Taken moment{list[taken.size()].name, support::textfit_faults(screen), {}};
-            for (const support::FitText& text : screen.texts)
-                moment.texts.push_back(text.text);
-            taken.push_back(moment);
-        }
+        const size_t next = taken.size();
+        if (next >= list.size() || gamems() < KEYS + list[next].at) return;
+        const uint32_t last = next + 1 < list.size() && !list[next + 1].keys.empty() ? list[next + 1].keys.front().first
+                                                                                     : list[next].at + CLOSING - 100;
+        support::FitScreen screen;
+        support::textfit_addstack(screen);
+        Taken moment{list[next].name, {}, {}};
+        for (const support::FitText& text : screen.texts)
+            moment.texts.push_back(text.text);
+        const bool shows = std::find(moment.texts.begin(), moment.texts.end(), list[next].shows) != moment.texts.end();
+        const std::string now = look(screen);
+        shownframes = shows && now == lastlook ? shownframes + 1 : 0;
+        lastlook = now;
+        if (shownframes < SHOWNFRAMES && gamems() + 100 < KEYS + last) return;
+        moment.faults = support::textfit_faults(screen);
+        taken.push_back(moment);
+        shownframes = 0;
+        lastlook.clear();
         return;
     }
     if (pausedat != 0 || gamems() < PAUSEAT || GAME_play.playcallstate != 0 || (GAME_play.flags & PLAY_BALLLIVE) != 0)
@@ -137,8 +163,8 @@ std::string press(uint32_t ms, const std::string& key)
 }
 
 // The front end's menus as the short walk shows them: each screen taken
-// once it has run this many frames in a row.
-constexpr uint32_t FRONTFRAMES = 900, SETTLED = 30;
+// once its texts have stood still this many frames in a row.
+constexpr uint32_t FRONTFRAMES = 900, SETTLED = 15;
 const char* const FRONTSCREENS[] = {"MAINmenu", "SYSTEMoptions", "SOUNDoptions"};
 const char* const FRONTSHOWS[] = {"SYSTEM SETTINGS", "SOUND OPTIONS", "SOUND TYPE"};
 uint32_t frontseen = 0;
@@ -151,16 +177,20 @@ void watchfront(Task*)
         frontseen = 0;
         return;
     }
-    if (++frontseen < SETTLED) return;
     support::FitScreen screen;
     // The screens stand over the front end's backdrop picture.
     support::textfit_addbox(screen, "backdrop", {0, 0, 640, 480});
     support::textfit_addstack(screen);
+    const std::string now = look(screen);
+    frontseen = now == lastlook ? frontseen + 1 : 0;
+    lastlook = now;
+    if (frontseen < SETTLED) return;
     Taken moment{FRONTSCREENS[next], support::textfit_faults(screen), {}};
     for (const support::FitText& text : screen.texts)
         moment.texts.push_back(text.text);
     taken.push_back(moment);
     frontseen = 0;
+    lastlook.clear();
 }
 
 } // namespace textfitrun
@@ -180,12 +210,14 @@ protected:
                 keys += press(KEYS + at, key);
         // Out of the boxes and screens, and back to the game.
         const uint32_t end = KEYS + walk.back().at;
-        keys += press(end + 1000, "ESCAPE") + press(end + 2000, "ESCAPE") + press(end + 3000, "ESCAPE") +
-                press(end + 4000, "SPACE");
+        keys += press(end + CLOSING, "ESCAPE") + press(end + CLOSING + 1000, "ESCAPE") +
+                press(end + CLOSING + 2000, "ESCAPE") + press(end + CLOSING + 3000, "SPACE");
         script(keys);
         walking = &walk;
         taken.clear();
         pausedat = 0;
+        shownframes = 0;
+        lastlook.clear();
         std::vector<uint8_t> image = devdata::demo_savedgame();
         image[0] = 1;
         EXPECT_EQ(resume(70, image, nobody, resumeandwatch), 0);
@@ -194,8 +226,11 @@ protected:
         ASSERT_EQ(taken.size(), walk.size()) << "every moment taken";
         for (size_t m = 0; m < walk.size(); ++m) {
             const Taken& t = taken[m];
+            std::string texts;
+            for (const std::string& text : t.texts)
+                texts += " \"" + text + "\"";
             EXPECT_NE(std::find(t.texts.begin(), t.texts.end(), walk[m].shows), t.texts.end())
-                << t.name << " shows \"" << walk[m].shows << "\"";
+                << t.name << " shows \"" << walk[m].shows << "\" among" << texts;
             std::string listed;
             for (const std::string& fault : t.faults)
                 listed += "  " + fault + "\n";
@@ -211,6 +246,7 @@ TEST_F(TextFitRun, TheFrontEndsMenusKeepTheirTextsApart)
     script(support::walk_script("device keyboard keyboard\n", walk.data(), walk.size()));
     taken.clear();
     frontseen = 0;
+    lastlook.clear();
     support::gameentryprepare = [] { TASK_add(watchfront, 1, 0); };
     EXPECT_EQ(frontend(FRONTFRAMES), 0);
     ASSERT_EQ(taken.size(), std::size(FRONTSCREENS)) << "every screen taken";
