@@ -7,6 +7,7 @@
 #include "graphics/prmint.h"
 #include "platform/bytes.h"
 #include "platform/heap.h"
+#include "scene/view.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +102,7 @@ struct FitWalk {
     const PrmInstance* instance; // the object's sub-prims; null: the prim's own
     int32_t depth;
     int32_t order; // of the next box
+    int32_t view;  // the priority of the viewport that draws the object
 };
 
 // Orders of the boxes of one prim or object, the earlier on top.
@@ -140,7 +142,8 @@ void fittextcommand(FitWalk& walk, const std::string& where, const uint8_t* comm
         return;
     }
     const FitRect ink = textfit_ink(font, text, tx, ty, first & (PRM_TEXTCENTRE | PRM_TEXTRIGHT));
-    if (!fitempty(ink)) walk.screen.texts.push_back({name, text, ink, walk.depth - FITTEXTRISE, fitgap(font)});
+    if (!fitempty(ink))
+        walk.screen.texts.push_back({name, text, ink, walk.depth - FITTEXTRISE, fitgap(font), walk.view});
 }
 
 // One stream: its rectangles at (px, py); with slot values, its texts at
@@ -183,7 +186,7 @@ bool fitrun(FitWalk& walk, uint16_t prim, const uint8_t* stream, uint32_t bytes,
             const uint8_t* r = command + length - FITRECTBYTES;
             const FitRect rect{px + BYTES_les16(r), py + BYTES_les16(r + 2), px + BYTES_les16(r + 4),
                                py + BYTES_les16(r + 6)};
-            if (!fitempty(rect)) walk.screen.boxes.push_back({where, rect, walk.depth, walk.order--});
+            if (!fitempty(rect)) walk.screen.boxes.push_back({where, rect, walk.depth, walk.order--, walk.view});
         }
     }
     return whole;
@@ -211,9 +214,25 @@ FitRect textfit_ink(int32_t font, const std::string& text, int32_t x, int32_t y,
 bool textfit_addprim(FitScreen& screen, uint16_t prim, int32_t x, int32_t y, const int32_t fonts[4],
                      const FitSlots& slots)
 {
-    FitWalk walk{screen, fitprimname(prim), x, y, fonts, &slots, nullptr, 0, ++screen.objects * FITOBJECTORDERS};
+    FitWalk walk{screen, fitprimname(prim), x, y, fonts, &slots, nullptr, 0, ++screen.objects * FITOBJECTORDERS, 0};
     return fitrun(walk, prim, prmGetPrim(prim), PRM_primbytes(prim), x, y, false);
 }
+
+namespace {
+
+// The priority of the active viewport whose display layer holds the object
+// (a popup's and a message box's have viewports of their own); 0 for none.
+int32_t fitviewof(const DisplayObject* object)
+{
+    for (const Viewport* view = &VIEW_root; view != nullptr; view = view->next) {
+        if ((view->flags & VIEW_ACTIVE) == 0 || view->layer == nullptr) continue;
+        for (const DisplayObject* o = view->layer->first; o != nullptr; o = o->next)
+            if (o == object) return view->priority;
+    }
+    return 0;
+}
+
+} // namespace
 
 void textfit_addstack(FitScreen& screen)
 {
@@ -224,8 +243,10 @@ void textfit_addstack(FitScreen& screen)
         if ((object->flags & OBJ_VISIBLE) == 0 || (instance->head.flags & PRM_VISIBLE) == 0) continue;
         const int32_t x = object->x + instance->screenx, y = object->y + instance->screeny;
         const std::string name = "stack " + std::to_string(i) + " " + fitprimname(instance->head.prim);
+        const int32_t view = fitviewof(object);
         FitWalk walk{
-            screen, name, x, y, nullptr, nullptr, instance, instance->head.depth, ++screen.objects * FITOBJECTORDERS};
+            screen, name, x, y, nullptr, nullptr, instance, instance->head.depth, ++screen.objects * FITOBJECTORDERS,
+            view};
         fitrun(walk, instance->head.prim, instance->head.stream, instance->head.streambytes, x, y, false);
         for (DisplayObject* child = instance->children != nullptr ? instance->children->first : nullptr;
              child != nullptr; child = child->next) {
@@ -235,7 +256,7 @@ void textfit_addstack(FitScreen& screen)
             const char* shown = picture->text[0] != 0 ? picture->text : " ";
             const FitRect ink = fitinkat(picture->font, shown, at->x, at->y);
             if (!fitempty(ink))
-                screen.texts.push_back({name, picture->text, ink, picture->depth, fitgap(picture->font)});
+                screen.texts.push_back({name, picture->text, ink, picture->depth, fitgap(picture->font), view});
         }
     }
 }
@@ -247,12 +268,15 @@ void textfit_addbox(FitScreen& screen, const std::string& where, FitRect rect)
 
 std::vector<std::string> textfit_faults(const FitScreen& screen)
 {
+    auto overtext = [](const FitBox& box, const FitText& text) {
+        return box.view > text.view || (box.view == text.view && box.depth < text.depth);
+    };
     // A text wholly under a box drawn over it is hidden.
     std::vector<const FitText*> shown;
     for (const FitText& text : screen.texts) {
         bool hidden = false;
         for (const FitBox& box : screen.boxes)
-            hidden = hidden || (box.depth < text.depth && fitinside(text.ink, box.rect));
+            hidden = hidden || (overtext(box, text) && fitinside(text.ink, box.rect));
         if (!hidden) shown.push_back(&text);
     }
     std::vector<std::string> faults;
@@ -267,17 +291,18 @@ std::vector<std::string> textfit_faults(const FitScreen& screen)
                 faults.push_back(fitshow(a) + " runs into " + fitshow(b));
         }
     auto over = [](const FitBox& a, const FitBox& b) {
+        if (a.view != b.view) return a.view > b.view;
         return a.depth < b.depth || (a.depth == b.depth && a.order > b.order);
     };
     for (const FitText* text : shown) {
         // The topmost box beneath the text that holds it whole.
         const FitBox* own = nullptr;
         for (const FitBox& box : screen.boxes)
-            if (box.depth >= text->depth && fitinside(text->ink, box.rect) && (own == nullptr || over(box, *own)))
+            if (!overtext(box, *text) && fitinside(text->ink, box.rect) && (own == nullptr || over(box, *own)))
                 own = &box;
         bool onbox = false;
         for (const FitBox& box : screen.boxes) {
-            if (box.depth < text->depth || !fitmeets(text->ink, box.rect)) continue;
+            if (overtext(box, *text) || !fitmeets(text->ink, box.rect)) continue;
             onbox = true;
             if (fitinside(text->ink, box.rect) || (own != nullptr && over(*own, box))) continue;
             const char* how = fitinside(box.rect, text->ink) ? " over the box " : " past the box ";

@@ -19,23 +19,27 @@ struct FitRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// Depth as the ordering tables sort it: the smaller is drawn over the larger.
+// The viewport's priority first (a viewport of a higher one is drawn over
+// one of a lower, whatever their depths), then depth as the ordering tables
+// sort it: the smaller is drawn over the larger.
 struct FitText {
     std::string where; // the prim and slot it was drawn from
     std::string text;
     FitRect ink;
     int32_t depth = 0;
     int32_t gap = 0; // the clear pixels wanted between it and a text beside it: two spaces of its font
+    int32_t view = 0;
 };
 
-// Of two boxes of one depth, the one of the larger order is drawn over the
-// other: an object's earlier shapes over its later ones, a later object's
-// over an earlier one's.
+// Of two boxes of one viewport and depth, the one of the larger order is
+// drawn over the other: an object's earlier shapes over its later ones, a
+// later object's over an earlier one's.
 struct FitBox {
     std::string where;
     FitRect rect;
     int32_t depth = 0;
     int32_t order = 0;
+    int32_t view = 0;
 };
 
 struct FitScreen {
