@@ -343,13 +343,23 @@ PrimDesc statstableprim(int16_t (*columnx)(int32_t column), int16_t paneltop, in
     return bare_prim(stream);
 }
 
-// Their card: the heading (over the screen, or over the table's headers),
-// the card's lines down the right, the column headers over the table's
-// columns and a note under it.
-PrimDesc statscardprim(int16_t (*columnx)(int32_t column), int16_t headingx = 320, int16_t headingy = 92)
+// Their card: the heading (over the screen on a plate of the tables' colour,
+// or over the table's headers on its panel), the card's lines down the right,
+// the column headers over the table's columns and a note under it.  The plate
+// reaches FE_STATSHEADERRISE lower than the heading needs, so that the
+// in-game STATS screen's second card, drawn that much higher, holds the
+// heading on its plate too.
+constexpr int16_t STATSHEADINGHALFWIDTH = 70;
+PrimDesc statscardprim(int16_t (*columnx)(int32_t column), int16_t headingx = 320, int16_t headingy = 92,
+                       bool plate = true)
 {
     PrimStream stream;
     stream.slottext(false, 1, headingx, headingy, FE_STATSCARDHEADING, PRIMTEXT_CENTRE);
+    if (plate)
+        stream.rect(5, {{16, 24, 48}}, static_cast<int16_t>(headingx - STATSHEADINGHALFWIDTH),
+                    static_cast<int16_t>(headingy - STATSTEXTHEIGHT - STATSMARGIN - 2),
+                    static_cast<int16_t>(headingx + STATSHEADINGHALFWIDTH),
+                    static_cast<int16_t>(headingy + STATSMARGIN + FE_STATSHEADERRISE));
     for (int32_t i = 0; i < FE_STATSCARDLINES; i++)
         stream.slottext(false, 1, 400, static_cast<int16_t>(112 + 14 * i), static_cast<uint8_t>(FE_STATSCARDLINE + i));
     for (int32_t c = 0; c < FE_STATSCOLUMNS; c++)
@@ -462,7 +472,7 @@ void demo_frontendprims(std::map<uint32_t, PrimDesc>& prims)
     // on the table's panel, over the teams' names.
     prims[FE_PRIM_GAMESTATSTABLE / 4] = statstableprim(FE_gamestatscolumnx, GAMESTATSPANELTOP);
     prims[FE_PRIM_GAMESTATSCARD / 4] =
-        statscardprim(FE_gamestatscolumnx, (STATSTABLELEFT + STATSTABLERIGHT) / 2, GAMESTATSHEADINGY);
+        statscardprim(FE_gamestatscolumnx, (STATSTABLELEFT + STATSTABLERIGHT) / 2, GAMESTATSHEADINGY, false);
     prims[FE_PRIM_STATSMENU / 4] = menuprim(FE_STATSMENUROWS, 2, 40, 120, false);
     prims[FE_PRIM_QUITBOX / 4] = quitboxprim();
     prims[LOAD_MATCHUPPRIM / 4] = matchupprim();

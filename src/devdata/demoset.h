@@ -499,7 +499,7 @@ constexpr uint8_t DEMO_PENALTYHEADERRED = 160, DEMO_PENALTYHEADERGREEN = 130, DE
 // frame, divider and labels; the first of the two picture-table entries the
 // game copies the teams' emblems into (the home side's, then the visitors');
 // and the fonts' colour sets of its figures and of its labels.
-constexpr int16_t DEMO_SCOREBOARDLEFT = 8, DEMO_SCOREBOARDTOP = 8, DEMO_SCOREBOARDRIGHT = 332,
+constexpr int16_t DEMO_SCOREBOARDLEFT = 8, DEMO_SCOREBOARDTOP = 8, DEMO_SCOREBOARDRIGHT = 360,
                   DEMO_SCOREBOARDBOTTOM = 64;
 constexpr uint8_t DEMO_SCOREBOARDRED = 16, DEMO_SCOREBOARDGREEN = 24, DEMO_SCOREBOARDBLUE = 56;
 constexpr uint8_t DEMO_SCOREBOARDLABELRED = 150, DEMO_SCOREBOARDLABELGREEN = 160, DEMO_SCOREBOARDLABELBLUE = 190;

@@ -106,25 +106,35 @@ BookTexts booktexts()
     return texts;
 }
 
-// The in-game STATS screen's card as each category shows it with its
-// columns scrolled from first: the category's title, "NAME" over the names,
-// then the labels of the eight columns from first, two lines joined.
-std::vector<std::pair<std::string, FitSlots>> statscards()
+// The in-game STATS screen's cards as each category shows them with its
+// columns scrolled from first: on the card the category's title, "NAME" over
+// the names and the second lines of the eight columns' labels from first (a
+// label of one line there); on the card above it the labels' first lines.
+struct StatsCards {
+    std::string name;
+    FitSlots card, upper;
+};
+
+std::vector<StatsCards> statscards()
 {
-    std::vector<std::pair<std::string, FitSlots>> cards;
+    std::vector<StatsCards> cards;
     for (int32_t category = 0; category < STATSSCREEN_CATEGORIES; ++category) {
         StatsScreenModel model{};
         model.category = category;
         const int32_t columns = STATSSCREEN_columns(&model), shown = FE_STATSCOLUMNS - 1;
         for (int32_t first = 0; first <= std::max(0, columns - shown); ++first) {
-            FitSlots card;
-            card.own[FE_STATSCARDHEADING] = {STATSSCREEN_categories[category].title};
-            card.own[FE_STATSCARDHEADER] = {"NAME"};
-            for (int32_t c = 1; c <= shown; ++c)
-                card.own[FE_STATSCARDHEADER + c] = {std::string(STATSSCREEN_label(&model, first + c - 1, 0)) +
-                                                    STATSSCREEN_label(&model, first + c - 1, 1)};
-            cards.emplace_back(
-                std::string(STATSSCREEN_categories[category].title) + " from column " + std::to_string(first), card);
+            StatsCards stats{
+                std::string(STATSSCREEN_categories[category].title) + " from column " + std::to_string(first), {}, {}};
+            stats.card.own[FE_STATSCARDHEADING] = {STATSSCREEN_categories[category].title};
+            stats.card.own[FE_STATSCARDHEADER] = {"NAME"};
+            for (int32_t c = 1; c <= shown; ++c) {
+                std::string top = STATSSCREEN_label(&model, first + c - 1, 0);
+                std::string bottom = STATSSCREEN_label(&model, first + c - 1, 1);
+                if (bottom.empty()) std::swap(top, bottom);
+                if (!top.empty()) stats.upper.own[FE_STATSCARDHEADER + c] = {top};
+                if (!bottom.empty()) stats.card.own[FE_STATSCARDHEADER + c] = {bottom};
+            }
+            cards.push_back(stats);
         }
     }
     return cards;
@@ -135,6 +145,7 @@ std::vector<std::pair<std::string, FitSlots>> statscards()
 struct Placed {
     uint16_t prim;
     FitSlots slots;
+    int32_t dy = 0; // drawn that far below its place
 };
 
 struct Screen {
@@ -257,9 +268,13 @@ std::vector<Screen> screens()
         {"GAME STATS", MENUSET, false, {{FE_PRIM_GAMESTATSCARD, gamestats}, {FE_PRIM_GAMESTATSTABLE, {}}}},
         {"INJURY REPORT", MENUSET, false, {{FE_PRIM_STATSCARD, injuries}, {FE_PRIM_STATSTABLE, {}}}},
     };
-    for (const auto& [name, card] : statscards())
-        list.push_back(
-            {"PLAYER STATS, " + name, MENUSET, false, {{FE_PRIM_STATSCARD, card}, {FE_PRIM_STATSTABLE, {}}}});
+    for (const StatsCards& cards : statscards())
+        list.push_back({"PLAYER STATS, " + cards.name,
+                        MENUSET,
+                        false,
+                        {{FE_PRIM_STATSCARD, cards.card},
+                         {FE_PRIM_STATSCARD, cards.upper, -FE_STATSHEADERRISE},
+                         {FE_PRIM_STATSTABLE, {}}}});
     return list;
 }
 
@@ -375,8 +390,8 @@ TEST_F(TextFit, EveryScreensTextsStandApartInsideTheirBoxes)
         // (wider screens centre the whole layout, every prim alike).
         if (screen.frontend) support::textfit_addbox(fit, "backdrop", {0, 0, 640, 480});
         for (const Placed& placed : screen.prims)
-            EXPECT_TRUE(support::textfit_addprim(fit, placed.prim, 0, 0, screen.frontend ? frontfonts : gamefonts,
-                                                 placed.slots))
+            EXPECT_TRUE(support::textfit_addprim(fit, placed.prim, 0, placed.dy,
+                                                 screen.frontend ? frontfonts : gamefonts, placed.slots))
                 << "prim " << placed.prim;
         EXPECT_FALSE(fit.texts.empty()) << "the screen's texts measured";
         std::string listed;
