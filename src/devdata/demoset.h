@@ -504,6 +504,8 @@ constexpr int16_t DEMO_SCOREBOARDLEFT = 8, DEMO_SCOREBOARDTOP = 8, DEMO_SCOREBOA
 constexpr uint8_t DEMO_SCOREBOARDRED = 16, DEMO_SCOREBOARDGREEN = 24, DEMO_SCOREBOARDBLUE = 56;
 constexpr uint8_t DEMO_SCOREBOARDLABELRED = 150, DEMO_SCOREBOARDLABELGREEN = 160, DEMO_SCOREBOARDLABELBLUE = 190;
 constexpr uint8_t DEMO_SCOREBOARDEMBLEMS = 35;
+// The two emblems' places in the box, from its left edge (4 pixels down).
+constexpr int16_t DEMO_SCOREBOARDEMBLEMX[2] = {4, 190};
 constexpr int32_t DEMO_FIGURECOLOURS = 1, DEMO_LABELCOLOURS = 0;
 constexpr int32_t DEMO_PANELPICTURE = 159;
 void demo_overlayprims(std::map<uint32_t, PrimDesc>& prims);

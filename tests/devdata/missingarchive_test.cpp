@@ -121,10 +121,12 @@ TEST(MissingArchive, DamagedEntriesAreNamedOrToldAndNothingStalls)
         // in use leave their range (which figures the damage hits moves with
         // the sizes of the entries before it).
         {"holding.dat", 1, {"Data archive \"holding.dat\" is damaged: entry 88: TEAM_check - "}},
+        // With the saved game spared the game plays on past a prim set the
+        // damage hits (which one moves with the sizes of the entries before
+        // it) and the profiles' play library.
         {"holding.dat",
          0,
-         {"Data archive \"holding.dat\" is damaged: entry 60: PRM_create - ",
-          "Data archive \"holding.dat\" is damaged: entry 86: EDIT_checklibrary - "},
+         {": PRM_create - ", "Data archive \"holding.dat\" is damaged: entry 86: EDIT_checklibrary - "},
          88},
         // Both roster files: with one left the game takes that one, and the
         // damaged one is still told, once however often the folder is read.

@@ -218,7 +218,8 @@ void boardframe(const BoardCase& c)
     EXPECT_EQ(margin, 0u) << c.name << ": pixels of the box's margin covered";
 
     // Each team's picture fills its slot (96 x 24 from 4 pixels in).
-    for (int32_t left : {BOXLEFT + 4, BOXLEFT + 164}) {
+    for (int32_t emblemx : devdata::DEMO_SCOREBOARDEMBLEMX) {
+        const int32_t left = BOXLEFT + emblemx;
         uint32_t picture = 0;
         for (int32_t y = BOXTOP + 4; y < BOXTOP + 28; ++y)
             for (int32_t x = left; x < left + 96; ++x)
