@@ -129,6 +129,22 @@ void demo_popupprims(std::map<uint32_t, PrimDesc>& prims)
     prims[DEMO_SLIDER / 4] = bare_prim(slider);
 }
 
+namespace {
+
+constexpr int16_t MARKWIDTH = 12;
+
+// One part of a popup frame in its edge colour: a band the width across,
+// from top to bottom of an entry's row, raised as the frame's bands are;
+// shape 5 see-through, 0 flat.
+PrimDesc framepart(uint8_t shape, int16_t width, int16_t top, int16_t bottom, int16_t rise)
+{
+    PrimStream part;
+    part.rect(shape, {POPUPEDGE}, 0, static_cast<int16_t>(top - rise), width, static_cast<int16_t>(bottom - rise));
+    return bare_prim(part);
+}
+
+} // namespace
+
 void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims)
 {
     // The frame's parts stand where the popups place them (the top edge 18
@@ -138,15 +154,9 @@ void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims)
     PrimStream band;
     band.rect(5, {POPUPBAND}, 0, -RISE, DEMO_POPUPWIDTH, DEMO_POPUPROW - RISE);
     prims[altindex(DEMO_ALTPOPUPROW)] = itemprim(band, DEMO_POPUPWIDTH, DEMO_POPUPROW, -RISE);
-    PrimStream edge;
-    edge.rect(5, {POPUPEDGE}, 0, 14 - RISE, DEMO_POPUPWIDTH, 18 - RISE);
-    prims[altindex(DEMO_ALTPOPUPEDGE)] = bare_prim(edge);
-    PrimStream bottom;
-    bottom.rect(5, {POPUPEDGE}, 0, -RISE, DEMO_POPUPWIDTH, 4 - RISE);
-    prims[altindex(DEMO_ALTPOPUPBOTTOM)] = bare_prim(bottom);
-    PrimStream mark;
-    mark.rect(5, {POPUPEDGE}, 0, 6 - RISE, 12, 12 - RISE);
-    prims[altindex(DEMO_ALTPOPUPMARK)] = bare_prim(mark);
+    prims[altindex(DEMO_ALTPOPUPEDGE)] = framepart(5, DEMO_POPUPWIDTH, 14, 18, RISE);
+    prims[altindex(DEMO_ALTPOPUPBOTTOM)] = framepart(5, DEMO_POPUPWIDTH, 0, 4, RISE);
+    prims[altindex(DEMO_ALTPOPUPMARK)] = framepart(5, MARKWIDTH, 6, 12, RISE);
     // The flat frame's parts, as these but flat and across the cursor bar's
     // width: the band from the text's left (its origin) less the frame's
     // margin.
@@ -156,15 +166,9 @@ void demo_popupaltprims(std::map<uint32_t, PrimDesc>& prims)
     solidrow.items[0].rest[0] = static_cast<uint8_t>(-SOLIDTEXTX);
     solidrow.items[0].rest[1] = 0xFF;
     prims[altindex(DEMO_ALTSOLIDPOPUPROW)] = solidrow;
-    PrimStream solidedge;
-    solidedge.rect(0, {POPUPEDGE}, 0, 14 - SOLIDRISE, SOLIDWIDTH, 18 - SOLIDRISE);
-    prims[altindex(DEMO_ALTSOLIDPOPUPEDGE)] = bare_prim(solidedge);
-    PrimStream solidbottom;
-    solidbottom.rect(0, {POPUPEDGE}, 0, -SOLIDRISE, SOLIDWIDTH, 4 - SOLIDRISE);
-    prims[altindex(DEMO_ALTSOLIDPOPUPBOTTOM)] = bare_prim(solidbottom);
-    PrimStream solidmark;
-    solidmark.rect(0, {POPUPEDGE}, 0, 6 - SOLIDRISE, 12, 12 - SOLIDRISE);
-    prims[altindex(DEMO_ALTSOLIDPOPUPMARK)] = bare_prim(solidmark);
+    prims[altindex(DEMO_ALTSOLIDPOPUPEDGE)] = framepart(0, SOLIDWIDTH, 14, 18, SOLIDRISE);
+    prims[altindex(DEMO_ALTSOLIDPOPUPBOTTOM)] = framepart(0, SOLIDWIDTH, 0, 4, SOLIDRISE);
+    prims[altindex(DEMO_ALTSOLIDPOPUPMARK)] = framepart(0, MARKWIDTH, 6, 12, SOLIDRISE);
     PrimStream area;
     area.rect(5, {ENTRYBOX}, -4, -2, 200, 16);
     prims[altindex(DEMO_ALTENTRYAREA)] = itemprim(area, 200, 16);

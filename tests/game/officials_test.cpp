@@ -431,6 +431,32 @@ TEST_F(Officials, AnOfficialNearTheLiveBallStepsAsideForAFastOrHumanPlayer)
     }
 }
 
+// A fourth-down punt from the line (a 12.20 fixed-point yard line): every
+// player stands (assignment 49) but the punter, who waits for the long snap
+// (32) yards back of it; the centre in the ball's slot snaps to him.
+support::RunConfig puntrun(int32_t line, int16_t yardsback)
+{
+    support::RunConfig punt;
+    punt.seed = 3;
+    punt.situation.line = line;
+    punt.situation.down = 4;
+    support::lineupacross(punt);
+    for (auto& orders : punt.orders[0])
+        orders = {{49, {0, 0, 0}}};
+    for (auto& orders : punt.orders[1])
+        orders = {{49, {0, 0, 0}}};
+    punt.formations[0].ballslot = 5;
+    punt.formations[0].ids[5] = ROLE_C;
+    punt.formations[0].spots[7] = {0, static_cast<int16_t>(-yardsback * 16)};
+    punt.formations[0].ids[7] = ROLE_P;
+    punt.orders[0][7] = {{32, {0, 0, 0}}};
+    punt.plays[0].word = punt.plays[1].word = 0x6000;
+    punt.kickplay = true;
+    punt.penaltylevels = {{2, 0}, {14, 0}};
+    punt.snapslot = 7;
+    return punt;
+}
+
 // A punt from the opponents' 42, the ball in the middle of the field: the long
 // snap to the punter 15 yards back passes over the field's middle. The umpire
 // stands on a guard at the snap: each contact puts him back where his frame
@@ -440,24 +466,7 @@ TEST_F(Officials, AnOfficialNearTheLiveBallStepsAsideForAFastOrHumanPlayer)
 // fumble with nobody to name.)
 TEST_F(Officials, AContactLeavesAnOfficialWhereHeStoodAndThePuntsLongSnapGoesPastHim)
 {
-    support::RunConfig punt;
-    punt.seed = 3;
-    punt.situation.line = 8 * YARD;
-    punt.situation.down = 4;
-    support::lineupacross(punt);
-    for (auto& orders : punt.orders[0])
-        orders = {{49, {0, 0, 0}}};
-    for (auto& orders : punt.orders[1])
-        orders = {{49, {0, 0, 0}}};
-    punt.formations[0].ballslot = 5;
-    punt.formations[0].ids[5] = ROLE_C;
-    punt.formations[0].spots[7] = {0, -15 * 16};
-    punt.formations[0].ids[7] = ROLE_P;
-    punt.orders[0][7] = {{32, {0, 0, 0}}};
-    punt.plays[0].word = punt.plays[1].word = 0x6000;
-    punt.kickplay = true;
-    punt.penaltylevels = {{2, 0}, {14, 0}};
-    punt.snapslot = 7;
+    const support::RunConfig punt = puntrun(8 * YARD, 15);
     rig.setup(punt);
     standall();
     const DisplayObject* guard = ACT_lookup(0, 3)->figure;
@@ -492,24 +501,7 @@ TEST_F(Officials, AContactLeavesAnOfficialWhereHeStoodAndThePuntsLongSnapGoesPas
 // ball was the punting side's.)
 TEST_F(Officials, AnEarlierPlaysPostCatchWaitDoesNotDownTheBallUnderAPunterInHisEndZone)
 {
-    support::RunConfig punt;
-    punt.seed = 3;
-    punt.situation.line = -49 * YARD - YARD / 2;
-    punt.situation.down = 4;
-    support::lineupacross(punt);
-    for (auto& orders : punt.orders[0])
-        orders = {{49, {0, 0, 0}}};
-    for (auto& orders : punt.orders[1])
-        orders = {{49, {0, 0, 0}}};
-    punt.formations[0].ballslot = 5;
-    punt.formations[0].ids[5] = ROLE_C;
-    punt.formations[0].spots[7] = {0, -10 * 16};
-    punt.formations[0].ids[7] = ROLE_P;
-    punt.orders[0][7] = {{32, {0, 0, 0}}};
-    punt.plays[0].word = punt.plays[1].word = 0x6000;
-    punt.kickplay = true;
-    punt.penaltylevels = {{2, 0}, {14, 0}};
-    punt.snapslot = 7;
+    const support::RunConfig punt = puntrun(-49 * YARD - YARD / 2, 10);
     rig.setup(punt);
     standall();
     for (int32_t i = 0; i < OFFICIALFIGURES; ++i)
