@@ -18,19 +18,7 @@ constexpr uint8_t ENTRIES = 8;
 
 void demo_fieldpopupprims(std::map<uint32_t, PrimDesc>& prims)
 {
-    PrimStream frame;
-    for (uint8_t i = 0; i < ENTRIES; i++)
-        frame.slottext(false, 1, 6, static_cast<int16_t>(DEMO_POPUPROW * i + DEMO_POPUPRISE),
-                       static_cast<uint8_t>(1 + i));
-    for (uint8_t i = 0; i < ENTRIES; i++)
-        frame.subprim(DEMO_ALTPOPUPROW, static_cast<uint8_t>(21 + i), 0,
-                      static_cast<int16_t>(DEMO_POPUPROW * i + DEMO_POPUPRISE));
-    int16_t bottom = static_cast<int16_t>(DEMO_POPUPROW * ENTRIES + DEMO_POPUPRISE);
-    frame.subprim(DEMO_ALTPOPUPEDGE, 0, 0, static_cast<int16_t>(DEMO_POPUPRISE - 18))
-        .subprim(DEMO_ALTPOPUPBOTTOM, 1, 0, bottom)
-        .subprim(DEMO_ALTPOPUPMARK, 9, 4, bottom)
-        .subprim(DEMO_ALTPOPUPMARK, 13, DEMO_POPUPWIDTH - 16, bottom);
-    prims[FRAMEPRIM / 4] = bare_prim(frame);
+    prims[FRAMEPRIM / 4] = demo_popupframe(ENTRIES);
 
     PrimStream bar;
     bar.rect(5, {{200, 160, 40}}, -2, -DEMO_POPUPRISE, DEMO_POPUPWIDTH - 2, DEMO_POPUPROW - DEMO_POPUPRISE);

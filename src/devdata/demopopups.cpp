@@ -27,24 +27,29 @@ PrimDesc itemprim(const PrimStream& stream, int16_t width, int16_t height, int16
     return prim;
 }
 
-// The popup frame around its origin: entry texts in own slots 1-5, entry
-// bands (sub-prims 21-25) round them at their positions, the top edge
-// (sub-prim 0) above, the bottom edge (1) and its two marks (9, 13) below the
-// last band.
-PrimDesc popupframe()
+// The frame's alternate prims: an entry's band, the top edge, the bottom
+// edge and a mark on it.
+struct FrameParts {
+    uint8_t row, edge, bottom, mark;
+};
+
+// A popup frame around its origin: entry texts in own slots from 1 at textx,
+// their bands (sub-prims from 21) at bandx from `rise` above each, the top
+// edge (sub-prim 0) above the first, the bottom edge (1) and its two marks
+// (9, 13) below the last band.
+PrimDesc framewith(uint8_t entries, int16_t textx, int16_t bandx, int16_t rise, int16_t width, FrameParts parts)
 {
     PrimStream stream;
-    for (uint8_t i = 0; i < DEMO_POPUPENTRIES; i++)
-        stream.slottext(false, 1, 6, static_cast<int16_t>(DEMO_POPUPROW * i + DEMO_POPUPRISE),
+    for (uint8_t i = 0; i < entries; i++)
+        stream.slottext(false, 1, textx, static_cast<int16_t>(DEMO_POPUPROW * i + DEMO_POPUPRISE),
                         static_cast<uint8_t>(1 + i));
-    for (uint8_t i = 0; i < DEMO_POPUPENTRIES; i++)
-        stream.subprim(DEMO_ALTPOPUPROW, static_cast<uint8_t>(21 + i), 0,
-                       static_cast<int16_t>(DEMO_POPUPROW * i + DEMO_POPUPRISE));
-    int16_t bottom = static_cast<int16_t>(DEMO_POPUPROW * DEMO_POPUPENTRIES + DEMO_POPUPRISE);
-    stream.subprim(DEMO_ALTPOPUPEDGE, 0, 0, static_cast<int16_t>(DEMO_POPUPRISE - 18))
-        .subprim(DEMO_ALTPOPUPBOTTOM, 1, 0, bottom)
-        .subprim(DEMO_ALTPOPUPMARK, 9, 4, bottom)
-        .subprim(DEMO_ALTPOPUPMARK, 13, DEMO_POPUPWIDTH - 16, bottom);
+    for (uint8_t i = 0; i < entries; i++)
+        stream.subprim(parts.row, static_cast<uint8_t>(21 + i), bandx, static_cast<int16_t>(DEMO_POPUPROW * i + rise));
+    int16_t bottom = static_cast<int16_t>(DEMO_POPUPROW * entries + rise);
+    stream.subprim(parts.edge, 0, 0, static_cast<int16_t>(rise - 18))
+        .subprim(parts.bottom, 1, 0, bottom)
+        .subprim(parts.mark, 9, 4, bottom)
+        .subprim(parts.mark, 13, static_cast<int16_t>(width - 16), bottom);
     return bare_prim(stream);
 }
 
@@ -58,23 +63,6 @@ static_assert(DEMO_TEXTHEIGHT == PIXELFONT_HEIGHT + 1, "a text of the menus' fon
 constexpr int16_t SOLIDTEXTX = 6;
 constexpr int16_t SOLIDRISE = DEMO_POPUPRISE - DEMO_TEXTHEIGHT;   // the bands' top above a text's top
 constexpr int16_t SOLIDWIDTH = SOLIDTEXTX + CONTROL_ROWWIDTH + 2; // the bar, 2 to spare either side
-
-PrimDesc solidpopupframe()
-{
-    PrimStream stream;
-    for (uint8_t i = 0; i < DEMO_POPUPENTRIES; i++)
-        stream.slottext(false, 1, SOLIDTEXTX, static_cast<int16_t>(DEMO_POPUPROW * i + DEMO_POPUPRISE),
-                        static_cast<uint8_t>(1 + i));
-    for (uint8_t i = 0; i < DEMO_POPUPENTRIES; i++)
-        stream.subprim(DEMO_ALTSOLIDPOPUPROW, static_cast<uint8_t>(21 + i), SOLIDTEXTX,
-                       static_cast<int16_t>(DEMO_POPUPROW * i + SOLIDRISE));
-    int16_t bottom = static_cast<int16_t>(DEMO_POPUPROW * DEMO_POPUPENTRIES + SOLIDRISE);
-    stream.subprim(DEMO_ALTSOLIDPOPUPEDGE, 0, 0, static_cast<int16_t>(SOLIDRISE - 18))
-        .subprim(DEMO_ALTSOLIDPOPUPBOTTOM, 1, 0, bottom)
-        .subprim(DEMO_ALTSOLIDPOPUPMARK, 9, 4, bottom)
-        .subprim(DEMO_ALTSOLIDPOPUPMARK, 13, SOLIDWIDTH - 16, bottom);
-    return bare_prim(stream);
-}
 
 // The text-entry panel's texts: three lines, the entry text (slot 4) over its
 // area (sub-prims 21 and 22), up to three buttons (slots 5-7).
@@ -98,14 +86,21 @@ PrimDesc entrytexts()
 
 } // namespace
 
+PrimDesc demo_popupframe(uint8_t entries)
+{
+    return framewith(entries, 6, 0, DEMO_POPUPRISE, DEMO_POPUPWIDTH,
+                     {DEMO_ALTPOPUPROW, DEMO_ALTPOPUPEDGE, DEMO_ALTPOPUPBOTTOM, DEMO_ALTPOPUPMARK});
+}
+
 PrimDesc demo_solidpopupframe()
 {
-    return solidpopupframe();
+    return framewith(DEMO_POPUPENTRIES, SOLIDTEXTX, SOLIDTEXTX, SOLIDRISE, SOLIDWIDTH,
+                     {DEMO_ALTSOLIDPOPUPROW, DEMO_ALTSOLIDPOPUPEDGE, DEMO_ALTSOLIDPOPUPBOTTOM, DEMO_ALTSOLIDPOPUPMARK});
 }
 
 void demo_popupprims(std::map<uint32_t, PrimDesc>& prims)
 {
-    prims[DEMO_POPUPFRAME / 4] = popupframe();
+    prims[DEMO_POPUPFRAME / 4] = demo_popupframe(DEMO_POPUPENTRIES);
     PrimStream highlight;
     highlight.rect(5, {{90, 140, 230}}, -2, -DEMO_POPUPRISE, DEMO_POPUPWIDTH - 2, DEMO_POPUPROW - DEMO_POPUPRISE);
     prims[DEMO_POPUPHIGHLIGHT / 4] = bare_prim(highlight);

@@ -239,6 +239,9 @@ constexpr uint8_t DEMO_ALTSOLIDPOPUPROW = 60;
 constexpr uint8_t DEMO_ALTSOLIDPOPUPEDGE = 61;
 constexpr uint8_t DEMO_ALTSOLIDPOPUPBOTTOM = 62;
 constexpr uint8_t DEMO_ALTSOLIDPOPUPMARK = 63;
+// The popups' frame with that many entries, and the flat frame, whose entry
+// bands lie on its texts and reach across the cursor bar.
+PrimDesc demo_popupframe(uint8_t entries);
 PrimDesc demo_solidpopupframe();
 // The QUIT button (prim 2320): three hot spots side by side in the screen's
 // bottom right corner (ESC, the pause check, SPACEBAR; alternate prim 48,

@@ -63,13 +63,8 @@ TEST_F(GameEntry, ASeededGamePlaysOneCourseWhateverRanBeforeItInTheProcess)
 {
     seedgames();
     // Both sides the computer's: no controller waits.
-    const auto computers = [](uint8_t* image) {
-        constexpr uint32_t CONTROLLERS = 23073;
-        std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
-        image[CONTROLLERS] = 0xFF;
-    };
-    const auto course = [this, computers] {
-        EXPECT_EQ(resume(COURSEFRAMES, demoimage(), computers), 0);
+    const auto course = [this] {
+        EXPECT_EQ(resume(COURSEFRAMES, demoimage(), support::gameentrycomputers), 0);
         std::vector<std::string> lines;
         for (const std::string& line : log)
             for (const char* prefix : {"PLAY ", "SNAP ", "BALL "})

@@ -109,21 +109,13 @@ intptr_t resumeandwatch(int32_t slots)
     return result;
 }
 
-// No controller plays: none in the image's list, none in the selection.
-void nobody(uint8_t* image)
-{
-    constexpr uint32_t CONTROLLERS = 23073;
-    std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
-    image[CONTROLLERS] = 0xFF;
-}
-
 TEST_F(GameEntry, TheScoreboardShowsBetweenPlaysAndLeavesForALivePlayUnlessLateInAHalf)
 {
     seedgames();
     std::vector<uint8_t> image = devdata::demo_savedgame();
     image[0] = 1;
     // The computer plays both sides, as in the demo game.
-    EXPECT_EQ(resume(FRAMES, image, nobody, resumeandwatch), 0);
+    EXPECT_EQ(resume(FRAMES, image, support::gameentrycomputers, resumeandwatch), 0);
     EXPECT_GT(logged("PLAY "), 4u);
     uint32_t dead = 0, deadboard = 0, live = 0, liveboard = 0, late = 0, lateboard = 0;
     for (const Sample& sample : samples) {

@@ -546,15 +546,6 @@ void pausetwice(Task*)
     if (runs == 2) after = heapnow();
 }
 
-// No controller plays: the computer calls both sides' plays, and the dead
-// balls are the pause poll's.
-void nobody(uint8_t* image)
-{
-    constexpr uint32_t CONTROLLERS = 23073;
-    std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
-    image[CONTROLLERS] = 0xFF;
-}
-
 intptr_t resumeandpause(int32_t slots)
 {
     const intptr_t result = GAME_resumemode(slots);
@@ -587,7 +578,7 @@ TEST_F(GameEntry, APauseLeavesTheHeapAsItFoundIt)
     pauseheap::runs = 0;
     std::vector<uint8_t> image = devdata::demo_savedgame();
     image[0] = 1;
-    EXPECT_EQ(resume(70, image, pauseheap::nobody, pauseheap::resumeandpause), 0);
+    EXPECT_EQ(resume(70, image, support::gameentrycomputers, pauseheap::resumeandpause), 0);
     ASSERT_GE(pauseheap::pausedat, pauseheap::PAUSEAT);
     ASSERT_LT(pauseheap::pausedat, pauseheap::PAUSEAT + 1000) << "the keys come after the pause";
     const std::vector<std::string> run = {"PAUSED", "", "PAUSED", "PAUSED"};

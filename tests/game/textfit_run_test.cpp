@@ -141,14 +141,6 @@ void watch(Task*)
     PAUSE_run(CTRL_findkeyboard());
 }
 
-// No controller plays: the computer calls both sides' plays.
-void nobody(uint8_t* image)
-{
-    constexpr uint32_t CONTROLLERS = 23073;
-    std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
-    image[CONTROLLERS] = 0xFF;
-}
-
 intptr_t resumeandwatch(int32_t slots)
 {
     const intptr_t result = GAME_resumemode(slots);
@@ -220,7 +212,7 @@ protected:
         lastlook.clear();
         std::vector<uint8_t> image = devdata::demo_savedgame();
         image[0] = 1;
-        EXPECT_EQ(resume(70, image, nobody, resumeandwatch), 0);
+        EXPECT_EQ(resume(70, image, support::gameentrycomputers, resumeandwatch), 0);
         ASSERT_GE(pausedat, PAUSEAT);
         ASSERT_LT(pausedat, KEYS) << "the keys come after the pause";
         ASSERT_EQ(taken.size(), walk.size()) << "every moment taken";

@@ -121,6 +121,15 @@ inline void gameentrykeyboardhome(uint8_t* image)
     image[SIDES + slot] = 0;
 }
 
+// For resume: no controller plays, in the image's list nor in the selection;
+// the computer calls both sides' plays, as in the demo game.
+inline void gameentrycomputers(uint8_t* image)
+{
+    constexpr uint32_t CONTROLLERS = 23073;
+    std::memset(GAME_state.controllers, 0xFF, sizeof GAME_state.controllers);
+    image[CONTROLLERS] = 0xFF;
+}
+
 // Runs a routine of the test when the game's start makes its ball: the start
 // has emptied the task list by then, so a task the routine adds stays.  Once
 // only, unless asked for every ball; the hook goes back with the guard.
